@@ -1,0 +1,23 @@
+// The system's one logging call, the process exits and the debugging aids that
+// hang off the log: object dump, quit timer and debug watchdog.
+#pragma once
+
+#include "l_types.h"
+
+// One log line per call: "%5d.%03d %5d.%03d %2d %s %s\r\n" with the time since
+// the previous line, the monotonic clock, the task number and name, the text.
+void log_me(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Logs "exit from file %s line #%d status %d" and ends the process.
+[[noreturn]] void lm_exit(const char* pcFile, int nLine, int nStatus);
+
+// Formats a message, logs it even with no_log, and ends with status 1.
+[[noreturn]] void L_LOG_vBailOut(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes the state of every kernel object to the log, switched to stderr.
+void L_LOG_vDumpObjects();
+
+// Starts the thread that takes SIGINT and SIGTERM (sigwait) after blocking
+// them, with the timer and cancellation signals, in the calling thread; threads
+// made afterwards inherit the mask. Later calls do nothing.
+void L_LOG_vInitSignals();

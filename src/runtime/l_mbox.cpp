@@ -1,0 +1,185 @@
+// Mailboxes. Sending costs one lock, a walk past the messages of lower or
+// equal priority and at most one semaphore signal; messages are never copied.
+// Blocking receivers sleep on the mailbox's own condition.
+#include "l_mbox.h"
+
+#include <pthread.h>
+
+#include "g_mailboxes.h"
+#include "g_semaphores.h"
+#include "g_tasks.h"
+#include "l_clock.h"
+#include "l_log.h"
+#include "l_sema.h"
+#include "l_sync.h"
+#include "l_task.h"
+
+namespace {
+
+struct MBOX_INFO {
+  RTXCMSG* MboxHeadPtr;
+  SEMA MboxSemaphore;
+  pthread_mutex_t MboxMutex;
+  pthread_condattr_t MboxCondAttr;
+  pthread_cond_t MboxCond;
+};
+
+struct MBOX_TABLE {
+  MBOX_INFO Info[nmboxes + 1];
+  MBOX_TABLE() {
+    pthread_mutexattr_t ma;
+    pthread_mutexattr_init(&ma);
+    pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
+    for (auto& mi : Info) {
+      mi.MboxHeadPtr = nullptr;
+      mi.MboxSemaphore = 0;
+      pthread_mutex_init(&mi.MboxMutex, &ma);
+      pthread_condattr_init(&mi.MboxCondAttr);
+      pthread_condattr_setclock(&mi.MboxCondAttr, CLOCK_MONOTONIC);
+      pthread_cond_init(&mi.MboxCond, &mi.MboxCondAttr);
+    }
+    pthread_mutexattr_destroy(&ma);
+  }
+};
+
+MBOX_TABLE& Table() {
+  static MBOX_TABLE s_Table;
+  return s_Table;
+}
+
+bool bValid(MBOX m) { return m >= 1 && m <= nmboxes; }
+
+RTXCMSG* pTakeFirst(MBOX_INFO& mi) {
+  RTXCMSG* p = mi.MboxHeadPtr;
+  if (p != nullptr) {
+    mi.MboxHeadPtr = p->MsgNext;
+    p->MsgNext = nullptr;
+  }
+  return p;
+}
+
+void* pvReceiveBlocking(MBOX sMbox, const struct timespec* pDeadline) {
+  if (!bValid(sMbox)) return nullptr;
+  MBOX_INFO& mi = Table().Info[sMbox];
+  L_SYNC_LOCK lock(&mi.MboxMutex);
+  for (;;) {
+    if (RTXCMSG* p = pTakeFirst(mi)) return p;
+    L_TASK_Deactivate();
+    const bool bTimedOut = !L_SYNC_bWait(&mi.MboxCond, &mi.MboxMutex, pDeadline);
+    L_TASK_Activate();
+    if (bTimedOut) return pTakeFirst(mi);
+  }
+}
+
+ERC ercSendAndWait(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, const struct timespec* pDeadline) {
+  (void)L_SEMA_SetPending(sSemaphore);
+  const ERC erc = L_MBOX_Send(sMbox, pMsg, sPriority, sSemaphore);
+  if (erc != lsSUCCESS) return erc;
+  if (pDeadline == nullptr) return L_SEMA_Wait(sSemaphore);
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  S64 s64Ms = (pDeadline->tv_sec - now.tv_sec) * 1000 + (pDeadline->tv_nsec - now.tv_nsec) / 1000000;
+  if (s64Ms < 0) s64Ms = 0;
+  return L_SEMA_WaitTicks(sSemaphore, static_cast<TICKS>(s64Ms));
+}
+
+}  // namespace
+
+ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
+  if (!bValid(sMbox) || pMsg == nullptr) return -lsMBOX_INVALID;
+  auto* pHdr = static_cast<RTXCMSG*>(pMsg);
+  pHdr->sema = sSemaphore;
+  pHdr->MsgPriority = sPriority;
+  pHdr->task = L_TASK_GetID(0);
+  pHdr->MsgNext = nullptr;
+  MBOX_INFO& mi = Table().Info[sMbox];
+  L_SYNC_LOCK lock(&mi.MboxMutex);
+  if (mi.MboxHeadPtr == nullptr) {
+    mi.MboxHeadPtr = pHdr;
+    if (mi.MboxSemaphore != 0) (void)L_SEMA_Signal(mi.MboxSemaphore);
+    pthread_cond_broadcast(&mi.MboxCond);
+  } else if (sPriority < mi.MboxHeadPtr->MsgPriority) {
+    pHdr->MsgNext = mi.MboxHeadPtr;
+    mi.MboxHeadPtr = pHdr;
+  } else {
+    RTXCMSG* p = mi.MboxHeadPtr;
+    while (p->MsgNext != nullptr && p->MsgNext->MsgPriority <= sPriority) p = p->MsgNext;
+    pHdr->MsgNext = p->MsgNext;
+    p->MsgNext = pHdr;
+  }
+  return lsSUCCESS;
+}
+
+ERC L_MBOX_SendWait(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
+  return ercSendAndWait(sMbox, pMsg, sPriority, sSemaphore, nullptr);
+}
+
+ERC L_MBOX_SendWaitTicks(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, TICKS tMillis) {
+  struct timespec ts;
+  L_CLOCK_PrepTimeoutTicks(&ts, tMillis);
+  return ercSendAndWait(sMbox, pMsg, sPriority, sSemaphore, &ts);
+}
+
+ERC L_MBOX_SendWaitSeconds(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, U32 u32Seconds) {
+  struct timespec ts;
+  L_CLOCK_PrepTimeoutSeconds(&ts, u32Seconds);
+  return ercSendAndWait(sMbox, pMsg, sPriority, sSemaphore, &ts);
+}
+
+void* L_MBOX_Receive(MBOX sMbox) {
+  if (!bValid(sMbox)) return nullptr;
+  MBOX_INFO& mi = Table().Info[sMbox];
+  L_SYNC_LOCK lock(&mi.MboxMutex);
+  return pTakeFirst(mi);
+}
+
+void* L_MBOX_ReceiveWait(MBOX sMbox) { return pvReceiveBlocking(sMbox, nullptr); }
+
+void* L_MBOX_ReceiveWaitTicks(MBOX sMbox, TICKS tMillis) {
+  struct timespec ts;
+  L_CLOCK_PrepTimeoutTicks(&ts, tMillis);
+  return pvReceiveBlocking(sMbox, &ts);
+}
+
+void* L_MBOX_ReceiveWaitSeconds(MBOX sMbox, U32 u32Seconds) {
+  struct timespec ts;
+  L_CLOCK_PrepTimeoutSeconds(&ts, u32Seconds);
+  return pvReceiveBlocking(sMbox, &ts);
+}
+
+ERC L_MBOX_DefineSema(MBOX sMbox, SEMA sSema) {
+  if (!bValid(sMbox)) return -lsMBOX_INVALID;
+  if (sSema < 0 || sSema > nsemas) return -lsSEMA_INVALID;
+  MBOX_INFO& mi = Table().Info[sMbox];
+  L_SYNC_LOCK lock(&mi.MboxMutex);
+  mi.MboxSemaphore = sSema;
+  return lsSUCCESS;
+}
+
+SEMA L_MBOX_GetSema(MBOX sMbox) {
+  if (!bValid(sMbox)) return 0;
+  return Table().Info[sMbox].MboxSemaphore;
+}
+
+ERC L_MBOX_AckMessage(void* pMsg) {
+  if (pMsg == nullptr) return -lsMBOX_INVALID;
+  return L_SEMA_Signal(static_cast<RTXCMSG*>(pMsg)->sema);
+}
+
+void L_MBOX_Debug() {
+  MBOX_TABLE& mt = Table();
+  log_me("mbox information (%d total)", nmboxes);
+  for (MBOX m = 1; m <= nmboxes; ++m) {
+    MBOX_INFO& mi = mt.Info[m];
+    L_SYNC_LOCK lock(&mi.MboxMutex);
+    log_me("  %02d %s: sema #%d (%s) mutex.lock %d", m, str_mailboxes[m], mi.MboxSemaphore,
+           str_semaphores[mi.MboxSemaphore], mi.MboxMutex.__data.__lock);
+    for (RTXCMSG* p = mi.MboxHeadPtr; p != nullptr; p = p->MsgNext) {
+      const bool bSemaOk = p->sema >= 0 && p->sema <= nsemas;
+      const bool bTaskOk = p->task >= 0 && p->task <= MAIN_THREAD_TASK;
+      log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", static_cast<GENERIC_MESSAGE*>(static_cast<void*>(p))->Cmd,
+             p->sema, bSemaOk ? str_semaphores[p->sema] : "INVALID", p->MsgPriority, p->task,
+             bTaskOk ? str_tasks[p->task] : "INVALID");
+    }
+  }
+}

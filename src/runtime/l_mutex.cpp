@@ -1,0 +1,111 @@
+// Numbered resources. Ownership is by task number, so a holder may lock again
+// (the nesting is counted) and every thread outside the task table counts as
+// task 70. Under each resource lies a plain, non-recursive Linux mutex.
+#include "l_mutex.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "g_mutexes.h"
+#include "g_tasks.h"
+#include "l_clock.h"
+#include "l_log.h"
+#include "l_task.h"
+
+namespace {
+
+struct MUTEX_INFO {
+  std::atomic<TASK> OwningTaskID;
+  U32 NestLevel;
+  pthread_mutex_t MutexStruct;
+};
+
+struct MUTEX_TABLE {
+  MUTEX_INFO Info[nres + 1];
+  MUTEX_TABLE() {
+    for (auto& mi : Info) {
+      mi.OwningTaskID = 0;
+      mi.NestLevel = 0;
+      pthread_mutex_init(&mi.MutexStruct, nullptr);
+    }
+  }
+};
+
+MUTEX_TABLE& Table() {
+  static MUTEX_TABLE s_Table;
+  return s_Table;
+}
+
+bool bValid(MUTEX m) { return m >= 1 && m <= nres; }
+
+enum class LOCK_MODE { Wait, Try, Timed };
+
+ERC ercLock(MUTEX sMutex, LOCK_MODE eMode, TICKS tMillis) {
+  if (!bValid(sMutex)) return -lsMUTEX_INVALID;
+  MUTEX_INFO& mi = Table().Info[sMutex];
+  const TASK t = L_TASK_GetID(0);
+  if (mi.OwningTaskID.load() == t) {
+    ++mi.NestLevel;
+    return -lsMUTEX_NESTED;
+  }
+  int rc;
+  switch (eMode) {
+    case LOCK_MODE::Wait:
+      rc = pthread_mutex_lock(&mi.MutexStruct);
+      break;
+    case LOCK_MODE::Try:
+      rc = pthread_mutex_trylock(&mi.MutexStruct);
+      break;
+    default: {
+      struct timespec ts;
+      L_CLOCK_PrepTimeoutTicks(&ts, tMillis);
+      rc = pthread_mutex_clocklock(&mi.MutexStruct, CLOCK_MONOTONIC, &ts);
+      break;
+    }
+  }
+  if (rc != 0) return -lsMUTEX_BUSY;
+  mi.OwningTaskID = t;
+  mi.NestLevel = 1;
+  return lsSUCCESS;
+}
+
+}  // namespace
+
+ERC L_MUTEX_LockWait(MUTEX sMutex) { return ercLock(sMutex, LOCK_MODE::Wait, 0); }
+ERC L_MUTEX_Lock(MUTEX sMutex) { return ercLock(sMutex, LOCK_MODE::Try, 0); }
+ERC L_MUTEX_LockTime(MUTEX sMutex, TICKS tMillis) { return ercLock(sMutex, LOCK_MODE::Timed, tMillis); }
+
+ERC L_MUTEX_Unlock(MUTEX sMutex) {
+  if (!bValid(sMutex)) return -lsMUTEX_INVALID;
+  MUTEX_INFO& mi = Table().Info[sMutex];
+  if (mi.OwningTaskID.load() != L_TASK_GetID(0)) return -lsMUTEX_BUSY;
+  if (--mi.NestLevel > 0) return -lsMUTEX_NESTED;
+  mi.OwningTaskID = 0;
+  pthread_mutex_unlock(&mi.MutexStruct);
+  return lsSUCCESS;
+}
+
+TASK L_MUTEX_GetOwnerTaskID(MUTEX sMutex) {
+  if (!bValid(sMutex)) return -lsMUTEX_INVALID;
+  return Table().Info[sMutex].OwningTaskID;
+}
+
+void L_MUTEX_Debug() {
+  MUTEX_TABLE& mt = Table();
+  log_me("mutex information (%d total)", nres);
+  for (MUTEX m = 1; m <= nres; ++m) {
+    const MUTEX_INFO& mi = mt.Info[m];
+    const TASK t = mi.OwningTaskID;
+    log_me("  %02d %s: task #%d (%s) nest %d mutex.lock %d", m, str_mutexes[m], t, str_tasks[t],
+           static_cast<int>(mi.NestLevel), mi.MutexStruct.__data.__lock);
+  }
+}
+
+BOOLEAN MUTEX_bLock(const MUTEX* pMutex) { return L_MUTEX_LockWait(*pMutex) == lsSUCCESS ? TRUE : FALSE; }
+BOOLEAN MUTEX_bLockHeld(const MUTEX* pMutex) { return L_MUTEX_bHeld(L_MUTEX_LockWait(*pMutex)); }
+BOOLEAN MUTEX_bUnlock(const MUTEX* pMutex) { return L_MUTEX_Unlock(*pMutex) == lsSUCCESS ? TRUE : FALSE; }
+BOOLEAN MUTEX_bTryLock(const MUTEX* pMutex) { return L_MUTEX_Lock(*pMutex) != -lsMUTEX_BUSY ? TRUE : FALSE; }
+BOOLEAN MUTEX_bInit(MUTEX*) { return TRUE; }
+BOOLEAN MUTEX_bDestroy(MUTEX*) { return TRUE; }

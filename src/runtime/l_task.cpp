@@ -1,0 +1,360 @@
+// Task table and task threads. The table of 70 entries is created on the first
+// task operation; entry 70 belongs to the thread that created it. A start holds
+// the starter on the kick-off condition until the new thread has recorded
+// itself, so starts are strictly one after another. Ending another task cancels
+// its thread (deferred cancellation at its next blocking call); no code runs in
+// a signal handler.
+#include "l_task.h"
+
+#include <sched.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "g_mailboxes.h"
+#include "g_tasks.h"
+#include "l_clock.h"
+#include "l_log.h"
+#include "l_mbox.h"
+#include "l_sema.h"
+#include "h_memory.h"
+#include "g_cmd_id.h"
+
+U8 task_disabled[ntasks];
+
+namespace {
+
+struct TASK_INFO {
+  TASK_PARAM TaskParam;
+  std::atomic<pthread_t> ThreadID;
+  pthread_mutex_t TaskMutex;
+  pthread_condattr_t TaskCondAttr;
+  pthread_cond_t TaskCond;
+  std::atomic<int> active_count;
+  U64 activ_time_us;
+  std::atomic<U64> accum_time_us;
+  void (*pfEntry)(void*);
+  void* pvArg;
+  std::atomic<bool> bTerminate;
+};
+
+struct TASK_TABLE {
+  TASK_INFO Info[ntasks + 2];  // index = task number; 0 unused
+  pthread_mutex_t KickOffLock;
+  pthread_cond_t KickOffCond;
+  BOOLEAN bKickedOff;
+  TASK_TABLE();
+};
+
+thread_local TASK t_sMyTask = 0;
+
+S32 s32LinuxPriority(PRIORITY sPriority) {
+  // The ordinary policy allows only priority 0, which every task then gets.
+  const int nMax = sched_get_priority_max(SCHED_OTHER);
+  const int nMin = sched_get_priority_min(SCHED_OTHER);
+  int nLinux = 100 - static_cast<int>(sPriority);
+  if (nLinux <= 0 || nMax < 1) return 0;
+  if (nLinux >= nMax) nLinux = nMax - 1;
+  if (nLinux < nMin) nLinux = nMin;
+  return nLinux;
+}
+
+TASK_TABLE::TASK_TABLE() {
+  pthread_mutexattr_t ma;
+  pthread_mutexattr_init(&ma);
+  pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
+  for (TASK t = 1; t <= MAIN_THREAD_TASK; ++t) {
+    TASK_INFO& ti = Info[t];
+    if (t <= ntasks) {
+      ti.TaskParam = TaskParams[t - 1];
+      ti.TaskParam.TParamPriority = static_cast<PRIORITY>(s32LinuxPriority(TaskParams[t - 1].TParamPriority));
+    } else {
+      ti.TaskParam = {0, 0, nullptr};
+    }
+    ti.ThreadID = 0;
+    pthread_mutex_init(&ti.TaskMutex, &ma);
+    pthread_condattr_init(&ti.TaskCondAttr);
+    pthread_condattr_setclock(&ti.TaskCondAttr, CLOCK_MONOTONIC);
+    pthread_cond_init(&ti.TaskCond, &ti.TaskCondAttr);
+    ti.active_count = 0;
+    ti.activ_time_us = 0;
+    ti.accum_time_us = 0;
+    ti.bTerminate = false;
+  }
+  Info[MAIN_THREAD_TASK].ThreadID = pthread_self();
+  pthread_mutexattr_destroy(&ma);
+  pthread_mutex_init(&KickOffLock, nullptr);
+  pthread_condattr_t ca;
+  pthread_condattr_init(&ca);
+  pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
+  pthread_cond_init(&KickOffCond, &ca);
+  pthread_condattr_destroy(&ca);
+  bKickedOff = FALSE;
+}
+
+TASK_TABLE& Table() {
+  static TASK_TABLE s_Table;
+  return s_Table;
+}
+
+bool bValid(TASK t) { return t >= 1 && t <= MAIN_THREAD_TASK; }
+
+TASK sResolve(TASK t) { return t == 0 ? L_TASK_GetID(0) : t; }
+
+void vTableEntry(void* pv) {
+  auto* pti = static_cast<TASK_INFO*>(pv);
+  pti->TaskParam.TParamStartFunction();
+}
+
+void* pvKickOff(void* pvArg) {
+  const TASK sTask = static_cast<TASK>(reinterpret_cast<intptr_t>(pvArg));
+  TASK_TABLE& tt = Table();
+  TASK_INFO& ti = tt.Info[sTask];
+  t_sMyTask = sTask;
+  ti.ThreadID = pthread_self();
+  ti.bTerminate = false;
+  L_TASK_Activate();
+  if (ti.TaskParam.TParamPriority != 0) {
+    struct sched_param sp {};
+    sp.sched_priority = ti.TaskParam.TParamPriority;
+    (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp);
+  }
+  void (*pfEntry)(void*) = ti.pfEntry;
+  void* pvEntryArg = ti.pvArg;
+  pthread_mutex_lock(&tt.KickOffLock);
+  tt.bKickedOff = TRUE;
+  pthread_cond_signal(&tt.KickOffCond);
+  pthread_mutex_unlock(&tt.KickOffLock);
+  pfEntry(pvEntryArg);
+  // The entry returned: the task ends.
+  L_TASK_Deactivate();
+  TASK_INFO& me = Table().Info[sTask];
+  pthread_t self = pthread_self();
+  me.ThreadID.compare_exchange_strong(self, 0);
+  return nullptr;
+}
+
+ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
+  if (sTaskID < 1 || sTaskID > ntasks) return -lsTASK_INVALID;
+  TASK_TABLE& tt = Table();
+  if (task_disabled[sTaskID - 1]) return lsSUCCESS;
+  TASK_INFO& ti = tt.Info[sTaskID];
+  ti.pfEntry = pfEntry;
+  ti.pvArg = pvArg;
+
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return -lsTASK_PARAMS;
+  // Board stacks are scaled for this machine: x4, and at least 64 KiB.
+  size_t stack = (static_cast<size_t>(ti.TaskParam.TParamStackSize) + 16384u) * 4u;
+  if (stack < 65536u) stack = 65536u;
+  if (pthread_attr_setstacksize(&attr, stack) != 0 ||
+      pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) != 0) {
+    pthread_attr_destroy(&attr);
+    return -lsTASK_PARAMS;
+  }
+  pthread_mutex_lock(&tt.KickOffLock);
+  tt.bKickedOff = FALSE;
+  pthread_t th;
+  const int rc = pthread_create(&th, &attr, pvKickOff, reinterpret_cast<void*>(static_cast<intptr_t>(sTaskID)));
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
+    pthread_mutex_unlock(&tt.KickOffLock);
+    log_me("pthread_create result = %d, %d, %s", rc, rc, strerror(rc));
+    return -lsTASK_START;
+  }
+  ti.ThreadID = th;
+  L_TASK_Deactivate();
+  while (!tt.bKickedOff) {
+    pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
+  }
+  L_TASK_Activate();
+  pthread_mutex_unlock(&tt.KickOffLock);
+  return lsSUCCESS;
+}
+
+}  // namespace
+
+ERC L_TASK_Start(TASK sTaskID) {
+  if (sTaskID < 1 || sTaskID > ntasks) return -lsTASK_INVALID;
+  return ercStart(sTaskID, vTableEntry, &Table().Info[sTaskID]);
+}
+
+ERC L_TASK_StartEntry(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
+  return ercStart(sTaskID, pfEntry, pvArg);
+}
+
+ERC L_TASK_Terminate(TASK sTaskID) {
+  sTaskID = sResolve(sTaskID);
+  if (sTaskID < 1 || sTaskID > ntasks) return -lsTASK_INVALID;
+  TASK_INFO& ti = Table().Info[sTaskID];
+  const pthread_t th = ti.ThreadID.exchange(0);
+  if (th == 0) return lsSUCCESS;
+  if (pthread_equal(th, pthread_self())) {
+    L_TASK_Deactivate();
+    t_sMyTask = 0;
+    pthread_exit(nullptr);
+  }
+  // A task blocked in a semaphore wait (its main loop) is woken and leaves
+  // the wait cleanly; anywhere else deferred cancellation ends it at its next
+  // blocking call, where the kernel's lock guards are unwound.
+  ti.bTerminate = true;
+  (void)L_TASK_SignalConditional(sTaskID);
+  (void)pthread_cancel(th);
+  return lsSUCCESS;
+}
+
+TASK L_TASK_GetID(pthread_t Thread) {
+  TASK_TABLE& tt = Table();
+  if (Thread == 0) {
+    const TASK t = t_sMyTask;
+    if (t != 0 && pthread_equal(tt.Info[t].ThreadID.load(std::memory_order_relaxed), pthread_self())) return t;
+    Thread = pthread_self();
+  }
+  for (TASK t = 1; t <= ntasks; ++t) {
+    if (pthread_equal(tt.Info[t].ThreadID.load(std::memory_order_relaxed), Thread)) return t;
+  }
+  return MAIN_THREAD_TASK;
+}
+
+S32 L_TASK_GetPriority(TASK sTaskID) {
+  sTaskID = sResolve(sTaskID);
+  if (!bValid(sTaskID)) return -lsTASK_INVALID;
+  return 100 - static_cast<S32>(Table().Info[sTaskID].TaskParam.TParamPriority);
+}
+
+ERC L_TASK_SetPriority(TASK sTaskID, PRIORITY sPriority) {
+  sTaskID = sResolve(sTaskID);
+  if (!bValid(sTaskID)) return -lsTASK_INVALID;
+  if (sPriority == 0) return lsSUCCESS;
+  TASK_INFO& ti = Table().Info[sTaskID];
+  ti.TaskParam.TParamPriority = static_cast<PRIORITY>(s32LinuxPriority(sPriority));
+  const pthread_t th = ti.ThreadID;
+  if (th != 0) {
+    struct sched_param sp {};
+    sp.sched_priority = ti.TaskParam.TParamPriority;
+    const int nPolicy = sp.sched_priority != 0 ? SCHED_FIFO : SCHED_OTHER;
+    if (pthread_setschedparam(th, nPolicy, &sp) != 0) return -lsTASK_PARAMS;
+  }
+  return lsSUCCESS;
+}
+
+ERC L_TASK_LockMutex(TASK sTaskID) {
+  sTaskID = sResolve(sTaskID);
+  if (!bValid(sTaskID)) return -lsTASK_INVALID;
+  pthread_mutex_lock(&Table().Info[sTaskID].TaskMutex);
+  return lsSUCCESS;
+}
+
+ERC L_TASK_UnlockMutex(TASK sTaskID) {
+  sTaskID = sResolve(sTaskID);
+  if (!bValid(sTaskID)) return -lsTASK_INVALID;
+  pthread_mutex_unlock(&Table().Info[sTaskID].TaskMutex);
+  return lsSUCCESS;
+}
+
+ERC L_TASK_SignalConditional(TASK sTaskID) {
+  if (!bValid(sTaskID)) return -lsTASK_INVALID;
+  TASK_INFO& ti = Table().Info[sTaskID];
+  pthread_mutex_lock(&ti.TaskMutex);
+  pthread_cond_broadcast(&ti.TaskCond);
+  pthread_mutex_unlock(&ti.TaskMutex);
+  return lsSUCCESS;
+}
+
+ERC L_TASK_WaitConditional(TASK sTaskID) {
+  if (!bValid(sTaskID)) return -lsTASK_INVALID;
+  TASK_INFO& ti = Table().Info[sTaskID];
+  pthread_cond_wait(&ti.TaskCond, &ti.TaskMutex);
+  return lsSUCCESS;
+}
+
+ERC L_TASK_WaitConditionalTimed(TASK sTaskID, const struct timespec* pDeadline) {
+  if (!bValid(sTaskID)) return -lsTASK_INVALID;
+  TASK_INFO& ti = Table().Info[sTaskID];
+  const int rc = pthread_cond_timedwait(&ti.TaskCond, &ti.TaskMutex, pDeadline);
+  return rc == ETIMEDOUT ? -lsTIMEOUT : lsSUCCESS;
+}
+
+void L_TASK_Activate() {
+  const TASK t = L_TASK_GetID(0);
+  if (t < 1 || t > ntasks) return;
+  TASK_INFO& ti = Table().Info[t];
+  ++ti.active_count;
+  ti.activ_time_us = L_CLOCK_qwGetTimeInMicros();
+}
+
+void L_TASK_Deactivate() {
+  const TASK t = L_TASK_GetID(0);
+  if (t < 1 || t > ntasks) return;
+  TASK_INFO& ti = Table().Info[t];
+  ti.accum_time_us += L_CLOCK_qwGetTimeInMicros() - ti.activ_time_us;
+  --ti.active_count;
+}
+
+BOOLEAN L_TASK_bTerminateRequested(TASK sTaskID) {
+  if (sTaskID < 1 || sTaskID > ntasks) return FALSE;
+  return Table().Info[sTaskID].bTerminate ? TRUE : FALSE;
+}
+
+void L_TASK_vExitIfTerminated() {
+  const TASK t = t_sMyTask;
+  if (t < 1 || t > ntasks || !Table().Info[t].bTerminate) return;
+  L_TASK_Deactivate();
+  t_sMyTask = 0;
+  pthread_exit(nullptr);
+}
+
+BOOLEAN L_TASK_bIsRunning(TASK sTaskID) {
+  if (sTaskID < 1 || sTaskID > ntasks) return FALSE;
+  return Table().Info[sTaskID].ThreadID != 0 ? TRUE : FALSE;
+}
+
+void L_TASK_Debug() {
+  TASK_TABLE& tt = Table();
+  U64 qwSum = 0;
+  for (TASK t = 1; t <= ntasks; ++t) qwSum += tt.Info[t].accum_time_us;
+  const U64 qwRun = L_CLOCK_qwGetTimeInMicros();
+  log_me("run time %d.%06d accumulated time %d.%06d", static_cast<int>(qwRun / 1000000u),
+         static_cast<int>(qwRun % 1000000u), static_cast<int>(qwSum / 1000000u), static_cast<int>(qwSum % 1000000u));
+  log_me("task information (%d total)", ntasks);
+  for (TASK t = 1; t <= ntasks; ++t) {
+    TASK_INFO& ti = tt.Info[t];
+    const U64 qwAcc = ti.accum_time_us;
+    const int nShare = qwSum == 0 ? -1 : static_cast<int>(qwAcc * 100u / qwSum);
+    log_me("  %02d %s: active %d time (%d%%) %d.%06d priority %d pthread ID #%d mutex.lock %d", t, str_tasks[t],
+           ti.active_count.load(), nShare, static_cast<int>(qwAcc / 1000000u), static_cast<int>(qwAcc % 1000000u),
+           ti.TaskParam.TParamPriority, static_cast<int>(ti.ThreadID.load() & 0x7fffffff),
+           ti.TaskMutex.__data.__lock);
+  }
+}
+
+void L_TASK_vPlaceholderMain(TASK sTaskID) {
+  const MBOX mbox = (sTaskID >= 1 && sTaskID <= ntasks) ? g_s32TaskMailbox[sTaskID] : 0;
+  // A mailbox that Main does not bind is bound by its owner at start.
+  if (mbox != 0 && L_MBOX_GetSema(mbox) == 0 && MboxParams[mbox].Semaphore != 0) {
+    (void)L_MBOX_DefineSema(mbox, MboxParams[mbox].Semaphore);
+  }
+  const SEMA sema = mbox != 0 ? L_MBOX_GetSema(mbox) : 0;
+  log_me("%s waits on mailbox %d", str_tasks[sTaskID], mbox);
+  if (mbox == 0) {
+    for (;;) L_CLOCK_Sleep(3600u * 1000u);
+  }
+  for (;;) {
+    if (sema != 0) {
+      const SEMA list[] = {sema, 0};
+      (void)L_SEMA_WaitMultiple(list);
+    }
+    for (;;) {
+      GENERIC_MESSAGE* pMsg = sema != 0 ? static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(mbox))
+                                        : static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWait(mbox));
+      if (pMsg == nullptr) break;
+      const CMD_ID eCmd = pMsg->Cmd;
+      H_MEMORY_vDumpMail(&pMsg->msghdr);
+      if (eCmd == CMD_ID_SHUTDOWN) {
+        log_me("%s shut down", str_tasks[sTaskID]);
+        (void)L_TASK_Terminate(0);
+      }
+    }
+  }
+}

@@ -1,0 +1,99 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/l_task.h"
+
+namespace {
+
+struct TASK_BODY {
+  std::function<void()> fn;
+};
+
+void vRunBody(void* pv) {
+  auto* pBody = static_cast<TASK_BODY*>(pv);
+  pBody->fn();
+  delete pBody;
+}
+
+}  // namespace
+
+void TEST_vRunAsTask(TASK sTask, std::function<void()> fn) {
+  auto* pBody = new TASK_BODY{std::move(fn)};
+  if (L_TASK_StartEntry(sTask, vRunBody, pBody) != 0) {
+    delete pBody;
+    abort();
+  }
+}
+
+std::string TEST_sTempDir() {
+  char acTemplate[] = "/tmp/tolvex-test-XXXXXX";
+  const char* pc = mkdtemp(acTemplate);
+  return pc != nullptr ? pc : "/tmp";
+}
+
+CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                            int nTimeoutMs, int nSignalAfterMs, int nSignal) {
+  int out[2], err[2];
+  CHILD_RESULT r;
+  if (pipe(out) != 0 || pipe(err) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    const int fdNull = open("/dev/null", O_RDONLY);
+    dup2(fdNull, 0);
+    for (const auto& e : env) putenv(strdup(e.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(TOLVEX_BIN));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TOLVEX_BIN, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  const auto tStart = std::chrono::steady_clock::now();
+  bool bSignalled = false;
+  bool bOutOpen = true, bErrOpen = true;
+  char acBuf[4096];
+  while (bOutOpen || bErrOpen) {
+    const int nElapsed = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tStart).count());
+    if (!bSignalled && nSignalAfterMs >= 0 && nElapsed >= nSignalAfterMs) {
+      kill(pid, nSignal);
+      bSignalled = true;
+    }
+    if (nElapsed >= nTimeoutMs) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    (void)poll(fds, 2, 20);
+    for (int i = 0; i < 2; ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      const ssize_t n = read(fds[i].fd, acBuf, sizeof acBuf);
+      if (n <= 0) {
+        (i == 0 ? bOutOpen : bErrOpen) = false;
+      } else {
+        (i == 0 ? r.sStdout : r.sStderr).append(acBuf, static_cast<size_t>(n));
+      }
+    }
+  }
+  int nWait = 0;
+  waitpid(pid, &nWait, 0);
+  close(out[0]);
+  close(err[0]);
+  r.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : 128 + WTERMSIG(nWait);
+  return r;
+}
