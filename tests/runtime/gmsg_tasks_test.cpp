@@ -1,0 +1,210 @@
+// The GMSG tasks end to end over loopback TCP: two registrations in one
+// process, and two processes (this binary started again as the peer).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "generated/g_mailboxes.h"
+#include "generated/g_mutexes.h"
+#include "generated/g_semaphores.h"
+#include "generated/g_tasks.h"
+#include "gmsg_net_util.h"
+#include "runtime/h_memory.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr U16 SERVER_PORT = 50816;
+constexpr U16 CLIENT_PORT = 50560;
+
+// Runs a scenario in a table task and waits for it (bounded).
+void RunScenario(TASK t, std::function<void()> fn, int nMs = 20000) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> f = done->get_future();
+  TEST_vRunAsTask(t, [fn, done] {
+    fn();
+    done->set_value();
+  });
+  ASSERT_EQ(f.wait_for(std::chrono::milliseconds(nMs)), std::future_status::ready);
+}
+
+std::atomic<bool> s_bStopServer{false};
+
+// A server task: registers NAV and serves until told to stop.
+void StartServer(std::promise<void>* pReady, bool bUnregisterAtEnd) {
+  TEST_vRunAsTask(NAVTASK, [pReady, bUnregisterAtEnd] {
+    const BOOLEAN b = U_GMSG_bRegisterMailbox(M_NAV, RES_NAV, SEMA_GMSG_NAV, g_NetTestTable, SERVER_PORT);
+    EXPECT_TRUE(b);
+    pReady->set_value();
+    NET_vServe(M_NAV, 30000, [] { return s_bStopServer.load(); });
+    if (bUnregisterAtEnd) {
+      EXPECT_TRUE(U_GMSG_bUnregisterMailbox(M_NAV));
+    }
+    NET_vServe(M_NAV, 30000);
+  });
+}
+
+}  // namespace
+
+TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
+  const std::string sAddr = NET_sLoopbackAddress(0);
+  NET_vStartGmsg(sAddr);
+  std::promise<void> ready;
+  StartServer(&ready, false);
+  ready.get_future().wait();
+  GMSG_ADDRESS server;
+  GMSG_vMakeSocketAddress(&server, NET_u32Ip(sAddr), SERVER_PORT);
+
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    NAV_BODY ask{1, 2};
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ask, 0xABCD));
+    NET_vServe(M_NMEA, 5000, [] {
+      return NET_Log().Count([](const NET_EVENT& e) { return e.u32Flags == GMSG_FLAG_REPLY; }) > 0;
+    });
+    // Refused by the handler: a status-2 reply.
+    NAV_BODY refuse{3, 0};
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &refuse, 0x33));
+    // Answered by nobody: one status-3 reply after about 3 s.
+    NAV_BODY ignore{2, 0};
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ignore, 0x22));
+    NET_vServe(M_NMEA, 6000, [] {
+      return NET_Log().Count([](const NET_EVENT& e) { return e.u32Id == GMSG_ID_STATUS; }) >= 2;
+    });
+    // No second time-out for the same request.
+    NET_vServe(M_NMEA, 1000);
+  });
+
+  const auto reply = [](const NET_EVENT& e) { return e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.u32Flags == GMSG_FLAG_REPLY; };
+  ASSERT_EQ(NET_Log().Count(reply), 1u);
+  std::vector<NET_EVENT> ev;
+  {
+    std::lock_guard<std::mutex> g(NET_Log().m);
+    ev = NET_Log().events;
+  }
+  for (const NET_EVENT& e : ev) {
+    if (reply(e)) {
+      EXPECT_EQ(e.u64Token, 0xABCDu);
+      EXPECT_EQ(e.u64Serial, 1u);  // the first request of the run
+      EXPECT_EQ(e.body.a, 11u);
+      EXPECT_EQ(e.body.b, 12u);
+      EXPECT_TRUE(e.bReply);
+      EXPECT_EQ(e.u32RequestA, 1u);
+    }
+  }
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
+              return e.u32Id == GMSG_ID_STATUS && e.status.u32MsgStatus == GMSG_STATUS_UNHANDLED &&
+                     e.u64Token == 0x33 && e.status.u32MsgId == GMSG_ID_NAV_REQUEST_DATA && e.bReply &&
+                     e.u32RequestA == 3;
+            }),
+            1u);
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
+              return e.u32Id == GMSG_ID_STATUS && e.status.u32MsgStatus == GMSG_STATUS_TIMEOUT && e.u64Token == 0x22 &&
+                     e.status.u64Token == 0x22 && e.bReply && e.u32RequestA == 2;
+            }),
+            1u);
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) { return e.u32Id == GMSG_ID_STATUS; }), 2u);
+}
+
+TEST(GmsgTasks, PeerClosingIsReportedAsDisconnect) {
+  const std::string sAddr = NET_sLoopbackAddress(0);
+  NET_vStartGmsg(sAddr);
+  std::promise<void> ready;
+  StartServer(&ready, true);
+  ready.get_future().wait();
+  GMSG_ADDRESS server;
+  GMSG_vMakeSocketAddress(&server, NET_u32Ip(sAddr), SERVER_PORT);
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    NAV_BODY note{7, 7};
+    ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
+    NET_vServe(M_NMEA, 3000, [] { return NET_Log().Count([](const NET_EVENT& e) { return e.body.a == 7; }) > 0; });
+    s_bStopServer = true;  // the server unregisters, closing its connections
+    NET_vServe(M_NMEA, 5000, [&] {
+      return NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }) > 0;
+    });
+  });
+  EXPECT_GE(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }), 1u);
+}
+
+TEST(GmsgTasks, SendToNobodyFailsWithoutNotice) {
+  const std::string sAddr = NET_sLoopbackAddress(0);
+  NET_vStartGmsg(sAddr);
+  GMSG_ADDRESS nobody;
+  GMSG_vMakeSocketAddress(&nobody, NET_u32Ip(NET_sLoopbackAddress(5)), 50999);
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    NAV_BODY note{7, 7};
+    // Refused at connect: the send fails and no connection was ever made.
+    EXPECT_FALSE(U_GMSG_bSendMsgNoReply(M_NMEA, &nobody, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
+    NET_vServe(M_NMEA, 300);
+  });
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) { return e.bDisconnect; }), 0u);
+}
+
+// The peer unit of the two-process test: started by the test below as a
+// separate process with its own address; it serves until killed.
+TEST(GmsgPeer, DISABLED_Server) {
+  const char* pc = getenv("TOLVEX_PEER_ADDR");
+  ASSERT_NE(pc, nullptr);
+  NET_vStartGmsg(pc);
+  std::promise<void> ready;
+  StartServer(&ready, false);
+  ready.get_future().wait();
+  printf("PEER READY\n");
+  fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+}
+
+TEST(GmsgTasks, TwoProcessesExchangeRequestAndReply) {
+  const std::string sMine = NET_sLoopbackAddress(0);
+  const std::string sPeer = NET_sLoopbackAddress(1);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    setenv("TOLVEX_PEER_ADDR", sPeer.c_str(), 1);
+    execl("/proc/self/exe", "peer", "--gtest_also_run_disabled_tests", "--gtest_filter=GmsgPeer.DISABLED_Server",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Wait (bounded) for the peer to be registered.
+  std::string sSeen;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (sSeen.find("PEER READY") == std::string::npos && std::chrono::steady_clock::now() < end) {
+    char buf[256];
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    sSeen.append(buf, static_cast<size_t>(n));
+  }
+  ASSERT_NE(sSeen.find("PEER READY"), std::string::npos) << sSeen;
+
+  NET_vStartGmsg(sMine);
+  GMSG_ADDRESS peer;
+  GMSG_vMakeSocketAddress(&peer, NET_u32Ip(sPeer), SERVER_PORT);
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    NAV_BODY ask{1, 40};
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &peer, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ask, 0x5151));
+    NET_vServe(M_NMEA, 5000, [] {
+      return NET_Log().Count([](const NET_EVENT& e) { return e.u32Flags == GMSG_FLAG_REPLY; }) > 0;
+    });
+  });
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(out[0]);
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
+              return e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.u32Flags == GMSG_FLAG_REPLY && e.u64Token == 0x5151 &&
+                     e.u64Serial == 1 && e.body.b == 50 && e.bReply && e.u32RequestA == 1;
+            }),
+            1u);
+}
