@@ -422,6 +422,10 @@ int nDecodeBody(void** ppvStruct, bool bOwn, READER& r, const G_DATA_TYPE* p) {
         void* pvSlot = reinterpret_cast<U8*>(ppArr) + static_cast<size_t>(i) * nSlot;
         const int n = r.nChild(&pvSlot, el);
         if (n < 0) return n;
+        // The count is of non-null entries: a null one would end the array early.
+        void* pvEntry;
+        memcpy(&pvEntry, pvSlot, sizeof pvEntry);
+        if (!pvEntry) return DATATYPE_ERR_FORMAT;
       }
       return 0;
     }

@@ -24,23 +24,24 @@ constexpr U8 u8Mul(U8 a, U8 b) {
 }
 
 constexpr std::array<U8, 256> s_au8Sbox = [] {
+  // Inverses in GF(2^8) from the powers of the generator 3, then the affine map.
+  std::array<U8, 256> aExp{}, aLog{};
+  U8 x = 1;
+  for (int i = 0; i < 255; ++i) {
+    aExp[i] = x;
+    aLog[x] = static_cast<U8>(i);
+    x = static_cast<U8>(x ^ u8Xtime(x));
+  }
   std::array<U8, 256> s{};
-  for (int x = 0; x < 256; ++x) {
-    // Multiplicative inverse in GF(2^8) (0 maps to 0), then the affine map.
-    U8 inv = 0;
-    for (int y = 1; y < 256 && x != 0; ++y) {
-      if (u8Mul(static_cast<U8>(x), static_cast<U8>(y)) == 1) {
-        inv = static_cast<U8>(y);
-        break;
-      }
-    }
+  for (int v = 0; v < 256; ++v) {
+    const U8 inv = v == 0 ? 0 : aExp[(255 - aLog[v]) % 255];
     U8 b = inv;
     U8 r = 0x63;
     for (int k = 0; k < 5; ++k) {
       r ^= b;
       b = static_cast<U8>((b << 1) | (b >> 7));
     }
-    s[x] = r;
+    s[v] = r;
   }
   return s;
 }();

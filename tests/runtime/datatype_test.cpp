@@ -229,6 +229,8 @@ TEST(Datatype, MalformedBodiesAreRefused) {
       {"buffer size beyond bytes", &DT_BUFFER, {0x00, 0x00, 0x10, 0x00, 1, 2, 3}, DATATYPE_ERR_TRUNCATED},
       {"huge buffer size", &DT_BUFFER, {0xFF, 0xFF, 0xFF, 0xFF}, DATATYPE_ERR_TRUNCATED},
       {"pointer list count", &D_PTR_LIST, {0x00, 0x00, 0x00, 0x40}, DATATYPE_ERR_TRUNCATED},
+      {"null entry inside a pointer list", &D_PTR_LIST, {2, 0, 0, 0, 0, 0, 0, 0, 0x21, 0x43, 0x65, 0x87, 1, 0, 0, 0},
+       DATATYPE_ERR_FORMAT},
       {"mixed cut in pointer", &D_MIXED, {1, 0, 0, 0, 0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0x21, 0x43, 0x65, 0x87, 0xEF},
        DATATYPE_ERR_TRUNCATED},
       {"wide text without end", &DT_WSTRING, {0x41, 0, 0, 0, 0x42, 0}, DATATYPE_ERR_TRUNCATED},
