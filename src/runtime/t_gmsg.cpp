@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 #include <sys/select.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -311,12 +312,22 @@ void T_GMSG_vSocketMain() {
       int nMax = -1;
       if (!U_GMSG_bGetMailboxFdSet(&rset, &nMax)) break;
       fd_set eset = rset;
+      const int nWake = U_GMSG_nWakeFd();
+      if (nWake >= 0 && nWake < FD_SETSIZE) {
+        FD_SET(nWake, &rset);
+        nMax = std::max(nMax, nWake);
+      }
       struct timeval tv = {0, POLL_US};
       const int r = select(nMax + 1, &rset, nullptr, &eset, &tv);
       if (r <= 0) continue;
       bool bPartialOnly = true;
       for (int fd = 0; fd <= nMax; ++fd) {
-        if (FD_ISSET(fd, &rset)) {
+        if (fd == nWake) {
+          if (FD_ISSET(fd, &rset)) {
+            U_GMSG_vDrainWake();
+            bPartialOnly = false;
+          }
+        } else if (FD_ISSET(fd, &rset)) {
           if (eHandleReadable(fd) != READ_RESULT::PARTIAL) bPartialOnly = false;
         } else if (FD_ISSET(fd, &eset)) {
           vHandleError(fd);

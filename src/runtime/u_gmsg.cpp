@@ -8,10 +8,13 @@
 #include "u_gmsg.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include <cstring>
+#include <mutex>
 
 #include "g_mailboxes.h"
 #include "g_mutexes.h"
@@ -24,6 +27,20 @@
 namespace {
 
 GMSG_REG_MAILBOX_LIST s_RegMailboxList = {nullptr};
+
+// Wakes the socket task out of its select when the set of pollable sockets
+// grows (a registration gave back its messages), besides semaphore 205.
+int s_anWakePipe[2] = {-1, -1};
+std::once_flag s_WakeOnce;
+
+void vWakeSocketTask() {
+  (void)L_SEMA_Signal(SEMA_GMSG_SELECT);
+  (void)U_GMSG_nWakeFd();
+  if (s_anWakePipe[1] >= 0) {
+    const U8 u8 = 1;
+    (void)!write(s_anWakePipe[1], &u8, 1);
+  }
+}
 constexpr PRIORITY GMSG_PRIORITY = 3;
 
 template <typename T>
@@ -329,8 +346,21 @@ BOOLEAN U_GMSG_bSignal(MBOX Mailbox) {
     GMSG_REG_MAILBOX_NODE* p = pFindLocked(Mailbox, false);
     bSignal = (p == nullptr || p->Mailbox.nReading <= 0);
   }
-  if (bSignal) (void)L_SEMA_Signal(SEMA_GMSG_SELECT);
+  if (bSignal) vWakeSocketTask();
   return TRUE;
+}
+
+int U_GMSG_nWakeFd() {
+  std::call_once(s_WakeOnce, [] {
+    if (pipe2(s_anWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) s_anWakePipe[0] = s_anWakePipe[1] = -1;
+  });
+  return s_anWakePipe[0];
+}
+
+void U_GMSG_vDrainWake() {
+  U8 au8[64];
+  while (s_anWakePipe[0] >= 0 && read(s_anWakePipe[0], au8, sizeof au8) > 0) {
+  }
 }
 
 // ---- registration calls of tasks ----
@@ -496,7 +526,7 @@ BOOLEAN bFinishReceive(MSG_GMSG_RECEIVE* pMsgReceive, bool bDispatch) {
     if (pNode->Mailbox.bMarkForDelete && pNode->Mailbox.nReading <= 0 && pNode->Mailbox.nAccess <= 0)
       vDestroyMailboxNode(pNode);
   }
-  if (bSignal) (void)L_SEMA_Signal(SEMA_GMSG_SELECT);
+  if (bSignal) vWakeSocketTask();
   return TRUE;
 }
 }  // namespace

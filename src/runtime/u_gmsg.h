@@ -136,6 +136,10 @@ BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKE
 BOOLEAN U_GMSG_bDeleteSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode);
 [[nodiscard]] BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pReadFdSet, int* pnMaxSocket);
 BOOLEAN U_GMSG_bSignal(MBOX Mailbox);
+// Read end of the socket task's wake-up pipe (written with every signal of
+// semaphore 205), and its draining.
+[[nodiscard]] int U_GMSG_nWakeFd();
+void U_GMSG_vDrainWake();
 void U_GMSG_vOnTimer();
 void U_GMSG_vShutdown();
 

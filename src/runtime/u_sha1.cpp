@@ -9,31 +9,60 @@ namespace {
 
 inline U32 u32Rol(U32 x, int n) { return (x << n) | (x >> (32 - n)); }
 
+inline U32 u32LoadBE(const U8* b) {
+  return (static_cast<U32>(b[0]) << 24) | (static_cast<U32>(b[1]) << 16) | (static_cast<U32>(b[2]) << 8) | b[3];
+}
+
+// One block of compression; the message schedule is kept in a ring of 16
+// words and the rounds are unrolled five at a time, renaming the registers
+// instead of moving them.
+void vCompress(U32 H[5], const U8* pu8Block) {
+  U32 W[16];
+  for (int t = 0; t < 16; ++t) W[t] = u32LoadBE(pu8Block + 4 * t);
+  U32 a = H[0], b = H[1], c = H[2], d = H[3], e = H[4];
+#define SHA1_W(t) (W[(t)&15] = u32Rol(W[((t) + 13) & 15] ^ W[((t) + 8) & 15] ^ W[((t) + 2) & 15] ^ W[(t)&15], 1))
+#define SHA1_STEP(f, k, v, w, x, y, z, wt) \
+  do {                                   \
+    z += u32Rol(v, 5) + (f) + (k) + (wt); \
+    w = u32Rol(w, 30);                   \
+  } while (0)
+#define F1(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define F2(x, y, z) ((x) ^ (y) ^ (z))
+#define F3(x, y, z) (((x) & (y)) | ((z) & ((x) | (y))))
+#define ROUND5(F, K, t, WT)                                  \
+  SHA1_STEP(F(b, c, d), K, a, b, c, d, e, WT(t));            \
+  SHA1_STEP(F(a, b, c), K, e, a, b, c, d, WT((t) + 1));      \
+  SHA1_STEP(F(e, a, b), K, d, e, a, b, c, WT((t) + 2));      \
+  SHA1_STEP(F(d, e, a), K, c, d, e, a, b, WT((t) + 3));      \
+  SHA1_STEP(F(c, d, e), K, b, c, d, e, a, WT((t) + 4))
+#define W0(t) W[(t)]
+  ROUND5(F1, 0x5A827999u, 0, W0);
+  ROUND5(F1, 0x5A827999u, 5, W0);
+  ROUND5(F1, 0x5A827999u, 10, W0);
+  SHA1_STEP(F1(b, c, d), 0x5A827999u, a, b, c, d, e, W[15]);
+  SHA1_STEP(F1(a, b, c), 0x5A827999u, e, a, b, c, d, SHA1_W(16));
+  SHA1_STEP(F1(e, a, b), 0x5A827999u, d, e, a, b, c, SHA1_W(17));
+  SHA1_STEP(F1(d, e, a), 0x5A827999u, c, d, e, a, b, SHA1_W(18));
+  SHA1_STEP(F1(c, d, e), 0x5A827999u, b, c, d, e, a, SHA1_W(19));
+  for (int t = 20; t < 40; t += 5) { ROUND5(F2, 0x6ED9EBA1u, t, SHA1_W); }
+  for (int t = 40; t < 60; t += 5) { ROUND5(F3, 0x8F1BBCDCu, t, SHA1_W); }
+  for (int t = 60; t < 80; t += 5) { ROUND5(F2, 0xCA62C1D6u, t, SHA1_W); }
+#undef W0
+#undef ROUND5
+#undef F1
+#undef F2
+#undef F3
+#undef SHA1_STEP
+#undef SHA1_W
+  H[0] += a;
+  H[1] += b;
+  H[2] += c;
+  H[3] += d;
+  H[4] += e;
+}
+
 void U_SHA1_vProcessBlock(SHA1_CTX* p) {
-  U32 W[80];
-  for (int t = 0; t < 16; ++t) {
-    const U8* b = &p->au8Block[4 * t];
-    W[t] = (static_cast<U32>(b[0]) << 24) | (static_cast<U32>(b[1]) << 16) | (static_cast<U32>(b[2]) << 8) | b[3];
-  }
-  for (int t = 16; t < 80; ++t) W[t] = u32Rol(W[t - 3] ^ W[t - 8] ^ W[t - 14] ^ W[t - 16], 1);
-  U32 A = p->H[0], B = p->H[1], C = p->H[2], D = p->H[3], E = p->H[4];
-  auto step = [&](U32 f, U32 k, U32 w) {
-    const U32 tmp = u32Rol(A, 5) + f + E + w + k;
-    E = D;
-    D = C;
-    C = u32Rol(B, 30);
-    B = A;
-    A = tmp;
-  };
-  for (int t = 0; t < 20; ++t) step((B & C) | (~B & D), 0x5A827999u, W[t]);
-  for (int t = 20; t < 40; ++t) step(B ^ C ^ D, 0x6ED9EBA1u, W[t]);
-  for (int t = 40; t < 60; ++t) step((B & C) | (B & D) | (C & D), 0x8F1BBCDCu, W[t]);
-  for (int t = 60; t < 80; ++t) step(B ^ C ^ D, 0xCA62C1D6u, W[t]);
-  p->H[0] += A;
-  p->H[1] += B;
-  p->H[2] += C;
-  p->H[3] += D;
-  p->H[4] += E;
+  vCompress(p->H, p->au8Block);
   p->nIndex = 0;
 }
 
@@ -71,6 +100,12 @@ void U_SHA1_vInput(SHA1_CTX* pSha1, const void* pvData, U32 u32Length) {
         pSha1->bCorrupted = TRUE;
         return;
       }
+    }
+    if (pSha1->nIndex == 0 && u32Take == 64) {
+      vCompress(pSha1->H, pu8);  // a whole block straight from the input
+      pu8 += 64;
+      u32Length -= 64;
+      continue;
     }
     memcpy(&pSha1->au8Block[pSha1->nIndex], pu8, u32Take);
     pSha1->nIndex += static_cast<int>(u32Take);
