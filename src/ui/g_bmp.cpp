@@ -1,7 +1,7 @@
 // Fill and block copies of drawing surfaces: the view task clears frames with
 // them and copies chart, sonar and gauge images into the frame. Rows are moved
-// with the C library's block copy (the host's fast copy) and fills use 64-bit
-// stores. Invariant: no write leaves the destination's buffer, and the
+// with the C library's block copy (the host's fast copy) and fills store pixel
+// pairs with its wide fill. Invariant: no write leaves the destination's buffer, and the
 // rectangle copies stay inside the destination's clip rectangle; copies within
 // one buffer run in the order that keeps overlapping rows intact.
 #include "g_bmp.h"
@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 #include "g_pixel.h"
 #include "runtime/l_log.h"
 
 namespace {
 
-typedef U32 __attribute__((may_alias)) PIXEL32;
+static_assert(sizeof(wchar_t) == sizeof(U32), "the fill stores pixel pairs as wide characters");
 
 // Rows a copy may report before the log notes an unusually tall source.
 constexpr S32 TALL_COPY_ROWS = 480;
@@ -56,18 +57,11 @@ void vCopyRows(G_PIXEL16* pDst, S64 s64DstStride, const G_PIXEL16* pSrc, S64 s64
 
 void G_BMP_vSet(const BITMAP* pDest, const COLOR color) {
   if (pDest->pBuffer == nullptr) return;
+  // The colour twice over fills whole 32-bit words; the C library's wide-
+  // character fill stores them with the widest stores the machine has.
   const U32 u32Pair = static_cast<U32>(color) * 0x10001u;
-  const U64 u64Quad = (static_cast<U64>(u32Pair) << 32) | u32Pair;
-  size_t nWords = static_cast<size_t>(pDest->__u32PixelWidthOfBuffer / 2) * pDest->__u32PixelHeightOfBuffer;
-  auto* pu32 = reinterpret_cast<PIXEL32*>(pDest->pBuffer);
-  if (nWords > 0 && (reinterpret_cast<uintptr_t>(pu32) & 7u) != 0) {
-    *pu32++ = u32Pair;
-    --nWords;
-  }
-  auto* pu64 = reinterpret_cast<G_PIXEL64*>(pu32);
-  const size_t nQuads = nWords / 2;
-  for (size_t i = 0; i < nQuads; ++i) pu64[i] = u64Quad;
-  if (nWords & 1u) reinterpret_cast<PIXEL32*>(pu64 + nQuads)[0] = u32Pair;
+  const size_t nWords = static_cast<size_t>(pDest->__u32PixelWidthOfBuffer / 2) * pDest->__u32PixelHeightOfBuffer;
+  wmemset(reinterpret_cast<wchar_t*>(pDest->pBuffer), static_cast<wchar_t>(u32Pair), nWords);
 }
 
 void G_BMP_vCopyRegion(BITMAP* pbitmapSource, BITMAP* pbitmapDestination, PIXEL pixSource, PIXEL pixDestination,

@@ -34,11 +34,7 @@ void vHorizontalRun(const BITMAP* p, PIXEL x0, PIXEL x1, PIXEL y, COLOR color, U
   if (x0 > x1) std::swap(x0, x1);
   G_PIXEL16* pPix = G_PIXEL_pLogical(p, x0, y);
   const size_t n = static_cast<size_t>(x1 - x0) + 1;
-  if (u8Alpha == 0) {
-    G_PIXEL_vFillRun(pPix, n, color);
-  } else {
-    for (size_t i = 0; i < n; ++i) pPix[i] = G_PIXEL_colorBlend(color, pPix[i], u8Alpha);
-  }
+  G_PIXEL_vBlendRun(pPix, n, color, u8Alpha);
 }
 
 // The general line routine, every pixel through the clipped put. Coordinates

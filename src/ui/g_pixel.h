@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cwchar>
 
 #include "g_types.h"
 
-// Pixel memory is reached as 16-bit and 64-bit words whatever type the buffer
-// was written with.
+// Pixel memory is reached as 16-bit words whatever type the buffer was
+// written with.
 typedef U16 __attribute__((may_alias)) G_PIXEL16;
-typedef U64 __attribute__((may_alias)) G_PIXEL64;
 
 void G_PIXEL_vPut(const BITMAP* pDest, PIXEL nX, PIXEL nY, COLOR color);
 // Physical coordinates; a point outside the buffer is dropped.
@@ -71,17 +71,40 @@ void G_PIXEL_vPutAlpha(const BITMAP* pDest, PIXEL nX, PIXEL nY, COLOR color, U8 
   return static_cast<COLOR>(((u8R >> 3) << 11) | ((u8G >> 2) << 5) | (u8B >> 3));
 }
 
-// Fills n consecutive pixels from p: single pixels up to an 8-byte boundary,
-// then 64-bit stores of the colour four times over, then the tail.
+// Fills n consecutive pixels from p: one pixel up to a 4-byte boundary, then
+// pixel pairs with the C library's wide-character fill (the widest stores the
+// machine has), then the last pixel.
 inline void G_PIXEL_vFillRun(G_PIXEL16* p, size_t n, COLOR color) {
-  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 7u) != 0) {
+  static_assert(sizeof(wchar_t) == sizeof(U32), "pixel pairs are stored as wide characters");
+  if (n > 0 && (reinterpret_cast<uintptr_t>(p) & 3u) != 0) {
     *p++ = color;
     --n;
   }
-  const U64 u64Quad = static_cast<U64>(color) * 0x0001000100010001ull;
-  G_PIXEL64* p64 = reinterpret_cast<G_PIXEL64*>(p);
-  const size_t nQuads = n / 4;
-  for (size_t i = 0; i < nQuads; ++i) p64[i] = u64Quad;
-  p += nQuads * 4;
-  for (size_t i = 0; i < (n & 3u); ++i) p[i] = color;
+  const size_t nPairs = n / 2;
+  if (nPairs > 0) wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(static_cast<U32>(color) * 0x10001u), nPairs);
+  if (n & 1u) p[n - 1] = color;
+}
+
+// Blends one colour into n consecutive pixels by the pixel layer's rule, eight
+// pixels a step in 16-bit arithmetic (no field can overflow: 63 * 256 <
+// 65536), which the compiler turns into vector operations.
+inline void G_PIXEL_vBlendRun(G_PIXEL16* p, size_t n, COLOR color, U8 u8Alpha) {
+  if (u8Alpha == 0) {
+    G_PIXEL_vFillRun(p, n, color);
+    return;
+  }
+  const U16 a = u8Alpha, na = static_cast<U16>(256u - u8Alpha);
+  const U16 r = static_cast<U16>(((color >> 11) & 0x1Fu) * na), g = static_cast<U16>(((color >> 5) & 0x3Fu) * na),
+            b = static_cast<U16>((color & 0x1Fu) * na);
+  auto blend = [=](U16 o) -> U16 {
+    const U16 rr = static_cast<U16>(static_cast<U16>(r + static_cast<U16>((o >> 11) * a)) >> 8);
+    const U16 gg = static_cast<U16>(static_cast<U16>(g + static_cast<U16>(((o >> 5) & 0x3Fu) * a)) >> 8);
+    const U16 bb = static_cast<U16>(static_cast<U16>(b + static_cast<U16>((o & 0x1Fu) * a)) >> 8);
+    return static_cast<U16>((rr << 11) | (gg << 5) | bb);
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (size_t k = 0; k < 8; ++k) p[i + k] = blend(p[i + k]);
+  }
+  for (; i < n; ++i) p[i] = blend(p[i]);
 }

@@ -246,3 +246,23 @@ TEST(GBmp, CopyPhysicalToLogicalKeepsImageUprightAndSkipsTransparency) {
   EXPECT_EQ(dst2.at(2, 2), 0);
   EXPECT_EQ(dst2.count(0), 36 - 5);
 }
+
+TEST(GPixel, BlendedRunsEqualThePixelRuleForEveryAlpha) {
+  const COLOR aColors[] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x1234, 0xBEEF, 0x8410};
+  for (U32 a = 0; a < 256; ++a) {
+    for (const COLOR colorNew : aColors) {
+      U16 au16[8];
+      for (int i = 0; i < 8; ++i) au16[i] = aColors[i];
+      G_PIXEL_vBlendRun(au16, 8, colorNew, static_cast<U8>(a));
+      for (int i = 0; i < 8; ++i) {
+        const U32 na = 256 - a;
+        const U32 r = (((colorNew >> 11) & 31) * na + ((aColors[i] >> 11) & 31) * a) >> 8;
+        const U32 g = (((colorNew >> 5) & 63) * na + ((aColors[i] >> 5) & 63) * a) >> 8;
+        const U32 b = ((colorNew & 31) * na + (aColors[i] & 31) * a) >> 8;
+        const COLOR expected = a == 0 ? colorNew : static_cast<COLOR>((r << 11) | (g << 5) | b);
+        ASSERT_EQ(au16[i], expected) << "alpha " << a << " new " << colorNew << " old " << aColors[i];
+        ASSERT_EQ(G_PIXEL_colorBlend(colorNew, aColors[i], static_cast<U8>(a)), expected);
+      }
+    }
+  }
+}
