@@ -1,6 +1,9 @@
 // Surfaces, pixel addressing, clip edges, blending, fill and block copies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "draw_fixture.h"
 #include "runtime/h_memory.h"
 #include "ui/g_bmp.h"
@@ -265,4 +268,17 @@ TEST(GPixel, BlendedRunsEqualThePixelRuleForEveryAlpha) {
       }
     }
   }
+}
+
+TEST(GBmp, CopyRegionLogsASourceTallerThanTheScreen) {
+  Surface tall(2, 500);
+  vPaintCoordinates(tall);
+  Surface dst(2, 500, 0);
+  testing::internal::CaptureStdout();
+  G_BMP_vCopyRegion(tall.p(), dst.p(), 0, 0, 2);
+  fflush(stdout);
+  const std::string sOut = testing::internal::GetCapturedStdout();
+  EXPECT_NE(sOut.find("WOW 500 480"), std::string::npos) << sOut;
+  EXPECT_EQ(dst.at(1, 0), tall.at(1, 0));  // and the copy goes on
+  EXPECT_EQ(dst.at(0, 499), tall.at(0, 499));
 }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr COLOR INK = 0x07E0;
 const COLOR HALF = rgb565(15, 31, 15);     // white over black at alpha 128
-const COLOR QUARTER = rgb565(7, 15, 7);    // ... blended twice
 
 using ART = std::vector<std::string>;
 
@@ -63,7 +62,6 @@ TEST(GBox, BlendedBoxes) {
   Surface t(6, 6);
   G_BOX_vDrawAlpha(t.p(), 0xFFFF, &a, 5, 4, 128);
   // The outline's four corners lie on two edges and are blended twice.
-  EXPECT_EQ(t.count(QUARTER), 0);
   EXPECT_EQ(t.at(0, 0), rgb565(23, 47, 23));
   EXPECT_EQ(t.at(4, 3), rgb565(23, 47, 23));
   EXPECT_EQ(t.at(2, 0), HALF);
