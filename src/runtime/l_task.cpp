@@ -166,8 +166,12 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   }
   ti.ThreadID = th;
   L_TASK_Deactivate();
+  // A bounded wait, the flag checked again each time: on this C library a
+  // condition signal can be lost (the boot then hung at a task start).
   while (!tt.bKickedOff) {
-    pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
+    struct timespec ts;
+    L_CLOCK_PrepTimeoutTicks(&ts, 5);
+    (void)pthread_cond_clockwait(&tt.KickOffCond, &tt.KickOffLock, CLOCK_MONOTONIC, &ts);
   }
   L_TASK_Activate();
   pthread_mutex_unlock(&tt.KickOffLock);

@@ -191,6 +191,10 @@ void vWriteKeyFromDatabase(FOURCHARID id) {
 void T_NVRAM_vTestSetSavePeriod(TICKS tMillis) { s_tSavePeriod = tMillis != 0 ? tMillis : NVR_SAVE_PERIOD_MS; }
 
 void T_NVRAM_vStart() {
+  // Nothing is subscribed before the start (a task started again in the same
+  // process begins afresh too).
+  for (auto& h : s_4chHeader) h.bRegistered = FALSE;
+  s_pSaveSettings = nullptr;
   if (H_DATABASE_bUpdateEverythingBoolean(CNVR, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the NVR status");
   }
