@@ -2,13 +2,14 @@
 // root, so tests put pseudo-terminals in their place.
 //
 // A reader thread reads through a duplicate of the port's descriptor that it
-// owns and closes itself: closing the port (DD_UART_vKill) then never leaves
-// a reader on a descriptor number that the process may hand out again. The
-// reader waits in poll with a short time-out so that it notices the close.
+// owns and closes itself, and closing the port (DD_UART_vKill) wakes it and
+// waits until it has ended: no reader is ever left on a closed port, where it
+// could take bytes from the line that the next set-up of the port expects.
 #include "dd_uart.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -34,6 +35,10 @@ UART_INFO uart_info[DD_UART_NUM_PORTS] = {
 
 // Bumped at every close: a reader started under an older generation ends.
 std::atomic<U32> s_au32Generation[DD_UART_NUM_PORTS];
+// Wakes a port's reader out of its wait; made at the first set-up.
+int s_anWakeFd[DD_UART_NUM_PORTS] = {-1, -1, -1, -1};
+std::atomic<BOOLEAN> s_abReaderAlive[DD_UART_NUM_PORTS];
+constexpr int READER_END_WAIT_MS = 1000;
 
 constexpr XLAT_BAUD xbtable[] = {
     {300, B300},     {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
@@ -56,10 +61,10 @@ void* pvReader(void* pv) {
   UART_INFO& u = uart_info[arg.u8Port];
   for (;;) {
     if (s_au32Generation[arg.u8Port].load() != arg.u32Generation) break;
-    pollfd p{arg.nFd, POLLIN, 0};
-    const int nReady = poll(&p, 1, POLL_MS);
+    pollfd p[2] = {{arg.nFd, POLLIN, 0}, {s_anWakeFd[arg.u8Port], POLLIN, 0}};
+    const int nReady = poll(p, 2, POLL_MS);
     if (nReady < 0 && errno == EINTR) continue;
-    if (nReady == 0) continue;
+    if (nReady == 0 || (p[1].revents & POLLIN) != 0) continue;
     if (nReady < 0) break;
     const U32 u32Put = u.putidx.load(std::memory_order_relaxed);
     U8 u8;
@@ -82,6 +87,7 @@ void* pvReader(void* pv) {
   }
   close(arg.nFd);
   if (s_au32Generation[arg.u8Port].load() == arg.u32Generation) u.uart_read_thread = 0;
+  s_abReaderAlive[arg.u8Port] = FALSE;
   return nullptr;
 }
 
@@ -112,15 +118,20 @@ void DD_UART_vInit(U8 u8Port) {
   t.c_lflag = 0;
   t.c_cflag = (t.c_cflag & CBAUD) | CS8 | CREAD | CLOCAL;
   vApply(u, t);
-  if (u.uart_read_thread == 0) {
+  if (s_anWakeFd[u8Port] < 0) s_anWakeFd[u8Port] = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (u.uart_read_thread == 0 && s_anWakeFd[u8Port] >= 0) {
     const U32 u32Generation = s_au32Generation[u8Port].load();
     READER_ARG& a = s_aReaderArgs[u8Port][u32Generation & 1];
     a.u8Port = u8Port;
     a.nFd = fcntl(u.dev_handle, F_DUPFD_CLOEXEC, 3);
     a.u32Generation = u32Generation;
     if (a.nFd < 0) return;
+    s_abReaderAlive[u8Port] = TRUE;
     u.uart_read_thread = L_UTILS_threadCreateSimpleThread("uart", pvReader, &a);
-    if (u.uart_read_thread == 0) close(a.nFd);
+    if (u.uart_read_thread == 0) {
+      s_abReaderAlive[u8Port] = FALSE;
+      close(a.nFd);
+    }
   }
 }
 
@@ -181,7 +192,14 @@ void DD_UART_vKill(U8 u8Port) {
   UART_INFO& u = uart_info[u8Port];
   if (bOpen(u)) {
     s_au32Generation[u8Port].fetch_add(1);
-    u.uart_read_thread = 0;  // the old reader ends on its own at its next wake-up
+    if (s_anWakeFd[u8Port] >= 0) {
+      const uint64_t u64One = 1;
+      (void)write(s_anWakeFd[u8Port], &u64One, sizeof u64One);
+      for (int i = 0; i < READER_END_WAIT_MS && s_abReaderAlive[u8Port]; ++i) usleep(1000);
+      uint64_t u64Drain;
+      (void)read(s_anWakeFd[u8Port], &u64Drain, sizeof u64Drain);
+    }
+    u.uart_read_thread = 0;
     close(u.dev_handle);
   }
   u.dev_handle = 0;
@@ -207,4 +225,10 @@ int DD_UART_nHandle(U8 u8Port) { return u8Port < DD_UART_NUM_PORTS ? uart_info[u
 
 BOOLEAN DD_UART_bReaderRunning(U8 u8Port) {
   return (u8Port < DD_UART_NUM_PORTS && uart_info[u8Port].uart_read_thread != 0) ? TRUE : FALSE;
+}
+
+U32 DD_UART_u32RxCount(U8 u8Port) {
+  if (u8Port >= DD_UART_NUM_PORTS) return 0;
+  const UART_INFO& u = uart_info[u8Port];
+  return (u.putidx.load() - u.getidx.load()) & (DD_UART_RING_SIZE - 1);
 }

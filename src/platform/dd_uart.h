@@ -52,3 +52,5 @@ void DD_UART_vKill(U8 u8Port);
 // reader thread runs.
 [[nodiscard]] int DD_UART_nHandle(U8 u8Port);
 [[nodiscard]] BOOLEAN DD_UART_bReaderRunning(U8 u8Port);
+// Bytes waiting in the port's receive ring.
+[[nodiscard]] U32 DD_UART_u32RxCount(U8 u8Port);
