@@ -84,6 +84,7 @@ void T_MAIN_vStartRemainingTasks() {
 }
 
 int Main() {
+  log_me("boot sequence starts");
   H_DATABASE_vInit();
   H_MEMORY_vInit();
   srand(static_cast<unsigned>(time(nullptr)));
