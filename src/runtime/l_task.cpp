@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "g_mailboxes.h"
+#include "h_database.h"
 #include "g_tasks.h"
 #include "l_clock.h"
 #include "l_log.h"
@@ -165,8 +166,12 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   }
   ti.ThreadID = th;
   L_TASK_Deactivate();
+  // A bounded wait, the flag checked again each time: on this C library a
+  // condition signal can be lost (the boot then hung at a task start).
   while (!tt.bKickedOff) {
-    pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
+    struct timespec ts;
+    L_CLOCK_PrepTimeoutTicks(&ts, 5);
+    (void)pthread_cond_clockwait(&tt.KickOffCond, &tt.KickOffLock, CLOCK_MONOTONIC, &ts);
   }
   L_TASK_Activate();
   pthread_mutex_unlock(&tt.KickOffLock);
@@ -206,14 +211,19 @@ ERC L_TASK_Terminate(TASK sTaskID) {
 
 TASK L_TASK_GetID(pthread_t Thread) {
   TASK_TABLE& tt = Table();
-  if (Thread == 0) {
+  const bool bSelf = Thread == 0;
+  if (bSelf) {
+    // A thread outside the table never becomes a table task, so its answer
+    // is kept; a table task's answer holds while the table names its thread.
     const TASK t = t_sMyTask;
+    if (t == MAIN_THREAD_TASK) return t;
     if (t != 0 && pthread_equal(tt.Info[t].ThreadID.load(std::memory_order_relaxed), pthread_self())) return t;
     Thread = pthread_self();
   }
   for (TASK t = 1; t <= ntasks; ++t) {
     if (pthread_equal(tt.Info[t].ThreadID.load(std::memory_order_relaxed), Thread)) return t;
   }
+  if (bSelf && t_sMyTask == 0) t_sMyTask = MAIN_THREAD_TASK;
   return MAIN_THREAD_TASK;
 }
 
@@ -336,6 +346,15 @@ void L_TASK_vPlaceholderMain(TASK sTaskID) {
     (void)L_MBOX_DefineSema(mbox, MboxParams[mbox].Semaphore);
   }
   const SEMA sema = mbox != 0 ? L_MBOX_GetSema(mbox) : 0;
+  // Publish the mailbox under the task's key, as the real task will.
+  const char* pcKey = mbox != 0 ? MboxParams[mbox].pcTaskKey : nullptr;
+  if (pcKey != nullptr && strlen(pcKey) == 4) {
+    const FOURCHARID fcid = H_DATABASE_fcidFromText(pcKey);
+    if (H_DATABASE_bUpdateEverythingU32(fcid, static_cast<U32>(mbox), P_NORMAL, D_MAILBOX, nullptr,
+                                        DB_NEVER_TIMES_OUT)) {
+      log_me("Somebody else registered the %s mailbox", pcKey);
+    }
+  }
   log_me("%s waits on mailbox %d", str_tasks[sTaskID], mbox);
   if (mbox == 0) {
     for (;;) L_CLOCK_Sleep(3600u * 1000u);
