@@ -29,11 +29,14 @@
 
 #include "g_mailboxes.h"
 #include "g_semaphores.h"
+#include "h_database.h"
 #include "h_memory.h"
 #include "l_clock.h"
 #include "l_log.h"
 #include "l_sema.h"
 #include "l_timer.h"
+#include "platform/u_reset.h"
+#include "runtime_error.h"
 #include "u_gmsg.h"
 
 namespace {
@@ -301,6 +304,15 @@ void T_GMSG_vRun() {
       }
     }
   }
+}
+
+void T_GMSG_vMain() {
+  // Other tasks find mailbox 53 under TMSG; a second owner is a design error.
+  if (H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMSG"), static_cast<U32>(M_GMSG), P_NORMAL, D_MAILBOX, nullptr, 0)) {
+    ERROR_error("t_gmsg.cpp", 148, "Somebody else registered the GMSG Task Maibox");
+    U_RESET_vReset();
+  }
+  T_GMSG_vRun();
 }
 
 void T_GMSG_vSocketMain() {

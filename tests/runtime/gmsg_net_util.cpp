@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "runtime/database_msg.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_task.h"
@@ -49,6 +52,97 @@ BOOLEAN bOnStatus(MBOX, GMSG_INFO* pInfo, void*, void*) {
   NET_Log().Add(e);
   return TRUE;
 }
+// ---- settings service ----
+
+struct SUBSCRIBER {
+  FOURCHARID key;
+  MBOX mbox;
+  GMSG_ADDRESS address;
+};
+std::vector<SUBSCRIBER> s_subscribers;
+
+void vNewDataBody(FOURCHARID key, char acName[5], U32* pu32, GMSG_DATABASE_NEW_DATA* pBody) {
+  for (int i = 0; i < 4; ++i) acName[i] = static_cast<char>((key >> (8 * i)) & 0xFF);
+  acName[4] = 0;
+  BOOLEAN bValid = FALSE;
+  *pu32 = 0;
+  (void)H_DATABASE_bFetchU32(key, pu32, &bValid);
+  pBody->pDataId = acName;
+  pBody->bValid = bValid;
+  pBody->Buffer = {4, pu32};  // a U32 encodes to its own 4 little-endian bytes on this machine
+}
+
+BOOLEAN bReplyValue(MBOX Mailbox, GMSG_INFO* pInfo, const char* pcId) {
+  char acName[5];
+  U32 u32;
+  GMSG_DATABASE_NEW_DATA body;
+  vNewDataBody(H_DATABASE_fcidFromText(pcId), acName, &u32, &body);
+  return U_GMSG_bReply(Mailbox, pInfo, GMSG_ID_DATABASE_NEW_DATA, &D_GMSG_DATABASE_NEW_DATA, &body);
+}
+
+BOOLEAN bOnDbFetch(MBOX Mailbox, GMSG_INFO* pInfo, void*, void*) {
+  return bReplyValue(Mailbox, pInfo, static_cast<GMSG_DATABASE_FETCH*>(pInfo->pStructMsg)->pDataId);
+}
+
+BOOLEAN bOnDbRegister(MBOX Mailbox, GMSG_INFO* pInfo, void*, void*) {
+  const auto* p = static_cast<GMSG_DATABASE_REGISTER*>(pInfo->pStructMsg);
+  const FOURCHARID key = H_DATABASE_fcidFromText(p->pDataId);
+  (void)H_DATABASE_bRegisterForDataWithConditions(key, Mailbox, (p->u32ConditionFlags & 1) != 0,
+                                                  (p->u32ConditionFlags & 2) != 0, (p->u32ConditionFlags & 4) != 0);
+  s_subscribers.push_back({key, Mailbox, pInfo->Header.SrcAddress});
+  return bReplyValue(Mailbox, pInfo, p->pDataId);
+}
+
+BOOLEAN bOnDbUnregister(MBOX Mailbox, GMSG_INFO* pInfo, void*, void*) {
+  const auto* p = static_cast<GMSG_DATABASE_UNREGISTER*>(pInfo->pStructMsg);
+  const FOURCHARID key = H_DATABASE_fcidFromText(p->pDataId);
+  H_DATABASE_vUnregisterMailbox(key, Mailbox);
+  std::erase_if(s_subscribers, [&](const SUBSCRIBER& s) { return s.key == key; });
+  return bReplyValue(Mailbox, pInfo, p->pDataId);
+}
+
+BOOLEAN bOnDbUpdate(MBOX Mailbox, GMSG_INFO* pInfo, void*, void*) {
+  const auto* p = static_cast<GMSG_DATABASE_UPDATE*>(pInfo->pStructMsg);
+  void* pv = nullptr;
+  int nRemaining = p->Buffer.nSize, nSize = 0;
+  if (p->Buffer.nSize <= 0 || DT_UNSIGNED32.pfDeserialize(&pv, p->Buffer.pData, &nRemaining, &nSize, &DT_UNSIGNED32) < 0)
+    return FALSE;
+  (void)H_DATABASE_bUpdateValueU32(H_DATABASE_fcidFromText(p->pDataId), *static_cast<U32*>(pv), P_NORMAL);
+  (void)DT_UNSIGNED32.pfDeallocate(pv, TRUE, &DT_UNSIGNED32);
+  return bReplyValue(Mailbox, pInfo, p->pDataId);
+}
+
+// A change in the local settings goes to each remote subscriber of its key.
+void vNotifySubscribers(const MESSAGE_NEW_DATA* pNew) {
+  for (const SUBSCRIBER& s : s_subscribers) {
+    if (s.key != pNew->FourCharId) continue;
+    char acName[5];
+    U32 u32;
+    GMSG_DATABASE_NEW_DATA body;
+    vNewDataBody(s.key, acName, &u32, &body);
+    (void)U_GMSG_bSendMsgNoReply(s.mbox, &s.address, GMSG_ID_DATABASE_NEW_DATA, &D_GMSG_DATABASE_NEW_DATA, &body, 0);
+  }
+}
+
+// ---- settings client ----
+
+BOOLEAN bOnNewData(MBOX, GMSG_INFO* pInfo, void*, void*) {
+  const auto* p = static_cast<GMSG_DATABASE_NEW_DATA*>(pInfo->pStructMsg);
+  NET_EVENT e;
+  e.u32Id = pInfo->Header.u32MsgId;
+  e.u32Flags = pInfo->Header.u32MsgFlags;
+  e.u64Token = pInfo->Header.u64Token;
+  e.u32Valid = p->bValid;
+  if (p->pDataId) strncpy(e.acKey, p->pDataId, sizeof e.acKey - 1);
+  void* pv = nullptr;
+  if (DATABASE_bGetNewData(p, &pv, &DT_UNSIGNED32)) {
+    e.u32Value = *static_cast<U32*>(pv);
+    (void)DATABASE_bFreeNewData(p, pv, &DT_UNSIGNED32);
+  }
+  NET_Log().Add(e);
+  return TRUE;
+}
+
 }  // namespace
 
 const G_DATA_TYPE DT_TEST_NAV_BODY = DATATYPE_Struct("DT_NAV_REQUEST_DATA", sizeof(NAV_BODY), NAV_BODY_MEMBER_LIST);
@@ -56,6 +150,11 @@ const G_DATA_TYPE DT_TEST_NAV_BODY = DATATYPE_Struct("DT_NAV_REQUEST_DATA", size
 const GMSG_MAP_INFO g_NetTestTable[] = {
     {GMSG_ID_NAV_REQUEST_DATA, bOnNav, &DT_TEST_NAV_BODY, nullptr, nullptr},
     {GMSG_ID_STATUS, bOnStatus, &DT_GMSG_STATUS, nullptr, nullptr},
+    {GMSG_ID_DATABASE_FETCH, bOnDbFetch, &D_GMSG_DATABASE_FETCH, nullptr, nullptr},
+    {GMSG_ID_DATABASE_REGISTER, bOnDbRegister, &D_GMSG_DATABASE_REGISTER, nullptr, nullptr},
+    {GMSG_ID_DATABASE_UNREGISTER, bOnDbUnregister, &D_GMSG_DATABASE_UNREGISTER, nullptr, nullptr},
+    {GMSG_ID_DATABASE_UPDATE, bOnDbUpdate, &D_GMSG_DATABASE_UPDATE, nullptr, nullptr},
+    {GMSG_ID_DATABASE_NEW_DATA, bOnNewData, &D_GMSG_DATABASE_NEW_DATA, nullptr, nullptr},
     {0, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -112,6 +211,8 @@ void NET_vServe(MBOX Mailbox, int nMs, const std::function<bool()>& stop) {
       e.bDisconnect = true;
       e.peer = reinterpret_cast<MSG_GMSG_DISCONNECT*>(pMsg)->Address;
       NET_Log().Add(e);
+    } else if (pMsg->Cmd == CMD_ID_NEW_DATA) {
+      vNotifySubscribers(reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg));
     }
     H_MEMORY_vDumpMail(&pMsg->msghdr);
   }

@@ -28,6 +28,9 @@ struct NET_EVENT {
   GMSG_STATUS status{};
   BOOLEAN bReply = FALSE;
   U32 u32RequestA = 0;  // first word of the attached request copy
+  U32 u32Value = 0;  // settings value of a new-data message
+  U32 u32Valid = 0;
+  char acKey[8] = {0};
   bool bDisconnect = false;
   GMSG_ADDRESS peer{};
 };
@@ -49,7 +52,10 @@ U32 NET_u32Ip(const std::string& s);
 // Sets the unit address and starts the GMSG task and the socket task.
 void NET_vStartGmsg(const std::string& sAddress);
 // Table of a test service: answers a NAV body with a = 1 by {a + 10, b + 10},
-// leaves a = 2 unanswered, refuses a = 3; records replies and statuses.
+// leaves a = 2 unanswered, refuses a = 3; records replies and statuses. It
+// also serves the unit's settings (U32 values) to remote clients: fetch,
+// subscribe, unsubscribe and update, answered with the value as new data,
+// and records the new-data messages it receives as a client.
 extern const GMSG_MAP_INFO g_NetTestTable[];
 NET_LOG& NET_Log();
 // Takes every message of the mailbox for nMs (or until stop() holds), handing

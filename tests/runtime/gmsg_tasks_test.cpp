@@ -15,7 +15,10 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "gmsg_net_util.h"
+#include "runtime/database_msg.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_task.h"
 #include "test_support.h"
 
 namespace {
@@ -148,11 +151,13 @@ TEST(GmsgTasks, SendToNobodyFailsWithoutNotice) {
   EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) { return e.bDisconnect; }), 0u);
 }
 
-// The peer unit of the two-process test: started by the test below as a
-// separate process with its own address; it serves until killed.
+// The peer unit of the two-process tests: started by them as a separate
+// process with its own address; it serves until killed.
 TEST(GmsgPeer, DISABLED_Server) {
   const char* pc = getenv("TOLVEX_PEER_ADDR");
   ASSERT_NE(pc, nullptr);
+  H_DATABASE_vInit();
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SFVR"), 42, P_NORMAL));
   NET_vStartGmsg(pc);
   std::promise<void> ready;
   StartServer(&ready, false);
@@ -162,33 +167,54 @@ TEST(GmsgPeer, DISABLED_Server) {
   std::this_thread::sleep_for(std::chrono::seconds(60));
 }
 
-TEST(GmsgTasks, TwoProcessesExchangeRequestAndReply) {
-  const std::string sMine = NET_sLoopbackAddress(0);
-  const std::string sPeer = NET_sLoopbackAddress(1);
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    setenv("TOLVEX_PEER_ADDR", sPeer.c_str(), 1);
-    execl("/proc/self/exe", "peer", "--gtest_also_run_disabled_tests", "--gtest_filter=GmsgPeer.DISABLED_Server",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  // Wait (bounded) for the peer to be registered.
-  std::string sSeen;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (sSeen.find("PEER READY") == std::string::npos && std::chrono::steady_clock::now() < end) {
-    char buf[256];
-    const ssize_t n = read(out[0], buf, sizeof buf);
-    if (n <= 0) break;
-    sSeen.append(buf, static_cast<size_t>(n));
-  }
-  ASSERT_NE(sSeen.find("PEER READY"), std::string::npos) << sSeen;
+namespace {
 
-  NET_vStartGmsg(sMine);
+// Starts this binary again as the peer unit at sPeer; waits until it serves.
+struct PEER {
+  pid_t pid = -1;
+  int fdOut = -1;
+  explicit PEER(const std::string& sPeer) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      setenv("TOLVEX_PEER_ADDR", sPeer.c_str(), 1);
+      execl("/proc/self/exe", "peer", "--gtest_also_run_disabled_tests", "--gtest_filter=GmsgPeer.DISABLED_Server",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    fdOut = out[0];
+  }
+  bool bReady() {
+    std::string sSeen;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (sSeen.find("PEER READY") == std::string::npos && std::chrono::steady_clock::now() < end) {
+      char buf[256];
+      const ssize_t n = read(fdOut, buf, sizeof buf);
+      if (n <= 0) break;
+      sSeen.append(buf, static_cast<size_t>(n));
+    }
+    return sSeen.find("PEER READY") != std::string::npos;
+  }
+  ~PEER() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (fdOut >= 0) close(fdOut);
+  }
+};
+
+}  // namespace
+
+TEST(GmsgTasks, TwoProcessesExchangeRequestAndReply) {
+  const std::string sPeer = NET_sLoopbackAddress(1);
+  PEER peerProcess(sPeer);
+  ASSERT_TRUE(peerProcess.bReady());
+  NET_vStartGmsg(NET_sLoopbackAddress(0));
   GMSG_ADDRESS peer;
   GMSG_vMakeSocketAddress(&peer, NET_u32Ip(sPeer), SERVER_PORT);
   RunScenario(NMEATASK, [&] {
@@ -199,12 +225,79 @@ TEST(GmsgTasks, TwoProcessesExchangeRequestAndReply) {
       return NET_Log().Count([](const NET_EVENT& e) { return e.u32Flags == GMSG_FLAG_REPLY; }) > 0;
     });
   });
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  close(out[0]);
   EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
               return e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.u32Flags == GMSG_FLAG_REPLY && e.u64Token == 0x5151 &&
                      e.u64Serial == 1 && e.body.b == 50 && e.bReply && e.u32RequestA == 1;
             }),
             1u);
+}
+
+TEST(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
+  const std::string sPeer = NET_sLoopbackAddress(1);
+  PEER peerProcess(sPeer);
+  ASSERT_TRUE(peerProcess.bReady());
+  H_DATABASE_vInit();
+  NET_vStartGmsg(NET_sLoopbackAddress(0));
+  GMSG_ADDRESS peer;
+  GMSG_vMakeSocketAddress(&peer, NET_u32Ip(sPeer), SERVER_PORT);
+  const auto newData = [](U32 u32Flags, U32 u32Value, U64 u64Token) {
+    return [=](const NET_EVENT& e) {
+      return e.u32Id == GMSG_ID_DATABASE_NEW_DATA && e.u32Flags == u32Flags && e.u32Value == u32Value &&
+             e.u64Token == u64Token && e.u32Valid == 1 && std::string(e.acKey) == "SFVR";
+    };
+  };
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    DATABASE_CLIENT client;
+    ASSERT_TRUE(DATABASE_bClientInitDatabase(&client, &peer, M_NMEA));
+    ASSERT_TRUE(DATABASE_bClientFetchData(&client, "SFVR", 1));
+    NET_vServe(M_NMEA, 5000, [&] { return NET_Log().Count(newData(GMSG_FLAG_REPLY, 42, 1)) > 0; });
+    ASSERT_TRUE(DATABASE_bClientRegisterData(&client, "SFVR", TRUE, FALSE, FALSE, 2));
+    NET_vServe(M_NMEA, 5000, [&] { return NET_Log().Count(newData(GMSG_FLAG_REPLY, 42, 2)) > 0; });
+    U32 u32New = 77;
+    ASSERT_TRUE(DATABASE_bClientUpdateData(&client, "SFVR", &DT_UNSIGNED32, &u32New, 3));
+    // The update's answer, and the change reported to the subscription.
+    NET_vServe(M_NMEA, 5000, [&] {
+      return NET_Log().Count(newData(GMSG_FLAG_REPLY, 77, 3)) > 0 && NET_Log().Count(newData(0, 77, 0)) > 0;
+    });
+    ASSERT_TRUE(DATABASE_bClientUnregisterData(&client, "SFVR", 4));
+    NET_vServe(M_NMEA, 5000, [&] { return NET_Log().Count(newData(GMSG_FLAG_REPLY, 77, 4)) > 0; });
+  });
+  EXPECT_EQ(NET_Log().Count(newData(GMSG_FLAG_REPLY, 42, 1)), 1u);
+  EXPECT_EQ(NET_Log().Count(newData(GMSG_FLAG_REPLY, 42, 2)), 1u);
+  EXPECT_EQ(NET_Log().Count(newData(GMSG_FLAG_REPLY, 77, 3)), 1u);
+  EXPECT_EQ(NET_Log().Count(newData(0, 77, 0)), 1u);
+  EXPECT_EQ(NET_Log().Count(newData(GMSG_FLAG_REPLY, 77, 4)), 1u);
+}
+
+TEST(GmsgTasks, TaskRegistersItsMailboxKey) {
+  H_DATABASE_vInit();
+  (void)H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TMSG"), M_NMEA, TRUE, FALSE, TRUE);
+  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
+  ASSERT_EQ(L_TASK_Start(GMSGTASK), 0);
+  auto* pNew = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_ReceiveWaitTicks(M_NMEA, 5000));
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pNew->FourCharId, MAKE_FCID("TMSG"));
+  H_MEMORY_vDumpMail(&pNew->Header.msghdr);
+  U32 u32 = 0;
+  BOOLEAN bValid = FALSE;
+  (void)H_DATABASE_bFetchU32(MAKE_FCID("TMSG"), &u32, &bValid);
+  EXPECT_TRUE(bValid);
+  EXPECT_EQ(u32, static_cast<U32>(M_GMSG));
+}
+
+TEST(GmsgTasksDeathTest, SecondOwnerOfTheMailboxKeyResets) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string sDir = TEST_sTempDir();
+  setenv("TOLVEX_CWD", sDir.c_str(), 1);
+  EXPECT_EXIT(
+      {
+        H_DATABASE_vInit();
+        (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("TMSG"), 99, 0);
+        (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
+        (void)L_TASK_Start(GMSGTASK);
+        sleep(10);
+        exit(0);
+      },
+      ::testing::ExitedWithCode(10), "");
 }
