@@ -6,7 +6,7 @@ CXX="$1"
 OUT="$2"
 SRC="$(cd "$(dirname "$0")" && pwd)"
 cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$OUT" >/dev/null
+cmake --build "$OUT" -j 2 >/dev/null
 SEEDS="$OUT/seeds"
 mkdir -p "$SEEDS"
 # A whole request (header and a 12-byte body) and a structure body.
