@@ -30,7 +30,8 @@ BOOLEAN bOnNav(MBOX Mailbox, GMSG_INFO* pInfo, void*, void*) {
   e.u64Serial = pInfo->Header.__u64ReplyToken;
   e.body = *p;
   e.bReply = pInfo->bReply;
-  if (pInfo->bReply && pInfo->pRequestMsg) e.u32RequestA = static_cast<NAV_BODY*>(pInfo->pRequestMsg)->a;
+  if (pInfo->bReply && pInfo->pRequestMsg && pInfo->pRequestDataType == &DT_TEST_NAV_BODY)
+    e.u32RequestA = static_cast<NAV_BODY*>(pInfo->pRequestMsg)->a;
   NET_Log().Add(e);
   if (!(pInfo->Header.u32MsgFlags & GMSG_FLAG_REQUEST)) return TRUE;
   if (p->a == 1) {
@@ -48,7 +49,8 @@ BOOLEAN bOnStatus(MBOX, GMSG_INFO* pInfo, void*, void*) {
   e.u64Serial = pInfo->Header.__u64ReplyToken;
   e.status = *static_cast<GMSG_STATUS*>(pInfo->pStructMsg);
   e.bReply = pInfo->bReply;
-  if (pInfo->bReply && pInfo->pRequestMsg) e.u32RequestA = static_cast<NAV_BODY*>(pInfo->pRequestMsg)->a;
+  if (pInfo->bReply && pInfo->pRequestMsg && pInfo->pRequestDataType == &DT_TEST_NAV_BODY)
+    e.u32RequestA = static_cast<NAV_BODY*>(pInfo->pRequestMsg)->a;
   NET_Log().Add(e);
   return TRUE;
 }

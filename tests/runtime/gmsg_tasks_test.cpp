@@ -19,6 +19,9 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_task.h"
+#include "runtime/t_gmsg.h"
+#include <arpa/inet.h>
+#include <sys/socket.h>
 #include "test_support.h"
 
 namespace {
@@ -71,6 +74,10 @@ TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
     NET_vServe(M_NMEA, 5000, [] {
       return NET_Log().Count([](const NET_EVENT& e) { return e.u32Flags == GMSG_FLAG_REPLY; }) > 0;
     });
+    // A body the service cannot decode (one byte where it wants two words):
+    // not dispatched there, answered with status 2.
+    U8 u8Odd = 0x44;
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_UNSIGNED8, &u8Odd, 0x44));
     // Refused by the handler: a status-2 reply.
     NAV_BODY refuse{3, 0};
     ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &refuse, 0x33));
@@ -78,7 +85,7 @@ TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
     NAV_BODY ignore{2, 0};
     ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ignore, 0x22));
     NET_vServe(M_NMEA, 6000, [] {
-      return NET_Log().Count([](const NET_EVENT& e) { return e.u32Id == GMSG_ID_STATUS; }) >= 2;
+      return NET_Log().Count([](const NET_EVENT& e) { return e.u32Id == GMSG_ID_STATUS; }) >= 3;
     });
     // No second time-out for the same request.
     NET_vServe(M_NMEA, 1000);
@@ -112,7 +119,16 @@ TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
                      e.status.u64Token == 0x22 && e.bReply && e.u32RequestA == 2;
             }),
             1u);
-  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) { return e.u32Id == GMSG_ID_STATUS; }), 2u);
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
+              return e.u32Id == GMSG_ID_STATUS && e.status.u32MsgStatus == GMSG_STATUS_UNHANDLED && e.u64Token == 0x44;
+            }),
+            1u);
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) { return e.u32Id == GMSG_ID_STATUS; }), 3u);
+  // The undecodable body never reached the service's handler.
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
+              return e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.u32Flags == GMSG_FLAG_REQUEST && e.u64Token == 0x44;
+            }),
+            0u);
 }
 
 TEST(GmsgTasks, PeerClosingIsReportedAsDisconnect) {
@@ -300,4 +316,85 @@ TEST(GmsgTasksDeathTest, SecondOwnerOfTheMailboxKeyResets) {
         exit(0);
       },
       ::testing::ExitedWithCode(10), "");
+}
+
+namespace {
+std::atomic<int> s_nDatagrams{0};
+std::atomic<U32> s_u32DatagramSize{0};
+U8 s_au8LastFirst = 0;
+BOOLEAN bOnDatagram(MBOX, GMSG_INFO* pInfo, void*, void*) {
+  s_u32DatagramSize = pInfo->Header.u32MsgSize;
+  s_au8LastFirst = pInfo->pRawMsg ? pInfo->pRawMsg[0] : 0;
+  ++s_nDatagrams;
+  return TRUE;
+}
+const GMSG_MAP_INFO s_UdpTable[] = {{GMSG_ID_RADAR_RECEIVE_DATA, bOnDatagram, nullptr, nullptr, nullptr},
+                                    {0, nullptr, nullptr, nullptr, nullptr}};
+}  // namespace
+
+TEST(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
+  const std::string sAddr = NET_sLoopbackAddress(0);
+  NET_vStartGmsg(sAddr);
+  // Datagram registrations bind every address: a port of this process's own.
+  const U16 u16Port = static_cast<U16>(20000 + getpid() % 20000);
+  const int fdPeer = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in peer{};
+  peer.sin_family = AF_INET;
+  peer.sin_addr.s_addr = NET_u32Ip(NET_sLoopbackAddress(2));
+  ASSERT_EQ(bind(fdPeer, reinterpret_cast<sockaddr*>(&peer), sizeof peer), 0);
+  socklen_t n = sizeof peer;
+  getsockname(fdPeer, reinterpret_cast<sockaddr*>(&peer), &n);
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailboxAll(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, s_UdpTable, u16Port, TRUE));
+    // In: a 4024-byte datagram arrives whole as raw receive data.
+    std::vector<U8> d(4024, 0x61);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(u16Port);
+    to.sin_addr.s_addr = NET_u32Ip(sAddr);
+    ASSERT_EQ(sendto(fdPeer, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 4024);
+    NET_vServe(M_NMEA, 5000, [] { return s_nDatagrams.load() > 0; });
+    // Out: exactly the given bytes, no header.
+    GMSG_ADDRESS dst;
+    GMSG_vMakeSocketAddress(&dst, peer.sin_addr.s_addr, ntohs(peer.sin_port));
+    U8 au8[37];
+    for (int i = 0; i < 37; ++i) au8[i] = static_cast<U8>(i);
+    EXPECT_TRUE(U_GMSG_bSendUdpMsgNoReply(M_NMEA, &dst, au8, 37));
+  });
+  EXPECT_EQ(s_nDatagrams.load(), 1);
+  EXPECT_EQ(s_u32DatagramSize.load(), 4024u);
+  EXPECT_EQ(s_au8LastFirst, 0x61);
+  timeval tv{5, 0};
+  setsockopt(fdPeer, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  U8 buf[128];
+  EXPECT_EQ(recv(fdPeer, buf, sizeof buf, 0), 37);
+  EXPECT_EQ(buf[36], 36);
+  close(fdPeer);
+}
+
+TEST(GmsgTasks, ShutdownClosesEveryConnectionWithNotice) {
+  const std::string sAddr = NET_sLoopbackAddress(0);
+  NET_vStartGmsg(sAddr);
+  std::promise<void> ready;
+  StartServer(&ready, false);
+  ready.get_future().wait();
+  GMSG_ADDRESS server;
+  GMSG_vMakeSocketAddress(&server, NET_u32Ip(sAddr), SERVER_PORT);
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    NAV_BODY note{7, 7};
+    ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
+    NET_vServe(M_NMEA, 3000, [] { return NET_Log().Count([](const NET_EVENT& e) { return e.body.a == 7; }) > 0; });
+    auto* pShutdown = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+    pShutdown->Cmd = CMD_ID_SHUTDOWN;
+    ASSERT_EQ(L_MBOX_SendWait(M_GMSG, pShutdown, 3, SEMA_GMSG_NMEA), 0);
+    H_MEMORY_vFree(pShutdown);
+    // The client's connection to the server: one notice to the client.
+    NET_vServe(M_NMEA, 2000, [&] {
+      return NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }) > 0;
+    });
+    EXPECT_FALSE(U_GMSG_bGetMailboxAddress(nullptr, M_NMEA));
+  });
+  EXPECT_EQ(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }), 1u);
+  EXPECT_TRUE(T_GMSG_bIsShutdown());
 }
