@@ -20,6 +20,7 @@
 #include "t_gmsg.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/select.h>
 
 #include <algorithm>
@@ -183,6 +184,12 @@ void vAnnounce(MBOX Mailbox, int fd) {
   (void)L_MBOX_Send(M_GMSG, p, GMSG_PRIORITY, 0);
 }
 
+// TRUE when the peer has shut its side: the bytes waiting are all that will come.
+bool bPeerClosed(int fd) {
+  struct pollfd p = {fd, POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 READ_RESULT eHandleReadable(int fd) {
   BOOLEAN bListen = FALSE;
   GMSG_REG_MAILBOX_NODE* pNode = U_GMSG_pAcquireMailboxNodeByFd(fd, &bListen, TRUE);
@@ -223,7 +230,7 @@ READ_RESULT eHandleReadable(int fd) {
     vAnnounce(mbox, fd);
     return READ_RESULT::ANNOUNCED;
   }
-  if (n > 0 || bWouldBlock) {
+  if ((n > 0 || bWouldBlock) && !bPeerClosed(fd)) {
     // Part of a header: wait for the rest, within limits.
     const U64 u64Now = L_CLOCK_qwGetTimeInMillis() + 1;
     if (pSocket->u64PartialSinceMs == 0) pSocket->u64PartialSinceMs = u64Now;

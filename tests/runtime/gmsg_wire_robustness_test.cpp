@@ -162,6 +162,16 @@ TEST_F(ServiceTest, HeaderSplitAcrossSegmentsWaitsForTheRest) {
   }, 5000));
 }
 
+TEST_F(ServiceTest, PeerClosingAfterPartOfAHeaderIsClosedPromptly) {
+  RAW raw(sAddr);
+  const std::vector<U8> whole = Message(GMSG_ID_NAV_REQUEST_DATA, 0, s_navBody, sAddr, 3);
+  raw.Send(std::vector<U8>(whole.begin(), whole.begin() + 30));
+  shutdown(raw.fd, SHUT_WR);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(raw.bClosedWithin(4000));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+}
+
 TEST_F(ServiceTest, BurstOfSixMessagesIsDeliveredWhole) {
   RAW raw(sAddr);
   std::vector<U8> burst;
