@@ -398,3 +398,32 @@ TEST(GmsgTasks, ShutdownClosesEveryConnectionWithNotice) {
   EXPECT_EQ(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }), 1u);
   EXPECT_TRUE(T_GMSG_bIsShutdown());
 }
+
+TEST(GmsgTasks, AlternativeTransportGetsTheComposedMessage) {
+  const std::string sAddr = NET_sLoopbackAddress(0);
+  NET_vStartGmsg(sAddr);
+  GMSG_ADDRESS dst;
+  GMSG_vMakeSocketAddress(&dst, NET_u32Ip(NET_sLoopbackAddress(4)), 50999);
+  RunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    NAV_BODY body{5, 6};
+    GMSG_ALT_TRANSPORT alt{FALSE, 0, 1};
+    ASSERT_TRUE(U_GMSG_bSendMsgNoReplyAlt(M_NMEA, &dst, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &body, 9, &alt));
+    auto* pOut = static_cast<MSG_SUDP_OUT_SEND*>(L_MBOX_ReceiveWaitTicks(M_SUDPOUT, 2000));
+    ASSERT_NE(pOut, nullptr);
+    EXPECT_EQ(pOut->Generic.Cmd, CMD_ID_SUDP_OUT_SEND);
+    EXPECT_EQ(pOut->u32Address, dst.u.Socket.u32Address);
+    EXPECT_EQ(pOut->u32Port, 50999u);
+    EXPECT_EQ(pOut->u32MultiPacket, 1u);
+    ASSERT_EQ(pOut->u32MessageLength, 72u + 12u);
+    GMSG_HEADER h;
+    GMSG_vDecodeHeader(pOut->ucpMessage, &h);
+    EXPECT_EQ(h.u32MsgSignature, GMSG_SIGNATURE);
+    EXPECT_EQ(h.u32MsgId, GMSG_ID_NAV_REQUEST_DATA);
+    EXPECT_EQ(h.u64Token, 9u);
+    EXPECT_EQ(h.SrcAddress.u.Socket.u32Address, 0u);  // no GMSG task filled it
+    EXPECT_EQ(pOut->ucpMessage[72 + 4], 5);
+    H_MEMORY_vFree(pOut->ucpMessage);
+    H_MEMORY_vDumpMail(&pOut->Generic.msghdr);
+  });
+}
