@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "g_mailboxes.h"
+#include "h_database.h"
 #include "g_tasks.h"
 #include "l_clock.h"
 #include "l_log.h"
@@ -165,8 +166,12 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   }
   ti.ThreadID = th;
   L_TASK_Deactivate();
+  // A bounded wait, the flag checked again each time: on this C library a
+  // condition signal can be lost (the boot then hung at a task start).
   while (!tt.bKickedOff) {
-    pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
+    struct timespec ts;
+    L_CLOCK_PrepTimeoutTicks(&ts, 5);
+    (void)pthread_cond_clockwait(&tt.KickOffCond, &tt.KickOffLock, CLOCK_MONOTONIC, &ts);
   }
   L_TASK_Activate();
   pthread_mutex_unlock(&tt.KickOffLock);
@@ -341,6 +346,15 @@ void L_TASK_vPlaceholderMain(TASK sTaskID) {
     (void)L_MBOX_DefineSema(mbox, MboxParams[mbox].Semaphore);
   }
   const SEMA sema = mbox != 0 ? L_MBOX_GetSema(mbox) : 0;
+  // Publish the mailbox under the task's key, as the real task will.
+  const char* pcKey = mbox != 0 ? MboxParams[mbox].pcTaskKey : nullptr;
+  if (pcKey != nullptr && strlen(pcKey) == 4) {
+    const FOURCHARID fcid = H_DATABASE_fcidFromText(pcKey);
+    if (H_DATABASE_bUpdateEverythingU32(fcid, static_cast<U32>(mbox), P_NORMAL, D_MAILBOX, nullptr,
+                                        DB_NEVER_TIMES_OUT)) {
+      log_me("Somebody else registered the %s mailbox", pcKey);
+    }
+  }
   log_me("%s waits on mailbox %d", str_tasks[sTaskID], mbox);
   if (mbox == 0) {
     for (;;) L_CLOCK_Sleep(3600u * 1000u);
