@@ -28,8 +28,8 @@ U8 PackedNibble(const U8* p, U32 u32Index) {
 // Pixel x of row r (top first) of a padded 4-bit BITMAP: eight per word, the
 // first in the most significant nibble.
 U8 PaddedNibble(const BITMAP* pb, S32 x, S32 r) {
-  const U32 u32Word = pb->pBuffer[(static_cast<U32>(r) * pb->__u32PixelWidthOfBuffer + static_cast<U32>(x)) >> 3];
-  return static_cast<U8>((u32Word >> (28 - 4 * (x & 7))) & 0x0F);
+  const U32 u32Index = static_cast<U32>(r) * pb->__u32PixelWidthOfBuffer + static_cast<U32>(x);
+  return static_cast<U8>((pb->pBuffer[u32Index >> 3] >> (28 - 4 * (u32Index & 7))) & 0x0F);
 }
 
 }  // namespace
