@@ -81,6 +81,9 @@ constexpr S32 CANVAS_HEIGHT = 480;
 constexpr U32 CANVAS_BYTES = 384000;
 constexpr int OUTLINE_REACH = 2;
 constexpr int FTC_BAD_SBIT_WIDTH = 255;  // the cache's mark of a glyph too large for it
+// Kept glyphs at most: beyond it the oldest goes, so that text in ever new
+// heights cannot drain the block pools that every task shares.
+constexpr U32 MAX_KEPT_GLYPHS = 1024;
 
 FT_Library s_FontLibrary = nullptr;
 FT_Face s_FontFace = nullptr;
@@ -92,6 +95,9 @@ TFont_ s_tfont = {nullptr, 0, 0, 0};
 FTC_ImageTypeRec s_current_font = {};
 FT_Size s_directSize = nullptr;
 tag_ST* s_listCacheBuffer = nullptr;
+tag_ST* s_pListTail = nullptr;
+U32 s_u32ListLength = 0;
+int s_nRequestedSet = -1;  // a font set chosen before the start, applied by it
 bool s_bReady = false;
 std::recursive_mutex s_mutex;
 
@@ -130,6 +136,14 @@ void KeepGlyph(U8 ch, U32 u32Height, const GLYPH& g) {
   *pNode = tag_ST{ch, u32Height, g.top, {s_listCacheBuffer, nullptr}, {g.rows, g.width, nPitch, pBuffer}};
   if (s_listCacheBuffer != nullptr) s_listCacheBuffer->i_list.pPrev = pNode;
   s_listCacheBuffer = pNode;
+  if (s_pListTail == nullptr) s_pListTail = pNode;
+  if (++s_u32ListLength > MAX_KEPT_GLYPHS) {
+    tag_ST* pOld = s_pListTail;
+    s_pListTail = pOld->i_list.pPrev;
+    s_pListTail->i_list.pNext = nullptr;
+    H_MEMORY_vFree(pOld);
+    --s_u32ListLength;
+  }
 }
 
 // The glyph of (ch, height): from the list, else from the caches (kept when
@@ -222,11 +236,13 @@ BOOLEAN G_TRUETYPE_bInit() {
   s_current_font.height = 15;
   s_current_font.flags = FT_LOAD_RENDER;
   s_bReady = true;
+  if (s_nRequestedSet >= 0) G_TRUETYPE_vSelectFontSet(s_nRequestedSet);
   return TRUE;
 }
 
 void G_TRUETYPE_vSelectFontSet(int nSelectSet) {
   std::lock_guard<std::recursive_mutex> lock(s_mutex);
+  s_nRequestedSet = nSelectSet;
   if (!s_bReady || s_FontFace->num_charmaps != 3) return;
   const int nMap = nSelectSet == 0 ? 0 : (nSelectSet == 1 ? 1 : 2);
   if (FT_Set_Charmap(s_FontFace, s_FontFace->charmaps[nMap]) != 0) return;
@@ -239,6 +255,8 @@ void G_TRUETYPE_vRemoveList() {
   std::lock_guard<std::recursive_mutex> lock(s_mutex);
   tag_ST* p = s_listCacheBuffer;
   s_listCacheBuffer = nullptr;
+  s_pListTail = nullptr;
+  s_u32ListLength = 0;
   while (p != nullptr) {
     tag_ST* pNext = p->i_list.pNext;
     H_MEMORY_vFree(p);
@@ -248,9 +266,7 @@ void G_TRUETYPE_vRemoveList() {
 
 U32 G_TRUETYPE_u32ListLength() {
   std::lock_guard<std::recursive_mutex> lock(s_mutex);
-  U32 n = 0;
-  for (const tag_ST* p = s_listCacheBuffer; p != nullptr; p = p->i_list.pNext) ++n;
-  return n;
+  return s_u32ListLength;
 }
 
 int G_TRUETYPE_nCurrentMap() {

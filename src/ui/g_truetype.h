@@ -3,9 +3,10 @@
 // fixed-width digits, turned by any angle or outlined. Strings are 8-bit
 // strings of the interface code page, mapped to glyphs through the character
 // map of the current font set. Rendered glyphs are kept per (character,
-// height) in the module's own list. Drawing, measuring, switching the
-// character map and emptying the list are serialised by one lock, so the info
-// task may empty the list while the view task draws.
+// height) in the module's own list, at most 1,024 of them (the oldest go).
+// Drawing, measuring, switching the character map and emptying the list are
+// serialised by one lock, so the info task may empty the list while the view
+// task draws.
 #pragma once
 
 #include "ui/g_types.h"
@@ -14,7 +15,8 @@
 // by the start-up task; later calls return TRUE at once.
 [[nodiscard]] BOOLEAN G_TRUETYPE_bInit();
 // Character map 0 (set 0), 1 (set 1) or 2 (any other value), when the font has
-// exactly three maps; the glyph list is emptied when the map changes.
+// exactly three maps; the glyph list is emptied when the map changes. A set
+// chosen before G_TRUETYPE_bInit is applied by it.
 void G_TRUETYPE_vSelectFontSet(int nSelectSet);
 // Frees every kept glyph.
 void G_TRUETYPE_vRemoveList();

@@ -43,6 +43,7 @@ class TrueType : public ::testing::Test {
 
 TEST(TrueTypeStart, NothingHappensBeforeInitialisation) {
   EXPECT_EQ(G_TRUETYPE_u32GetWidth("abc", 24, 0), 0u);
+  EXPECT_EQ(G_TRUETYPE_nCurrentMap(), -1);
   Surface s(100, 60);
   const POINT a{5, 20};
   G_TRUETYPE_vPut(s.p(), "abc", &a, WHITE, 24, 0);
@@ -51,6 +52,12 @@ TEST(TrueTypeStart, NothingHappensBeforeInitialisation) {
   ASSERT_TRUE(G_TRUETYPE_bInit());  // a second start changes nothing
   EXPECT_GT(G_TRUETYPE_u32GetWidth("abc", 24, 0), 0u);
   EXPECT_EQ(G_TRUETYPE_nCurrentMap(), 2);  // the Unicode map until a font set is chosen
+}
+
+TEST(TrueTypeStart, FontSetChosenBeforeTheStartIsApplied) {
+  U_FONTS_vSelectFontSet(LANGUAGE_BULGARIAN);
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  EXPECT_EQ(G_TRUETYPE_nCurrentMap(), 1);
 }
 
 TEST_F(TrueType, WidthFollowsTheAdvanceRule) {
@@ -75,6 +82,13 @@ TEST_F(TrueType, WidthFollowsTheAdvanceRule) {
   EXPECT_EQ(G_TRUETYPE_u32ListLength(), 6u);
   G_TRUETYPE_vRemoveList();
   EXPECT_EQ(G_TRUETYPE_u32ListLength(), 0u);
+  // The list is bounded: the oldest glyphs give way.
+  for (U32 h = 8; h < 8 + 40; ++h) G_TRUETYPE_vPut(s.p(), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh", &a, WHITE, h, 0);
+  EXPECT_EQ(G_TRUETYPE_u32ListLength(), 1024u);
+  const U32 before = G_TRUETYPE_u32GetWidth("ABC", 8, 0);
+  G_TRUETYPE_vPut(s.p(), "ABC", &a, WHITE, 8, 0);  // dropped ones are rendered again
+  EXPECT_EQ(G_TRUETYPE_u32GetWidth("ABC", 8, 0), before);
+  G_TRUETYPE_vRemoveList();
 }
 
 TEST_F(TrueType, TextDrawsWithinItsBox) {
@@ -256,6 +270,7 @@ TEST_F(TrueType, FontSetSelectsTheCharacterMap) {
     G_TRUETYPE_vPut(s.p(), t, &a, WHITE, 30, 0);
     return s.art(WHITE);
   };
+  G_TRUETYPE_vSelectFontSet(2);
   const auto unicodeA = image("\xC4");  // A-diaeresis through the Unicode map
   G_TRUETYPE_vSelectFontSet(0);
   EXPECT_EQ(G_TRUETYPE_nCurrentMap(), 0);
