@@ -398,13 +398,8 @@ int main(int argc, char** argv) {
   }
   cp << "};\nstatic_assert(sizeof(Unicode_Table_Hex) / sizeof(Unicode_Table_Hex[0]) == " << rows.size() << ");\n";
 
-  // Write only what changed, so that a rebuild does not recompile the data.
   auto write = [&](const std::string& name, const std::string& text) {
     const std::string path = outDir + "/" + name;
-    std::ifstream old(path);
-    std::stringstream oldText;
-    oldText << old.rdbuf();
-    if (old && oldText.str() == text) return;
     std::ofstream o(path);
     o << text;
     if (!o) {

@@ -196,12 +196,6 @@ def main():
     for name, lines in (("g_icons.h", hdr), ("g_icon_data.cpp", cpp)):
         path = os.path.join(sys.argv[2], name)
         text = "\n".join(lines)
-        try:
-            with open(path, encoding="utf-8") as f:
-                if f.read() == text:
-                    continue
-        except OSError:
-            pass
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
 

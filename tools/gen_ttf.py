@@ -112,12 +112,6 @@ def main():
     lines.append("const U32 fnt_u32Size = %d;" % len(data))
     lines.append("")
     text = "\n".join(lines)
-    try:
-        with open(sys.argv[3], encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
     with open(sys.argv[3], "w", encoding="utf-8") as f:
         f.write(text)
 
