@@ -598,3 +598,49 @@ DATA_FORMAT H_DATABASE_DataType(DATA_TYPE eType) {
       return DF_ERROR;
   }
 }
+
+namespace {
+
+// The units key of each kind of value that has one.
+struct UNITS_KEY {
+  DATA_TYPE eType;
+  FOURCHARID id;
+};
+constexpr UNITS_KEY s_aUnitsKeys[] = {
+    {D_TEMPERATURE, MAKE_FCID("SUTE")}, {D_TEMPERATURE_OFFSET, MAKE_FCID("SUTE")}, {D_SPEED, MAKE_FCID("SUSP")},
+    {D_DISTANCE, MAKE_FCID("SUDS")},    {D_HEADING, MAKE_FCID("SUHD")},            {D_DEPTH, MAKE_FCID("YUDP")},
+    {D_PRESSURE, MAKE_FCID("SUPR")},    {D_ALTITUDE, MAKE_FCID("SUAT")},
+};
+
+constexpr U32 NUMBER_OF_UNITS = 37;
+constexpr S32 UNITS_MINUTES = 14;
+// Abbreviations by UNIT_TYPE number. Every language slot holds the English
+// text; 0xBA is the degree sign of the interface's code page.
+constexpr const char* s_apcUnitTexts[NUMBER_OF_UNITS] = {
+    "",       "",      "sm",     "",        "km",      "kts",          "mph",          "kph",
+    "",       "",      "m",      "ft",      "fthm",    "seconds",      nullptr,        "In.Hg",
+    "mmHg",   "mb",    "U.S. Gallons", "U.S. Gallons", "U.S. Gallons", "Liters", "", "",
+    "",       "V",     "",       "",        "\xBA" "C", "\xBA" "F",   "\xBA" "t",    "\xBA" "m",
+    "nm",     "nm",    "\xBA",   "PSI",     "kpa",
+};
+
+}  // namespace
+
+UNIT_TYPE H_DATABASE_CurrentUnits(DATA_TYPE eType) {
+  for (const UNITS_KEY& k : s_aUnitsKeys) {
+    if (k.eType != eType) continue;
+    U32 u32 = 0;
+    return H_DATABASE_bFetchU32(k.id, &u32) ? static_cast<UNIT_TYPE>(u32) : static_cast<UNIT_TYPE>(0);
+  }
+  return static_cast<UNIT_TYPE>(0);
+}
+
+const char* H_DATABASE_pcUnitsString(UNIT_TYPE eUnits, U32 u32Language) {
+  const S32 s32 = static_cast<S32>(eUnits);
+  if (s32 < 0 || static_cast<U32>(s32) >= NUMBER_OF_UNITS || s32 == UNITS_MINUTES) {
+    vFatal(__LINE__, "Unknown units");
+    return "";
+  }
+  (void)u32Language;  // every language holds the same text
+  return s_apcUnitTexts[s32];
+}

@@ -203,6 +203,16 @@ void H_DATABASE_vSendAllInvalidData();
 
 [[nodiscard]] DATA_FORMAT H_DATABASE_DataType(DATA_TYPE eType);
 
+// The display units of the interface; the enumerators live with the unit
+// conversion of the user interface.
+enum UNIT_TYPE : S32;
+// The user's unit for a kind of value, from its units key; U_NONE (0) for
+// other kinds or an unset key.
+[[nodiscard]] UNIT_TYPE H_DATABASE_CurrentUnits(DATA_TYPE eType);
+// The unit's abbreviation in the language (text of the interface's 8-bit
+// code page). U_MINUTES and unknown units are a fatal error.
+[[nodiscard]] const char* H_DATABASE_pcUnitsString(UNIT_TYPE eUnits, U32 u32Language);
+
 // Wall-clock seconds as the database sees them (time stamps and time-outs).
 [[nodiscard]] U32 H_DATABASE_u32Now();
 // Test hook: moves the database clock by the given seconds (negative: back),

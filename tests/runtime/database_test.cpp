@@ -359,11 +359,34 @@ TEST_F(Database, DataFormats) {
   EXPECT_EQ(H_DATABASE_DataType(D_UNITS), DF_ENUMERATED);
 }
 
+TEST_F(Database, Units) {
+  const UNIT_TYPE eNone = static_cast<UNIT_TYPE>(0);
+  EXPECT_EQ(H_DATABASE_CurrentUnits(D_DEPTH), eNone);  // unset key
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("YUDP"), 11, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SUTE"), 29, P_NORMAL));
+  EXPECT_EQ(H_DATABASE_CurrentUnits(D_DEPTH), static_cast<UNIT_TYPE>(11));
+  EXPECT_EQ(H_DATABASE_CurrentUnits(D_TEMPERATURE_OFFSET), static_cast<UNIT_TYPE>(29));
+  EXPECT_EQ(H_DATABASE_CurrentUnits(D_FLOAT), eNone);
+
+  struct CASE {
+    S32 s32Units;
+    const char* pcText;
+  };
+  const CASE cases[] = {{0, ""},       {2, "sm"},  {5, "kts"},          {12, "fthm"},  {13, "seconds"},
+                        {18, "U.S. Gallons"}, {21, "Liters"}, {28, "\xBA" "C"}, {31, "\xBA" "m"},
+                        {34, "\xBA"},  {33, "nm"}, {36, "kpa"},         {27, ""}};
+  for (const CASE& c : cases) {
+    EXPECT_STREQ(H_DATABASE_pcUnitsString(static_cast<UNIT_TYPE>(c.s32Units), 5), c.pcText) << c.s32Units;
+  }
+}
+
 TEST_F(Database, FatalErrorsReset) {
   const std::string sDir = TEST_sTempDir();
   setenv("TOLVEX_CWD", sDir.c_str(), 1);
   EXPECT_EXIT(H_DATABASE_vRelinquishOwnership(MAKE_FCID("CNON")), ::testing::ExitedWithCode(10), "");
   EXPECT_EXIT((void)H_DATABASE_DataType(D_WAYPOINT), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT((void)H_DATABASE_pcUnitsString(static_cast<UNIT_TYPE>(14), 0), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT((void)H_DATABASE_pcUnitsString(static_cast<UNIT_TYPE>(37), 0), ::testing::ExitedWithCode(10), "");
 }
 
 // Readers never see a value with another write's time-out: each write stores
