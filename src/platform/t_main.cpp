@@ -83,6 +83,7 @@ void T_MAIN_vStartRemainingTasks() {
 }
 
 int Main() {
+  log_me("boot sequence starts");
   H_MEMORY_vInit();
   srand(static_cast<unsigned>(time(nullptr)));
   T_MAIN_vSetupMailboxes();

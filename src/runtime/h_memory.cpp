@@ -52,6 +52,7 @@ struct PARTITION {
 std::array<PARTITION, H_MEMORY_NUM_POOLS> s_partitions{};
 U32 s_u32Partitions = 0;
 std::once_flag s_InitOnce;
+int s_nPoolOfMap[dnmaps + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 void vCreatePools() {
   U8* pu8 = s_partitionData;
@@ -68,6 +69,7 @@ void vCreatePools() {
     for (; j > 0 && s_partitions[j - 1].u32Usable > p.u32Usable; --j) s_partitions[j] = s_partitions[j - 1];
     s_partitions[j] = p;
   }
+  for (U32 i = 0; i < s_u32Partitions; ++i) s_nPoolOfMap[s_partitions[i].sMap] = static_cast<int>(i);
 }
 
 void* pvTag(void* pvBlock, MAP m) {
@@ -115,10 +117,8 @@ MAP sMapOf(const void* pv) {
 }
 
 int nPoolOfMap(MAP m) {
-  for (U32 i = 0; i < s_u32Partitions; ++i) {
-    if (s_partitions[i].sMap == m) return static_cast<int>(i);
-  }
-  return -1;
+  if (m < 1 || m > dnmaps) return -1;
+  return s_nPoolOfMap[m];
 }
 
 }  // namespace

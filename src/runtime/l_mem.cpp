@@ -33,7 +33,6 @@ struct MAP_INFO {
   U8* MapBlockArray;
   std::atomic<U64>* pFreeBits;  // bit set = block free
   U32 u32Words;
-  std::atomic<S32> s32Available;
   std::atomic<S32> s32Waiters;
   pthread_mutex_t MapMutex;
   pthread_condattr_t MapCondAttr;
@@ -53,7 +52,6 @@ struct MAP_TABLE {
       mi.MapBlockArray = nullptr;
       mi.pFreeBits = nullptr;
       mi.u32Words = 0;
-      mi.s32Available = 0;
       mi.s32Waiters = 0;
       pthread_mutex_init(&mi.MapMutex, &ma);
       pthread_condattr_init(&mi.MapCondAttr);
@@ -84,7 +82,6 @@ void* pvTryAllocate(MAP_INFO& mi) {
       if (mi.pFreeBits[w].compare_exchange_weak(u64Bits, u64Bits & ~u64Lowest, std::memory_order_acquire)) {
         const U32 u32Index = w * 64u + static_cast<U32>(__builtin_ctzll(u64Lowest));
         mi.MapCtrlArray[u32Index].BlockOwner = L_TASK_GetID(0);
-        mi.s32Available.fetch_sub(1, std::memory_order_relaxed);
         return mi.MapBlockArray + static_cast<size_t>(u32Index) * mi.MapParam.MParamBlockSize;
       }
     }
@@ -137,7 +134,6 @@ MAP L_MEM_Create(U8* pu8Body, U32 u32BlockSize, U32 u32BlockCount) {
       mi.pFreeBits[w] = u32Left >= 64u ? ~0ull : ((1ull << u32Left) - 1u);
     }
     mi.MapBlockArray = pu8Body;
-    mi.s32Available = static_cast<S32>(u32BlockCount);
     mi.MapParam = {u32BlockSize, u32BlockCount};
     return m;
   }
@@ -170,8 +166,9 @@ ERC L_MEM_Free(MAP sMap, void* pvBlock) {
   if (pu8 < pmi->MapBlockArray) return -lsMAP_CROSSED;
   const size_t offset = static_cast<size_t>(pu8 - pmi->MapBlockArray);
   const U32 u32Size = pmi->MapParam.MParamBlockSize;
-  if (offset % u32Size != 0 || offset / u32Size >= pmi->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
-  const U32 u32Index = static_cast<U32>(offset / u32Size);
+  if (offset >= static_cast<size_t>(u32Size) * pmi->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
+  const U32 u32Index = static_cast<U32>(offset) / u32Size;
+  if (static_cast<size_t>(u32Index) * u32Size != offset) return -lsMAP_CROSSED;
   const U64 u64Bit = 1ull << (u32Index % 64u);
   pmi->MapCtrlArray[u32Index].BlockOwner = 0;
   const U64 u64Old = pmi->pFreeBits[u32Index / 64u].fetch_or(u64Bit);
@@ -179,7 +176,6 @@ ERC L_MEM_Free(MAP sMap, void* pvBlock) {
     // Freed twice: the block was free already; nothing changes.
     return -lsMAP_CROSSED;
   }
-  pmi->s32Available.fetch_add(1, std::memory_order_relaxed);
   if (pmi->s32Waiters.load() > 0) {
     L_SYNC_LOCK lock(&pmi->MapMutex);
     pthread_cond_signal(&pmi->MapCond);
@@ -194,7 +190,10 @@ S32 L_MEM_GetBlockSize(MAP sMap) {
 
 S32 L_MEM_s32Available(MAP sMap) {
   MAP_INFO* pmi = pMap(sMap);
-  return pmi == nullptr ? -lsMAP_INVALID : pmi->s32Available.load();
+  if (pmi == nullptr) return -lsMAP_INVALID;
+  S32 n = 0;
+  for (U32 w = 0; w < pmi->u32Words; ++w) n += __builtin_popcountll(pmi->pFreeBits[w].load());
+  return n;
 }
 
 void L_MEM_Debug() {
@@ -203,7 +202,7 @@ void L_MEM_Debug() {
   for (MAP m = 1; m <= dnmaps; ++m) {
     MAP_INFO& mi = mt.Info[m];
     if (mi.MapParam.MParamBlockMax == 0) continue;
-    log_me("  %02d %s: available %d size %d max %d mutex.lock %d", m, "", mi.s32Available.load(),
+    log_me("  %02d %s: available %d size %d max %d mutex.lock %d", m, "", L_MEM_s32Available(m),
            mi.MapParam.MParamBlockSize, mi.MapParam.MParamBlockMax, mi.MapMutex.__data.__lock);
     for (U32 i = 0; i < mi.MapParam.MParamBlockMax; ++i) {
       const TASK t = mi.MapCtrlArray[i].BlockOwner;

@@ -206,14 +206,19 @@ ERC L_TASK_Terminate(TASK sTaskID) {
 
 TASK L_TASK_GetID(pthread_t Thread) {
   TASK_TABLE& tt = Table();
-  if (Thread == 0) {
+  const bool bSelf = Thread == 0;
+  if (bSelf) {
+    // A thread outside the table never becomes a table task, so its answer
+    // is kept; a table task's answer holds while the table names its thread.
     const TASK t = t_sMyTask;
+    if (t == MAIN_THREAD_TASK) return t;
     if (t != 0 && pthread_equal(tt.Info[t].ThreadID.load(std::memory_order_relaxed), pthread_self())) return t;
     Thread = pthread_self();
   }
   for (TASK t = 1; t <= ntasks; ++t) {
     if (pthread_equal(tt.Info[t].ThreadID.load(std::memory_order_relaxed), Thread)) return t;
   }
+  if (bSelf && t_sMyTask == 0) t_sMyTask = MAIN_THREAD_TASK;
   return MAIN_THREAD_TASK;
 }
 

@@ -1,0 +1,165 @@
+// Mailboxes: priority order, the semaphore on the empty-to-not-empty change,
+// acknowledgement, and a task main loop woken by mail and by a timer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "runtime/h_memory.h"
+#include "runtime/l_mem.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "runtime/l_timer.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr MBOX BOX = 37;
+constexpr SEMA MAIL = 62, ACK = 210, TICK = 211, DONE = 212;
+
+struct TEST_MSG {
+  GENERIC_MESSAGE gen;
+  int nTag;
+};
+
+TEST_MSG* pNewMsg(int nTag) {
+  auto* p = static_cast<TEST_MSG*>(H_MEMORY_pvMalloc(sizeof(TEST_MSG)));
+  p->gen.Cmd = CMD_ID_NEW_DATA;
+  p->nTag = nTag;
+  return p;
+}
+
+std::vector<int> DrainTags(MBOX m) {
+  std::vector<int> tags;
+  while (auto* p = static_cast<TEST_MSG*>(L_MBOX_Receive(m))) {
+    tags.push_back(p->nTag);
+    H_MEMORY_vDumpMail(&p->gen.msghdr);
+  }
+  return tags;
+}
+
+TEST(Mbox, DeliversByPriorityFifoAmongEquals) {
+  struct CASE {
+    std::vector<std::pair<int, PRIORITY>> sends;  // tag, priority
+    std::vector<int> expected;
+  };
+  const CASE cases[] = {
+      {{{1, 5}, {2, 2}, {3, 5}}, {2, 1, 3}},
+      {{{1, 3}, {2, 3}, {3, 3}}, {1, 2, 3}},
+      {{{1, 9}, {2, 1}, {3, 4}, {4, 1}, {5, 9}}, {2, 4, 3, 1, 5}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [tag, prio] : c.sends) ASSERT_EQ(L_MBOX_Send(BOX, pNewMsg(tag), prio, 0), 0);
+    EXPECT_EQ(DrainTags(BOX), c.expected);
+  }
+}
+
+TEST(Mbox, SemaphoreFiresOnlyWhenMailArrivesInAnEmptyMailbox) {
+  ASSERT_EQ(L_MBOX_DefineSema(BOX, MAIL), 0);
+  ASSERT_EQ(L_MBOX_Send(BOX, pNewMsg(1), 2, 0), 0);
+  ASSERT_EQ(L_MBOX_Send(BOX, pNewMsg(2), 2, 0), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(MAIL, 1000), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(MAIL, 20), -lsTIMEOUT);
+  EXPECT_EQ(DrainTags(BOX), (std::vector<int>{1, 2}));
+}
+
+TEST(Mbox, BadNumbers) {
+  TEST_MSG msg{};
+  EXPECT_EQ(L_MBOX_Receive(0), nullptr);
+  EXPECT_EQ(L_MBOX_Receive(72), nullptr);
+  EXPECT_EQ(L_MBOX_Send(72, &msg, 1, 0), -lsMBOX_INVALID);
+  EXPECT_EQ(L_MBOX_Send(0, &msg, 1, 0), -lsMBOX_INVALID);
+  EXPECT_EQ(L_MBOX_DefineSema(BOX, 281), -lsSEMA_INVALID);
+  EXPECT_EQ(L_MBOX_DefineSema(BOX, 0), 0);
+}
+
+TEST(Mbox, SendWaitTimesOutAndTheMessageStaysQueued) {
+  TEST_MSG msg{};
+  msg.nTag = 7;
+  EXPECT_EQ(L_MBOX_SendWaitTicks(BOX, &msg, 2, ACK, 30), -lsTIMEOUT);
+  auto* p = static_cast<TEST_MSG*>(L_MBOX_Receive(BOX));
+  ASSERT_EQ(p, &msg);
+  EXPECT_EQ(p->gen.msghdr.sema, ACK);
+}
+
+TEST(Mbox, DumpMailAcknowledgesAndDoesNotFreeAMessageWithASemaphore) {
+  void* pv = H_MEMORY_pvMalloc(sizeof(TEST_MSG));
+  const MAP m = H_MEMORY_sPoolMap(1);
+  const S32 before = L_MEM_s32Available(m);
+  auto* p = static_cast<TEST_MSG*>(pv);
+  p->gen.msghdr.sema = 7;
+  H_MEMORY_vDumpMail(&p->gen.msghdr);
+  EXPECT_EQ(L_SEMA_WaitTicks(7, 1000), 0);
+  EXPECT_EQ(L_MEM_s32Available(m), before);
+  p->gen.msghdr.sema = 0;
+  H_MEMORY_vDumpMail(&p->gen.msghdr);
+  EXPECT_EQ(L_MEM_s32Available(m), before + 1);
+}
+
+TEST(Mbox, SenderWaitingForAcknowledgementResumesWhenTheReceiverReleases) {
+  ASSERT_EQ(L_MBOX_DefineSema(BOX, MAIL), 0);
+  std::atomic<ERC> ercSend{1};
+  std::atomic<int> nSeenAfter{0};
+  TEST_MSG msg{};  // on the sender's stack: it stays the sender's
+  TEST_vRunAsTask(30, [&] {
+    msg.nTag = 41;
+    ercSend = L_MBOX_SendWait(BOX, &msg, 2, ACK);
+    nSeenAfter = msg.nTag;
+    (void)L_SEMA_Signal(DONE);
+  });
+  TEST_vRunAsTask(31, [&] {
+    (void)L_SEMA_WaitTicks(MAIL, 5000);
+    auto* p = static_cast<TEST_MSG*>(L_MBOX_Receive(BOX));
+    if (p != nullptr) {
+      p->nTag = 42;  // the receiver may use the buffer until it releases it
+      H_MEMORY_vDumpMail(&p->gen.msghdr);
+    }
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(ercSend.load(), 0);
+  EXPECT_EQ(nSeenAfter.load(), 42);
+}
+
+TEST(Mbox, BlockingReceiveWakesForMailAndTimesOut) {
+  EXPECT_EQ(L_MBOX_ReceiveWaitTicks(BOX, 20), nullptr);
+  std::atomic<void*> got{nullptr};
+  TEST_vRunAsTask(32, [&] {
+    got = L_MBOX_ReceiveWaitSeconds(BOX, 5);
+    (void)L_SEMA_Signal(DONE);
+  });
+  TEST_MSG* p = pNewMsg(5);
+  ASSERT_EQ(L_MBOX_Send(BOX, p, 1, 0), 0);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(got.load(), p);
+  H_MEMORY_vFree(p);
+}
+
+// The standard task main loop: one wait on the mailbox semaphore and a cyclic
+// timer, reporting which one fired.
+TEST(Mbox, TaskMainLoopWakesForItsMailboxAndItsCyclicTimer) {
+  ASSERT_EQ(L_MBOX_DefineSema(BOX, MAIL), 0);
+  std::atomic<int> nMail{0}, nTicks{0};
+  TEST_vRunAsTask(33, [&] {
+    TIMER_INFO* pTimer = L_TIMER_Start(nullptr, 20, 20, TICK);
+    const SEMA list[] = {MAIL, TICK, 0};
+    while (nMail < 1 || nTicks < 3) {
+      const SEMA s = L_SEMA_WaitMultiple(list);
+      if (s == MAIL) {
+        nMail += static_cast<int>(DrainTags(BOX).size());
+      } else if (s == TICK) {
+        ++nTicks;
+      } else {
+        break;
+      }
+    }
+    (void)L_TIMER_Release(pTimer);
+    (void)L_SEMA_Signal(DONE);
+  });
+  ASSERT_EQ(L_MBOX_Send(BOX, pNewMsg(1), 2, 0), 0);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(nMail.load(), 1);
+  EXPECT_GE(nTicks.load(), 3);
+}
+
+}  // namespace

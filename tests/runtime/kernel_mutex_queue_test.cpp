@@ -1,0 +1,153 @@
+// Numbered resources (nesting by task) and bounded queues.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "runtime/l_mutex.h"
+#include "runtime/l_queue.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr MUTEX RES = 40;
+constexpr SEMA DONE = 230, HELD = 231, RELEASE = 232, S_QNE = 233, S_QNF = 234, S_QF = 235, S_QE = 236;
+constexpr QUEUE Q = 11;
+
+TEST(Mutex, NestedLockingByTheHolder) {
+  EXPECT_EQ(L_MUTEX_LockWait(RES), 0);
+  EXPECT_EQ(L_MUTEX_LockWait(RES), -lsMUTEX_NESTED);
+  EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES), L_TASK_GetID(0));
+  EXPECT_EQ(L_MUTEX_Unlock(RES), -lsMUTEX_NESTED);
+  EXPECT_EQ(L_MUTEX_Unlock(RES), 0);
+  EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES), 0);
+  std::atomic<ERC> erc{1};
+  TEST_vRunAsTask(41, [&] {
+    erc = L_MUTEX_Lock(RES);
+    (void)L_MUTEX_Unlock(RES);
+    (void)L_SEMA_Signal(DONE);
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(erc.load(), 0);
+}
+
+TEST(Mutex, ForeignUnlockTryAndTimedLockAreRefused) {
+  TEST_vRunAsTask(42, [] {
+    (void)L_MUTEX_LockWait(RES);
+    (void)L_SEMA_Signal(HELD);
+    (void)L_SEMA_WaitTicks(RELEASE, 10000);
+    (void)L_MUTEX_Unlock(RES);
+    (void)L_SEMA_Signal(DONE);
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(HELD, 5000), 0);
+  EXPECT_EQ(L_MUTEX_Unlock(RES), -lsMUTEX_BUSY);
+  EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES), 42);
+  EXPECT_EQ(L_MUTEX_Lock(RES), -lsMUTEX_BUSY);
+  EXPECT_EQ(L_MUTEX_LockTime(RES, 50), -lsMUTEX_BUSY);
+  ASSERT_EQ(L_SEMA_Signal(RELEASE), 0);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(L_MUTEX_LockTime(RES, 1000), 0);
+  EXPECT_EQ(L_MUTEX_Unlock(RES), 0);
+}
+
+TEST(Mutex, BadNumbersAndBooleanWrappers) {
+  for (const MUTEX m : {0, -1, nres + 1}) {
+    EXPECT_EQ(L_MUTEX_LockWait(m), -lsMUTEX_INVALID);
+    EXPECT_EQ(L_MUTEX_Unlock(m), -lsMUTEX_INVALID);
+  }
+  const MUTEX r = RES;
+  EXPECT_TRUE(MUTEX_bLock(&r));
+  // A nested lock reads FALSE from MUTEX_bLock but is held all the same.
+  EXPECT_FALSE(MUTEX_bLock(&r));
+  EXPECT_TRUE(MUTEX_bLockHeld(&r));
+  EXPECT_FALSE(MUTEX_bUnlock(&r));
+  EXPECT_FALSE(MUTEX_bUnlock(&r));
+  EXPECT_TRUE(MUTEX_bUnlock(&r));
+  EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES), 0);
+  {
+    L_MUTEX_GUARD outer(RES);
+    L_MUTEX_GUARD inner(RES);
+    EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES), L_TASK_GetID(0));
+  }
+  EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES), 0);
+}
+
+TEST(Queue, FullEmptyAndTheirSemaphores) {
+  ASSERT_EQ(L_QUEUE_Define(Q, 2, 2, nullptr, 0), 0);
+  ASSERT_EQ(L_QUEUE_DefineSema(Q, S_QNE, QNE), 0);
+  ASSERT_EQ(L_QUEUE_DefineSema(Q, S_QNF, QNF), 0);
+  ASSERT_EQ(L_QUEUE_DefineSema(Q, S_QF, QF), 0);
+  ASSERT_EQ(L_QUEUE_DefineSema(Q, S_QE, QE), 0);
+  U16 v = 0;
+  EXPECT_EQ(L_QUEUE_Get(Q, &v), -lsQUEUE_EMPTY);
+  EXPECT_EQ(L_QUEUE_Purge(Q), 0);
+  EXPECT_EQ(L_SEMA_GetWaitingTaskID(S_QE), -lsSEMA_PENDING);  // nothing signalled
+  const U16 a = 0x1234, b = 0xBEEF, c = 7;
+  EXPECT_EQ(L_QUEUE_Put(Q, &a), 0);
+  EXPECT_EQ(L_SEMA_GetWaitingTaskID(S_QF), -lsSEMA_PENDING);
+  EXPECT_EQ(L_QUEUE_Put(Q, &b), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(S_QF, 0), 0);
+  EXPECT_EQ(L_QUEUE_Put(Q, &c), -lsQUEUE_FULL);
+  EXPECT_EQ(L_QUEUE_Inquire(Q), 2);
+  EXPECT_EQ(L_SEMA_WaitTicks(S_QNE, 0), 0);
+  EXPECT_EQ(L_QUEUE_Get(Q, &v), 0);
+  EXPECT_EQ(v, a);
+  EXPECT_EQ(L_SEMA_WaitTicks(S_QNF, 0), 0);
+  EXPECT_EQ(L_QUEUE_Put(Q, &c), 0);  // wraps round the ring
+  EXPECT_EQ(L_QUEUE_Get(Q, &v), 0);
+  EXPECT_EQ(v, b);
+  EXPECT_EQ(L_QUEUE_Get(Q, &v), 0);
+  EXPECT_EQ(v, c);
+  EXPECT_EQ(L_SEMA_WaitTicks(S_QE, 0), 0);
+  EXPECT_EQ(L_QUEUE_GetWaitTicks(Q, &v, 30), -lsQUEUE_EMPTY);
+}
+
+TEST(Queue, DefinitionOverACallersBufferAndBadArguments) {
+  U8 ring[4 * 3] = {1, 0, 0, 0, 2, 0, 0, 0};
+  ASSERT_EQ(L_QUEUE_Define(9, 4, 3, ring, 2), 0);
+  EXPECT_EQ(L_QUEUE_Inquire(9), 2);
+  U32 v = 0;
+  EXPECT_EQ(L_QUEUE_Get(9, &v), 0);
+  EXPECT_EQ(v, 1u);
+  EXPECT_EQ(L_QUEUE_Put(13, &v), -lsQUEUE_INVALID);
+  EXPECT_EQ(L_QUEUE_DefineSema(9, 1, static_cast<QUEUE_CONDITION>(4)), -lsQCOND_INVALID);
+  EXPECT_EQ(L_QUEUE_DefineSema(9, 281, QNE), -lsSEMA_INVALID);
+}
+
+TEST(Queue, ReaderBlockedOnEmptyQueueWakesOnPut) {
+  std::atomic<ERC> erc{1};
+  std::atomic<U16> got{0};
+  TEST_vRunAsTask(43, [&] {
+    U16 v = 0;
+    erc = L_QUEUE_GetWaitSeconds(Q, &v, 5);
+    got = v;
+    (void)L_SEMA_Signal(DONE);
+  });
+  const U16 x = 99;
+  ASSERT_EQ(L_QUEUE_Put(Q, &x), 0);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(erc.load(), 0);
+  EXPECT_EQ(got.load(), 99);
+}
+
+TEST(Queue, WriterBlockedOnFullQueueWakesOnGet) {
+  ASSERT_EQ(L_QUEUE_Define(Q, 1, 1, nullptr, 0), 0);
+  const U8 first = 1;
+  ASSERT_EQ(L_QUEUE_Put(Q, &first), 0);
+  std::atomic<ERC> erc{1};
+  TEST_vRunAsTask(44, [&] {
+    const U8 second = 2;
+    erc = L_QUEUE_PutWaitSeconds(Q, &second, 5);
+    (void)L_SEMA_Signal(DONE);
+  });
+  U8 v = 0;
+  ASSERT_EQ(L_QUEUE_GetWaitSeconds(Q, &v, 5), 0);
+  EXPECT_EQ(v, 1);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(erc.load(), 0);
+  ASSERT_EQ(L_QUEUE_Get(Q, &v), 0);
+  EXPECT_EQ(v, 2);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Event semaphores and the clock helpers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "generated/g_semaphores.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr SEMA A = 200, B = 201, C = 202, DONE = 203;
+
+TEST(Sema, SignalsDoNotCountAndAWaitConsumesOne) {
+  EXPECT_EQ(L_SEMA_Signal(A), 0);
+  EXPECT_EQ(L_SEMA_Signal(A), -lsSEMA_OVERRUN);
+  EXPECT_EQ(L_SEMA_GetWaitingTaskID(A), -lsSEMA_DONE);
+  EXPECT_EQ(L_SEMA_WaitTicks(A, 1000), 0);
+  EXPECT_EQ(L_SEMA_GetWaitingTaskID(A), -lsSEMA_PENDING);
+  EXPECT_EQ(L_SEMA_WaitTicks(A, 30), -lsTIMEOUT);
+}
+
+TEST(Sema, WaitListReturnsEarliestFiredAndKeepsTheOthers) {
+  ASSERT_EQ(L_SEMA_Signal(C), 0);
+  // Fire stamps are nanoseconds: make sure the second signal is later.
+  const U64 t0 = L_CLOCK_qwGetTimeInNanos();
+  while (L_CLOCK_qwGetTimeInNanos() == t0) {
+  }
+  ASSERT_EQ(L_SEMA_Signal(A), 0);
+  const SEMA list[] = {A, B, C, 0};
+  EXPECT_EQ(L_SEMA_WaitMultiple(list), C);
+  EXPECT_EQ(L_SEMA_WaitMultiple(list), A);
+  EXPECT_EQ(L_SEMA_WaitMultipleTicks(list, 20), -lsTIMEOUT);
+}
+
+TEST(Sema, SetPendingClearsADoneSemaphore) {
+  ASSERT_EQ(L_SEMA_Signal(B), 0);
+  EXPECT_EQ(L_SEMA_SetPending(B), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(B, 20), -lsTIMEOUT);
+  // A signal after a time-out is reported by the next wait.
+  ASSERT_EQ(L_SEMA_Signal(B), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(B, 1000), 0);
+}
+
+TEST(Sema, InvalidNumbersAndLists) {
+  struct CASE {
+    SEMA s;
+  };
+  for (const SEMA s : {0, -1, nsemas + 1}) {
+    EXPECT_EQ(L_SEMA_Signal(s), -lsSEMA_INVALID) << s;
+    EXPECT_EQ(L_SEMA_Wait(s), -lsSEMA_INVALID) << s;
+    EXPECT_EQ(L_SEMA_GetWaitingTaskID(s), -lsSEMA_INVALID) << s;
+  }
+  const SEMA onlyBad[] = {-4, 999, 0};
+  EXPECT_EQ(L_SEMA_WaitMultiple(onlyBad), -lsSEMA_INVALID);
+  EXPECT_EQ(L_SEMA_SignalMultiple(onlyBad), -lsSEMA_INVALID);
+  const SEMA empty[] = {0};
+  EXPECT_EQ(L_SEMA_WaitMultiple(empty), -lsSEMA_INVALID);
+}
+
+TEST(Sema, ASecondWaiterGetsAConflictAtOnce) {
+  std::atomic<ERC> ercSecond{1};
+  TEST_vRunAsTask(20, [] { (void)L_SEMA_WaitTicks(A, 5000); (void)L_SEMA_Signal(DONE); });
+  // Wait until task 20 is registered as the waiter.
+  for (int i = 0; i < 500 && L_SEMA_GetWaitingTaskID(A) != 20; ++i) L_CLOCK_Sleep(2);
+  ASSERT_EQ(L_SEMA_GetWaitingTaskID(A), 20);
+  TEST_vRunAsTask(21, [&] {
+    ercSecond = L_SEMA_WaitTicks(A, 5000);
+    (void)L_SEMA_Signal(B);
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(B, 5000), 0);
+  EXPECT_EQ(ercSecond.load(), -lsSEMA_WAIT_CONFLICT);
+  ASSERT_EQ(L_SEMA_Signal(A), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+}
+
+TEST(Sema, SignalFromAnotherThreadWakesAWaitingTask) {
+  std::atomic<SEMA> fired{0};
+  TEST_vRunAsTask(22, [&] {
+    const SEMA list[] = {A, B, 0};
+    fired = L_SEMA_WaitMultiple(list);
+    (void)L_SEMA_Signal(DONE);
+  });
+  for (int i = 0; i < 500 && L_SEMA_GetWaitingTaskID(B) != 22; ++i) L_CLOCK_Sleep(2);
+  ASSERT_EQ(L_SEMA_Signal(B), 0);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(fired.load(), B);
+}
+
+TEST(Clock, TickHelpers) {
+  EXPECT_EQ(H_TICK_u32ElapsedTime(0xFFFFFFF0u, 0x10u), 32u);
+  struct itimerspec spec;
+  L_CLOCK_StoreTimerspec(&spec, 1500, 250);
+  EXPECT_EQ(spec.it_value.tv_sec, 1);
+  EXPECT_EQ(spec.it_value.tv_nsec, 500000000L);
+  EXPECT_EQ(spec.it_interval.tv_nsec, 250000000L);
+  spec.it_value.tv_sec = 0;
+  spec.it_value.tv_nsec = 1500000;  // 1.5 ms rounds up
+  EXPECT_EQ(L_CLOCK_ScanTimerspec(&spec), 2u);
+  spec.it_value.tv_nsec = 1499999;
+  EXPECT_EQ(L_CLOCK_ScanTimerspec(&spec), 1u);
+  const U64 qwMs = L_CLOCK_qwGetTimeInMillis();
+  EXPECT_LE(qwMs, L_CLOCK_qwGetTimeInMicros() / 1000u);
+}
+
+}  // namespace

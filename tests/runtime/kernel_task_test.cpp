@@ -1,0 +1,129 @@
+// Task table, task numbers, start hand-shake, ending tasks and the log line.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <regex>
+
+#include "generated/g_tasks.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_log.h"
+#include "runtime/l_options.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "runtime/l_utils.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr SEMA DONE = 250, GO = 251;
+
+TEST(Task, ThreadsOutsideTheTableAreTask70) {
+  EXPECT_EQ(L_TASK_GetID(0), MAIN_THREAD_TASK);
+  static std::atomic<TASK> s_sSeen{0};
+  pthread_t th = L_UTILS_threadCreateSimpleThread("probe", [](void*) -> void* {
+    s_sSeen = L_TASK_GetID(0);
+    (void)L_SEMA_Signal(DONE);
+    return nullptr;
+  }, nullptr);
+  ASSERT_NE(th, 0u);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(s_sSeen.load(), MAIN_THREAD_TASK);
+}
+
+TEST(Task, StartedTaskKnowsItsNumberBeforeTheStarterContinues) {
+  std::atomic<TASK> sSeen{0};
+  TEST_vRunAsTask(12, [&] {
+    sSeen = L_TASK_GetID(0);
+    (void)L_SEMA_Wait(GO);
+    (void)L_SEMA_Signal(DONE);
+  });
+  // The start returned: the new thread has recorded itself.
+  EXPECT_TRUE(L_TASK_bIsRunning(12));
+  (void)L_SEMA_Signal(GO);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(sSeen.load(), 12);
+}
+
+TEST(Task, NumbersPrioritiesAndDisabledTasks) {
+  EXPECT_EQ(L_TASK_Start(0), -lsTASK_INVALID);
+  EXPECT_EQ(L_TASK_Start(70), -lsTASK_INVALID);
+  EXPECT_EQ(L_TASK_Terminate(71), -lsTASK_INVALID);
+  EXPECT_EQ(L_TASK_GetPriority(71), -lsTASK_INVALID);
+  for (TASK t = 1; t <= ntasks; ++t) EXPECT_EQ(L_TASK_GetPriority(t), 100) << t;
+  EXPECT_EQ(L_TASK_SetPriority(4, 2), 0);
+  EXPECT_EQ(L_TASK_GetPriority(4), 100);
+  task_disabled[46 - 1] = 1;
+  EXPECT_EQ(L_TASK_Start(46), 0);
+  EXPECT_FALSE(L_TASK_bIsRunning(46));
+  task_disabled[46 - 1] = 0;
+}
+
+TEST(Task, TaskThatEndsItselfIsNoLongerFound) {
+  std::atomic<pthread_t> th{0};
+  TEST_vRunAsTask(35, [&] {
+    th = pthread_self();
+    (void)L_SEMA_Signal(DONE);
+    (void)L_TASK_Terminate(0);
+    (void)L_SEMA_Signal(GO);  // never reached
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(GO, 100), -lsTIMEOUT);
+  EXPECT_FALSE(L_TASK_bIsRunning(35));
+  EXPECT_EQ(L_TASK_GetID(th.load()), MAIN_THREAD_TASK);
+}
+
+TEST(Task, TerminatingATaskWaitingInItsMainLoopEndsIt) {
+  TEST_vRunAsTask(36, [] {
+    (void)L_SEMA_Signal(DONE);
+    const SEMA list[] = {GO, 0};
+    (void)L_SEMA_WaitMultiple(list);
+    (void)L_SEMA_Signal(DONE);  // never reached
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  for (int i = 0; i < 500 && L_SEMA_GetWaitingTaskID(GO) != 36; ++i) L_CLOCK_Sleep(2);
+  ASSERT_EQ(L_SEMA_GetWaitingTaskID(GO), 36);
+  EXPECT_EQ(L_TASK_Terminate(36), 0);
+  EXPECT_FALSE(L_TASK_bIsRunning(36));
+  // The ended task left no mark on its semaphore: a new waiter may wait.
+  for (int i = 0; i < 500 && L_SEMA_GetWaitingTaskID(GO) == 36; ++i) L_CLOCK_Sleep(2);
+  EXPECT_EQ(L_SEMA_GetWaitingTaskID(GO), -lsSEMA_PENDING);
+  EXPECT_EQ(L_SEMA_WaitTicks(DONE, 50), -lsTIMEOUT);
+}
+
+TEST(Log, LineFormatFromAThreadOutsideTheTable) {
+  testing::internal::CaptureStdout();
+  log_me("hello %d", 42);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::regex_match(out, std::regex(R"( *\d+\.\d{3} +\d+\.\d{3} 70 MAINTHREAD hello 42\r\n)"))) << out;
+}
+
+TEST(Log, NoLogWritesNothing) {
+  opt_nolog = TRUE;
+  testing::internal::CaptureStdout();
+  log_me("silent");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  opt_nolog = FALSE;
+}
+
+TEST(Utils, NumberTextAndNames) {
+  char ac[20];
+  EXPECT_STREQ(itoa(0, ac, 10), "0");
+  EXPECT_STREQ(itoa(-1234, ac, 10), "-1234");
+  EXPECT_STREQ(itoa(-2147483647 - 1, ac, 10), "-2147483648");
+  EXPECT_STREQ(itoa(255, ac, 16), "FF");
+  EXPECT_EQ(atoh("1aF"), 0x1af);
+  EXPECT_EQ(atoh("7g"), 7);
+  EXPECT_EQ(atoh("xyz"), 0);
+  EXPECT_STREQ(get_task_name(70), "MAINTHREAD");
+  EXPECT_STREQ(get_task_name(17), "STARTTASK");
+  EXPECT_STREQ(get_task_name(71), "INVALID");
+  EXPECT_STREQ(get_semaphore_name(-1), "RC_TIMEOUT");
+  EXPECT_STREQ(get_semaphore_name(106), "SEMA_VIEW_UPDATE");
+  EXPECT_STREQ(get_mailbox_name(53), "M_GMSG");
+  EXPECT_STREQ(get_mutex_name(1), "RES_DATABASE");
+  EXPECT_STREQ(get_queue_name(9), "Q_PING");
+  EXPECT_STREQ(get_memory_name(0), "");
+  EXPECT_STREQ(get_memory_name(3), "INVALID");
+}
+
+}  // namespace
