@@ -160,9 +160,11 @@ void LS_sync() { s_bSyncRequest.store(TRUE); }
 int FS_Remove(const char* pcPath) {
   if (pcPath == nullptr) return -1;
   const int n = remove(pcPath);
-  vFlush();
+  LS_vFlushNow();
   return n;
 }
+
+void LS_vFlushNow() { vFlush(); }
 
 BOOLEAN LS_sync_bService() {
   if (!s_bSyncRequest.exchange(FALSE)) return FALSE;

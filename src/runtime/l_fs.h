@@ -61,6 +61,8 @@ int LS_fclose(FS_FILE* pFile);
 void LS_sync();
 // Deletes the file and flushes at once; the result of the removal (0 or -1).
 int FS_Remove(const char* pcPath);
+// Flushes the file system at once (before a mount, after a removal).
+void LS_vFlushNow();
 // Starts the "sync" thread once; later calls do nothing.
 void LS_sync_vInit();
 
