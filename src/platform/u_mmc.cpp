@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstring>
 
 #include "runtime/h_memory.h"
@@ -285,3 +286,130 @@ int U_MMC_nBufferedClose(BUFFERED_IO_CONTROL* pControl) {
 }
 
 int U_MMC_nBufferedFlush(BUFFERED_IO_CONTROL*) { return 0; }
+
+// Built-in pictures: two complete PNG files in read-only data, built at
+// compile time as placeholder art (an RGB gradient, stored deflate blocks)
+// and padded with a text chunk to their fixed file sizes.
+namespace {
+
+constexpr std::array<U32, 256> aCrcTable() {
+  std::array<U32, 256> a{};
+  for (U32 n = 0; n < 256; ++n) {
+    U32 c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    a[n] = c;
+  }
+  return a;
+}
+constexpr std::array<U32, 256> s_au32Crc = aCrcTable();
+
+template <size_t N>
+struct PNG_WRITER {
+  std::array<U8, N> a{};
+  size_t n = 0;
+  constexpr void vByte(U8 u) { a[n++] = u; }
+  constexpr void vU32(U32 u) {
+    for (int i = 3; i >= 0; --i) vByte(static_cast<U8>(u >> (8 * i)));
+  }
+  // CRC of the chunk type and data written since nStart.
+  constexpr void vCrcFrom(size_t nStart) {
+    U32 c = 0xFFFFFFFFu;
+    for (size_t i = nStart; i < n; ++i) c = s_au32Crc[(c ^ a[i]) & 0xFF] ^ (c >> 8);
+    vU32(c ^ 0xFFFFFFFFu);
+  }
+  constexpr void vType(const char* pc) {
+    for (int i = 0; i < 4; ++i) vByte(static_cast<U8>(pc[i]));
+  }
+};
+
+template <size_t N>
+constexpr std::array<U8, N> aMakePng(U32 u32Width, U32 u32Height, U8 u8Red, U8 u8Blue) {
+  PNG_WRITER<N> w;
+  constexpr U8 au8Sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  for (U8 u : au8Sig) w.vByte(u);
+  w.vU32(13);
+  size_t nStart = w.n;
+  w.vType("IHDR");
+  w.vU32(u32Width);
+  w.vU32(u32Height);
+  for (U8 u : {U8{8}, U8{2}, U8{0}, U8{0}, U8{0}}) w.vByte(u);  // 8-bit RGB
+  w.vCrcFrom(nStart);
+
+  const size_t nRaw = u32Height * (1 + 3 * u32Width);
+  const size_t nBlocks = (nRaw + 65534) / 65535;
+  w.vU32(static_cast<U32>(2 + nRaw + 5 * nBlocks + 4));
+  nStart = w.n;
+  w.vType("IDAT");
+  w.vByte(0x78);
+  w.vByte(0x01);
+  U32 u32A = 1, u32B = 0;
+  size_t nDone = 0;
+  for (size_t b = 0; b < nBlocks; ++b) {
+    const size_t nLen = nRaw - nDone < 65535 ? nRaw - nDone : 65535;
+    w.vByte(b + 1 == nBlocks ? 1 : 0);
+    w.vByte(static_cast<U8>(nLen));
+    w.vByte(static_cast<U8>(nLen >> 8));
+    w.vByte(static_cast<U8>(~nLen));
+    w.vByte(static_cast<U8>(~nLen >> 8));
+    for (size_t i = nDone; i < nDone + nLen; ++i) {
+      const size_t nRow = i / (1 + 3 * u32Width);
+      const size_t nCol = i % (1 + 3 * u32Width);
+      U8 u = 0;  // filter byte: none
+      if (nCol != 0) {
+        const size_t nPixel = (nCol - 1) / 3;
+        const size_t nChannel = (nCol - 1) % 3;
+        u = nChannel == 0 ? u8Red : nChannel == 1 ? static_cast<U8>(nRow * 255 / u32Height)
+                                                  : static_cast<U8>(u8Blue ^ (nPixel * 255 / u32Width));
+      }
+      w.vByte(u);
+      u32A = (u32A + u) % 65521;
+      u32B = (u32B + u32A) % 65521;
+    }
+    nDone += nLen;
+  }
+  w.vU32(u32B << 16 | u32A);
+  w.vCrcFrom(nStart);
+
+  // Padding text chunk, then the end chunk (12 bytes).
+  const size_t nText = N - w.n - 12 - 12;
+  w.vU32(static_cast<U32>(nText));
+  nStart = w.n;
+  w.vType("tEXt");
+  const char acKey[] = "Comment";
+  for (size_t i = 0; i < nText; ++i) w.vByte(i < 7 ? static_cast<U8>(acKey[i]) : i == 7 ? 0 : ' ');
+  w.vCrcFrom(nStart);
+  w.vU32(0);
+  nStart = w.n;
+  w.vType("IEND");
+  w.vCrcFrom(nStart);
+  return w.a;
+}
+
+constexpr size_t WEATHER_IMAGE_SIZE = 91603;
+constexpr size_t FENWATER_IMAGE_SIZE = 152394;
+constexpr std::array<U8, WEATHER_IMAGE_SIZE> s_u8WeatherImage_code = aMakePng<WEATHER_IMAGE_SIZE>(96, 96, 40, 200);
+constexpr std::array<U8, FENWATER_IMAGE_SIZE> s_u8FenwaterImage_code = aMakePng<FENWATER_IMAGE_SIZE>(128, 128, 20, 120);
+
+template <size_t N>
+int nImageRead(const std::array<U8, N>& a, void* pvBuffer, int nCount, int* pnPosition) {
+  if (pvBuffer == nullptr || pnPosition == nullptr || nCount <= 0 || *pnPosition < 0 ||
+      static_cast<size_t>(*pnPosition) >= N) {
+    return 0;
+  }
+  const size_t nLeft = N - static_cast<size_t>(*pnPosition);
+  const size_t n = static_cast<size_t>(nCount) < nLeft ? static_cast<size_t>(nCount) : nLeft;
+  memcpy(pvBuffer, a.data() + *pnPosition, n);
+  *pnPosition += static_cast<int>(n);
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+int U_MMC_nWeatherImageRead(void* pvBuffer, int nCount, int* pnPosition) {
+  return nImageRead(s_u8WeatherImage_code, pvBuffer, nCount, pnPosition);
+}
+int U_MMC_nXMWeatherImageSize() { return static_cast<int>(WEATHER_IMAGE_SIZE); }
+int U_MMC_nFenwaterImageRead(void* pvBuffer, int nCount, int* pnPosition) {
+  return nImageRead(s_u8FenwaterImage_code, pvBuffer, nCount, pnPosition);
+}
+int U_MMC_nFenwaterImageSize() { return static_cast<int>(FENWATER_IMAGE_SIZE); }

@@ -68,3 +68,10 @@ enum BUFFERED_IO_COMMAND : int {
 // when the write was short or there was no buffer.
 int U_MMC_nBufferedClose(BUFFERED_IO_CONTROL* pControl);
 int U_MMC_nBufferedFlush(BUFFERED_IO_CONTROL* pControl);
+
+// The two built-in pictures (complete PNG files): copy up to nCount bytes from
+// *pnPosition on, advance it and return the bytes copied (0 past the end).
+[[nodiscard]] int U_MMC_nWeatherImageRead(void* pvBuffer, int nCount, int* pnPosition);
+[[nodiscard]] int U_MMC_nXMWeatherImageSize();
+[[nodiscard]] int U_MMC_nFenwaterImageRead(void* pvBuffer, int nCount, int* pnPosition);
+[[nodiscard]] int U_MMC_nFenwaterImageSize();

@@ -204,3 +204,34 @@ TEST(UMmcHandle, WriteAndAppendKeepWholeBlocks) {
   EXPECT_EQ(aReadFile(sNew), std::vector<char>(data.begin(), data.begin() + 10));
   EXPECT_EQ(U_MMC_nBufferedClose(nullptr), -1);
 }
+
+TEST(UMmcImages, BuiltInPicturesAreWholePngFilesReadInPieces) {
+  struct Case {
+    int (*pfRead)(void*, int, int*);
+    int nSize;
+    int nWantSize;
+  };
+  const Case aCases[] = {
+      {U_MMC_nWeatherImageRead, U_MMC_nXMWeatherImageSize(), 91603},
+      {U_MMC_nFenwaterImageRead, U_MMC_nFenwaterImageSize(), 152394},
+  };
+  for (const Case& c : aCases) {
+    ASSERT_EQ(c.nSize, c.nWantSize);
+    std::vector<char> whole(static_cast<size_t>(c.nSize) + 10);
+    int nPos = 0;
+    ASSERT_EQ(c.pfRead(whole.data(), c.nSize + 10, &nPos), c.nSize);
+    EXPECT_EQ(nPos, c.nSize);
+    EXPECT_EQ(c.pfRead(whole.data(), 1, &nPos), 0);
+    EXPECT_EQ(std::string(whole.data() + 1, 3), "PNG");
+    EXPECT_EQ(std::string(whole.data() + c.nSize - 8, 4), "IEND");
+    // 16 KB pieces give the same bytes.
+    std::vector<char> pieces;
+    nPos = 0;
+    char ac[16384];
+    for (int n; (n = c.pfRead(ac, sizeof ac, &nPos)) > 0;) pieces.insert(pieces.end(), ac, ac + n);
+    EXPECT_EQ(pieces, std::vector<char>(whole.begin(), whole.begin() + c.nSize));
+    nPos = 0;
+    EXPECT_EQ(c.pfRead(ac, 0, &nPos), 0);
+    EXPECT_EQ(c.pfRead(ac, -1, &nPos), 0);
+  }
+}
