@@ -337,9 +337,22 @@ BOOLEAN U_MOVINAND_bParseMovinandInf(const char* pcPath, MOVINAND_INF_DATA* pDat
   pData->eMethod = MOVINAND_METHOD_UNDEFINED;
   FILE* pf = fopen(pcPath, "rb");
   if (pf == nullptr) return FALSE;
-  char acText[SCRIPT_MAX + 1];
+  char acText[SCRIPT_MAX];
   const size_t n = fread(acText, 1, SCRIPT_MAX, pf);
   (void)LS_fclose(pf);
+  return U_MOVINAND_bParseMovinandText(acText, n, pData);
+}
+
+BOOLEAN U_MOVINAND_bParseMovinandText(const char* pcScript, size_t nBytes, MOVINAND_INF_DATA* pData) {
+  if (pData == nullptr) return FALSE;
+  pData->pFileName = nullptr;
+  pData->pSignature = nullptr;
+  pData->eMethod = MOVINAND_METHOD_UNDEFINED;
+  if (pcScript == nullptr) return FALSE;
+  // Only the first 512 bytes count; the text ends at a zero byte.
+  char acText[SCRIPT_MAX + 1];
+  const size_t n = nBytes < SCRIPT_MAX ? nBytes : SCRIPT_MAX;
+  memcpy(acText, pcScript, n);
   acText[n] = '\0';
   // Lines end in any run of CR and LF.
   char* apcLines[SCRIPT_LINES];

@@ -7,6 +7,8 @@
 // outcome ends in a restart (copy) or stays on screen until power-off.
 #pragma once
 
+#include <cstddef>
+
 #include "runtime/l_types.h"
 
 enum MOVINAND_METHOD : int {
@@ -46,6 +48,8 @@ BOOLEAN U_MOVINAND_bUpdateMoviNAND(int numID);
 // Parses the script; TRUE with the three values when it is valid (the caller
 // frees the two texts with H_MEMORY_vFree), FALSE with nothing held otherwise.
 [[nodiscard]] BOOLEAN U_MOVINAND_bParseMovinandInf(const char* pcPath, MOVINAND_INF_DATA* pData);
+// The same for a script held in memory (at most its first 512 bytes count).
+[[nodiscard]] BOOLEAN U_MOVINAND_bParseMovinandText(const char* pcScript, size_t nBytes, MOVINAND_INF_DATA* pData);
 // The trimmed value of a "key = value" line for that key, as a new pool
 // string; null when the line is not for the key.
 [[nodiscard]] char* U_MOVINAND_psParseMovinandInfLine(const char* pcLine, const char* pcKey);

@@ -149,6 +149,13 @@ TEST(MovinandScript, LinesAndScripts) {
   MOVINAND_INF_DATA d;
   EXPECT_FALSE(U_MOVINAND_bParseMovinandInf((sDir + "/movinand.inf").c_str(), &d));
   EXPECT_FALSE(U_MOVINAND_bParseMovinandInf((sDir + "/missing.inf").c_str(), &d));
+  // Garbled bytes: zero bytes, no line ends, lone "=" signs.
+  const std::string aGarbled[] = {std::string("FILE = a\0\nMETHOD = copy\nSIGNATURE = S\n", 34),
+                                  std::string(600, '='), std::string(1000, 'F'), "=\n=\n=", "\r\n\r\n"};
+  for (const std::string& sText : aGarbled) {
+    EXPECT_FALSE(U_MOVINAND_bParseMovinandText(sText.data(), sText.size(), &d)) << sText.size();
+    EXPECT_EQ(d.pFileName, nullptr);
+  }
 }
 
 TEST(MovinandScript, StateTexts) {
