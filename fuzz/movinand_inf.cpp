@@ -1,6 +1,6 @@
 // libFuzzer target: the card's provisioning script (movinand.inf).
-// Build: clang++ -std=c++20 -fsanitize=fuzzer,address -Isrc fuzz/movinand_inf.cpp
-//        with the platform and runtime libraries of a build made with the same flags.
+// Build: clang++ -std=c++20 -fsanitize=fuzzer,address -Isrc -Isrc/runtime -Isrc/generated fuzz/movinand_inf.cpp
+//        with the sources of src/runtime, src/generated and src/platform (and host/).
 #include <cstddef>
 #include <cstdint>
 
