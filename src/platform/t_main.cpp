@@ -13,6 +13,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "platform/dd_sd.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_clock.h"
@@ -86,6 +87,7 @@ void T_MAIN_vStartRemainingTasks() {
 
 int Main() {
   log_me("boot sequence starts");
+  H_DATABASE_vInit();
   H_MEMORY_vInit();
   srand(static_cast<unsigned>(time(nullptr)));
   DD_SD_vInit();

@@ -1,0 +1,84 @@
+// Buzzer stand-in: a tone log in place of the sounder.
+#include "h_buzzerdev.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "runtime/l_clock.h"
+
+namespace {
+
+constexpr int FD_BUZZER0 = 0x4300;
+constexpr int FD_BUZZER = 0x4301;
+
+std::mutex s_Lock;
+std::vector<TONE_LOG_ENTRY> s_Log;
+bool s_bBuzzer0 = true;
+bool s_bBuzzer = true;
+bool s_bOpen = false;
+U32 s_u32Opens = 0;
+
+void vLog(S32 s32Frequency) { s_Log.push_back({H_TICK_u32ReadFreeRunningTimerInMilliSeconds(), s32Frequency}); }
+
+}  // namespace
+
+int H_BUZZERDEV_nOpen(const char* pcBoardPath, int) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  int nFd = -1;
+  if (pcBoardPath != nullptr && std::strcmp(pcBoardPath, "/dev/buzzer0") == 0 && s_bBuzzer0) nFd = FD_BUZZER0;
+  if (pcBoardPath != nullptr && std::strcmp(pcBoardPath, "/dev/buzzer") == 0 && s_bBuzzer) nFd = FD_BUZZER;
+  if (nFd < 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  s_bOpen = true;
+  ++s_u32Opens;
+  return nFd;
+}
+
+long H_BUZZERDEV_nWrite(int nFd, const void* pvData, size_t nLength) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  if ((nFd != FD_BUZZER0 && nFd != FD_BUZZER) || !s_bOpen || pvData == nullptr) {
+    errno = EBADF;
+    return -1;
+  }
+  if (nLength != 4) {
+    errno = EINVAL;
+    return -1;
+  }
+  const auto* pu8 = static_cast<const U8*>(pvData);
+  vLog(static_cast<S32>(static_cast<U32>(pu8[0]) | (static_cast<U32>(pu8[1]) << 8) | (static_cast<U32>(pu8[2]) << 16) |
+                        (static_cast<U32>(pu8[3]) << 24)));
+  return 4;
+}
+
+int H_BUZZERDEV_nClose(int nFd) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  if ((nFd != FD_BUZZER0 && nFd != FD_BUZZER) || !s_bOpen) {
+    errno = EBADF;
+    return -1;
+  }
+  s_bOpen = false;
+  vLog(H_BUZZERDEV_STOP);
+  return 0;
+}
+
+size_t H_BUZZERDEV_nGetLog(TONE_LOG_ENTRY* pEntries, size_t nMax) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  const size_t n = s_Log.size() < nMax ? s_Log.size() : nMax;
+  for (size_t i = 0; i < n; ++i) pEntries[i] = s_Log[i];
+  return s_Log.size();
+}
+
+U32 H_BUZZERDEV_u32OpenCount() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  return s_u32Opens;
+}
+
+void H_BUZZERDEV_vSetPresent(BOOLEAN bBuzzer0, BOOLEAN bBuzzer) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_bBuzzer0 = bBuzzer0 != FALSE;
+  s_bBuzzer = bBuzzer != FALSE;
+}

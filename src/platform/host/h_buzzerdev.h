@@ -1,0 +1,27 @@
+// Host stand-in for the buzzer device (/dev/buzzer0, or /dev/buzzer on older
+// boards): a write of a 4-byte frequency starts the tone, closing the device
+// ends it. Every start and stop goes into a tone log of (milliseconds,
+// frequency or stop) that tests read.
+#pragma once
+
+#include <cstddef>
+
+#include "runtime/l_types.h"
+
+constexpr S32 H_BUZZERDEV_STOP = -1;  // the frequency a stop is logged with
+
+typedef struct tag_TONE_LOG_ENTRY {
+  U32 u32Millis;     // free-running millisecond time
+  S32 s32Frequency;  // Hz, or H_BUZZERDEV_STOP
+} TONE_LOG_ENTRY;
+
+[[nodiscard]] int H_BUZZERDEV_nOpen(const char* pcBoardPath, int nFlags);
+// Takes a 4-byte little-endian signed frequency; the count written.
+[[nodiscard]] long H_BUZZERDEV_nWrite(int nFd, const void* pvData, size_t nLength);
+int H_BUZZERDEV_nClose(int nFd);
+
+// Test hooks: entries logged so far (copied, oldest first, at most nMax), the
+// number of opens, and which device nodes exist (both by default).
+[[nodiscard]] size_t H_BUZZERDEV_nGetLog(TONE_LOG_ENTRY* pEntries, size_t nMax);
+[[nodiscard]] U32 H_BUZZERDEV_u32OpenCount();
+void H_BUZZERDEV_vSetPresent(BOOLEAN bBuzzer0, BOOLEAN bBuzzer);

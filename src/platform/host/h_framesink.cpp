@@ -1,0 +1,245 @@
+// Frame sink: takes every shown frame from the overlay device and delivers it
+// to the place TOLVEX_DISPLAY names, on a thread of its own so that showing a
+// frame never waits for a disk or a window. Only the newest frame is kept: a
+// slow sink skips frames, it never queues them.
+#include "h_framesink.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "h_inputdev.h"
+#include "runtime/l_log.h"
+
+#ifdef TOLVEX_HAVE_SDL2
+#include <SDL2/SDL.h>
+#include <linux/input.h>
+#endif
+
+namespace {
+
+constexpr U32 WIDTH = 800;
+constexpr U32 HEIGHT = 480;
+constexpr U32 PIXELS = WIDTH * HEIGHT;
+constexpr auto PNG_PERIOD = std::chrono::milliseconds(500);
+
+enum class SINK { Headless, Window, Png };
+
+struct SINK_STATE {
+  SINK eKind = SINK::Headless;
+  std::string sDir;
+  std::mutex lock;
+  std::condition_variable cv;
+  std::vector<U16> frame;  // newest composed frame
+  U64 u64Shown = 0;        // frames handed over
+  U64 u64Delivered = 0;    // frames written or drawn (the newest counts for all before it)
+};
+
+SINK_STATE& sState() {
+  static SINK_STATE* s_pState = new SINK_STATE();  // never destroyed: the thread outlives exit
+  return *s_pState;
+}
+
+void vPngThread() {
+  SINK_STATE& s = sState();
+  const std::string sPath = s.sDir + "/screen.png";
+  const std::string sTemp = s.sDir + "/.screen.png.tmp";
+  std::vector<U16> local(PIXELS);
+  auto tLast = std::chrono::steady_clock::now() - PNG_PERIOD;
+  for (;;) {
+    U64 u64Seq;
+    {
+      std::unique_lock<std::mutex> g(s.lock);
+      s.cv.wait(g, [&] { return s.u64Shown != s.u64Delivered; });
+      // At most two files a second; frames shown meanwhile replace this one.
+      const auto tNext = tLast + PNG_PERIOD;
+      if (std::chrono::steady_clock::now() < tNext) {
+        g.unlock();
+        std::this_thread::sleep_until(tNext);
+        g.lock();
+      }
+      local = s.frame;
+      u64Seq = s.u64Shown;
+    }
+    tLast = std::chrono::steady_clock::now();
+    // Written beside and renamed, so that a reader never sees half a file.
+    if (H_FRAMESINK_bWritePng(sTemp.c_str(), local.data(), WIDTH, HEIGHT) && rename(sTemp.c_str(), sPath.c_str()) == 0) {
+    } else {
+      log_me("frame sink: cannot write %s", sPath.c_str());
+    }
+    {
+      std::lock_guard<std::mutex> g(s.lock);
+      s.u64Delivered = u64Seq;
+    }
+    s.cv.notify_all();
+  }
+}
+
+#ifdef TOLVEX_HAVE_SDL2
+// PC keys for the keypad: the codes are those the keypad's kernel driver
+// reports for each key (zoom in is KEY_RIGHT there, the north contact KEY_LEFT).
+struct PC_KEY {
+  SDL_Keycode sym;
+  U16 u16Code;
+};
+constexpr PC_KEY s_aPcKeys[] = {
+    {SDLK_p, KEY_C},       {SDLK_m, KEY_M},        {SDLK_ESCAPE, KEY_A},   {SDLK_v, KEY_ENTER},
+    {SDLK_RETURN, KEY_ENTER}, {SDLK_PAGEUP, KEY_RIGHT}, {SDLK_PLUS, KEY_RIGHT}, {SDLK_KP_PLUS, KEY_RIGHT},
+    {SDLK_PAGEDOWN, KEY_UP}, {SDLK_MINUS, KEY_UP},  {SDLK_KP_MINUS, KEY_UP}, {SDLK_k, KEY_J},
+    {SDLK_g, KEY_E},       {SDLK_i, KEY_O},        {SDLK_UP, KEY_LEFT},    {SDLK_DOWN, KEY_DOWN},
+    {SDLK_LEFT, KEY_I},    {SDLK_RIGHT, KEY_N},    {SDLK_F1, KEY_B},       {SDLK_F2, KEY_F},
+    {SDLK_F3, KEY_K},
+};
+
+void vWindowThread() {
+  SINK_STATE& s = sState();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    log_me("frame sink: no window (%s), running headless", SDL_GetError());
+    std::lock_guard<std::mutex> g(s.lock);
+    s.eKind = SINK::Headless;
+    s.u64Delivered = s.u64Shown;
+    s.cv.notify_all();
+    return;
+  }
+  SDL_Window* pWin = SDL_CreateWindow("tolvex", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT, 0);
+  SDL_Renderer* pRen = pWin != nullptr ? SDL_CreateRenderer(pWin, -1, 0) : nullptr;
+  SDL_Texture* pTex =
+      pRen != nullptr ? SDL_CreateTexture(pRen, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT)
+                      : nullptr;
+  if (pTex == nullptr) log_me("frame sink: window set-up failed (%s)", SDL_GetError());
+  std::vector<U16> local(PIXELS);
+  for (;;) {
+    SDL_Event ev;
+    auto vHandle = [](const SDL_Event& e) {
+      if (e.type == SDL_QUIT) {
+        kill(getpid(), SIGTERM);  // as an operator's interrupt: the signal thread ends the unit
+      } else if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.repeat == 0) {
+        for (const PC_KEY& k : s_aPcKeys) {
+          if (k.sym == e.key.keysym.sym) H_INPUTDEV_vPush(EV_KEY, k.u16Code, e.type == SDL_KEYDOWN ? 1 : 0);
+        }
+      }
+    };
+    if (SDL_WaitEventTimeout(&ev, 10) != 0) {
+      vHandle(ev);
+      while (SDL_PollEvent(&ev) != 0) vHandle(ev);
+    }
+    U64 u64Seq;
+    {
+      std::lock_guard<std::mutex> g(s.lock);
+      if (s.u64Shown == s.u64Delivered) continue;
+      local = s.frame;
+      u64Seq = s.u64Shown;
+    }
+    if (pTex != nullptr) {
+      SDL_UpdateTexture(pTex, nullptr, local.data(), WIDTH * 2);
+      SDL_RenderClear(pRen);
+      SDL_RenderCopy(pRen, pTex, nullptr, nullptr);
+      SDL_RenderPresent(pRen);
+    }
+    {
+      std::lock_guard<std::mutex> g(s.lock);
+      s.u64Delivered = u64Seq;
+    }
+    s.cv.notify_all();
+  }
+}
+#endif
+
+void vStart() {
+  SINK_STATE& s = sState();
+  const char* pcMode = std::getenv("TOLVEX_DISPLAY");
+  if (pcMode == nullptr || *pcMode == '\0') return;
+  if (std::strncmp(pcMode, "png:", 4) == 0 && pcMode[4] != '\0') {
+    s.eKind = SINK::Png;
+    s.sDir = pcMode + 4;
+    s.frame.assign(PIXELS, 0);
+    std::thread(vPngThread).detach();
+    log_me("frame sink: PNG frames in %s", s.sDir.c_str());
+  } else if (std::strcmp(pcMode, "window") == 0) {
+#ifdef TOLVEX_HAVE_SDL2
+    s.eKind = SINK::Window;
+    s.frame.assign(PIXELS, 0);
+    std::thread(vWindowThread).detach();
+#else
+    log_me("frame sink: built without SDL2, running headless");
+#endif
+  } else {
+    log_me("frame sink: unknown TOLVEX_DISPLAY \"%s\", running headless", pcMode);
+  }
+}
+
+SINK_STATE& sStarted() {
+  static std::once_flag s_Once;
+  std::call_once(s_Once, vStart);
+  return sState();
+}
+
+}  // namespace
+
+void H_FRAMESINK_vShow(const U16* pu16Overlay, const U16* pu16Graphics, S32 s32Key) {
+  SINK_STATE& s = sStarted();
+  if (s.eKind == SINK::Headless || pu16Overlay == nullptr) return;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    if (s.eKind == SINK::Headless) return;
+    U16* pOut = s.frame.data();
+    const U16 u16Key = static_cast<U16>(s32Key);
+    for (U32 i = 0; i < PIXELS; ++i) {
+      const U16 u16 = pu16Overlay[i];
+      pOut[i] = (s32Key >= 0 && pu16Graphics != nullptr && u16 == u16Key) ? pu16Graphics[i] : u16;
+    }
+    ++s.u64Shown;
+  }
+  s.cv.notify_all();
+}
+
+BOOLEAN H_FRAMESINK_bFlush(U32 u32Millis) {
+  SINK_STATE& s = sStarted();
+  std::unique_lock<std::mutex> g(s.lock);
+  return s.cv.wait_for(g, std::chrono::milliseconds(u32Millis),
+                       [&] { return s.eKind == SINK::Headless || s.u64Delivered == s.u64Shown; })
+             ? TRUE
+             : FALSE;
+}
+
+BOOLEAN H_FRAMESINK_bWritePng(const char* pcPath, const U16* pu16Pixels, U32 u32Width, U32 u32Height) {
+  FILE* pFile = std::fopen(pcPath, "wb");
+  if (pFile == nullptr) return FALSE;
+  png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop pInfo = pPng != nullptr ? png_create_info_struct(pPng) : nullptr;
+  std::vector<png_byte> row(static_cast<size_t>(u32Width) * 3);
+  volatile BOOLEAN bOk = FALSE;
+  if (pInfo != nullptr && setjmp(png_jmpbuf(pPng)) == 0) {
+    png_init_io(pPng, pFile);
+    png_set_IHDR(pPng, pInfo, u32Width, u32Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(pPng, pInfo);
+    for (U32 y = 0; y < u32Height; ++y) {
+      const U16* pSrc = pu16Pixels + static_cast<size_t>(y) * u32Width;
+      for (U32 x = 0; x < u32Width; ++x) {
+        const U32 c = pSrc[x];
+        // Widen each channel by repeating its top bits, so white stays 255.
+        const U32 r = (c >> 11) & 0x1F, g = (c >> 5) & 0x3F, b = c & 0x1F;
+        row[3 * x] = static_cast<png_byte>((r << 3) | (r >> 2));
+        row[3 * x + 1] = static_cast<png_byte>((g << 2) | (g >> 4));
+        row[3 * x + 2] = static_cast<png_byte>((b << 3) | (b >> 2));
+      }
+      png_write_row(pPng, row.data());
+    }
+    png_write_end(pPng, nullptr);
+    bOk = TRUE;
+  }
+  png_destroy_write_struct(&pPng, &pInfo);
+  if (std::fclose(pFile) != 0) bOk = FALSE;
+  return bOk;
+}

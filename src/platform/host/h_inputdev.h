@@ -1,0 +1,28 @@
+// Host stand-in for the key input event device (/dev/input/event0): a queue of
+// Linux input event records that the SDL window, tests and tools feed. The key
+// driver's reader thread opens it and reads records of this machine's
+// sizeof(struct input_event), exactly as from the kernel device.
+#pragma once
+
+#include <cstddef>
+
+#include "runtime/l_types.h"
+
+// Opens the device named by the board path; -1 with errno set when the path is
+// not the input device or the device was made absent.
+[[nodiscard]] int H_INPUTDEV_nOpen(const char* pcBoardPath, int nFlags);
+// Blocks until a record is queued and copies it (at most nLength bytes; a
+// record is sizeof(struct input_event)); 0 at end of file (device removed).
+[[nodiscard]] long H_INPUTDEV_nRead(int nFd, void* pvBuffer, size_t nLength);
+int H_INPUTDEV_nClose(int nFd);
+
+// Queues one record (time stamp now).
+void H_INPUTDEV_vPush(U16 u16Type, U16 u16Code, S32 s32Value);
+// Queues raw bytes as they would arrive from the device (tests of odd reads).
+void H_INPUTDEV_vPushRaw(const void* pvBytes, size_t nLength);
+// TRUE once the queue is empty and a reader waits for more, within u32Millis:
+// every record queued before has been taken and handled by the reader.
+[[nodiscard]] BOOLEAN H_INPUTDEV_bWaitReaderIdle(U32 u32Millis);
+// Test hooks: make the device absent (opens fail) or remove it (reads end).
+void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent);
+void H_INPUTDEV_vRemove();
