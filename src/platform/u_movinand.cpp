@@ -22,6 +22,8 @@
 #include "platform/host/h_mvnstore.h"
 #include "platform/u_file.h"
 #include "platform/u_reset.h"
+#include "platform/u_shutdown.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_fs.h"
@@ -49,7 +51,18 @@ std::mutex s_StateLock;
 U8 s_pu8MoviNANDCompareBuffer1[BLOCK];
 U8 s_pu8MoviNANDCompareBuffer2[BLOCK];
 
+constexpr U32 COLOR_TEST9_PRIORITY = 83;  // the progress layer and view
+constexpr U32 STATE_UPDATING_CODE = 12;
+
+// Shows the progress view and stops every task but the card, view and display
+// tasks. The progress layer itself is not registered here: the view task's
+// layer registration is not part of this build yet.
 void vDefaultTakeOver() {
+  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("SVL9"), TRUE, P_HIGHEST);
+  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CVEW"), COLOR_TEST9_PRIORITY, P_HIGHEST);
+  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_UPDATING_CODE, P_NORMAL);
+  static constexpr FOURCHARID s_afcidKeep[] = {MAKE_FCID("TMMC"), MAKE_FCID("TVUE"), MAKE_FCID("TDSP"), 0};
+  U_SHUTDOWN_vShutdown(s_afcidKeep);
   // The chart task's memory is the compare area on the board; it must go.
   (void)L_TASK_Terminate(CHARTTASK);
 }
@@ -524,10 +537,11 @@ const char* U_MOVINAND_pcGetMessage() { return s_cMvnMessage; }
 const char* U_MOVINAND_pcGetSubMessage() { return s_cMvnSubMsg; }
 
 void U_MOVINAND_vSetUnit(const U_MOVINAND_UNIT* pUnit) {
-  if (pUnit == nullptr) return;
-  if (pUnit->pfTakeOver != nullptr) s_Unit.pfTakeOver = pUnit->pfTakeOver;
-  if (pUnit->pfRedraw != nullptr) s_Unit.pfRedraw = pUnit->pfRedraw;
-  if (pUnit->pfClick != nullptr) s_Unit.pfClick = pUnit->pfClick;
-  if (pUnit->pfSleep != nullptr) s_Unit.pfSleep = pUnit->pfSleep;
-  if (pUnit->pfFinish != nullptr) s_Unit.pfFinish = pUnit->pfFinish;
+  const U_MOVINAND_UNIT none = {nullptr, nullptr, nullptr, nullptr, nullptr};
+  const U_MOVINAND_UNIT& u = pUnit != nullptr ? *pUnit : none;
+  s_Unit.pfTakeOver = u.pfTakeOver != nullptr ? u.pfTakeOver : vDefaultTakeOver;
+  s_Unit.pfRedraw = u.pfRedraw != nullptr ? u.pfRedraw : vDefaultRedraw;
+  s_Unit.pfClick = u.pfClick != nullptr ? u.pfClick : vDefaultClick;
+  s_Unit.pfSleep = u.pfSleep != nullptr ? u.pfSleep : vDefaultSleep;
+  s_Unit.pfFinish = u.pfFinish != nullptr ? u.pfFinish : vDefaultFinish;
 }

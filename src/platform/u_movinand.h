@@ -67,9 +67,11 @@ BOOLEAN U_MOVINAND_bUpdateMoviNAND(int numID);
 // what happened.
 [[nodiscard]] BOOLEAN U_MOVINAND_bPerform(const char* pcTarget, const MOVINAND_INF_DATA* pData);
 
-// What provisioning does to the rest of the unit. The defaults write the
-// settings, signal the view and click semaphores, sleep on the kernel clock,
-// and finish by resetting (COPY) or idling for ever; tests replace them.
+// What provisioning does to the rest of the unit. The defaults show the
+// progress view (SVL9, CVEW 83, CCST 12), shut the other tasks down but the
+// card, view and display tasks, end the chart task, signal the view and click
+// semaphores, sleep on the kernel clock, and finish by resetting (COPY) or
+// idling for ever; tests replace them.
 struct U_MOVINAND_UNIT {
   void (*pfTakeOver)();                    // stop the normal tasks, show the progress layer
   void (*pfRedraw)();                      // after each new progress line
@@ -77,4 +79,5 @@ struct U_MOVINAND_UNIT {
   void (*pfSleep)(U32 u32Millis);          // the 1 s and 10 s pauses
   void (*pfFinish)(MOVINAND_METHOD eMethod);  // after the outcome
 };
+// A null operation (or a null unit) is the default.
 void U_MOVINAND_vSetUnit(const U_MOVINAND_UNIT* pUnit);

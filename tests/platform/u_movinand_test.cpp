@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/u_movinand.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_fs.h"
 #include "test_support.h"
@@ -362,4 +363,26 @@ TEST_F(Movinand, BlankStorageAndLongCardTextsStayBounded) {
   EXPECT_EQ(strlen(U_MOVINAND_pcGetMessage()), 99u);
   EXPECT_EQ(std::string(U_MOVINAND_pcGetMessage()).rfind("ERROR: Couldn't find image/directory ", 0), 0u);
   EXPECT_LE(strlen(U_MOVINAND_pcGetSubMessage()), 99u);
+}
+
+TEST_F(Movinand, DefaultTakeOverShowsTheProgressView) {
+  // This process keeps the default take-over; the rest stays recorded.
+  const U_MOVINAND_UNIT unit = {nullptr, s_TestUnit.pfRedraw, s_TestUnit.pfClick, s_TestUnit.pfSleep,
+                                s_TestUnit.pfFinish};
+  U_MOVINAND_vSetUnit(&unit);
+  // A rival writer at normal priority does not hold the view.
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CVEW"), 5, P_NORMAL));
+  vWrite(sCard("m.img"), aPattern(5000, 7));
+  vScript("m.img", "COPY", "SIG_T");
+  ASSERT_TRUE(U_MOVINAND_bUpdateMoviNAND(0));
+  BOOLEAN bShown = FALSE;
+  U32 u32View = 0;
+  U32 u32State = 0;
+  ASSERT_TRUE(H_DATABASE_bFetchBoolean(MAKE_FCID("SVL9"), &bShown));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("CVEW"), &u32View));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("CCST"), &u32State));
+  EXPECT_TRUE(bShown);
+  EXPECT_EQ(u32View, 83u);
+  EXPECT_EQ(u32State, 12u);
+  EXPECT_EQ(g_rec.progress.back(), "DONE: Image " + sCard("m.img") + " was copied successfully");
 }
