@@ -38,13 +38,13 @@ struct TASK_INFO {
   void (*pfEntry)(void*);
   void* pvArg;
   std::atomic<bool> bTerminate;
+  BOOLEAN bKickedOff;  // under the kick-off lock
 };
 
 struct TASK_TABLE {
   TASK_INFO Info[ntasks + 2];  // index = task number; 0 unused
   pthread_mutex_t KickOffLock;
   pthread_cond_t KickOffCond;
-  BOOLEAN bKickedOff;
   TASK_TABLE();
 };
 
@@ -91,7 +91,6 @@ TASK_TABLE::TASK_TABLE() {
   pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
   pthread_cond_init(&KickOffCond, &ca);
   pthread_condattr_destroy(&ca);
-  bKickedOff = FALSE;
 }
 
 TASK_TABLE& Table() {
@@ -123,9 +122,11 @@ void* pvKickOff(void* pvArg) {
   }
   void (*pfEntry)(void*) = ti.pfEntry;
   void* pvEntryArg = ti.pvArg;
+  // Each start has its own flag and every waiting starter is woken: a task
+  // that starts another at once must not take over its own starter's wake-up.
   pthread_mutex_lock(&tt.KickOffLock);
-  tt.bKickedOff = TRUE;
-  pthread_cond_signal(&tt.KickOffCond);
+  ti.bKickedOff = TRUE;
+  pthread_cond_broadcast(&tt.KickOffCond);
   pthread_mutex_unlock(&tt.KickOffLock);
   pfEntry(pvEntryArg);
   // The entry returned: the task ends.
@@ -155,7 +156,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
     return -lsTASK_PARAMS;
   }
   pthread_mutex_lock(&tt.KickOffLock);
-  tt.bKickedOff = FALSE;
+  ti.bKickedOff = FALSE;
   pthread_t th;
   const int rc = pthread_create(&th, &attr, pvKickOff, reinterpret_cast<void*>(static_cast<intptr_t>(sTaskID)));
   pthread_attr_destroy(&attr);
@@ -166,13 +167,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   }
   ti.ThreadID = th;
   L_TASK_Deactivate();
-  // A bounded wait, the flag checked again each time: on this C library a
-  // condition signal can be lost (the boot then hung at a task start).
-  while (!tt.bKickedOff) {
-    struct timespec ts;
-    L_CLOCK_PrepTimeoutTicks(&ts, 5);
-    (void)pthread_cond_clockwait(&tt.KickOffCond, &tt.KickOffLock, CLOCK_MONOTONIC, &ts);
-  }
+  while (!ti.bKickedOff) pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
   L_TASK_Activate();
   pthread_mutex_unlock(&tt.KickOffLock);
   return lsSUCCESS;
