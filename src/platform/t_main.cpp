@@ -12,7 +12,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
-#include "platform/dd_sd.h"
+#include "platform/h_platform.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_fs.h"
@@ -20,6 +20,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_task.h"
+#include "ui/u_convert.h"
 
 std::atomic<BOOLEAN> bStartupTaskInitialized{FALSE};
 
@@ -88,14 +89,17 @@ void T_MAIN_vStartRemainingTasks() {
 int Main() {
   log_me("boot sequence starts");
   H_DATABASE_vInit();
-  H_MEMORY_vInit();
+  H_MEMORY_vInit();  // the pools come first on this host: every later step may allocate
   srand(static_cast<unsigned>(time(nullptr)));
-  DD_SD_vInit();
+  H_PLATFORM_vSetup();
+  H_TICK_vSetup(1000);
   T_MAIN_vSetupMailboxes();
+  U_CONVERT_vInitialiseConversionUtility();
   LS_sync_vInit();
   (void)L_TASK_Start(UARTTASK);
   (void)L_TASK_Start(STARTTASK);
   while (!bStartupTaskInitialized.load()) usleep(1);
+  log_me("starting the remaining tasks");
   T_MAIN_vStartRemainingTasks();
   for (;;) sleep(3600);
 }

@@ -1,0 +1,30 @@
+// Platform set-up of the boot, in the order the libraries need it: the icon
+// palette and the chart library's palette are windows into the one colour
+// table (from entries 80 and 148), so later palette changes reach them.
+#include "h_platform.h"
+
+#include "chart/u_chart_boot_standin.h"
+#include "chartlib/chartlib_standin.h"
+#include "platform/dd_sd.h"
+#include "runtime/color.h"
+#include "ui/g_icon.h"
+
+void H_PLATFORM_vVuvedadisSetup() {
+  gr_SetColorPalette(gCOLOR_pcolColorTable + 148);
+  CHARTLIB_FONT sFont{};
+  fnt_INIT_Vuvedadis06x09(&sFont);
+  (void)gr_AddFont(&sFont, 0);
+  fnt_INIT_Vuvedadis06x11(&sFont);
+  (void)gr_AddFont(&sFont, 1);
+  fnt_INIT_Vuvedadis09x15(&sFont);
+  (void)gr_AddFont(&sFont, 2);
+  plt_InstallPatternsAndBitmaps();
+}
+
+void H_PLATFORM_vSetup() {
+  G_ICON_vSetIconPalette(gCOLOR_pcolColorTable + 80);
+  DD_SD_vInit();
+  U_CHART_CACHE_vInit();
+  H_PLATFORM_vVuvedadisSetup();
+  T_CHART_3D_vInitImageToolkit();
+}

@@ -1,0 +1,80 @@
+// Start-up task: turns a freshly started process into a running system
+// (early tasks, settings header, splash, start-up menu, disclaimer, the
+// run-system broadcast) and then polls the settings database for the rest of
+// the process's life. Its screens are drawn by the view task from the state
+// below, which only the start-up task writes.
+#pragma once
+
+#include "runtime/h_database.h"
+#include "runtime/l_types.h"
+#include "ui/g_types.h"
+
+// The system states, kept in CCST.
+enum SYSTEM_STATE : S32 {
+  STATE_STARTUP = 1,
+  STATE_BURN_IN = 2,
+  STATE_NORMAL_RUN = 3,
+  STATE_SIMULATION = 4,
+  STATE_PRE_POINT_OF_SALE = 5,
+  STATE_POINT_OF_SALE = 6,
+  STATE_DIAGNOSTIC = 7,
+  STATE_PC_CONNECT = 8,
+  STATE_INLINE_TEST = 9,
+  STATE_SPECIAL_INHOUSE = 10,
+  STATE_PLAYBACK = 11,
+  STATE_UPDATING_CODE = 12,
+};
+
+enum DISCLAIMER : S32 { DISCLAIMER_INACTIVE = 0, DISCLAIMER_ACTIVE = 1, DISCLAIMER_FINISHED = 2 };
+
+constexpr FOURCHARID FCID_CCST = MAKE_FCID("CCST");
+constexpr FOURCHARID FCID_SMDL = MAKE_FCID("SMDL");
+constexpr FOURCHARID FCID_SLNG = MAKE_FCID("SLNG");
+constexpr FOURCHARID FCID_CVEW = MAKE_FCID("CVEW");
+constexpr FOURCHARID FCID_SAGE = MAKE_FCID("SAGE");
+constexpr FOURCHARID FCID_SAGS = MAKE_FCID("SAGS");
+constexpr FOURCHARID FCID_SVST = MAKE_FCID("SVST");
+
+// Bytes of the owner's personalisation text kept from the settings files.
+constexpr U32 STARTUP_PERSONAL_BYTES = 252;
+
+// What the screens read of the start-up task. Each field is one word, or the
+// text that is filled once before the redraw request that shows it.
+struct STARTUP_SCREEN_STATE {
+  SYSTEM_STATE eState = STATE_NORMAL_RUN;  // the state the system will start in
+  BOOLEAN bTransducerConnected = TRUE;
+  S32 s32MenuLine = 0;  // highlighted start-up menu row, 0..2
+  DISCLAIMER eDisclaimerState = DISCLAIMER_INACTIVE;
+  BOOLEAN bSystemStarted = FALSE;
+  char personalString[STARTUP_PERSONAL_BYTES + 1] = {};
+};
+extern STARTUP_SCREEN_STATE g_sStartupScreen;
+
+// The start-up menu rows.
+struct STARTUP_MENU_ROW {
+  const char* const* ppcText;
+  BOOLEAN bDefaultConnected;
+  BOOLEAN bDefaultNotConnected;
+  SYSTEM_STATE eState;
+};
+constexpr S32 STARTUP_MENU_ROWS_OFFERED = 3;
+extern const STARTUP_MENU_ROW s_structStartupMenu[4];
+
+// The screens, drawn on a surface. Each layer's draw function calls one.
+void T_STARTUP_vDrawSplash(BITMAP* pBitmap);
+void T_STARTUP_vDrawStartupMenu(BITMAP* pBitmap);
+void T_STARTUP_vDrawDisclaimerScreen(BITMAP* pBitmap);
+void T_STARTUP_vDrawSelfTest(BITMAP* pBitmap);
+void T_STARTUP_vDrawTransducerNote(BITMAP* pBitmap, BOOLEAN bCentreInPane, S32 s32PaneLeft, S32 s32PaneBottom,
+                                   S32 s32PaneRight, S32 s32PaneTop);
+
+// Cuts the personalisation text into its lines: a byte 3 separates lines, a
+// 0 ends the text; at most 4 lines of at most 120 characters.
+[[nodiscard]] int T_STARTUP_nPersonalLines(const char* pcText, char (*pLines)[121]);
+
+// The S/N text of System Status, or "-----" when SEDU is not set.
+void T_STARTUP_vFormatSerialNumber(char* pcOut, U32 u32Size);
+
+void T_STARTUP_vMain();
+[[nodiscard]] BOOLEAN T_STARTUP_bIsSonarTransducerDetected();
+void T_STARTUP_vRemoveQuickConfigMenu();
