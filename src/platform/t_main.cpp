@@ -12,6 +12,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
@@ -84,6 +85,7 @@ void T_MAIN_vStartRemainingTasks() {
 
 int Main() {
   log_me("boot sequence starts");
+  H_DATABASE_vInit();
   H_MEMORY_vInit();
   srand(static_cast<unsigned>(time(nullptr)));
   T_MAIN_vSetupMailboxes();

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "g_mailboxes.h"
+#include "h_database.h"
 #include "g_tasks.h"
 #include "l_clock.h"
 #include "l_log.h"
@@ -37,13 +38,13 @@ struct TASK_INFO {
   void (*pfEntry)(void*);
   void* pvArg;
   std::atomic<bool> bTerminate;
+  BOOLEAN bKickedOff;  // under the kick-off lock
 };
 
 struct TASK_TABLE {
   TASK_INFO Info[ntasks + 2];  // index = task number; 0 unused
   pthread_mutex_t KickOffLock;
   pthread_cond_t KickOffCond;
-  BOOLEAN bKickedOff;
   TASK_TABLE();
 };
 
@@ -90,7 +91,6 @@ TASK_TABLE::TASK_TABLE() {
   pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
   pthread_cond_init(&KickOffCond, &ca);
   pthread_condattr_destroy(&ca);
-  bKickedOff = FALSE;
 }
 
 TASK_TABLE& Table() {
@@ -122,9 +122,11 @@ void* pvKickOff(void* pvArg) {
   }
   void (*pfEntry)(void*) = ti.pfEntry;
   void* pvEntryArg = ti.pvArg;
+  // Each start has its own flag and every waiting starter is woken: a task
+  // that starts another at once must not take over its own starter's wake-up.
   pthread_mutex_lock(&tt.KickOffLock);
-  tt.bKickedOff = TRUE;
-  pthread_cond_signal(&tt.KickOffCond);
+  ti.bKickedOff = TRUE;
+  pthread_cond_broadcast(&tt.KickOffCond);
   pthread_mutex_unlock(&tt.KickOffLock);
   pfEntry(pvEntryArg);
   // The entry returned: the task ends.
@@ -154,7 +156,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
     return -lsTASK_PARAMS;
   }
   pthread_mutex_lock(&tt.KickOffLock);
-  tt.bKickedOff = FALSE;
+  ti.bKickedOff = FALSE;
   pthread_t th;
   const int rc = pthread_create(&th, &attr, pvKickOff, reinterpret_cast<void*>(static_cast<intptr_t>(sTaskID)));
   pthread_attr_destroy(&attr);
@@ -165,9 +167,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   }
   ti.ThreadID = th;
   L_TASK_Deactivate();
-  while (!tt.bKickedOff) {
-    pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
-  }
+  while (!ti.bKickedOff) pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
   L_TASK_Activate();
   pthread_mutex_unlock(&tt.KickOffLock);
   return lsSUCCESS;
@@ -341,6 +341,15 @@ void L_TASK_vPlaceholderMain(TASK sTaskID) {
     (void)L_MBOX_DefineSema(mbox, MboxParams[mbox].Semaphore);
   }
   const SEMA sema = mbox != 0 ? L_MBOX_GetSema(mbox) : 0;
+  // Publish the mailbox under the task's key, as the real task will.
+  const char* pcKey = mbox != 0 ? MboxParams[mbox].pcTaskKey : nullptr;
+  if (pcKey != nullptr && strlen(pcKey) == 4) {
+    const FOURCHARID fcid = H_DATABASE_fcidFromText(pcKey);
+    if (H_DATABASE_bUpdateEverythingU32(fcid, static_cast<U32>(mbox), P_NORMAL, D_MAILBOX, nullptr,
+                                        DB_NEVER_TIMES_OUT)) {
+      log_me("Somebody else registered the %s mailbox", pcKey);
+    }
+  }
   log_me("%s waits on mailbox %d", str_tasks[sTaskID], mbox);
   if (mbox == 0) {
     for (;;) L_CLOCK_Sleep(3600u * 1000u);

@@ -127,3 +127,22 @@ TEST(Utils, NumberTextAndNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A started task that at once starts another must not take its own starter's
+// wake-up: every start returns.
+TEST(Task, StartsNestedInAFreshTaskAllReturn) {
+  static std::atomic<int> s_nDone{0};
+  for (TASK t = 20; t < 30; ++t) {
+    TEST_vRunAsTask(t, [t] {
+      TEST_vRunAsTask(t + 10, [] {
+        if (++s_nDone == 10) (void)L_SEMA_Signal(252);
+      });
+    });
+  }
+  ASSERT_EQ(L_SEMA_WaitTicks(252, 10000), 0);
+  EXPECT_EQ(s_nDone.load(), 10);
+}
+
+}  // namespace

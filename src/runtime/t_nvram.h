@@ -1,0 +1,49 @@
+// Settings-file task (task 14, mailbox 14, key TNVR): keeps the settings
+// database and the settings files in step, and serves the two data blocks.
+#pragma once
+
+#include "h_database.h"
+#include "h_nvram.h"
+#include "l_mbox.h"
+#include "l_types.h"
+
+// The format number of the settings files.
+constexpr U32 NVR_VERSION = 0xFFFFFFF8u;  // -8
+// Period of the save pass.
+constexpr TICKS NVR_SAVE_PERIOD_MS = 600000;
+
+// System states (CCST) in which only the always-saved keys are written.
+constexpr U32 STATE_BURN_IN = 2;
+constexpr U32 STATE_POINT_OF_SALE = 6;
+
+struct MSG_NVRAM_WRITE_TO_HEADER {
+  GENERIC_MESSAGE Header;  // CMD_ID_WRITE_TO_HEADER
+  FOURCHARID id;
+};
+struct MSG_NVRAM_WRITE_TO_NVR {
+  GENERIC_MESSAGE Header;  // CMD_ID_WRITE_TO_NVR
+  FOURCHARID id;
+};
+struct MSG_READ_SONAR_DATA {
+  GENERIC_MESSAGE Header;  // CMD_ID_READ_SONAR_DATA
+  SONAR_DATA_BLOCK* pSonarData;
+  BOOLEAN bSuccess;
+};
+typedef MSG_READ_SONAR_DATA MSG_WRITE_SONAR_DATA;  // CMD_ID_WRITE_SONAR_DATA
+struct MSG_READ_PERSONALIZED {
+  GENERIC_MESSAGE Header;  // CMD_ID_READ_PERSONALIZED
+  PERSONALIZATION_DATA_BLOCK* pPersonData;
+  BOOLEAN bSuccess;
+};
+typedef MSG_READ_PERSONALIZED MSG_WRITE_PERSONALIZED;  // CMD_ID_WRITE_PERSONALIZED
+
+void T_NVRAM_vMain();
+// The task's start: loads the stored settings into the database, registers
+// the mailbox and starts the save timer.
+void T_NVRAM_vStart();
+// One message of the mailbox (the caller releases it).
+void T_NVRAM_vHandleMessage(GENERIC_MESSAGE* pMsg);
+// The save pass: every changed persisted setting to the files.
+void T_NVRAM_vHandleDataSave();
+// Test hook: the save period of the next start (0 restores the normal one).
+void T_NVRAM_vTestSetSavePeriod(TICKS tMillis);

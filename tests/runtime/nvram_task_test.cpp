@@ -1,0 +1,325 @@
+// Settings-file task: loading at start, the header written at once, the save
+// pass on request, by its timer and at shutdown, the language kept over a
+// factory reset, damaged and old files, the data blocks, and a restart of
+// tolvex on the files it left.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
+#include "generated/g_tasks.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/h_nvram.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "runtime/t_nvram.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr MBOX MB_WATCH = M_CBUG;
+constexpr SEMA SEMA_ACK = CBUGSEMA;
+constexpr FOURCHARID TNVR = MAKE_FCID("TNVR");
+constexpr FOURCHARID CCST = MAKE_FCID("CCST");
+
+std::string sBase() {
+  static const std::string s_sDir = [] {
+    const std::string s = TEST_sTempDir();
+    setenv("TOLVEX_CWD", s.c_str(), 1);
+    return s;
+  }();
+  return s_sDir;
+}
+
+// The value of a slot as the files hold it; false when the slot is not set.
+bool bOnFile(FOURCHARID id, U32* pu32 = nullptr) {
+  const U32 u32Slot = H_NVRAM_u32SlotOfKey(id);
+  std::ifstream fb(sBase() + "/nvr_statbit.dat", std::ios::binary);
+  std::vector<U8> bits((std::istreambuf_iterator<char>(fb)), std::istreambuf_iterator<char>());
+  const size_t w = u32Slot / 32;
+  if (bits.size() < 4 * w + 4) return false;
+  const U32 u32Word = bits[4 * w] | (bits[4 * w + 1] << 8) | (bits[4 * w + 2] << 16) | (static_cast<U32>(bits[4 * w + 3]) << 24);
+  if ((u32Word & (1u << (u32Slot % 32))) == 0) return false;
+  std::ifstream fe(sBase() + "/nvr_entries.dat", std::ios::binary);
+  std::vector<U8> e((std::istreambuf_iterator<char>(fe)), std::istreambuf_iterator<char>());
+  if (e.size() < 4ull * u32Slot + 4) return false;
+  const size_t o = 4ull * u32Slot;
+  if (pu32 != nullptr) *pu32 = e[o] | (e[o + 1] << 8) | (e[o + 2] << 16) | (static_cast<U32>(e[o + 3]) << 24);
+  return true;
+}
+
+void vNvramMain() { T_NVRAM_vMain(); }
+
+class NvramTask : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    (void)sBase();
+    H_MEMORY_vInit();
+    H_DATABASE_vInit();
+  }
+
+  // Starts the task on a table slot and waits until it published its mailbox.
+  void StartTask(TASK sTask = NVRTASK) {
+    ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(TNVR, MB_WATCH, TRUE, FALSE, TRUE));
+    TEST_vRunAsTask(sTask, vNvramMain);
+    void* pv = L_MBOX_ReceiveWaitTicks(MB_WATCH, 10000);
+    ASSERT_NE(pv, nullptr) << "settings-file task did not start";
+    H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
+    H_DATABASE_vUnregisterMailbox(TNVR, MB_WATCH);
+    Sync();  // the task is in its loop, its save timer started
+  }
+
+  // A message the task handles in turn; its acknowledgement means that all
+  // that was queued before it is done.
+  void Send(CMD_ID eCmd, FOURCHARID id = 0) {
+    MSG_NVRAM_WRITE_TO_NVR m{};
+    m.Header.Cmd = eCmd;
+    m.id = id;
+    ASSERT_EQ(L_MBOX_SendWaitTicks(M_NVRAM, &m, 3, SEMA_ACK, 10000), lsSUCCESS);
+  }
+  void Sync() { Send(CMD_ID_INVALID_ID); }
+  // Asks for a save pass. The pass runs when the task next waits, which may
+  // be after a message that arrived meanwhile: callers that expect a key on
+  // file wait for it with WaitOnFile.
+  void SaveNow() {
+    (void)L_SEMA_Signal(SEMA_NVRAM_UPDATE);
+    Sync();
+  }
+  bool WaitOnFile(FOURCHARID id, U32* pu32 = nullptr) {
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!bOnFile(id, pu32)) {
+      if (std::chrono::steady_clock::now() > tEnd) return false;
+      Sync();
+    }
+    return true;
+  }
+};
+
+TEST_F(NvramTask, FirstStartHeaderAtOnceOthersOnSave) {
+  StartTask();
+  U32 u32 = 0;
+  EXPECT_TRUE(bOnFile(MAKE_FCID("NVER"), &u32));
+  EXPECT_EQ(u32, NVR_VERSION);
+  BOOLEAN b = FALSE;
+  EXPECT_TRUE(H_DATABASE_bFetchBoolean(MAKE_FCID("CNVR"), &b));
+  EXPECT_TRUE(b);
+  EXPECT_TRUE(H_DATABASE_bFetchU32(TNVR, &u32));
+  EXPECT_EQ(u32, static_cast<U32>(M_NVRAM));
+
+  // A header key is on file as soon as the task has seen the change.
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SMDL"), 339, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SFVR"), 12, P_NORMAL));
+  Sync();
+  EXPECT_TRUE(bOnFile(MAKE_FCID("SMDL"), &u32));
+  EXPECT_EQ(u32, 339u);
+  EXPECT_FALSE(bOnFile(MAKE_FCID("SFVR")));
+
+  // The save pass waits for the system state.
+  SaveNow();
+  EXPECT_FALSE(bOnFile(MAKE_FCID("SFVR")));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  SaveNow();
+  EXPECT_TRUE(WaitOnFile(MAKE_FCID("SFVR"), &u32));
+  EXPECT_EQ(u32, 12u);
+
+  // Pointers and non-persisted keys stay off the files; FFST is kept.
+  int nObject = 0;
+  EXPECT_FALSE(H_DATABASE_bUpdateValueVoidPointer(MAKE_FCID("SPTR"), &nObject, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CXYZ"), 5, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("FFST"), 9, P_NORMAL));
+  SaveNow();
+  u32 = 0;
+  EXPECT_TRUE(WaitOnFile(MAKE_FCID("FFST"), &u32));
+  EXPECT_EQ(u32, 9u);
+  EXPECT_FALSE(bOnFile(MAKE_FCID("SPTR")));
+}
+
+TEST_F(NvramTask, SaveTimerWithShortenedPeriod) {
+  T_NVRAM_vTestSetSavePeriod(20);
+  StartTask();
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SABC"), 41, P_NORMAL));
+  U32 u32 = 0;
+  EXPECT_TRUE(WaitOnFile(MAKE_FCID("SABC"), &u32));  // no request: the timer's pass
+  EXPECT_EQ(u32, 41u);
+}
+
+TEST_F(NvramTask, PointOfSaleSavesOnlyTheAlwaysKeys) {
+  StartTask();
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, STATE_POINT_OF_SALE, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SABC"), 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SLNG"), 3, P_NORMAL));
+  SaveNow();
+  EXPECT_TRUE(WaitOnFile(MAKE_FCID("SLNG")));
+  EXPECT_FALSE(bOnFile(MAKE_FCID("SABC")));
+  Send(CMD_ID_WRITE_TO_NVR, MAKE_FCID("SABC"));
+  EXPECT_TRUE(bOnFile(MAKE_FCID("SABC")));
+  Send(CMD_ID_WRITE_TO_NVR, MAKE_FCID("CCST"));  // not a persisted key
+  EXPECT_FALSE(bOnFile(MAKE_FCID("CCST")));
+}
+
+TEST_F(NvramTask, FactoryResetKeepsTheLanguage) {
+  StartTask();
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SLNG"), 5, P_NORMAL));
+  SaveNow();
+  ASSERT_TRUE(WaitOnFile(MAKE_FCID("SLNG")));
+  // Every task puts its defaults back; the language goes to 0 with them.
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SLNG"), 0, P_NORMAL));
+  Send(CMD_ID_RESET_POS);
+  U32 u32 = 0;
+  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SLNG"), &u32));
+  EXPECT_EQ(u32, 5u);
+}
+
+// The settings written before a shutdown are in the database after a start
+// on the same files; the damaged rest is dropped.
+TEST_F(NvramTask, SettingsSurviveARestart) {
+  StartTask();
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SABC"), 77, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("SNEG"), -5, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SMAC"), 0xA1B2, P_NORMAL));
+  Send(CMD_ID_SHUTDOWN);  // acknowledged once every setting is on file
+  EXPECT_TRUE(bOnFile(MAKE_FCID("SABC")));
+  (void)L_TASK_Terminate(NVRTASK);
+
+  // The restart: an empty database and the task again, on another slot.
+  H_DATABASE_vInit();
+  StartTask(DEVELOPMENTTASK);
+  U32 u32 = 0;
+  S32 s32 = 0;
+  BOOLEAN bValid = FALSE;
+  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SABC"), &u32, &bValid));
+  EXPECT_EQ(u32, 77u);
+  EXPECT_TRUE(bValid);
+  EXPECT_TRUE(H_DATABASE_bFetchS32(MAKE_FCID("SNEG"), &s32));
+  EXPECT_EQ(s32, -5);
+  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SMAC"), &u32));
+  EXPECT_EQ(u32, 0xA1B2u);
+  EXPECT_FALSE(H_DATABASE_bFetchU32(CCST, &u32));
+  // The header key is watched again: a change is on file at once.
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SMAC"), 0xC3, P_NORMAL));
+  Sync();
+  EXPECT_TRUE(bOnFile(MAKE_FCID("SMAC"), &u32));
+  EXPECT_EQ(u32, 0xC3u);
+}
+
+TEST_F(NvramTask, OlderFormatKeepsOnlyTheModel) {
+  ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
+  NVR_ENTRY e{MAKE_FCID("NVER"), {}};
+  e.data.s32Val = -7;
+  ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  e = {MAKE_FCID("SMDL"), {}};
+  e.data.u32Val = 123;
+  ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  e = {MAKE_FCID("SABC"), {}};
+  e.data.u32Val = 9;
+  ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  ASSERT_TRUE(H_NVRAM_bCommit());
+
+  StartTask();
+  U32 u32 = 0;
+  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SMDL"), &u32));
+  EXPECT_EQ(u32, 123u);
+  EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("SABC"), &u32));
+  EXPECT_TRUE(bOnFile(MAKE_FCID("NVER"), &u32));
+  EXPECT_EQ(u32, NVR_VERSION);
+  EXPECT_TRUE(bOnFile(MAKE_FCID("SMDL"), &u32));
+  EXPECT_EQ(u32, 123u);
+  EXPECT_FALSE(bOnFile(MAKE_FCID("SABC")));
+}
+
+// Files whose version number is lost (a cut entries file here) start the
+// unit on its defaults, with the damaged files kept aside; no stop.
+TEST_F(NvramTask, DamagedFilesStartFromDefaults) {
+  ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
+  for (const char* pc : {"NVER", "S001"}) {
+    NVR_ENTRY e{H_DATABASE_fcidFromText(pc), {}};
+    e.data.u32Val = NVR_VERSION;
+    ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  }
+  ASSERT_TRUE(H_NVRAM_bCommit());
+  ASSERT_EQ(truncate((sBase() + "/nvr_entries.dat").c_str(), 40), 0);
+
+  StartTask();
+  U32 u32 = 0;
+  EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("S001"), &u32));
+  EXPECT_TRUE(bOnFile(MAKE_FCID("NVER"), &u32));
+  EXPECT_EQ(u32, NVR_VERSION);
+  EXPECT_EQ(access((sBase() + "/nvr_entries.dat.bad").c_str(), F_OK), 0);
+}
+
+TEST_F(NvramTask, DataBlockRequests) {
+  StartTask();
+  SONAR_DATA_BLOCK s{};
+  s.au16Data[253] = 0x1234;
+  MSG_WRITE_SONAR_DATA w{};
+  w.Header.Cmd = CMD_ID_WRITE_SONAR_DATA;
+  w.pSonarData = &s;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_NVRAM, &w, 3, SEMA_ACK, 10000), lsSUCCESS);
+  EXPECT_TRUE(w.bSuccess);
+  SONAR_DATA_BLOCK back{};
+  MSG_READ_SONAR_DATA r{};
+  r.Header.Cmd = CMD_ID_READ_SONAR_DATA;
+  r.pSonarData = &back;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_NVRAM, &r, 3, SEMA_ACK, 10000), lsSUCCESS);
+  EXPECT_TRUE(r.bSuccess);
+  EXPECT_EQ(back.au16Data[253], 0x1234);
+
+  PERSONALIZATION_DATA_BLOCK p{};
+  MSG_READ_PERSONALIZED rp{};
+  rp.Header.Cmd = CMD_ID_READ_PERSONALIZED;
+  rp.pPersonData = &p;
+  rp.bSuccess = TRUE;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_NVRAM, &rp, 3, SEMA_ACK, 10000), lsSUCCESS);
+  EXPECT_FALSE(rp.bSuccess);  // nothing stored yet
+}
+
+TEST_F(NvramTask, StatusKeyTakenByAnotherWriterStops) {
+  EXPECT_EXIT(
+      {
+        (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("CNVR"), TRUE, P_TESTMODE);
+        T_NVRAM_vStart();
+      },
+      ::testing::ExitedWithCode(10), "");
+}
+
+// tolvex itself: a first run creates the files, a second run loads what the
+// files hold and leaves them as they were.
+TEST(NvramTolvex, StartsOnFreshAndOnStoredFiles) {
+  const std::string sDir = sBase();
+  const std::vector<std::string> env = {"TOLVEX_CWD=" + sDir};
+  CHILD_RESULT r = TEST_RunTolvex({}, env, 20000, 1500, SIGTERM);
+  EXPECT_EQ(r.nStatus, 2);
+  EXPECT_NE(r.sStdout.find("settings files: 1 settings loaded"), std::string::npos) << r.sStdout;
+
+  // Two settings as a running unit would have saved them.
+  ASSERT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  NVR_ENTRY e{MAKE_FCID("SABC"), {}};
+  e.data.u32Val = 77;
+  ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  e = {MAKE_FCID("SLNG"), {}};
+  e.data.u32Val = 5;
+  ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  ASSERT_TRUE(H_NVRAM_bCommit());
+
+  r = TEST_RunTolvex({}, env, 20000, 1500, SIGTERM);
+  EXPECT_EQ(r.nStatus, 2);
+  EXPECT_NE(r.sStdout.find("settings files: 3 settings loaded"), std::string::npos) << r.sStdout;
+  U32 u32 = 0;
+  EXPECT_TRUE(bOnFile(MAKE_FCID("SABC"), &u32));
+  EXPECT_EQ(u32, 77u);
+}
+
+}  // namespace

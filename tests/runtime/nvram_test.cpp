@@ -1,0 +1,253 @@
+// Settings files: slot layout on disk, damaged and missing files, atomic
+// replacement with retry after a failed write, erasing, and the data blocks.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/h_nvram.h"
+#include "runtime/l_utils.h"
+#include "test_support.h"
+
+namespace {
+
+std::string sBase() {
+  static const std::string s_sDir = [] {
+    const std::string s = TEST_sTempDir() + "/base";
+    setenv("TOLVEX_CWD", s.c_str(), 1);
+    return s;
+  }();
+  return s_sDir;
+}
+
+std::vector<U8> Read(const std::string& sName) {
+  std::ifstream f(sBase() + "/" + sName, std::ios::binary);
+  return std::vector<U8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void Write(const std::string& sName, const std::vector<U8>& v) {
+  std::ofstream f(sBase() + "/" + sName, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+}
+
+U32 Le32(const std::vector<U8>& v, size_t off) {
+  return v[off] | (v[off + 1] << 8) | (v[off + 2] << 16) | (static_cast<U32>(v[off + 3]) << 24);
+}
+
+NVR_ENTRY Entry(const char (&ac)[5], U32 u32) {
+  NVR_ENTRY e{MAKE_FCID(ac), {}};
+  e.data.u32Val = u32;
+  return e;
+}
+
+class Nvram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    (void)sBase();
+    ASSERT_STREQ(L_UTILS_cpGetPathnamePtr(), sBase().c_str());
+    ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
+  }
+};
+
+TEST(NvramSlots, KeyToSlotAndBack) {
+  struct CASE {
+    FOURCHARID id;
+    U32 u32Slot;
+  };
+  const CASE cases[] = {
+      {MAKE_FCID("SFVR"), 20583}, {MAKE_FCID("S1AB"), 1667},  {MAKE_FCID("S000"), 0},
+      {MAKE_FCID("Sa00"), 0},     {MAKE_FCID("SZZZ"), 46655}, {MAKE_FCID("NVER"), 46656},
+      {MAKE_FCID("CREV"), 46657}, {MAKE_FCID("FFST"), 46658}, {MAKE_FCID("CXYZ"), NVR_NO_SLOT},
+      {MAKE_FCID("FABC"), NVR_NO_SLOT},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(H_NVRAM_u32SlotOfKey(c.id), c.u32Slot) << std::hex << c.id;
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(20583), MAKE_FCID("SFVR"));
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(1667), MAKE_FCID("S1AB"));
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46656), MAKE_FCID("NVER"));
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46658), MAKE_FCID("FFST"));
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46659), 0xFFFFFFFFu);
+}
+
+TEST_F(Nvram, LayoutOnDisk) {
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_VIRGIN);
+  const NVR_ENTRY e = Entry("SFVR", 0x11223344);
+  ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
+  const NVR_ENTRY v = Entry("NVER", 0xFFFFFFF8u);
+  ASSERT_TRUE(H_NVRAM_bWriteFCID(&v));
+
+  const auto entries = Read("nvr_entries.dat");
+  ASSERT_EQ(entries.size(), 4u * 46657u);
+  EXPECT_EQ(Le32(entries, 82332), 0x11223344u);
+  EXPECT_EQ(entries[82332], 0x44);
+  EXPECT_EQ(Le32(entries, 4u * 46656u), 0xFFFFFFF8u);
+  const auto bits = Read("nvr_statbit.dat");
+  ASSERT_EQ(bits.size(), 5836u);
+  EXPECT_EQ(Le32(bits, 4u * 643u), 1u << 7);
+  EXPECT_EQ(Le32(bits, 4u * 1458u), 1u);
+
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);  // read back from disk
+  NVR_ENTRY got{MAKE_FCID("SFVR"), {}};
+  EXPECT_TRUE(H_NVRAM_bGetItemByID(&got));
+  EXPECT_EQ(got.data.u32Val, 0x11223344u);
+  NVR_ENTRY none{MAKE_FCID("S1AB"), {}};
+  EXPECT_FALSE(H_NVRAM_bGetItemByID(&none));
+  EXPECT_EQ(none.id, 0xFFFFFFFFu);
+  NVR_ENTRY other{MAKE_FCID("CXYZ"), {}};
+  EXPECT_FALSE(H_NVRAM_bGetItemByID(&other));
+
+  // A pointer is never stored; keys outside the slots are refused.
+  NVR_ENTRY ptr{MAKE_FCID("S1AB"), {}};
+  ptr.data.RawData = 0x123456789ull;
+  EXPECT_FALSE(H_NVRAM_bWriteFCID(&ptr));
+  const NVR_ENTRY c = Entry("CXYZ", 1);
+  EXPECT_FALSE(H_NVRAM_bWriteFCID(&c));
+}
+
+TEST_F(Nvram, WalksAndHeader) {
+  for (const NVR_ENTRY& e : {Entry("S001", 1), Entry("SFVR", 2), Entry("SZZZ", 3), Entry("NVER", 4), Entry("FFST", 5)}) {
+    ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  }
+  ASSERT_TRUE(H_NVRAM_bCommit());
+  ASSERT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  std::vector<FOURCHARID> s;
+  NVR_ENTRY e{};
+  for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e); ++i) s.push_back(e.id);
+  EXPECT_EQ(s, (std::vector<FOURCHARID>{MAKE_FCID("S001"), MAKE_FCID("SFVR"), MAKE_FCID("SZZZ")}));
+  std::vector<FOURCHARID> f;
+  for (U32 i = 0; H_NVRAM_bReadFEntry(i, &e); ++i) f.push_back(e.id);
+  EXPECT_EQ(f, (std::vector<FOURCHARID>{MAKE_FCID("NVER"), MAKE_FCID("FFST")}));
+
+  EXPECT_TRUE(H_NVRAM_bReadUnitHeaderEntry(0, &e));
+  EXPECT_EQ(e.id, MAKE_FCID("NVER"));
+  EXPECT_EQ(e.data.u32Val, 4u);
+  EXPECT_FALSE(H_NVRAM_bReadUnitHeaderEntry(3, &e));  // SMDL not stored
+  EXPECT_EQ(e.id, MAKE_FCID("SMDL"));
+  EXPECT_FALSE(H_NVRAM_bReadUnitHeaderEntry(15, &e));  // empty entry
+  EXPECT_EQ(e.id, 0xFFFFFFFFu);
+  EXPECT_FALSE(H_NVRAM_bReadUnitHeaderEntry(20, &e));
+  EXPECT_TRUE(H_NVRAM_bIsHeaderKey(MAKE_FCID("SMAC")));
+  EXPECT_FALSE(H_NVRAM_bIsHeaderKey(MAKE_FCID("SFVR")));
+  EXPECT_FALSE(H_NVRAM_bIsHeaderKey(NVR_EMPTY_HEADER));
+}
+
+// Short, odd-sized and missing files read as what they can prove and no more.
+TEST_F(Nvram, DamagedFiles) {
+  for (const NVR_ENTRY& e : {Entry("S001", 11), Entry("SZZZ", 33), Entry("NVER", 0xFFFFFFF8u)}) {
+    ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
+  }
+  ASSERT_TRUE(H_NVRAM_bCommit());
+
+  // The entries file cut short: slots beyond its end are absent.
+  auto entries = Read("nvr_entries.dat");
+  entries.resize(4 * 100 + 2);
+  Write("nvr_entries.dat", entries);
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  NVR_ENTRY e{MAKE_FCID("S001"), {}};
+  EXPECT_TRUE(H_NVRAM_bGetItemByID(&e));
+  EXPECT_EQ(e.data.u32Val, 11u);
+  e = {MAKE_FCID("SZZZ"), {}};
+  EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
+  e = {MAKE_FCID("NVER"), {}};
+  EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
+
+  // A bitmap of 5 bytes: its first word counts, the odd byte does not.
+  auto bits = Read("nvr_statbit.dat");
+  bits.resize(5);
+  Write("nvr_statbit.dat", bits);
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  e = {MAKE_FCID("S001"), {}};
+  EXPECT_TRUE(H_NVRAM_bGetItemByID(&e));
+
+  // No entries file at all: nothing is stored.
+  ASSERT_EQ(unlink((sBase() + "/nvr_entries.dat").c_str()), 0);
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  e = {MAKE_FCID("S001"), {}};
+  EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
+
+  // An empty bitmap file is a fresh store.
+  Write("nvr_statbit.dat", {});
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_VIRGIN);
+}
+
+// A failed write leaves the old file whole, reports the failure and keeps the
+// change pending; the next flush writes it.
+TEST_F(Nvram, FailedWriteKeepsOldFileAndRetries) {
+  const NVR_ENTRY a = Entry("S001", 1);
+  ASSERT_TRUE(H_NVRAM_bWriteFCID(&a));
+  const auto before = Read("nvr_entries.dat");
+  const std::string sBlocker = sBase() + "/nvr_entries.dat.new";
+  ASSERT_EQ(mkdir(sBlocker.c_str(), 0777), 0);
+
+  const NVR_ENTRY b = Entry("S002", 2);
+  EXPECT_FALSE(H_NVRAM_bWriteFCID(&b));
+  EXPECT_TRUE(H_NVRAM_bPending());
+  EXPECT_EQ(Read("nvr_entries.dat"), before);
+  H_NVRAM_vFlashWriteBack();
+  EXPECT_TRUE(H_NVRAM_bPending());
+
+  ASSERT_EQ(rmdir(sBlocker.c_str()), 0);
+  H_NVRAM_vFlashWriteBack();
+  EXPECT_FALSE(H_NVRAM_bPending());
+  const auto after = Read("nvr_entries.dat");
+  ASSERT_GE(after.size(), 12u);
+  EXPECT_EQ(Le32(after, 8), 2u);
+  EXPECT_EQ(Le32(Read("nvr_statbit.dat"), 0), 0x6u);
+}
+
+TEST_F(Nvram, DirectoriesGetSearchPermission) {
+  const mode_t old = umask(022);
+  ASSERT_EQ(rmdir(sBase().c_str()), 0);
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_VIRGIN);
+  umask(old);
+  struct stat st;
+  ASSERT_EQ(stat(sBase().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+TEST_F(Nvram, ScratchNeedsTheInterlock) {
+  const NVR_ENTRY a = Entry("S001", 1);
+  ASSERT_TRUE(H_NVRAM_bWriteFCID(&a));
+  EXPECT_FALSE(H_NVRAM_bScratchNVR(0, 0));
+  EXPECT_FALSE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE2, NVR_SCRATCH_CODE1));
+  EXPECT_EQ(Read("nvr_entries.dat").size(), 8u);
+  EXPECT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
+  EXPECT_EQ(access((sBase() + "/nvr_entries.dat").c_str(), F_OK), -1);
+  EXPECT_EQ(access((sBase() + "/nvr_statbit.dat").c_str(), F_OK), -1);
+  NVR_ENTRY e{MAKE_FCID("S001"), {}};
+  EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
+  EXPECT_EQ(H_NVRAM_eInit(), STATE_VIRGIN);
+}
+
+TEST_F(Nvram, DataBlocks) {
+  SONAR_DATA_BLOCK s{};
+  for (U32 i = 0; i < 254; ++i) s.au16Data[i] = static_cast<U16>(0x0102 * i + 7);
+  ASSERT_TRUE(H_NVRAM_bWriteSonarData(&s));
+  const auto raw = Read("sonar.dat");
+  ASSERT_EQ(raw.size(), 508u);
+  EXPECT_EQ(raw[2], 0x09);  // 0x0109 little-endian
+  EXPECT_EQ(raw[3], 0x01);
+  SONAR_DATA_BLOCK back{};
+  ASSERT_TRUE(H_NVRAM_bReadSonarData(&back));
+  for (U32 i = 0; i < 254; ++i) EXPECT_EQ(back.au16Data[i], s.au16Data[i]);
+
+  PERSONALIZATION_DATA_BLOCK p{};
+  p.au16Data[0] = 0xBEEF;
+  Write("personal.dat", std::vector<U8>(200, 0x55));
+  PERSONALIZATION_DATA_BLOCK keep = p;
+  EXPECT_FALSE(H_NVRAM_bReadPersonalizationData(&keep));
+  EXPECT_EQ(keep.au16Data[0], 0xBEEF);  // the caller's contents stay
+  ASSERT_TRUE(H_NVRAM_bWritePersonalizationData(&p));
+  EXPECT_EQ(Read("personal.dat").size(), 252u);
+  PERSONALIZATION_DATA_BLOCK got{};
+  ASSERT_TRUE(H_NVRAM_bReadPersonalizationData(&got));
+  EXPECT_EQ(got.au16Data[0], 0xBEEF);
+  EXPECT_FALSE(H_NVRAM_bReadBlock(7, raw.empty() ? nullptr : const_cast<U8*>(raw.data()), 4));
+}
+
+}  // namespace
