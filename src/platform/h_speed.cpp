@@ -4,7 +4,7 @@
 
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
-#include "ui/u_convert_standin.h"
+#include "ui/u_convert.h"
 
 namespace {
 

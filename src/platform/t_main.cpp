@@ -83,7 +83,10 @@ void T_MAIN_vSetupMailboxes() {
 }
 
 void T_MAIN_vStartRemainingTasks() {
-  for (const TASK t : s_RemainingTasks) (void)L_TASK_Start(t);
+  for (const TASK t : s_RemainingTasks) {
+    log_me("start %s", str_tasks[t]);
+    (void)L_TASK_Start(t);
+  }
 }
 
 int Main() {

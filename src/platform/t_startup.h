@@ -7,23 +7,10 @@
 
 #include "runtime/h_database.h"
 #include "runtime/l_types.h"
+#include "runtime/system_state.h"
 #include "ui/g_types.h"
-
-// The system states, kept in CCST.
-enum SYSTEM_STATE : S32 {
-  STATE_STARTUP = 1,
-  STATE_BURN_IN = 2,
-  STATE_NORMAL_RUN = 3,
-  STATE_SIMULATION = 4,
-  STATE_PRE_POINT_OF_SALE = 5,
-  STATE_POINT_OF_SALE = 6,
-  STATE_DIAGNOSTIC = 7,
-  STATE_PC_CONNECT = 8,
-  STATE_INLINE_TEST = 9,
-  STATE_SPECIAL_INHOUSE = 10,
-  STATE_PLAYBACK = 11,
-  STATE_UPDATING_CODE = 12,
-};
+#include "ui/u_keyboard.h"
+#include "ui/u_view.h"
 
 enum DISCLAIMER : S32 { DISCLAIMER_INACTIVE = 0, DISCLAIMER_ACTIVE = 1, DISCLAIMER_FINISHED = 2 };
 
@@ -75,6 +62,41 @@ void T_STARTUP_vDrawTransducerNote(BITMAP* pBitmap, BOOLEAN bCentreInPane, S32 s
 // The S/N text of System Status, or "-----" when SEDU is not set.
 void T_STARTUP_vFormatSerialNumber(char* pcOut, U32 u32Size);
 
+// The layers' draw functions (view task thread).
+void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+void T_STARTUP_vDisplayStartupMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+
 void T_STARTUP_vMain();
 [[nodiscard]] BOOLEAN T_STARTUP_bIsSonarTransducerDetected();
 void T_STARTUP_vRemoveQuickConfigMenu();
+
+// The task's steps, for its loop and for tests that drive it.
+void T_STARTUP_vInit();
+void T_STARTUP_vMainLoopOnce();
+void T_STARTUP_vHandleMessage(GENERIC_MESSAGE* pMsg);
+void T_STARTUP_vHandleKey(const MSG_KEY_CHANGE* pMsg);
+void T_STARTUP_vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
+void T_STARTUP_vHandleDBPOLLTimer();
+void T_STARTUP_vHandleShutdown();
+void T_STARTUP_vStartSystem();
+// Factory defaults at the first start and after a card update.
+void T_STARTUP_vRestoreFactoryDefaults();
+
+// The task's waits in milliseconds. Tests shorten them before the task starts.
+struct STARTUP_TIMES {
+  TICKS tSplash = 8000;       // splash screen
+  TICKS tMenu = 5000;         // start-up menu after its last key
+  TICKS tPoll = 2000;         // database poll
+  U32 tEarly = 6000;          // a start before this clock time waits for it...
+  U32 tEarlyMax = 3000;       // ...but at most this long
+  TICKS tNvramTry = 100;      // between looks for the settings-file task
+  TICKS tDisplayWait = 250;   // for the display task's start report
+};
+[[nodiscard]] STARTUP_TIMES& T_STARTUP_sTimes();
+
+[[nodiscard]] BOOLEAN T_STARTUP_bInMenu();
+[[nodiscard]] BOOLEAN T_STARTUP_bPollTimerRunning();
+[[nodiscard]] U32 T_STARTUP_u32AgeCountdown();

@@ -516,42 +516,49 @@ void T_STARTUP_EDIT_vDrawIPAddressSetup(BITMAP* pBitmap) {
     const S32 yRow = y0 + static_cast<S32>(PANEL_H) - 20 - s32RowH * static_cast<S32>(i + 1) + 24;
     const bool bSelected = e.eState == r.eRow || e.eState == r.eRow + 1;
     const bool bValue = e.eState == r.eRow + 1 && r.eRow != IPA_EDIT_SAVE;
-    POINT ptLabel{x0 + 12, yRow};
+    POINT ptLabel{x0 + 8, yRow};
     if (bSelected) {
-      G_BOX_vDrawRoundedFilled(pBitmap, colTable(128), &ptLabel, 120, 44, 4);
-      G_BOX_vDrawRounded(pBitmap, colTable(130), &ptLabel, 120, 44, 4);
-      POINT ptArrow{x0 + 136, yRow + 14};
+      G_BOX_vDrawRoundedFilled(pBitmap, colTable(128), &ptLabel, 92, 44, 4);
+      G_BOX_vDrawRounded(pBitmap, colTable(130), &ptLabel, 92, 44, 4);
+      POINT ptArrow{x0 + 102, yRow + 14};
       G_ICON_vPut(pBitmap, &arrow_right_icon, &ptArrow);
     }
-    vText(pBitmap, colTable(131), x0 + 18, yRow + (r.pcLabel2 ? 24 : 14), pFont, r.pcLabel1);
-    if (r.pcLabel2) vText(pBitmap, colTable(131), x0 + 18, yRow + 4, pFont, r.pcLabel2);
+    vText(pBitmap, colTable(131), x0 + 13, yRow + (r.pcLabel2 ? 24 : 14), pFont, r.pcLabel1);
+    if (r.pcLabel2) vText(pBitmap, colTable(131), x0 + 13, yRow + 4, pFont, r.pcLabel2);
     if (r.pcValue == nullptr) continue;
     const bool bAddress = r.eRow != IPA_EDIT_MODE;
     const COLOR colValue = (bAddress && e.nMode != 0) ? colTable(130) : colTable(131);
-    const S32 xValue = x0 + 170;
+    const S32 xValue = x0 + 120;
+    // Digits one fixed step apart, so the edited octet keeps its place.
+    const S32 s32DigitW = static_cast<S32>(G_STRING_u32GetWidth(pFont, "0"));
+    const S32 s32DotW = static_cast<S32>(G_STRING_u32GetWidth(pFont, "."));
+    const S32 s32Len = static_cast<S32>(strlen(r.pcValue));
     if (bValue) {
-      POINT ptBox{xValue - 4, yRow + 6};
-      G_BOX_vDrawRounded(pBitmap, colTable(130), &ptBox, 180, 30, 3);
+      const S32 wText = bAddress ? 12 * (s32DigitW + 2) + 3 * (s32DotW + 2)
+                                 : static_cast<S32>(G_STRING_u32GetWidth(pFont, r.pcValue));
+      POINT ptBox{xValue - 5, yRow + 6};
+      G_BOX_vDrawRounded(pBitmap, colTable(130), &ptBox, static_cast<U32>(wText + 10), 30, 3);
     }
     if (bValue && bAddress) {
       // The edited octet digit by digit in its own box, arrows above and below.
-      const S32 s32DigitW = static_cast<S32>(G_FONTS_u32GetMaxWidth(pFont));
-      S32 x = xValue;
-      for (S32 k = 0; r.pcValue[k] != '\0'; ++k) {
+      S32 x = xValue, xOctet = xValue;
+      for (S32 k = 0; k < s32Len; ++k) {
         const char ac[2] = {r.pcValue[k], '\0'};
         const bool bEdited = k >= e.nPosition && k < e.nPosition + 3;
+        if (k == e.nPosition) xOctet = x;
         if (bEdited) {
           POINT ptDigit{x - 1, yRow + 10};
           G_BOX_vDrawFilled(pBitmap, colTable(128), &ptDigit, static_cast<U32>(s32DigitW) + 2, 22);
           G_BOX_vDraw(pBitmap, colTable(130), &ptDigit, static_cast<U32>(s32DigitW) + 2, 22);
         }
         vText(pBitmap, colValue, x, yRow + 14, pFont, ac);
-        x += ac[0] == '.' ? static_cast<S32>(G_STRING_u32GetWidth(pFont, ".")) + 2 : s32DigitW + 2;
+        x += (ac[0] == '.' ? s32DotW : s32DigitW) + 2;
       }
-      const S32 xOctet = xValue + (e.nPosition / 4) * (3 * (s32DigitW + 2) + static_cast<S32>(G_STRING_u32GetWidth(pFont, ".")) + 2);
-      POINT ptUp{xOctet + s32DigitW, yRow + 34};
+      const S32 xMid = xOctet + (3 * (s32DigitW + 2)) / 2;
+      POINT ptUp{xMid - static_cast<S32>(G_ICON_u32GetWidth(&arrow_up_icon)) / 2, yRow + 34};
       G_ICON_vPut(pBitmap, &arrow_up_icon, &ptUp);
-      POINT ptDown{xOctet + s32DigitW, yRow - 8};
+      POINT ptDown{xMid - static_cast<S32>(G_ICON_u32GetWidth(&arrow_down_icon)) / 2,
+                   yRow + 8 - static_cast<S32>(G_ICON_u32GetHeight(&arrow_down_icon))};
       G_ICON_vPut(pBitmap, &arrow_down_icon, &ptDown);
     } else {
       vText(pBitmap, colValue, xValue, yRow + 14, pFont, r.pcValue);
@@ -559,10 +566,31 @@ void T_STARTUP_EDIT_vDrawIPAddressSetup(BITMAP* pBitmap) {
   }
 }
 
+void T_STARTUP_EDIT_vRenderIPAddressSetup(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
+  T_STARTUP_EDIT_vDrawIPAddressSetup(pBitmap);
+}
+void T_STARTUP_EDIT_vRenderConf(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { T_STARTUP_EDIT_vDrawConf(pBitmap); }
+
+BOOLEAN T_STARTUP_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
+  return T_STARTUP_EDIT_bHandleKey(pMsg->key, pMsg->cursor, pMsg->count);
+}
+BOOLEAN T_STARTUP_EDIT_bHandleConfKeys(const MSG_KEY_CHANGE* pMsg) {
+  return T_STARTUP_EDIT_bHandleConfKey(pMsg->key, pMsg->cursor);
+}
+
 namespace {
 
-void vOpenScreen(LAYER_ID_T) {}
-void vCloseScreen(LAYER_ID_T) {}
+void vOpenScreen(LAYER_ID_T eLayer) {
+  (void)U_KEYBOARD_bRegisterKeys(M_STARTUP, 0xFFEF, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
+  (void)U_KEYBOARD_bRegisterKeys(M_STARTUP, KEY_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
+  DRAW_FUNCTION* pfn = eLayer == LAYER_STARTUP_EDIT ? T_STARTUP_EDIT_vRenderIPAddressSetup : T_STARTUP_EDIT_vRenderConf;
+  (void)U_VIEW_bRegisterLayer(pfn, static_cast<LAYER_ID>(eLayer), USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+}
+
+void vCloseScreen(LAYER_ID_T eLayer) {
+  (void)U_KEYBOARD_bUnregisterKeys(M_STARTUP, 0xFFFE);
+  (void)U_VIEW_bUnRegisterLayer(static_cast<LAYER_ID>(eLayer));
+}
 
 int nWrapText(const char* pcText, const FONT_DEF*, U32, char (*pLines)[128], int nMaxLines) {
   if (pcText == nullptr || nMaxLines < 1) return 0;

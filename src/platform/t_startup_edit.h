@@ -11,6 +11,8 @@
 #include "runtime/l_types.h"
 #include "platform/h_keyboard.h"
 #include "ui/g_types.h"
+#include "ui/u_keyboard.h"
+#include "ui/u_view.h"
 
 constexpr FOURCHARID FCID_SIPD = MAKE_FCID("SIPD");  // non-zero: address from DHCP
 constexpr FOURCHARID FCID_SIPA = MAKE_FCID("SIPA");
@@ -88,6 +90,14 @@ void T_STARTUP_EDIT_vConfirmationSetup(const char* pStatement, STARTUP_CONF_FUNC
 void T_STARTUP_EDIT_vResetConfState();
 [[nodiscard]] BOOLEAN T_STARTUP_EDIT_bHandleConfKey(U32 u32Key, CURSOR_POSITION eCursor);
 [[nodiscard]] U32 T_STARTUP_EDIT_u32PendingConfirmations();
+
+// The same for a key message; the start-up task offers every key to the
+// confirmation box first, then to the editor.
+[[nodiscard]] BOOLEAN T_STARTUP_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+[[nodiscard]] BOOLEAN T_STARTUP_EDIT_bHandleConfKeys(const MSG_KEY_CHANGE* pMsg);
+// The layers' draw functions.
+void T_STARTUP_EDIT_vRenderIPAddressSetup(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+void T_STARTUP_EDIT_vRenderConf(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
 // Drawing of the two screens on a surface.
 void T_STARTUP_EDIT_vDrawIPAddressSetup(BITMAP* pBitmap);

@@ -44,11 +44,14 @@ const char* phrase(const STARTUP_PHRASE& p) { return p[nCurrentLanguage() < NUMB
 
 S32 s32Width(const FONT_DEF* f, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(f, pc)); }
 S32 s32Height(const FONT_DEF* f) { return static_cast<S32>(G_FONTS_u32GetHeight(f)); }
-S32 s32Ascender(const FONT_DEF* f) { return static_cast<S32>(G_FONTS_u32GetAscenderHeight(f)); }
+// Rows of a line above its baseline.
+S32 s32AboveBaseline(const FONT_DEF* f) {
+  return s32Height(f) - static_cast<S32>(G_FONTS_u32GetDescenderHeight(f));
+}
 
 // Text with its top edge at yTop.
 void vTextTop(BITMAP* p, COLOR c, S32 x, S32 yTop, const FONT_DEF* f, const char* pc) {
-  POINT pt{x, yTop - s32Ascender(f)};
+  POINT pt{x, yTop - s32AboveBaseline(f) + 1};
   G_STRING_vPut(p, c, &pt, f, pc);
 }
 
@@ -113,7 +116,7 @@ S32 s32BlockHeight(const char* pcText, const FONT_DEF* f, S32 s32Gap, S32 w) {
 
 // The brand logo: the product name in a wide frame. Returns its height.
 S32 s32Logo(BITMAP* p, S32 yTop, bool bDraw) {
-  const FONT_DEF* f = f40x60_font_def_ptr;
+  const FONT_DEF* f = atwentfourfourthreegreek_font_def_ptr;  // the large face with letters
   const char* pc = "tolvex";
   const S32 w = s32Width(f, pc) + 40, h = s32Height(f) + 20;
   if (!bDraw) return h;
@@ -126,7 +129,7 @@ S32 s32Logo(BITMAP* p, S32 yTop, bool bDraw) {
 
 // The model badge: model 339 has its own; every other model the other one.
 S32 s32Badge(BITMAP* p, S32 yTop, MODEL_TYPE eModel) {
-  const FONT_DEF* f = f18x32_font_def_ptr;
+  const FONT_DEF* f = f15x21_font_def_ptr;
   const bool bOwn = eModel == 339;
   const char* pc = bOwn ? "SONAR  +  CHART" : "MULTIFUNCTION";
   const S32 w = s32Width(f, pc) + 32, h = s32Height(f) + 16;
@@ -427,4 +430,16 @@ void T_STARTUP_vDrawTransducerNote(BITMAP* p, BOOLEAN bCentreInPane, S32 s32Pane
   G_BOX_vDrawRoundedFilled(p, col(71), &pt, static_cast<U32>(w), static_cast<U32>(h), 6);
   G_BOX_vDrawRounded(p, col(67), &pt, static_cast<U32>(w), static_cast<U32>(h), 6);
   (void)s32Block(p, acText, f16, 4, ALIGN::CENTRE, pt.x + 2, pt.y + h - 5, w - 4, col(71), col(68));
+}
+
+void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { T_STARTUP_vDrawSplash(pBitmap); }
+void T_STARTUP_vDisplayStartupMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { T_STARTUP_vDrawStartupMenu(pBitmap); }
+void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
+  T_STARTUP_vDrawDisclaimerScreen(pBitmap);
+}
+void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { T_STARTUP_vDrawSelfTest(pBitmap); }
+void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
+  const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
+  T_STARTUP_vDrawTransducerNote(pBitmap, g_sStartupScreen.bSystemStarted, w.s32ClipLeft, w.s32ClipBottom,
+                                w.s32ClipRight, w.s32ClipTop);
 }

@@ -216,7 +216,8 @@ void T_NVRAM_vStart() {
 void T_NVRAM_vHandleDataSave() {
   U32 u32State = 0;
   if (!H_DATABASE_bFetchU32(CCST, &u32State)) return;
-  const bool bRestricted = u32State == STATE_BURN_IN || u32State == STATE_POINT_OF_SALE;
+  const bool bRestricted =
+      u32State == static_cast<U32>(STATE_BURN_IN) || u32State == static_cast<U32>(STATE_POINT_OF_SALE);
   for (const BYTE cLetter : std::array<BYTE, 2>{'F', 'S'}) {
     MULTI_FETCH_CONTROL_STRUCTURE ctl{};
     ctl.cMatch = cLetter;

@@ -6,15 +6,15 @@
 #include "h_nvram.h"
 #include "l_mbox.h"
 #include "l_types.h"
+#include "system_state.h"
 
 // The format number of the settings files.
 constexpr U32 NVR_VERSION = 0xFFFFFFF8u;  // -8
 // Period of the save pass.
 constexpr TICKS NVR_SAVE_PERIOD_MS = 600000;
 
-// System states (CCST) in which only the always-saved keys are written.
-constexpr U32 STATE_BURN_IN = 2;
-constexpr U32 STATE_POINT_OF_SALE = 6;
+// In the burn-in and point-of-sale states (CCST) only the always-saved keys
+// are written.
 
 struct MSG_NVRAM_WRITE_TO_HEADER {
   GENERIC_MESSAGE Header;  // CMD_ID_WRITE_TO_HEADER

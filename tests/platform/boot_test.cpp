@@ -1,0 +1,73 @@
+// The boot of the whole process, read from its log: the start-up task brings
+// up its early tasks and initialises before Main starts the remaining 45 tasks,
+// which start in the boot order.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::string> lines(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  return v;
+}
+
+// Index of the first line that ends with the text, or -1.
+int nFind(const std::vector<std::string>& v, const std::string& sEnd) {
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string l = v[i];
+    while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+    if (l.size() >= sEnd.size() && l.compare(l.size() - sEnd.size(), sEnd.size(), sEnd) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+TEST(Boot, EarlyTasksFirstThenTheRemaining45InOrder) {
+  const std::string sDir = TEST_sTempDir();
+  const CHILD_RESULT r = TEST_RunTolvex({}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir}, 20000, 1500, SIGTERM);
+  EXPECT_EQ(r.nStatus, 2);
+  const auto v = lines(r.sStdout);
+  const int nInit = nFind(v, "start-up task initialised");
+  const int nRemaining = nFind(v, "starting the remaining tasks");
+  ASSERT_GE(nInit, 0) << r.sStdout;
+  ASSERT_GT(nRemaining, nInit);
+  for (const char* pc : {"DISPTASK waits on mailbox 4", "VIEWTASK waits on mailbox 5", "VIEWKEYTASK waits on mailbox 6",
+                         "KBDTASK waits on mailbox 10", "MENUTASK waits on mailbox 15"}) {
+    const int n = nFind(v, pc);
+    EXPECT_GE(n, 0) << pc;
+    EXPECT_LT(n, nInit) << pc;
+  }
+  static const char* const s_apcOrder[45] = {
+      "INLINETESTTASK", "ETHERNETTASK",    "SLPDTASK",        "SLPCLIENTTASK",   "GMSGTASK",
+      "GMSGSOCKETTASK", "GMSGTESTTASK",    "SUDPIN",          "SUDPOUT",         "PIVORATASK",
+      "TONETASK",       "INFOTASK",        "ACCTASK",         "ACCCOMM",         "BARTASK",
+      "DOWNRIGGERTASK", "GATEWAYTASK",     "GATEWAYNAVTASK",  "SPEEDTASK",       "MMCTASK",
+      "CHARTTASK",      "CHART3DTASK",     "HTMLTASK",        "NAVTASK",         "CHARTINFOTASK",
+      "NMEATASK",       "ALARMTASK",       "BATTTASK",        "PCCTASK",         "WTEMPTASK",
+      "BUTTONTASK",     "PINGTASK",        "PINGRECORDREADTASK", "NETPINGRECEIVETASK", "PROCESSTASK",
+      "HISTORYTASK",    "XMWEATHERTASK",   "XMWEATHERDATATASK", "RADARTASK",     "RADARDATATASK",
+      "RADARSERVERTASK", "RADARCLIENTTASK", "ETHBCASTTASK",   "ETHUPDATERTASK",  "BTREMOTETASK",
+  };
+  int nPrev = nRemaining;
+  for (const char* pc : s_apcOrder) {
+    const int n = nFind(v, std::string("MAINTHREAD start ") + pc);
+    ASSERT_GT(n, nPrev) << pc;
+    nPrev = n;
+    // No remaining task ran before the start-up task had initialised.
+    const int nWaits = nFind(v, std::string(pc) + " waits on mailbox");
+    if (nWaits >= 0) {
+      EXPECT_GT(nWaits, nInit) << pc;
+    }
+  }
+}
+
+}  // namespace

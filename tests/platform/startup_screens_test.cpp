@@ -1,0 +1,221 @@
+// Start-up screens drawn on a full-screen surface and compared pixel for
+// pixel with golden frames under tests/platform/golden/: splash, start-up
+// menu, disclaimer, System Status and the address editor; plus the rules of
+// the personalisation lines and the empty screens.
+//
+// To make or remake the goldens after a deliberate change of the screens:
+//   TOLVEX_UPDATE_GOLDEN=1 build/test_platform --gtest_filter='StartupScreens.Golden*'
+// then look at every tests/platform/golden/*.png and commit them.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/t_startup.h"
+#include "platform/t_startup_edit.h"
+#include "runtime/color.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/model.h"
+#include "ui/g_bmp.h"
+#include "ui/g_buffers.h"
+#include "ui/g_pixel.h"
+#include "ui/u_fonts.h"
+
+namespace {
+
+constexpr int W = 800, H = 480;
+
+std::string sGoldenPath(const char* pcName) {
+  return std::string(TOLVEX_SOURCE_DIR) + "/tests/platform/golden/" + pcName + ".png";
+}
+
+std::vector<U16> frameRows(const BITMAP* p) {
+  std::vector<U16> v(static_cast<size_t>(W) * H);
+  for (int row = 0; row < H; ++row) {
+    for (int x = 0; x < W; ++x) v[static_cast<size_t>(row) * W + x] = G_PIXEL_colorGetPhysicalPixel(p, x, row);
+  }
+  return v;
+}
+
+// PNG pixels hold RGB565 widened by bit replication, which narrows back exactly.
+bool bWritePng(const std::string& sPath, const std::vector<U16>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = W;
+  image.height = H;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(static_cast<size_t>(W) * H * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const U32 c = pixels[i], r = c >> 11, g = (c >> 5) & 0x3F, b = c & 0x1F;
+    rgb[3 * i] = static_cast<png_byte>((r << 3) | (r >> 2));
+    rgb[3 * i + 1] = static_cast<png_byte>((g << 2) | (g >> 4));
+    rgb[3 * i + 2] = static_cast<png_byte>((b << 3) | (b >> 2));
+  }
+  return png_image_write_to_file(&image, sPath.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+bool bReadPng(const std::string& sPath, std::vector<U16>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, sPath.c_str())) return false;
+  if (image.width != W || image.height != H) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  pixels.resize(static_cast<size_t>(W) * H);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<U16>(((rgb[3 * i] >> 3) << 11) | ((rgb[3 * i + 1] >> 2) << 5) | (rgb[3 * i + 2] >> 3));
+  }
+  return true;
+}
+
+class StartupScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    H_MEMORY_vInit();
+    H_DATABASE_vInit();
+    COLOR_vResetColorTable();
+    U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
+    set(FCID_SLNG, 0);
+    set(FCID_SMDL, 339);
+    ASSERT_TRUE(MODEL_bRegisterModel(339));
+    m_p = G_BUFFERS_pCreateFullScreenBitmap();
+    ASSERT_NE(m_p, nullptr);
+  }
+  void TearDown() override { G_BUFFERS_vFreeFullScreenBitmap(m_p); }
+  static void set(FOURCHARID id, U32 v) {
+    (void)H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  }
+  void check(const char* pcName) {
+    const std::vector<U16> frame = frameRows(m_p);
+    const std::string sPath = sGoldenPath(pcName);
+    const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
+    if (pcUpdate != nullptr && pcUpdate[0] == '1') {
+      ASSERT_TRUE(bWritePng(sPath, frame)) << sPath;
+      GTEST_SKIP() << "wrote " << sPath;
+    }
+    std::vector<U16> golden;
+    ASSERT_TRUE(bReadPng(sPath, golden)) << "cannot read " << sPath;
+    int nDiffer = 0, nFirst = -1;
+    for (size_t i = 0; i < frame.size(); ++i) {
+      if (frame[i] != golden[i]) {
+        if (nFirst < 0) nFirst = static_cast<int>(i);
+        ++nDiffer;
+      }
+    }
+    EXPECT_EQ(nDiffer, 0) << "first at x " << nFirst % W << ", physical row " << nFirst / W;
+  }
+  int countOf(COLOR c) const {
+    int n = 0;
+    for (const U16 v : frameRows(m_p)) n += v == c;
+    return n;
+  }
+  BITMAP* m_p = nullptr;
+};
+
+TEST_F(StartupScreens, GoldenSplash) {
+  const char acText[] = "Property of J. Angler\x03\x03Lake Vesi, slip 14";
+  memcpy(g_sStartupScreen.personalString, acText, sizeof acText);
+  T_STARTUP_vDrawSplash(m_p);
+  check("splash");
+}
+
+TEST_F(StartupScreens, GoldenStartupMenu) {
+  g_sStartupScreen.s32MenuLine = 1;
+  g_sStartupScreen.bTransducerConnected = FALSE;
+  T_STARTUP_vDrawStartupMenu(m_p);
+  check("startup_menu");
+}
+
+TEST_F(StartupScreens, GoldenDisclaimer) {
+  g_sStartupScreen.eDisclaimerState = DISCLAIMER_ACTIVE;
+  T_STARTUP_vDrawDisclaimerScreen(m_p);
+  check("disclaimer");
+}
+
+TEST_F(StartupScreens, GoldenSystemStatus) {
+  set(FCID_SIPD, 0);
+  set(FCID_SIPA, 0xC0A80001u);
+  set(FCID_SMAC, 0x0A0B0Cu);
+  set(MAKE_FCID("SEDB"), 12345);
+  set(MAKE_FCID("SEIB"), 7);
+  set(MAKE_FCID("SETB"), 42);
+  set(MAKE_FCID("SEDU"), 3);
+  set(MAKE_FCID("SEIU"), 9);
+  set(MAKE_FCID("SENU"), 1234);
+  set(FCID_SAGE, 36000);
+  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("IVLT"), 12.6f, P_NORMAL, D_VOLTAGE, nullptr, DB_NEVER_TIMES_OUT);
+  T_STARTUP_vDrawSelfTest(m_p);
+  check("system_status");
+}
+
+TEST_F(StartupScreens, GoldenAddressEditor) {
+  set(FCID_SIPD, 0);
+  set(FCID_SIPA, 0xC0A80001u);
+  set(FCID_SIPM, 0xFFFFFF00u);
+  set(FCID_SIPG, 0xC0A800FEu);
+  T_STARTUP_EDIT_vIPAddressSetup();
+  ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x10, CURSOR_SOUTH, 1));
+  ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x10, CURSOR_EAST, 1));
+  ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x10, CURSOR_EAST, 1));  // second octet
+  G_BMP_vSet(m_p, gCOLOR_pcolColorTable[0]);
+  T_STARTUP_EDIT_vDrawIPAddressSetup(m_p);
+  check("address_editor");
+}
+
+TEST_F(StartupScreens, SplashWithoutLanguageIsOnlyTheBackground) {
+  H_DATABASE_vDeleteEntry(FCID_SLNG);
+  T_STARTUP_vDrawSplash(m_p);
+  EXPECT_EQ(countOf(gCOLOR_pcolColorTable[32]), W * H);
+}
+
+TEST_F(StartupScreens, FinishedDisclaimerIsOnlyTheBackground) {
+  g_sStartupScreen.eDisclaimerState = DISCLAIMER_FINISHED;
+  T_STARTUP_vDrawDisclaimerScreen(m_p);
+  EXPECT_EQ(countOf(gCOLOR_pcolColorTable[76]), W * H);
+}
+
+TEST_F(StartupScreens, PersonalisationTextIsCutIntoAtMostFourLines) {
+  struct CASE {
+    const char* pcText;
+    std::vector<std::string> lines;
+  };
+  const std::string sLong(130, 'x');
+  const CASE aCases[] = {
+      {"", {}},
+      {"One", {"One"}},
+      {"A\x03" "B", {"A", "B"}},
+      {"A\x03\x03" "C", {"A", "", "C"}},  // two separators: an empty line
+      {"\x03" "B", {"", "B"}},
+      {"1\x03" "2\x03" "3\x03" "4\x03" "5", {"1", "2", "3", "4"}},  // a fifth line is never drawn
+  };
+  for (const CASE& c : aCases) {
+    char aLines[4][121];
+    const int n = T_STARTUP_nPersonalLines(c.pcText, aLines);
+    ASSERT_EQ(n, static_cast<int>(c.lines.size())) << c.pcText;
+    for (int i = 0; i < n; ++i) EXPECT_EQ(aLines[i], c.lines[i]);
+  }
+  char aLines[4][121];
+  ASSERT_EQ(T_STARTUP_nPersonalLines(sLong.c_str(), aLines), 1);
+  EXPECT_EQ(strlen(aLines[0]), 120u);
+}
+
+TEST_F(StartupScreens, SerialNumberNeedsSedu) {
+  char ac[32];
+  T_STARTUP_vFormatSerialNumber(ac, sizeof ac);
+  EXPECT_STREQ(ac, "-----");
+  set(MAKE_FCID("SEDU"), 3);
+  set(MAKE_FCID("SEIU"), 9);
+  set(MAKE_FCID("SENU"), 1234);
+  T_STARTUP_vFormatSerialNumber(ac, sizeof ac);
+  EXPECT_STREQ(ac, "3091234");
+}
+
+}  // namespace
