@@ -50,6 +50,9 @@ TEST(Display, BuffersAreTheFourQuartersTakenInOrder) {
   EXPECT_EQ(H_DISPLAY_pu32GetDisplayBuffer(), nullptr) << "a fifth take finds no idle buffer";
   H_DISPLAY_vFreeDisplayBuffer(taken[2]);
   EXPECT_EQ(H_DISPLAY_pu32GetDisplayBuffer(), taken[2]);
+  // A second set-up changes nothing: the buffers stay handed out.
+  H_DISPLAY_vInitScreen(0);
+  EXPECT_EQ(H_DISPLAY_pu32GetDisplayBuffer(), nullptr);
 }
 
 TEST(Display, FrameDrawnIntoIdleBufferIsVisibleAfterShow) {

@@ -80,6 +80,7 @@ void vPngThread() {
   const std::string sPath = s.sDir + "/screen.png";
   const std::string sTemp = s.sDir + "/.screen.png.tmp";
   std::vector<U16> local(PIXELS), written;
+  bool bFailing = false;  // logged once per run of failed writes
   auto tLast = std::chrono::steady_clock::now() - PNG_PERIOD;
   for (;;) {
     U64 u64Seq;
@@ -105,8 +106,10 @@ void vPngThread() {
     // Written beside and renamed, so that a reader never sees half a file.
     if (H_FRAMESINK_bWritePng(sTemp.c_str(), local.data(), WIDTH, HEIGHT) && rename(sTemp.c_str(), sPath.c_str()) == 0) {
       written = local;
-    } else {
+      bFailing = false;
+    } else if (!bFailing) {
       log_me("frame sink: cannot write %s", sPath.c_str());
+      bFailing = true;
     }
     vDelivered(s, u64Seq);
   }
