@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
@@ -41,7 +42,10 @@
 #include "sonar/s_detect_standin.h"
 #include "ui/g_truetype.h"
 #include "ui/u_fonts.h"
+#include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
+#include "ui/u_convert.h"
+#include "ui/u_menu.h"
 #include "ui/u_view.h"
 
 using namespace T_STARTUP_PHRASES;
@@ -92,6 +96,54 @@ constexpr MBOX mboxTaskMailboxes[43] = {
     M_BUTTON,      M_PING,      M_PROCESS,      M_HISTORY,     M_NETPING,     M_XMWEATHER,    M_XMWEATHER_DATA,
     M_RADAR,       M_RADAR_DATA, M_RADAR_SERVER, M_RADAR_SERVER_TCP, M_RADAR_CLIENT, M_PIVORA, M_SYSTIME_EDIT,
     M_BT_REMOTE,
+};
+
+// Positions of this task's menu rows in the global menu order.
+constexpr MENU_PRIORITY MENU_SET_LANGUAGE = static_cast<MENU_PRIORITY>(300);
+constexpr MENU_PRIORITY MENU_SONAR_ENABLED = static_cast<MENU_PRIORITY>(301);
+constexpr MENU_PRIORITY MENU_DEMO_ENABLED = static_cast<MENU_PRIORITY>(302);
+constexpr MENU_PRIORITY MENU_WATER_TYPE = static_cast<MENU_PRIORITY>(303);
+constexpr MENU_PRIORITY MENU_MAX_DEPTH_TO_PING = static_cast<MENU_PRIORITY>(304);
+
+// Language names by LANGUAGE.
+constexpr MENU_NAME s_apLanguageNames[NUMBER_OF_LANGUAGES] = {
+    &PHRASE_LANGUAGE_ENGLISH,   &PHRASE_LANGUAGE_DANISH,     &PHRASE_LANGUAGE_DUTCH,    &PHRASE_LANGUAGE_FINNISH,
+    &PHRASE_LANGUAGE_FRENCH,    &PHRASE_LANGUAGE_GERMAN,     &PHRASE_LANGUAGE_GREEK,    &PHRASE_LANGUAGE_HUNGARIAN,
+    &PHRASE_LANGUAGE_ITALIAN,   &PHRASE_LANGUAGE_NORWEGIAN,  &PHRASE_LANGUAGE_POLISH,   &PHRASE_LANGUAGE_PORTUGUESE,
+    &PHRASE_LANGUAGE_SPANISH,   &PHRASE_LANGUAGE_SWEDISH,    &PHRASE_LANGUAGE_CZECH,    &PHRASE_LANGUAGE_CROATIAN,
+    &PHRASE_LANGUAGE_RUSSIAN,   &PHRASE_LANGUAGE_BULGARIAN,  &PHRASE_LANGUAGE_ESTONIAN, &PHRASE_LANGUAGE_LATVIAN,
+    &PHRASE_LANGUAGE_LITHUANIAN, &PHRASE_LANGUAGE_TURKISH,
+};
+// The language menus' values in menu order: 22 for the first international
+// group, 3 for the second.
+constexpr U32 s_pLanguageNums1[22] = {0, 17, 15, 14, 1, 2, 18, 3, 4, 5, 6, 7, 8, 19, 20, 9, 10, 11, 16, 12, 13, 21};
+constexpr U32 s_pLanguageNums2[3] = {0, 15, 16};
+consteval std::array<MENU_NAME, 22> LanguageList1() {
+  std::array<MENU_NAME, 22> a{};
+  for (size_t i = 0; i < a.size(); ++i) a[i] = s_apLanguageNames[s_pLanguageNums1[i]];
+  return a;
+}
+constexpr std::array<MENU_NAME, 22> s_apLanguageList1 = LanguageList1();
+constexpr MENU_NAME s_apLanguageList2[3] = {&PHRASE_LANGUAGE_ENGLISH, &PHRASE_LANGUAGE_CROATIAN, &PHRASE_LANGUAGE_RUSSIAN};
+
+constexpr MENU_NAME s_apOffOn[2] = {&PHRASE_Off, &PHRASE_On};
+constexpr MENU_NAME s_apOffVisible[2] = {&PHRASE_Off, &PHRASE_Visible};
+constexpr U32 s_au32ZeroOne[2] = {0, 1};
+constexpr MENU_NAME s_apWaterTypes[3] = {&PHRASE_Fresh, &PHRASE_Salt_Shallow, &PHRASE_Salt_Deep};
+constexpr U32 s_au32WaterTypes[3] = {0, 2, 1};
+
+// Maximum depth to ping, with the maxima the quick configuration offers.
+constexpr MENU_LIMITS s_sMaxDepthLimits[] = {
+    {U_FEET, 1.0f, 1500.0f, 1.0f},
+    {U_METRES, 0.0f, 500.0f, 1.0f},
+    {U_FATHOMS, 0.0f, 250.0f, 1.0f},
+    {U_NONE, 1.0f, 10.0f, 1.0f},
+};
+constexpr MENU_STEP_LEVELS s_sMaxDepthLevels[] = {
+    {U_FEET, 50.0f, 150.0f},
+    {U_METRES, 15.0f, 45.0f},
+    {U_FATHOMS, 10.0f, 25.0f},
+    {U_NONE, 15.0f, 45.0f},
 };
 
 // The two hidden six-press cursor sequences of System Status.
@@ -267,9 +319,35 @@ void vSetView(LAYER_ID eView) { vSetU32(FCID_CVEW, static_cast<U32>(eView)); }
 
 void vUnregister(LAYER_ID eLayer) { (void)U_VIEW_bUnRegisterLayer(eLayer); }
 
-void vRegisterSelector(const STARTUP_PHRASE&) {
-  // Menu rows go to the menu task once it exists; until then the settings
-  // behind them keep their defaults.
+void T_STARTUP_vSetupMenuTabs() {
+  (void)U_MENU_bRegisterTab(&PHRASE_Views, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
+  (void)U_MENU_bRegisterTab(&PHRASE_Alarms, ALARM_TAB_PRIORITY, nullptr, M_BASIC);
+  (void)U_MENU_bRegisterTab(&PHRASE_Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+  (void)U_MENU_bRegisterTab(&PHRASE_Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
+}
+
+void vRegisterLanguageMenu(bool bQuick) {
+  const MENU_NAME* pNames = nullptr;
+  const U32* pValues = nullptr;
+  U32 u32Count = 0;
+  if (MODEL_bInternationalModel1()) {
+    pNames = s_apLanguageList1.data();
+    pValues = s_pLanguageNums1;
+    u32Count = 22;
+  } else if (MODEL_bInternationalModel2()) {
+    pNames = s_apLanguageList2;
+    pValues = s_pLanguageNums2;
+    u32Count = 3;
+  } else {
+    return;  // the domestic model has no language menu
+  }
+  if (bQuick) {
+    (void)U_MENU_bRegisterQuickSelectorMenu(&PHRASE_Language, MENU_SET_LANGUAGE, FCID_SLNG, u32Count, pNames,
+                                            pValues, M_BASIC);
+  } else {
+    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Language, &PHRASE_Setup, MENU_SET_LANGUAGE, FCID_SLNG, u32Count,
+                                           pNames, pValues, M_BASIC);
+  }
 }
 
 void T_STARTUP_vCheckDiagnosticMode() {
@@ -291,7 +369,7 @@ void T_STARTUP_vStartQuickConfig() {
   if (bIsSetTo(SRDF, TRUE)) {
     (void)H_DATABASE_bUpdateValueBoolean(SQCD, FALSE, P_NORMAL);
     L_CLOCK_Sleep(1000);
-    // The quick menu opens here once the menu task can show it.
+    T_MENU_vActivateQuickMenu();
     s_bQuickConfigMenuDisplayed = TRUE;
     vRedraw();
   }
@@ -370,7 +448,10 @@ void T_STARTUP_vStartSystem() {
     vUnregister(STARTUP_SPLASH_VIEW_PRIORITY);
     vUnregister(STARTUP_MENU_VIEW_PRIORITY);
     vUnregister(STARTUP_CHART_DISCLAIMER);
-    if (eState == STATE_NORMAL_RUN || eState == STATE_SIMULATION) vRegisterSelector(PHRASE_Demonstration);
+    if (eState == STATE_NORMAL_RUN || eState == STATE_SIMULATION) {
+      (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Demonstration, &PHRASE_Setup, MENU_DEMO_ENABLED, SDEN, 2,
+                                             s_apOffVisible, s_au32ZeroOne, M_BASIC);
+    }
   }
   T_STARTUP_vSendVideoOutCheck();
   (void)L_TASK_SetPriority(L_TASK_GetMyID(), 100);
@@ -432,16 +513,19 @@ void T_STARTUP_vInit() {
   (void)VERSION_bDetectVersionChange();
 
   DB_DATA_TYPE dbAge{};
-  const DB_ATTRIBUTES ageAttr{D_TIME, PHRASE_Time_Of_Operation.data(), 18000};
+  const DB_ATTRIBUTES ageAttr{D_TIME, PHRASE_Time_Of_Operation, 18000};
   H_DATABASE_vReadOrSetDefault(FCID_SAGE, &dbAge, P_NORMAL, &ageAttr);
   (void)H_DATABASE_bUpdateValueU32(FCID_SAGS, dbAge.u32Val, P_NORMAL);
   (void)H_DATABASE_bUpdateValueBoolean(SDEN, TRUE, P_UNOWNED);
 
   T_STARTUP_vExecWithHighPriority(MENUTASK);
   vWaitForKey(TMNU);
-  // Menu tabs and the model's selectors go to the menu task once it exists.
+  T_STARTUP_vSetupMenuTabs();
+  vRegisterLanguageMenu(false);
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Sonar, &PHRASE_Setup, MENU_SONAR_ENABLED, SSEN, 2, s_apOffOn,
+                                         s_au32ZeroOne, M_BASIC);
   DB_DATA_TYPE dbSelfTest{};
-  const DB_ATTRIBUTES selfTestAttr{D_UNKNOWN, PHRASE_Self_Test.data(), DB_NEVER_TIMES_OUT};
+  const DB_ATTRIBUTES selfTestAttr{D_UNKNOWN, PHRASE_Self_Test, DB_NEVER_TIMES_OUT};
   H_DATABASE_vReadOrSetDefault(FCID_SVST, &dbSelfTest, P_NORMAL, &selfTestAttr);
   (void)U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, FCID_SVST, FALSE,
                               nullptr, nullptr, nullptr);
@@ -454,10 +538,15 @@ void T_STARTUP_vInit() {
     T_STARTUP_vRestoreFactoryDefaults();
   }
   if (bIsSetTo(SRDF, TRUE)) {
-    (void)H_DATABASE_bUpdateEverythingU32(SSMD, 0, P_DEFAULT_SETTING, D_DEPTH, PHRASE_Max_Depth.data(),
+    (void)H_DATABASE_bUpdateEverythingU32(SSMD, 0, P_DEFAULT_SETTING, D_DEPTH, PHRASE_Max_Depth,
                                           DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingU32(SSWA, 0, P_GATEWAY_ATTACHED_GPS, D_UNKNOWN, PHRASE_Water_Type.data(),
+    vRegisterLanguageMenu(true);
+    (void)H_DATABASE_bUpdateEverythingU32(SSWA, 0, P_GATEWAY_ATTACHED_GPS, D_UNKNOWN, PHRASE_Water_Type,
                                           DB_NEVER_TIMES_OUT);
+    (void)U_MENU_bRegisterQuickSelectorMenu(&PHRASE_Water_Type, MENU_WATER_TYPE, SSWA, 3, s_apWaterTypes,
+                                            s_au32WaterTypes, M_BASIC);
+    (void)U_MENU_bRegisterQuickVarStepSliderMenu(&PHRASE_Max_Depth, MENU_MAX_DEPTH_TO_PING, SSMD, s_sMaxDepthLimits,
+                                                 s_sMaxDepthLevels, &PHRASE_Auto, nullptr, nullptr, M_BASIC);
   }
 
   s.bTransducerConnected = S_DETECT_bTransducerConnected();
@@ -752,6 +841,9 @@ void T_STARTUP_vRemoveQuickConfigMenu() {
   vUnregister(QUICK_CONFIGURE_LAYER);
   s_bQuickConfigMenuDisplayed = FALSE;
   vRedraw();
+  (void)U_MENU_bUnregisterQuickMenuItem(&PHRASE_Language);
+  (void)U_MENU_bUnregisterQuickMenuItem(&PHRASE_Water_Type);
+  (void)U_MENU_bUnregisterQuickMenuItem(&PHRASE_Max_Depth);
   (void)H_DATABASE_bUpdateValueBoolean(SRDF, FALSE, P_NORMAL);
   (void)H_DATABASE_bUpdateValueBoolean(SQCD, TRUE, P_NORMAL);
 }

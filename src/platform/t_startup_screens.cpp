@@ -27,10 +27,10 @@ using namespace T_STARTUP_PHRASES;
 STARTUP_SCREEN_STATE g_sStartupScreen;
 
 const STARTUP_MENU_ROW s_structStartupMenu[4] = {
-    {PHRASE_Normal.data(), TRUE, FALSE, STATE_NORMAL_RUN},
-    {PHRASE_Simulator.data(), FALSE, TRUE, STATE_SIMULATION},
-    {PHRASE_System_Status.data(), FALSE, FALSE, STATE_DIAGNOSTIC},
-    {PHRASE_PC_Connect.data(), FALSE, FALSE, STATE_PC_CONNECT},
+    {PHRASE_Normal, TRUE, FALSE, STATE_NORMAL_RUN},
+    {PHRASE_Simulator, FALSE, TRUE, STATE_SIMULATION},
+    {PHRASE_System_Status, FALSE, FALSE, STATE_DIAGNOSTIC},
+    {PHRASE_PC_Connect, FALSE, FALSE, STATE_PC_CONNECT},
 };
 
 namespace {
@@ -40,7 +40,7 @@ constexpr int MAX_BLOCK_LINES = 12;
 constexpr U32 BLOCK_LINE_TEXT = 512;
 
 COLOR col(U32 u32Index) { return gCOLOR_pcolColorTable[u32Index]; }
-const char* phrase(const STARTUP_PHRASE& p) { return p[nCurrentLanguage() < NUMBER_OF_LANGUAGES ? nCurrentLanguage() : 0]; }
+const char* phrase(const char* const* p) { return p[nCurrentLanguage() < NUMBER_OF_LANGUAGES ? nCurrentLanguage() : 0]; }
 
 S32 s32Width(const FONT_DEF* f, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(f, pc)); }
 S32 s32Height(const FONT_DEF* f) { return static_cast<S32>(G_FONTS_u32GetHeight(f)); }
@@ -272,7 +272,7 @@ void T_STARTUP_vDrawStartupMenu(BITMAP* p) {
   const S32 yTopFree = yUnder - hHint - 4;
   S32 wText = 0;
   for (S32 i = 0; i < STARTUP_MENU_ROWS_OFFERED; ++i) {
-    const S32 w = s32Width(f16, phrase(*reinterpret_cast<const STARTUP_PHRASE*>(s_structStartupMenu[i].ppcText)));
+    const S32 w = s32Width(f16, phrase(s_structStartupMenu[i].ppcText));
     if (w > wText) wText = w;
   }
   const S32 wRow = wText + 72 > W ? W : wText + 72;
@@ -288,7 +288,7 @@ void T_STARTUP_vDrawStartupMenu(BITMAP* p) {
     G_BOX_vDrawRounded(p, col(67), &pt, static_cast<U32>(wRow), static_cast<U32>(hRow), 6);
     POINT ptIn{x + 1, yRowTop - hRow + 2};
     G_BOX_vDrawRounded(p, col(67), &ptIn, static_cast<U32>(wRow - 2), static_cast<U32>(hRow - 2), 5);
-    const char* pc = phrase(*reinterpret_cast<const STARTUP_PHRASE*>(s_structStartupMenu[i].ppcText));
+    const char* pc = phrase(s_structStartupMenu[i].ppcText);
     vTextTop(p, col(67), x + (wRow - s32Width(f16, pc)) / 2, yRowTop - 8, f16, pc);
     if (bLit) vSelectionArrow(p, x + wRow - 10, yRowTop - hRow / 2, col(67));
     yRowTop -= pitch;

@@ -84,7 +84,7 @@ class Speed : public ::testing::Test {
     setenv("TOLVEX_CWD", root.c_str(), 1);
     s_u32Now = 10000;
     H_SPEED_vSetClock(u32FakeNow);
-    U_CONVERT_vInitialiseConversionUtility();  // as Main does before any task runs
+    U_CONVERT_vInitialiseConversionUtility();  // as Main does at boot
   }
   void TearDown() override { unsetenv("TOLVEX_HOST_ROOT"); }
   void Counter(U32 u32) {
