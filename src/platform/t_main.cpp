@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -23,6 +24,17 @@
 #include "ui/u_convert.h"
 
 std::atomic<BOOLEAN> bStartupTaskInitialized{FALSE};
+
+namespace {
+// Taken before main runs, so boot figures count from the process start.
+const std::chrono::steady_clock::time_point s_tProcessStart = std::chrono::steady_clock::now();
+}  // namespace
+
+U32 T_MAIN_u32MillisSinceStart() {
+  return static_cast<U32>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s_tProcessStart)
+          .count());
+}
 
 namespace {
 

@@ -164,6 +164,7 @@ S32 s_s32TransducerConnectedTimer = 2000;
 int numSequence = 0;
 BOOLEAN viewKeyDown = FALSE;
 U32 u32AgeCountdown = 300;
+U32 s_u32InitialisedMs = 0;  // process time at the end of the initialisation
 int s_nSuperUserOn = 0;   // presses of the on sequence so far
 int s_nSuperUserOff = 0;  // presses of the off sequence so far
 PERSONALIZATION_DATA_BLOCK s_sPersonalBlock;
@@ -301,6 +302,7 @@ void vShowFirstFrame() {
   if (U32* pu32Frame = H_DISPLAY_pu32GetDisplayBuffer()) {
     memset(pu32Frame, 0, DD_LCD_PIXELS * 2);
     DD_LCD_vDisplayScreen(pu32Frame);
+    log_me("first frame shown %u ms after the process start", static_cast<unsigned>(T_MAIN_u32MillisSinceStart()));
   }
 }
 
@@ -318,6 +320,13 @@ void vRestartTimeout(TICKS tMillis) {
 void vSetView(LAYER_ID eView) { vSetU32(FCID_CVEW, static_cast<U32>(eView)); }
 
 void vUnregister(LAYER_ID eLayer) { (void)U_VIEW_bUnRegisterLayer(eLayer); }
+
+// The interface fonts follow the language setting.
+void vSelectFontsForLanguage() {
+  U32 u32Lang = 0;
+  if (!H_DATABASE_bFetchU32(FCID_SLNG, &u32Lang) || u32Lang >= NUMBER_OF_LANGUAGES) u32Lang = LANGUAGE_ENGLISH;
+  U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(u32Lang));
+}
 
 void T_STARTUP_vSetupMenuTabs() {
   (void)U_MENU_bRegisterTab(&PHRASE_Views, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
@@ -423,6 +432,7 @@ void T_STARTUP_vStartSystem() {
     }
   }
   if (!s.bSystemStarted && s.eDisclaimerState != DISCLAIMER_ACTIVE) {
+    const U32 u32StartMs = T_MAIN_u32MillisSinceStart();
     s.bSystemStarted = TRUE;
     vStopTimer();
     const SYSTEM_STATE eState = s_bInMenu ? eHighlightedState() : s.eState;
@@ -440,7 +450,13 @@ void T_STARTUP_vStartSystem() {
     if (eState == STATE_NORMAL_RUN || eState == STATE_SIMULATION) T_STARTUP_vStartQuickConfig();
     T_STARTUP_vResetDefaultConfigAfterMMCUpdate();
     T_STARTUP_vSendMailboxAllItemsBeginningWith();
-    log_me("system started in state %d", static_cast<int>(eState));
+    // Everything between the end of the initialisation and this call was the
+    // start-up screens waiting for their time or a key.
+    const U32 u32Now = T_MAIN_u32MillisSinceStart();
+    log_me("system started in state %d: run system sent %u ms after the process start, %u ms without the start-up "
+           "screens",
+           static_cast<int>(eState), static_cast<unsigned>(u32Now),
+           static_cast<unsigned>(s_u32InitialisedMs + (u32Now - u32StartMs)));
     if (s_pTimer == nullptr || L_TIMER_Start(s_pTimer, s_sTimes.tPoll, s_sTimes.tPoll, SEMA_TIMER_DBPOLL) == nullptr) {
       vFatal(__LINE__, "Timer Problems");
     }
@@ -531,6 +547,7 @@ void T_STARTUP_vInit() {
                               nullptr, nullptr, nullptr);
 
   T_STARTUP_vResetLanguage();
+  vSelectFontsForLanguage();
   U32 u32 = 0;
   if (!H_DATABASE_bFetchU32(SQCD, &u32)) {
     (void)H_DATABASE_bUpdateValueBoolean(SQCD, FALSE, P_NORMAL);
@@ -616,6 +633,7 @@ void T_STARTUP_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     (void)MODEL_bRegisterModel(pMsg->dbValue.u32Val);
     vSetU32(FCID_SLNG, 0);
     vSendToNvram(CMD_ID_WRITE_TO_NVR, FCID_SLNG);
+    vSelectFontsForLanguage();
   } else if (pMsg->FourCharId == FCID_CCST) {
     g_sStartupScreen.eState = static_cast<SYSTEM_STATE>(pMsg->dbValue.s32Val);
     s_bInMenu = FALSE;
@@ -825,7 +843,8 @@ void T_STARTUP_vMainLoopOnce() {
 
 void T_STARTUP_vMain() {
   T_STARTUP_vInit();
-  log_me("start-up task initialised");
+  s_u32InitialisedMs = T_MAIN_u32MillisSinceStart();
+  log_me("start-up task initialised %u ms after the process start", static_cast<unsigned>(s_u32InitialisedMs));
   bStartupTaskInitialized = TRUE;
   for (;;) {
     T_STARTUP_vMainLoopOnce();

@@ -31,12 +31,20 @@ int nFind(const std::vector<std::string>& v, const std::string& sEnd) {
   return -1;
 }
 
+// Index of the first line that holds the text, or -1.
+int nFindText(const std::vector<std::string>& v, const std::string& s) {
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i].find(s) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 TEST(Boot, EarlyTasksFirstThenTheRemaining45InOrder) {
   const std::string sDir = TEST_sTempDir();
   const CHILD_RESULT r = TEST_RunTolvex({}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir}, 20000, 1500, SIGTERM);
   EXPECT_EQ(r.nStatus, 2);
   const auto v = lines(r.sStdout);
-  const int nInit = nFind(v, "start-up task initialised");
+  const int nInit = nFindText(v, "start-up task initialised");
   const int nRemaining = nFind(v, "starting the remaining tasks");
   ASSERT_GE(nInit, 0) << r.sStdout;
   ASSERT_GT(nRemaining, nInit);
