@@ -322,16 +322,9 @@ void T_VIEW_vSetBackgroundLayer(LAYER_ID layer) {
   s_bViewUpdateCancelled = TRUE;
 }
 
-void T_VIEW_vHandleRefreshDisplay() {
-  GUI_OnTick();
-  ++s_s32RefreshesSinceLastRequest;
-  U32* pu32Buffer = H_DISPLAY_pu32GetDisplayBuffer();
-  if (pu32Buffer == nullptr) return;
-  BITMAP* pBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
-  pBitmap->pBuffer = pu32Buffer;
+void T_VIEW_vComposeFrame(BITMAP* pBitmap) {
   s_bViewChanged = FALSE;
   s_bViewUpdateCancelled = FALSE;
-
   const LAYER_ITEM* pBase = pShownView(s_windowSpec.currentLayer);
   if (s_windowSpec.currentLayer == NO_VIEW_PRIORITY || pBase == nullptr) {
     // The new choice reaches currentLayer through the task's own notification.
@@ -345,7 +338,16 @@ void T_VIEW_vHandleRefreshDisplay() {
     vDrawBaseView(pBitmap, pBase);
     vDrawOverlays(pBitmap, pBase->next);
   }
+}
 
+void T_VIEW_vHandleRefreshDisplay() {
+  GUI_OnTick();
+  ++s_s32RefreshesSinceLastRequest;
+  U32* pu32Buffer = H_DISPLAY_pu32GetDisplayBuffer();
+  if (pu32Buffer == nullptr) return;
+  BITMAP* pBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
+  pBitmap->pBuffer = pu32Buffer;
+  T_VIEW_vComposeFrame(pBitmap);
   if (s_bViewUpdateCancelled)
     H_DISPLAY_vFreeDisplayBuffer(pu32Buffer);
   else

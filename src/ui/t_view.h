@@ -65,5 +65,8 @@ void T_VIEW_vHandleMessage(GENERIC_MESSAGE* pMsg);
 void T_VIEW_vHandleFrameRequest();
 void T_VIEW_vHandleFrameTimer();
 void T_VIEW_vHandleRefreshDisplay();
+// Draws the current view and its overlays into the bitmap (the frame without
+// taking, showing or freeing its buffer).
+void T_VIEW_vComposeFrame(BITMAP* pBitmap);
 // When the last frame began (monotonic milliseconds), for tests of the pacing.
 [[nodiscard]] TICKS T_VIEW_tLastFrameStart();
