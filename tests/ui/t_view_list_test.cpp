@@ -283,3 +283,33 @@ TEST_F(ViewList, FrozenDisplayKeepsThePictureAndTheAlarms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Setting the view by command or call writes CVEW and flags the frame in
+// progress; the checked form only takes a registered, shown view.
+TEST_F(ViewList, SettingTheCurrentView) {
+  ASSERT_TRUE(bAdd(reg(SONAR_VIEW_PRIORITY)));
+  MSG_SET_VIEW m{};
+  m.header.Cmd = CMD_ID_SET_VIEW;
+  m.eView = CHART_VIEW_PRIORITY;
+  T_VIEW_vHandleMessage(&m.header);
+  EXPECT_EQ(U_VIEW_eCurrentView(), CHART_VIEW_PRIORITY);
+  EXPECT_TRUE(T_VIEW_bViewChangedWhileRendering());
+  EXPECT_TRUE(T_VIEW_bViewUpdateCancelled());
+
+  T_VIEW_vSetSpcifiedBackgroundLayer(SONAR_VIEW_PRIORITY);
+  EXPECT_EQ(U_VIEW_eCurrentView(), SONAR_VIEW_PRIORITY);
+  T_VIEW_vSetSpcifiedBackgroundLayer(RADAR_VIEW_PRIORITY);
+  EXPECT_EQ(U_VIEW_eCurrentView(), NO_VIEW_PRIORITY);
+
+  // A frame clears both flags when it begins.
+  T_VIEW_vSetBackgroundLayer(SONAR_VIEW_PRIORITY);
+  Pump();
+  T_VIEW_vHandleRefreshDisplay();
+  EXPECT_FALSE(T_VIEW_bViewChangedWhileRendering());
+  EXPECT_FALSE(T_VIEW_bViewUpdateCancelled());
+  EXPECT_EQ(s_Drawn, std::vector<LAYER_ID>{SONAR_VIEW_PRIORITY});
+}
+
+}  // namespace
