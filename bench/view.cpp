@@ -1,8 +1,8 @@
 // Speed of frame composition: a full frame of ten full-screen layers that each
 // fill their pane, beside ten memset fills of the same bytes. The counter
 // overhead_pct is the share of the frame spent outside the layers' own
-// drawing (list walk, pane rectangles, window specification, calls); the goal
-// is under 5.
+// drawing (list walk, pane rectangles, the WINDOW_SPECIFICATION, calls); the
+// goal is under 5.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
