@@ -182,6 +182,10 @@ void vDrawFrozenFrame() {
   U32* pu32Buffer = H_DISPLAY_pu32GetDisplayBuffer();
   if (pu32Buffer == nullptr) return;
   BITMAP* pBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
+  if (pBitmap == nullptr) {
+    H_DISPLAY_vFreeDisplayBuffer(pu32Buffer);
+    return;
+  }
   pBitmap->pBuffer = pu32Buffer;
   auto* pu16Dest = reinterpret_cast<U16*>(pBitmap->pBuffer);
   const auto* pu16Src = reinterpret_cast<const U16*>(s_pFrozenBitmap->pBuffer);
@@ -346,6 +350,10 @@ void T_VIEW_vHandleRefreshDisplay() {
   U32* pu32Buffer = H_DISPLAY_pu32GetDisplayBuffer();
   if (pu32Buffer == nullptr) return;
   BITMAP* pBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
+  if (pBitmap == nullptr) {
+    H_DISPLAY_vFreeDisplayBuffer(pu32Buffer);
+    return;
+  }
   pBitmap->pBuffer = pu32Buffer;
   T_VIEW_vComposeFrame(pBitmap);
   if (s_bViewUpdateCancelled)
@@ -402,8 +410,14 @@ void T_VIEW_vHandleFrameTimer() {
 void T_VIEW_vToggleDisplayUpdateFreeze(BOOLEAN bFreeze) {
   if (bFreeze) {
     if (s_pFrozenBitmap != nullptr) return;
+    BITMAP* pFrozen = G_BUFFERS_pCreateFullScreenBitmap();
+    if (pFrozen == nullptr || pFrozen->pBuffer == nullptr) {
+      // No memory for the picture: the display stays live.
+      if (pFrozen != nullptr) G_BUFFERS_vFreeFullScreenBitmap(pFrozen);
+      return;
+    }
     T_CHART_3D_vToggleDisplayUpdateFreeze(TRUE);
-    s_pFrozenBitmap = G_BUFFERS_pCreateFullScreenBitmap();
+    s_pFrozenBitmap = pFrozen;
     H_DISPLAY_vScreenDump(s_pFrozenBitmap->pBuffer);
     s_pFreezeTimer = L_TIMER_Start(s_pFreezeTimer, FREEZE_TICK_MS, FREEZE_TICK_MS, SEMA_TIMER_VIEW_UPDATE);
   } else {
