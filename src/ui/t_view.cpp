@@ -40,7 +40,7 @@
 #include "ui/g_bmp.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
-#include "ui/g_icon_standin.h"
+#include "ui/g_icon.h"
 #include "ui/g_line.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
-#include "runtime/u_language_standin.h"
+#include "runtime/language.h"
 #include "t_view.h"
 #include "t_view_list.h"
 
@@ -275,7 +275,7 @@ LAYER_ID T_VIEW_GetSelectableView(const char* selectableView) {
     }
   }
   if (selectableView == nullptr) return UNKNOWN_VIEW;
-  const int nLanguage = nCurrentLanguage();
+  const unsigned int nLanguage = nCurrentLanguage();
   L_MUTEX_GUARD guard(RES_VIEW_LIST);
   for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next) {
     if (p->fcidDisplay == 0) continue;

@@ -3,7 +3,7 @@
 // "Split Position") in the express menu of each pane of a split view. Run in
 // the view task while it files or removes a registration.
 #include "t_view_list.h"
-#include "ui/g_icon_standin.h"
+#include "ui/g_icon.h"
 #include "ui/u_menu_standin.h"
 
 namespace {
