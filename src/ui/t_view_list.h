@@ -4,6 +4,7 @@
 // drawing without the lock. Internal to the view task's modules.
 #pragma once
 
+#include "generated/g_language.h"
 #include "runtime/h_database.h"
 #include "ui/u_view.h"
 
@@ -52,3 +53,5 @@ void T_VIEW_vRegisterViewsMenuItem(const LAYER_ITEM* pItem);
 void T_VIEW_vUnregisterViewsMenuItem(const LAYER_ITEM* pItem);
 void T_VIEW_vRegisterSplitMenus(LAYER_ID layer, SPLIT_WINDOW_TYPE eSplit, FOURCHARID fcidSplitControl);
 void T_VIEW_vUnregisterSplitMenus(LAYER_ID layer, SPLIT_WINDOW_TYPE eSplit);
+// The "Views" tab's name, by whose address the menu task knows the tab.
+[[nodiscard]] PHRASE* T_VIEW_pViewsTabName();

@@ -16,7 +16,7 @@
 #include "ui/g_box.h"
 #include "ui/t_view.h"
 #include "ui/t_view_list.h"
-#include "ui/u_menu_standin.h"
+#include "ui/u_menu.h"
 #include "ui/u_view.h"
 #include "view_fixture.h"
 
@@ -80,6 +80,29 @@ std::vector<std::pair<LAYER_ID, SPLIT_WINDOW_TYPE>> listed() {
   return v;
 }
 
+// The menu requests that reached the menu mailbox, by command; the main-menu
+// items also by tab and title.
+struct MENU_REQUESTS {
+  int nExpress = 0, nItems = 0, nUnregister = 0;
+  std::vector<std::pair<MENU_NAME, MENU_NAME>> mainItems;  // tab, title
+};
+constexpr MBOX MB_MENU = M_CBUG;
+MENU_REQUESTS menuRequests() {
+  MENU_REQUESTS r;
+  while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(MB_MENU))) {
+    if (p->Cmd == CMD_ID_REGISTER_HOT_MENU) ++r.nExpress;
+    if (p->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) ++r.nUnregister;
+    if (p->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+      ++r.nItems;
+      const auto* pItem = reinterpret_cast<const MSG_ADD_MENU_ITEM*>(p);
+      if (pItem->view == USED_BY_ALL || pItem->pTabName != nullptr)
+        r.mainItems.emplace_back(pItem->pTabName, pItem->descriptor.pMenuName);
+    }
+    H_MEMORY_vDumpMail(&p->msghdr);
+  }
+  return r;
+}
+
 // Hands the view task's own notifications (CVEW and the rest) to it, as its
 // loop would.
 void Pump() {
@@ -99,13 +122,15 @@ class ViewList : public ::testing::Test {
     T_VIEW_vInitialize();
     Pump();
     s_Drawn.clear();
+    // The menu requests go to a mailbox of the test.
+    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMNU"), MB_MENU, P_NORMAL, D_MAILBOX, nullptr,
+                                          DB_NEVER_TIMES_OUT);
   }
   void TearDown() override { T_VIEW_vClearLayers(); }
 };
 
 TEST_F(ViewList, RegistrationsFiledOrRefused) {
   (void)H_DATABASE_bUpdateValueS32(SPLIT_K, 40, P_NORMAL);
-  const U32 u32Express = U_MENU_STANDIN_sCounts().u32Express;
   const struct {
     MSG_REGISTER_LAYER m;
     BOOLEAN bAdded;
@@ -136,8 +161,11 @@ TEST_F(ViewList, RegistrationsFiledOrRefused) {
   const LAYER_ITEM* pSplitView = T_VIEW_pFindLayer(SONAR_2D_PLUS_FK_VIEW_PRIORITY);
   EXPECT_EQ(pSplitView->s32SplitPercentage, 40);
   EXPECT_EQ(pSplitView->pSplit->s32SplitPercentage, 40) << "the second pane copies the first";
-  // Every request for a pane registers its express menu, refused ones too.
-  EXPECT_EQ(U_MENU_STANDIN_sCounts().u32Express, u32Express + 5);
+  // Every request for a pane registers its express menu and its two split
+  // controls, refused ones too.
+  const MENU_REQUESTS r = menuRequests();
+  EXPECT_EQ(r.nExpress, 5);
+  EXPECT_EQ(r.nItems, 10);
   EXPECT_TRUE(T_VIEW_bIsLayerActive(ALARM_LAYER));
   EXPECT_FALSE(T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY));
 }
@@ -176,11 +204,12 @@ TEST_F(ViewList, RemovingPanesAndTheCurrentView) {
 // names it in the Views menu; turning the key on makes it selectable.
 TEST_F(ViewList, DisplayKeyHidesAView) {
   (void)H_DATABASE_bUpdateEverythingBoolean(DISPLAY_KEY, FALSE, P_NORMAL, D_UNKNOWN, s_apcChart, DB_NEVER_TIMES_OUT);
-  const U32 u32Menus = U_MENU_STANDIN_sCounts().u32MainSelector;
   ASSERT_TRUE(bAdd(reg(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, USED_BY_NONE, DISPLAY_KEY)));
   ASSERT_TRUE(bAdd(reg(SONAR_VIEW_PRIORITY)));
-  EXPECT_EQ(U_MENU_STANDIN_sCounts().u32MainSelector, u32Menus + 1);
-  EXPECT_EQ(U_MENU_STANDIN_sCounts().pLastMainName, s_apcChart);
+  const MENU_REQUESTS r = menuRequests();
+  ASSERT_EQ(r.mainItems.size(), 1u) << "one Views item, for the view with a named display key";
+  EXPECT_EQ(r.mainItems[0].first, T_VIEW_pViewsTabName());
+  EXPECT_EQ(reinterpret_cast<const char* const*>(r.mainItems[0].second), s_apcChart);
 
   (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, CHART_VIEW_PRIORITY, P_NORMAL);
   Pump();
