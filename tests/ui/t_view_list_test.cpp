@@ -342,3 +342,27 @@ TEST_F(ViewList, SettingTheCurrentView) {
 }
 
 }  // namespace
+
+namespace {
+
+// With every display buffer taken the frame is dropped, yet counted.
+TEST_F(ViewList, FrameWithoutAnIdleBufferIsDroppedAndCounted) {
+  ASSERT_TRUE(bAdd(reg(SONAR_VIEW_PRIORITY)));
+  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, SONAR_VIEW_PRIORITY, P_NORMAL);
+  Pump();
+  (void)T_VIEW_s32RefreshesSinceLastRequest();
+  std::vector<U32*> taken;
+  while (U32* p = H_DISPLAY_pu32GetDisplayBuffer()) taken.push_back(p);
+  ASSERT_EQ(taken.size(), 4u);
+  const U32 u32Pans = H_FBDEV_u32PanCount();
+  T_VIEW_vHandleRefreshDisplay();
+  EXPECT_TRUE(s_Drawn.empty());
+  EXPECT_EQ(H_FBDEV_u32PanCount(), u32Pans);
+  EXPECT_EQ(T_VIEW_s32RefreshesSinceLastRequest(), 1);
+  H_DISPLAY_vFreeDisplayBuffer(taken[0]);
+  T_VIEW_vHandleRefreshDisplay();
+  EXPECT_EQ(s_Drawn, std::vector<LAYER_ID>{SONAR_VIEW_PRIORITY}) << "the next request draws";
+  EXPECT_EQ(H_FBDEV_u32PanCount(), u32Pans + 1);
+}
+
+}  // namespace
