@@ -1,6 +1,7 @@
 // Boot speed: tolvex started as a child in a fresh folder, timed from the
-// fork to its log lines. Counters: first_frame_ms and initialised_ms are the
-// unit's own figures (milliseconds after its process start); run_system_ms is
+// fork to its log lines. Counters: first_frame_ms (the splash, the first frame
+// the view task composes) and initialised_ms are the unit's own figures
+// (milliseconds after its process start); run_system_ms is
 // the splash-free figure the start-up task logs when the system starts, which
 // needs the 8 s splash and is only measured with BOOT_BENCH_FULL=1.
 // Goal: the first frame within 300 ms.
@@ -70,11 +71,11 @@ BOOT_FIGURES sBoot(bool bFull) {
     while ((nl = sBuf.find('\n')) != std::string::npos) {
       const std::string sLine = sBuf.substr(0, nl);
       sBuf.erase(0, nl + 1);
-      if (r.dFirstFrame < 0) r.dFirstFrame = dFigure(sLine, "first frame shown ");
+      if (r.dFirstFrame < 0) r.dFirstFrame = dFigure(sLine, "splash composed ");
       if (r.dInitialised < 0) r.dInitialised = dFigure(sLine, "start-up task initialised ");
       if (r.dRunSystem < 0) r.dRunSystem = dFigure(sLine, "ms after the process start, ");
     }
-    if (r.dInitialised >= 0 && (!bFull || r.dRunSystem >= 0)) break;
+    if (r.dInitialised >= 0 && r.dFirstFrame >= 0 && (!bFull || r.dRunSystem >= 0)) break;
   }
   kill(pid, SIGTERM);
   int nStatus = 0;

@@ -93,7 +93,7 @@ struct STARTUP_TIMES {
   U32 tEarly = 6000;          // a start before this clock time waits for it...
   U32 tEarlyMax = 3000;       // ...but at most this long
   TICKS tNvramTry = 100;      // between looks for the settings-file task
-  TICKS tDisplayWait = 100;   // for the display task's start report
+  TICKS tDisplayWait = 50;    // for the display task's start report
 };
 [[nodiscard]] STARTUP_TIMES& T_STARTUP_sTimes();
 

@@ -3,14 +3,17 @@
 // on the view task's thread and read the start-up task's screen state and the
 // settings without a lock: each value is one word, or a text filled before
 // the redraw request that shows it. Colours are colour-table entries.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "g_font_defs.h"
 #include "runtime/color.h"
+#include "runtime/l_log.h"
 #include "runtime/language.h"
 #include "runtime/model.h"
 #include "runtime/version.h"
+#include "t_main.h"
 #include "t_startup.h"
 #include "t_startup_edit.h"
 #include "t_startup_phrases.h"
@@ -432,7 +435,14 @@ void T_STARTUP_vDrawTransducerNote(BITMAP* p, BOOLEAN bCentreInPane, S32 s32Pane
   (void)s32Block(p, acText, f16, 4, ALIGN::CENTRE, pt.x + 2, pt.y + h - 5, w - 4, col(71), col(68));
 }
 
-void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { T_STARTUP_vDrawSplash(pBitmap); }
+void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
+  T_STARTUP_vDrawSplash(pBitmap);
+  // The boot's speed figure: the first frame the view task composes.
+  static std::atomic<bool> s_bLogged{false};
+  if (!s_bLogged.exchange(true)) {
+    log_me("splash composed %u ms after the process start", static_cast<unsigned>(T_MAIN_u32MillisSinceStart()));
+  }
+}
 void T_STARTUP_vDisplayStartupMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { T_STARTUP_vDrawStartupMenu(pBitmap); }
 void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   T_STARTUP_vDrawDisclaimerScreen(pBitmap);

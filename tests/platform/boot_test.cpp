@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
+#include "platform/t_startup.h"
+#include "runtime/color.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/model.h"
 #include "test_support.h"
+#include "ui/g_buffers.h"
+#include "ui/g_pixel.h"
+#include "ui/u_fonts.h"
 
 namespace {
 
@@ -82,6 +92,45 @@ TEST(Boot, EarlyTasksFirstThenTheRemaining45InOrder) {
       EXPECT_GT(nWaits, nInit) << pc;
     }
   }
+}
+
+// The running unit's screen after the boot is the splash, composed by the
+// view task, exactly as the splash draws on a surface.
+TEST(Boot, RunningUnitShowsTheSplash) {
+  const std::string sDir = TEST_sTempDir();
+  const CHILD_RESULT r = TEST_RunTolvex(
+      {}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_DISPLAY=png:" + sDir}, 20000, 2000, SIGTERM);
+  EXPECT_EQ(r.nStatus, 2);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (sDir + "/screen.png").c_str()));
+  ASSERT_EQ(image.width, 800u);
+  ASSERT_EQ(image.height, 480u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+
+  // The same settings as a fresh unit: language 0, model 339, no owner text.
+  H_MEMORY_vInit();
+  H_DATABASE_vInit();
+  COLOR_vResetColorTable();
+  U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
+  (void)H_DATABASE_bUpdateValueU32(FCID_SLNG, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(FCID_SMDL, 339, P_NORMAL);
+  ASSERT_TRUE(MODEL_bRegisterModel(339));
+  BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
+  ASSERT_NE(p, nullptr);
+  T_STARTUP_vDrawSplash(p);
+  int nDiffer = 0;
+  for (int row = 0; row < 480; ++row) {
+    for (int x = 0; x < 800; ++x) {
+      const size_t i = static_cast<size_t>(row) * 800 + static_cast<size_t>(x);
+      const U16 u16 = static_cast<U16>(((rgb[3 * i] >> 3) << 11) | ((rgb[3 * i + 1] >> 2) << 5) | (rgb[3 * i + 2] >> 3));
+      nDiffer += u16 != G_PIXEL_colorGetPhysicalPixel(p, x, row);
+    }
+  }
+  G_BUFFERS_vFreeFullScreenBitmap(p);
+  EXPECT_EQ(nDiffer, 0);
 }
 
 }  // namespace

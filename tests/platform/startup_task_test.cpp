@@ -134,6 +134,12 @@ class StartupTask : public ::testing::Test {
 void vExpectRunSystemEverywhere(Peer& peer) {
   constexpr MBOX aAll[43] = {4, 10, 15, 14, 6, 5, 2, 26, 18, 12, 23, 27, 22, 38, 42, 44, 11, 29, 13, 40, 41, 16,
                              33, 19, 20, 21, 24, 25, 32, 8, 9, 31, 69, 47, 48, 59, 60, 61, 63, 64, 70, 62, 71};
+  // The broadcast is complete once the poll timer runs; the peer takes its
+  // share of it in its own time.
+  ASSERT_TRUE(bWaitFor([] { return T_STARTUP_bPollTimerRunning() != FALSE; }));
+  for (const MBOX m : {M_VIEW, M_NVRAM, M_KEYB, M_MENU}) {
+    EXPECT_TRUE(bWaitFor([&peer, m] { return peer.count(m, CMD_ID_RUN_SYSTEM) >= 1; })) << "mailbox " << m;
+  }
   for (const MBOX m : aAll) {
     int n = peer.count(m, CMD_ID_RUN_SYSTEM);
     while (void* pv = L_MBOX_Receive(m)) {
