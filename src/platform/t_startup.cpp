@@ -377,7 +377,7 @@ void T_STARTUP_vStartQuickConfig() {
   }
   if (bIsSetTo(SRDF, TRUE)) {
     (void)H_DATABASE_bUpdateValueBoolean(SQCD, FALSE, P_NORMAL);
-    L_CLOCK_Sleep(1000);
+    L_CLOCK_Sleep(s_sTimes.tQuickConfig);
     T_MENU_vActivateQuickMenu();
     s_bQuickConfigMenuDisplayed = TRUE;
     vRedraw();
@@ -679,7 +679,7 @@ void vSuperUser(CURSOR_POSITION eCursor) {
   }
   (void)H_DATABASE_bUpdateValueBoolean(SMSU, bOn ? TRUE : FALSE, P_NORMAL);
   (void)L_SEMA_Signal(SEMA_NVRAM_UPDATE);
-  L_CLOCK_Sleep(500);
+  L_CLOCK_Sleep(s_sTimes.tSuperUser);
   (void)L_SEMA_Signal(bOn ? SEMA_FISH_ALARM_LARGE : SEMA_FISH_ALARM_SMALL);
 }
 

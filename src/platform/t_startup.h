@@ -94,6 +94,8 @@ struct STARTUP_TIMES {
   U32 tEarlyMax = 3000;       // ...but at most this long
   TICKS tNvramTry = 100;      // between looks for the settings-file task
   TICKS tDisplayWait = 50;    // for the display task's start report
+  TICKS tQuickConfig = 1000;  // before the quick configuration opens
+  TICKS tSuperUser = 500;     // between the settings flush and the confirmation tone
 };
 [[nodiscard]] STARTUP_TIMES& T_STARTUP_sTimes();
 

@@ -111,6 +111,8 @@ class StartupTask : public ::testing::Test {
     t.tEarly = 0;
     t.tNvramTry = 5;
     t.tDisplayWait = 1;
+    t.tQuickConfig = 1;
+    t.tSuperUser = 1;
   }
   void boot() {
     m_peer.start();
@@ -232,11 +234,31 @@ TEST_F(StartupTask, RightTakesSystemStatusAndViewPagesThroughItsScreens) {
   ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_CVEW) == static_cast<U32>(DIAGNOSTIC_ACCESSORY_CATALOG); }));
 }
 
-TEST_F(StartupTask, WithoutTransducerTheUnitStartsInBurnInOrPointOfSale) {
-  struct CASE {
-    bool bSetSerial;
-    SYSTEM_STATE eExpected;
+TEST_F(StartupTask, HiddenCursorSequencesSwitchSuperUserModeInSystemStatus) {
+  T_STARTUP_sTimes().tSplash = 60000;
+  T_STARTUP_sTimes().tMenu = 60000;
+  boot();
+  key(0x4);
+  key(0x10, CURSOR_SOUTH);
+  key(0x10, CURSOR_SOUTH);
+  key(0x10, CURSOR_EAST);
+  ASSERT_TRUE(bWaitFor([] { return bState(STATE_DIAGNOSTIC); }));
+  const auto press = [](std::initializer_list<CURSOR_POSITION> l) {
+    for (const CURSOR_POSITION c : l) key(0x10, c);
   };
+  // A wrong press part-way starts the sequence again.
+  press({CURSOR_NORTH, CURSOR_NORTH, CURSOR_WEST});
+  press({CURSOR_NORTH, CURSOR_NORTH, CURSOR_SOUTH, CURSOR_SOUTH, CURSOR_WEST});
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  U32 v = 0;
+  EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("SMSU"), &v));  // one press short
+  press({CURSOR_EAST});
+  ASSERT_TRUE(bWaitFor([] { return u32Get(MAKE_FCID("SMSU")) == 1u; }));
+  press({CURSOR_SOUTH, CURSOR_SOUTH, CURSOR_NORTH, CURSOR_NORTH, CURSOR_EAST, CURSOR_WEST});
+  ASSERT_TRUE(bWaitFor([] { return u32Get(MAKE_FCID("SMSU")) == 0u; }));
+}
+
+TEST_F(StartupTask, WithoutTransducerTheUnitStartsInBurnInOrPointOfSale) {
   opt_fake_transducer = TRUE;
   boot();
   EXPECT_EQ(g_sStartupScreen.bTransducerConnected, FALSE);
