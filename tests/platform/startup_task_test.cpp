@@ -153,6 +153,7 @@ void vExpectRunSystemEverywhere(Peer& peer) {
 }
 
 TEST_F(StartupTask, InitialisesThenSplashTimesOutIntoTheDisclaimerAndAKeyStartsTheSystem) {
+  T_STARTUP_sTimes().tSplash = 1000;  // long enough to look at the splash under load
   boot();
   EXPECT_EQ(u32Get(FCID_CCST), static_cast<U32>(STATE_STARTUP));
   EXPECT_EQ(u32Get(MAKE_FCID("TTAR")), static_cast<U32>(M_STARTUP));
