@@ -11,6 +11,7 @@
 
 #include "runtime/h_database.h"
 #include "ui/g_types.h"
+#include "ui/u_menu.h"
 #include "ui/u_menu_arrow.h"
 
 struct U_MENU_RANGE {
