@@ -23,7 +23,6 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "platform/dd_board.h"
-#include "platform/h_display.h"
 #include "platform/t_main.h"
 #include "platform/t_startup_edit.h"
 #include "platform/t_startup_phrases.h"
@@ -295,17 +294,6 @@ void vRegisterLayerAndWait(DRAW_FUNCTION* pfnDraw, LAYER_ID eLayer) {
   (void)L_SEMA_SetPending(SEMA_TIMER_STARTUP);
 }
 
-// Without a display task the overlay is set up here and shows a first, black
-// frame, so the screen holds a picture from the start.
-void vShowFirstFrame() {
-  H_DISPLAY_vInitScreen(0);
-  if (U32* pu32Frame = H_DISPLAY_pu32GetDisplayBuffer()) {
-    memset(pu32Frame, 0, DD_LCD_PIXELS * 2);
-    DD_LCD_vDisplayScreen(pu32Frame);
-    log_me("first frame shown %u ms after the process start", static_cast<unsigned>(T_MAIN_u32MillisSinceStart()));
-  }
-}
-
 void vStopTimer() {
   if (s_pTimer != nullptr) (void)L_TIMER_Stop(s_pTimer);
   s_bPollTimerRunning = FALSE;
@@ -494,10 +482,8 @@ void T_STARTUP_vInit() {
   (void)L_TIMER_Start(s_pTimer, s_sTimes.tSplash, 0, SEMA_TIMER_STARTUP);
 
   const S32 s32DisplayPriority = s32ExecWithHighPriority(DISPTASK);
-  if (L_SEMA_WaitTicks(SEMA_DISPINIT_COMPLETE, s_sTimes.tDisplayWait) != 0) {
-    log_me("display task did not report its start in %u ms; going on", static_cast<unsigned>(s_sTimes.tDisplayWait));
-    vShowFirstFrame();
-  }
+  log_me("waiting for the display task");  // without limit: a missing display task stops the boot here
+  (void)L_SEMA_Wait(SEMA_DISPINIT_COMPLETE);
   const S32 s32ViewPriority = s32ExecWithHighPriority(VIEWTASK);
   vWaitForKey(TVUE);
   (void)U_VIEW_bRegisterLayer(T_STARTUP_vDisplaySplashScreen, STARTUP_SPLASH_VIEW_PRIORITY, USED_BY_NONE, 0, 0,

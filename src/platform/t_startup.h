@@ -52,8 +52,8 @@ void T_STARTUP_vDrawSplash(BITMAP* pBitmap);
 void T_STARTUP_vDrawStartupMenu(BITMAP* pBitmap);
 void T_STARTUP_vDrawDisclaimerScreen(BITMAP* pBitmap);
 void T_STARTUP_vDrawSelfTest(BITMAP* pBitmap);
-void T_STARTUP_vDrawTransducerNote(BITMAP* pBitmap, BOOLEAN bCentreInPane, S32 s32PaneLeft, S32 s32PaneBottom,
-                                   S32 s32PaneRight, S32 s32PaneTop);
+// Centred in the view pane once the system has started, else on the screen.
+void T_STARTUP_vDrawTransducerNote(BITMAP* pBitmap, BOOLEAN bCentreInPane);
 
 // Cuts the personalisation text into its lines: a byte 3 separates lines, a
 // 0 ends the text; at most 4 lines of at most 120 characters.
@@ -93,7 +93,6 @@ struct STARTUP_TIMES {
   U32 tEarly = 6000;          // a start before this clock time waits for it...
   U32 tEarlyMax = 3000;       // ...but at most this long
   TICKS tNvramTry = 100;      // between looks for the settings-file task
-  TICKS tDisplayWait = 50;    // for the display task's start report
   TICKS tQuickConfig = 1000;  // before the quick configuration opens
   TICKS tSuperUser = 500;     // between the settings flush and the confirmation tone
 };

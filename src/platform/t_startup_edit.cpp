@@ -22,6 +22,8 @@
 #include "ui/g_icon.h"
 #include "ui/g_line.h"
 #include "ui/g_string.h"
+#include "ui/u_dialog.h"
+#include "ui/u_menu_arrow.h"
 
 using namespace T_STARTUP_PHRASES;
 
@@ -49,14 +51,13 @@ STARTUP_EDIT_STATE s_eStartupEditState = STARTUP_EDIT_NONE;
 
 // Confirmation queue, oldest first.
 constexpr int CONF_MAX_LINES = 10;
-constexpr U32 CONF_LINE_WIDTH = 533;
-constexpr U32 CONF_LINE_TEXT = 128;
+constexpr U16 CONF_LINE_WIDTH = 533;
 struct STARTUP_CONF_INFO_TAG {
   STARTUP_CONF_INFO_TAG* pNext;
   const char* pStatement;
   U32 nLang;
   int nLines;
-  char lines[CONF_MAX_LINES][CONF_LINE_TEXT];
+  LINEOFTEXT lines[CONF_MAX_LINES];  // into pStatement, which outlives the node
   STARTUP_CONF_FUNCTION* pYes;
   STARTUP_CONF_FUNCTION* pNo;
 };
@@ -67,9 +68,6 @@ STARTUP_CONF_NODE* s_pConf = nullptr;
 // keys while a screen is open; the view task draws the screen's layer.
 void vOpenScreen(LAYER_ID_T eLayer);
 void vCloseScreen(LAYER_ID_T eLayer);
-
-// Breaks a statement into lines of at most u32Width pixels.
-int nWrapText(const char* pcText, const FONT_DEF* pFont, U32 u32Width, char (*pLines)[128], int nMaxLines);
 
 void vClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vBadClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
@@ -362,7 +360,10 @@ void T_STARTUP_EDIT_vConfirmationSetup(const char* pStatement, STARTUP_CONF_FUNC
   pNode->nLang = nCurrentLanguage();
   pNode->pYes = pYes;
   pNode->pNo = pNo;
-  pNode->nLines = nWrapText(pStatement, std_16x17_font_def_ptr, CONF_LINE_WIDTH, pNode->lines, CONF_MAX_LINES);
+  LINEOFTEXT aLines[U_DIALOG_MAX_LINES];
+  const U16 u16Lines = U_DIALOG_u16ExtractTextIntoLines(pStatement, aLines, std_16x17_font_def_ptr, CONF_LINE_WIDTH);
+  pNode->nLines = u16Lines < CONF_MAX_LINES ? u16Lines : CONF_MAX_LINES;
+  for (int i = 0; i < pNode->nLines; ++i) pNode->lines[i] = aLines[i];
   const bool bWasEmpty = s_pConf == nullptr;
   STARTUP_CONF_NODE** ppTail = &s_pConf;
   while (*ppTail != nullptr) ppTail = &(*ppTail)->pNext;
@@ -443,7 +444,7 @@ void T_STARTUP_EDIT_vDrawConf(BITMAP* pBitmap) {
   const U32 u32Title = G_STRING_u32GetWidth(pFont, pcTitle);
   U32 u32Longest = 0;
   for (int i = 0; i < pNode->nLines; ++i) {
-    const U32 w = G_STRING_u32GetWidth(pFont, pNode->lines[i]);
+    const U32 w = pNode->lines[i].u16WidthOfLine;
     if (w > u32Longest) u32Longest = w;
   }
   const U32 u32Width = (u32Longest + 4 < u32Title + 2 * u32Icon) ? u32Title + 2 * u32Icon + 16 : u32Longest + 20;
@@ -461,21 +462,24 @@ void T_STARTUP_EDIT_vDrawConf(BITMAP* pBitmap) {
   POINT a{x0 + 4, y0 + 36}, b{x0 + static_cast<S32>(u32Width) - 5, y0 + 36};
   G_LINE_vDraw(pBitmap, colTable(67), &a, &b);
   for (int i = 0; i < pNode->nLines; ++i) {
-    const U32 w = G_STRING_u32GetWidth(pFont, pNode->lines[i]);
-    vText(pBitmap, colTable(68), x0 + (static_cast<S32>(u32Width) - static_cast<S32>(w)) / 2,
-          yTop - 40 - 24 * (i + 1) + 8, pFont, pNode->lines[i]);
+    char acLine[U_DIALOG_LINE_BUFFER];
+    const size_t n = pNode->lines[i].u8NumberOfCharsInLine < sizeof acLine - 1 ? pNode->lines[i].u8NumberOfCharsInLine
+                                                                               : sizeof acLine - 1;
+    memcpy(acLine, pNode->lines[i].pcStartOfText, n);
+    acLine[n] = '\0';
+    const S32 w = pNode->lines[i].u16WidthOfLine;
+    vText(pBitmap, colTable(68), x0 + (static_cast<S32>(u32Width) - w) / 2, yTop - 40 - 24 * (i + 1) + 8, pFont,
+          acLine);
   }
   // No on the left, Yes on the right.
-  POINT ptLeft{x0 + 8, y0 + 10};
-  G_ICON_vPut(pBitmap, &arrow_left_icon, &ptLeft);
-  vText(pBitmap, colTable(68), x0 + 12 + static_cast<S32>(G_ICON_u32GetWidth(&arrow_left_icon)), y0 + 12, pFont,
-        PHRASE_No[u32Lang]);
+  constexpr U32 ARROW = 12;
+  U_MENU_vDrawArrowLeft(pBitmap, POINT{x0 + 14, y0 + 12}, ARROW, colTable(68));
+  vText(pBitmap, colTable(68), x0 + 18, y0 + 12, pFont, PHRASE_No[u32Lang]);
   const char* pcYes = PHRASE_Yes[u32Lang];
   const S32 wYes = static_cast<S32>(G_STRING_u32GetWidth(pFont, pcYes));
-  const S32 wArrow = static_cast<S32>(G_ICON_u32GetWidth(&arrow_right_icon));
-  POINT ptRight{x0 + static_cast<S32>(u32Width) - 8 - wArrow, y0 + 10};
-  G_ICON_vPut(pBitmap, &arrow_right_icon, &ptRight);
-  vText(pBitmap, colTable(68), ptRight.x - 4 - wYes, y0 + 12, pFont, pcYes);
+  const S32 xArrow = x0 + static_cast<S32>(u32Width) - 14;
+  U_MENU_vDrawArrowRight(pBitmap, POINT{xArrow, y0 + 12}, ARROW, colTable(68));
+  vText(pBitmap, colTable(68), xArrow - 4 - wYes, y0 + 12, pFont, pcYes);
 }
 
 void T_STARTUP_EDIT_vDrawIPAddressSetup(BITMAP* pBitmap) {
@@ -520,8 +524,7 @@ void T_STARTUP_EDIT_vDrawIPAddressSetup(BITMAP* pBitmap) {
     if (bSelected) {
       G_BOX_vDrawRoundedFilled(pBitmap, colTable(128), &ptLabel, 92, 44, 4);
       G_BOX_vDrawRounded(pBitmap, colTable(130), &ptLabel, 92, 44, 4);
-      POINT ptArrow{x0 + 102, yRow + 14};
-      G_ICON_vPut(pBitmap, &arrow_right_icon, &ptArrow);
+      U_MENU_vDrawArrowRight(pBitmap, POINT{x0 + 104, yRow + 16}, 13, colTable(131));
     }
     vText(pBitmap, colTable(131), x0 + 13, yRow + (r.pcLabel2 ? 24 : 14), pFont, r.pcLabel1);
     if (r.pcLabel2) vText(pBitmap, colTable(131), x0 + 13, yRow + 4, pFont, r.pcLabel2);
@@ -555,11 +558,8 @@ void T_STARTUP_EDIT_vDrawIPAddressSetup(BITMAP* pBitmap) {
         x += (ac[0] == '.' ? s32DotW : s32DigitW) + 2;
       }
       const S32 xMid = xOctet + (3 * (s32DigitW + 2)) / 2;
-      POINT ptUp{xMid - static_cast<S32>(G_ICON_u32GetWidth(&arrow_up_icon)) / 2, yRow + 34};
-      G_ICON_vPut(pBitmap, &arrow_up_icon, &ptUp);
-      POINT ptDown{xMid - static_cast<S32>(G_ICON_u32GetWidth(&arrow_down_icon)) / 2,
-                   yRow + 8 - static_cast<S32>(G_ICON_u32GetHeight(&arrow_down_icon))};
-      G_ICON_vPut(pBitmap, &arrow_down_icon, &ptDown);
+      U_MENU_vDrawArrowUp(pBitmap, POINT{xMid - 6, yRow + 36}, 13, colTable(131));
+      U_MENU_vDrawArrowDown(pBitmap, POINT{xMid - 6, yRow + 4}, 13, colTable(131));
     } else {
       vText(pBitmap, colValue, xValue, yRow + 14, pFont, r.pcValue);
     }
@@ -590,12 +590,6 @@ void vOpenScreen(LAYER_ID_T eLayer) {
 void vCloseScreen(LAYER_ID_T eLayer) {
   (void)U_KEYBOARD_bUnregisterKeys(M_STARTUP, 0xFFFE);
   (void)U_VIEW_bUnRegisterLayer(static_cast<LAYER_ID>(eLayer));
-}
-
-int nWrapText(const char* pcText, const FONT_DEF*, U32, char (*pLines)[128], int nMaxLines) {
-  if (pcText == nullptr || nMaxLines < 1) return 0;
-  (void)snprintf(pLines[0], 128, "%s", pcText);
-  return 1;
 }
 
 }  // namespace

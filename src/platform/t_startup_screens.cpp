@@ -24,6 +24,8 @@
 #include "ui/g_fonts.h"
 #include "ui/g_line.h"
 #include "ui/g_string.h"
+#include "ui/u_dialog.h"
+#include "ui/u_menu_controls.h"
 
 using namespace T_STARTUP_PHRASES;
 
@@ -39,8 +41,6 @@ const STARTUP_MENU_ROW s_structStartupMenu[4] = {
 namespace {
 
 constexpr COLOR PERSONAL_TEXT_COLOR = 0xFEC0;
-constexpr int MAX_BLOCK_LINES = 12;
-constexpr U32 BLOCK_LINE_TEXT = 512;
 
 COLOR col(U32 u32Index) { return gCOLOR_pcolColorTable[u32Index]; }
 const char* phrase(const char* const* p) { return p[nCurrentLanguage() < NUMBER_OF_LANGUAGES ? nCurrentLanguage() : 0]; }
@@ -58,63 +58,12 @@ void vTextTop(BITMAP* p, COLOR c, S32 x, S32 yTop, const FONT_DEF* f, const char
   G_STRING_vPut(p, c, &pt, f, pc);
 }
 
-// Word-wraps a text at blanks into lines no wider than the width.
-int nWrap(const char* pcText, const FONT_DEF* f, S32 s32MaxWidth, char (*pLines)[BLOCK_LINE_TEXT]) {
-  char acText[BLOCK_LINE_TEXT];
-  (void)snprintf(acText, sizeof acText, "%s", pcText);  // at most 511 characters
-  int nLines = 0;
-  const char* pc = acText;
-  while (*pc != '\0' && nLines < MAX_BLOCK_LINES) {
-    size_t nFit = 0, nLastBlank = 0;
-    bool bBlank = false;
-    char acTry[BLOCK_LINE_TEXT];
-    for (size_t n = 1; pc[n - 1] != '\0'; ++n) {
-      memcpy(acTry, pc, n);
-      acTry[n] = '\0';
-      if (s32Width(f, acTry) > s32MaxWidth && nFit > 0) break;
-      nFit = n;
-      if (pc[n] == ' ' || pc[n] == '\0') {
-        nLastBlank = n;
-        bBlank = true;
-      }
-    }
-    size_t nTake = (pc[nFit] == '\0' || !bBlank) ? nFit : nLastBlank;
-    if (nTake == 0) nTake = 1;
-    memcpy(pLines[nLines], pc, nTake);
-    pLines[nLines][nTake] = '\0';
-    ++nLines;
-    pc += nTake;
-    while (*pc == ' ' && nLines > 0 && nTake != 0 && pc != acText) {
-      // Blanks at a break belong to neither line; leading blanks of the text stay.
-      ++pc;
-    }
-  }
-  return nLines;
-}
-
-enum class ALIGN { LEFT, CENTRE };
-
-// A filled block of the given width with the text wrapped in it; the block's
-// top edge is at yTop. Returns its height.
-S32 s32Block(BITMAP* p, const char* pcText, const FONT_DEF* f, S32 s32Gap, ALIGN eAlign, S32 x, S32 yTop, S32 w,
-             COLOR colBack, COLOR colText) {
-  char aLines[MAX_BLOCK_LINES][BLOCK_LINE_TEXT];
-  const int nLines = nWrap(pcText, f, w - 8, aLines);
-  const S32 h = nLines * (s32Height(f) + s32Gap) + s32Gap + 4;
-  POINT pt{x, yTop - h + 1};
-  G_BOX_vDrawFilled(p, colBack, &pt, static_cast<U32>(w), static_cast<U32>(h));
-  S32 y = yTop - s32Gap - 2;
-  for (int i = 0; i < nLines; ++i) {
-    const S32 xLine = eAlign == ALIGN::CENTRE ? x + (w - s32Width(f, aLines[i])) / 2 : x + 4;
-    vTextTop(p, colText, xLine, y, f, aLines[i]);
-    y -= s32Height(f) + s32Gap;
-  }
-  return h;
-}
-
-S32 s32BlockHeight(const char* pcText, const FONT_DEF* f, S32 s32Gap, S32 w) {
-  char aLines[MAX_BLOCK_LINES][BLOCK_LINE_TEXT];
-  return nWrap(pcText, f, w - 8, aLines) * (s32Height(f) + s32Gap) + s32Gap + 4;
+// A message block of the dialog helpers; returns its height.
+S32 s32Block(BITMAP* p, const char* pcText, const FONT_DEF* f, JUSTIFICATION eText, JUSTIFICATION eBox, S32 x,
+             S32 y, S32 w, COLOR colBack, COLOR colText) {
+  POINT pt{x, y};
+  return static_cast<S32>(
+      U_DIALOG_u32DrawMessageBlock(p, pcText, f, 2, eText, eBox, &pt, static_cast<U32>(w), colBack, colText));
 }
 
 // The brand logo: the product name in a wide frame. Returns its height.
@@ -165,14 +114,6 @@ void vCursorPicture(BITMAP* p, S32 x, S32 y, COLOR colKey, COLOR colArrow) {
   }
 }
 
-// The selection arrow of a menu row: a small filled triangle pointing right.
-void vSelectionArrow(BITMAP* p, S32 xRight, S32 yMid, COLOR c) {
-  for (S32 i = 0; i < 8; ++i) {
-    POINT a{xRight - 8 + i, yMid - (7 - i)}, b{xRight - 8 + i, yMid + (7 - i)};
-    G_LINE_vDraw(p, c, &a, &b);
-  }
-}
-
 void vDoubleFrame(BITMAP* p, COLOR c) {
   POINT a{0, 0};
   G_BOX_vDrawRounded(p, c, &a, static_cast<U32>(p->pixels_wide), static_cast<U32>(p->pixels_high), 3);
@@ -207,9 +148,8 @@ void T_STARTUP_vDrawSplash(BITMAP* p) {
   const FONT_DEF* f11 = std_11x14_font_def_ptr;
   const FONT_DEF* f16 = std_16x17_font_def_ptr;
   const S32 W = p->pixels_wide, H = p->pixels_high;
-  const char* pcPress = phrase(PHRASE_Press_Menu);
-  const S32 hBottom = s32BlockHeight(pcPress, f11, 2, W);
-  (void)s32Block(p, pcPress, f11, 2, ALIGN::CENTRE, 0, hBottom - 1, W, col(32), col(35));
+  const S32 hBottom = s32Block(p, phrase(PHRASE_Press_Menu), f11, JUSTIFICATION_CENTER, JUSTIFICATION_BOTTOM, 0, 0, W,
+                               col(32), col(35));
   (void)s32Logo(p, H - 1 - 46, true);
   const S32 yBadgeTop = H - 1 - 161;
   const S32 hBadge = s32Badge(p, yBadgeTop, u32Model);
@@ -235,41 +175,28 @@ void T_STARTUP_vDrawStartupMenu(BITMAP* p) {
   const FONT_DEF* f11 = std_11x14_font_def_ptr;
   const FONT_DEF* f16 = std_16x17_font_def_ptr;
   const S32 W = p->pixels_wide, H = p->pixels_high;
-  const S32 hTitle = s32Block(p, phrase(PHRASE_Startup_Options), f11, 2, ALIGN::CENTRE, 0, H - 1, W, col(77), col(78));
+  const S32 hTitle = s32Block(p, phrase(PHRASE_Startup_Options), f11, JUSTIFICATION_CENTER, JUSTIFICATION_TOP, 0, H - 1,
+                              W, col(77), col(78));
   // Under the title: the cursor-key picture and the hint beside it.
   const char* pcHint = phrase(PHRASE_Press_Right);
   S32 wHint = W / 2;
-  {
-    // The widest word plus 4 when that is more.
-    char acWord[BLOCK_LINE_TEXT];
-    const char* pc = pcHint;
-    while (*pc != '\0') {
-      size_t n = 0;
-      while (pc[n] != '\0' && pc[n] != ' ') ++n;
-      memcpy(acWord, pc, n);
-      acWord[n] = '\0';
-      if (s32Width(f11, acWord) + 4 > wHint) wHint = s32Width(f11, acWord) + 4;
-      pc += n;
-      while (*pc == ' ') ++pc;
-    }
-  }
+  const S32 wWord = static_cast<S32>(U_DIALOG_u32GetMaxWordLength(pcHint, f11)) + 4;
+  if (wWord > wHint) wHint = wWord;
   const S32 yUnder = H - 1 - hTitle - 6;
   S32 hHint;
   if (CURSOR_PICTURE + 8 + wHint <= W) {
     const S32 xPic = (W - (CURSOR_PICTURE + 8 + wHint)) / 2;
     vCursorPicture(p, xPic, yUnder - CURSOR_PICTURE + 1, col(65), col(67));
-    const S32 hText = s32BlockHeight(pcHint, f11, 2, wHint);
-    const S32 yText = yUnder - (CURSOR_PICTURE - hText) / 2;
-    (void)s32Block(p, pcHint, f11, 2, ALIGN::LEFT, xPic + CURSOR_PICTURE + 8, yText, wHint, col(77), col(78));
+    const S32 hText = s32Block(p, pcHint, f11, JUSTIFICATION_LEFT, JUSTIFICATION_CENTER, xPic + CURSOR_PICTURE + 8,
+                               yUnder - CURSOR_PICTURE / 2, wHint, col(77), col(78));
     hHint = hText > CURSOR_PICTURE ? hText : CURSOR_PICTURE;
   } else {
-    hHint = s32Block(p, pcHint, f11, 2, ALIGN::LEFT, 0, yUnder, W, col(77), col(78));
+    hHint = s32Block(p, pcHint, f11, JUSTIFICATION_LEFT, JUSTIFICATION_TOP, 0, yUnder, W, col(77), col(78));
   }
   S32 yBottom = 0;
   if (!g_sStartupScreen.bTransducerConnected) {
-    const char* pc = phrase(PHRASE_Transducer_Not_Connected);
-    yBottom = s32BlockHeight(pc, f11, 2, W);
-    (void)s32Block(p, pc, f11, 2, ALIGN::CENTRE, 0, yBottom - 1, W, col(77), col(78));
+    yBottom = s32Block(p, phrase(PHRASE_Transducer_Not_Connected), f11, JUSTIFICATION_CENTER, JUSTIFICATION_BOTTOM, 0,
+                       0, W, col(77), col(78));
   }
   // Three rows, centred in the space left.
   const S32 yTopFree = yUnder - hHint - 4;
@@ -293,7 +220,7 @@ void T_STARTUP_vDrawStartupMenu(BITMAP* p) {
     G_BOX_vDrawRounded(p, col(67), &ptIn, static_cast<U32>(wRow - 2), static_cast<U32>(hRow - 2), 5);
     const char* pc = phrase(s_structStartupMenu[i].ppcText);
     vTextTop(p, col(67), x + (wRow - s32Width(f16, pc)) / 2, yRowTop - 8, f16, pc);
-    if (bLit) vSelectionArrow(p, x + wRow - 10, yRowTop - hRow / 2, col(67));
+    if (bLit) U_MENU_vDrawControlAction(p, POINT{x, yRowTop - hRow + 1}, 0, static_cast<U32>(wRow), static_cast<U32>(hRow));
     yRowTop -= pitch;
   }
 }
@@ -306,15 +233,15 @@ void T_STARTUP_vDrawDisclaimerScreen(BITMAP* p) {
   const FONT_DEF* f16 = std_16x17_font_def_ptr;
   const S32 W = p->pixels_wide, H = p->pixels_high;
   const S32 wBlock = W - 24;
-  const char* pc1 = MODEL_bDomesticModel() ? phrase(PHRASE_Warning_Domestic) : phrase(PHRASE_Warning);
-  const S32 h1 = s32BlockHeight(pc1, f16, 2, wBlock);
-  (void)s32Block(p, pc1, f16, 2, ALIGN::LEFT, 16, H * 3 / 4 + h1 / 2, wBlock, col(76), col(78));
-  const char* pc2 = phrase(PHRASE_Warning2);
-  const S32 h2 = s32BlockHeight(pc2, f16, 2, wBlock);
-  (void)s32Block(p, pc2, f16, 2, ALIGN::LEFT, 16, H / 3 - 10 + h2 / 2, wBlock, col(76), col(78));
-  const char* pc3 = phrase(PHRASE_Press_Exit);
-  const S32 h3 = s32BlockHeight(pc3, f11, 2, W);
-  (void)s32Block(p, pc3, f11, 2, ALIGN::CENTRE, 0, h3 - 1, W, col(199), col(196));
+  // Each paragraph goes through a 512-byte text buffer (at most 511 characters).
+  char acText[512];
+  (void)snprintf(acText, sizeof acText, "%s",
+                 MODEL_bDomesticModel() ? phrase(PHRASE_Warning_Domestic) : phrase(PHRASE_Warning));
+  (void)s32Block(p, acText, f16, JUSTIFICATION_LEFT, JUSTIFICATION_CENTER, 16, H * 3 / 4, wBlock, col(76), col(78));
+  (void)snprintf(acText, sizeof acText, "%s", phrase(PHRASE_Warning2));
+  (void)s32Block(p, acText, f16, JUSTIFICATION_LEFT, JUSTIFICATION_CENTER, 16, H / 3 - 10, wBlock, col(76), col(78));
+  (void)s32Block(p, phrase(PHRASE_Press_Exit), f11, JUSTIFICATION_CENTER, JUSTIFICATION_BOTTOM, 0, 0, W, col(199),
+                 col(196));
 }
 
 void T_STARTUP_vFormatSerialNumber(char* pcOut, U32 u32Size) {
@@ -409,8 +336,7 @@ void T_STARTUP_vDrawSelfTest(BITMAP* p) {
   }
 }
 
-void T_STARTUP_vDrawTransducerNote(BITMAP* p, BOOLEAN bCentreInPane, S32 s32PaneLeft, S32 s32PaneBottom,
-                                   S32 s32PaneRight, S32 s32PaneTop) {
+void T_STARTUP_vDrawTransducerNote(BITMAP* p, BOOLEAN bCentreInPane) {
   const FONT_DEF* f16 = std_16x17_font_def_ptr;
   char acText[64];
   S32 w;
@@ -423,16 +349,8 @@ void T_STARTUP_vDrawTransducerNote(BITMAP* p, BOOLEAN bCentreInPane, S32 s32Pane
     w = s32Width(f16, acText) + 9;
   }
   if (w > p->pixels_wide - 10) w = p->pixels_wide - 10;
-  S32 xMid = p->pixels_wide / 2, yMid = p->pixels_high / 2;
-  if (bCentreInPane) {
-    xMid = (s32PaneLeft + s32PaneRight) / 2;
-    yMid = (s32PaneBottom + s32PaneTop) / 2;
-  }
-  const S32 h = s32BlockHeight(acText, f16, 4, w) + 8;
-  POINT pt{xMid - w / 2, yMid - h / 2};
-  G_BOX_vDrawRoundedFilled(p, col(71), &pt, static_cast<U32>(w), static_cast<U32>(h), 6);
-  G_BOX_vDrawRounded(p, col(67), &pt, static_cast<U32>(w), static_cast<U32>(h), 6);
-  (void)s32Block(p, acText, f16, 4, ALIGN::CENTRE, pt.x + 2, pt.y + h - 5, w - 4, col(71), col(68));
+  U_DIALOG_vDrawDialog(p, acText, f16, 4, static_cast<U16>(w), nullptr, nullptr, JUSTIFICATION_CENTER,
+                       bCentreInPane ? JUSTIFICATION_CENTER : JUSTIFICATION_SCREEN_CENTER);
 }
 
 void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
@@ -449,7 +367,6 @@ void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
 }
 void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { T_STARTUP_vDrawSelfTest(pBitmap); }
 void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
-  const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
-  T_STARTUP_vDrawTransducerNote(pBitmap, g_sStartupScreen.bSystemStarted, w.s32ClipLeft, w.s32ClipBottom,
-                                w.s32ClipRight, w.s32ClipTop);
+  (void)psWindowSpec;  // the view task clips the surface to the pane
+  T_STARTUP_vDrawTransducerNote(pBitmap, g_sStartupScreen.bSystemStarted);
 }

@@ -170,6 +170,25 @@ TEST_F(StartupScreens, GoldenAddressEditor) {
   check("address_editor");
 }
 
+TEST_F(StartupScreens, GoldenSaveChangesQuestion) {
+  T_STARTUP_EDIT_vIPAddressSetup();
+  ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x10, CURSOR_EAST, 1));
+  ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x10, CURSOR_NORTH, 1));  // a change
+  ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x8, CURSOR_UP, 1));
+  ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x8, CURSOR_UP, 1));      // asks before closing
+  ASSERT_EQ(T_STARTUP_EDIT_u32PendingConfirmations(), 1u);
+  G_BMP_vSet(m_p, gCOLOR_pcolColorTable[0]);
+  T_STARTUP_EDIT_vDrawIPAddressSetup(m_p);
+  T_STARTUP_EDIT_vDrawConf(m_p);
+  check("save_changes");
+}
+
+TEST_F(StartupScreens, GoldenTransducerNoteOnTheScreen) {
+  G_BMP_vSet(m_p, gCOLOR_pcolColorTable[0]);
+  T_STARTUP_vDrawTransducerNote(m_p, FALSE);
+  check("transducer_note");
+}
+
 TEST_F(StartupScreens, SplashWithoutLanguageIsOnlyTheBackground) {
   H_DATABASE_vDeleteEntry(FCID_SLNG);
   T_STARTUP_vDrawSplash(m_p);

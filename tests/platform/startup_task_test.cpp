@@ -3,7 +3,8 @@
 // mailboxes, the start states without a transducer, System Status paging and
 // the database poller. The early tasks are replaced by one fake peer that
 // plays view, settings-file, keyboard and menu task (it publishes their keys,
-// records their mail and acknowledges); the waits are shortened.
+// records their mail and acknowledges) and by the display task's start
+// report; the waits are shortened.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -110,12 +111,12 @@ class StartupTask : public ::testing::Test {
     t.tPoll = 5;
     t.tEarly = 0;
     t.tNvramTry = 5;
-    t.tDisplayWait = 1;
     t.tQuickConfig = 1;
     t.tSuperUser = 1;
   }
   void boot() {
     m_peer.start();
+    (void)L_SEMA_Signal(SEMA_DISPINIT_COMPLETE);  // the display task would report its start
     ASSERT_EQ(L_TASK_Start(STARTTASK), 0);
     ASSERT_TRUE(bWaitFor([] { return bStartupTaskInitialized.load() != FALSE; }));
   }

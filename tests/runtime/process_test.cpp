@@ -75,7 +75,8 @@ TEST(Process, NoLogSilencesTheLogButQuitStillWorks) {
 
 TEST(Process, TaskFlushThenTaskAddStartsOnlyTheListedTasks) {
   const CHILD_RESULT r =
-      TEST_RunTolvexUntil({"task_flush", "task_add", "2,17"}, Env(TEST_sTempDir()), "STARTTASK waits", 500, SIGTERM);
+      TEST_RunTolvexUntil({"task_flush", "task_add", "2,17"}, Env(TEST_sTempDir()), "STARTTASK waiting for the display task", 500,
+                          SIGTERM);
   EXPECT_EQ(r.nStatus, 2);
   // Every line names its task; only tasks 2, 17 and the main thread log.
   std::regex line(R"( *\d+\.\d{3} +\d+\.\d{3} +(\d+) (\S+) .*)");
