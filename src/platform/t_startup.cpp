@@ -288,9 +288,9 @@ void vRegisterLayerAndWait(DRAW_FUNCTION* pfnDraw, LAYER_ID eLayer) {
   pMsg->pDrawFunction = pfnDraw;
   pMsg->bDisplay = TRUE;
   pMsg->eLocation = SPLIT_FULL_WINDOW;
-  if (L_MBOX_SendWait(static_cast<MBOX>(u32Mbox), pMsg, MSG_PRIORITY, SEMA_TIMER_STARTUP) == 0) {
-    H_MEMORY_vFree(pMsg);
-  }
+  // Taken and acknowledged, or refused: either way the message is ours again.
+  (void)L_MBOX_SendWait(static_cast<MBOX>(u32Mbox), pMsg, MSG_PRIORITY, SEMA_TIMER_STARTUP);
+  H_MEMORY_vFree(pMsg);
   (void)L_SEMA_SetPending(SEMA_TIMER_STARTUP);
 }
 
