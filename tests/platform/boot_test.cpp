@@ -94,6 +94,21 @@ TEST(Boot, EarlyTasksFirstThenTheRemaining45InOrder) {
   }
 }
 
+// A start-up task that never gets through its initialisation (here: no
+// display task reports) keeps Main from starting the remaining tasks, and the
+// process stays alive until it is stopped.
+TEST(Boot, StalledStartupTaskStartsNoRemainingTask) {
+  const std::string sDir = TEST_sTempDir();
+  const CHILD_RESULT r =
+      TEST_RunTolvexUntil({"task_flush", "task_add", "2,17"}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir},
+                          "STARTTASK waiting for the display task", 500, SIGTERM);
+  EXPECT_EQ(r.nStatus, 2);
+  const auto v = lines(r.sStdout);
+  EXPECT_LT(nFindText(v, "start-up task initialised"), 0);
+  EXPECT_LT(nFindText(v, "starting the remaining tasks"), 0);
+  EXPECT_LT(nFindText(v, "MAINTHREAD start "), 0);
+}
+
 // The running unit's screen after the boot is the splash, composed by the
 // view task, exactly as the splash draws on a surface.
 TEST(Boot, RunningUnitShowsTheSplash) {
