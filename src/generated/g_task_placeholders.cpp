@@ -20,7 +20,6 @@ void T_N_PING_vMain() { L_TASK_vPlaceholderMain(12); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_MENU_vMain() { L_TASK_vPlaceholderMain(15); }
 void T_NAV_vMain() { L_TASK_vPlaceholderMain(16); }
-void T_TONE_vMain() { L_TASK_vPlaceholderMain(18); }
 void T_NMEA_vMain() { L_TASK_vPlaceholderMain(19); }
 void T_ALARM_vMain() { L_TASK_vPlaceholderMain(20); }
 void T_PCC_vMain() { L_TASK_vPlaceholderMain(21); }
@@ -46,7 +45,6 @@ void T_HTML_vMain() { L_TASK_vPlaceholderMain(40); }
 void T_GATEWAY_vMain() { L_TASK_vPlaceholderMain(41); }
 void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
 void T_ETHERNET_vMain() { L_TASK_vPlaceholderMain(43); }
-void T_SOUND_vMain() { (void)L_TASK_Terminate(0); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }
 void T_XMWEATHER_DATA_vMain() { L_TASK_vPlaceholderMain(46); }
 void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }
