@@ -12,7 +12,6 @@ void T_DISPLAY_vMain() { L_TASK_vPlaceholderMain(4); }
 void T_VIEW_vMain() { L_TASK_vPlaceholderMain(5); }
 void T_VIEWKEY_vMain() { L_TASK_vPlaceholderMain(6); }
 void T_ADC_vMain() { L_TASK_vPlaceholderMain(7); }
-void T_KEYBOARD_vMain() { L_TASK_vPlaceholderMain(8); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
 void T_INFO_vMain() { L_TASK_vPlaceholderMain(10); }
 void T_N_PROCESS_vMain() { L_TASK_vPlaceholderMain(11); }

@@ -130,3 +130,5 @@ void H_KEYBOARD_vSetupKey(HKEY_ID key, BOOLEAN bRepeat, BOOLEAN bAccelerate, CUR
 }
 
 void H_KEYBOARD_vSetClock(U32 (*pfMillis)()) { s_pfMillis = pfMillis; }
+
+U32 H_KEYBOARD_u32Now() { return u32Now(); }
