@@ -50,8 +50,6 @@ void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }
 void T_SLPTEST_vMain() { L_TASK_vPlaceholderMain(48); }
 void T_SOCKET_vMain() { (void)L_TASK_Terminate(0); }
 void T_XDUCERID_vMain() { (void)L_TASK_Terminate(0); }
-void T_GMSG_vMain() { L_TASK_vPlaceholderMain(51); }
-void T_GMSG_vSocketMain() { L_TASK_vPlaceholderMain(52); }
 void T_GMSG_vTestMain() { (void)L_TASK_Terminate(0); }
 void T_SLP_CLIENT_vMain() { L_TASK_vPlaceholderMain(54); }
 void T_SUDP_IN_vMain() { L_TASK_vPlaceholderMain(55); }

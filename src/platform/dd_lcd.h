@@ -61,10 +61,9 @@ void DD_LCD_vDisplayOff();
 void DD_LCD_vDisplayOn();
 void DD_LCD_vSetVCom(float fDutyCycle);
 
-// TV output and the graphics plane.
+// TV output (the graphics plane's set-up is in dd_lcd_gl.h).
 void DD_LCD_vChangeVideoMode(VIDEO_MODE eMode);
 [[nodiscard]] BOOLEAN DD_LCD_bCheckVideoOutPort();
 void DD_LCD_vMergeFrameBuffers();
-void DD_LCD_vInitGraphicsLib();
 // TRUE while TV output is switched on.
 [[nodiscard]] BOOLEAN DD_LCD_bTvIsOn();

@@ -6,13 +6,16 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <cpuid.h>
+#include <immintrin.h>
 #elif defined(__ARM_NEON)
 #include <arm_neon.h>
 #endif
 
-void Neon_ChromaBlit16(U16* pu16Dest, const U16* pu16Background, const U16* pu16Foreground, S32 s32Count, U16 u16Key) {
 #if defined(__SSE2__)
+namespace {
+
+void vChromaBlitSse2(U16* pu16Dest, const U16* pu16Background, const U16* pu16Foreground, S32 s32Count, U16 u16Key) {
   const __m128i key = _mm_set1_epi16(static_cast<short>(u16Key));
   while (s32Count > 0) {
     for (int i = 0; i < 2; ++i) {
@@ -27,6 +30,33 @@ void Neon_ChromaBlit16(U16* pu16Dest, const U16* pu16Background, const U16* pu16
     pu16Foreground += 16;
     s32Count -= 16;
   }
+}
+
+// One 16-pixel step is one 32-byte register here.
+__attribute__((target("avx2"))) void vChromaBlitAvx2(U16* pu16Dest, const U16* pu16Background,
+                                                     const U16* pu16Foreground, S32 s32Count, U16 u16Key) {
+  const __m256i key = _mm256_set1_epi16(static_cast<short>(u16Key));
+  while (s32Count > 0) {
+    const __m256i fg = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu16Foreground));
+    const __m256i bg = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu16Background));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pu16Dest), _mm256_blendv_epi8(fg, bg, _mm256_cmpeq_epi16(fg, key)));
+    pu16Dest += 16;
+    pu16Background += 16;
+    pu16Foreground += 16;
+    s32Count -= 16;
+  }
+  _mm256_zeroupper();
+}
+
+using BLIT_FN = void (*)(U16*, const U16*, const U16*, S32, U16);
+BLIT_FN s_pfBlit = __builtin_cpu_supports("avx2") ? vChromaBlitAvx2 : vChromaBlitSse2;
+
+}  // namespace
+#endif
+
+void Neon_ChromaBlit16(U16* pu16Dest, const U16* pu16Background, const U16* pu16Foreground, S32 s32Count, U16 u16Key) {
+#if defined(__SSE2__)
+  s_pfBlit(pu16Dest, pu16Background, pu16Foreground, s32Count, u16Key);
 #elif defined(__ARM_NEON)
   const uint16x8_t key = vdupq_n_u16(u16Key);
   while (s32Count > 0) {
@@ -62,6 +92,73 @@ inline void vMove(U8*& pd, const U8*& ps) {
   ps += N;
 }
 
+#if defined(__SSE2__)
+// The bulk of a copy with a 16-byte aligned destination: 64 bytes a step.
+// Returns the bytes left (under 64).
+size_t nBulkSse2(U8*& pd, const U8*& ps, size_t nLength) {
+  while (nLength >= 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps) + 1);
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps) + 2);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps) + 3);
+    _mm_store_si128(reinterpret_cast<__m128i*>(pd), a);
+    _mm_store_si128(reinterpret_cast<__m128i*>(pd) + 1, b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(pd) + 2, c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(pd) + 3, d);
+    pd += 64;
+    ps += 64;
+    nLength -= 64;
+  }
+  return nLength;
+}
+
+// The same with 32-byte registers where the processor has them: 128 bytes a
+// step, the destination first brought to a 32-byte boundary.
+__attribute__((target("avx2"))) size_t nBulkAvx2(U8*& pd, const U8*& ps, size_t nLength) {
+  if ((reinterpret_cast<uintptr_t>(pd) & 16u) != 0 && nLength >= 16) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(pd), _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps)));
+    pd += 16;
+    ps += 16;
+    nLength -= 16;
+  }
+  while (nLength >= 128) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ps));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ps) + 1);
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ps) + 2);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ps) + 3);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pd), a);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pd) + 1, b);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pd) + 2, c);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pd) + 3, d);
+    pd += 128;
+    ps += 128;
+    nLength -= 128;
+  }
+  _mm256_zeroupper();
+  return nBulkSse2(pd, ps, nLength);
+}
+
+// Processors with fast string moves copy large blocks quickest with the
+// string instruction itself: it writes whole cache lines without reading them.
+constexpr size_t STRING_MOVE_MIN = 4096;
+size_t nBulkStringMove(U8*& pd, const U8*& ps, size_t nLength) {
+  if (nLength < STRING_MOVE_MIN) return nBulkSse2(pd, ps, nLength);
+  size_t n = nLength & ~static_cast<size_t>(63);
+  __asm__ __volatile__("rep movsb" : "+D"(pd), "+S"(ps), "+c"(n) : : "memory");
+  return nLength & 63;
+}
+
+bool bFastStringMoves() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 9)) != 0;  // ERMS
+}
+
+using BULK_FN = size_t (*)(U8*&, const U8*&, size_t);
+BULK_FN s_pfBulk = bFastStringMoves()               ? nBulkStringMove
+                         : __builtin_cpu_supports("avx2") ? nBulkAvx2
+                                                          : nBulkSse2;
+#endif
+
 }  // namespace
 
 void* DD_UTIL_Memcpy(void* pvDest, const void* pvSrc, size_t nLength) {
@@ -79,19 +176,7 @@ void* DD_UTIL_Memcpy(void* pvDest, const void* pvSrc, size_t nLength) {
       nLength -= nHead;
     }
 #if defined(__SSE2__)
-    while (nLength >= 64) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps) + 1);
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps) + 2);
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps) + 3);
-      _mm_store_si128(reinterpret_cast<__m128i*>(pd), a);
-      _mm_store_si128(reinterpret_cast<__m128i*>(pd) + 1, b);
-      _mm_store_si128(reinterpret_cast<__m128i*>(pd) + 2, c);
-      _mm_store_si128(reinterpret_cast<__m128i*>(pd) + 3, d);
-      pd += 64;
-      ps += 64;
-      nLength -= 64;
-    }
+    nLength = s_pfBulk(pd, ps, nLength);
     while (nLength >= 16) {
       _mm_store_si128(reinterpret_cast<__m128i*>(pd), _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps)));
       pd += 16;
@@ -140,6 +225,34 @@ U32 DD_UTIL_XlatCapNumeric(U32 u32Char) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
   return 0;
+}
+
+BOOLEAN DD_UTIL_bSelectVectorPath(DD_UTIL_PATH ePath) {
+#if defined(__SSE2__)
+  const bool bAvx2 = __builtin_cpu_supports("avx2");
+  switch (ePath) {
+    case DD_UTIL_PATH::Best:
+      s_pfBlit = bAvx2 ? vChromaBlitAvx2 : vChromaBlitSse2;
+      s_pfBulk = bFastStringMoves() ? nBulkStringMove : bAvx2 ? nBulkAvx2 : nBulkSse2;
+      return TRUE;
+    case DD_UTIL_PATH::Narrow:
+      s_pfBlit = vChromaBlitSse2;
+      s_pfBulk = nBulkSse2;
+      return TRUE;
+    case DD_UTIL_PATH::Wide:
+      if (!bAvx2) return FALSE;
+      s_pfBlit = vChromaBlitAvx2;
+      s_pfBulk = nBulkAvx2;
+      return TRUE;
+    case DD_UTIL_PATH::StringMove:
+      if (!bFastStringMoves()) return FALSE;
+      s_pfBulk = nBulkStringMove;
+      return TRUE;
+  }
+  return FALSE;
+#else
+  return ePath == DD_UTIL_PATH::Best ? TRUE : FALSE;
+#endif
 }
 
 char DD_UTIL_FormCapNumeric(U32 u32Value) {

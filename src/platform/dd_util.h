@@ -30,3 +30,9 @@ void* DD_UTIL_MemsetProxy(void* pvDest, int nValue, size_t nLength, const char* 
 [[nodiscard]] U32 DD_UTIL_XlatCapNumeric(U32 u32Char);
 // 0..9 give '0'..'9', 10..35 give 'A'..'Z'; no range check.
 [[nodiscard]] char DD_UTIL_FormCapNumeric(U32 u32Value);
+
+// The processor's vector paths, for tests: Best (chosen at start), Narrow
+// (16-byte registers), Wide (32-byte registers), StringMove (the string
+// instruction for large copies). FALSE when this processor lacks the path.
+enum class DD_UTIL_PATH { Best, Narrow, Wide, StringMove };
+BOOLEAN DD_UTIL_bSelectVectorPath(DD_UTIL_PATH ePath);

@@ -1,5 +1,11 @@
-// Publication of the coprocessor's analogue readings. Stand-in until the
-// settings database is on this branch: it keeps the last readings.
+// Publication of the coprocessor's analogue readings to the settings
+// database, where the battery task (AD05, supply) and the water-temperature
+// task (AD00, AD02) read them.
 #include "h_coproc.h"
+#include "runtime/h_database.h"
 
-void H_COPROC_vPublishAnalogue(U32, U32, U32) {}
+void H_COPROC_vPublishAnalogue(U32 u32Ad00, U32 u32Ad02, U32 u32Ad05) {
+  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("AD00"), u32Ad00, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("AD02"), u32Ad02, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("AD05"), u32Ad05, P_NORMAL);
+}

@@ -5,7 +5,7 @@
 
 #include "dd_lcd.h"
 #include "runtime/l_types.h"
-#include "ui/g_bitmap_standin.h"
+#include "ui/g_types.h"
 
 // An 800 x 480 RGB565 picture, as the snapshot code hands it over.
 typedef U32 SCREEN_BUFFER;

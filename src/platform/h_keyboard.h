@@ -23,6 +23,8 @@ enum HKEY_ID : S32 {
   HKEY_NUM_KEYS = 13,
 };
 
+// Not to be included beside <linux/input.h>, whose KEY_UP and KEY_DOWN are
+// key-code macros.
 enum KEY_STATE : S32 { KEY_UP = 1, KEY_DOWN = 2, KEY_CHANGE = 3 };
 
 enum CURSOR_POSITION : S32 {

@@ -12,8 +12,10 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "platform/dd_sd.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_fs.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
@@ -88,7 +90,9 @@ int Main() {
   H_DATABASE_vInit();
   H_MEMORY_vInit();
   srand(static_cast<unsigned>(time(nullptr)));
+  DD_SD_vInit();
   T_MAIN_vSetupMailboxes();
+  LS_sync_vInit();
   (void)L_TASK_Start(UARTTASK);
   (void)L_TASK_Start(STARTTASK);
   while (!bStartupTaskInitialized.load()) usleep(1);

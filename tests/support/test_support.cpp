@@ -65,12 +65,15 @@ CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vec
   close(err[1]);
   const auto tStart = std::chrono::steady_clock::now();
   bool bSignalled = false;
+  int nFirstOutput = -1;
   bool bOutOpen = true, bErrOpen = true;
   char acBuf[4096];
   while (bOutOpen || bErrOpen) {
     const int nElapsed = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tStart).count());
-    if (!bSignalled && nSignalAfterMs >= 0 && nElapsed >= nSignalAfterMs) {
+    // The signal delay counts from the child's first log line, so that a
+    // slow start under load is not mistaken for a running unit.
+    if (!bSignalled && nSignalAfterMs >= 0 && nFirstOutput >= 0 && nElapsed - nFirstOutput >= nSignalAfterMs) {
       kill(pid, nSignal);
       bSignalled = true;
     }
@@ -87,6 +90,7 @@ CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vec
         (i == 0 ? bOutOpen : bErrOpen) = false;
       } else {
         (i == 0 ? r.sStdout : r.sStderr).append(acBuf, static_cast<size_t>(n));
+        if (i == 0 && nFirstOutput < 0) nFirstOutput = nElapsed;
       }
     }
   }

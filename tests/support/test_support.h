@@ -17,8 +17,9 @@ struct CHILD_RESULT {
   std::string sStderr;
 };
 
-// Runs tolvex with the arguments and extra environment ("NAME=value"); kills
-// it after nTimeoutMs.
+// Runs tolvex with the arguments and extra environment ("NAME=value"); sends
+// nSignal nSignalAfterMs after its first line of output, kills it after
+// nTimeoutMs.
 CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                             int nTimeoutMs = 20000, int nSignalAfterMs = -1, int nSignal = 0);
 

@@ -23,6 +23,7 @@
 
 #ifdef TOLVEX_HAVE_SDL2
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <linux/input.h>
 #endif
 
@@ -101,22 +102,66 @@ constexpr PC_KEY s_aPcKeys[] = {
     {SDLK_F3, KEY_K},
 };
 
+// SDL is loaded only when a window is asked for: the unit itself does not
+// depend on it, nor on the display and sound libraries behind it.
+struct SDL_API {
+  decltype(&SDL_Init) Init;
+  decltype(&SDL_GetError) GetError;
+  decltype(&SDL_CreateWindow) CreateWindow;
+  decltype(&SDL_CreateRenderer) CreateRenderer;
+  decltype(&SDL_CreateTexture) CreateTexture;
+  decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
+  decltype(&SDL_PollEvent) PollEvent;
+  decltype(&SDL_UpdateTexture) UpdateTexture;
+  decltype(&SDL_RenderClear) RenderClear;
+  decltype(&SDL_RenderCopy) RenderCopy;
+  decltype(&SDL_RenderPresent) RenderPresent;
+};
+
+bool bLoadSdl(SDL_API& api) {
+  void* pvLib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (pvLib == nullptr) return false;
+  const struct {
+    void** ppv;
+    const char* pcName;
+  } aSymbols[] = {
+      {reinterpret_cast<void**>(&api.Init), "SDL_Init"},
+      {reinterpret_cast<void**>(&api.GetError), "SDL_GetError"},
+      {reinterpret_cast<void**>(&api.CreateWindow), "SDL_CreateWindow"},
+      {reinterpret_cast<void**>(&api.CreateRenderer), "SDL_CreateRenderer"},
+      {reinterpret_cast<void**>(&api.CreateTexture), "SDL_CreateTexture"},
+      {reinterpret_cast<void**>(&api.WaitEventTimeout), "SDL_WaitEventTimeout"},
+      {reinterpret_cast<void**>(&api.PollEvent), "SDL_PollEvent"},
+      {reinterpret_cast<void**>(&api.UpdateTexture), "SDL_UpdateTexture"},
+      {reinterpret_cast<void**>(&api.RenderClear), "SDL_RenderClear"},
+      {reinterpret_cast<void**>(&api.RenderCopy), "SDL_RenderCopy"},
+      {reinterpret_cast<void**>(&api.RenderPresent), "SDL_RenderPresent"},
+  };
+  for (const auto& sym : aSymbols) {
+    *sym.ppv = dlsym(pvLib, sym.pcName);
+    if (*sym.ppv == nullptr) return false;
+  }
+  return true;
+}
+
 void vWindowThread() {
   SINK_STATE& s = sState();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    log_me("frame sink: no window (%s), running headless", SDL_GetError());
+  SDL_API sdl{};
+  const bool bLoaded = bLoadSdl(sdl);
+  if (!bLoaded || sdl.Init(SDL_INIT_VIDEO) != 0) {
+    log_me("frame sink: no window (%s), running headless", bLoaded ? sdl.GetError() : "SDL2 not found");
     std::lock_guard<std::mutex> g(s.lock);
     s.eKind = SINK::Headless;
     s.u64Delivered = s.u64Shown;
     s.cv.notify_all();
     return;
   }
-  SDL_Window* pWin = SDL_CreateWindow("tolvex", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT, 0);
-  SDL_Renderer* pRen = pWin != nullptr ? SDL_CreateRenderer(pWin, -1, 0) : nullptr;
+  SDL_Window* pWin = sdl.CreateWindow("tolvex", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT, 0);
+  SDL_Renderer* pRen = pWin != nullptr ? sdl.CreateRenderer(pWin, -1, 0) : nullptr;
   SDL_Texture* pTex =
-      pRen != nullptr ? SDL_CreateTexture(pRen, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT)
+      pRen != nullptr ? sdl.CreateTexture(pRen, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT)
                       : nullptr;
-  if (pTex == nullptr) log_me("frame sink: window set-up failed (%s)", SDL_GetError());
+  if (pTex == nullptr) log_me("frame sink: window set-up failed (%s)", sdl.GetError());
   std::vector<U16> local(PIXELS);
   for (;;) {
     SDL_Event ev;
@@ -129,9 +174,9 @@ void vWindowThread() {
         }
       }
     };
-    if (SDL_WaitEventTimeout(&ev, 10) != 0) {
+    if (sdl.WaitEventTimeout(&ev, 10) != 0) {
       vHandle(ev);
-      while (SDL_PollEvent(&ev) != 0) vHandle(ev);
+      while (sdl.PollEvent(&ev) != 0) vHandle(ev);
     }
     U64 u64Seq;
     {
@@ -141,10 +186,10 @@ void vWindowThread() {
       u64Seq = s.u64Shown;
     }
     if (pTex != nullptr) {
-      SDL_UpdateTexture(pTex, nullptr, local.data(), WIDTH * 2);
-      SDL_RenderClear(pRen);
-      SDL_RenderCopy(pRen, pTex, nullptr, nullptr);
-      SDL_RenderPresent(pRen);
+      sdl.UpdateTexture(pTex, nullptr, local.data(), WIDTH * 2);
+      sdl.RenderClear(pRen);
+      sdl.RenderCopy(pRen, pTex, nullptr, nullptr);
+      sdl.RenderPresent(pRen);
     }
     {
       std::lock_guard<std::mutex> g(s.lock);

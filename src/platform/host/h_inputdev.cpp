@@ -19,22 +19,31 @@ namespace {
 constexpr const char* DEVICE_PATH = "/dev/input/event0";
 constexpr int DEVICE_FD = 0x4100;
 
-std::mutex s_Lock;
-std::condition_variable s_Cv;
-std::deque<std::vector<U8>> s_Queue;
-int s_nWaiting = 0;
-bool s_bAbsent = false;
-bool s_bRemoved = false;
+struct QUEUE_STATE {
+  std::mutex lock;
+  std::condition_variable cv;
+  std::deque<std::vector<U8>> queue;
+  int nWaiting = 0;
+  bool bAbsent = false;
+  bool bRemoved = false;
+};
+
+// Never destroyed: the reader thread may still wait on it while the process
+// exits, and destroying a condition with a waiter blocks.
+QUEUE_STATE& q() {
+  static QUEUE_STATE* s_p = new QUEUE_STATE();
+  return *s_p;
+}
 
 }  // namespace
 
 int H_INPUTDEV_nOpen(const char* pcBoardPath, int) {
-  std::lock_guard<std::mutex> g(s_Lock);
-  if (pcBoardPath == nullptr || std::strcmp(pcBoardPath, DEVICE_PATH) != 0 || s_bAbsent) {
+  std::lock_guard<std::mutex> g(q().lock);
+  if (pcBoardPath == nullptr || std::strcmp(pcBoardPath, DEVICE_PATH) != 0 || q().bAbsent) {
     errno = ENOENT;
     return -1;
   }
-  s_bRemoved = false;
+  q().bRemoved = false;
   return DEVICE_FD;
 }
 
@@ -43,14 +52,14 @@ long H_INPUTDEV_nRead(int nFd, void* pvBuffer, size_t nLength) {
     errno = EBADF;
     return -1;
   }
-  std::unique_lock<std::mutex> g(s_Lock);
-  ++s_nWaiting;
-  s_Cv.notify_all();
-  s_Cv.wait(g, [] { return !s_Queue.empty() || s_bRemoved; });
-  --s_nWaiting;
-  if (s_Queue.empty()) return 0;
-  std::vector<U8> record = std::move(s_Queue.front());
-  s_Queue.pop_front();
+  std::unique_lock<std::mutex> g(q().lock);
+  ++q().nWaiting;
+  q().cv.notify_all();
+  q().cv.wait(g, [] { return !q().queue.empty() || q().bRemoved; });
+  --q().nWaiting;
+  if (q().queue.empty()) return 0;
+  std::vector<U8> record = std::move(q().queue.front());
+  q().queue.pop_front();
   const size_t n = record.size() < nLength ? record.size() : nLength;
   std::memcpy(pvBuffer, record.data(), n);
   return static_cast<long>(n);
@@ -79,28 +88,28 @@ void H_INPUTDEV_vPush(U16 u16Type, U16 u16Code, S32 s32Value) {
 void H_INPUTDEV_vPushRaw(const void* pvBytes, size_t nLength) {
   const auto* pu8 = static_cast<const U8*>(pvBytes);
   {
-    std::lock_guard<std::mutex> g(s_Lock);
-    s_Queue.emplace_back(pu8, pu8 + nLength);
+    std::lock_guard<std::mutex> g(q().lock);
+    q().queue.emplace_back(pu8, pu8 + nLength);
   }
-  s_Cv.notify_all();
+  q().cv.notify_all();
 }
 
 BOOLEAN H_INPUTDEV_bWaitReaderIdle(U32 u32Millis) {
-  std::unique_lock<std::mutex> g(s_Lock);
-  return s_Cv.wait_for(g, std::chrono::milliseconds(u32Millis), [] { return s_Queue.empty() && s_nWaiting > 0; })
+  std::unique_lock<std::mutex> g(q().lock);
+  return q().cv.wait_for(g, std::chrono::milliseconds(u32Millis), [] { return q().queue.empty() && q().nWaiting > 0; })
              ? TRUE
              : FALSE;
 }
 
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent) {
-  std::lock_guard<std::mutex> g(s_Lock);
-  s_bAbsent = bAbsent != FALSE;
+  std::lock_guard<std::mutex> g(q().lock);
+  q().bAbsent = bAbsent != FALSE;
 }
 
 void H_INPUTDEV_vRemove() {
   {
-    std::lock_guard<std::mutex> g(s_Lock);
-    s_bRemoved = true;
+    std::lock_guard<std::mutex> g(q().lock);
+    q().bRemoved = true;
   }
-  s_Cv.notify_all();
+  q().cv.notify_all();
 }

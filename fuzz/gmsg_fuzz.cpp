@@ -1,0 +1,131 @@
+// libFuzzer target: random bytes as a message body for each descriptor
+// family, as a whole message handed over by the packet transport and
+// dispatched through a table, and as a TCP stream read message by message.
+// Nothing may read past the input, leak pool blocks or end the process.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "runtime/database_msg.h"
+#include "runtime/datatype.h"
+#include "runtime/gmsg.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mem.h"
+#include "runtime/u_ipcrypt.h"
+
+namespace {
+
+struct MIXED {
+  U8 u8;
+  U32 u32Skip;
+  C_BUFFER buf;
+  DYNAMIC_ARRAY arr;
+  U16* pu16;
+  U32 aw[3];
+};
+const G_DATA_TYPE D_SKIP = DATATYPE_Excluded("D_SKIP", 4);
+const G_DATA_TYPE* const U32_LIST[] = {&DT_UNSIGNED32, nullptr};
+const G_DATA_TYPE D_ARR = DATATYPE_Descriptor("D_ARR", G_DF_DYNAMIC_ARRAY, sizeof(DYNAMIC_ARRAY), U32_LIST);
+const G_DATA_TYPE D_FIX = DATATYPE_Descriptor("D_FIX", G_DF_FIXED_ARRAY, 12, U32_LIST);
+const G_DATA_TYPE* const MIXED_LIST[] = {&DT_UNSIGNED8, &D_SKIP, &DT_BUFFER, &D_ARR, &DT_PTR_TO_UNSIGNED16, &D_FIX, nullptr};
+const G_DATA_TYPE D_MIXED = DATATYPE_Struct("D_MIXED", sizeof(MIXED), MIXED_LIST);
+const G_DATA_TYPE* const PTR_LIST[] = {&DT_PTR_TO_STRING, nullptr};
+const G_DATA_TYPE D_TEXTS = DATATYPE_Descriptor("D_TEXTS", G_DF_NULL_TERM_PTR_ARRAY, sizeof(void*), PTR_LIST);
+struct NAMED {
+  U32 u32;
+  char ac[4];
+};
+const G_DATA_TYPE* const NAMED_LIST[] = {&DT_UNSIGNED32, &DT_STRING, nullptr};
+const G_DATA_TYPE D_NAMED = DATATYPE_Struct("D_NAMED", sizeof(NAMED), NAMED_LIST);
+const G_DATA_TYPE* const NAMED_ARR_LIST[] = {&D_NAMED, nullptr};
+const G_DATA_TYPE D_PTR_NAMED = DATATYPE_Descriptor("D_PTR_NAMED", G_DF_POINTER_TO_TYPE, sizeof(void*), NAMED_ARR_LIST);
+
+const G_DATA_TYPE* const s_apTypes[] = {&DT_GMSG_STATUS,          &D_GMSG_DATABASE_NEW_DATA, &D_GMSG_DATABASE_UPDATE,
+                                        &D_MIXED,                 &D_TEXTS,                  &D_PTR_NAMED,
+                                        &uDT_PVRA_U_WAKELINE,     &DT_WSTRING,               &DT_PIVORA_COMMAND};
+constexpr size_t TYPE_COUNT = sizeof s_apTypes / sizeof s_apTypes[0];
+
+BOOLEAN bAccept(MBOX, GMSG_INFO*, void*, void*) { return TRUE; }
+
+const GMSG_MAP_INFO s_Table[] = {
+    {GMSG_ID_STATUS, bAccept, &DT_GMSG_STATUS, nullptr, nullptr},
+    {GMSG_ID_DATABASE_NEW_DATA, bAccept, &D_GMSG_DATABASE_NEW_DATA, nullptr, nullptr},
+    {GMSG_ID_DATABASE_UPDATE, bAccept, &D_GMSG_DATABASE_UPDATE, nullptr, nullptr},
+    {0x0D0005, bAccept, &D_MIXED, nullptr, nullptr},
+    {0x0D0006, bAccept, &D_TEXTS, nullptr, nullptr},
+    {0x0D0007, bAccept, &D_PTR_NAMED, nullptr, nullptr},
+    {0x1C0001, bAccept, &uDT_PVRA_U_WAKELINE, nullptr, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr},
+};
+
+void vDecodeBody(const G_DATA_TYPE* p, const U8* data, size_t size) {
+  // An exactly sized copy: any read past the end is caught.
+  U8* pu8 = new U8[size ? size : 1];
+  memcpy(pu8, data, size);
+  void* pv = nullptr;
+  int nRemaining = static_cast<int>(size), nSize = 0;
+  const int r = p->pfDeserialize(&pv, pu8, &nRemaining, &nSize, p);
+  if (r >= 0) {
+    if (r > static_cast<int>(size)) __builtin_trap();
+    if (p->eDataFormat != G_DF_CUSTOM) {
+      void* pvOut = nullptr;
+      int nRoom = 0, nOut = 0;
+      if (p->pfSerialize(pv, &pvOut, &nRoom, &nOut, p) >= 0) H_MEMORY_vFree(pvOut);
+    }
+    (void)p->pfDeallocate(pv, TRUE, p);
+  } else if (pv != nullptr) {
+    __builtin_trap();  // a failed decode leaves nothing behind
+  }
+  delete[] pu8;
+}
+
+// Free blocks of every pool: the same before and after each input.
+S64 s64FreeBlocks() {
+  S64 n = 0;
+  for (U32 i = 1; i <= H_MEMORY_NUM_POOLS; ++i) n += L_MEM_s32Available(H_MEMORY_sPoolMap(i)) * static_cast<S64>(i * 1000003);
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static const U8 au8Key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  U_IPCRYPT_vSetDataKey(au8Key);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size) {
+  if (size == 0 || size > GMSG_MAX_BODY) return 0;
+  const S64 s64Before = s64FreeBlocks();
+  // 1. One body for a descriptor chosen by the first byte.
+  vDecodeBody(s_apTypes[data[0] % TYPE_COUNT], data + 1, size - 1);
+
+  // 2. The bytes as a whole message from the packet transport, dispatched.
+  GMSG_MAILBOX mb{};
+  mb.pMsgMapInfoArray = s_Table;
+  U8* pu8 = static_cast<U8*>(H_MEMORY_pvMalloc(static_cast<U32>(size)));
+  memcpy(pu8, data, size);
+  GMSG_INFO info;
+  if (GMSG_bReceiveSocketAdapter(pu8, static_cast<U32>(size), &info)) {
+    info.Header.u32MsgFlags &= ~GMSG_FLAG_REQUEST;  // no task here to send a status
+    (void)GMSG_bHandleMsg(&mb, &info);
+    (void)GMSG_bFree(&info);
+  }
+
+  // 3. The bytes as a stream that then ends.
+  int fd[2];
+  if (size <= 65536 && socketpair(AF_UNIX, SOCK_STREAM, 0, fd) == 0) {
+    if (write(fd[1], data, size) == static_cast<ssize_t>(size)) {
+      close(fd[1]);
+      GSOCKET s{};
+      s.nSocket = fd[0];
+      for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) (void)GMSG_bFree(&info);
+    } else {
+      close(fd[1]);
+    }
+    close(fd[0]);
+  }
+  if (s64FreeBlocks() != s64Before) __builtin_trap();  // a pool block leaked
+  return 0;
+}

@@ -1,0 +1,16 @@
+#!/bin/bash
+# Builds the fuzz targets with clang and runs each for a bounded number of
+# inputs from a few seeds. Arguments: clang++ path, build folder.
+set -euo pipefail
+CXX="$1"
+OUT="$2"
+SRC="$(cd "$(dirname "$0")" && pwd)"
+cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$OUT" -j 2 >/dev/null
+SEEDS="$OUT/seeds"
+mkdir -p "$SEEDS"
+# A whole request (header and a 12-byte body) and a structure body.
+printf 'GMSG\x01\x00\x1a\x00\x01\x00\x00\x00\x0c\x00\x00\x00%056d\x05\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00' 0 > "$SEEDS/request"
+printf '\x03\x01\x00\x00\x00\x21\x43\x65\x87SFVR\x00\x01\x00\x00\x00\x02\x00\x00\x00\x07\x00' > "$SEEDS/newdata"
+export TOLVEX_CWD="$OUT"
+"$OUT/gmsg_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$SEEDS" 2>&1 | tail -n 5

@@ -1,0 +1,151 @@
+// GMSG client interface for tasks: registration of a task's mailbox with a
+// dispatch table and a port, sends, requests and replies by function call,
+// and the registry of registrations and their connections that the two GMSG
+// tasks work on. All socket work happens in those tasks.
+#pragma once
+
+#include <sys/select.h>
+
+#include "gmsg.h"
+#include "l_mbox.h"
+
+struct GMSG_REG_MAILBOX_NODE {
+  GMSG_MAILBOX Mailbox;
+  GMSG_REG_MAILBOX_NODE* pNext;
+};
+struct GMSG_REG_MAILBOX_LIST {
+  GMSG_REG_MAILBOX_NODE* pHead;
+};
+
+// Mailbox messages exchanged with the GMSG task (mailbox 53).
+struct MSG_GMSG_REGISTER {
+  GENERIC_MESSAGE Generic;
+  MBOX Mailbox;
+  MUTEX ResLock;
+  SEMA Sema;
+  const GMSG_MAP_INFO* pMsgMapInfo;
+  U16 u16Port;
+  BOOLEAN bSuccess;
+  BOOLEAN bUdp;
+};
+struct MSG_GMSG_UNREGISTER {
+  GENERIC_MESSAGE Generic;
+  MBOX Mailbox;
+  BOOLEAN bSuccess;
+};
+struct MSG_GMSG_NEW_MESSAGE {
+  GENERIC_MESSAGE Generic;
+  MBOX Mailbox;
+  int nSocket;
+};
+struct MSG_GMSG_NEW_MESSAGE_EXT {
+  GENERIC_MESSAGE Generic;
+  MBOX Mailbox;
+  void* cpMessageBody;
+  U32 u32MessageLength;
+  BOOLEAN bIsRaw;
+};
+struct MSG_GMSG_RECEIVE {
+  GENERIC_MESSAGE Generic;
+  MBOX Mailbox;
+  GMSG_INFO MsgInfo;
+};
+struct MSG_GMSG_SEND {
+  GENERIC_MESSAGE Generic;
+  MBOX Mailbox;
+  GMSG_INFO MsgInfo;
+  BOOLEAN bSuccess;
+};
+struct MSG_GMSG_DISCONNECT {
+  GENERIC_MESSAGE Generic;
+  MBOX Mailbox;
+  GMSG_ADDRESS Address;
+};
+// Send request of the unit network's packet transport (mailbox 58).
+struct MSG_SUDP_OUT_SEND {
+  GENERIC_MESSAGE Generic;
+  U8* ucpMessage;
+  U32 u32MessageLength;
+  U32 u32Address;
+  U32 u32Port;
+  U32 u32Raw;
+  U32 u32MultiPacket;
+};
+
+struct GMSG_ALT_TRANSPORT {
+  BOOLEAN bRaw;
+  U32 u32DataLength;
+  U32 u32MultiPacket;
+};
+
+// ---- for registered tasks ----
+
+[[nodiscard]] BOOLEAN U_GMSG_bRegisterMailbox(MBOX Mailbox, MUTEX ResLock, SEMA Sema, const GMSG_MAP_INFO* pMsgMapInfo,
+                                              U16 u16Port);
+[[nodiscard]] BOOLEAN U_GMSG_bRegisterMailboxAll(MBOX Mailbox, MUTEX ResLock, SEMA Sema,
+                                                 const GMSG_MAP_INFO* pMsgMapInfo, U16 u16Port, BOOLEAN bUdp);
+BOOLEAN U_GMSG_bUnregisterMailbox(MBOX Mailbox);
+BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId, const G_DATA_TYPE* pDataType,
+                     void* pData, U64 u64UserToken, U64 __u64ReplyToken, U32 u32Flags,
+                     const GMSG_ALT_TRANSPORT* altTransport, BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync,
+                     U32 u32TimeoutInMs);
+BOOLEAN U_GMSG_bSendMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                               const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken);
+BOOLEAN U_GMSG_bSendMsgNoWait(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                              const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken, U32 u32TimeoutInMs);
+BOOLEAN U_GMSG_bSendMsgNoWaitAsync(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                                   const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken, U32 u32TimeoutInMs);
+BOOLEAN U_GMSG_bSendMsgNoReplyAlt(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                                  const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken,
+                                  const GMSG_ALT_TRANSPORT* altTransport);
+BOOLEAN U_GMSG_bSendUdpMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, void* pData, U32 u32MsgLength);
+BOOLEAN U_GMSG_bRequest(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                        const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken);
+BOOLEAN U_GMSG_bReply(MBOX Mailbox, GMSG_INFO* pMsgInfo, GMSG_ID_TYPE eMsgId, const G_DATA_TYPE* pDataType,
+                      void* pData);
+BOOLEAN U_GMSG_bReplyWithStatus(MBOX Mailbox, GMSG_INFO* pMsgInfo, U32 u32MsgStatus);
+BOOLEAN U_GMSG_bDisconnect(MBOX Mailbox, const GMSG_ADDRESS* pAddress);
+BOOLEAN U_GMSG_bHandleReceive(MSG_GMSG_RECEIVE* pMsgReceive);
+BOOLEAN U_GMSG_bSkipReceive(MSG_GMSG_RECEIVE* pMsgReceive);
+[[nodiscard]] BOOLEAN U_GMSG_bGetMailboxAddress(GMSG_ADDRESS* pAddress, MBOX Mailbox);
+
+// ---- for the GMSG tasks ----
+
+[[nodiscard]] GMSG_REG_MAILBOX_NODE* U_GMSG_pAddNewMailboxNode(const GMSG_MAP_INFO* pMsgMapInfo, U16 u16Port,
+                                                               MBOX Mailbox, MUTEX ResLock, SEMA Sema, BOOLEAN bUdp);
+BOOLEAN U_GMSG_bDeleteMailboxNode(GMSG_REG_MAILBOX_NODE* pNode);
+BOOLEAN U_GMSG_bDeleteMailboxNodeById(MBOX Mailbox);
+[[nodiscard]] GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeById(MBOX Mailbox);
+[[nodiscard]] GMSG_REG_MAILBOX_NODE* U_GMSG_pAcquireMailboxNodeById(MBOX Mailbox, BOOLEAN bReading);
+[[nodiscard]] GMSG_REG_MAILBOX_NODE* U_GMSG_pAcquireMailboxNodeByFd(int nSocket, BOOLEAN* pbListenSocket,
+                                                                    BOOLEAN bReading);
+BOOLEAN U_GMSG_bAcquireMailboxNode(GMSG_REG_MAILBOX_NODE* pNode, BOOLEAN bReading);
+BOOLEAN U_GMSG_bReleaseMailboxNode(GMSG_REG_MAILBOX_NODE* pNode, BOOLEAN bReading);
+[[nodiscard]] GMSG_SOCKET_NODE* U_GMSG_pFindSocketNodeByFd(GMSG_REG_MAILBOX_NODE* pNode, int nSocket);
+[[nodiscard]] GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByFd(GMSG_REG_MAILBOX_NODE* pNode, int nSocket,
+                                                              BOOLEAN bReading);
+[[nodiscard]] GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByAddress(GMSG_REG_MAILBOX_NODE* pNode,
+                                                                   const GMSG_ADDRESS* pAddress, BOOLEAN bReading);
+BOOLEAN U_GMSG_bReleaseSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode, BOOLEAN bWasReading);
+GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress, BOOLEAN bReading,
+                                           BOOLEAN bAcquire);
+GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress,
+                                              BOOLEAN bReading, BOOLEAN bAcquire);
+BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode,
+                                        const GMSG_ADDRESS* pAddress);
+BOOLEAN U_GMSG_bDeleteSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode);
+[[nodiscard]] BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pReadFdSet, int* pnMaxSocket);
+BOOLEAN U_GMSG_bSignal(MBOX Mailbox);
+// Read end of the socket task's wake-up pipe (written with every signal of
+// semaphore 205), and its draining.
+[[nodiscard]] int U_GMSG_nWakeFd();
+void U_GMSG_vDrainWake();
+void U_GMSG_vOnTimer();
+void U_GMSG_vShutdown();
+
+// Notification hooks of the unit network; they do nothing.
+void U_NETMSG_vConnectSucceeded(GMSG_ADDRESS* pAddress, char* pcText);
+BOOLEAN U_NETMSG_bConnectFailed(GMSG_ADDRESS* pAddress, char* pcText);
+BOOLEAN U_NETMSG_bSendDataSucceeded(GMSG_ADDRESS* pAddress, char* pcText);
+BOOLEAN U_NETMSG_bSendDataFailed(GMSG_ADDRESS* pAddress, char* pcText);
+BOOLEAN U_NETMSG_bConnectionLost(GMSG_ADDRESS* pAddress, char* pcText);

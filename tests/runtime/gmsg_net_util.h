@@ -1,0 +1,63 @@
+// Shared fixture pieces of the GMSG task tests: a unique loopback address per
+// test process, starting the two GMSG tasks, and a registered task that
+// records what reaches its dispatch table.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/gmsg.h"
+#include "runtime/u_gmsg.h"
+
+struct NAV_BODY {
+  U32 a;
+  U32 b;
+};
+extern const G_DATA_TYPE DT_TEST_NAV_BODY;
+
+// One message that reached a test table, or a disconnect notice.
+struct NET_EVENT {
+  U32 u32Id = 0;
+  U32 u32Flags = 0;
+  U64 u64Token = 0;
+  U64 u64Serial = 0;
+  NAV_BODY body{};
+  GMSG_STATUS status{};
+  BOOLEAN bReply = FALSE;
+  U32 u32RequestA = 0;  // first word of the attached request copy
+  U32 u32Value = 0;  // settings value of a new-data message
+  U32 u32Valid = 0;
+  char acKey[8] = {0};
+  bool bDisconnect = false;
+  GMSG_ADDRESS peer{};
+};
+
+struct NET_LOG {
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<NET_EVENT> events;
+  void Add(const NET_EVENT& e);
+  // Waits until pred holds over the events, at most nMs.
+  bool WaitFor(const std::function<bool(const std::vector<NET_EVENT>&)>& pred, int nMs);
+  size_t Count(const std::function<bool(const NET_EVENT&)>& pred);
+};
+
+// A loopback address of this test process (127.a.b.c from the process id), so
+// that tests running side by side never share an address.
+std::string NET_sLoopbackAddress(int nUnit);
+U32 NET_u32Ip(const std::string& s);
+// Sets the unit address and starts the GMSG task and the socket task.
+void NET_vStartGmsg(const std::string& sAddress);
+// Table of a test service: answers a NAV body with a = 1 by {a + 10, b + 10},
+// leaves a = 2 unanswered, refuses a = 3; records replies and statuses. It
+// also serves the unit's settings (U32 values) to remote clients: fetch,
+// subscribe, unsubscribe and update, answered with the value as new data,
+// and records the new-data messages it receives as a client.
+extern const GMSG_MAP_INFO g_NetTestTable[];
+NET_LOG& NET_Log();
+// Takes every message of the mailbox for nMs (or until stop() holds), handing
+// GMSG receives back and recording disconnect notices.
+void NET_vServe(MBOX Mailbox, int nMs, const std::function<bool()>& stop = nullptr);
