@@ -7,6 +7,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_types.h"
 #include "ui/u_keyboard.h"
+#include "ui/u_view.h"
 
 enum SHUTDOWN_TYPE : S32 { POWER_DOWN = 1, RESET = 2 };
 
@@ -46,6 +47,9 @@ void T_KEYBOARD_vSendResetMessages();
 // Factory defaults: demonstration balloons visible again, every task reset,
 // SRDF set, good click. Runs in its caller's thread.
 void T_KEYBOARD_vRestoreFactoryDefaults();
+
+// Draw function of the shutdown countdown layer.
+void T_KEYBOARD_vDrawShutdownMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
 // The countdown text of a stage in the language, into a buffer of 100 bytes;
 // other values leave the buffer as it is.

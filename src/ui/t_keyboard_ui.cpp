@@ -1,17 +1,48 @@
 // The keyboard task's calls into the view and menu tasks: the shutdown
-// countdown layer and the view selection menu.
+// countdown layer (330, over every view) with its draw function, and the view
+// selection menu. The draw function runs in the view task and only reads the
+// countdown text number; the text buffer is its own.
 #include <atomic>
 
 #include "n2k/gui_keys_standin.h"
+#include "runtime/color.h"
+#include "runtime/language.h"
+#include "ui/g_fonts.h"
+#include "ui/g_string.h"
 #include "ui/t_keyboard_int.h"
+#include "ui/u_dialog_keys_standin.h"
+#include "ui/u_view.h"
 
 namespace {
 std::atomic<BOOLEAN> s_bCountdownShown{FALSE};
+char s_acShutdownText[100] = "";
+constexpr U32 READOUT_BACKGROUND = 128;
+constexpr U32 READOUT_TEXT = 131;
 }  // namespace
 
-void T_KEYBOARD_vShowCountdownLayer() { s_bCountdownShown = TRUE; }
+void T_KEYBOARD_vDrawShutdownMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
+  T_KEYBOARD_vComposeShutdownText(static_cast<SHUTDOWN_MESSAGE>(T_KEYBOARD_s32CountdownText()), nCurrentLanguage(),
+                                  s_acShutdownText);
+  const FONT_DEF* pFont = std_16x17_font_def_ptr;
+  if (pBitmap == nullptr || pFont == nullptr) return;
+  U32 u32Width = G_STRING_u32GetWidth(pFont, s_acShutdownText) + 14;
+  if (u32Width >= static_cast<U32>(pBitmap->pixels_wide)) u32Width = static_cast<U32>(pBitmap->pixels_wide) - 2;
+  const COLOR* pTable = gCOLOR_pcolColorTable;
+  U_DIALOG_STANDIN_vDrawBox(pBitmap, s_acShutdownText, pFont, u32Width,
+                            pTable != nullptr ? pTable[READOUT_BACKGROUND] : 0x0000,
+                            pTable != nullptr ? pTable[READOUT_TEXT] : 0xFFFF);
+}
 
-void T_KEYBOARD_vHideCountdownLayer() { s_bCountdownShown = FALSE; }
+void T_KEYBOARD_vShowCountdownLayer() {
+  s_bCountdownShown = TRUE;
+  (void)U_VIEW_bRegisterLayer(T_KEYBOARD_vDrawShutdownMessage, SHUTDOWN_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr,
+                              nullptr, nullptr);
+}
+
+void T_KEYBOARD_vHideCountdownLayer() {
+  s_bCountdownShown = FALSE;
+  (void)U_VIEW_bUnRegisterLayer(SHUTDOWN_LAYER);
+}
 
 void T_KEYBOARD_vOpenViewSelectionMenu() {
   GUI_vUnRegisterSelectViewMenu();

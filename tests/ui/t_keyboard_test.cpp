@@ -220,6 +220,24 @@ TEST_F(KeyFixture, ViewHoldOpensTheSelectionMenuOncePerPress) {
 }
 
 TEST_F(KeyFixture, PowerCountdownStagesAndRelease) {
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_CBUG, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  auto NextViewCommand = [](LAYER_ID* pLayer) {
+    auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_CBUG));
+    if (p == nullptr) return CMD_ID_INVALID_ID;
+    const CMD_ID e = p->Cmd;
+    if (e == CMD_ID_REGISTER_LAYER) {
+      const auto* pReg = reinterpret_cast<MSG_REGISTER_LAYER*>(p);
+      *pLayer = pReg->layer;
+      EXPECT_EQ(pReg->where_used, USED_BY_ALL);
+      EXPECT_EQ(pReg->pDrawFunction, &T_KEYBOARD_vDrawShutdownMessage);
+    } else if (e == CMD_ID_UNREGISTER_LAYER) {
+      *pLayer = reinterpret_cast<MSG_UNREGISTER_LAYER*>(p)->layer;
+    }
+    H_MEMORY_vDumpMail(&p->msghdr);
+    return e;
+  };
+  LAYER_ID eLayer = USED_BY_NONE;
   StartKeyboard();
   Register(A, KEYMASK_POWER, KEY_CHANGE, REGISTER_BASIC);
   At(0);
@@ -229,6 +247,9 @@ TEST_F(KeyFixture, PowerCountdownStagesAndRelease) {
   At(1000);
   EXPECT_TRUE(T_KEYBOARD_bCountdownShown());
   EXPECT_EQ(T_KEYBOARD_s32CountdownText(), FIRST_SHUTDOWN_MESSAGE);
+  EXPECT_EQ(NextViewCommand(&eLayer), CMD_ID_REGISTER_LAYER);
+  EXPECT_EQ(eLayer, SHUTDOWN_LAYER);
+  EXPECT_EQ(NextViewCommand(&eLayer), CMD_ID_INVALID_ID) << "registered once";
   At(1999);
   EXPECT_EQ(T_KEYBOARD_s32CountdownText(), FIRST_SHUTDOWN_MESSAGE);
   (void)Signalled(SEMA_VIEW_UPDATE);
@@ -237,6 +258,8 @@ TEST_F(KeyFixture, PowerCountdownStagesAndRelease) {
   EXPECT_TRUE(Signalled(SEMA_VIEW_UPDATE));
   Release(KEYMASK_POWER);
   EXPECT_FALSE(T_KEYBOARD_bCountdownShown());
+  EXPECT_EQ(NextViewCommand(&eLayer), CMD_ID_UNREGISTER_LAYER);
+  EXPECT_EQ(eLayer, SHUTDOWN_LAYER);
   // The owner got both edges; the next press counts from the start again.
   ASSERT_NE(Next(A), nullptr);
   ASSERT_NE(Next(A), nullptr);
