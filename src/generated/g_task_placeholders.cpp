@@ -31,7 +31,6 @@ void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
 void T_MMC_vMain() { L_TASK_vPlaceholderMain(28); }
 void T_BRISCA_vMain() { (void)L_TASK_Terminate(0); }
 void T_N_HISTORY_vMain() { L_TASK_vPlaceholderMain(30); }
-void T_BUTTON_vMain() { L_TASK_vPlaceholderMain(31); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
 void T_3D_HISTORY_vMain() { (void)L_TASK_Terminate(0); }
 void T_3D_PROCESS_vMain() { (void)L_TASK_Terminate(0); }
