@@ -196,6 +196,11 @@ S32 L_MEM_s32Available(MAP sMap) {
   return n;
 }
 
+S32 L_MEM_s32Waiting(MAP sMap) {
+  MAP_INFO* pmi = pMap(sMap);
+  return pmi == nullptr ? -lsMAP_INVALID : pmi->s32Waiters.load();
+}
+
 void L_MEM_Debug() {
   MAP_TABLE& mt = Table();
   log_me("memory block information (%d static %d dynamic)", 0, dnmaps);

@@ -13,4 +13,6 @@ ERC L_MEM_Free(MAP sMap, void* pvBlock);
 [[nodiscard]] S32 L_MEM_GetBlockSize(MAP sMap);
 // Free blocks of a map (for the dump and tests).
 [[nodiscard]] S32 L_MEM_s32Available(MAP sMap);
+// Tasks waiting for a block of the map (for the dump and tests).
+[[nodiscard]] S32 L_MEM_s32Waiting(MAP sMap);
 void L_MEM_Debug();

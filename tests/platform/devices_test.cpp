@@ -14,6 +14,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_options.h"
 #include "test_support.h"
+#include "ui/u_convert.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ class Speed : public ::testing::Test {
     setenv("TOLVEX_CWD", root.c_str(), 1);
     s_u32Now = 10000;
     H_SPEED_vSetClock(u32FakeNow);
+    U_CONVERT_vInitialiseConversionUtility();  // as Main does at boot
   }
   void TearDown() override { unsetenv("TOLVEX_HOST_ROOT"); }
   void Counter(U32 u32) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/h_memory.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_mem.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
@@ -60,6 +61,10 @@ TEST(Pool, FallsBackToLargerPoolsAndWaitsOnlyForTheSmallestFit) {
     (void)L_SEMA_Signal(DONE);
   });
   ASSERT_EQ(L_SEMA_WaitTicks(STARTED, 5000), 0);
+  // Once the task waits on the smallest pool, a freed block of a larger pool
+  // does not serve it.
+  for (int i = 0; i < 2500 && L_MEM_s32Waiting(H_MEMORY_sPoolMap(1)) == 0; ++i) L_CLOCK_Sleep(2);
+  ASSERT_EQ(L_MEM_s32Waiting(H_MEMORY_sPoolMap(1)), 1);
   // A freed block of a larger pool does not serve the waiter.
   void* pLarge = held[2].back();
   held[2].pop_back();
