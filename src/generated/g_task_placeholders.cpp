@@ -17,7 +17,6 @@ void T_INFO_vMain() { L_TASK_vPlaceholderMain(10); }
 void T_N_PROCESS_vMain() { L_TASK_vPlaceholderMain(11); }
 void T_N_PING_vMain() { L_TASK_vPlaceholderMain(12); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
-void T_MENU_vMain() { L_TASK_vPlaceholderMain(15); }
 void T_NAV_vMain() { L_TASK_vPlaceholderMain(16); }
 void T_NMEA_vMain() { L_TASK_vPlaceholderMain(19); }
 void T_ALARM_vMain() { L_TASK_vPlaceholderMain(20); }

@@ -40,6 +40,9 @@ void vReapChildren() {
 }  // namespace
 
 void DD_LCD_vInit() {
+  // Set up once: a second set-up would open the plane again and idle the
+  // buffer on display.
+  if (frame_buffer_fd == 1) return;
   if (omapfb_open(&g_lcdSurface) != 0) return;
   if (omapfb_start(&g_lcdSurface) != 0) {
     omapfb_close(&g_lcdSurface);

@@ -2,7 +2,7 @@
 // tasks above stay the same across boards.
 #include "h_display.h"
 
-void H_DISPLAY_vInitScreen(S32) {
+void H_DISPLAY_vInitScreen(MBOX) {
   DD_LCD_vInit();
   DD_LCD_vDisplayPowerOn();
 }

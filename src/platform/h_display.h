@@ -10,7 +10,7 @@
 // An 800 x 480 RGB565 picture, as the snapshot code hands it over.
 typedef U32 SCREEN_BUFFER;
 
-void H_DISPLAY_vInitScreen(S32 mailbox);
+void H_DISPLAY_vInitScreen(MBOX mailbox);
 [[nodiscard]] U32* H_DISPLAY_pu32GetDisplayBuffer();
 void H_DISPLAY_vFreeDisplayBuffer(U32* pu32Buffer);
 void H_DISPLAY_vDisplayBitmap(const BITMAP* pBitmap);

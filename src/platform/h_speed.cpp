@@ -4,14 +4,13 @@
 
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
-#include "ui/u_convert_standin.h"
+#include "ui/u_convert.h"
 
 namespace {
 
 constexpr float SpeedConvFactor[11] = {2.2063894f, 2.0027227f, 1.7651114f, 1.6293337f, 1.7007420f, 1.8330004f,
                                        1.8669449f, 1.8669449f, 1.9008893f, 1.9348012f, 1.9188033f};
 constexpr float MAX_SPEED_MPS = 50.0f;
-constexpr UNIT_TYPE UNITS_KNOTS = static_cast<UNIT_TYPE>(5);
 
 BOOLEAN firstAccess = TRUE;
 U32 s_u32Time = 0;  // reference of the elapsed-time measurement
@@ -47,7 +46,7 @@ BOOLEAN H_SPEED_bGetSpeed(float* pfData) {
   if (s32Band >= 10) s32Band = 10;
   if (s32Band < 0) s32Band = 0;  // below 1 Hz the whole part is 0: the first band
   const float fKnots = f * SpeedConvFactor[s32Band] * 0.1f;
-  const float fSpeed = static_cast<float>(dConvertToInternal(fKnots, D_SPEED, UNITS_KNOTS));
+  const float fSpeed = static_cast<float>(dConvertToInternal(fKnots, D_SPEED, U_KNOTS));
   *pfData = fSpeed;
   s_bFound = fSpeed <= MAX_SPEED_MPS ? TRUE : FALSE;
   return s_bFound;

@@ -5,6 +5,8 @@
 #include <png.h>
 
 #include <csignal>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -48,6 +50,9 @@ TEST(Display, BuffersAreTheFourQuartersTakenInOrder) {
   EXPECT_EQ(H_DISPLAY_pu32GetDisplayBuffer(), nullptr) << "a fifth take finds no idle buffer";
   H_DISPLAY_vFreeDisplayBuffer(taken[2]);
   EXPECT_EQ(H_DISPLAY_pu32GetDisplayBuffer(), taken[2]);
+  // A second set-up changes nothing: the buffers stay handed out.
+  H_DISPLAY_vInitScreen(0);
+  EXPECT_EQ(H_DISPLAY_pu32GetDisplayBuffer(), nullptr);
 }
 
 TEST(Display, FrameDrawnIntoIdleBufferIsVisibleAfterShow) {
@@ -227,7 +232,26 @@ TEST(Display, RunningUnitLeavesAPngOfTheScreen) {
   EXPECT_EQ(size.second, 480u);
 }
 
-TEST(Display, PngSinkWritesTheComposedPicture) {
+// The top-left and bottom-left pixels of a PNG as RGB; empty when unreadable.
+std::vector<int> PngCorners(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) return {};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<int> v;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_bytepp rows = png_get_rows(png, info);
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_image_height(png, info) == 480)
+      v = {rows[0][0], rows[0][1], rows[0][2], rows[479][0], rows[479][1], rows[479][2]};
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  fclose(f);
+  return v;
+}
+
+TEST(Display, PngSinkWritesTheComposedPictureAndPicturesCopiedInPlace) {
   const std::string dir = TEST_sTempDir();
   setenv("TOLVEX_DISPLAY", ("png:" + dir).c_str(), 1);
   H_DISPLAY_vInitScreen(0);
@@ -238,20 +262,19 @@ TEST(Display, PngSinkWritesTheComposedPicture) {
   for (U32 i = 0; i < PIXELS; ++i) pu16[i] = i < PIXELS / 2 ? 0xF800 : DD_LCD_COLOUR_KEY;  // red top half
   DD_LCD_vDisplayScreen(p);
   ASSERT_TRUE(H_FRAMESINK_bFlush(5000));
-  FILE* f = fopen((dir + "/screen.png").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_bytepp rows = png_get_rows(png, info);
-  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB);
-  const png_bytep top = rows[0];
-  const png_bytep bottom = rows[479];
-  EXPECT_EQ((std::vector<int>{top[0], top[1], top[2]}), (std::vector<int>{255, 0, 0}));
-  EXPECT_EQ((std::vector<int>{bottom[0], bottom[1], bottom[2]}), (std::vector<int>{0, 0, 255}));
-  png_destroy_read_struct(&png, &info, nullptr);
-  fclose(f);
+  EXPECT_EQ(PngCorners(dir + "/screen.png"), (std::vector<int>{255, 0, 0, 0, 0, 255}));
+
+  // A picture drawn elsewhere is copied into the visible buffer without a pan.
+  std::vector<U32> own(PIXELS / 2);
+  auto* pOwn = reinterpret_cast<U16*>(own.data());
+  for (U32 i = 0; i < PIXELS; ++i) pOwn[i] = 0x07E0;  // green
+  DD_LCD_vDisplayScreen(own.data());
+  std::vector<int> corners;
+  for (int n = 0; n < 500 && corners != std::vector<int>{0, 255, 0, 0, 255, 0}; ++n) {
+    usleep(10000);
+    corners = PngCorners(dir + "/screen.png");
+  }
+  EXPECT_EQ(corners, (std::vector<int>{0, 255, 0, 0, 255, 0}));
   unsetenv("TOLVEX_DISPLAY");
 }
 

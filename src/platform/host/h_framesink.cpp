@@ -1,7 +1,9 @@
-// Frame sink: takes every shown frame from the overlay device and delivers it
-// to the place TOLVEX_DISPLAY names, on a thread of its own so that showing a
-// frame never waits for a disk or a window. Only the newest frame is kept: a
-// slow sink skips frames, it never queues them.
+// Frame sink: delivers the visible picture to the place TOLVEX_DISPLAY names,
+// on a thread of its own so that showing a frame never waits for a disk or a
+// window. Like a display controller it reads the planes themselves: a pan
+// tells it where the visible screen is and wakes it, and it also picks up
+// pictures copied straight into the visible buffer. A slow sink skips
+// frames, it never queues them.
 #include "h_framesink.h"
 
 #include <png.h>
@@ -33,6 +35,7 @@ constexpr U32 WIDTH = 800;
 constexpr U32 HEIGHT = 480;
 constexpr U32 PIXELS = WIDTH * HEIGHT;
 constexpr auto PNG_PERIOD = std::chrono::milliseconds(500);
+constexpr auto WINDOW_PERIOD = std::chrono::milliseconds(33);
 
 enum class SINK { Headless, Window, Png };
 
@@ -41,9 +44,11 @@ struct SINK_STATE {
   std::string sDir;
   std::mutex lock;
   std::condition_variable cv;
-  std::vector<U16> frame;  // newest composed frame
-  U64 u64Shown = 0;        // frames handed over
-  U64 u64Delivered = 0;    // frames written or drawn (the newest counts for all before it)
+  const U16* pu16Overlay = nullptr;   // the visible screen of the overlay
+  const U16* pu16Graphics = nullptr;  // the graphics plane below it
+  S32 s32Key = -1;
+  U64 u64Shown = 0;      // pans handed over
+  U64 u64Delivered = 0;  // pans whose picture was written or drawn
 };
 
 SINK_STATE& sState() {
@@ -51,17 +56,38 @@ SINK_STATE& sState() {
   return *s_pState;
 }
 
+// The picture a viewer sees, composed under the lock; FALSE before any pan.
+bool bCompose(SINK_STATE& s, std::vector<U16>& out) {
+  if (s.pu16Overlay == nullptr) return false;
+  const U16 u16Key = static_cast<U16>(s.s32Key);
+  for (U32 i = 0; i < PIXELS; ++i) {
+    const U16 u16 = s.pu16Overlay[i];
+    out[i] = (s.s32Key >= 0 && s.pu16Graphics != nullptr && u16 == u16Key) ? s.pu16Graphics[i] : u16;
+  }
+  return true;
+}
+
+void vDelivered(SINK_STATE& s, U64 u64Seq) {
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    s.u64Delivered = u64Seq;
+  }
+  s.cv.notify_all();
+}
+
 void vPngThread() {
   SINK_STATE& s = sState();
   const std::string sPath = s.sDir + "/screen.png";
   const std::string sTemp = s.sDir + "/.screen.png.tmp";
-  std::vector<U16> local(PIXELS);
+  std::vector<U16> local(PIXELS), written;
+  bool bFailing = false;  // logged once per run of failed writes
   auto tLast = std::chrono::steady_clock::now() - PNG_PERIOD;
   for (;;) {
     U64 u64Seq;
     {
       std::unique_lock<std::mutex> g(s.lock);
-      s.cv.wait(g, [&] { return s.u64Shown != s.u64Delivered; });
+      // Woken by a pan, else every period to look for pictures copied in place.
+      s.cv.wait_for(g, PNG_PERIOD, [&] { return s.u64Shown != s.u64Delivered; });
       // At most two files a second; frames shown meanwhile replace this one.
       const auto tNext = tLast + PNG_PERIOD;
       if (std::chrono::steady_clock::now() < tNext) {
@@ -69,20 +95,23 @@ void vPngThread() {
         std::this_thread::sleep_until(tNext);
         g.lock();
       }
-      local = s.frame;
+      if (!bCompose(s, local)) continue;
       u64Seq = s.u64Shown;
+    }
+    if (local == written) {
+      vDelivered(s, u64Seq);
+      continue;
     }
     tLast = std::chrono::steady_clock::now();
     // Written beside and renamed, so that a reader never sees half a file.
     if (H_FRAMESINK_bWritePng(sTemp.c_str(), local.data(), WIDTH, HEIGHT) && rename(sTemp.c_str(), sPath.c_str()) == 0) {
-    } else {
+      written = local;
+      bFailing = false;
+    } else if (!bFailing) {
       log_me("frame sink: cannot write %s", sPath.c_str());
+      bFailing = true;
     }
-    {
-      std::lock_guard<std::mutex> g(s.lock);
-      s.u64Delivered = u64Seq;
-    }
-    s.cv.notify_all();
+    vDelivered(s, u64Seq);
   }
 }
 
@@ -163,6 +192,7 @@ void vWindowThread() {
                       : nullptr;
   if (pTex == nullptr) log_me("frame sink: window set-up failed (%s)", sdl.GetError());
   std::vector<U16> local(PIXELS);
+  auto tLastDraw = std::chrono::steady_clock::now() - WINDOW_PERIOD;
   for (;;) {
     SDL_Event ev;
     auto vHandle = [](const SDL_Event& e) {
@@ -178,24 +208,24 @@ void vWindowThread() {
       vHandle(ev);
       while (sdl.PollEvent(&ev) != 0) vHandle(ev);
     }
+    // Redrawn at most 30 times a second, whether or not a pan happened: a
+    // picture may have been copied into the visible buffer.
+    const auto tNow = std::chrono::steady_clock::now();
     U64 u64Seq;
     {
       std::lock_guard<std::mutex> g(s.lock);
-      if (s.u64Shown == s.u64Delivered) continue;
-      local = s.frame;
+      if (s.u64Shown == s.u64Delivered && tNow - tLastDraw < WINDOW_PERIOD) continue;
+      if (!bCompose(s, local)) continue;
       u64Seq = s.u64Shown;
     }
+    tLastDraw = tNow;
     if (pTex != nullptr) {
       sdl.UpdateTexture(pTex, nullptr, local.data(), WIDTH * 2);
       sdl.RenderClear(pRen);
       sdl.RenderCopy(pRen, pTex, nullptr, nullptr);
       sdl.RenderPresent(pRen);
     }
-    {
-      std::lock_guard<std::mutex> g(s.lock);
-      s.u64Delivered = u64Seq;
-    }
-    s.cv.notify_all();
+    vDelivered(s, u64Seq);
   }
 }
 #endif
@@ -207,13 +237,11 @@ void vStart() {
   if (std::strncmp(pcMode, "png:", 4) == 0 && pcMode[4] != '\0') {
     s.eKind = SINK::Png;
     s.sDir = pcMode + 4;
-    s.frame.assign(PIXELS, 0);
     std::thread(vPngThread).detach();
     log_me("frame sink: PNG frames in %s", s.sDir.c_str());
   } else if (std::strcmp(pcMode, "window") == 0) {
 #ifdef TOLVEX_HAVE_SDL2
     s.eKind = SINK::Window;
-    s.frame.assign(PIXELS, 0);
     std::thread(vWindowThread).detach();
 #else
     log_me("frame sink: built without SDL2, running headless");
@@ -236,13 +264,9 @@ void H_FRAMESINK_vShow(const U16* pu16Overlay, const U16* pu16Graphics, S32 s32K
   if (s.eKind == SINK::Headless || pu16Overlay == nullptr) return;
   {
     std::lock_guard<std::mutex> g(s.lock);
-    if (s.eKind == SINK::Headless) return;
-    U16* pOut = s.frame.data();
-    const U16 u16Key = static_cast<U16>(s32Key);
-    for (U32 i = 0; i < PIXELS; ++i) {
-      const U16 u16 = pu16Overlay[i];
-      pOut[i] = (s32Key >= 0 && pu16Graphics != nullptr && u16 == u16Key) ? pu16Graphics[i] : u16;
-    }
+    s.pu16Overlay = pu16Overlay;
+    s.pu16Graphics = pu16Graphics;
+    s.s32Key = s32Key;
     ++s.u64Shown;
   }
   s.cv.notify_all();

@@ -9,8 +9,9 @@
 
 #include "runtime/l_types.h"
 
-// Hands over a shown frame: 800 x 480 overlay pixels, the graphics plane below
-// them and the overlay's colour key (-1: none). Copies what it needs at once.
+// A pan: the visible 800 x 480 overlay screen, the graphics plane below it
+// (both plane memory that lives as long as the process) and the overlay's
+// colour key (-1: none). The sink reads them from then on.
 void H_FRAMESINK_vShow(const U16* pu16Overlay, const U16* pu16Graphics, S32 s32Key);
 // Waits until every frame shown so far has been delivered (written or drawn),
 // at most u32Millis; TRUE when delivered. Headless: TRUE at once.
