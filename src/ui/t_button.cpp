@@ -26,7 +26,6 @@
 #include "ui/t_tone.h"
 #include "ui/u_dialog_keys_standin.h"
 #include "ui/u_keyboard.h"
-#include "ui/u_phrase22.h"
 
 namespace {
 
@@ -53,8 +52,6 @@ KEY_CONTROL s_aKeys[3] = {
 constexpr TONE_BURST s_SavedTone = {
     2, 1, {{{2000, 1200, 1000}, 100, 100}, {{2000, 1200, 1000}, 500, 0}}, 0};
 
-constinit const U_PHRASE Radio_press_and_hold = U_PHRASE_Same("Press and hold to set shortcut");
-constinit const U_PHRASE Shortcut_Saved = U_PHRASE_Same("Shortcut Saved");
 
 S32 s_s32Pressed = -1;
 std::atomic<S32> s_eTimerUse{BUTTON_TIMER_NOT_IN_USE};
@@ -186,7 +183,7 @@ void T_BUTTON_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   const COLOR* pTable = gCOLOR_pcolColorTable;
   const COLOR colBack = pTable != nullptr ? pTable[READOUT_BACKGROUND] : 0x0000;
   const COLOR colText = pTable != nullptr ? pTable[READOUT_TEXT] : 0xFFFF;
-  const U32 u32Language = nCurrentLanguage() < U_PHRASE_NUM_LANGUAGES ? nCurrentLanguage() : 0;
+  const U32 u32Language = nCurrentLanguage();
   switch (s_eTimerUse.load()) {
     case BUTTON_KEY_DOWN:
     case BUTTON_HELPER_MESSAGE:

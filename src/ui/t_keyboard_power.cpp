@@ -14,7 +14,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "ui/t_keyboard_int.h"
-#include "ui/u_phrase22.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -43,8 +43,6 @@ constexpr LATE_STOP s_aLateStops[] = {{TMSG, 500, 0}, {TSLP, 2000, 2000}, {TETH,
 constexpr U32 POWER_RELEASE_POLL_MS = 250;
 constexpr U32 POWER_RELEASE_POLLS = 20;
 
-constinit const U_PHRASE Shutdown_in_seconds = U_PHRASE_Same("Shutdown in {#} seconds");
-constinit const U_PHRASE Shutting_Down = U_PHRASE_Same("Shutting Down...");
 
 std::atomic<U32> s_u32Stage{0};
 std::atomic<S32> s_s32Text{0};
@@ -106,7 +104,7 @@ S32 T_KEYBOARD_s32CountdownText() { return s_s32Text.load(); }
 
 void T_KEYBOARD_vComposeShutdownText(SHUTDOWN_MESSAGE eMessage, U32 u32Language, char* pcBuffer) {
   constexpr size_t BUFFER_BYTES = 100;
-  if (u32Language >= U_PHRASE_NUM_LANGUAGES) u32Language = 0;
+  if (u32Language >= static_cast<U32>(LANGUAGE_COUNT)) u32Language = 0;
   if (eMessage == FIRST_SHUTDOWN_MESSAGE || eMessage == SECOND_SHUTDOWN_MESSAGE) {
     const char* pc = Shutdown_in_seconds[u32Language];
     size_t n = 0;

@@ -11,6 +11,8 @@
 #include "ui/g_string.h"
 #include "ui/t_keyboard_int.h"
 #include "ui/u_dialog_keys_standin.h"
+#include "ui/t_menu.h"
+#include "ui/u_menu.h"
 #include "ui/u_view.h"
 
 namespace {
@@ -18,6 +20,7 @@ std::atomic<BOOLEAN> s_bCountdownShown{FALSE};
 char s_acShutdownText[100] = "";
 constexpr U32 READOUT_BACKGROUND = 128;
 constexpr U32 READOUT_TEXT = 131;
+constexpr MENU_PRIORITY MENU_RESTORE_FACTORY_DEFAULTS = static_cast<MENU_PRIORITY>(137);
 }  // namespace
 
 void T_KEYBOARD_vDrawShutdownMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
@@ -47,8 +50,12 @@ void T_KEYBOARD_vHideCountdownLayer() {
 void T_KEYBOARD_vOpenViewSelectionMenu() {
   GUI_vUnRegisterSelectViewMenu();
   GUI_vRegisterSelectViewMenu();
+  T_MENU_vActivateSpecifiedHotMenu(VIRTUAL_DISPLAY_VIEW_LAYER);
 }
 
-void T_KEYBOARD_vRegisterMenus() {}
+void T_KEYBOARD_vRegisterMenus() {
+  (void)U_MENU_bRegisterMainActionMenu(&Restore_Defaults, &PHRASE_MENU_SETUP, MENU_RESTORE_FACTORY_DEFAULTS,
+                                       T_KEYBOARD_vRestoreFactoryDefaults, TRUE, M_BASIC);
+}
 
 BOOLEAN T_KEYBOARD_bCountdownShown() { return s_bCountdownShown.load(); }

@@ -10,6 +10,8 @@
 #include "n2k/gui_keys_standin.h"
 #include "platform/u_reset.h"
 #include "ui/t_keyboard_int.h"
+#include "ui/t_menu.h"
+#include "ui/u_menu.h"
 
 namespace {
 
@@ -369,6 +371,26 @@ TEST_F(KeyboardShutdown, InitiateShutdownWithBothFlagsDoesNothingAndResetEnds) {
         for (;;) L_CLOCK_Sleep(1000);
       },
       ::testing::ExitedWithCode(10), "still running\n");
+}
+
+// At the run-system command the "Restore Defaults" action row goes to the
+// Setup tab, with a confirmation, calling the factory defaults.
+TEST_F(KeyFixture, RunSystemRegistersRestoreDefaults) {
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  StartKeyboard();
+  GENERIC_MESSAGE m{};
+  m.Cmd = CMD_ID_RUN_SYSTEM;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_KEYB, &m, 3, CBUGSEMA, 5000), lsSUCCESS);
+  auto* p = static_cast<MSG_ADD_MENU_ITEM*>(L_MBOX_Receive(M_MENU));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->descriptor.pMenuName, &Restore_Defaults);
+  EXPECT_EQ(p->pTabName, &PHRASE_MENU_SETUP);
+  EXPECT_EQ(p->descriptor.menuPriority, 137);
+  EXPECT_EQ(p->descriptor.control, M_ACTION);
+  EXPECT_EQ(p->descriptor.parameters.action.pt2Function, &T_KEYBOARD_vRestoreFactoryDefaults);
+  EXPECT_TRUE(p->descriptor.parameters.action.confirm);
+  H_MEMORY_vDumpMail(&p->header.msghdr);
 }
 
 // A model change and factory defaults reach every task but the keyboard task.

@@ -16,7 +16,9 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "ui/t_menu.h"
 #include "ui/t_tone.h"
+#include "ui/u_menu.h"
 
 namespace {
 
@@ -229,6 +231,25 @@ TEST_F(ToneTask, PitchChangePlaysTheSampleAndBadValuesAreCorrected) {
   BOOLEAN b = FALSE;
   ASSERT_TRUE(H_DATABASE_bFetchBoolean(CKCK, &b));
   EXPECT_TRUE(b);
+}
+
+// The pitch and sound-mode rows go to the menu task at start.
+TEST_F(ToneTask, RegistersItsTwoSelectors) {
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  StartTask();
+  std::vector<std::pair<MENU_NAME, MENU_NAME>> rows;
+  while (auto* p = static_cast<MSG_ADD_MENU_ITEM*>(L_MBOX_Receive(M_MENU))) {
+    EXPECT_EQ(p->header.Cmd, CMD_ID_REGISTER_MENU_ITEM);
+    EXPECT_EQ(p->descriptor.control, M_SELECTION_BOX);
+    rows.emplace_back(p->descriptor.pMenuName, p->pTabName);
+    H_MEMORY_vDumpMail(&p->header.msghdr);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].first, &Alarm_Tone);
+  EXPECT_EQ(rows[0].second, &Alarms);
+  EXPECT_EQ(rows[1].first, &Sound_Control);
+  EXPECT_EQ(rows[1].second, &PHRASE_MENU_SETUP);
 }
 
 TEST_F(ToneTask, KeyClicksFollowTheClickSwitch) {
