@@ -101,10 +101,10 @@ const KEY_CROSS_REFERENCE* pCross(HKEY_ID hKey) {
   return nullptr;
 }
 
-void vLink(HKEY_ID hKey, const MSG_REGISTER_FOR_KEYS& m) {
+bool bLink(HKEY_ID hKey, const MSG_REGISTER_FOR_KEYS& m) {
   const KEY_CROSS_REFERENCE* pc = pCross(hKey);
   auto* pNode = static_cast<KEY_USER*>(H_MEMORY_pvMalloc(sizeof(KEY_USER)));
-  if (pc == nullptr || pNode == nullptr) return;
+  if (pNode == nullptr) return false;
   pNode->key_ID = pc->KeyName;
   pNode->usage = m.usage;
   pNode->state = m.state;
@@ -118,6 +118,7 @@ void vLink(HKEY_ID hKey, const MSG_REGISTER_FOR_KEYS& m) {
   while (*pp != nullptr && static_cast<U32>((*pp)->usage) > static_cast<U32>(m.usage)) pp = &(*pp)->next;
   pNode->next = *pp;
   *pp = pNode;
+  return true;
 }
 
 void vReConfigure() {
@@ -136,13 +137,10 @@ void vReConfigure() {
 
 void vRegister(MSG_REGISTER_FOR_KEYS& m) {
   if (m.keys == KEYMASK_POWER) {
-    vLink(HKEY_POWER, m);
-    m.pass = TRUE;
+    if (bLink(HKEY_POWER, m)) m.pass = TRUE;
   } else {
     for (const HKEY_ID h : s_aeMixedOrder) {
-      if ((m.keys & pCross(h)->KeyName) == 0) continue;
-      vLink(h, m);
-      m.pass = TRUE;
+      if ((m.keys & pCross(h)->KeyName) != 0 && bLink(h, m)) m.pass = TRUE;
     }
   }
   vReConfigure();
