@@ -8,7 +8,6 @@
 void rtxcbug() {}
 void T_UART_vMain() { L_TASK_vPlaceholderMain(2); }
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
-void T_DISPLAY_vMain() { L_TASK_vPlaceholderMain(4); }
 void T_ADC_vMain() { L_TASK_vPlaceholderMain(7); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
 void T_INFO_vMain() { L_TASK_vPlaceholderMain(10); }

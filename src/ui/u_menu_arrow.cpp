@@ -2,8 +2,6 @@
 // from draw functions in the view task's thread.
 #include "ui/u_menu_arrow.h"
 
-#include <cstdio>
-
 #include "ui/g_line.h"
 
 namespace {
@@ -51,11 +49,4 @@ void U_MENU_vDrawArrowRight(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLO
 }
 void U_MENU_vDrawArrowLeft(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLOR color) {
   vDrawTriangle(pBitmap, anchor, arrowHeight, color, ARROW_DIRECTION::LEFT);
-}
-
-void U_MENU_vPrecisionFormat(char* endString, float value, U8 precision) {
-  static constexpr const char* s_apcFormat[] = {"%.0f", "%.1f", "%.2f", "%.3f"};
-  const char* pcFormat = s_apcFormat[precision < 3 ? precision : 3];
-  // 48 bytes hold any float with three decimals (FLT_MAX has 39 digits).
-  (void)std::snprintf(endString, 48, pcFormat, static_cast<double>(value));
 }

@@ -1,6 +1,5 @@
-// Small filled triangles (arrows) for menu controls, dialogs and views, and
-// the number text of numeric controls. A triangle of size n is drawn as
-// one-pixel lines: n is made odd (an even n loses one), the base line is n
+// Small filled triangles (arrows) for menu controls, dialogs and views. A
+// triangle of size n is drawn as one-pixel lines: n is made odd (an even n loses one), the base line is n
 // long, and each of the next n / 2 lines moves one pixel towards the tip and
 // loses one pixel at each end, so the tip is a single pixel.
 #pragma once
@@ -13,7 +12,3 @@ void U_MENU_vDrawArrowDown(BITMAP* pBitmap, POINT anchor, U32 arrowWidth, COLOR 
 // Base line from the anchor upwards, tip to the right or to the left.
 void U_MENU_vDrawArrowRight(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLOR color);
 void U_MENU_vDrawArrowLeft(BITMAP* pBitmap, POINT anchor, U32 arrowHeight, COLOR color);
-
-// "%.0f", "%.1f", "%.2f" for precision 0, 1, 2 and "%.3f" above. endString
-// must hold the text (at most 48 bytes for any float).
-void U_MENU_vPrecisionFormat(char* endString, float value, U8 precision);

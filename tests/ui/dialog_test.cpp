@@ -12,6 +12,7 @@
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
 #include "ui/u_dialog.h"
+#include "ui/u_menu.h"
 #include "ui/u_menu_arrow.h"
 
 namespace {

@@ -1,0 +1,43 @@
+// Stand-in for the trolling-motor autopilot link: the motor commands and
+// states and the settings keys that the display task's power-key menu uses.
+// The link task itself is not built yet; these requests post the command
+// message to its mailbox as the link expects it.
+#pragma once
+
+#include "generated/g_cmd_id.h"
+#include "runtime/h_database.h"
+#include "runtime/l_mbox.h"
+
+// Motor state in KVMS.
+enum PIVORA_NG_STATE : U32 {
+  NG_UNKNOWN = 0,
+  NG_STOWED = 1,
+  NG_DEPLOYING = 2,
+  NG_DEPLOYED = 3,
+  NG_STOWING = 4,
+  NG_PAUSED = 5,
+  NG_ERROR = 7,
+};
+
+constexpr U32 KV_CMD_STOW_MOTOR = 56;
+constexpr U32 KV_CMD_DEPLOY_MOTOR = 57;
+constexpr U32 KV_CMD_PAUSE_STOWDEPLOY = 58;
+
+// CMD_ID_PIVORA with a command and no data.
+struct MSG_PIVORA_COMMAND {
+  GENERIC_MESSAGE header;
+  U32 u32Command;
+};
+
+constexpr FOURCHARID KEY_KVNE = MAKE_FCID("KVNE");  // prop control enabled
+constexpr FOURCHARID KEY_KVPL = MAKE_FCID("KVPL");  // prop locked out
+constexpr FOURCHARID KEY_KVMS = MAKE_FCID("KVMS");  // motor state
+constexpr FOURCHARID KEY_KVCA = MAKE_FCID("KVCA");  // prop speed control not offered
+constexpr FOURCHARID KEY_KVPT = MAKE_FCID("KVPT");  // prop speed 0..10 (float)
+constexpr FOURCHARID KEY_KVRP = MAKE_FCID("KVRP");  // prop on
+
+// Each posts its command to mailbox 70 at priority 3; nothing when no
+// message block is free.
+void U_PIVORA_vStowMotor();
+void U_PIVORA_vDeployMotor();
+void U_PIVORA_vPauseMotor();
