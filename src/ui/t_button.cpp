@@ -24,7 +24,7 @@
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
 #include "ui/t_tone.h"
-#include "ui/u_dialog_keys_standin.h"
+#include "ui/u_dialog.h"
 #include "ui/u_keyboard.h"
 
 namespace {
@@ -188,9 +188,12 @@ void T_BUTTON_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     case BUTTON_KEY_DOWN:
     case BUTTON_HELPER_MESSAGE:
       // The readout palette's colours reversed.
-      if (std_11x14_font_def_ptr != nullptr)
-        U_DIALOG_STANDIN_vDrawBottomBlock(pBitmap, Radio_press_and_hold[u32Language], std_11x14_font_def_ptr,
-                                          colText, colBack);
+      if (std_11x14_font_def_ptr != nullptr) {
+        POINT ptAnchor{0, 0};
+        (void)U_DIALOG_u32DrawMessageBlock(pBitmap, Radio_press_and_hold[u32Language], std_11x14_font_def_ptr, 0,
+                                           JUSTIFICATION_CENTER, JUSTIFICATION_BOTTOM, &ptAnchor,
+                                           static_cast<U32>(pBitmap->pixels_wide), colText, colBack);
+      }
       break;
     case BUTTON_SAVED_MESSAGE: {
       const FONT_DEF* pFont = std_16x17_font_def_ptr;
@@ -199,7 +202,8 @@ void T_BUTTON_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
       U32 u32Width = G_STRING_u32GetWidth(pFont, pc) + 9;
       const U32 u32Max = static_cast<U32>(pBitmap->pixels_wide) - 10;
       if (u32Width > u32Max) u32Width = u32Max;
-      U_DIALOG_STANDIN_vDrawBox(pBitmap, pc, pFont, u32Width, colBack, colText);
+      U_DIALOG_vDrawDialog(pBitmap, pc, pFont, 0, static_cast<U16>(u32Width), nullptr, nullptr, JUSTIFICATION_CENTER,
+                           JUSTIFICATION_CENTER);
       break;
     }
     default:

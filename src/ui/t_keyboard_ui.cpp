@@ -5,12 +5,11 @@
 #include <atomic>
 
 #include "n2k/gui_keys_standin.h"
-#include "runtime/color.h"
 #include "runtime/language.h"
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
 #include "ui/t_keyboard_int.h"
-#include "ui/u_dialog_keys_standin.h"
+#include "ui/u_dialog.h"
 #include "ui/t_menu.h"
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
@@ -18,8 +17,6 @@
 namespace {
 std::atomic<BOOLEAN> s_bCountdownShown{FALSE};
 char s_acShutdownText[100] = "";
-constexpr U32 READOUT_BACKGROUND = 128;
-constexpr U32 READOUT_TEXT = 131;
 constexpr MENU_PRIORITY MENU_RESTORE_FACTORY_DEFAULTS = static_cast<MENU_PRIORITY>(137);
 }  // namespace
 
@@ -30,10 +27,8 @@ void T_KEYBOARD_vDrawShutdownMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   if (pBitmap == nullptr || pFont == nullptr) return;
   U32 u32Width = G_STRING_u32GetWidth(pFont, s_acShutdownText) + 14;
   if (u32Width >= static_cast<U32>(pBitmap->pixels_wide)) u32Width = static_cast<U32>(pBitmap->pixels_wide) - 2;
-  const COLOR* pTable = gCOLOR_pcolColorTable;
-  U_DIALOG_STANDIN_vDrawBox(pBitmap, s_acShutdownText, pFont, u32Width,
-                            pTable != nullptr ? pTable[READOUT_BACKGROUND] : 0x0000,
-                            pTable != nullptr ? pTable[READOUT_TEXT] : 0xFFFF);
+  U_DIALOG_vDrawDialog(pBitmap, s_acShutdownText, pFont, 2, static_cast<U16>(u32Width), nullptr, nullptr,
+                       JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
 }
 
 void T_KEYBOARD_vShowCountdownLayer() {
