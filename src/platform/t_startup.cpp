@@ -41,6 +41,7 @@
 #include "sonar/s_detect_standin.h"
 #include "ui/g_truetype.h"
 #include "ui/u_fonts.h"
+#include "ui/t_keyboard.h"
 #include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_convert.h"
@@ -355,13 +356,16 @@ void T_STARTUP_vCheckDiagnosticMode() {
   s_bInitialState = b;
   s_bDiagnosticMode = TRUE;
   (void)H_DATABASE_bUpdateValueBoolean(FCID_SVST, TRUE, P_NORMAL);
+  // A factory reset that follows (first start, card update) puts the view
+  // defaults back, SVST among them: watch it so System Status stays shown.
+  (void)H_DATABASE_bRegisterForDataWithConditions(FCID_SVST, M_STARTUP, TRUE, FALSE, FALSE);
 }
 
 void T_STARTUP_vStartQuickConfig() {
   U32 u32 = 0;
   if (!H_DATABASE_bFetchU32(SQCD, &u32)) {
     (void)H_DATABASE_bUpdateValueBoolean(SSRD, TRUE, P_NORMAL);
-    T_STARTUP_vRestoreFactoryDefaults();
+    T_KEYBOARD_vRestoreFactoryDefaults();
   }
   if (bIsSetTo(SRDF, TRUE)) {
     (void)H_DATABASE_bUpdateValueBoolean(SQCD, FALSE, P_NORMAL);
@@ -374,7 +378,7 @@ void T_STARTUP_vStartQuickConfig() {
 
 void T_STARTUP_vResetDefaultConfigAfterMMCUpdate() {
   if (!bIsSetTo(SSRD, TRUE)) return;
-  T_STARTUP_vRestoreFactoryDefaults();
+  T_KEYBOARD_vRestoreFactoryDefaults();
   (void)H_DATABASE_bUpdateValueBoolean(SSRD, FALSE, P_NORMAL);
 }
 
@@ -399,11 +403,6 @@ SYSTEM_STATE eHighlightedState() { return s_structStartupMenu[g_sStartupScreen.s
 }  // namespace
 
 STARTUP_TIMES& T_STARTUP_sTimes() { return s_sTimes; }
-
-void T_STARTUP_vRestoreFactoryDefaults() {
-  // The keyboard task's factory reset runs here once the keyboard task exists.
-  log_me("factory defaults requested");
-}
 
 void T_STARTUP_vStartSystem() {
   STARTUP_SCREEN_STATE& s = g_sStartupScreen;
@@ -538,7 +537,7 @@ void T_STARTUP_vInit() {
   if (!H_DATABASE_bFetchU32(SQCD, &u32)) {
     (void)H_DATABASE_bUpdateValueBoolean(SQCD, FALSE, P_NORMAL);
     (void)H_DATABASE_bUpdateValueBoolean(SSRD, TRUE, P_NORMAL);
-    T_STARTUP_vRestoreFactoryDefaults();
+    T_KEYBOARD_vRestoreFactoryDefaults();
   }
   if (bIsSetTo(SRDF, TRUE)) {
     (void)H_DATABASE_bUpdateEverythingU32(SSMD, 0, P_DEFAULT_SETTING, D_DEPTH, PHRASE_Max_Depth,
@@ -620,6 +619,10 @@ void T_STARTUP_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     vSetU32(FCID_SLNG, 0);
     vSendToNvram(CMD_ID_WRITE_TO_NVR, FCID_SLNG);
     vSelectFontsForLanguage();
+  } else if (pMsg->FourCharId == FCID_SVST) {
+    if (s_bDiagnosticMode && pMsg->dbValue.u32Val == FALSE) {
+      (void)H_DATABASE_bUpdateValueBoolean(FCID_SVST, TRUE, P_NORMAL);
+    }
   } else if (pMsg->FourCharId == FCID_CCST) {
     g_sStartupScreen.eState = static_cast<SYSTEM_STATE>(pMsg->dbValue.s32Val);
     s_bInMenu = FALSE;

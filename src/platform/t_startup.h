@@ -82,8 +82,6 @@ void T_STARTUP_vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
 void T_STARTUP_vHandleDBPOLLTimer();
 void T_STARTUP_vHandleShutdown();
 void T_STARTUP_vStartSystem();
-// Factory defaults at the first start and after a card update.
-void T_STARTUP_vRestoreFactoryDefaults();
 
 // The task's waits in milliseconds. Tests shorten them before the task starts.
 struct STARTUP_TIMES {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "g_font_defs.h"
+#include "network/t_ethernet_standin.h"
 #include "runtime/color.h"
 #include "runtime/l_log.h"
 #include "runtime/language.h"
@@ -271,6 +272,9 @@ void T_STARTUP_vDrawSelfTest(BITMAP* p) {
   if (!H_DATABASE_bFetchU32(FCID_SIPD, &u32Dynamic)) u32Dynamic = 0;
   if (u32Dynamic == 0) {
     T_STARTUP_EDIT_vFormatAddress(FCID_SIPA, acIp);
+  } else if (T_ETHERNET_bIsAddressReady()) {
+    char acCurrent[32] = "";
+    if (T_ETHERNET_vGetIPAddress(acCurrent) && acCurrent[0] != '\0') (void)snprintf(acIp, sizeof acIp, "%s", acCurrent);
   }
   char acMac[STARTUP_EDIT_MAC_TEXT];
   T_STARTUP_EDIT_vFormatMACAddress(acMac);
