@@ -42,9 +42,6 @@ enum : int { DIR_UP = 0, DIR_RIGHT = 1, DIR_DOWN = 2, DIR_LEFT = 3 };
 
 typedef BOOLEAN IPA_ACTION();
 
-typedef S32 LAYER_ID_T;
-constexpr LAYER_ID_T LAYER_STARTUP_EDIT = 299;
-constexpr LAYER_ID_T LAYER_STARTUP_CONF = 300;
 
 IPA_EDIT s_IPAddressEdit{};
 STARTUP_EDIT_STATE s_eStartupEditState = STARTUP_EDIT_NONE;
@@ -66,8 +63,8 @@ STARTUP_CONF_NODE* s_pConf = nullptr;
 
 // Keys and layers of the two screens: the start-up task's mailbox takes the
 // keys while a screen is open; the view task draws the screen's layer.
-void vOpenScreen(LAYER_ID_T eLayer);
-void vCloseScreen(LAYER_ID_T eLayer);
+void vOpenScreen(LAYER_ID eLayer);
+void vCloseScreen(LAYER_ID eLayer);
 
 void vClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vBadClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
@@ -285,14 +282,14 @@ void T_STARTUP_EDIT_vIPAddressSetup() {
   T_STARTUP_EDIT_vFormatAddress(FCID_SIPM, s_IPAddressEdit.sSubnetMask);
   T_STARTUP_EDIT_vFormatAddress(FCID_SIPG, s_IPAddressEdit.sDefaultGateway);
   s_IPAddressEdit.bDirty = FALSE;
-  vOpenScreen(LAYER_STARTUP_EDIT);
+  vOpenScreen(STARTUP_EDIT_LAYER);
 }
 
 void T_STARTUP_EDIT_vResetState() {
   if (s_eStartupEditState == STARTUP_EDIT_NONE) return;
   s_eStartupEditState = STARTUP_EDIT_NONE;
   s_IPAddressEdit.eState = IPA_EDIT_NONE;
-  vCloseScreen(LAYER_STARTUP_EDIT);
+  vCloseScreen(STARTUP_EDIT_LAYER);
 }
 
 void T_STARTUP_EDIT_vEditCancel() {
@@ -368,7 +365,7 @@ void T_STARTUP_EDIT_vConfirmationSetup(const char* pStatement, STARTUP_CONF_FUNC
   STARTUP_CONF_NODE** ppTail = &s_pConf;
   while (*ppTail != nullptr) ppTail = &(*ppTail)->pNext;
   *ppTail = pNode;
-  if (bWasEmpty) vOpenScreen(LAYER_STARTUP_CONF);
+  if (bWasEmpty) vOpenScreen(STARTUP_CONF_LAYER);
 }
 
 void T_STARTUP_EDIT_vResetConfState() {
@@ -376,7 +373,7 @@ void T_STARTUP_EDIT_vResetConfState() {
   if (pHead == nullptr) return;
   s_pConf = pHead->pNext;
   H_MEMORY_vFree(pHead);
-  if (s_pConf == nullptr) vCloseScreen(LAYER_STARTUP_CONF);
+  if (s_pConf == nullptr) vCloseScreen(STARTUP_CONF_LAYER);
 }
 
 BOOLEAN T_STARTUP_EDIT_bHandleConfKey(U32 u32Key, CURSOR_POSITION eCursor) {
@@ -580,16 +577,16 @@ BOOLEAN T_STARTUP_EDIT_bHandleConfKeys(const MSG_KEY_CHANGE* pMsg) {
 
 namespace {
 
-void vOpenScreen(LAYER_ID_T eLayer) {
+void vOpenScreen(LAYER_ID eLayer) {
   (void)U_KEYBOARD_bRegisterKeys(M_STARTUP, 0xFFEF, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
   (void)U_KEYBOARD_bRegisterKeys(M_STARTUP, KEY_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
-  DRAW_FUNCTION* pfn = eLayer == LAYER_STARTUP_EDIT ? T_STARTUP_EDIT_vRenderIPAddressSetup : T_STARTUP_EDIT_vRenderConf;
-  (void)U_VIEW_bRegisterLayer(pfn, static_cast<LAYER_ID>(eLayer), USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+  DRAW_FUNCTION* pfn = eLayer == STARTUP_EDIT_LAYER ? T_STARTUP_EDIT_vRenderIPAddressSetup : T_STARTUP_EDIT_vRenderConf;
+  (void)U_VIEW_bRegisterLayer(pfn, eLayer, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
 }
 
-void vCloseScreen(LAYER_ID_T eLayer) {
+void vCloseScreen(LAYER_ID eLayer) {
   (void)U_KEYBOARD_bUnregisterKeys(M_STARTUP, 0xFFFE);
-  (void)U_VIEW_bUnRegisterLayer(static_cast<LAYER_ID>(eLayer));
+  (void)U_VIEW_bUnRegisterLayer(eLayer);
 }
 
 }  // namespace
