@@ -12,6 +12,8 @@
 #include <cstdio>
 
 #include "generated/g_mutexes.h"
+#include "navdb/t_nav_standin.h"
+#include "runtime/h_database.h"
 #include "runtime/color.h"
 #include "runtime/l_mutex.h"
 #include "ui/g_box.h"
@@ -62,6 +64,59 @@ void vBox(BITMAP* p, COLOR c, S32 x, S32 y, S32 w, S32 h, U32 r, BOOLEAN bFilled
 void vLine(BITMAP* p, COLOR c, S32 x0, S32 y0, S32 x1, S32 y1) {
   POINT a{x0, y0}, b{x1, y1};
   G_LINE_vDraw(p, c, &a, &b);
+}
+
+constexpr U8 PIVORA_HOLDFAST_ICON = 71;
+constexpr FOURCHARID CLWC = MAKE_FCID("CLWC");
+constexpr FOURCHARID ICWP = MAKE_FCID("ICWP");
+constexpr FOURCHARID CLRT = MAKE_FCID("CLRT");
+constexpr FOURCHARID CCRT = MAKE_FCID("CCRT");
+const char* const PHRASE_HOLDFAST = "Holdfast";
+
+BOOLEAN bIsRouteKey(FOURCHARID id) {
+  for (const char* pc : {"IRT0", "IRT1", "IRT2", "IRT3", "IRT4"}) {
+    if (id == H_DATABASE_fcidFromText(pc)) return TRUE;
+  }
+  return id == CLRT ? TRUE : FALSE;
+}
+
+// A row's title, with the name of the navigation object its key names after
+// it (routes, the last created and the cursor waypoint, the route being
+// travelled). A key that names no navigation object adds nothing.
+const char* pcRowTitle(const MENU_ITEM* p, char* ac, size_t n) {
+  const char* pcTitle = T_MENU_pcPhrase(p->pMenuTitle);
+  U32 u32Index = 0;
+  BOOLEAN bValid = FALSE;
+  if ((p->control == M_ACTION_LIST || p->control == M_ACTION_LIST_SHRUNKEN) &&
+      p->parameters.actionList.FourCharId != 0) {
+    const FOURCHARID id = p->parameters.actionList.FourCharId;
+    if (!H_DATABASE_bFetchU32(id, &u32Index, &bValid) || !bValid) return pcTitle;
+    if (bIsRouteKey(id)) {
+      NAV_ROUTE sRoute{};
+      T_NAV_vCopyRoute(u32Index, &sRoute);
+      std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);
+      return ac;
+    }
+    if (id == CLWC || id == ICWP) {
+      NAV_WAYPOINT sWaypoint{};
+      T_NAV_vCopyWaypoint(u32Index, &sWaypoint);
+      if (sWaypoint.u8Icon == PIVORA_HOLDFAST_ICON) return PHRASE_HOLDFAST;
+      std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sWaypoint.sName), sWaypoint.sName);
+      return ac;
+    }
+    return pcTitle;
+  }
+  if ((p->control == M_ACTION || p->control == M_ACTION_HOT || p->control == M_ACTION_EXT) &&
+      p->priority == MENU_CURRENT_ACTIVE_ROUTE) {
+    S32 s32Route = -1;
+    if (H_DATABASE_bFetchS32(CCRT, &s32Route, &bValid) && bValid && s32Route >= 0) {
+      NAV_ROUTE sRoute{};
+      T_NAV_vCopyRoute(static_cast<U32>(s32Route), &sRoute);
+      std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);
+      return ac;
+    }
+  }
+  return pcTitle;
 }
 
 BOOLEAN bIsRanged(const MENU_ITEM* p) {
@@ -127,7 +182,8 @@ S32 s32ControlWidth(const MENU_ITEM* p, BOOLEAN bSelected) {
 }
 
 S32 s32TopWidth(const MENU_ITEM* p) {
-  S32 w = s32W(pLarge(), T_MENU_pcPhrase(p->pMenuTitle)) + 10;
+  char ac[64];
+  S32 w = s32W(pLarge(), pcRowTitle(p, ac, sizeof ac)) + 10;
   if (bIsRanged(p)) w += s32W(pLarge(), p->value_string) + 10;
   if (p->control == M_ANGLE_ADJUST) {
     w += s32IconW(&Radar_hdg_left_icon) + s32IconW(&Radar_hdg_right_icon) + 16;
@@ -159,7 +215,8 @@ void vDrawRow(BITMAP* p, const MENU_ITEM* pItem, S32 x, S32 y, S32 w, BOOLEAN bI
     G_ICON_vPut(p, pItem->pMenuIcon, &a);
     tx += s32IconW(pItem->pMenuIcon) + 6;
   }
-  vText(p, pLarge(), colour(69), tx, y + 37, T_MENU_pcPhrase(pItem->pMenuTitle));
+  char acTitle[64];
+  vText(p, pLarge(), colour(69), tx, y + 37, pcRowTitle(pItem, acTitle, sizeof acTitle));
   if (pItem->control == M_CHECK_LIST || pItem->control == M_CHECK_BOX) {
     U_MENU_vDrawControlCheckBox(p, POINT{x, y}, pItem->unitsValue.u32Val, static_cast<U32>(w), ROW_HEIGHT);
     return;
@@ -316,7 +373,8 @@ void T_MENU_vDrawMenuActiveItem(BITMAP* pBitmap) {
     vDrawAngleAdjust(pBitmap, pItem, x, y, w);
     return;
   }
-  vText(pBitmap, pLarge(), colour(68), tx, y + 37, T_MENU_pcPhrase(pItem->pMenuTitle));
+  char acTitle[64];
+  vText(pBitmap, pLarge(), colour(68), tx, y + 37, pcRowTitle(pItem, acTitle, sizeof acTitle));
   if (bIsRanged(pItem)) {
     vText(pBitmap, pLarge(), colour(68), x + w - 3 - s32W(pLarge(), pItem->value_string), y + 37,
           pItem->value_string);

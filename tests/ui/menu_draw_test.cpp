@@ -3,8 +3,10 @@
 // edges, with the geometry the frames rest on checked directly.
 #include "golden_support.h"
 #include "menu_fixture.h"
+#include "navdb/t_nav_standin.h"
 #include "ui/g_bmp.h"
 #include "ui/g_fonts.h"
+#include "ui/g_string.h"
 #include "ui/g_icon.h"
 #include "ui/t_menu_draw.h"
 #include "ui/t_menu_keys.h"
@@ -191,4 +193,22 @@ TEST_F(MenuDraw, NineRowsWithTheLastSelectedShowOnlyTheUpArrow) {
   G_BUFFERS_vFreeFullScreenBitmap(p);
 }
 
+// Rows keyed to a route or waypoint carry its name: the menu widens by the
+// name's width; a waypoint with the position-hold symbol is titled "Holdfast".
+TEST_F(MenuDraw, NavigationRowsCarryTheObjectsName) {
+  static const MENU_NAME s_apChoices[] = {&kModes[0], &kModes[1]};
+  static const MENU_FUNCTION s_afn[] = {vAction, vAction};
+  ASSERT_TRUE(U_MENU_bRegisterTab(&kTabs[1], SONAR_TAB_PRIORITY, nullptr, M_BASIC));
+  ASSERT_TRUE(U_MENU_bRegisterMainActionListMenu(&kRows[5], &kTabs[1], static_cast<MENU_PRIORITY>(1), s_apChoices,
+                                                 s_afn, 2, MAKE_FCID("IRT0"), nullptr, M_BASIC));
+  Pump();
+  SetS32("IRT0", 3);
+  T_MENU_vActivateMainMenu();
+  Pump();
+  const U32 u32Plain = T_MENU_u32FindMinMenuWidths(s_numActiveMenuItems);
+  T_NAV_vStandInSetRoute(3, "To the long harbour wall");
+  const U32 u32Named = T_MENU_u32FindMinMenuWidths(s_numActiveMenuItems);
+  EXPECT_EQ(u32Named - u32Plain,
+            G_STRING_u32GetWidth(std_16x17_font_def_ptr, "To the long harbour"));  // the stand-in keeps 19
+}
 }  // namespace
