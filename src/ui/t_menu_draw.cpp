@@ -210,13 +210,17 @@ void vDrawRowFrame(BITMAP* p, S32 x, S32 y, S32 w) {
 void vDrawRow(BITMAP* p, const MENU_ITEM* pItem, S32 x, S32 y, S32 w, BOOLEAN bIconLeft) {
   vDrawRowFrame(p, x, y, w);
   S32 tx = x + 6;
+  const BOOLEAN bExt = pItem->control == M_ACTION_EXT ? TRUE : FALSE;
+  if (bExt && pItem->parameters.actionExt.bDispIconAlways) bIconLeft = TRUE;
   if (bIconLeft && pItem->pMenuIcon != nullptr) {
     const POINT a{x + 6, y + (ROW_HEIGHT - s32IconH(pItem->pMenuIcon)) / 2};
     G_ICON_vPut(p, pItem->pMenuIcon, &a);
     tx += s32IconW(pItem->pMenuIcon) + 6;
   }
   char acTitle[64];
-  vText(p, pLarge(), colour(69), tx, y + 37, pcRowTitle(pItem, acTitle, sizeof acTitle));
+  if (!(bExt && pItem->parameters.actionExt.bDispIconAlways && pItem->parameters.actionExt.bDispIconOnly)) {
+    vText(p, pLarge(), colour(69), tx, y + 37, pcRowTitle(pItem, acTitle, sizeof acTitle));
+  }
   if (pItem->control == M_CHECK_LIST || pItem->control == M_CHECK_BOX) {
     U_MENU_vDrawControlCheckBox(p, POINT{x, y}, pItem->unitsValue.u32Val, static_cast<U32>(w), ROW_HEIGHT);
     return;
@@ -614,6 +618,14 @@ void T_MENU_vDrawSubMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
           yTitle + 6 + static_cast<S32>(G_FONTS_u32GetDescenderHeight(pSmall())), pcTitle);
   } else {
     yTop = 476 - ROW_HEIGHT - 2;
+  }
+  // In the readout views a sub menu shows the selected row's icon beside its title.
+  const LAYER_ID eView = T_MENU_eCurrentView();
+  if (bTitle && T_MENU_bIsSubMenuKind(s_activeMenu) && eView >= 67 && eView <= 70 && s_activeMenuItemIndex >= 0 &&
+      s_activeMenuItemIndex < nRows && s_activeMenuList[s_activeMenuItemIndex]->pMenuIcon != nullptr) {
+    const ICON* pIcon = s_activeMenuList[s_activeMenuItemIndex]->pMenuIcon;
+    const POINT a{x + w + 8, yTitle + (fh + 12 - s32IconH(pIcon)) / 2};
+    G_ICON_vPut(pBitmap, pIcon, &a);
   }
   const S32 bottom = nRows > 0 ? std::min<S32>(s_BottomMenuItem, nRows - 1) : top;
   const S32 visible = nRows > 0 ? bottom - top + 1 : 1;

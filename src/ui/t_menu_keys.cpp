@@ -17,9 +17,7 @@ namespace {
 
 constexpr FOURCHARID RMNU = MAKE_FCID("RMNU");
 constexpr FOURCHARID CVAS = MAKE_FCID("CVAS");
-TICKS s_tTestOffset = 0;
-
-TICKS tNow() { return static_cast<TICKS>(L_CLOCK_qwGetTimeInMillis()) + s_tTestOffset; }
+TICKS tNow() { return static_cast<TICKS>(L_CLOCK_qwGetTimeInMillis()); }
 void vGood() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vBad() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 void vClick(BOOLEAN bAccepted, U32 u32Count) {
@@ -554,6 +552,12 @@ BOOLEAN bHandleInfoKey() {
     return TRUE;
   }
   if (pRow == nullptr) return FALSE;
+  if (s_activeMenu == FLOATING_MENU && pRow->control == M_ANGLE_ADJUST) {
+    const MENU_FUNCTION fnOnInfo = pRow->parameters.angleAdjust.fnCbOnInfo;
+    T_MENU_vDoRemoveMenus(FALSE);
+    if (fnOnInfo != nullptr) fnOnInfo();
+    return TRUE;
+  }
   switch (pRow->control) {
     case M_CHECK_LIST:
     case M_CHECK_BOX:
@@ -588,7 +592,8 @@ BOOLEAN bHandleGoToKey() {
 
 }  // namespace
 
-void T_MENU_vTestAdvanceKeyClock(TICKS tMillis) { s_tTestOffset += tMillis; }
+// Moving the last opening or move back in time is the same as waiting.
+void T_MENU_vTestAdvanceKeyClock(TICKS tMillis) { s_timer -= tMillis; }
 
 void T_MENU_vDispatchKey(const MSG_KEY_CHANGE* pKey) {
   if (s_bMenuHidden && pKey->key != KEYMASK_EXIT) return;

@@ -12,5 +12,5 @@ void T_MENU_vDispatchKey(const MSG_KEY_CHANGE* pKey);
 // West are ignored.
 constexpr TICKS MENU_SIDEWAYS_HOLD_MS = 500;
 
-// Test hook: moves the clock that the sideways hold-over reads.
+// Test hook: lets the sideways hold-over pass as if tMillis had gone by.
 void T_MENU_vTestAdvanceKeyClock(TICKS tMillis);
