@@ -185,6 +185,20 @@ S32 s32TopWidth(const MENU_ITEM* p) {
   char ac[64];
   S32 w = s32W(pLarge(), pcRowTitle(p, ac, sizeof ac)) + 10;
   if (bIsRanged(p)) w += s32W(pLarge(), p->value_string) + 10;
+  // Rows that end in a marker keep their title clear of it.
+  switch (p->control) {
+    case M_ACTION:
+    case M_ACTION_HOT:
+    case M_ACTION_EXT:
+    case M_SUB_MENU:
+    case M_SUB_MENU_HOT:
+    case M_ACTION_LIST:
+    case M_ACTION_LIST_SHRUNKEN:
+      w += 50;
+      break;
+    default:
+      break;
+  }
   if (p->control == M_ANGLE_ADJUST) {
     w += s32IconW(&Radar_hdg_left_icon) + s32IconW(&Radar_hdg_right_icon) + 16;
   }

@@ -211,4 +211,50 @@ TEST_F(MenuDraw, NavigationRowsCarryTheObjectsName) {
   EXPECT_EQ(u32Named - u32Plain,
             G_STRING_u32GetWidth(std_16x17_font_def_ptr, "To the long harbour"));  // the stand-in keeps 19
 }
+// A sub menu opened from a main-menu row: its title box and rows; with the
+// bird's-eye view current the main menu and sub menus sit 38 pixels further right.
+TEST_F(MenuDraw, SubMenuLayerAndBirdsEyeOffset) {
+  static const char* const kSub[22] = TEST_PHRASE("Sonar Setup");
+  static const char* const kGo[22] = TEST_PHRASE("More");
+  static const MENU_NAME s_apChoice[] = {&kGo};
+  static const MENU_NAME s_apSub[] = {&kSub};
+  ASSERT_TRUE(U_MENU_bRegisterTab(&kTabs[1], SONAR_TAB_PRIORITY, &Anchor1_icon, M_BASIC));
+  ASSERT_TRUE(U_MENU_bRegisterMainSubMenu(&kRows[6], &kTabs[1], static_cast<MENU_PRIORITY>(1), s_apChoice, s_apSub,
+                                          nullptr, 1, M_BASIC));
+  ASSERT_TRUE(U_MENU_bRegisterSubMenu(&kSub, NO_PRIORITY, nullptr, M_BASIC));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(U_MENU_bRegisterSubMenuActionMenu(&kRows[7 + i], &kSub, nullptr, static_cast<MENU_PRIORITY>(i + 1),
+                                                  vAction, FALSE, M_BASIC));
+  }
+  Pump();
+  Key(KEYMASK_MENU);
+  Press(CURSOR_SOUTH);
+  T_MENU_vTestAdvanceKeyClock(MENU_SIDEWAYS_HOLD_MS + 1);
+  Press(CURSOR_EAST);
+  ASSERT_EQ(s_activeMenu, MAIN_SUB_MENU);
+  ASSERT_EQ(s_numActiveMenuItems, 3);
+  Golden("menu_sub", [](BITMAP* p) { T_MENU_vDrawSubMenuLayer(p, nullptr); });
+  auto leftmost = [](S32 s32Offset) {
+    s_s32MainMenuOffset = s32Offset;
+    BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
+    G_BMP_vSet(p, 0x0001);
+    T_MENU_vDrawSubMenuLayer(p, nullptr);
+    S32 x0 = -1;
+    for (S32 x = 0; x < 800 && x0 < 0; ++x) {
+      for (S32 y = 0; y < 480; ++y) {
+        if (Px(p, x, y) != 0x0001) {
+          x0 = x;
+          break;
+        }
+      }
+    }
+    G_BUFFERS_vFreeFullScreenBitmap(p);
+    return x0;
+  };
+  EXPECT_EQ(leftmost(0), 160);
+  SetS32("CVEW", 23);
+  Pump();
+  EXPECT_EQ(s_s32MainMenuOffset, 38);
+  EXPECT_EQ(leftmost(s_s32MainMenuOffset), 198);
+}
 }  // namespace
