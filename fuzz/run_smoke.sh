@@ -14,3 +14,7 @@ printf 'GMSG\x01\x00\x1a\x00\x01\x00\x00\x00\x0c\x00\x00\x00%056d\x05\x00\x00\x0
 printf '\x03\x01\x00\x00\x00\x21\x43\x65\x87SFVR\x00\x01\x00\x00\x00\x02\x00\x00\x00\x07\x00' > "$SEEDS/newdata"
 export TOLVEX_CWD="$OUT"
 "$OUT/gmsg_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$SEEDS" 2>&1 | tail -n 5
+for t in base64_fuzz hex_rle_fuzz; do
+  mkdir -p "$OUT/seeds-$t"
+  "$OUT/$t" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$OUT/seeds-$t" 2>&1 | tail -n 2
+done

@@ -8,7 +8,6 @@
 void rtxcbug() {}
 void T_UART_vMain() { L_TASK_vPlaceholderMain(2); }
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
-void T_VIEW_vMain() { L_TASK_vPlaceholderMain(5); }
 void T_VIEWKEY_vMain() { L_TASK_vPlaceholderMain(6); }
 void T_ADC_vMain() { L_TASK_vPlaceholderMain(7); }
 void T_KEYBOARD_vMain() { L_TASK_vPlaceholderMain(8); }

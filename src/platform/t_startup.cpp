@@ -3,9 +3,11 @@
 // on its mailbox like every other task.
 #include <cstring>
 
+#include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "h_display.h"
 #include "runtime/l_log.h"
+#include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "t_main.h"
 
@@ -19,6 +21,8 @@ void T_STARTUP_vMain() {
   }
   static constexpr TASK s_EarlyTasks[] = {DISPTASK, VIEWTASK, VIEWKEYTASK, NVRTASK, KBDTASK, MENUTASK};
   for (const TASK t : s_EarlyTasks) (void)L_TASK_Start(t);
+  // The view task draws from here on: ask it for its first frame.
+  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   log_me("start-up task initialised");
   bStartupTaskInitialized = TRUE;
   L_TASK_vPlaceholderMain(STARTTASK);

@@ -1,4 +1,4 @@
-// Layer registration: the identifiers, panes and window specification that
+// Layer registration: the identifiers, panes and WINDOW_SPECIFICATION that
 // every draw function works with, the two messages that file and remove a
 // layer with the view task, and the client requests that send them. Callers:
 // every task that shows something; the requests run in the caller's thread,

@@ -38,10 +38,10 @@ TEST(Process, BadCommandLinesExitWithStatusOne) {
 
 TEST(Process, SignalsExitWithStatusTwoAndSigintDumpsObjects) {
   const std::string dir = TEST_sTempDir();
-  const CHILD_RESULT term = TEST_RunTolvex({}, Env(dir), 20000, 500, SIGTERM);
+  const CHILD_RESULT term = TEST_RunTolvexUntil({}, Env(dir), "boot sequence starts", 300, SIGTERM);
   EXPECT_EQ(term.nStatus, 2);
   EXPECT_EQ(term.sStderr.find("task information"), std::string::npos);
-  const CHILD_RESULT intr = TEST_RunTolvex({}, Env(dir), 20000, 500, SIGINT);
+  const CHILD_RESULT intr = TEST_RunTolvexUntil({}, Env(dir), "boot sequence starts", 300, SIGINT);
   EXPECT_EQ(intr.nStatus, 2);
   for (const char* pc : {"task information (69 total)", "timer information", "semaphore information (280 total)",
                          "queue information (12 total)", "mutex information (104 total)",
@@ -75,7 +75,7 @@ TEST(Process, NoLogSilencesTheLogButQuitStillWorks) {
 
 TEST(Process, TaskFlushThenTaskAddStartsOnlyTheListedTasks) {
   const CHILD_RESULT r =
-      TEST_RunTolvex({"task_flush", "task_add", "2,17"}, Env(TEST_sTempDir()), 20000, 1000, SIGTERM);
+      TEST_RunTolvexUntil({"task_flush", "task_add", "2,17"}, Env(TEST_sTempDir()), "STARTTASK waits", 500, SIGTERM);
   EXPECT_EQ(r.nStatus, 2);
   // Every line names its task; only tasks 2, 17 and the main thread log.
   std::regex line(R"( *\d+\.\d{3} +\d+\.\d{3} +(\d+) (\S+) .*)");

@@ -42,6 +42,11 @@ std::string TEST_sTempDir() {
 
 CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vector<std::string>& env,
                             int nTimeoutMs, int nSignalAfterMs, int nSignal) {
+  return TEST_RunTolvexUntil(args, env, "", nSignalAfterMs, nSignal, nTimeoutMs);
+}
+
+CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                 const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs) {
   int out[2], err[2];
   CHILD_RESULT r;
   if (pipe(out) != 0 || pipe(err) != 0) return r;
@@ -90,7 +95,7 @@ CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vec
         (i == 0 ? bOutOpen : bErrOpen) = false;
       } else {
         (i == 0 ? r.sStdout : r.sStderr).append(acBuf, static_cast<size_t>(n));
-        if (i == 0 && nFirstOutput < 0) nFirstOutput = nElapsed;
+        if (i == 0 && nFirstOutput < 0 && r.sStdout.find(sWaitFor) != std::string::npos) nFirstOutput = nElapsed;
       }
     }
   }

@@ -23,5 +23,10 @@ struct CHILD_RESULT {
 CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                             int nTimeoutMs = 20000, int nSignalAfterMs = -1, int nSignal = 0);
 
+// The same, but the signal delay counts from the first log line that holds
+// sWaitFor, so a slow start under load does not cut the run short.
+CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                                 const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs = 30000);
+
 // A fresh temporary folder.
 std::string TEST_sTempDir();
