@@ -11,6 +11,7 @@
 #include "runtime/l_sema.h"
 #include "ui/t_menu.h"
 #include "ui/t_menu_state.h"
+#include "ui/t_view.h"
 #include "ui/u_view.h"
 
 namespace {
@@ -627,8 +628,18 @@ void T_MENU_vDispatchKey(const MSG_KEY_CHANGE* pKey) {
       if (bPress) vBad();
       break;
   }
-  // Sliders are redrawn at the paced rate; everything else at once. The view
-  // task paces ordinary requests; until expedited frames exist here both go
-  // through the redraw semaphore.
-  if (bPress) (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  // Sliders are redrawn at the paced rate, everything else at once.
+  if (!bPress) return;
+  const MENU_ITEM* pRow = pSelectedRow();
+  const BOOLEAN bSideways = (pKey->key == KEYMASK_CURSOR &&
+                             (pKey->cursor == CURSOR_EAST || pKey->cursor == CURSOR_WEST))
+                                ? TRUE
+                                : FALSE;
+  if (pRow != nullptr && (pRow->control == M_SLIDER || pRow->control == M_SLIDER_IMMEDIATE ||
+                          pRow->control == M_ANGLE_ADJUST ||
+                          (pRow->control == M_SLIDER_VARIABLE_STEP && bSideways))) {
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  } else {
+    T_VIEW_vRequestExpeditedViewUpdate();
+  }
 }
