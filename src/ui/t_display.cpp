@@ -586,6 +586,8 @@ void T_DISPLAY_vInit() {
   if (!s.bKeysRegistered || !s.bStateRegistered) {
     s.pRetryTimer = L_TIMER_Allocate();
     if (s.pRetryTimer != nullptr) (void)L_TIMER_Start(s.pRetryTimer, 100, 100, SEMA_TIMER_DISPLAY1);
+  } else {
+    (void)U_VIEW_bUnRegisterLayer(PRESS_POWER_LAYER);  // POWER works from now on
   }
   if (H_DATABASE_bUpdateEverythingVoidPointer(DSFB, H_DISPLAY_psbGetFrameBufferPointer(), P_NORMAL, D_POINTER,
                                               nullptr, DB_NEVER_TIMES_OUT)) {

@@ -307,6 +307,37 @@ TEST_F(DisplayTask, OperatingModesAndPOSReset) {
   EXPECT_EQ(u32(MAKE_FCID("SVOM")), 0u);
 }
 
+// Without the keyboard task the POWER registration is retried; once it goes
+// through, the "press POWER" layer is removed.
+TEST(DisplayTaskStart, RegistrationsAreRetriedUntilTheyGoThrough) {
+  H_MEMORY_vInit();
+  H_DATABASE_vInit();
+  const std::string sRoot = TEST_sTempDir();
+  ASSERT_EQ(setenv("TOLVEX_HOST_ROOT", sRoot.c_str(), 1), 0);
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  T_DISPLAY_vInit();
+  EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr);
+  EXPECT_EQ(L_MBOX_Receive(M_VIEW), nullptr);
+  T_DISPLAY_vRetryRegistrations();  // still no keyboard task
+  EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr);
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  T_DISPLAY_vRetryRegistrations();
+  auto* pKeys = static_cast<MSG_REGISTER_FOR_KEYS*>(L_MBOX_Receive(M_KEYB));
+  ASSERT_NE(pKeys, nullptr);
+  EXPECT_EQ(pKeys->keys, KEYMASK_POWER);
+  EXPECT_EQ(pKeys->usage, REGISTER_CONTRAST);
+  H_MEMORY_vDumpMail(&pKeys->header.msghdr);
+  auto* pLayer = static_cast<MSG_UNREGISTER_LAYER*>(L_MBOX_Receive(M_VIEW));
+  ASSERT_NE(pLayer, nullptr);
+  EXPECT_EQ(pLayer->header.Cmd, CMD_ID_UNREGISTER_LAYER);
+  EXPECT_EQ(pLayer->layer, PRESS_POWER_LAYER);
+  H_MEMORY_vDumpMail(&pLayer->header.msghdr);
+  unsetenv("TOLVEX_HOST_ROOT");
+}
+
 // Run-system offers "Video Out" on the Setup tab for advanced users, Off first.
 TEST_F(DisplayTask, RunSystemRegistersTheVideoOutSelector) {
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr,
