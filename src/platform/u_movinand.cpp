@@ -10,6 +10,11 @@
 //   SIGNATURE = MOVINAND_SIGNATURE_NVBMAP
 #include "u_movinand.h"
 
+#include "ui/g_bmp.h"
+#include "ui/g_fonts.h"
+#include "ui/u_dialog.h"
+#include "ui/u_view.h"
+
 #include <strings.h>
 
 #include <cstdarg>
@@ -23,6 +28,10 @@
 #include "platform/u_file.h"
 #include "platform/u_reset.h"
 #include "platform/u_shutdown.h"
+#include "ui/g_bmp.h"
+#include "ui/g_fonts.h"
+#include "ui/u_dialog.h"
+#include "ui/u_view.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
@@ -55,10 +64,12 @@ constexpr U32 COLOR_TEST9_PRIORITY = 83;  // the progress layer and view
 constexpr U32 STATE_UPDATING_CODE = 12;
 
 // Shows the progress view and stops every task but the card, view and display
-// tasks. The progress layer itself is not registered here: the view task's
-// layer registration is not part of this build yet.
+// tasks.
 void vDefaultTakeOver() {
   (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("SVL9"), TRUE, P_HIGHEST);
+  (void)U_VIEW_bRegisterLayer(U_MOVINAND_vDrawProgressScreen, static_cast<LAYER_ID>(COLOR_TEST9_PRIORITY),
+                              static_cast<LAYER_ID>(COLOR_TEST9_PRIORITY), 0, MAKE_FCID("SVL9"), TRUE, nullptr,
+                              nullptr, nullptr);
   (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CVEW"), COLOR_TEST9_PRIORITY, P_HIGHEST);
   (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_UPDATING_CODE, P_NORMAL);
   static constexpr FOURCHARID s_afcidKeep[] = {MAKE_FCID("TMMC"), MAKE_FCID("TVUE"), MAKE_FCID("TDSP"), 0};
@@ -534,6 +545,13 @@ const char* U_MOVINAND_pcGetMovinandStateText(MOVINAND_STATE eState) {
 }
 
 const char* U_MOVINAND_pcGetMessage() { return s_cMvnMessage; }
+
+void U_MOVINAND_vDrawProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
+  G_BMP_vSet(pBitmap, 0x2080);
+  const U16 u16Width = static_cast<U16>(pBitmap->pixels_wide * 2 / 3);
+  U_DIALOG_vDrawDialog(pBitmap, s_cMvnMessage, std_16x17_font_def_ptr, 2, u16Width, nullptr, nullptr,
+                       JUSTIFICATION_CENTER, JUSTIFICATION_SCREEN_CENTER);
+}
 const char* U_MOVINAND_pcGetSubMessage() { return s_cMvnSubMsg; }
 
 void U_MOVINAND_vSetUnit(const U_MOVINAND_UNIT* pUnit) {

@@ -60,6 +60,12 @@ BOOLEAN U_MOVINAND_bUpdateMoviNAND(int numID);
 
 // The progress line and the outcome detail, for the progress screen.
 [[nodiscard]] const char* U_MOVINAND_pcGetMessage();
+// The progress layer's draw function: the progress text as a dialog two
+// thirds of the surface wide, centred on a dark fill.
+void U_MOVINAND_vDrawProgressScreen(struct tag_BITMAP* pBitmap, struct tag_WINDOW_SPECIFICATION* psWindowSpec);
+// The progress layer's draw function: the progress text as a dialog two
+// thirds of the surface wide, centred on a dark fill.
+void U_MOVINAND_vDrawProgressScreen(struct tag_BITMAP* pBitmap, struct tag_WINDOW_SPECIFICATION* psWindowSpec);
 [[nodiscard]] const char* U_MOVINAND_pcGetSubMessage();
 
 // Steps 5 to 7 on their own: carries out the script's method on the target

@@ -386,3 +386,31 @@ TEST_F(Movinand, DefaultTakeOverShowsTheProgressView) {
   EXPECT_EQ(u32State, 12u);
   EXPECT_EQ(g_rec.progress.back(), "DONE: Image " + sCard("m.img") + " was copied successfully");
 }
+
+#include "runtime/color.h"
+#include "ui/g_buffers.h"
+#include "ui/g_pixel.h"
+#include "ui/u_fonts.h"
+
+namespace {
+
+// The progress layer fills its surface with the dark progress colour and
+// draws the progress text in a framed box in the middle.
+TEST(MovinandScreen, ProgressScreenDrawsTheTextInACentredBox) {
+  U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
+  BITMAP* pBitmap = G_BUFFERS_pCreateFullScreenBitmap();
+  ASSERT_NE(pBitmap, nullptr);
+  U_MOVINAND_vDrawProgressScreen(pBitmap, nullptr);
+  EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(pBitmap, 5, 5), 0x2080);
+  EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(pBitmap, 795, 475), 0x2080);
+  // The box fill (colour-table entry 128) covers the centre of the screen.
+  EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(pBitmap, 400, 240), gCOLOR_pcolColorTable[128]);
+  // Nothing is drawn near the left and right edges, outside two thirds of the width.
+  for (int y = 0; y < 480; y += 7) {
+    EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(pBitmap, 100, y), 0x2080) << y;
+    EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(pBitmap, 700, y), 0x2080) << y;
+  }
+  G_BUFFERS_vFreeFullScreenBitmap(pBitmap);
+}
+
+}  // namespace

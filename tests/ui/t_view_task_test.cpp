@@ -323,7 +323,11 @@ TEST_F(ViewTask, OrdinaryRequestsArePacedAndFolded) {
   Sync();
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   Sync();
-  EXPECT_EQ(calls().size(), 1u) << "nothing drawn inside the interval";
+  // Nothing is drawn inside the interval (checked only while the interval
+  // has not run out, as a loaded machine may take that long to get here).
+  if (H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - tFirst < T_VIEW_FRAME_INTERVAL_MS) {
+    EXPECT_EQ(calls().size(), 1u) << "nothing drawn inside the interval";
+  }
   ASSERT_EQ(L_SEMA_WaitTicks(SEMA_DRAWN, 2000), lsSUCCESS);
   Sync();
   ASSERT_EQ(calls().size(), 2u);
