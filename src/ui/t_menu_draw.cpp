@@ -669,16 +669,21 @@ void T_MENU_vDrawQuickMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowS
   S32 w = static_cast<S32>(T_MENU_u32FindMinMenuWidths(nRows));
   w = std::max({w, s32W(pLarge(), TITLE) + 12, s32W(pSmall(), HINT) + 12});
   s_minMenuWidth = static_cast<U32>(w);
+  // Rows 60 apart between the title (top 20 rows) and the hint (bottom 14).
   const S32 h = visible * 60 + 34;
   const S32 x = (960 - w) / 2 - 1;
   const S32 y = (480 - h) / 2;
-  vBox(pBitmap, colour(65), x - 4, y - 4, w + 8, h + 8 + 20, 4, TRUE);
-  vBox(pBitmap, colour(131), x - 4, y - 4, w + 8, h + 8 + 20, 4, FALSE);
-  vText(pBitmap, pLarge(), colour(68), x + (w - s32W(pLarge(), TITLE)) / 2, y + h + 4, TITLE);
-  vText(pBitmap, pSmall(), colour(68), x + (w - s32W(pSmall(), HINT)) / 2, y + 2, HINT);
-  const S32 yTop = y + h - 20 - ROW_HEIGHT;
+  vBox(pBitmap, colour(65), x, y, w, h, 4, TRUE);
+  vBox(pBitmap, colour(131), x, y, w, h, 4, FALSE);
+  vText(pBitmap, pLarge(), colour(68), x + (w - s32W(pLarge(), TITLE)) / 2, y + h - 17, TITLE);
   const S32 top = s_TopMenuItem;
-  vDrawRows(pBitmap, top, std::min<S32>(top + visible - 1, nRows - 1), x, yTop, w, FALSE);
+  for (S32 i = top; i < top + visible && i < nRows; ++i) {
+    const S32 ry = y + h - 20 - ROW_HEIGHT - (i - top) * ROW_HEIGHT;
+    vDrawRow(pBitmap, s_activeMenuList[i], x, ry, w, FALSE);
+    if (i == s_activeMenuItemIndex) s_activeItemAnchor = POINT{x, ry};
+  }
+  vText(pBitmap, pSmall(), colour(68), x + (w - s32W(pSmall(), HINT)) / 2,
+        y + 1 + static_cast<S32>(G_FONTS_u32GetDescenderHeight(pSmall())) / 2, HINT);
   T_MENU_vDrawMenuActiveItem(pBitmap);
 }
 

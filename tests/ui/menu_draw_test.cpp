@@ -257,4 +257,30 @@ TEST_F(MenuDraw, SubMenuLayerAndBirdsEyeOffset) {
   EXPECT_EQ(s_s32MainMenuOffset, 38);
   EXPECT_EQ(leftmost(s_s32MainMenuOffset), 198);
 }
+// The quick-configuration panel: three rows give 3 x 60 + 34 = 214 rows of
+// panel from y 133, centred over the screen right of the readout column.
+TEST_F(MenuDraw, QuickSetupPanelGeometry) {
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(U_MENU_bRegisterQuickSelectorMenu(&kRows[i], static_cast<MENU_PRIORITY>(i + 1), MAKE_FCID("YMOD"), 3,
+                                                  kModeNames, kModeValues, M_BASIC));
+  }
+  Pump();
+  T_MENU_vActivateQuickMenu();
+  Pump();
+  ASSERT_EQ(s_activeMenu, QUICK_SETUP_MENU);
+  golden::vCheck("menu_quick", [](BITMAP* p) {
+    G_BMP_vSet(p, gCOLOR_pcolColorTable[13]);
+    T_MENU_vDrawQuickMenuLayer(p, nullptr);
+  });
+  BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
+  G_BMP_vSet(p, 0x0001);
+  T_MENU_vDrawQuickMenuLayer(p, nullptr);
+  const S32 w = static_cast<S32>(T_MENU_u32DrawnMenuWidth());
+  const S32 x = (960 - w) / 2 - 1;
+  EXPECT_EQ(Px(p, x + w / 2, 133), gCOLOR_pcolColorTable[131]);
+  EXPECT_EQ(Px(p, x + w / 2, 132), 0x0001);
+  EXPECT_EQ(Px(p, x + w / 2, 133 + 213), gCOLOR_pcolColorTable[131]);
+  EXPECT_EQ(Px(p, x + w / 2, 133 + 214), 0x0001);
+  G_BUFFERS_vFreeFullScreenBitmap(p);
+}
 }  // namespace
