@@ -8,16 +8,13 @@
 void rtxcbug() {}
 void T_UART_vMain() { L_TASK_vPlaceholderMain(2); }
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
-void T_VIEWKEY_vMain() { L_TASK_vPlaceholderMain(6); }
 void T_ADC_vMain() { L_TASK_vPlaceholderMain(7); }
-void T_KEYBOARD_vMain() { L_TASK_vPlaceholderMain(8); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
 void T_INFO_vMain() { L_TASK_vPlaceholderMain(10); }
 void T_N_PROCESS_vMain() { L_TASK_vPlaceholderMain(11); }
 void T_N_PING_vMain() { L_TASK_vPlaceholderMain(12); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_NAV_vMain() { L_TASK_vPlaceholderMain(16); }
-void T_TONE_vMain() { L_TASK_vPlaceholderMain(18); }
 void T_NMEA_vMain() { L_TASK_vPlaceholderMain(19); }
 void T_ALARM_vMain() { L_TASK_vPlaceholderMain(20); }
 void T_PCC_vMain() { L_TASK_vPlaceholderMain(21); }
@@ -30,7 +27,6 @@ void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
 void T_MMC_vMain() { L_TASK_vPlaceholderMain(28); }
 void T_BRISCA_vMain() { (void)L_TASK_Terminate(0); }
 void T_N_HISTORY_vMain() { L_TASK_vPlaceholderMain(30); }
-void T_BUTTON_vMain() { L_TASK_vPlaceholderMain(31); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
 void T_3D_HISTORY_vMain() { (void)L_TASK_Terminate(0); }
 void T_3D_PROCESS_vMain() { (void)L_TASK_Terminate(0); }
@@ -43,7 +39,6 @@ void T_HTML_vMain() { L_TASK_vPlaceholderMain(40); }
 void T_GATEWAY_vMain() { L_TASK_vPlaceholderMain(41); }
 void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
 void T_ETHERNET_vMain() { L_TASK_vPlaceholderMain(43); }
-void T_SOUND_vMain() { (void)L_TASK_Terminate(0); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }
 void T_XMWEATHER_DATA_vMain() { L_TASK_vPlaceholderMain(46); }
 void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }

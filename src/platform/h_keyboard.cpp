@@ -3,15 +3,22 @@
 // held key repeats every 200 ms on average after the first 500 ms.
 #include "h_keyboard.h"
 
+#include <atomic>
+
 #include "dd_keyboard.h"
 #include "runtime/l_clock.h"
 
 namespace {
 
 H_KEY_STATE s_aKeys[HKEY_NUM_KEYS];
-U32 (*s_pfMillis)() = nullptr;
+// Set by tests, or by the host key device from the environment while the
+// keyboard task may already poll.
+std::atomic<U32 (*)()> s_pfMillis{nullptr};
 
-U32 u32Now() { return s_pfMillis != nullptr ? s_pfMillis() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
+U32 u32Now() {
+  U32 (*pf)() = s_pfMillis.load();
+  return pf != nullptr ? pf() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+}
 
 // Contact slot of each plain key; the cursor pad uses slots 9 to 12.
 constexpr int s_anSlotOfKey[HKEY_NUM_KEYS] = {0, 1, 2, 3, -1, 4, 5, 6, 7, 8, 13, 14, 15};
@@ -130,3 +137,5 @@ void H_KEYBOARD_vSetupKey(HKEY_ID key, BOOLEAN bRepeat, BOOLEAN bAccelerate, CUR
 }
 
 void H_KEYBOARD_vSetClock(U32 (*pfMillis)()) { s_pfMillis = pfMillis; }
+
+U32 H_KEYBOARD_u32Now() { return u32Now(); }

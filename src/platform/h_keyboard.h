@@ -68,3 +68,6 @@ void H_KEYBOARD_vSetupKey(HKEY_ID key, BOOLEAN bRepeat, BOOLEAN bAccelerate, CUR
 // Millisecond clock of the repeat timing; tests step it. nullptr: the
 // free-running millisecond timer.
 void H_KEYBOARD_vSetClock(U32 (*pfMillis)());
+// The key timing clock now: the one above. The keyboard task times its
+// press-and-hold gestures on it too, so one hook steps all key timing.
+[[nodiscard]] U32 H_KEYBOARD_u32Now();

@@ -3,6 +3,13 @@
 // Each read returns one queued record, as the kernel's event device does.
 #include "h_inputdev.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/h_keyboard.h"
+#include "runtime/l_clock.h"
+
 #include <linux/input.h>
 #include <sys/time.h>
 
@@ -38,6 +45,7 @@ QUEUE_STATE& q() {
 }  // namespace
 
 int H_INPUTDEV_nOpen(const char* pcBoardPath, int) {
+  H_INPUTDEV_vSetupFromEnvironment();
   std::lock_guard<std::mutex> g(q().lock);
   if (pcBoardPath == nullptr || std::strcmp(pcBoardPath, DEVICE_PATH) != 0 || q().bAbsent) {
     errno = ENOENT;
@@ -99,6 +107,63 @@ BOOLEAN H_INPUTDEV_bWaitReaderIdle(U32 u32Millis) {
   return q().cv.wait_for(g, std::chrono::milliseconds(u32Millis), [] { return q().queue.empty() && q().nWaiting > 0; })
              ? TRUE
              : FALSE;
+}
+
+namespace {
+
+U32 s_u32ClockScale = 1;
+U32 s_u32ClockBase = 0;
+
+U32 u32ScaledClock() {
+  const U32 u32Now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+  return s_u32ClockBase + (u32Now - s_u32ClockBase) * s_u32ClockScale;
+}
+
+struct SCRIPT_LINE {
+  U32 u32Millis;
+  U16 u16Code;
+  S32 s32Value;
+};
+
+void vRunScript(std::vector<SCRIPT_LINE> lines) {
+  const U64 u64Start = L_CLOCK_qwGetTimeInMillis();
+  for (const SCRIPT_LINE& l : lines) {
+    const U64 u64At = u64Start + l.u32Millis;
+    const U64 u64Now = L_CLOCK_qwGetTimeInMillis();
+    if (u64At > u64Now) L_CLOCK_Sleep(static_cast<TICKS>(u64At - u64Now));
+    H_INPUTDEV_vPush(1 /* EV_KEY */, l.u16Code, l.s32Value);
+  }
+}
+
+}  // namespace
+
+void H_INPUTDEV_vSetupFromEnvironment() {
+  static std::once_flag s_Once;
+  std::call_once(s_Once, [] {
+    if (const char* pc = std::getenv("TOLVEX_KEY_CLOCK_SCALE")) {
+      const long n = std::strtol(pc, nullptr, 10);
+      if (n > 1 && n <= 1000) {
+        s_u32ClockScale = static_cast<U32>(n);
+        s_u32ClockBase = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+        H_KEYBOARD_vSetClock(u32ScaledClock);
+      }
+    }
+    const char* pcScript = std::getenv("TOLVEX_KEY_SCRIPT");
+    if (pcScript == nullptr || *pcScript == '\0') return;
+    FILE* pf = std::fopen(pcScript, "r");
+    if (pf == nullptr) return;
+    std::vector<SCRIPT_LINE> lines;
+    char acLine[128];
+    while (std::fgets(acLine, sizeof acLine, pf) != nullptr) {
+      unsigned long ulMs = 0, ulCode = 0;
+      long lValue = 0;
+      if (acLine[0] == '#') continue;
+      if (std::sscanf(acLine, "%lu %lu %ld", &ulMs, &ulCode, &lValue) == 3 && ulCode <= 0xFFFF)
+        lines.push_back({static_cast<U32>(ulMs), static_cast<U16>(ulCode), static_cast<S32>(lValue)});
+    }
+    std::fclose(pf);
+    std::thread(vRunScript, std::move(lines)).detach();
+  });
 }
 
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent) {

@@ -23,6 +23,13 @@ void H_INPUTDEV_vPushRaw(const void* pvBytes, size_t nLength);
 // TRUE once the queue is empty and a reader waits for more, within u32Millis:
 // every record queued before has been taken and handled by the reader.
 [[nodiscard]] BOOLEAN H_INPUTDEV_bWaitReaderIdle(U32 u32Millis);
+// Set-up from the environment, done at the first open: TOLVEX_KEY_SCRIPT names
+// a file of lines "<ms> <code> <value>" (a key record queued that many real
+// milliseconds after the open; '#' starts a comment), so a whole process can
+// be driven from outside; TOLVEX_KEY_CLOCK_SCALE=N makes the key timing clock
+// (repeats and press-and-hold gestures) run N times faster.
+void H_INPUTDEV_vSetupFromEnvironment();
+
 // Test hooks: make the device absent (opens fail) or remove it (reads end).
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent);
 void H_INPUTDEV_vRemove();

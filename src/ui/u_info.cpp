@@ -1,0 +1,50 @@
+// Readout-box requests. The request list only grows, to at most five for the
+// life of the process. It is kept without a lock: two tasks asking at the
+// same moment may both take one place. A box whose key was never set does not
+// count as free.
+#include "u_info.h"
+
+namespace {
+
+constexpr FOURCHARID fcidWindow[U_INFO_NUM_BOXES] = {MAKE_FCID("SIS1"), MAKE_FCID("SIS2"), MAKE_FCID("SIS3"),
+                                                     MAKE_FCID("SIS4"), MAKE_FCID("SIS5")};
+
+U32 s_nRequests = 0;
+FOURCHARID s_fcid[U_INFO_MAX_REQUESTS] = {};
+U32 s_nWindow[U_INFO_MAX_REQUESTS] = {};
+
+// Writes the item into the first free box of slots [u32First, u32Last] (1-based).
+BOOLEAN bTakeFree(FOURCHARID fcid, U32 u32First, U32 u32Last) {
+  for (U32 n = u32First; n <= u32Last; ++n) {
+    U32 u32 = 0;
+    if (!H_DATABASE_bFetchU32(fcidWindow[n - 1], &u32) || u32 != 0) continue;
+    (void)H_DATABASE_bUpdateValueU32(fcidWindow[n - 1], fcid, P_NORMAL);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOLEAN bPlace(FOURCHARID fcid, U32 u32Window) {
+  if (u32Window == 0 || u32Window > U_INFO_NUM_BOXES) return FALSE;
+  for (const FOURCHARID f : fcidWindow) {
+    U32 u32 = 0;
+    if (H_DATABASE_bFetchU32(f, &u32) && u32 == fcid) return TRUE;
+  }
+  if (bTakeFree(fcid, u32Window, U_INFO_NUM_BOXES)) return TRUE;
+  if (u32Window == 1) return FALSE;
+  return bTakeFree(fcid, 1, u32Window - 1);
+}
+
+}  // namespace
+
+BOOLEAN U_INFO_bDisplayInInfoBox(FOURCHARID fcidItemToBeDisplayed, U32 u32Desired_window) {
+  if (s_nRequests >= U_INFO_MAX_REQUESTS) return FALSE;
+  s_fcid[s_nRequests] = fcidItemToBeDisplayed;
+  s_nWindow[s_nRequests] = u32Desired_window;
+  ++s_nRequests;
+  return bPlace(fcidItemToBeDisplayed, u32Desired_window);
+}
+
+void U_INFO_vReinitializeInfoBoxes() {
+  for (U32 i = 0; i < s_nRequests; ++i) (void)bPlace(s_fcid[i], s_nWindow[i]);
+}
