@@ -494,7 +494,7 @@ void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSp
     pitch = ((626 - selW) / (nTabs - 1) * 10 + 5) / 10;
     selW = 626 - (nTabs - 1) * pitch;
   }
-  vBox(pBitmap, colour(64), x0, yStrip, band, fh + 10, 3, TRUE);
+  if (nTabs > 0) vBox(pBitmap, colour(64), x0, yStrip, band, fh + 10, 3, TRUE);
   const S32 tabY = yStrip + 2, tabH = fh + 6;
   S32 selIndex = 0;
   for (S32 k = 0; k < nTabs; ++k) selIndex = aTabs[k] == s_activeTab ? k : selIndex;
