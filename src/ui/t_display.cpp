@@ -40,6 +40,8 @@
 #include "ui/g_string.h"
 #include "ui/u_dialog.h"
 #include "ui/u_keyboard.h"
+#include "ui/t_menu.h"
+#include "ui/u_menu.h"
 #include "ui/u_menu_controls.h"
 
 namespace {
@@ -379,9 +381,40 @@ BOOLEAN bReadOrDefaultU32(FOURCHARID id, U32 u32Default) {
   return u32Default != 0 ? TRUE : FALSE;
 }
 
+// Texts of the "Video Out" selector; every language slot holds the English.
+#define DISPLAY_PHRASE(t) \
+  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
+const char* const PHRASE_VIDEO_OUT[NUMBER_OF_LANGUAGES] = DISPLAY_PHRASE("Video Out");
+const char* const PHRASE_VIDEO_MODES[5][NUMBER_OF_LANGUAGES] = {DISPLAY_PHRASE("Off"), DISPLAY_PHRASE("NTSC"),
+                                                                DISPLAY_PHRASE("NTSC-J"), DISPLAY_PHRASE("PAL"),
+                                                                DISPLAY_PHRASE("PAL-M")};
+
+// The video-out choices of this model group: Off always, the TV systems of
+// the group after it (PAL-N is never offered).
+void vRegisterVideoOut() {
+  static MENU_NAME s_apNames[5];
+  static U32 s_au32Values[5];
+  U32 n = 0;
+  auto add = [&](U32 u32Mode) {
+    s_apNames[n] = &PHRASE_VIDEO_MODES[u32Mode];
+    s_au32Values[n] = u32Mode;
+    ++n;
+  };
+  const BOOLEAN bG1 = MODEL_bInternationalModel1(), bG2 = MODEL_bInternationalModel2();
+  const BOOLEAN bG3 = MODEL_bInternationalModel3(), bG4 = MODEL_bInternationalModel4();
+  add(M_VIDEO_MODE_LCD);
+  if (MODEL_bDomesticModel() || bG1 || bG2 || bG4) add(M_VIDEO_MODE_NTSC);
+  if (bG3) add(M_VIDEO_MODE_NTSC_J);
+  if (bG1 || bG2 || bG4) add(M_VIDEO_MODE_PAL);
+  if (bG1 || bG2) add(4);  // PAL-M
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_VIDEO_OUT, &PHRASE_MENU_SETUP, NO_PRIORITY, SVOM, n, s_apNames,
+                                         s_au32Values, M_ADVANCED);
+}
+
 void vHandleRunSystem() {
   U_PALETTE_vRegisterMenuItem();
   (void)H_DATABASE_bUpdateValueU32(SVOM, 0, P_DEFAULT);
+  vRegisterVideoOut();
   (void)H_DATABASE_bRegisterForDataWithConditions(SVOM, M_DISPLAY, TRUE, FALSE, FALSE);
   BOOLEAN bValid = FALSE;
   float f = 0;
@@ -553,6 +586,8 @@ void T_DISPLAY_vInit() {
   if (!s.bKeysRegistered || !s.bStateRegistered) {
     s.pRetryTimer = L_TIMER_Allocate();
     if (s.pRetryTimer != nullptr) (void)L_TIMER_Start(s.pRetryTimer, 100, 100, SEMA_TIMER_DISPLAY1);
+  } else {
+    (void)U_VIEW_bUnRegisterLayer(PRESS_POWER_LAYER);  // POWER works from now on
   }
   if (H_DATABASE_bUpdateEverythingVoidPointer(DSFB, H_DISPLAY_psbGetFrameBufferPointer(), P_NORMAL, D_POINTER,
                                               nullptr, DB_NEVER_TIMES_OUT)) {

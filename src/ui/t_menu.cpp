@@ -12,6 +12,7 @@
 // their own thread, as do the view task's draw functions, so the state is
 // never read half-changed.
 #include "ui/t_menu.h"
+#include "ui/t_menu_keys.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -341,6 +342,7 @@ void T_MENU_vHandleKeys(GENERIC_MESSAGE* pMsg) {
     s_pExitTimer = nullptr;
     (void)L_SEMA_SetPending(SEMA_TIMER_EXIT_KEY);
   }
+  T_MENU_vDispatchKey(pKey);
 }
 
 void T_MENU_vHideMenus() { s_bMenuHidden = TRUE; }

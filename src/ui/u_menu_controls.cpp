@@ -11,6 +11,7 @@
 #include "ui/g_fonts.h"
 #include "ui/g_icon.h"
 #include "ui/g_string.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -276,3 +277,96 @@ void U_MENU_vDrawControlCheckList(BITMAP* pBitmap, POINT anchor, U32 u32value, U
 
 void U_PALETTE_vChangePalette(U32 palette) { (void)palette; }
 void U_PALETTE_vRegisterMenuItem() {}
+
+// ---- the row controls over the registration parameter blocks ------------------
+
+namespace {
+
+const char* pcPhrase(MENU_NAME p) { return p != nullptr ? (*p)[nCurrentLanguage()] : nullptr; }
+
+U_MENU_RANGE sRange(DB_DATA_TYPE minV, DB_DATA_TYPE maxV, DATA_FORMAT f, MENU_NAME pLeft, MENU_NAME pRight,
+                    const char* pcMin, const char* pcMax, U8 u8Precision) {
+  U_MENU_RANGE r{};
+  r.minValue = minV;
+  r.maxValue = maxV;
+  r.dataFormat = f;
+  r.pcCtrlTextLeft = pcPhrase(pLeft);
+  r.pcCtrlTextRight = pcPhrase(pRight);
+  r.pcMinString = pcMin;
+  r.pcMaxString = pcMax;
+  r.u8precision = u8Precision;
+  return r;
+}
+
+// The choice texts of a list in the current language, at most the row's
+// limit of choices.
+U32 u32ChoiceTexts(const MENU_NAME* pNames, U32 n, const char** apc) {
+  const U32 u = std::min<U32>(n, MENU_MAX_SUB_MENU_CHOICES);
+  for (U32 i = 0; i < u; ++i) apc[i] = pNames != nullptr ? pcPhrase(pNames[i]) : "";
+  return u;
+}
+
+}  // namespace
+
+void U_MENU_vDrawControlSlider(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                               const M_SLIDER_PARAMETERS* parameters, DATA_FORMAT dataFormat, U32 u32sliderWidth,
+                               U32 u32sliderHeight) {
+  const U_MENU_RANGE r = sRange(parameters->minValue, parameters->maxValue, dataFormat, parameters->pCtrlTextLeft,
+                                parameters->pCtrlTextRight, parameters->minString, parameters->maxString,
+                                parameters->u8precision);
+  U_MENU_vDrawSlider(pBitmap, anchor, dbValue, &r, u32sliderWidth, u32sliderHeight);
+}
+
+void U_MENU_vDrawControlProgressBar(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                    const M_PROGRESS_BAR_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                                    U32 u32barWidth, U32 u32barHeight) {
+  const U_MENU_RANGE r = sRange(parameters->minValue, parameters->maxValue, dataFormat, parameters->pCtrlTextLeft,
+                                parameters->pCtrlTextRight, parameters->minString, parameters->maxString,
+                                parameters->u8precision);
+  U_MENU_vDrawProgressBar(pBitmap, anchor, dbValue, &r, u32barWidth, u32barHeight);
+}
+
+void U_MENU_vDrawControlNumericEntry(BITMAP* pBitmap, POINT anchor, DB_DATA_TYPE dbValue,
+                                     const M_NUMERIC_ENTRY_PARAMETERS* parameters, DATA_FORMAT dataFormat,
+                                     U32 u32numboxWidth, U32 u32numboxHeight) {
+  const U_MENU_RANGE r = sRange(parameters->minValue, parameters->maxValue, dataFormat, parameters->pCtrlTextLeft,
+                                parameters->pCtrlTextRight, parameters->minString, parameters->maxString,
+                                parameters->u8precision);
+  U_MENU_vDrawNumericEntry(pBitmap, anchor, dbValue, &r, u32numboxWidth, u32numboxHeight);
+}
+
+void U_MENU_vDrawControlSelectionBox(BITMAP* pBitmap, POINT anchor, U8 u8CurSel,
+                                     const M_SELECTION_BOX_PARAMETERS* parameters, U32 u32selectorWidth,
+                                     U32 u32selectorHeight, COLOR backgroundColor) {
+  const BOOLEAN bInRange = u8CurSel < parameters->numberSelections ? TRUE : FALSE;
+  const char* pcText =
+      (parameters->pSelectionList != nullptr && bInRange) ? pcPhrase(parameters->pSelectionList[u8CurSel]) : nullptr;
+  const ICON* pIcon = (parameters->pSelectionList == nullptr && parameters->pSelectionIcons != nullptr && bInRange)
+                          ? parameters->pSelectionIcons[u8CurSel]
+                          : nullptr;
+  U_MENU_vDrawSelectionBox(pBitmap, anchor, u8CurSel, parameters->numberSelections, pcText, pIcon, u32selectorWidth,
+                           u32selectorHeight, backgroundColor);
+}
+
+void U_MENU_vDrawControlSubMenu(BITMAP* pBitmap, POINT anchor, U32 u32value, const M_SUB_MENU_PARAMETERS* parameters,
+                                U32 u32menuWidth, U32 u32subMenuHeight) {
+  const char* apc[MENU_MAX_SUB_MENU_CHOICES];
+  const U32 n = u32ChoiceTexts(parameters->pSubMenuChoices, parameters->numberChoices, apc);
+  U_MENU_vDrawSubMenuChoices(pBitmap, anchor, u32value, parameters->bIsActive, apc,
+                             parameters->numberChoices == 1 ? 1 : n, u32menuWidth, u32subMenuHeight);
+}
+
+void U_MENU_vDrawControlSubMenuWithNoArrow(BITMAP* pBitmap, POINT anchor, U32 u32value,
+                                           const M_SUB_MENU_PARAMETERS* parameters, U32 u32menuWidth,
+                                           U32 u32subMenuHeight) {
+  U_MENU_vDrawControlSubMenu(pBitmap, anchor, u32value, parameters, u32menuWidth, u32subMenuHeight);
+}
+
+void U_MENU_vDrawControlActionList(BITMAP* pBitmap, POINT anchor, U32 u32value,
+                                   const M_ACTION_LIST_PARAMETERS* parameters, U32 u32menuWidth,
+                                   U32 u32actionListHeight) {
+  const char* apc[MENU_MAX_SUB_MENU_CHOICES];
+  const U32 n = u32ChoiceTexts(parameters->pActionListChoices, parameters->numberChoices, apc);
+  U_MENU_vDrawActionListChoices(pBitmap, anchor, u32value, parameters->bIsActive, apc,
+                                parameters->numberChoices == 1 ? 1 : n, u32menuWidth, u32actionListHeight);
+}

@@ -20,7 +20,9 @@
 #include "test_support.h"
 #include "ui/g_bmp.h"
 #include "ui/t_display.h"
+#include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
+#include "ui/u_menu.h"
 #include "ui/u_view.h"
 
 namespace {
@@ -303,6 +305,57 @@ TEST_F(DisplayTask, OperatingModesAndPOSReset) {
   EXPECT_EQ(u32(CBAK), 10u);
   EXPECT_EQ(u32(SPAL), 1u);
   EXPECT_EQ(u32(MAKE_FCID("SVOM")), 0u);
+}
+
+// Without the keyboard task the POWER registration is retried; once it goes
+// through, the "press POWER" layer is removed.
+TEST(DisplayTaskStart, RegistrationsAreRetriedUntilTheyGoThrough) {
+  H_MEMORY_vInit();
+  H_DATABASE_vInit();
+  const std::string sRoot = TEST_sTempDir();
+  ASSERT_EQ(setenv("TOLVEX_HOST_ROOT", sRoot.c_str(), 1), 0);
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  T_DISPLAY_vInit();
+  EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr);
+  EXPECT_EQ(L_MBOX_Receive(M_VIEW), nullptr);
+  T_DISPLAY_vRetryRegistrations();  // still no keyboard task
+  EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr);
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  T_DISPLAY_vRetryRegistrations();
+  auto* pKeys = static_cast<MSG_REGISTER_FOR_KEYS*>(L_MBOX_Receive(M_KEYB));
+  ASSERT_NE(pKeys, nullptr);
+  EXPECT_EQ(pKeys->keys, KEYMASK_POWER);
+  EXPECT_EQ(pKeys->usage, REGISTER_CONTRAST);
+  H_MEMORY_vDumpMail(&pKeys->header.msghdr);
+  auto* pLayer = static_cast<MSG_UNREGISTER_LAYER*>(L_MBOX_Receive(M_VIEW));
+  ASSERT_NE(pLayer, nullptr);
+  EXPECT_EQ(pLayer->header.Cmd, CMD_ID_UNREGISTER_LAYER);
+  EXPECT_EQ(pLayer->layer, PRESS_POWER_LAYER);
+  H_MEMORY_vDumpMail(&pLayer->header.msghdr);
+  unsetenv("TOLVEX_HOST_ROOT");
+}
+
+// Run-system offers "Video Out" on the Setup tab for advanced users, Off first.
+TEST_F(DisplayTask, RunSystemRegistersTheVideoOutSelector) {
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  RunSystem();
+  auto* p = static_cast<MSG_ADD_MENU_ITEM*>(L_MBOX_Receive(M_MENU));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->header.Cmd, CMD_ID_REGISTER_MENU_ITEM);
+  EXPECT_EQ(p->pTabName, &PHRASE_MENU_SETUP);
+  EXPECT_STREQ((*p->descriptor.pMenuName)[0], "Video Out");
+  EXPECT_EQ(p->descriptor.control, M_SELECTION_BOX);
+  EXPECT_EQ(p->descriptor.menuUserLevel, M_ADVANCED);
+  const M_SELECTION_BOX_PARAMETERS& sb = p->descriptor.parameters.selectionBox;
+  EXPECT_EQ(sb.FourCharId, MAKE_FCID("SVOM"));
+  ASSERT_GE(sb.numberSelections, 1u);
+  EXPECT_EQ(sb.pSelectionValueArray[0], 0u);
+  EXPECT_STREQ((*sb.pSelectionList[0])[0], "Off");
+  H_MEMORY_vDumpMail(&p->header.msghdr);
 }
 
 TEST_F(DisplayTask, GoldenPowerKeyMenu) {

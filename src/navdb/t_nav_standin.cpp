@@ -1,0 +1,51 @@
+// Stand-in for the navigation database's record copies: a fixed table of 16
+// routes and 16 waypoints, empty at start, guarded by one lock so that the
+// view task may copy while another thread fills it.
+#include "navdb/t_nav_standin.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr U32 STANDIN_RECORDS = 16;
+NAV_ROUTE s_asRoutes[STANDIN_RECORDS];
+NAV_WAYPOINT s_asWaypoints[STANDIN_RECORDS];
+std::mutex s_lock;
+
+void vCopyName(char* pcDest, size_t n, const char* pcSrc) {
+  std::memset(pcDest, 0, n);
+  if (pcSrc != nullptr) std::strncpy(pcDest, pcSrc, n - 1);
+}
+
+}  // namespace
+
+void T_NAV_vCopyRoute(U32 nIndex, NAV_ROUTE* pRoute) {
+  if (pRoute == nullptr) return;
+  std::lock_guard<std::mutex> guard(s_lock);
+  *pRoute = nIndex < STANDIN_RECORDS ? s_asRoutes[nIndex] : NAV_ROUTE{};
+}
+
+void T_NAV_vCopyWaypoint(U32 nIndex, NAV_WAYPOINT* pWaypoint) {
+  if (pWaypoint == nullptr) return;
+  std::lock_guard<std::mutex> guard(s_lock);
+  *pWaypoint = nIndex < STANDIN_RECORDS ? s_asWaypoints[nIndex] : NAV_WAYPOINT{};
+}
+
+void T_NAV_vCopyWakelineHeader(U32 nIndex, NAV_WAKELINE_HEADER* pWakelineHeader) {
+  (void)nIndex;
+  if (pWakelineHeader != nullptr) *pWakelineHeader = NAV_WAKELINE_HEADER{};
+}
+
+void T_NAV_vStandInSetRoute(U32 nIndex, const char* pcName) {
+  if (nIndex >= STANDIN_RECORDS) return;
+  std::lock_guard<std::mutex> guard(s_lock);
+  vCopyName(s_asRoutes[nIndex].sName, sizeof s_asRoutes[nIndex].sName, pcName);
+}
+
+void T_NAV_vStandInSetWaypoint(U32 nIndex, const char* pcName, U8 u8Icon) {
+  if (nIndex >= STANDIN_RECORDS) return;
+  std::lock_guard<std::mutex> guard(s_lock);
+  vCopyName(s_asWaypoints[nIndex].sName, sizeof s_asWaypoints[nIndex].sName, pcName);
+  s_asWaypoints[nIndex].u8Icon = u8Icon;
+}

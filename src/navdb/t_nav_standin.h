@@ -1,0 +1,37 @@
+// Stand-in for the navigation database: the record copies that the menu
+// drawing uses to name routes, waypoints and recorded autopilot tracks in
+// menu rows. The database itself is not built yet; these copy from a small
+// table that stays empty unless something (a test) fills it.
+#pragma once
+
+#include "runtime/l_types.h"
+
+// Route record, 128 bytes; only the name is read here.
+struct NAV_ROUTE {
+  char sName[20];
+  U8 au8Rest[108];
+};
+static_assert(sizeof(NAV_ROUTE) == 128);
+
+// Waypoint record, 28 bytes: its symbol and name.
+struct NAV_WAYPOINT {
+  U8 u8Icon;
+  char sName[12];
+  U8 au8Rest[15];
+};
+static_assert(sizeof(NAV_WAYPOINT) == 28);
+
+// Header of a recorded autopilot track, 256 bytes.
+struct NAV_WAKELINE_HEADER {
+  char sName[12];
+  U8 au8Rest[244];
+};
+static_assert(sizeof(NAV_WAKELINE_HEADER) == 256);
+
+void T_NAV_vCopyRoute(U32 nIndex, NAV_ROUTE* pRoute);
+void T_NAV_vCopyWaypoint(U32 nIndex, NAV_WAYPOINT* pWaypoint);
+void T_NAV_vCopyWakelineHeader(U32 nIndex, NAV_WAKELINE_HEADER* pWakelineHeader);
+
+// Stand-in only: puts a record into the table (index below 16).
+void T_NAV_vStandInSetRoute(U32 nIndex, const char* pcName);
+void T_NAV_vStandInSetWaypoint(U32 nIndex, const char* pcName, U8 u8Icon);
