@@ -6,6 +6,7 @@
 #include "ui/t_menu_keys.h"
 
 #include "generated/g_semaphores.h"
+#include "platform/t_startup.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_sema.h"
@@ -139,6 +140,9 @@ void vHandleMenuKey() {
 void vHandleExitKey() {
   s_bMenuHidden = FALSE;
   if (s_activeMenu == QUICK_SETUP_MENU) {
+    // The start-up task owns the quick configuration: it takes its rows and
+    // layer away and notes that the unit has been configured.
+    T_STARTUP_vRemoveQuickConfigMenu();
     T_MENU_vDoRemoveMenus(FALSE);
     vGood();
     return;
