@@ -23,6 +23,7 @@
 #include "generated/g_tasks.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "platform/u_reset.h"
+#include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/language.h"
@@ -47,6 +48,10 @@ const char* const PHRASE_MENU_NORMAL[MENU_NUM_LANGUAGES] = MENU_PHRASE("Normal")
 const char* const PHRASE_MENU_ADVANCED[MENU_NUM_LANGUAGES] = MENU_PHRASE("Advanced");
 const char* const PHRASE_MENU_HIDDEN[MENU_NUM_LANGUAGES] = MENU_PHRASE("Hidden");
 const char* const PHRASE_MENU_INSTALLATION[MENU_NUM_LANGUAGES] = MENU_PHRASE("Installation");
+const char* const PHRASE_MENU_RADAR_VIEW_NOTE[MENU_NUM_LANGUAGES] =
+    MENU_PHRASE("Change to a radar view before adjusting the installation settings");
+const char* const PHRASE_NETWORK_MENU_OPEN[MENU_NUM_LANGUAGES] = MENU_PHRASE(
+    "Another menu is open on the network.  This menu cannot be opened until the other one is closed.");
 const char* const PHRASE_MENU_TRIGGER_DELAY[MENU_NUM_LANGUAGES] = MENU_PHRASE("Trigger Delay");
 const char* const PHRASE_MENU_MANUAL_TUNE[MENU_NUM_LANGUAGES] = MENU_PHRASE("Manual Tune");
 const char* const PHRASE_MENU_TUNE[MENU_NUM_LANGUAGES] = MENU_PHRASE("Tune");
@@ -298,6 +303,7 @@ void T_MENU_vHandleExitTimer() {
 void T_MENU_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
   const FOURCHARID id = pMsg->FourCharId;
   if (id == SLNG || id == CUSR || id == KVCS) {
+    if (id == KVCS && T_NAV_bGPSDetected()) (void)L_SEMA_Signal(SEMA_GPS_DETECTED);
     T_MENU_vUpdateActiveMenuList();
   } else if (id == CVAS) {
     if (s_activeMenu == EXPRESS_MENU) T_MENU_vUpdateActiveHotMenu();

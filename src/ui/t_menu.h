@@ -120,6 +120,9 @@ extern const char* const PHRASE_MENU_NORMAL[MENU_NUM_LANGUAGES];
 extern const char* const PHRASE_MENU_ADVANCED[MENU_NUM_LANGUAGES];
 extern const char* const PHRASE_MENU_HIDDEN[MENU_NUM_LANGUAGES];
 extern const char* const PHRASE_MENU_INSTALLATION[MENU_NUM_LANGUAGES];
+// The notes of a refused installation sub menu and of a menu open elsewhere.
+extern const char* const PHRASE_MENU_RADAR_VIEW_NOTE[MENU_NUM_LANGUAGES];
+extern const char* const PHRASE_NETWORK_MENU_OPEN[MENU_NUM_LANGUAGES];
 extern const char* const PHRASE_MENU_TRIGGER_DELAY[MENU_NUM_LANGUAGES];
 extern const char* const PHRASE_MENU_MANUAL_TUNE[MENU_NUM_LANGUAGES];
 extern const char* const PHRASE_MENU_TUNE[MENU_NUM_LANGUAGES];

@@ -9,6 +9,8 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "radar/t_radar_standin.h"
+#include "n2k/gui_readout_standin.h"
+#include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
@@ -448,6 +450,7 @@ void T_MENU_vActivateSubMenu(S32 subMenuID) {
   // Four levels at most; an empty sub menu does not open.
   if (sub.numMenuItems == 0 || s_menuLevel >= static_cast<S32>(MENU_MAX_LEVELS)) {
     (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+    if (sub.numMenuItems == 0) GUI_vResetReadoutSubMenuStatus();
     return;
   }
   MENU_ITEM* pCaller = pSelectedRow();
@@ -458,6 +461,7 @@ void T_MENU_vActivateSubMenu(S32 subMenuID) {
   }
   if (sub.pSubMenuName == &PHRASE_MENU_INSTALLATION && !T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) {
     (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+    T_NAV_vSetNavUINoteWithTimeout(&PHRASE_MENU_RADAR_VIEW_NOTE, nullptr, 5, FALSE);
     return;
   }
   if (sub.pSubMenuName == &PHRASE_MENU_TRIGGER_DELAY) (void)L_SEMA_Signal(SEMA_RADAR_TRIGGER_DELAY);
@@ -516,6 +520,7 @@ void T_MENU_vActiveSubMenuByMenuName(MENU_NAME pSubMenuName) {
       return;
     }
   }
+  GUI_vResetReadoutSubMenuStatus();
 }
 
 void T_MENU_vReturnFromSubMenu() {

@@ -7,6 +7,8 @@
 
 #include "generated/g_semaphores.h"
 #include "platform/t_startup.h"
+#include "nav/t_nav_ui_standin.h"
+#include "n2k/gui_readout_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_sema.h"
@@ -100,7 +102,8 @@ void vHandleMenuKey() {
     case NO_MENU: {
       BOOLEAN bRemote = FALSE;
       if (H_DATABASE_bFetchBoolean(RMNU, &bRemote) && bRemote) {
-        vBad();  // another unit's menu is open on the network
+        T_NAV_vSetNavUINote(&PHRASE_NETWORK_MENU_OPEN, nullptr, FALSE);
+        vBad();
         break;
       }
       T_MENU_vActivateHotMenu();
@@ -132,6 +135,7 @@ void vHandleMenuKey() {
     default:
       break;
   }
+  GUI_vResetReadoutSubMenuStatus();
   s_bReadoutMenuActivate = FALSE;
 }
 
@@ -194,6 +198,7 @@ void vHandleExitKey() {
       } else {
         T_MENU_vReturnFromSubMenu();
       }
+      GUI_vResetReadoutSubMenuStatus();
       break;
   }
   vGood();
@@ -590,6 +595,14 @@ BOOLEAN bHandleGoToKey() {
       s_activeFloatingMenu < static_cast<S32>(MENU_NUM_FLOATING_MENUS) &&
       s_floatingMenus[s_activeFloatingMenu].GoToKeyHandler != nullptr) {
     s_floatingMenus[s_activeFloatingMenu].GoToKeyHandler();
+    return TRUE;
+  }
+  // The go-to rows of an info menu: waypoints and routes to navigate to.
+  constexpr S32 MENU_GO_TO_WAYPOINT = 632, MENU_GOTO_ROUTE4 = 641;
+  const MENU_ITEM* pRow = s_activeMenu == INFO_MENU ? pSelectedRow() : nullptr;
+  if (pRow != nullptr && pRow->priority >= MENU_GO_TO_WAYPOINT && pRow->priority <= MENU_GOTO_ROUTE4) {
+    T_NAV_vGoToWaypointInMenu();
+    U_MENU_vClearMenus();
     return TRUE;
   }
   return FALSE;

@@ -5,6 +5,8 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "menu_fixture.h"
+#include "n2k/gui_readout_standin.h"
+#include "nav/t_nav_ui_standin.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "test_support.h"
@@ -447,6 +449,33 @@ TEST_F(MenuActivation, ResetToDefaultsLeavesTheQuickMenuOpen) {
   U32 u32 = 0;
   ASSERT_TRUE(H_DATABASE_bFetchU32(CUSR, &u32));
   EXPECT_EQ(u32, static_cast<U32>(M_ADVANCED));
+}
+
+}  // namespace
+
+namespace {
+
+// An installation sub menu opens only in a radar view; elsewhere the refusal
+// comes with a five-second note. An empty sub menu resets the readout flag.
+TEST_F(MenuActivation, InstallationSubMenuOutsideARadarViewIsRefusedWithANote) {
+  SetLevel(M_ADVANCED);
+  AddTab();
+  ASSERT_TRUE(U_MENU_bRegisterSubMenu(&PHRASE_MENU_INSTALLATION, NO_PRIORITY, nullptr, M_BASIC));
+  ASSERT_TRUE(U_MENU_bRegisterSubMenuActionMenu(N(15), &PHRASE_MENU_INSTALLATION, nullptr,
+                                                static_cast<MENU_PRIORITY>(1), vAction, FALSE, M_BASIC));
+  ASSERT_TRUE(U_MENU_bRegisterSubMenu(&kSubs[1], NO_PRIORITY, nullptr, M_BASIC));
+  AddTabAction(0);
+  Pump();
+  T_MENU_vActivateMainMenu();
+  (void)L_SEMA_SetPending(SEMA_KEYCLICK_BAD);
+  T_MENU_vActiveSubMenuByMenuName(&PHRASE_MENU_INSTALLATION);
+  EXPECT_EQ(s_menuLevel, 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1), lsSUCCESS);
+  EXPECT_EQ(T_NAV_pLastNote(), &PHRASE_MENU_RADAR_VIEW_NOTE);
+  EXPECT_EQ(T_NAV_s32LastNoteSeconds(), 5);
+  const U32 u32Resets = GUI_u32ReadoutStatusResets();
+  T_MENU_vActiveSubMenuByMenuName(&kSubs[1]);
+  EXPECT_EQ(GUI_u32ReadoutStatusResets(), u32Resets + 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // written once at the release, selector limits and loops, EXIT in the main
 // menu, the in-place choice list and the confirmation box.
 #include "menu_fixture.h"
+#include "n2k/gui_readout_standin.h"
+#include "nav/t_nav_ui_standin.h"
 #include "ui/t_menu_keys.h"
 
 namespace {
@@ -92,9 +94,13 @@ TEST_F(MenuKeys, MenuRefusedWhileAnotherUnitsMenuIsOpen) {
   (void)H_DATABASE_bUpdateEverythingBoolean(MAKE_FCID("RMNU"), TRUE, P_NORMAL, D_UNKNOWN, nullptr,
                                             DB_NEVER_TIMES_OUT);
   ClearClicks();
+  const U32 u32Resets = GUI_u32ReadoutStatusResets();
   Key(KEYMASK_MENU);
   EXPECT_EQ(Cmnu(), NO_MENU);
   EXPECT_TRUE(bClick(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(T_NAV_pLastNote(), &PHRASE_NETWORK_MENU_OPEN);
+  EXPECT_EQ(T_NAV_s32LastNoteSeconds(), 5);
+  EXPECT_EQ(GUI_u32ReadoutStatusResets(), u32Resets + 1) << "every MENU press ends by resetting the readout flag";
 }
 
 // East right after opening is ignored; after the hold-over it steps.
