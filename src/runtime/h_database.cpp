@@ -11,6 +11,8 @@
 // resources and would share resource 1; they queue on one further lock first.
 #include "h_database.h"
 
+#include "model.h"
+
 #include <atomic>
 #include <ctime>
 #include <mutex>
@@ -643,4 +645,14 @@ const char* H_DATABASE_pcUnitsString(UNIT_TYPE eUnits, U32 u32Language) {
   }
   (void)u32Language;  // every language holds the same text
   return s_apcUnitTexts[s32];
+}
+
+void H_DATABASE_vCheckForValidUnits(FOURCHARID id, const UNIT_TYPE* pValidUnits, U8 u8Count, UNIT_TYPE eDefault) {
+  if (!MODEL_bDomesticModel()) return;
+  U32 u32Value = 0;
+  (void)H_DATABASE_bFetchU32(id, &u32Value);
+  for (U8 i = 0; i < u8Count; ++i) {
+    if (static_cast<U32>(pValidUnits[i]) == u32Value) return;
+  }
+  (void)H_DATABASE_bUpdateValueU32(id, static_cast<U32>(eDefault), P_NORMAL);
 }

@@ -209,6 +209,9 @@ enum UNIT_TYPE : S32;
 // The user's unit for a kind of value, from its units key; U_NONE (0) for
 // other kinds or an unset key.
 [[nodiscard]] UNIT_TYPE H_DATABASE_CurrentUnits(DATA_TYPE eType);
+// On domestic models only: a units setting whose value (0 when unset) is not
+// in the list is replaced by the default, at priority 2.
+void H_DATABASE_vCheckForValidUnits(FOURCHARID id, const UNIT_TYPE* pValidUnits, U8 u8Count, UNIT_TYPE eDefault);
 // The unit's abbreviation in the language (text of the interface's 8-bit
 // code page). U_MINUTES and unknown units are a fatal error.
 [[nodiscard]] const char* H_DATABASE_pcUnitsString(UNIT_TYPE eUnits, U32 u32Language);

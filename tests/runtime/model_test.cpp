@@ -87,3 +87,42 @@ TEST(Model, PredicatesFollowSmdlAndSimt) {
     EXPECT_EQ(f.b160, c.b160) << c.eModel << "/" << c.nSimt;
   }
 }
+
+namespace {
+
+// Units settings keep only the choices a domestic model offers; an
+// international model keeps whatever is stored.
+TEST(Model, DomesticModelsReplaceUnitsOutsideTheirChoices) {
+  H_DATABASE_vInit();
+  constexpr FOURCHARID YUDP = MAKE_FCID("YUDP");
+  const UNIT_TYPE aValid[] = {static_cast<UNIT_TYPE>(3), static_cast<UNIT_TYPE>(5)};
+  const UNIT_TYPE eDefault = aValid[0];
+  struct CASE {
+    bool bSet;
+    U32 u32Stored;
+    U32 u32Expected;
+  };
+  const CASE aDomestic[] = {{false, 0, 3}, {true, 5, 5}, {true, 3, 3}, {true, 9, 3}};
+  for (const CASE& c : aDomestic) {
+    H_DATABASE_vDeleteEntry(YUDP);
+    if (c.bSet) {
+      ASSERT_FALSE(H_DATABASE_bUpdateValueU32(YUDP, c.u32Stored, P_NORMAL));
+    }
+    H_DATABASE_vCheckForValidUnits(YUDP, aValid, 2, eDefault);
+    U32 u32 = 0;
+    EXPECT_TRUE(H_DATABASE_bFetchU32(YUDP, &u32));
+    EXPECT_EQ(u32, c.u32Expected) << c.u32Stored;
+  }
+  const MODEL_TYPE eIntl = eModelWith(MODEL_FEATURE_INTERNATIONAL_1 | MODEL_FEATURE_COLOR | MODEL_FEATURE_CARTOGRAPHY |
+                                      MODEL_FEATURE_FISH_FINDER_SERIES);
+  ASSERT_NE(eIntl, 0u);
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SMDL, eIntl, P_NORMAL));
+  ASSERT_FALSE(MODEL_bDomesticModel());
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(YUDP, 9, P_NORMAL));
+  H_DATABASE_vCheckForValidUnits(YUDP, aValid, 2, eDefault);
+  U32 u32 = 0;
+  EXPECT_TRUE(H_DATABASE_bFetchU32(YUDP, &u32));
+  EXPECT_EQ(u32, 9u);
+}
+
+}  // namespace
