@@ -7,13 +7,13 @@
 //   TOLVEX_UPDATE_GOLDEN=1 build/test_platform --gtest_filter='StartupScreens.Golden*'
 // then look at every tests/platform/golden/*.png and commit them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "test_png.h"
 #include "platform/t_startup.h"
 #include "platform/t_startup_edit.h"
 #include "runtime/color.h"
@@ -26,6 +26,9 @@
 #include "ui/u_fonts.h"
 
 namespace {
+
+using testpng::bReadPng;
+using testpng::bWritePng;
 
 constexpr int W = 800, H = 480;
 
@@ -42,40 +45,6 @@ std::vector<U16> frameRows(const BITMAP* p) {
 }
 
 // PNG pixels hold RGB565 widened by bit replication, which narrows back exactly.
-bool bWritePng(const std::string& sPath, const std::vector<U16>& pixels) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = W;
-  image.height = H;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(static_cast<size_t>(W) * H * 3);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const U32 c = pixels[i], r = c >> 11, g = (c >> 5) & 0x3F, b = c & 0x1F;
-    rgb[3 * i] = static_cast<png_byte>((r << 3) | (r >> 2));
-    rgb[3 * i + 1] = static_cast<png_byte>((g << 2) | (g >> 4));
-    rgb[3 * i + 2] = static_cast<png_byte>((b << 3) | (b >> 2));
-  }
-  return png_image_write_to_file(&image, sPath.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
-bool bReadPng(const std::string& sPath, std::vector<U16>& pixels) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, sPath.c_str())) return false;
-  if (image.width != W || image.height != H) {
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-  pixels.resize(static_cast<size_t>(W) * H);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    pixels[i] = static_cast<U16>(((rgb[3 * i] >> 3) << 11) | ((rgb[3 * i + 1] >> 2) << 5) | (rgb[3 * i + 2] >> 3));
-  }
-  return true;
-}
-
 class StartupScreens : public ::testing::Test {
  protected:
   void SetUp() override {
