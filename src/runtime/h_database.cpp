@@ -587,7 +587,10 @@ DATA_FORMAT H_DATABASE_DataType(DATA_TYPE eType) {
     case D_VOLUME: case D_PH: case D_CONCENTRATION: case D_VOLTAGE: case D_CURRENT: case D_POSITION_LAT:
     case D_POSITION_LON: case D_ALTITUDE: case D_FLOAT: case D_TEMPERATURE_OFFSET:
       return DF_FLOAT;
+    // An unsigned 32-bit setting is one: a menu row over such a key must not
+    // reset the unit.
     case D_UNKNOWN: case D_DATETIME: case D_TIME: case D_LONG_TIME: case D_MAILBOX: case D_FCID: case D_SAT_DATA:
+    case D_UNSIGNED32:
       return DF_UNSIGNED32;
     case D_POSITION_LAT_MM: case D_POSITION_LON_MM: case D_PERCENT: case D_SIGNED32: case D_ELEVATION_ANGLE:
       return DF_SIGNED32;
