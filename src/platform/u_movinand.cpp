@@ -329,6 +329,18 @@ bool bCompareFolder(const char* pcTarget, const char* pcSignature) {
   return true;
 }
 
+// TRUE when a card-relative name stays inside the card: no ".." part may
+// climb out of the card's top folder to read or write elsewhere.
+bool bInsideCard(const char* pcName) {
+  for (const char* pc = pcName; *pc != '\0';) {
+    const size_t n = strcspn(pc, "/");
+    if (n == 2 && pc[0] == '.' && pc[1] == '.') return false;
+    pc += n;
+    while (*pc == '/') ++pc;
+  }
+  return true;
+}
+
 char* pcTrimmedCopy(const char* pcBegin, const char* pcEnd) {
   while (pcBegin < pcEnd && (*pcBegin == ' ' || *pcBegin == '\t')) ++pcBegin;
   while (pcEnd > pcBegin && (pcEnd[-1] == ' ' || pcEnd[-1] == '\t')) --pcEnd;
@@ -478,6 +490,11 @@ BOOLEAN U_MOVINAND_bUpdateMoviNAND(int numID) {
   if (!bDevicePath("mmc", static_cast<U32>(numID), SCRIPT_NAME, acScript, sizeof acScript)) return FALSE;
   MOVINAND_INF_DATA data;
   if (!U_MOVINAND_bParseMovinandInf(acScript, &data)) return FALSE;
+  if (!bInsideCard(data.pFileName)) {
+    log_me("MoviNAND script names %s outside the card: ignored", data.pFileName);
+    vFreeData(&data);
+    return FALSE;
+  }
   char acSig[SCRIPT_MAX + 1];
   const bool bChanged = !bReadSignature(acSig, sizeof acSig) || strcmp(acSig, data.pSignature) != 0;
   const bool bGo = data.eMethod == MOVINAND_METHOD_COPY ? bChanged : !bChanged;

@@ -355,6 +355,35 @@ TEST_F(Movinand, ImageOfAnIncompleteStorageIsRefused) {
   EXPECT_NE(stat(sCard("backup.img").c_str(), &st), 0);
 }
 
+TEST_F(Movinand, ScriptNamesOutsideTheCardAreIgnored) {
+  // An imaging card must not create or overwrite files beside the card.
+  vWrite(sStore(), aPattern(4096, 7));
+  vWrite(sBase("movinand.sig"), std::string(MOVINAND_SIGNATURE_ORLENTIC));
+  mkdir(sCard("sub").c_str(), 0755);
+  struct Case {
+    const char* pcFile;
+    std::string sOutside;  // where the image would land
+  };
+  const Case aCases[] = {
+      {"../escape.img", m_sRoot + "/mnt/escape.img"},
+      {"sub/../../escape.img", m_sRoot + "/mnt/escape.img"},
+      {"..//..//usr/tolvex/escape.img", m_sRoot + "/usr/tolvex/escape.img"},
+  };
+  for (const Case& c : aCases) {
+    vScript(c.pcFile, "IMAGE", MOVINAND_SIGNATURE_ORLENTIC);
+    g_rec = RECORD{};
+    EXPECT_FALSE(U_MOVINAND_bUpdateMoviNAND(0)) << c.pcFile;
+    EXPECT_EQ(g_rec.nTakeOvers, 0) << c.pcFile;
+    struct stat st;
+    EXPECT_NE(stat(c.sOutside.c_str(), &st), 0) << c.pcFile;
+  }
+  // Names that merely contain dots stay on the card and are used.
+  vScript("sub/..backup.img", "IMAGE", MOVINAND_SIGNATURE_ORLENTIC);
+  g_rec = RECORD{};
+  EXPECT_TRUE(U_MOVINAND_bUpdateMoviNAND(0));
+  EXPECT_EQ(aRead(sCard("sub/..backup.img")).size(), 4096u);
+}
+
 TEST_F(Movinand, BlankStorageAndLongCardTextsStayBounded) {
   EXPECT_EQ(U_MOVINAND_eGetMovinandState(0), MOVINAND_STATE_BLANK);
   const std::string sLong(90, 'n');
