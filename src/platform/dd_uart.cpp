@@ -74,10 +74,14 @@ void* pvReader(void* pv) {
       // slot being filled. A full ring waits for the consumer; nothing drops.
       u.qbuffer[u32Put] = u8;
       const U32 u32Next = (u32Put + 1) & (DD_UART_RING_SIZE - 1);
-      while (u32Next == u.getidx.load(std::memory_order_acquire)) {
-        if (s_au32Generation[arg.u8Port].load() != arg.u32Generation) break;
-        usleep(50);
+      bool bClosed = false;
+      while (!bClosed && u32Next == u.getidx.load(std::memory_order_acquire)) {
+        bClosed = s_au32Generation[arg.u8Port].load() != arg.u32Generation;
+        if (!bClosed) usleep(50);
       }
+      // Closed while the ring was full: moving putidx now would make the full
+      // ring read as empty; the one byte taken from the closing line is left.
+      if (bClosed) break;
       u.putidx.store(u32Next, std::memory_order_release);
       (void)L_SEMA_Signal(u.receive_sema);
       continue;

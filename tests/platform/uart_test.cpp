@@ -188,6 +188,21 @@ TEST_F(UartTest, FullRingHoldsBytesBackWithoutLosingAny) {
   EXPECT_EQ(sGot, sSent);
 }
 
+TEST_F(UartTest, ClosingAPortWithAFullRingKeepsTheRing) {
+  const int nMaster = Line("/dev/ttyS0");
+  (void)H_UART_u32Setup(0, 115200, FALSE);
+  std::string sSent;
+  for (int i = 0; i < 300; ++i) sSent.push_back(static_cast<char>(i * 3 + 1));
+  ASSERT_EQ(write(nMaster, sSent.data(), sSent.size()), 300);
+  ASSERT_TRUE(WaitFor([] { return DD_UART_u32RxCount(0) == 255; }));
+  H_UART_vShutdown(0);
+  EXPECT_EQ(DD_UART_u32RxCount(0), 255u) << "a full ring must not turn empty when the port closes";
+  (void)H_UART_u32Setup(0, 115200, FALSE);
+  std::string sGot;
+  while (sGot.size() < 255 && DD_UART_bRxCharAvail(0)) sGot.push_back(static_cast<char>(DD_UART_u8Getch(0)));
+  EXPECT_EQ(sGot, sSent.substr(0, 255));
+}
+
 TEST_F(UartTest, EmptyRingAndBadPortGiveAllOnes) {
   (void)Line("/dev/ttyS0");
   (void)H_UART_u32Setup(0, 38400, FALSE);
