@@ -159,6 +159,10 @@ bool bCopyImage(const char* pcTarget, const char* pcSignature) {
     vFormat(s_cMvnSubMsg, "Couldn't open MoviNAND for copy of %s", pcTarget);
     return false;
   }
+  // The storage is being overwritten: its old signature must not outlive a
+  // copy that fails part-way and vouch for half-written data.
+  char acSig[FS_NAME_SIZE];
+  if (bDevicePath("mvn", 0, SIGNATURE_NAME, acSig, sizeof acSig)) (void)FS_Remove(acSig);
   bool bOk = true;
   U64 u64Done = 0;
   while (bOk && u64Done < u32Size) {

@@ -254,6 +254,25 @@ TEST_F(Movinand, CopyErrorsAreReportedNotSuccess) {
   }
 }
 
+TEST_F(Movinand, FailedCopyLeavesNoSignatureForTheHalfWrittenStorage) {
+  // The storage refuses writes (a full device); it held a complete base map.
+  ASSERT_EQ(symlink("/dev/full", sStore().c_str()), 0);
+  struct Case {
+    size_t nBytes;  // one block fails in the write, a small image at the close
+  };
+  for (const Case& c : {Case{2 * 1024 * 1024}, Case{1000}}) {
+    vWrite(sBase("movinand.sig"), std::string(MOVINAND_SIGNATURE_ORLENTIC));
+    vWrite(sCard("zev.img"), aPattern(c.nBytes, 8));
+    vScript("zev.img", "COPY", MOVINAND_SIGNATURE_ZEV);
+    g_rec = RECORD{};
+    ASSERT_TRUE(U_MOVINAND_bUpdateMoviNAND(0)) << c.nBytes;
+    EXPECT_EQ(g_rec.progress.back(), "ERROR: Write failed on image copy from " + sCard("zev.img")) << c.nBytes;
+    struct stat st;
+    EXPECT_NE(stat(sBase("movinand.sig").c_str(), &st), 0) << "the old signature must not vouch for the storage";
+  }
+  EXPECT_EQ(U_MOVINAND_eGetMovinandState(0), MOVINAND_STATE_BLANK);
+}
+
 TEST_F(Movinand, CompareFolderWithTheStorageFiles) {
   mkdir(sCard("dist").c_str(), 0755);
   mkdir(sCard("dist/sub").c_str(), 0755);
