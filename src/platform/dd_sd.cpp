@@ -113,7 +113,10 @@ static void DD_SD_vThread() {
       const char* pcName = acBuf + i + HEADER;
       const size_t nName = ev.len;
       i += HEADER + nName;
-      if (ev.wd != wd || nName == 0 || i > static_cast<size_t>(n)) continue;
+      // An event cut off by the read ends the batch: stepping on would wrap
+      // the count of bytes left.
+      if (i > static_cast<size_t>(n)) break;
+      if (ev.wd != wd || nName == 0) continue;
       char acName[64];
       vCopy(acName, sizeof acName, pcName);
       int nDev = -1;

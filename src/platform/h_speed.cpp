@@ -42,7 +42,8 @@ BOOLEAN H_SPEED_bGetSpeed(float* pfData) {
     return s_bFound;
   }
   const float f = static_cast<float>(pulses) / (static_cast<float>(ticks) * 0.001f);
-  S32 s32Band = (static_cast<S32>(f) - 1) / 10;
+  // Clamped before the conversion: a counter reset can give any frequency.
+  S32 s32Band = f >= 101.0f ? 10 : (static_cast<S32>(f) - 1) / 10;
   if (s32Band >= 10) s32Band = 10;
   if (s32Band < 0) s32Band = 0;  // below 1 Hz the whole part is 0: the first band
   const float fKnots = f * SpeedConvFactor[s32Band] * 0.1f;
