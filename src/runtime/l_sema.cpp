@@ -1,8 +1,8 @@
 // Event semaphores. Each has a plain lock; a waiter marks every member of its
 // list as waited on by it, takes its own task lock and only then releases the
 // member locks, so a signaller (who must take the task lock to wake it) can
-// never slip between the check and the sleep. Lock order: members in list
-// order, then the waiting task's lock.
+// never slip between the check and the sleep. Lock order: members in ascending
+// number order, then the waiting task's lock.
 #include "l_sema.h"
 
 #include <pthread.h>
@@ -63,10 +63,19 @@ S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
   if (n == 0) return -lsSEMA_INVALID;
   const TASK t = L_TASK_GetID(0);
   SEMA_TABLE& st = Table();
-  for (int i = 0; i < n; ++i) pthread_mutex_lock(&st.Info[pMembers[i]].SemaMutex);
+  // The member locks are taken in ascending number order, whatever the list
+  // order, so two tasks whose lists overlap in another order cannot deadlock
+  // (the later one gets the conflict).
+  SEMA aLockOrder[MAX_LIST];
+  for (int i = 0; i < n; ++i) {
+    int j = i;
+    for (; j > 0 && aLockOrder[j - 1] > pMembers[i]; --j) aLockOrder[j] = aLockOrder[j - 1];
+    aLockOrder[j] = pMembers[i];
+  }
+  for (int i = 0; i < n; ++i) pthread_mutex_lock(&st.Info[aLockOrder[i]].SemaMutex);
   for (int i = 0; i < n; ++i) {
     if (st.Info[pMembers[i]].u8SemaState & SEMA_WAITING) {
-      for (int j = n - 1; j >= 0; --j) pthread_mutex_unlock(&st.Info[pMembers[j]].SemaMutex);
+      for (int j = n - 1; j >= 0; --j) pthread_mutex_unlock(&st.Info[aLockOrder[j]].SemaMutex);
       return -lsSEMA_WAIT_CONFLICT;
     }
   }
@@ -75,7 +84,7 @@ S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
     st.Info[pMembers[i]].WaitingTaskID = t;
   }
   (void)L_TASK_LockMutex(t);
-  for (int j = n - 1; j >= 0; --j) pthread_mutex_unlock(&st.Info[pMembers[j]].SemaMutex);
+  for (int j = n - 1; j >= 0; --j) pthread_mutex_unlock(&st.Info[aLockOrder[j]].SemaMutex);
 
   bool bTimedOut = false;
   // The wait is left through the terminate flag, never by cancellation, so
@@ -107,7 +116,7 @@ S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
   L_TASK_Activate();
   (void)L_TASK_UnlockMutex(t);
 
-  for (int i = 0; i < n; ++i) pthread_mutex_lock(&st.Info[pMembers[i]].SemaMutex);
+  for (int i = 0; i < n; ++i) pthread_mutex_lock(&st.Info[aLockOrder[i]].SemaMutex);
   S32 s32Result = -lsTIMEOUT;
   if (!bTimedOut) {
     int nBest = -1;
@@ -127,7 +136,7 @@ S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
     st.Info[pMembers[i]].u8SemaState &= static_cast<U8>(~SEMA_WAITING);
     st.Info[pMembers[i]].WaitingTaskID = 0;
   }
-  for (int j = n - 1; j >= 0; --j) pthread_mutex_unlock(&st.Info[pMembers[j]].SemaMutex);
+  for (int j = n - 1; j >= 0; --j) pthread_mutex_unlock(&st.Info[aLockOrder[j]].SemaMutex);
   pthread_setcancelstate(nOldCancel, nullptr);
   L_TASK_vExitIfTerminated();
   return s32Result;

@@ -220,7 +220,8 @@ void L_TIMER_Debug() {
   for (int i = 0; i < ntmrs; ++i) {
     const TIMER_INFO& ti = ptt->Info[i];
     log_me("  %02d: %s %squeued owner task #%d (%s) semaphore #%d (%s) fired %d queued %d", i + 1,
-           s_pcState[ti.u8TimerState % 3], ti.u8TimerSignal ? "" : "not ", ti.OwningTaskID, str_tasks[ti.OwningTaskID],
-           ti.Semaphore, str_semaphores[ti.Semaphore], ti.timer_fired_count, ti.timer_queue_count);
+           s_pcState[ti.u8TimerState % 3], ti.u8TimerSignal ? "" : "not ", ti.OwningTaskID,
+           get_task_name(ti.OwningTaskID), ti.Semaphore, get_semaphore_name(ti.Semaphore), ti.timer_fired_count,
+           ti.timer_queue_count);
   }
 }

@@ -18,7 +18,11 @@ void ERROR_error(const char* pFilename, U32 u32Line, const char* pcDescription) 
   char acPath[128];
   snprintf(acPath, sizeof acPath, "%s/FATAL.LOG", L_UTILS_cpGetPathnamePtr());
   char acLine[128];
-  snprintf(acLine, sizeof acLine, "error: %s in %s at %d%c", pcDescription, pFilename, static_cast<int>(u32Line), '\n');
+  const int nLine =
+      snprintf(acLine, sizeof acLine, "error: %s in %s at %d%c", pcDescription, pFilename, static_cast<int>(u32Line), '\n');
+  // A line cut to the buffer keeps its line feed, so the next error in the
+  // file still starts on a line of its own.
+  if (nLine >= static_cast<int>(sizeof acLine)) acLine[sizeof acLine - 2] = '\n';
   const int fd = open(acPath, O_WRONLY | O_APPEND | O_CREAT, 0644);
   if (fd < 0) {
     const int nErr = errno;

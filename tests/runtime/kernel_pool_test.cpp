@@ -173,4 +173,31 @@ TEST_F(PoolFatal, FatalErrorAppendsTwoLinesEachTime) {
   EXPECT_EQ(lines[3].rfind("error: rt_raise in ", 0), 0u);
 }
 
+// Descriptions and file names too long for the error line are cut, but every
+// error still adds exactly a time line and an error line to FATAL.LOG.
+TEST_F(PoolFatal, LongFatalErrorsKeepTwoLinesEach) {
+  struct CASE {
+    std::string sFile;
+    std::string sDescription;
+  };
+  const CASE cases[] = {
+      {"short.cpp", "short"},
+      {"short.cpp", std::string(120, 'd')},
+      {std::string(200, 'f'), "long file name"},
+      {std::string(300, 'f'), std::string(300, 'd')},
+  };
+  for (const CASE& c : cases) ERROR_error(c.sFile.c_str(), 77, c.sDescription.c_str());
+  std::istringstream in(ReadFile(m_sDir + "/FATAL.LOG"));
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2 * std::size(cases));
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i].size(), 24u) << lines[i];
+    EXPECT_EQ(lines[i + 1].rfind("error: ", 0), 0u) << lines[i + 1];
+    EXPECT_LE(lines[i + 1].size(), 126u);
+  }
+  EXPECT_EQ(lines[1], "error: short in short.cpp at 77");
+}
+
 }  // namespace

@@ -89,6 +89,27 @@ TEST(Sema, SignalFromAnotherThreadWakesAWaitingTask) {
   EXPECT_EQ(fired.load(), B);
 }
 
+// Two tasks that wait on the same two semaphores listed in opposite orders: one
+// wait or the other gets the conflict, and neither can lock out the other.
+TEST(Sema, OverlappingListsInOppositeOrdersNeverDeadlock) {
+  constexpr int ROUNDS = 20000;
+  constexpr SEMA FIRST_DONE = 204, SECOND_DONE = 205;
+  struct CASE {
+    TASK sTask;
+    SEMA aList[3];
+    SEMA sDone;
+  };
+  static const CASE cases[] = {{23, {A, B, 0}, FIRST_DONE}, {24, {B, A, 0}, SECOND_DONE}};
+  for (const CASE& c : cases) {
+    TEST_vRunAsTask(c.sTask, [&c] {
+      for (int i = 0; i < ROUNDS; ++i) (void)L_SEMA_WaitMultipleTicks(c.aList, 0);
+      (void)L_SEMA_Signal(c.sDone);
+    });
+  }
+  EXPECT_EQ(L_SEMA_WaitTicks(FIRST_DONE, 20000), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(SECOND_DONE, 20000), 0);
+}
+
 TEST(Clock, TickHelpers) {
   EXPECT_EQ(H_TICK_u32ElapsedTime(0xFFFFFFF0u, 0x10u), 32u);
   struct itimerspec spec;

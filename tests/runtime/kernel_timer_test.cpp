@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/l_timer.h"
+#include "generated/g_semaphores.h"
+#include "runtime/l_utils.h"
 #include "test_support.h"
 
 namespace {
@@ -91,6 +94,26 @@ TEST(Timer, StopwatchReturnsElapsedAndRestarts) {
   const TICKS tElapsed = L_TIMER_GetElapsed(&t);
   EXPECT_GE(tElapsed, 29u);
   EXPECT_LT(tElapsed, 5000u);
+}
+
+// The object dump names a timer's semaphore through the name table; a number
+// outside it (a start with a bad semaphore) reads "INVALID", never past the table.
+TEST(Timer, DumpNamesSemaphoresOutsideTheTableInvalid) {
+  struct CASE {
+    SEMA sSema;
+    std::string sName;
+  };
+  const CASE cases[] = {{TICK, get_semaphore_name(TICK)}, {nsemas + 1, "INVALID"}, {100000, "INVALID"}};
+  for (const CASE& c : cases) {
+    TIMER_INFO* t = L_TIMER_Start(nullptr, 60000, 0, c.sSema);
+    ASSERT_NE(t, nullptr);
+    testing::internal::CaptureStdout();
+    L_TIMER_Debug();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string line = "semaphore #" + std::to_string(c.sSema) + " (" + c.sName + ")";
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(L_TIMER_Release(t), 0);
+  }
 }
 
 }  // namespace
