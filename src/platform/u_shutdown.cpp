@@ -56,11 +56,10 @@ void U_SHUTDOWN_vShutdown(const FOURCHARID* pfcidNoKillList) {
     const MBOX mbox = static_cast<MBOX>(ctl.data.u32Val);
     const ERC erc = L_MBOX_SendWaitTicks(mbox, pMsg, SHUTDOWN_PRIORITY, SEMA_SHUTDOWN_KEYB, U_SHUTDOWN_ACK_MS);
     if (erc == -lsMBOX_INVALID) continue;  // never sent: still ours
-    if (erc == lsSUCCESS) {
+    if (erc == lsSUCCESS || L_MBOX_bReclaimAfterTimeout(pMsg, SEMA_SHUTDOWN_KEYB)) {
       H_MEMORY_vFree(pMsg);
     } else {
       // Left with its receiver, which now frees it instead of answering.
-      __atomic_store_n(&pMsg->msghdr.sema, 0, __ATOMIC_RELEASE);
       log_me("shutdown: no answer from mailbox %d", static_cast<int>(mbox));
     }
     pMsg = pNewMessage();

@@ -166,8 +166,11 @@ void H_MEMORY_vFree(void* pv) {
 
 void H_MEMORY_vDumpMail(RTXCMSG* pMsg) {
   if (pMsg == nullptr) return;
-  if (pMsg->sema != 0) {
-    (void)L_SEMA_Signal(pMsg->sema);
+  // One atomic step against a sender that gives up waiting
+  // (L_MBOX_bReclaimAfterTimeout): exactly one side owns the message.
+  const SEMA s = __atomic_exchange_n(&pMsg->sema, 0, __ATOMIC_ACQ_REL);
+  if (s != 0) {
+    (void)L_SEMA_Signal(s);
   } else {
     H_MEMORY_vFree(pMsg);
   }

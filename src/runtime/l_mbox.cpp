@@ -166,6 +166,14 @@ ERC L_MBOX_AckMessage(void* pMsg) {
   return L_SEMA_Signal(static_cast<RTXCMSG*>(pMsg)->sema);
 }
 
+BOOLEAN L_MBOX_bReclaimAfterTimeout(void* pMsg, SEMA sSemaphore) {
+  auto* pHdr = static_cast<RTXCMSG*>(pMsg);
+  if (__atomic_exchange_n(&pHdr->sema, 0, __ATOMIC_ACQ_REL) != 0) return FALSE;
+  // The receiver took the semaphore first: its signal follows at once.
+  (void)L_SEMA_Wait(sSemaphore);
+  return TRUE;
+}
+
 void L_MBOX_Debug() {
   MBOX_TABLE& mt = Table();
   log_me("mbox information (%d total)", nmboxes);

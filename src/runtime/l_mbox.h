@@ -33,4 +33,10 @@ ERC L_MBOX_SendWaitSeconds(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSem
 ERC L_MBOX_DefineSema(MBOX sMbox, SEMA sSema);
 [[nodiscard]] SEMA L_MBOX_GetSema(MBOX sMbox);
 ERC L_MBOX_AckMessage(void* pMsg);
+// After a SendWait that timed out: decides, in one atomic step against the
+// receiver's release, who owns the message. TRUE: the receiver had already
+// released it, its acknowledgement is consumed and the buffer is the
+// sender's again. FALSE: the receiver still holds it (or never reads it) and
+// will free it instead of answering; the sender must not touch it again.
+[[nodiscard]] BOOLEAN L_MBOX_bReclaimAfterTimeout(void* pMsg, SEMA sSemaphore);
 void L_MBOX_Debug();

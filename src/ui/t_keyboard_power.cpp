@@ -54,10 +54,9 @@ void vStopTask(MBOX mbox, TICKS tWait) {
   if (pMsg == nullptr) return;
   pMsg->Cmd = CMD_ID_SHUTDOWN;
   const ERC erc = L_MBOX_SendWaitTicks(mbox, pMsg, SHUTDOWN_PRIORITY, SEMA_SHUTDOWN_KEYB, tWait);
-  if (erc == lsSUCCESS || erc == -lsMBOX_INVALID) {
+  if (erc == lsSUCCESS || erc == -lsMBOX_INVALID || L_MBOX_bReclaimAfterTimeout(pMsg, SEMA_SHUTDOWN_KEYB)) {
     H_MEMORY_vFree(pMsg);
   } else {
-    __atomic_store_n(&pMsg->msghdr.sema, 0, __ATOMIC_RELEASE);
     log_me("shutdown: no answer from mailbox %d", static_cast<int>(mbox));
   }
 }

@@ -163,3 +163,36 @@ TEST(Mbox, TaskMainLoopWakesForItsMailboxAndItsCyclicTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sender that gave up waiting and the receiver's release decide in one
+// step who owns the message: never both, never neither.
+TEST(Mbox, ReclaimAfterTimeoutDecidesOwnershipOnce) {
+  const MAP m = H_MEMORY_sPoolMap(1);
+  H_MEMORY_vInit();
+  const S32 s32Free = L_MEM_s32Available(m);
+  struct CASE {
+    bool bReceiverFirst;  // the receiver releases before the sender reclaims
+  };
+  for (const CASE c : {CASE{true}, CASE{false}}) {
+    auto* p = static_cast<TEST_MSG*>(H_MEMORY_pvMalloc(sizeof(TEST_MSG)));
+    p->gen.Cmd = CMD_ID_SHUTDOWN;
+    ASSERT_EQ(L_MBOX_SendWaitTicks(BOX, p, 2, ACK, 10), -lsTIMEOUT);
+    auto* pGot = static_cast<TEST_MSG*>(L_MBOX_Receive(BOX));
+    ASSERT_EQ(pGot, p);
+    if (c.bReceiverFirst) {
+      H_MEMORY_vDumpMail(&pGot->gen.msghdr);  // a late acknowledgement
+      EXPECT_TRUE(L_MBOX_bReclaimAfterTimeout(p, ACK));
+      EXPECT_EQ(L_SEMA_WaitTicks(ACK, 20), -lsTIMEOUT) << "the late acknowledgement was consumed";
+      H_MEMORY_vFree(p);
+    } else {
+      EXPECT_FALSE(L_MBOX_bReclaimAfterTimeout(p, ACK));
+      H_MEMORY_vDumpMail(&pGot->gen.msghdr);  // the receiver frees it
+      EXPECT_EQ(L_SEMA_WaitTicks(ACK, 20), -lsTIMEOUT) << "no acknowledgement after the sender gave up";
+    }
+    EXPECT_EQ(L_MEM_s32Available(m), s32Free) << c.bReceiverFirst;
+  }
+}
+
+}  // namespace
