@@ -19,6 +19,7 @@
 #include <array>
 #include <cstring>
 
+#include "generated/g_language.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
@@ -43,6 +44,7 @@
 #include "ui/u_fonts.h"
 #include "ui/t_keyboard.h"
 #include "ui/t_menu.h"
+#include "ui/t_view_list.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
@@ -318,9 +320,11 @@ void vSelectFontsForLanguage() {
 }
 
 void T_STARTUP_vSetupMenuTabs() {
-  (void)U_MENU_bRegisterTab(&PHRASE_Views, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
-  (void)U_MENU_bRegisterTab(&PHRASE_Alarms, ALARM_TAB_PRIORITY, nullptr, M_BASIC);
-  (void)U_MENU_bRegisterTab(&PHRASE_Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+  // The menu task finds a tab by its title object, so the tabs take the title
+  // objects the other tasks name when they put rows on them.
+  (void)U_MENU_bRegisterTab(T_VIEW_pViewsTabName(), SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
+  (void)U_MENU_bRegisterTab(&Alarms, ALARM_TAB_PRIORITY, nullptr, M_BASIC);
+  (void)U_MENU_bRegisterTab(&PHRASE_MENU_SETUP, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
   (void)U_MENU_bRegisterTab(&PHRASE_Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
 }
 
@@ -343,7 +347,7 @@ void vRegisterLanguageMenu(bool bQuick) {
     (void)U_MENU_bRegisterQuickSelectorMenu(&PHRASE_Language, MENU_SET_LANGUAGE, FCID_SLNG, u32Count, pNames,
                                             pValues, M_BASIC);
   } else {
-    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Language, &PHRASE_Setup, MENU_SET_LANGUAGE, FCID_SLNG, u32Count,
+    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Language, &PHRASE_MENU_SETUP, MENU_SET_LANGUAGE, FCID_SLNG, u32Count,
                                            pNames, pValues, M_BASIC);
   }
 }
@@ -452,7 +456,7 @@ void T_STARTUP_vStartSystem() {
     vUnregister(STARTUP_MENU_VIEW_PRIORITY);
     vUnregister(STARTUP_CHART_DISCLAIMER);
     if (eState == STATE_NORMAL_RUN || eState == STATE_SIMULATION) {
-      (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Demonstration, &PHRASE_Setup, MENU_DEMO_ENABLED, SDEN, 2,
+      (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Demonstration, &PHRASE_MENU_SETUP, MENU_DEMO_ENABLED, SDEN, 2,
                                              s_apOffVisible, s_au32ZeroOne, M_BASIC);
     }
   }
@@ -523,7 +527,7 @@ void T_STARTUP_vInit() {
   vWaitForKey(TMNU);
   T_STARTUP_vSetupMenuTabs();
   vRegisterLanguageMenu(false);
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Sonar, &PHRASE_Setup, MENU_SONAR_ENABLED, SSEN, 2, s_apOffOn,
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Sonar, &PHRASE_MENU_SETUP, MENU_SONAR_ENABLED, SSEN, 2, s_apOffOn,
                                          s_au32ZeroOne, M_BASIC);
   DB_DATA_TYPE dbSelfTest{};
   const DB_ATTRIBUTES selfTestAttr{D_UNKNOWN, PHRASE_Self_Test, DB_NEVER_TIMES_OUT};

@@ -66,9 +66,6 @@ inline constexpr PHRASE PHRASE_Burn_In = T_STARTUP_SAME22("Burn-In");
 // Settings names, menu tabs and rows.
 inline constexpr PHRASE PHRASE_Time_Of_Operation = T_STARTUP_SAME22("Time of Operation");
 inline constexpr PHRASE PHRASE_Water_Type = T_STARTUP_SAME22("Water Type");
-inline constexpr PHRASE PHRASE_Views = T_STARTUP_SAME22("Views");
-inline constexpr PHRASE PHRASE_Alarms = T_STARTUP_SAME22("Alarms");
-inline constexpr PHRASE PHRASE_Setup = T_STARTUP_SAME22("Setup");
 inline constexpr PHRASE PHRASE_Accessories = T_STARTUP_SAME22("Accessories");
 inline constexpr PHRASE PHRASE_Language = T_STARTUP_SAME22("Language");
 inline constexpr PHRASE PHRASE_Sonar = T_STARTUP_SAME22("Sonar");

@@ -11,7 +11,7 @@
 namespace {
 
 // Linux key codes of the keypad: EXIT, MENU.
-constexpr int KEY_EXIT_CODE = 30, KEY_MENU_CODE = 50;
+constexpr int KEY_EXIT_CODE = 30, KEY_MENU_CODE = 50, KEY_EAST_CODE = 49;
 
 struct PRESS {
   int nAtMs;
@@ -57,6 +57,22 @@ TEST(MenuEndToEnd, MenuOpensAndClosesTheMainMenuAfterTheStartUpScreens) {
   ASSERT_FALSE(closed.empty());
   EXPECT_EQ(Pixel(closed, 200, 60), Pixel(closed, 700, 400)) << "a second MENU closes it";
   EXPECT_EQ(Pixel(closed, 480, 200), Pixel(closed, 700, 400)) << "the quick set-up menu is gone";
+}
+
+// The rows other tasks put on the Setup tab (user mode, sound, video out,
+// restore defaults, and the start-up task's own) are shown under it: the tab
+// and the rows name the same title.
+TEST(MenuEndToEnd, TheSetupTabShowsTheRowsOfEveryTask) {
+  const std::vector<U16> setup = Frame({{500, KEY_EXIT_CODE},
+                                        {1500, KEY_EXIT_CODE},
+                                        {3000, KEY_EXIT_CODE},
+                                        {4000, KEY_MENU_CODE},
+                                        {4600, KEY_EAST_CODE}});
+  ASSERT_FALSE(setup.empty());
+  const U16 background = Pixel(setup, 700, 400);
+  EXPECT_NE(Pixel(setup, 200, 60), background) << "the main menu is open";
+  // Six rows reach below y 330 from the top; the start-up task's two alone end at 150.
+  EXPECT_NE(Pixel(setup, 300, 330), background) << "the Setup tab holds the rows of the other tasks";
 }
 
 }  // namespace
