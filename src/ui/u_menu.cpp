@@ -81,41 +81,38 @@ MENU_DESCRIPTOR sHead(MENU_NAME pName, MENU_PRIORITY prio, MENU_USER_LEVEL level
   return d;
 }
 
+// The fields that sliders, progress bars and numeric entries share: a key
+// stepped within limits, with texts at both ends and a value suffix.
+template <typename PARAMETERS>
+void vBounded(PARAMETERS& s, FOURCHARID id, const MENU_LIMITS* pLimits, MENU_NAME pLeft, MENU_NAME pRight,
+              MENU_NAME pSuffix) {
+  s.FourCharId = id;
+  s.pLimits = pLimits;
+  s.pCtrlTextLeft = pLeft;
+  s.pCtrlTextRight = pRight;
+  s.valueStrSuffix = pSuffix;
+}
+
 MENU_DESCRIPTOR sSlider(MENU_CONTROL control, MENU_NAME pName, MENU_PRIORITY prio, MENU_USER_LEVEL level,
                         FOURCHARID id, const MENU_LIMITS* pLimits, const MENU_STEP_LEVELS* pLevels,
                         MENU_NAME pLeft, MENU_NAME pRight, MENU_NAME pSuffix) {
   MENU_DESCRIPTOR d = sHead(pName, prio, level, control);
-  M_SLIDER_PARAMETERS& s = d.parameters.slider;
-  s.FourCharId = id;
-  s.pLimits = pLimits;
-  s.pLevels = pLevels;
-  s.pCtrlTextLeft = pLeft;
-  s.pCtrlTextRight = pRight;
-  s.valueStrSuffix = pSuffix;
+  vBounded(d.parameters.slider, id, pLimits, pLeft, pRight, pSuffix);
+  d.parameters.slider.pLevels = pLevels;
   return d;
 }
 
 MENU_DESCRIPTOR sProgBar(MENU_NAME pName, MENU_PRIORITY prio, MENU_USER_LEVEL level, FOURCHARID id,
                          const MENU_LIMITS* pLimits, MENU_NAME pLeft, MENU_NAME pRight, MENU_NAME pSuffix) {
   MENU_DESCRIPTOR d = sHead(pName, prio, level, M_PROGRESS_BAR);
-  M_PROGRESS_BAR_PARAMETERS& s = d.parameters.progressBar;
-  s.FourCharId = id;
-  s.pLimits = pLimits;
-  s.pCtrlTextLeft = pLeft;
-  s.pCtrlTextRight = pRight;
-  s.valueStrSuffix = pSuffix;
+  vBounded(d.parameters.progressBar, id, pLimits, pLeft, pRight, pSuffix);
   return d;
 }
 
 MENU_DESCRIPTOR sNumEntry(MENU_NAME pName, MENU_PRIORITY prio, MENU_USER_LEVEL level, FOURCHARID id,
                           const MENU_LIMITS* pLimits, MENU_NAME pLeft, MENU_NAME pRight, MENU_NAME pSuffix) {
   MENU_DESCRIPTOR d = sHead(pName, prio, level, M_NUMERIC_ENTRY);
-  M_NUMERIC_ENTRY_PARAMETERS& s = d.parameters.numericEntry;
-  s.FourCharId = id;
-  s.pLimits = pLimits;
-  s.pCtrlTextLeft = pLeft;
-  s.pCtrlTextRight = pRight;
-  s.valueStrSuffix = pSuffix;
+  vBounded(d.parameters.numericEntry, id, pLimits, pLeft, pRight, pSuffix);
   return d;
 }
 
