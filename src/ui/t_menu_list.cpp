@@ -142,6 +142,16 @@ void vEmptyFloatingMenu(FLOATING_MENU_TYPE& f) {
   f.aStrAltName[0] = '\0';
 }
 
+// Copies the fields that sliders, progress bars and numeric entries share.
+template <typename PARAMETERS>
+void vCopyBounded(PARAMETERS& dst, const PARAMETERS& src) {
+  dst.FourCharId = src.FourCharId;
+  dst.valueStrSuffix = src.valueStrSuffix;
+  dst.pCtrlTextLeft = src.pCtrlTextLeft;
+  dst.pCtrlTextRight = src.pCtrlTextRight;
+  dst.pLimits = src.pLimits;
+}
+
 }  // namespace
 
 MENU_ITEM* T_MENU_pMenuItemInitEntry(const MSG_ADD_MENU_ITEM* pMessage) {
@@ -160,28 +170,16 @@ MENU_ITEM* T_MENU_pMenuItemInitEntry(const MSG_ADD_MENU_ITEM* pMessage) {
     case M_SLIDER:
     case M_SLIDER_IMMEDIATE:
     case M_SLIDER_VARIABLE_STEP:
-      dst.slider.FourCharId = src.slider.FourCharId;
-      dst.slider.valueStrSuffix = src.slider.valueStrSuffix;
-      dst.slider.pCtrlTextLeft = src.slider.pCtrlTextLeft;
-      dst.slider.pCtrlTextRight = src.slider.pCtrlTextRight;
-      dst.slider.pLimits = src.slider.pLimits;
+      vCopyBounded(dst.slider, src.slider);
       if (d.control == M_SLIDER_VARIABLE_STEP) dst.slider.pLevels = src.slider.pLevels;
       vFetchEntry(pItem, dst.slider.FourCharId);
       break;
     case M_PROGRESS_BAR:
-      dst.progressBar.FourCharId = src.progressBar.FourCharId;
-      dst.progressBar.valueStrSuffix = src.progressBar.valueStrSuffix;
-      dst.progressBar.pCtrlTextLeft = src.progressBar.pCtrlTextLeft;
-      dst.progressBar.pCtrlTextRight = src.progressBar.pCtrlTextRight;
-      dst.progressBar.pLimits = src.progressBar.pLimits;
+      vCopyBounded(dst.progressBar, src.progressBar);
       vFetchEntry(pItem, dst.progressBar.FourCharId);
       break;
     case M_NUMERIC_ENTRY:
-      dst.numericEntry.FourCharId = src.numericEntry.FourCharId;
-      dst.numericEntry.valueStrSuffix = src.numericEntry.valueStrSuffix;
-      dst.numericEntry.pCtrlTextLeft = src.numericEntry.pCtrlTextLeft;
-      dst.numericEntry.pCtrlTextRight = src.numericEntry.pCtrlTextRight;
-      dst.numericEntry.pLimits = src.numericEntry.pLimits;
+      vCopyBounded(dst.numericEntry, src.numericEntry);
       vFetchEntry(pItem, dst.numericEntry.FourCharId);
       break;
     case M_SELECTION_BOX:
