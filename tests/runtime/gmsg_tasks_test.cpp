@@ -56,16 +56,24 @@ void StartServer(std::promise<void>* pReady, bool bUnregisterAtEnd) {
   });
 }
 
-}  // namespace
 
-TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
+// Starts this unit's GMSG tasks on a loopback address and the test server
+// task, and returns the server's address once it is registered.
+GMSG_ADDRESS StartGmsgAndServer(bool bUnregisterAtEnd) {
   const std::string sAddr = NET_sLoopbackAddress(0);
   NET_vStartGmsg(sAddr);
   std::promise<void> ready;
-  StartServer(&ready, false);
+  StartServer(&ready, bUnregisterAtEnd);
   ready.get_future().wait();
   GMSG_ADDRESS server;
   GMSG_vMakeSocketAddress(&server, NET_u32Ip(sAddr), SERVER_PORT);
+  return server;
+}
+
+}  // namespace
+
+TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
+  const GMSG_ADDRESS server = StartGmsgAndServer(false);
 
   RunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
@@ -132,13 +140,7 @@ TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
 }
 
 TEST(GmsgTasks, PeerClosingIsReportedAsDisconnect) {
-  const std::string sAddr = NET_sLoopbackAddress(0);
-  NET_vStartGmsg(sAddr);
-  std::promise<void> ready;
-  StartServer(&ready, true);
-  ready.get_future().wait();
-  GMSG_ADDRESS server;
-  GMSG_vMakeSocketAddress(&server, NET_u32Ip(sAddr), SERVER_PORT);
+  const GMSG_ADDRESS server = StartGmsgAndServer(true);
   RunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
@@ -373,13 +375,7 @@ TEST(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
 }
 
 TEST(GmsgTasks, ShutdownClosesEveryConnectionWithNotice) {
-  const std::string sAddr = NET_sLoopbackAddress(0);
-  NET_vStartGmsg(sAddr);
-  std::promise<void> ready;
-  StartServer(&ready, false);
-  ready.get_future().wait();
-  GMSG_ADDRESS server;
-  GMSG_vMakeSocketAddress(&server, NET_u32Ip(sAddr), SERVER_PORT);
+  const GMSG_ADDRESS server = StartGmsgAndServer(false);
   RunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
