@@ -100,14 +100,24 @@ U32 u32MinimumElongation(U32 u32Frequency, U32 u32Zone) {
   return 0;
 }
 
+// The 13th smallest of 25 bytes, found bit by bit: the largest value with at
+// most 12 bytes below it. The window is padded to 32 with 255, which never
+// lies below it, so the count vectorises and nothing branches on the data.
 U8 u8Median(const U8* pData, U32 n, U32 u32Start, U32 u32Stride, U32 u32Transducer) {
-  std::array<U8, MEDIAN_WINDOW> au8Window;
+  std::array<U8, 32> au8Window;
+  au8Window.fill(255);
   for (U32 k = 0; k < MEDIAN_WINDOW; ++k) {
     const U64 u64At = static_cast<U64>(u32Start) + static_cast<U64>(k) * u32Stride;
     au8Window[k] = u64At < n ? pData[u64At] : 0;
   }
-  std::nth_element(au8Window.begin(), au8Window.begin() + MEDIAN_RANK, au8Window.end());
-  U8 u8Median = au8Window[MEDIAN_RANK];
+  U32 u32Median = 0;
+  for (U32 u32Bit = 0x80; u32Bit != 0; u32Bit >>= 1) {
+    const U32 u32Try = u32Median | u32Bit;
+    U32 u32Below = 0;
+    for (const U8 v : au8Window) u32Below += v < u32Try ? 1 : 0;
+    if (u32Below <= MEDIAN_RANK) u32Median = u32Try;
+  }
+  U8 u8Median = static_cast<U8>(u32Median);
   if (u32Transducer == 8) u8Median = static_cast<U8>(static_cast<float>(u8Median) * MEDIAN_FACTOR_TRANSDUCER_8);
   return std::max(u8Median, MEDIAN_FLOOR);
 }

@@ -3,6 +3,7 @@
 #include "s_filter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 U8 s_u8ExponentialAverageData[SONAR_BEAMS][MAX_SAMPLES_PER_PING];
@@ -34,9 +35,15 @@ void S_FILTER_vGetExponentialAverageData(U32 u32NumberOfSamples, BEAM Beam, cons
   }
   const U32 n = std::min(u32NumberOfSamples, MAX_SAMPLES_PER_PING);
   const U32 f = u8AveragingFactor;
+  // Both divisions by f as tables of the 256 byte values: two lookups a sample.
+  std::array<U8, 256> au8Keep, au8Add;
+  for (U32 v = 0; v < 256; ++v) {
+    au8Keep[v] = static_cast<U8>(((f - 1) * v) / f);
+    au8Add[v] = static_cast<U8>(v / f);
+  }
   U8* pu8Average = s_u8ExponentialAverageData[Beam];
   for (U32 i = 0; i < n; ++i) {
-    const U8 u8New = static_cast<U8>(((f - 1) * pu8Average[i]) / f + pu8RawSonarData[i] / f);
+    const U8 u8New = static_cast<U8>(au8Keep[pu8Average[i]] + au8Add[pu8RawSonarData[i]]);
     pu8DecayedAverageData[i] = u8New;
     pu8Average[i] = u8New;
   }
