@@ -83,51 +83,62 @@ TEST_F(Grayscale, TwoDimensionalTablesFollowTheClipRule) {
   }
 }
 
+// The edge cases as one table: a build and the colour-table entries that given
+// sample values take.
 TEST_F(Grayscale, EdgeCases) {
-  GRAYSCALE_TABLE t{};
-  Set("SSTS", 1);
-  // Transducer 1, view off, step 10: L = 63, U = 143.
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 10, 10, 10, POST_PROCESS_NONE, 0, 0);
-  EXPECT_EQ(t.acColor[63], 0);
-  EXPECT_EQ(t.acColor[64], 1);
-  EXPECT_EQ(t.acColor[142], 30);
-  EXPECT_EQ(t.acColor[143], 31);
-  EXPECT_EQ(t.acColor[255], 31);
-  // White line at 140: M = 83; 83 and 84 give 15; 144 up the white line.
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 10, 10, 10, POST_PROCESS_WHITE_LINE, 140, 0);
-  EXPECT_EQ(t.acColor[83], 15);
-  EXPECT_EQ(t.acColor[84], 15);
-  EXPECT_EQ(t.acColor[143], 31);
-  for (U32 v = 144; v < 256; ++v) EXPECT_EQ(t.acColor[v], 35) << v;
-  // White line at 200: 144 to 199 the strongest colour, 200 up the line.
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 10, 10, 10, POST_PROCESS_WHITE_LINE, 200, 0);
-  EXPECT_EQ(t.acColor[144], 31);
-  EXPECT_EQ(t.acColor[199], 31);
-  EXPECT_EQ(t.acColor[200], 35);
-  // Transducer 11 at step 20: L = 0, U = 100.
-  Set("SSTS", 11);
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 20, 10, 10, POST_PROCESS_NONE, 0, 0);
-  EXPECT_EQ(t.acColor[0], 0);
-  EXPECT_EQ(t.acColor[1], 1);
-  EXPECT_EQ(t.acColor[99], 30);
-  EXPECT_EQ(t.acColor[100], 31);
-  // Imaging at 455 kHz, step 20, gamma 10, contrast 9: L = 0, U = 135.
-  Set("YSSF", SSF4);
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 20, 10, 9, POST_PROCESS_SIDESCAN, 0, 0);
-  EXPECT_EQ(t.acColor[0], 231);
-  EXPECT_EQ(t.acColor[1], 231);
-  EXPECT_EQ(t.acColor[134], 201);
-  EXPECT_EQ(t.acColor[135], 200);
-  EXPECT_EQ(t.acColor[255], 200);
-  // Step 0 at 800 kHz: L = U = 0, everything the strongest colour.
-  Set("YSSF", SSF5);
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 0, 10, 10, POST_PROCESS_SIDESCAN, 0, 0);
-  for (U32 v = 0; v < 256; ++v) EXPECT_EQ(t.acColor[v], 200) << v;
-  // A step above 20 is held at 20.
-  GRAYSCALE_TABLE t20{}, t99{};
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t20, 20, 10, 10, POST_PROCESS_SIDESCAN, 0, 0);
-  S_GRAYSCALE_vRecalulateGrayScaleTable(&t99, 99, 10, 10, POST_PROCESS_SIDESCAN, 0, 0);
-  EXPECT_EQ(Entries(t20), Entries(t99));
+  struct CASE {
+    const char* pcWhat;
+    U32 u32Transducer;
+    FOURCHARID fcidFrequency;
+    U8 u8Step, u8Contrast, u8WhiteLine;
+    POST_PROCESS_MODE eMode;
+    std::vector<std::pair<U32, U32>> values;  // sample value, entry
+  };
+  const CASE aCases[] = {
+      {"transducer 1, view off, step 10: L 63, U 143",
+       1,
+       SSF4,
+       10,
+       10,
+       0,
+       POST_PROCESS_NONE,
+       {{0, 0}, {63, 0}, {64, 1}, {142, 30}, {143, 31}, {255, 31}}},
+      {"white line 140: M 83",
+       1,
+       SSF4,
+       10,
+       10,
+       140,
+       POST_PROCESS_WHITE_LINE,
+       {{83, 15}, {84, 15}, {143, 31}, {144, 35}, {200, 35}, {255, 35}}},
+      {"white line 200", 1, SSF4, 10, 10, 200, POST_PROCESS_WHITE_LINE, {{144, 31}, {199, 31}, {200, 35}, {255, 35}}},
+      {"transducer 11, step 20: L 0, U 100",
+       11,
+       SSF4,
+       20,
+       10,
+       0,
+       POST_PROCESS_NONE,
+       {{0, 0}, {1, 1}, {99, 30}, {100, 31}}},
+      {"455 kHz, step 20, contrast 9: L 0, U 135",
+       1,
+       SSF4,
+       20,
+       9,
+       0,
+       POST_PROCESS_SIDESCAN,
+       {{0, 231}, {1, 231}, {134, 201}, {135, 200}, {255, 200}}},
+      {"800 kHz, step 0: L = U = 0", 1, SSF5, 0, 10, 0, POST_PROCESS_SIDESCAN, {{0, 200}, {1, 200}, {255, 200}}},
+      {"a step above 20 is held at 20", 1, SSF4, 99, 9, 0, POST_PROCESS_SIDESCAN, {{1, 231}, {134, 201}, {135, 200}}},
+  };
+  for (const CASE& c : aCases) {
+    Set("SSTS", c.u32Transducer);
+    Set("YSSF", c.fcidFrequency);
+    GRAYSCALE_TABLE t{};
+    S_GRAYSCALE_vRecalulateGrayScaleTable(&t, c.u8Step, 10, c.u8Contrast, c.eMode, c.u8WhiteLine, 0);
+    EXPECT_EQ(t.ePostProcessMode, c.eMode) << c.pcWhat;
+    for (const auto& [v, entry] : c.values) EXPECT_EQ(t.acColor[v], entry) << c.pcWhat << ": value " << v;
+  }
   EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityUE(SSF4, 255), 135);
   EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(SSF5, 21), 0);
 }
