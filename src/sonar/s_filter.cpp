@@ -6,9 +6,10 @@
 #include <array>
 #include <cstring>
 
-U8 s_u8ExponentialAverageData[SONAR_BEAMS][MAX_SAMPLES_PER_PING];
-
 namespace {
+
+// The running averages of beams 0 to 3, owned by the processing task.
+U8 s_u8ExponentialAverageData[SONAR_BEAMS][MAX_SAMPLES_PER_PING];
 
 // The 3 x 3 kernels: rows oldest, middle, newest; columns left, centre,
 // right. Each sums to 4, the divisor.
@@ -47,6 +48,10 @@ void S_FILTER_vGetExponentialAverageData(U32 u32NumberOfSamples, BEAM Beam, cons
     pu8DecayedAverageData[i] = u8New;
     pu8Average[i] = u8New;
   }
+}
+
+const U8* S_FILTER_pu8ExponentialAverage(BEAM Beam) {
+  return Beam < SONAR_BEAMS ? s_u8ExponentialAverageData[Beam] : nullptr;
 }
 
 void S_FILTER_vInitExponentialAverageData() {

@@ -21,8 +21,8 @@ enum FILTER_TYPE : U32 {
 // Rows of the sharpening filter are at most this wide.
 constexpr U32 FILTER_MAX_ROW_PIXELS = 800;
 
-// The running averages of beams 0 to 3.
-extern U8 s_u8ExponentialAverageData[SONAR_BEAMS][MAX_SAMPLES_PER_PING];
+// The stored running average of a beam 0 to 3 (null for another beam).
+[[nodiscard]] const U8* S_FILTER_pu8ExponentialAverage(BEAM Beam);
 
 // avg = (f - 1) * avg / f + raw / f per sample, into the output and the beam's
 // stored average. Nothing happens for a null buffer, a factor of 1 or less,

@@ -36,14 +36,16 @@ TEST_F(ExponentialAverage, FollowsTheRuleAndKeepsEachBeamApart) {
       for (U32 i = 0; i < n; ++i) {
         ref[i] = ((f - 1) * ref[i]) / f + raw[i] / f;
         ASSERT_EQ(out[i], ref[i]) << "ping " << ping << " beam " << int(beam) << " sample " << i;
-        ASSERT_EQ(s_u8ExponentialAverageData[beam][i], ref[i]);
+        ASSERT_EQ(S_FILTER_pu8ExponentialAverage(beam)[i], ref[i]);
       }
     }
   }
   S_FILTER_vInitExponentialAverageData();
-  EXPECT_EQ(
-      std::count(&s_u8ExponentialAverageData[0][0], &s_u8ExponentialAverageData[0][0] + 4 * MAX_SAMPLES_PER_PING, 0),
-      4 * static_cast<long>(MAX_SAMPLES_PER_PING));
+  for (BEAM beam = 0; beam < SONAR_BEAMS; ++beam) {
+    const U8* pu8 = S_FILTER_pu8ExponentialAverage(beam);
+    EXPECT_EQ(std::count(pu8, pu8 + MAX_SAMPLES_PER_PING, 0), static_cast<long>(MAX_SAMPLES_PER_PING));
+  }
+  EXPECT_EQ(S_FILTER_pu8ExponentialAverage(4), nullptr);
 }
 
 // Calls that do nothing: null buffers, a factor of 1 or 0, no samples, a beam
@@ -58,7 +60,7 @@ TEST_F(ExponentialAverage, CallsThatDoNothing) {
   S_FILTER_vGetExponentialAverageData(100, 4, raw.data(), out.data(), 3);
   S_FILTER_vGetExponentialAverageData(100, BEAM_NONE, raw.data(), out.data(), 3);
   EXPECT_EQ(std::count(out.begin(), out.end(), 0xAA), 100);
-  EXPECT_EQ(s_u8ExponentialAverageData[0][0], 0);
+  EXPECT_EQ(S_FILTER_pu8ExponentialAverage(0)[0], 0);
 }
 
 TEST(TwoOfTwo, HoldsAJumpUntilItRepeats) {
