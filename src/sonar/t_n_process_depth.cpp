@@ -50,19 +50,26 @@ struct SELECT_SETTINGS {
   float fLowerRange;
 };
 
-SELECT_SETTINGS ReadSettings() {
-  SELECT_SETTINGS s{1, 0, WATER_FRESH, 0.0f};
-  if (!H_DATABASE_bFetchU32(KEY_YSSV, &s.u32SelectedBeam)) s.u32SelectedBeam = 1;
-  if (!H_DATABASE_bFetchS32(KEY_CVEW, &s.s32View)) s.s32View = 0;
-  if (!H_DATABASE_bFetchU32(KEY_YSWA, &s.u32Water)) s.u32Water = WATER_FRESH;
-  if (!H_DATABASE_bFetchFloat(KEY_YSLD, &s.fLowerRange)) s.fLowerRange = 0.0f;
-  return s;
-}
-
 U32 u32Read(FOURCHARID id, U32 u32Default) {
   U32 u32 = u32Default;
   if (!H_DATABASE_bFetchU32(id, &u32)) u32 = u32Default;
   return u32;
+}
+
+// YSSV as the processing task takes it: 3 and anything above 4 select both
+// down beams.
+U32 u32SelectedBeam() {
+  const U32 u32 = u32Read(KEY_YSSV, BEAM_200);
+  return (u32 == 3 || u32 > SELECT_BOTH_BEAMS) ? SELECT_BOTH_BEAMS : u32;
+}
+
+SELECT_SETTINGS ReadSettings() {
+  SELECT_SETTINGS s{BEAM_200, 0, WATER_FRESH, 0.0f};
+  s.u32SelectedBeam = u32SelectedBeam();
+  if (!H_DATABASE_bFetchS32(KEY_CVEW, &s.s32View)) s.s32View = 0;
+  if (!H_DATABASE_bFetchU32(KEY_YSWA, &s.u32Water)) s.u32Water = WATER_FRESH;
+  if (!H_DATABASE_bFetchFloat(KEY_YSLD, &s.fLowerRange)) s.fLowerRange = 0.0f;
+  return s;
 }
 
 void vCount(bool bValid, U32* pu32Valid, U32* pu32Invalid) {
@@ -198,7 +205,7 @@ float fSelectBestDepth() {
   const float f200 = fReadDepth(KEY_IDE2, &b200Valid);
   const float fLF = fReadDepth(KEY_IDE8, &bLFValid);
   const float fST = fReadDepth(KEY_IDES, &bSTValid);
-  const U32 u32Selected = u32Read(KEY_YSSV, 1);
+  const U32 u32Selected = u32SelectedBeam();
   S32 s32View = 0;
   if (!H_DATABASE_bFetchS32(KEY_CVEW, &s32View)) s32View = 0;
 

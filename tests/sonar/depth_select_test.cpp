@@ -165,6 +165,20 @@ TEST_F(DepthSelection, FromTheDepthKeys) {
   T_N_PROCESS_vInitDepthHistory();
   SetDepth("IDES", 3);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 3);
+  // Both beams selected (4, and 3 or 5 taken as 4): both stale depths pass.
+  T_N_PROCESS_vInitDepthHistory();
+  SetDepth("IDES", 0, false);
+  SetDepth("IDE2", 20, false);
+  for (const U32 u32Selection : {3u, 4u, 5u}) {
+    SetU32("YSSV", u32Selection);
+    EXPECT_FLOAT_EQ(fSelectBestDepth(), 20) << u32Selection;
+  }
+  // Neither beam selected: stale depths pass only in the dual-beam view.
+  SetU32("YSSV", 2);
+  SetU32("CVEW", SONAR_DUAL_BEAM_VIEW_PRIORITY);
+  EXPECT_FLOAT_EQ(fSelectBestDepth(), 20);
+  SetU32("CVEW", 0);
+  EXPECT_FLOAT_EQ(fSelectBestDepth(), 0);
 }
 
 // Transducer 15: shallow, the 455 kHz depth leads and a few missing ones are
