@@ -91,6 +91,21 @@ TEST_F(TrueType, WidthFollowsTheAdvanceRule) {
   G_TRUETYPE_vRemoveList();
 }
 
+// A glyph larger than the largest pool block is drawn, not kept, and the
+// unit carries on; smaller ones are kept as before.
+TEST_F(TrueType, GlyphLargerThanAnyPoolBlockIsDrawnWithoutBeingKept) {
+  G_TRUETYPE_vRemoveList();
+  Surface s(800, 480);
+  const POINT a{0, -400};  // the glyph's upper part lies on the surface
+  G_TRUETYPE_vPut(s.p(), "W", &a, WHITE, 810, 0);
+  EXPECT_GT(s.count(WHITE), 10000);
+  EXPECT_EQ(G_TRUETYPE_u32ListLength(), 0u);
+  EXPECT_GT(G_TRUETYPE_u32GetWidth("W", 810, 0), 800u);
+  G_TRUETYPE_vPut(s.p(), "W", &a, WHITE, 60, 0);
+  EXPECT_EQ(G_TRUETYPE_u32ListLength(), 1u);
+  G_TRUETYPE_vRemoveList();
+}
+
 TEST_F(TrueType, TextDrawsWithinItsBox) {
   for (U32 h : {10u, 24u, 44u, 120u}) {
     SCOPED_TRACE(h);
