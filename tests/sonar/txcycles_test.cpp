@@ -2,14 +2,10 @@
 // beam, depth and transducer, and the fatal error for a beam above 3.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "sonar/s_txcycles.h"
-#include "test_support.h"
+#include "sonar_test_base.h"
 
 namespace {
 
@@ -101,17 +97,10 @@ TEST_F(TxCycles, ImagingBeams) {
 }
 
 TEST(TxCyclesFatal, ABeamAboveThreeIsFatal) {
-  const std::string dir = TEST_sTempDir();
-  EXPECT_EXIT(
-      {
-        setenv("TOLVEX_CWD", dir.c_str(), 1);
-        (void)S_TXCYCLES_u8CalculateTxCycles(4, 10.0f, 0.0f, 1);
-      },
-      ::testing::ExitedWithCode(10), "");
-  std::ifstream f(dir + "/FATAL.LOG");
-  std::stringstream s;
-  s << f.rdbuf();
-  EXPECT_NE(s.str().find("error: Invalid beam in s_txcycles at"), std::string::npos) << s.str();
+  const size_t nBefore = SONAR_TEST_sFatalLog().size();
+  EXPECT_EXIT((void)S_TXCYCLES_u8CalculateTxCycles(4, 10.0f, 0.0f, 1), ::testing::ExitedWithCode(10), "");
+  const std::string sLog = SONAR_TEST_sFatalLog();
+  EXPECT_NE(sLog.find("error: Invalid beam in s_txcycles at", nBefore), std::string::npos) << sLog;
 }
 
 }  // namespace
