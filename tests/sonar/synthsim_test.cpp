@@ -251,6 +251,7 @@ U32 s_u32Clock = 0;
 U32 u32Clock() { return s_u32Clock; }
 
 TEST_F(SynthSim, CourseClockAndDepth) {
+  s_u32Clock = 0;
   S_SYNTHSIM_vSetClock(u32Clock);
   struct STEP {
     U32 u32AdvanceMs;
