@@ -16,7 +16,8 @@
 
 namespace {
 
-// Destination of each channel, or null for a channel not wanted.
+// Destination of each channel, or null for a channel not wanted. The gather
+// loops keep local copies: their byte stores may alias the caller's array.
 typedef U8* const* CHANNEL_OUTPUTS;
 // Copies samples u32Done up to u32Count; returns how far it got.
 typedef U32 (*GATHER_FN)(const U8* pu8Group0, CHANNEL_OUTPUTS apu8Out, U32 u32Done, U32 u32Count);
