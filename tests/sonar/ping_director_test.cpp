@@ -358,6 +358,8 @@ struct SENT_CHANGE {
   U32 u32Transducer;
 };
 std::atomic<bool> s_bGmsgStop{false};
+U32 s_u32MonitorClock = 0;
+U32 u32MonitorClock() { return s_u32MonitorClock; }
 std::atomic<bool> s_bSendsSucceed{true};
 std::vector<SENT_CHANGE> s_vSent;
 std::mutex s_SentLock;
@@ -366,7 +368,13 @@ void vFakeGmsg() {
   while (!s_bGmsgStop.load()) {
     auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(M_GMSG, 10));
     if (pMsg == nullptr) continue;
-    if (pMsg->Cmd == CMD_ID_GMSG_SEND) {
+    if (pMsg->Cmd == CMD_ID_GMSG_REGISTER) {
+      auto* pReg = reinterpret_cast<MSG_GMSG_REGISTER*>(pMsg);
+      pReg->bSuccess = U_GMSG_pAddNewMailboxNode(pReg->pMsgMapInfo, pReg->u16Port, pReg->Mailbox, pReg->ResLock,
+                                                 pReg->Sema, pReg->bUdp) != nullptr
+                           ? TRUE
+                           : FALSE;
+    } else if (pMsg->Cmd == CMD_ID_GMSG_SEND) {
       auto* pSend = reinterpret_cast<MSG_GMSG_SEND*>(pMsg);
       const U8* pu8Body = pSend->MsgInfo.pMsgHeader + GMSG_HEADER_SIZE;
       {
@@ -436,6 +444,61 @@ TEST_F(TransducerChange, TwelfthFailureInARowDropsTheClient) {
   U32 u32Index = 0;
   EXPECT_EQ(U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr), nullptr);
   EXPECT_NE(g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], nullptr) << "the client lists are not touched";
+}
+
+// Once the interface has an address the task registers the sonar service,
+// makes its destination table and the monitors of its two servers, and
+// learns its multicast groups.
+class NetworkSetUp : public PingDirector {
+ protected:
+  void SetUp() override {
+    PingDirector::SetUp();
+    s_bGmsgStop = false;
+    TEST_vRunAsTask(GMSGTASK, vFakeGmsg);
+    const unsigned u = static_cast<unsigned>(getpid());
+    m_u8Third = static_cast<U8>(u & 0xFF);
+    const std::string s = "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(m_u8Third) + ".41";
+    setenv("TOLVEX_NET_ADDR", s.c_str(), 1);
+  }
+  void TearDown() override {
+    s_bGmsgStop = true;
+    EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(GMSGTASK); }));
+    DrainAndFree(M_GMSG);
+    PingDirector::TearDown();
+  }
+  U8 m_u8Third = 0;
+};
+
+TEST_F(NetworkSetUp, ServiceDestinationsMonitorsAndGroups) {
+  U_SERVER_MONITOR_vSetClock(u32MonitorClock);
+  s_u32MonitorClock = 5000;
+  U_PING_vSetSystemState(STATE_NORMAL_RUN);
+  T_N_PING_vBeforeWait();
+  EXPECT_EQ(U_GMSG_pFindMailboxNodeById(M_PING), nullptr) << "no address yet";
+  EXPECT_TRUE(g_sPing.bSimulateCoprocessor.load()) << "no source of this unit: the coprocessor runs silently";
+  T_ETHERNET_vSetAddressReady(TRUE);
+  T_N_PING_vBeforeWait();
+  EXPECT_NE(U_GMSG_pFindMailboxNodeById(M_PING), nullptr);
+  ASSERT_NE(g_sPing.networkDestinations, nullptr);
+  const U8 au8Group2D[4] = {239, 0, m_u8Third, 41}, au8GroupPK[4] = {239, 2, m_u8Third, 41};
+  EXPECT_EQ(memcmp(&g_sPing.u32Sonar2DMulticastIpAddress, au8Group2D, 4), 0);
+  EXPECT_EQ(memcmp(&g_sPing.u32SonarPKMulticastIpAddress, au8GroupPK, 4), 0);
+  EXPECT_EQ(U_PING_s32GetServerMonitorHandle(SONAR_SOURCE_2D), 0);
+  EXPECT_EQ(U_PING_s32GetServerMonitorHandle(SONAR_SOURCE_PK), 1);
+  // A client makes the unit transmit for it.
+  const GMSG_ADDRESS a = Client();
+  ASSERT_TRUE(T_N_PING_bRegisterNetworkDestination(g_sPing.networkDestinations, &a, TRUE, 1000));
+  T_N_PING_vBeforeWait();
+  EXPECT_FALSE(g_sPing.bSimulateCoprocessor.load());
+  // The monitors report to the ping task after a minute's silence.
+  U_SERVER_MONITOR_vSetActive(U_PING_s32GetServerMonitorHandle(SONAR_SOURCE_PK), TRUE);
+  s_u32MonitorClock += 60001;
+  U_SERVER_MONITOR_vCheckForTimeouts();
+  auto* pTimeout = static_cast<MSG_GMSG_DISCONNECT*>(L_MBOX_Receive(M_PING));
+  ASSERT_NE(pTimeout, nullptr);
+  EXPECT_EQ(pTimeout->Generic.Cmd, CMD_ID_SERVER_MONITOR_TIMEOUT);
+  H_MEMORY_vDumpMail(&pTimeout->Generic.msghdr);
+  U_SERVER_MONITOR_vSetClock(nullptr);
 }
 
 // ---- replay ----

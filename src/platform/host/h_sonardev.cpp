@@ -57,6 +57,9 @@ U16 s_au16Analogue[3] = {DEFAULT_ANALOGUE[0], DEFAULT_ANALOGUE[1], DEFAULT_ANALO
 U32 s_u32Seed = DEFAULT_SEED;
 U32 s_u32Blocks = 0;
 U32 s_u32Programs = 0;
+BOOLEAN s_bRepeatBlock = FALSE;
+U8 s_au8LastBlock[HEAD_SIZE + SEQUENCE_SIZE + CHANNELS * MAX_SAMPLES + ANALOGUE_SIZE];
+size_t s_nLastBlock = 0;
 U64 s_u64CourseMicros = 0;
 H_SONARECHO_SCENE s_sScene;
 H_SONARDEV_INVERSE_GAIN s_pfInverse = nullptr;
@@ -180,6 +183,7 @@ SONARDEV_FAULT eFaultNow() {
 
 void vListenDelay(U32 u32Samples, U32 u32Nanos) {
   const U64 u64Listen = static_cast<U64>(u32Nanos) * u32Samples;
+  if (u64Listen == 0) return;  // a zero sleep would still cost the timer slack
   timespec ts{static_cast<time_t>(u64Listen / 1000000000u), static_cast<long>(u64Listen % 1000000000u)};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
@@ -247,7 +251,18 @@ long H_SONARDEV_nRead(int nFd, void* pvBuffer, size_t nLength) {
     std::memset(pvBuffer, 0, n);
     return static_cast<long>(n);
   }
-  const size_t nBlock = nBuildBlock(au8Seq, u32Noise, u32Echo, static_cast<U8*>(pvBuffer), nLength);
+  size_t nBlock = 0;
+  if (s_bRepeatBlock && s_nLastBlock == nBlockSize(u32Noise, u32Echo) &&
+      std::memcmp(s_au8LastBlock + HEAD_SIZE, au8Seq, SEQUENCE_SIZE) == 0) {
+    nBlock = s_nLastBlock;
+    std::memcpy(pvBuffer, s_au8LastBlock, nLength < nBlock ? nLength : nBlock);
+  } else {
+    nBlock = nBuildBlock(au8Seq, u32Noise, u32Echo, static_cast<U8*>(pvBuffer), nLength);
+    if (s_bRepeatBlock && nLength >= nBlock) {
+      std::memcpy(s_au8LastBlock, pvBuffer, nBlock);
+      s_nLastBlock = nBlock;
+    }
+  }
   s_u64CourseMicros += static_cast<U64>(u32Noise + u32Echo) * H_SONARECHO_SAMPLE_US;
   ++s_u32Blocks;
   ++s_nNextSequence;
@@ -294,6 +309,12 @@ U32 H_SONARDEV_u32BlocksRead() {
   return s_u32Blocks;
 }
 
+void H_SONARDEV_vSetRepeatBlock(BOOLEAN bRepeat) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_bRepeatBlock = bRepeat;
+  s_nLastBlock = 0;
+}
+
 U32 H_SONARDEV_u32ProgramsWritten() {
   std::lock_guard<std::mutex> g(s_Lock);
   return s_u32Programs;
@@ -335,6 +356,8 @@ void H_SONARDEV_vReset() {
   s_u32Seed = DEFAULT_SEED;
   s_u32Blocks = 0;
   s_u32Programs = 0;
+  s_bRepeatBlock = FALSE;
+  s_nLastBlock = 0;
   s_u64CourseMicros = 0;
   s_sScene = H_SONARECHO_SCENE{};
   s_pfInverse = nullptr;

@@ -48,6 +48,9 @@ void H_SONARDEV_vSetAnalogue(U16 u16Ad00, U16 u16Ad02, U16 u16Ad05);
 [[nodiscard]] size_t H_SONARDEV_nNextBlockSize();
 // Blocks delivered since the last reset.
 [[nodiscard]] U32 H_SONARDEV_u32BlocksRead();
+// TRUE: a read of the same sequence answers with a copy of the block built
+// last, so that a benchmark measures the reader and not the echo model.
+void H_SONARDEV_vSetRepeatBlock(BOOLEAN bRepeat);
 // Programs written since the last reset.
 [[nodiscard]] U32 H_SONARDEV_u32ProgramsWritten();
 // The water the transducer looks into (default: a connected transducer over
