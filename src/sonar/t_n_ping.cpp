@@ -562,7 +562,7 @@ void T_N_PING_vResetState() {
   T_N_PING_vResetClientRecords();
 }
 
-void T_N_PING_vMain() {
+void T_N_PING_vRun() {
   T_N_PING_vInit();
   constexpr SEMA aWait[] = {SEMA_MBOX_PING, SEMA_PING_QNE, 0};
   while (g_sPing.bRunning.load()) {
@@ -581,6 +581,10 @@ void T_N_PING_vMain() {
     }
   }
   log_me("%s shut down", "T_N_PING");
+}
+
+void T_N_PING_vMain() {
+  T_N_PING_vRun();
   constexpr SEMA aMailbox[] = {SEMA_MBOX_PING, 0};
   for (;;) {
     (void)L_SEMA_WaitMultiple(aMailbox);

@@ -116,6 +116,8 @@ extern PING_MODULE_STATE g_sPing;
 
 // Task (t_n_ping.cpp).
 void T_N_PING_vInit();
+// The task from its start to CMD_ID_SHUTDOWN; returns then.
+void T_N_PING_vRun();
 // One mailbox message; the message is released.
 void T_N_PING_vHandleMessage(GENERIC_MESSAGE* pMsg);
 // Everything in the mailbox; FALSE once CMD_ID_SHUTDOWN was handled.

@@ -27,6 +27,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
+#include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_ping_int.h"
 #include "sonar/u_ping.h"
 #include "sonar_test_base.h"
@@ -133,7 +134,22 @@ class PingFixture : public ::testing::Test {
     H_DATABASE_vInit();
   }
 
+  // The ping task's subscriptions go back to the pools before the settings
+  // are emptied, so that a binary run whole (or repeated) never runs out.
+  static void Unsubscribe() {
+    for (const FCID_TRANSLATE_TYPE& row : s_fcidTranslateTable) {
+      H_DATABASE_vUnregisterMailbox(row.fcidUIControl, M_PING);
+      H_DATABASE_vUnregisterMailbox(row.fcidSavedSetting, M_PING);
+    }
+    for (FOURCHARID id : {CCST, CPSP, CSRE, SSCL, SSSF, CVEW, SSEN, SSMD, SSSV, SSTC, SSTP, SUDP, SSTS, SSES, SSSR,
+                          SASR, SJIG, YJIG, SRPS, STVG, ECPM, ENPM, ELPM, YSWA, YSLD, SLFD}) {
+      H_DATABASE_vUnregisterMailbox(id, M_PING);
+    }
+    H_DATABASE_vUnregisterMailbox(CSBP, M_CBUG);
+  }
+
   static void ResetAll() {
+    Unsubscribe();
     T_N_PING_vResetState();
     U_PING_vReset();
     U_SERVER_MONITOR_vReset();

@@ -6,6 +6,7 @@
 #include "generated/g_tasks.h"
 #include "ping_fixture.h"
 #include "runtime/l_task.h"
+#include "test_support.h"
 
 namespace ping_test {
 namespace {
@@ -25,15 +26,17 @@ TEST_F(SonarTasks, ReaderReplaysARecordingUntilPlaybackEnds) {
   U_PING_vSetSystemState(STATE_PLAYBACK);
   g_sPing.u32PlaybackMode.store(PLAYBACK_MODE_FORWARD);
   U_PING_vSetPlayback(TRUE);
-  ASSERT_EQ(L_TASK_Start(PINGRECORDREADTASK), lsSUCCESS);
+  // The reader's loop, on its own table slot, until the test ends it.
+  std::atomic<bool> bStop{false};
+  TEST_vRunAsTask(PINGRECORDREADTASK, [&bStop] {
+    while (!bStop.load()) T_N_PING_vRecordPlayback();
+  });
   size_t nPings = 0;
   EXPECT_TRUE(WaitFor([&] {
     nPings += Consume().size();
     return nPings >= 10;
   }));
-  U_PING_vSetPlayback(FALSE);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  (void)L_TASK_Terminate(PINGRECORDREADTASK);
+  bStop = true;
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(PINGRECORDREADTASK); }));
   (void)Consume();
   EXPECT_EQ(FreeDescriptors(), 21);

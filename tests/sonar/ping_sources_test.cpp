@@ -2,9 +2,16 @@
 // update from each state, the switches to local and network, a remote
 // server proven to be sending, and the saved controls copied into the menus'
 // keys.
+#include <atomic>
+
+#include "generated/g_mutexes.h"
+#include "generated/g_tasks.h"
 #include "network/t_slp_client_standin.h"
 #include "ping_fixture.h"
 #include "sonar/t_n_ping_controls.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_task.h"
+#include "test_support.h"
 #include "ui/u_alarm.h"
 
 namespace ping_test {
@@ -218,6 +225,38 @@ TEST_F(PingSources, SavedControlsFillTheMenuKeys) {
   EXPECT_EQ(Get(MAKE_FCID("YBMT")), 255u) << "the one control whose empty value is 255";
   T_N_PING_vUpdateLocalDatabaseItems(SONAR_SOURCE_FK);
   EXPECT_EQ(Get(MAKE_FCID("YSSR")), 77u);
+}
+
+// A switch made from the unit network's thread waits for the sonar share
+// mutex, so its mask and state changes never interleave with the ping task's.
+TEST_F(PingSources, SwitchWaitsForTheSonarShareMutex) {
+  Masks(0, 1);
+  U_PING_vSetNetworkClientState(CONN, SONAR_SOURCE_2D);
+  std::atomic<bool> bDone{false};
+  ASSERT_EQ(L_MUTEX_LockWait(RES_SONAR_SHARE), lsSUCCESS);
+  TEST_vRunAsTask(ETHERNETTASK, [&bDone] {
+    EXPECT_TRUE(T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_2D));
+    bDone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(bDone.load());
+  EXPECT_EQ(Get(ENPM), 1u);
+  EXPECT_EQ(State(SONAR_SOURCE_2D), CONN);
+  ASSERT_EQ(L_MUTEX_Unlock(RES_SONAR_SHARE), lsSUCCESS);
+  EXPECT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(ETHERNETTASK); }));
+  EXPECT_EQ(Get(ENPM), 0u);
+  EXPECT_EQ(Get(ELPM), 1u);
+  EXPECT_EQ(State(SONAR_SOURCE_2D), LOCAL);
+}
+
+TEST_F(PingSources, DiagnosticTextGoesToTheSecondSerialPort) {
+  (void)L_QUEUE_Purge(Q_TRANSMIT_UART1);
+  T_N_PING_vSendString(reinterpret_cast<const U8*>("PING"));
+  std::string s;
+  U8 u8 = 0;
+  while (L_QUEUE_Get(Q_TRANSMIT_UART1, &u8) == lsSUCCESS) s.push_back(static_cast<char>(u8));
+  EXPECT_EQ(s, "PING");
 }
 
 TEST_F(PingSources, PingBitMaskFromTheFourElements) {

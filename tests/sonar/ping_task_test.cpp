@@ -69,7 +69,9 @@ class PingTask : public PingFixture {
  protected:
   void StartTask() {
     m_Consumer.Start();
-    ASSERT_EQ(L_TASK_Start(PINGTASK), lsSUCCESS);
+    // The task's run up to its shutdown, on its own table slot; the thread
+    // ends with it, so that the next test's task never meets this one.
+    TEST_vRunAsTask(PINGTASK, T_N_PING_vRun);
     Send(CMD_ID_RUN_SYSTEM);
   }
   // Waits until the task handled everything sent before.
@@ -80,7 +82,6 @@ class PingTask : public PingFixture {
   }
   void StopTask() {
     Send(CMD_ID_SHUTDOWN);
-    (void)L_TASK_Terminate(PINGTASK);
     EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(PINGTASK); }));
     m_Consumer.Stop();
     (void)Consume();
@@ -97,26 +98,30 @@ class PingTask : public PingFixture {
 TEST_F(PingTask, BothBeamsEachCycleThenTheHighBeamAlone) {
   SetUpUnit();
   StartTask();
-  (void)Collect(2);  // the first pings, whatever the settings said on the way
-  const std::vector<ARRIVAL> v = Collect(20);
+  // Pairs from the first low-frequency ping on (the consumer may have taken
+  // an odd number before).
+  const std::vector<ARRIVAL> v = Collect(24);
+  size_t i = 0;
+  while (i < v.size() && v[i].ping.beam != BEAM_LF) ++i;
   size_t nPairs = 0;
-  for (size_t i = 0; i + 1 < v.size(); i += 2) {
+  for (; i + 1 < v.size(); i += 2, ++nPairs) {
     ASSERT_EQ(v[i].ping.beam, BEAM_LF) << i;
     EXPECT_EQ(v[i].ping.u32FrequencyHertz, 83000u);
     ASSERT_EQ(v[i + 1].ping.beam, BEAM_200) << i;
     EXPECT_EQ(v[i + 1].ping.u32FrequencyHertz, 200000u);
     for (const ARRIVAL* a : {&v[i], &v[i + 1]}) EXPECT_EQ(a->ping.u32Samples, Samples(30.0f));
-    ++nPairs;
   }
   EXPECT_GE(nPairs, 10u);
 
-  // The menu selects the 200 kHz beam: in 20 m of water it pings alone.
+  // The menu selects the 200 kHz beam: in 20 m of water it pings alone, so
+  // a long run of 200 kHz pings follows (both beams give runs of one).
   Set(YSSV, 1);
-  ASSERT_TRUE(WaitFor([] { return Get(SSSV) == 1; }));
-  Send(CMD_ID_INVALID_ID);
-  (void)m_Consumer.Take();
-  const std::vector<ARRIVAL> w = Collect(20);
-  for (size_t i = 2; i < w.size(); ++i) EXPECT_EQ(w[i].ping.beam, BEAM_200) << i;
+  size_t nRun = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    for (const ARRIVAL& a : m_Consumer.Take()) nRun = a.ping.beam == BEAM_200 ? nRun + 1 : 0;
+    return nRun >= 30;
+  }));
+  EXPECT_EQ(Get(SSSV), 1u);
   StopTask();
 }
 
