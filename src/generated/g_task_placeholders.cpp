@@ -16,7 +16,6 @@ void T_N_PING_vMain() { L_TASK_vPlaceholderMain(12); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_NAV_vMain() { L_TASK_vPlaceholderMain(16); }
 void T_NMEA_vMain() { L_TASK_vPlaceholderMain(19); }
-void T_ALARM_vMain() { L_TASK_vPlaceholderMain(20); }
 void T_PCC_vMain() { L_TASK_vPlaceholderMain(21); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
