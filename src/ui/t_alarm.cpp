@@ -329,11 +329,14 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 
 void vStart() {
   if (L_MBOX_GetSema(M_ALARM) == 0) (void)L_MBOX_DefineSema(M_ALARM, SEMA_MBOX_ALARM);
-  // A task started again in the same process (tests) gives back the timer
-  // of its earlier run; the block pools were made anew, so the slots go.
+  // A task started again in the same process (tests) gives back what its
+  // earlier run still held: the timer and the stored alarms.
   if (s_Task.pReminderTimer != nullptr) (void)L_TIMER_Release(s_Task.pReminderTimer);
   {
     L_MUTEX_GUARD guard(RES_ALARMLIST);
+    for (ALARM_SET_MESSAGE* p : s_List.apSlot) {
+      if (p != nullptr) H_MEMORY_vDumpMail(&p->header.msghdr);
+    }
     s_List = ALARM_LIST{};
   }
   s_Task = ALARM_TASK{};

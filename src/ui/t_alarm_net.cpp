@@ -59,9 +59,17 @@ void vCountPeers() {
 
 void T_ALARM_vNetStart() {
   // The set exists from the start, so a peer announced before the unit's
-  // address is ready is not lost.
+  // address is ready is not lost. A start in the same process again (tests)
+  // empties the set of the earlier run.
+  void* pPeers = s_Net.pPeers;
+  if (pPeers == nullptr) pPeers = U_NETWORKDEST_pvNew();
+  U32 u32Index = 0, u32UserData = 0;
+  while (const GMSG_ADDRESS* p = U_NETWORKDEST_gapNext(pPeers, &u32Index, &u32UserData)) {
+    const GMSG_ADDRESS address = *p;
+    (void)U_NETWORKDEST_bRegisterNetworkDestination(pPeers, &address, FALSE, U_NETWORKDEST_ANY_USER_DATA);
+  }
   s_Net = ALARM_NET{};
-  s_Net.pPeers = U_NETWORKDEST_pvNew();
+  s_Net.pPeers = pPeers;
   s_bRegistered = FALSE;
   s_u32Sent = 0;
   s_u32Received = 0;

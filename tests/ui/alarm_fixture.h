@@ -66,6 +66,16 @@ bool WaitFor(F f, int nMillis = 10000) {
   return true;
 }
 
+// Ends a table task that waits on semaphore s in its loop (0: one that waits
+// on none) so that it can be started again at once. It is ended while it
+// waits: a task ended between two waits would enter the next one no longer
+// knowing its own number, and never leave it.
+inline bool bStopTask(TASK t, SEMA s) {
+  if (s != 0 && !WaitFor([t, s] { return L_SEMA_GetWaitingTaskID(s) == t; }, 5000)) return false;
+  (void)L_TASK_Terminate(t);
+  return s == 0 || WaitFor([t, s] { return L_SEMA_GetWaitingTaskID(s) != t; }, 5000);
+}
+
 struct KEY_REQUEST {
   bool bRegister;
   U32 u32Keys;
@@ -126,10 +136,15 @@ class AlarmFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    StopTask(ALARMTASK);
+    StopTask(ALARMTASK, SEMA_MBOX_ALARM);
+    // The database is made anew for each test without freeing its
+    // subscriptions: the task's two go back to the pools here.
+    H_DATABASE_vUnregisterMailbox(MAKE_FCID("SNID"), M_ALARM);
+    H_DATABASE_vUnregisterMailbox(MAKE_FCID("CCST"), M_ALARM);
     T_ALARM_vSetClock(nullptr);
     T_ALARM_vSetAddressReadyCheck(nullptr);
-    for (MBOX m : {M_KEYB, M_VIEW, M_TONE, M_MENU, MB_WATCH}) Drain(m);
+    // Mail left for a stopped task would keep its next start from waking.
+    for (MBOX m : {M_ALARM, M_KEYB, M_VIEW, M_TONE, M_MENU, MB_WATCH}) Drain(m);
     (void)Click();
   }
 
@@ -158,9 +173,9 @@ class AlarmFixture : public ::testing::Test {
     H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
     H_DATABASE_vUnregisterMailbox(MAKE_FCID(key), MB_WATCH);
   }
-  static void StopTask(TASK t) {
-    (void)L_TASK_Terminate(t);
-    ASSERT_TRUE(WaitFor([t] { return !L_TASK_bIsRunning(t); }, 5000));
+  static void StopTask(TASK t, SEMA sWaitedOn) {
+    if (!L_TASK_bIsRunning(t)) return;
+    EXPECT_TRUE(bStopTask(t, sWaitedOn)) << "task " << t;
   }
 
   // Starts the alarm task and forgets what its start sent.
@@ -170,7 +185,6 @@ class AlarmFixture : public ::testing::Test {
     Drain(M_KEYB);
     Drain(M_VIEW);
     Drain(M_TONE);
-    Drain(M_MENU);
     (void)Click();
   }
 

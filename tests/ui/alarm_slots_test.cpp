@@ -72,8 +72,11 @@ class AlarmSlots : public AlarmFixture, public ::testing::WithParamInterface<SLO
         SetU32("CCST", static_cast<U32>(s.s32Slot));
         break;
       case STEP::CLEAR_ALL:
-        // Taken before the mail that follows: a wait returns the earliest.
+        // Mail sent now may be taken before the semaphore, while the task
+        // still drains its mailbox: its effect is what tells it was taken.
+        Sync();
         EXPECT_EQ(L_SEMA_Signal(SEMA_CLEAR_ALARMS), lsSUCCESS);
+        EXPECT_TRUE(WaitFor([] { return T_ALARM_sState().u32Stored == 0; }));
         break;
       case STEP::PEER_CLEAR: {
         Sync();
