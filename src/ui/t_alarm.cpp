@@ -12,7 +12,6 @@
 // except the GMSG sends of clears to peers, made without the lock.
 #include "ui/t_alarm.h"
 
-#include <algorithm>
 #include <array>
 
 #include "generated/g_mailboxes.h"
@@ -82,10 +81,11 @@ void vPlayTone(TONE_SEQUENCE eId, const TONE_BURST* pBurst) {
   if (L_MBOX_Send(s_Task.mboxTone, p, ALARM_MSG_PRIORITY, 0) != lsSUCCESS) H_MEMORY_vFree(p);
 }
 
-// A zero-length tone would make the timer fire without end.
+// A reminder of no length sounds nothing: it is not repeated, rather than
+// firing the timer without pause.
 void vStartReminder(TICKS tDelay) {
-  if (s_Task.pReminderTimer != nullptr) {
-    (void)L_TIMER_Start(s_Task.pReminderTimer, std::max<TICKS>(tDelay, 1), 0, SEMA_TIMER_ALARM);
+  if (s_Task.pReminderTimer != nullptr && tDelay != 0) {
+    (void)L_TIMER_Start(s_Task.pReminderTimer, tDelay, 0, SEMA_TIMER_ALARM);
   }
 }
 

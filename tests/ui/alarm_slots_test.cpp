@@ -213,6 +213,50 @@ TEST_F(AlarmTask, InitialToneOnlyTheFirstTimeAnAlarmShows) {
   for (const TONE_REQUEST& t : v) EXPECT_EQ(t.bAlarm, TRUE);
 }
 
+// Replacing the shown alarm, or clearing everything, never shows an alarm on
+// the way: the one waiting behind never asks for its initial tone.
+TEST_F(AlarmTask, NoAlarmShowsOnTheWayOfAReplacementOrAClearAll) {
+  static const TONE_BURST kFirst = {1, 1, {{{900, 900, 900}, 50, 0}}, 0};
+  static const TONE_BURST kBehind = {1, 1, {{{1900, 1900, 1900}, 50, 0}}, 0};
+  static const TONE_BURST kSecond = {1, 1, {{{2900, 2900, 2900}, 50, 0}}, 0};
+  Start();
+  RAISE depth;
+  depth.s32Slot = DEPTH_ALARM;
+  depth.pInitial = &kFirst;
+  RAISE arrival;
+  arrival.pInitial = &kBehind;
+  AlarmFixture::Raise(depth);
+  AlarmFixture::Raise(arrival);
+  depth.pInitial = &kSecond;
+  AlarmFixture::Raise(depth);
+  Sync();
+  EXPECT_EQ(T_ALARM_sState().s32Displayed, DEPTH_ALARM);
+  EXPECT_EQ(L_SEMA_Signal(SEMA_CLEAR_ALARMS), lsSUCCESS);
+  ASSERT_TRUE(WaitFor([] { return T_ALARM_sState().u32Stored == 0; }));
+  Sync();
+  std::vector<const TONE_BURST*> v;
+  for (const TONE_REQUEST& t : Tones()) v.push_back(t.pBurst);
+  EXPECT_EQ(v, (std::vector<const TONE_BURST*>{&kFirst, &kSecond}));
+}
+
+// A reminder of no length is asked for once, then not again.
+TEST_F(AlarmTask, ReminderOfNoLengthIsNotRepeated) {
+  static const TONE_BURST kNothing = {0, 1, {}, 0};
+  Start();
+  RAISE r;
+  r.pReminder = &kNothing;
+  AlarmFixture::Raise(r);
+  size_t n = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    n += Tones().size();
+    return n >= 1;
+  }));
+  EXPECT_FALSE(WaitFor([&] {
+    n += Tones().size();
+    return n > 1;
+  }, 300));
+}
+
 // Shutdown frees every alarm and the task then takes only clear-all.
 TEST_F(AlarmTask, AfterShutdownOnlyClearAllIsTaken) {
   Start();
