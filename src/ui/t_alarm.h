@@ -129,6 +129,7 @@ struct NETWORK_ALARM_MESSAGE {
   U32 activate;  // always 0 when sent: a clear
   U32 priority;  // the slot
 };
+static_assert(sizeof(NETWORK_ALARM_MESSAGE) == 8, "two words, serialised in order after the version");
 extern const G_DATA_TYPE DT_NETWORK_ALARM_MESSAGE;
 
 constexpr U16 ALARM_NETWORK_PORT = 50752;
