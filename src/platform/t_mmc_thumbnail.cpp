@@ -52,6 +52,8 @@ struct THUMBNAIL_DATE_TIME_TYPE {
   U32 u32DateTime;
 };
 
+// A node stays in the small block pool: its folder path is one of the six
+// of the folder table below, which lives as long as the list.
 struct ThumbNail_File_Node {
   ThumbNail_File_Node* next;
   ThumbNail_File_Node* prev;
@@ -59,11 +61,14 @@ struct ThumbNail_File_Node {
   THUMBNAIL_TYPE eType;
   POINT pt;
   char cFileName[T_MMC_THUMBNAIL_FILE_SIZE];
-  char cFilePath[T_MMC_THUMBNAIL_PATH_SIZE];
+  const char* cFilePath;  // the folder with its final "/"
   U32 u32PositionInList;
 };
+static_assert(sizeof(ThumbNail_File_Node) <= 96);
+constexpr size_t NUM_FOLDERS = sizeof s_apcFolders / sizeof s_apcFolders[0];
 
 std::mutex s_listLock;
+char s_aacFolderPath[T_MMC_NUM_SLOTS][NUM_FOLDERS][T_MMC_THUMBNAIL_PATH_SIZE];
 ThumbNail_File_Node* s_pHead = nullptr;
 U32 s_nThumbNailsInList = 0;
 std::atomic<BOOLEAN> s_bThumbNailListValid{FALSE};
@@ -178,7 +183,8 @@ bool bReadCapture(const char* pcFile, bool bRecording, ThumbNail_File_Node* pNod
   return true;
 }
 
-// Adds the .DAT files of one folder; FALSE when the pools ran dry.
+// Adds the .DAT files of one folder (a path of the folder table); FALSE when
+// the pools ran dry.
 bool bScanFolderLocked(const char* pcDir) {
   TOLVEX_DIR* pDir = FS_OpenDir(pcDir);
   if (pDir == nullptr) return true;
@@ -206,7 +212,7 @@ bool bScanFolderLocked(const char* pcDir) {
     }
     pNode->eType = bRecording ? THUMBNAIL_RECORDING_TYPE : THUMBNAIL_IMAGE_TYPE;
     vCopyBounded(pNode->cFileName, sizeof pNode->cFileName, acName);
-    vCopyBounded(pNode->cFilePath, sizeof pNode->cFilePath, pcDir);
+    pNode->cFilePath = pcDir;
     vInsertLocked(pNode);
     ++s_nThumbNailsInList;
   }
@@ -223,10 +229,13 @@ void vBuildLocked() {
     if (!T_MMC_bIsCardPresent(static_cast<S32>(u))) continue;
     char* pcMount = U_FILE_psCreateDeviceName("mmc", u);
     if (pcMount == nullptr) continue;
-    for (const char* pcFolder : s_apcFolders) {
-      char acDir[T_MMC_THUMBNAIL_PATH_SIZE];
-      if (snprintf(acDir, sizeof acDir, "%s%s/", pcMount, pcFolder) >= static_cast<int>(sizeof acDir)) continue;
-      if (!(bRoom = bScanFolderLocked(acDir))) break;
+    for (size_t f = 0; f < NUM_FOLDERS && bRoom; ++f) {
+      char* pcDir = s_aacFolderPath[u][f];
+      if (snprintf(pcDir, T_MMC_THUMBNAIL_PATH_SIZE, "%s%s/", pcMount, s_apcFolders[f]) >=
+          static_cast<int>(T_MMC_THUMBNAIL_PATH_SIZE)) {
+        continue;
+      }
+      bRoom = bScanFolderLocked(pcDir);
     }
     H_MEMORY_vFree(pcMount);
   }
