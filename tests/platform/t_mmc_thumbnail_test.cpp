@@ -5,8 +5,10 @@
 // images.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "card_fixture.h"
@@ -340,4 +342,23 @@ TEST_F(CaptureList, RemovedCardLeavesTheList) {
   U32 u32Pos = 0;
   EXPECT_EQ(T_MMC_eFindFirstThumbNail(ac, &u32Pos), THUMBNAIL_IMAGE_TYPE);
   EXPECT_EQ(std::string(ac), Name(0, "IMAGES/S00003.DAT"));
+}
+
+// Readers in other threads while the list goes stale again and again: every
+// walk sees one whole list, numbered from 1 without gaps.
+TEST_F(CaptureList, ReadersSeeWholeListsWhileItIsRebuilt) {
+  std::atomic<bool> bStop{false};
+  std::thread staler([&] {
+    while (!bStop) {
+      T_MMC_vInvalidateThumbNailList();
+      std::this_thread::yield();
+    }
+  });
+  const auto want = Expect(m_Full);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(Walk(), want) << i;
+    ASSERT_EQ(T_MMC_u32ThumbNailsInList(), 10u);
+  }
+  bStop = true;
+  staler.join();
 }
