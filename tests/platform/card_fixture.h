@@ -133,6 +133,11 @@ class CardTask : public ::testing::Test {
   }
 
   void TearDown() override {
+    {
+      std::lock_guard<std::mutex> g(Pauses().m);
+      Pauses().bHold = false;
+      Pauses().cv.notify_all();
+    }
     StopTask();
     DrainView();
     for (U32 u = 0; u < T_MMC_NUM_SLOTS; ++u) (void)H_SDCARD_bRemove(u);
