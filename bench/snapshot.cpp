@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,10 +88,14 @@ void BM_Snapshot(benchmark::State& state) {
   const THUMBNAIL_FILE_HEADER header{};
   for (auto _ : state) {
     if (!T_MMC_bWriteSnapshotFiles(f.p, sPng.c_str(), sDat.c_str(), &header)) state.SkipWithError("write failed");
+    // Every snapshot makes new files: rewriting old ones would time the file
+    // system's truncation instead.
+    state.PauseTiming();
+    std::remove(sPng.c_str());
+    std::remove(sDat.c_str());
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.rows.size()));
-  std::remove(sPng.c_str());
-  std::remove(sDat.c_str());
 }
 BENCHMARK(BM_Snapshot)->Unit(benchmark::kMillisecond);
 
