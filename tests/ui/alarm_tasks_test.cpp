@@ -138,8 +138,11 @@ TEST_F(AlarmWithTasks, MostUrgentShowsAndSoundsThenTheOtherRemindsUntilAKeyTakes
   const std::vector<U32> r = Starts(ARRIVAL_REMINDER_HZ, nCleared);
   EXPECT_GE(r[0] - u32Cleared, 1000u);
   EXPECT_LT(r[0] - u32Cleared, 1000u + 800u);
+  // Reminders are timed back to back; the log records when the tone task got
+  // round to each, so one late start can shorten the next gap a little.
+  EXPECT_GE(r[3] - r[0], 3 * TONE_MS - 30);
   for (size_t i = 1; i < 4; ++i) {
-    EXPECT_GE(r[i] - r[i - 1], TONE_MS) << "reminder " << i;
+    EXPECT_GE(r[i] - r[i - 1], TONE_MS - 30) << "reminder " << i;
     EXPECT_LT(r[i] - r[i - 1], TONE_MS + 400) << "reminder " << i;
   }
 
