@@ -78,7 +78,7 @@ void T_N_PING_vRecordPlayback();
 
 // Sources. The switches run in their caller's thread under RES_SONAR_SHARE.
 // Makes a source local; FALSE when the selected transducer does not offer it.
-BOOLEAN T_N_PING_vSwitchToLocalSonar(U16 u16LocalIndex);
+[[nodiscard]] BOOLEAN T_N_PING_vSwitchToLocalSonar(U16 u16LocalIndex);
 // Takes a source from the unit with that identity (24-bit MAC) and transducer.
 void T_N_PING_vSwitchToNetworkSonar(U16 u16LocalIndex, U32 u32Transducer, U32 u32Mac);
 // Re-evaluates a source after the identity of its sonar was given or changed
@@ -114,8 +114,9 @@ void T_N_PING_vSetSideBeamRange(float fRange);
 // first destination of the address, or all of them while the lost-client
 // flag is set (which every withdrawal clears). TRUE when one was added or
 // removed.
-BOOLEAN T_N_PING_bRegisterNetworkDestination(void* networkDestinations1, const GMSG_ADDRESS* destAddr,
-                                             BOOLEAN bRegister, U32 userData);
+[[nodiscard]] BOOLEAN T_N_PING_bRegisterNetworkDestination(void* networkDestinations1,
+                                                           const GMSG_ADDRESS* destAddr, BOOLEAN bRegister,
+                                                           U32 userData);
 // The client record a destination's word names, or null.
 [[nodiscard]] perClientDataType* T_N_PING_pGetClientRecord(U32 u32UserData);
 void T_N_PING_vSetClientLost(BOOLEAN bLost);

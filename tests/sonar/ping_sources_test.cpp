@@ -250,6 +250,24 @@ TEST_F(PingSources, SwitchWaitsForTheSonarShareMutex) {
   EXPECT_EQ(State(SONAR_SOURCE_2D), LOCAL);
 }
 
+// The unit network restores the sources at start: both down-looking sources
+// become this unit's when a transducer was detected.
+TEST_F(PingSources, RestoringSavedSourcesTakesTheTransducersOwn) {
+  Set(SSTS, 15);
+  U32 u32Mask = 99;
+  g_sStartupScreen.bTransducerConnected = FALSE;
+  T_ETHERNET_vRestoreSavedSonarSource(&u32Mask);
+  EXPECT_EQ(u32Mask, 0u);
+  g_sStartupScreen.bTransducerConnected = TRUE;
+  T_ETHERNET_vRestoreSavedSonarSource(&u32Mask);
+  EXPECT_EQ(u32Mask, 3u);
+  EXPECT_EQ(Get(ELPM), 3u);
+  EXPECT_EQ(State(SONAR_SOURCE_PK), LOCAL);
+  Set(SSTS, 1);
+  T_ETHERNET_vRestoreSavedSonarSource(&u32Mask);
+  EXPECT_EQ(u32Mask, 1u) << "a 2D transducer offers no down-looking source";
+}
+
 TEST_F(PingSources, DiagnosticTextGoesToTheSecondSerialPort) {
   (void)L_QUEUE_Purge(Q_TRANSMIT_UART1);
   T_N_PING_vSendString(reinterpret_cast<const U8*>("PING"));
