@@ -20,13 +20,11 @@ void T_TEMP_vMain() { L_TASK_vPlaceholderMain(24); }
 void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
 void T_INLINETEST_vMain() { L_TASK_vPlaceholderMain(26); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
-void T_N_HISTORY_vMain() { L_TASK_vPlaceholderMain(30); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
 void T_DEVELOPMENT_vMain() { (void)L_TASK_Terminate(0); }
 void T_DOWNRIGGER_vMain() { L_TASK_vPlaceholderMain(37); }
 void T_CHART_3D_vMain() { L_TASK_vPlaceholderMain(39); }
 void T_HTML_vMain() { L_TASK_vPlaceholderMain(40); }
-void T_GATEWAY_vMain() { L_TASK_vPlaceholderMain(41); }
 void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
 void T_ETHERNET_vMain() { L_TASK_vPlaceholderMain(43); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }
