@@ -71,8 +71,11 @@ bool WaitFor(F f, int nMillis = 10000) {
 inline float MetresOfSample(U32 u32Sample) { return static_cast<float>(u32Sample * 26.0 * 1463.0 * 5e-7); }
 inline U32 SampleOfMetres(float fMetres) { return S_SONAR_u32DepthToSample(fMetres, 1463); }
 
-// A gain-corrected ping: a bottom echo that rises over 8 samples to its peak
-// and stays there, and fish as short symmetric peaks, over silence.
+// A gain-corrected ping: a bottom echo that rises over 8 samples to its peak,
+// holds it for 60 samples and falls to a weak sub-bottom, and fish as short
+// symmetric peaks, over silence.
+constexpr U32 BOTTOM_ECHO_SAMPLES = 68;
+constexpr U8 SUB_BOTTOM = 12;
 struct SYNTH {
   BEAM beam = BEAM_200;
   U8 u8Transducer = 1;
@@ -80,7 +83,7 @@ struct SYNTH {
   U8 u8Cycles = 10;
   U32 u32Samples = 1200;
   U32 u32BottomSample = 0;  // 0: no bottom
-  U8 u8BottomPeak = 200;
+  U8 u8BottomPeak = 150;
   struct FISH {
     U32 u32Peak;  // sample of the peak
     U8 u8Peak;
@@ -99,7 +102,13 @@ inline std::vector<U8> Corrected(const SYNTH& s) {
   if (s.u32BottomSample != 0) {
     for (U32 i = s.u32BottomSample; i < s.u32Samples; ++i) {
       const U32 k = i - s.u32BottomSample;
-      v[i] = k < 7 ? static_cast<U8>(s.u8BottomPeak * (k + 1) / 8) : s.u8BottomPeak;
+      if (k < 7) {
+        v[i] = static_cast<U8>(s.u8BottomPeak * (k + 1) / 8);
+      } else if (k < BOTTOM_ECHO_SAMPLES) {
+        v[i] = s.u8BottomPeak;
+      } else {
+        v[i] = SUB_BOTTOM;
+      }
     }
   }
   for (const SYNTH::FISH& f : s.fish) {
@@ -135,6 +144,37 @@ inline void Fill(PING_DESCRIPTOR* p, const SYNTH& s) {
   S_TVG_ReverseTvgSonar(p, v.data(), pRaw);
 }
 
+// The processing module's subscriptions go back to the pools before the
+// settings are emptied, so that a binary run whole never runs out.
+inline void UnsubscribeProcess() {
+  for (FOURCHARID id : {YSDA, CRDA, IDER, YSNF, YSNU, YDPO, YSWA, SDBW, YSFS, SSN8, SSN5, SSN2, SSN4, YTVG, SEAS, SEAF,
+                        SJIG, YJIG, SDDS, CSRE, CCST, ISEN, FKTM, YSSV, YSSF, YSLD, CVEW, ENPM}) {
+    H_DATABASE_vUnregisterMailbox(id, M_PROCESS);
+  }
+  H_DATABASE_vUnregisterMailbox(IDEP, M_CBUG);
+  H_DATABASE_vUnregisterMailbox(IDE2, M_CBUG);
+}
+
+// The processing module, its stand-ins and the depth alarms back at their
+// start, their mail and semaphores emptied.
+inline void ResetProcessModule() {
+  UnsubscribeProcess();
+  T_N_PROCESS_vResetState();
+  T_N_HISTORY_vResetStandinLog();
+  T_MMC_vSetRecordingCardPresent(FALSE);
+  S_DEPTHALARM_vReset();
+  S_DEPTHALARM_vSetClock(nullptr);
+  S_FISHID_vSetReverseScroll(FALSE);
+  T_GATEWAY_vResetCancels();
+  g_u32SpeedOfSoundInWater = 1463;
+  for (MBOX m : {M_PROCESS, M_ALARM, M_GATEWAY, M_CBUG}) Drain(m);
+  for (SEMA s : {SEMA_TNHIST_WAIT, SEMA_NOWSCAN, SEMA_KEYCLICK_BAD, SEMA_FISH_ALARM_LARGE, SEMA_FISH_ALARM_MEDIUM,
+                 SEMA_FISH_ALARM_SMALL}) {
+    while (L_SEMA_WaitTicks(s, 0) == lsSUCCESS) {
+    }
+  }
+}
+
 class ProcessFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,33 +194,7 @@ class ProcessFixture : public ::testing::Test {
     H_DATABASE_vInit();
   }
 
-  static void Unsubscribe() {
-    for (FOURCHARID id : {YSDA, CRDA, IDER, YSNF, YSNU, YDPO, YSWA, SDBW, YSFS, SSN8, SSN5, SSN2, SSN4, YTVG, SEAS,
-                          SEAF, SJIG, YJIG, SDDS, CSRE, CCST, ISEN, FKTM, YSSV, YSSF, YSLD, CVEW, ENPM}) {
-      H_DATABASE_vUnregisterMailbox(id, M_PROCESS);
-    }
-    H_DATABASE_vUnregisterMailbox(IDEP, M_CBUG);
-  }
-
-  static void ResetAll() {
-    Unsubscribe();
-    T_N_PROCESS_vResetState();
-    T_N_HISTORY_vResetStandinLog();
-    T_MMC_vSetRecordingCardPresent(FALSE);
-    S_DEPTHALARM_vReset();
-    S_DEPTHALARM_vSetClock(nullptr);
-    S_FISHID_vSetReverseScroll(FALSE);
-    T_GATEWAY_vResetCancels();
-    g_u32SpeedOfSoundInWater = 1463;
-    for (MBOX m : {M_PROCESS, M_ALARM, M_GATEWAY, M_CBUG}) Drain(m);
-    while (L_SEMA_WaitTicks(SEMA_TNHIST_WAIT, 0) == lsSUCCESS) {
-    }
-    for (SEMA s : {SEMA_NOWSCAN, SEMA_KEYCLICK_BAD, SEMA_FISH_ALARM_LARGE, SEMA_FISH_ALARM_MEDIUM,
-                   SEMA_FISH_ALARM_SMALL}) {
-      while (L_SEMA_WaitTicks(s, 0) == lsSUCCESS) {
-      }
-    }
-  }
+  static void ResetAll() { ResetProcessModule(); }
 
   // The task's start in the test's thread, its settings notifications
   // handled; then a unit with a 200/83 kHz transducer on the 2D source.
