@@ -12,6 +12,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "sonar/t_n_ping.h"
+#include "sonar_view/t_n_history_tsu.h"
 
 namespace {
 std::atomic<BOOLEAN> s_bEnableShortTxPing{TRUE};
@@ -20,7 +21,9 @@ T_N_HISTORY_STANDIN_LOG s_Log{};
 }  // namespace
 
 void T_N_HISTORY_vMain() {
-  // No windows to build: the processing task may start at once.
+  // No windows to build; with the column stores ready the processing task
+  // may start.
+  T_N_HISTORY_vResetColumnStores();
   (void)L_SEMA_Signal(SEMA_TNHIST_WAIT);
   L_TASK_vPlaceholderMain(HISTORYTASK);
 }

@@ -30,6 +30,7 @@
 #include "sonar/t_n_process_int.h"
 #include "sonar_test_base.h"
 #include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history_tsu.h"
 #include "ui/u_convert.h"
 
 namespace process_test {
@@ -184,6 +185,7 @@ class ProcessFixture : public ::testing::Test {
     U_CONVERT_vInitialiseConversionUtility();
     Set(MAKE_FCID("ITXD"), 1);
     vInitialisePingDescriptorQueue();
+    T_N_HISTORY_vResetColumnStores();
     ResetAll();
     g_u32Clock = 100000;
     T_N_PROCESS_vSetClock(u32Clock);
