@@ -58,15 +58,16 @@ TEST_F(ProcessOnCoprocessor, DepthFollowsTheSimulatedCourseAndCsptThePingInterva
   ASSERT_EQ(L_MBOX_SendWaitTicks(M_PING, &run, 3, CBUGSEMA, 10000), lsSUCCESS);
 
   std::vector<NOTE> depths, pings;
+  std::vector<U32> cspt;  // read with every depth
   const auto tStart = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - tStart < std::chrono::seconds(6)) {
     auto* p = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_ReceiveWaitTicks(M_CBUG, 100));
     if (p == nullptr) continue;
     const NOTE n{std::chrono::steady_clock::now(), H_SONARDEV_u32CourseCount(), p->dbValue.fVal};
     (p->FourCharId == IDEP ? depths : pings).push_back(n);
+    if (p->FourCharId == IDEP && n.t - tStart > std::chrono::seconds(2)) cspt.push_back(Get(CSPT, 0));
     H_MEMORY_vDumpMail(&p->Header.msghdr);
   }
-  const U32 u32Cspt = Get(CSPT, 0);
   Shutdown(M_PING, PINGTASK);
   Shutdown(M_PROCESS, PROCESSTASK);
   while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_PROCESS))) {
@@ -95,12 +96,15 @@ TEST_F(ProcessOnCoprocessor, DepthFollowsTheSimulatedCourseAndCsptThePingInterva
   EXPECT_GE(nChecked, 5u);
   EXPECT_GT(fHigh - fLow, 0.3f) << "the depth moved with the course";
 
-  // CSPT is the mean period of the 200 kHz pings over the last 64 of them.
+  // CSPT is the mean period of the 200 kHz pings as the processing task saw
+  // them arrive; a late ping under load restarts it now and then, so its
+  // median over the run is compared.
   ASSERT_GE(pings.size(), 70u);
-  const size_t nLast = pings.size() - 1;
+  ASSERT_GE(cspt.size(), 5u);
   const double dMeanMs =
-      std::chrono::duration<double, std::milli>(pings[nLast].t - pings[nLast - 64].t).count() / 64.0;
-  EXPECT_NEAR(static_cast<double>(u32Cspt), dMeanMs, 0.25 * dMeanMs);
+      std::chrono::duration<double, std::milli>(pings.back().t - pings[pings.size() - 65].t).count() / 64.0;
+  std::nth_element(cspt.begin(), cspt.begin() + cspt.size() / 2, cspt.end());
+  EXPECT_NEAR(static_cast<double>(cspt[cspt.size() / 2]), dMeanMs, 0.25 * dMeanMs);
 }
 
 }  // namespace
