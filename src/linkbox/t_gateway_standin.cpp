@@ -46,8 +46,8 @@ void T_GATEWAY_vResetCancels() {
 
 void T_GATEWAY_vMain() {
   if (L_MBOX_GetSema(M_GATEWAY) == 0) (void)L_MBOX_DefineSema(M_GATEWAY, SEMA_MBOX_GATEWAY);
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TX03"), static_cast<U32>(M_GATEWAY), P_NORMAL, D_MAILBOX,
-                                        nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TX03"), static_cast<U32>(M_GATEWAY), P_NORMAL, D_MAILBOX, nullptr,
+                                        DB_NEVER_TIMES_OUT);
   const SEMA aWait[] = {SEMA_MBOX_GATEWAY, 0};
   for (;;) {
     (void)L_SEMA_WaitMultiple(aWait);

@@ -54,7 +54,7 @@ bool bPost(DEPTH_SOURCE eSource, DEPTH_ALARM_STATE eState, const char* const* pA
   if (!H_DATABASE_bFetchU32(KEY_TALR, &u32Mailbox)) return false;
   const MBOX mbox = static_cast<MBOX>(u32Mailbox);
   if (eState == DEPTH_ALARM_ACTIVE) {
-    const char* const* pText = pAlarmMsg != nullptr ? pAlarmMsg
+    const char* const* pText = pAlarmMsg != nullptr                   ? pAlarmMsg
                                : eSource == DEPTH_SOURCE_REMOTE_DEPTH ? PHRASE_Remote_Depth_Alarm
                                                                       : PHRASE_Depth_Alarm;
     auto* p = static_cast<ALARM_SET_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(ALARM_SET_MESSAGE)));

@@ -15,6 +15,7 @@
 #include "sonar_view/s_transducer.h"
 
 // Max peak; then Small/Medium/Large for sensitivities 0 to 10.
+// clang-format off
 constinit const FISH_SIZING_TABLE FishThresholdTable50kHzFresh = {
     175,
     {{72, 80, 88}, {66, 74, 82}, {61, 69, 77}, {55, 63, 71}, {50, 58, 66}, {45, 53, 61}, {39, 47, 55}, {34, 42, 50},
@@ -72,6 +73,8 @@ constinit const FISH_SIZING_TABLE FishThresholdTableQuadBeam455kHzSalt = {
     {{176, 188, 200}, {164, 178, 194}, {152, 170, 188}, {140, 158, 178}, {124, 146, 168}, {108, 132, 156},
      {92, 118, 144}, {78, 102, 128}, {66, 88, 110}, {56, 76, 94}, {48, 64, 80}}};
 
+// clang-format on
+
 constinit const SLOPETESTVALUE FishSlopeTestValues[4] = {{5, 240}, {4, 800}, {3, 2240}, {2, SLOPE_TABLE_END}};
 
 constinit const ICON* const FishIconsHorizontal[SONAR_BEAMS][3] = {
@@ -99,16 +102,6 @@ constexpr float SALT_LF_DEPTH_SHARE = 0.8f;
 constexpr U32 ZERO_GAP_SAMPLES = 8;
 
 POTENTIAL_FISH_TARGET_LIST ListOfPotentialTargets;
-
-// The limits a candidate must meet, for one ping.
-struct EXTRACT_LIMITS {
-  const FISH_SIZE_THRESHOLD* pRow;
-  U8 u8TableMaxPeak;
-  U32 u32MinPeakExclusive;  // 3/4 of the row's Small value
-  U32 u32MaxPeakExclusive;  // 5/4 of the table's max peak, at most 255
-  U32 u32MinElongationUs;   // MinE
-  U32 u32MaxElongationUs;   // MaxE
-};
 
 // Newest first: each new candidate goes to the front, a full list drops its
 // oldest.
@@ -197,15 +190,14 @@ void vExtractFishFromReturnIntoList(const PING_DESCRIPTOR* pReturn, POTENTIAL_FI
   }
   const U32 u32PulseUs = static_cast<U32>(dCarrierUs * pReturn->u8TransmitCycles);
   const FISH_SIZE_THRESHOLD& row = pTable->Table[std::min<U32>(u8FishSensitivity, FISH_SENSITIVITY_STEPS - 1)];
-  EXTRACT_LIMITS lim{};
-  lim.pRow = &row;
-  lim.u8TableMaxPeak = pTable->u8MaxPeak;
-  lim.u32MinPeakExclusive = 3u * row.u8Small / 4u;
-  lim.u32MaxPeakExclusive = std::min(5u * pTable->u8MaxPeak / 4u, 255u);
-  lim.u32MinElongationUs = static_cast<U32>(1.5 * u32PulseUs + e - 1);
-  lim.u32MaxElongationUs = (10u * u32PulseUs + e - 1) / e * e;
-  const U32 u32ElongLow = 3u * lim.u32MinElongationUs / 4u;
-  const U32 u32ElongHigh = 5u * lim.u32MaxElongationUs / 4u;
+  // A fish's peak lies above 3/4 of the row's Small value and below 5/4 of
+  // the table's max peak; its length between 3/4 of MinE and 5/4 of MaxE.
+  const U32 u32MinPeakExclusive = 3u * row.u8Small / 4u;
+  const U32 u32MaxPeakExclusive = std::min(5u * pTable->u8MaxPeak / 4u, 255u);
+  const U32 u32MinElongationUs = static_cast<U32>(1.5 * u32PulseUs + e - 1);
+  const U32 u32MaxElongationUs = (10u * u32PulseUs + e - 1) / e * e;
+  const U32 u32ElongLow = 3u * u32MinElongationUs / 4u;
+  const U32 u32ElongHigh = 5u * u32MaxElongationUs / 4u;
 
   // Never past the ping's own samples: the echo walk reads up to the stop.
   U32 u32Stop = static_cast<U32>((static_cast<U64>(u32DepthInMicroSeconds) + e / 2) / e);
@@ -245,7 +237,7 @@ void vExtractFishFromReturnIntoList(const PING_DESCRIPTOR* pReturn, POTENTIAL_FI
     const U32 u32Ratio = ((u32PeakIndex - u32EchoStart) * 10 + 5) / u32Length;
     if (u32Ratio < 4 || u32Ratio > 6) u8Peak = 0;  // a lopsided echo is no fish
     const U32 u32ElongationUs = u32Length * e;
-    if (u8Peak > lim.u32MinPeakExclusive && u8Peak < lim.u32MaxPeakExclusive && u32ElongationUs >= u32ElongLow &&
+    if (u8Peak > u32MinPeakExclusive && u8Peak < u32MaxPeakExclusive && u32ElongationUs >= u32ElongLow &&
         u32ElongationUs <= u32ElongHigh) {
       FISH_TARGET t{};
       t.u32DepthInSamples = u32PeakIndex;
@@ -254,8 +246,7 @@ void vExtractFishFromReturnIntoList(const PING_DESCRIPTOR* pReturn, POTENTIAL_FI
       t.beam = pReturn->Beam;
       t.bIgnoreThisFish = FALSE;
       t.bPisceonThisFish = pReturn->Beam <= BEAM_200 ? TRUE : FALSE;
-      t.criteria = {row.u8Small, pTable->u8MaxPeak, FALSE, lim.u32MinElongationUs, lim.u32MaxElongationUs,
-                    u32ElongationUs};
+      t.criteria = {row.u8Small, pTable->u8MaxPeak, FALSE, u32MinElongationUs, u32MaxElongationUs, u32ElongationUs};
       t.pPreviousInstance = nullptr;
       vAddPotentialTarget(ListOfPotentialFish, t);
     }

@@ -134,13 +134,15 @@ void S_FISHID_vDrawBottomLockFishHistory(const BITMAP* pBmp, const FISH_TARGET_H
       const FISH_TARGET& t = col.target[k];
       const ICON* pIcon = pIconOf(FishIconsHorizontal, t);
       const S64 h = t.u32DepthInSamples;
-      if (pIcon == nullptr || h <= B - static_cast<S64>(u32UpperSamples) || h >= B + static_cast<S64>(u32LowerSamples)) {
+      if (pIcon == nullptr || h <= B - static_cast<S64>(u32UpperSamples) ||
+          h >= B + static_cast<S64>(u32LowerSamples)) {
         continue;
       }
       const PIXEL y = static_cast<PIXEL>(SCREEN_TOP_ROW - s32Height * (h + u32UpperSamples - B) / s64Band);
       vPutCentred(&bmp, pIcon, x, y);
       if (t.bPisceonThisFish && B >= h) {
-        vPutLabel(&bmp, static_cast<U32>(B - h), DepthUnits, NumberColor, x, y - static_cast<PIXEL>(LABEL_BOX_HEIGHT) + 1);
+        vPutLabel(&bmp, static_cast<U32>(B - h), DepthUnits, NumberColor, x,
+                  y - static_cast<PIXEL>(LABEL_BOX_HEIGHT) + 1);
       }
     }
     u32Column = bReverse ? u32Next(u32Column) : u32Previous(u32Column);
@@ -175,7 +177,8 @@ void S_FISHID_vDrawVerticalFishHistory(const FISH_TARGET_HISTORY* pTargetHistory
       if (bSplaybeamActive) t.u8Size = FISH_SIZE_MEDIUM;
       const ICON* pIcon = pIconOf(FishIconsVertical, t);
       if (pIcon != nullptr && t.u32DepthInSamples < u32LowerSamples) {
-        const PIXEL x = static_cast<PIXEL>(young.x + static_cast<S64>(t.u32DepthInSamples) * s64Width / u32LowerSamples);
+        const PIXEL x =
+            static_cast<PIXEL>(young.x + static_cast<S64>(t.u32DepthInSamples) * s64Width / u32LowerSamples);
         const PIXEL w = static_cast<PIXEL>(G_ICON_u32GetWidth(pIcon));
         const POINT pt = {bGrowsLeftward ? x : x - w, y - static_cast<PIXEL>(G_ICON_u32GetHeight(pIcon)) / 2};
         G_ICON_vPut(&bmp, pIcon, &pt);

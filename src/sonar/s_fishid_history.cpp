@@ -120,8 +120,8 @@ void S_FISHID_vAddEmptyFishTargetListToHistory(FISH_TARGET_HISTORY* pFishTargetH
 
 void S_FISHID_vDuplicateFishTargetListInHistory(FISH_TARGET_HISTORY* pFishTargetHistory) {
   L_MUTEX_GUARD guard(RES_FISHID);
-  FISH_TARGET_LIST& prev = pFishTargetHistory->Items[pFishTargetHistory->u16IndexToMostRecentTargets %
-                                                     FISH_HISTORY_COLUMNS];
+  FISH_TARGET_LIST& prev =
+      pFishTargetHistory->Items[pFishTargetHistory->u16IndexToMostRecentTargets % FISH_HISTORY_COLUMNS];
   FISH_TARGET_LIST& col = pFishTargetHistory->Items[u32Advance(pFishTargetHistory)];
   col.u8NumberOfTargets = static_cast<U8>(std::min<U32>(prev.u8NumberOfTargets, MAX_FISH_TARGETS));
   col.bSimulatedFishList = prev.bSimulatedFishList;

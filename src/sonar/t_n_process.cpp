@@ -177,8 +177,8 @@ void vOnSonarEnable(const MESSAGE_NEW_DATA& m) {
 void vOnBeamSelect(const MESSAGE_NEW_DATA& m) {
   U32 u32Beam = m.dbValue.u32Val;
   if (u32Beam == 3 || u32Beam > SELECT_BOTH_BEAMS) u32Beam = SELECT_BOTH_BEAMS;
-  const U32 u32Beams = S_TRANSDUCER_u32GetBeamsForTransducer(static_cast<U8>(u32FetchOr(YST1, 0))) &
-                       g_sProcess.u32SupportedBeams;
+  const U32 u32Beams =
+      S_TRANSDUCER_u32GetBeamsForTransducer(static_cast<U8>(u32FetchOr(YST1, 0))) & g_sProcess.u32SupportedBeams;
   if ((u32Beams & BEAMS_LOW_FREQUENCY) == 0 && (u32Beam == BEAM_LF || u32Beam == SELECT_BOTH_BEAMS)) {
     u32Beam = BEAM_200;
   }
@@ -209,30 +209,7 @@ void vOnJigging(const MESSAGE_NEW_DATA& m) {
   log_me("T_N_PROCESS: jigging mode %s", g_sProcess.bJiggingModeOn ? "on" : "off");
 }
 
-// Keys whose value is simply kept.
-void vStore(const MESSAGE_NEW_DATA& m) {
-  PROCESS_TASK_STATE& s = g_sProcess;
-  const DB_DATA_TYPE v = m.dbValue;
-  switch (m.FourCharId) {
-    case SSN2: s.u32FishCutoff200 = v.u32Val; break;
-    case SSN4: s.u32FishCutoff455 = v.u32Val; break;
-    case SSN5: s.u32FishCutoff50 = v.u32Val; break;
-    case SSN8: s.u32FishCutoff83 = v.u32Val; break;
-    case CRDA: s.fRemoteAlarmSetPoint = v.fVal; break;
-    case YSDA: s.fLocalAlarmSetPoint = v.fVal; break;
-    case YSWA: s.u32WaterType = v.u32Val; break;
-    case YSFS: s.u32FishSensitivity = v.u32Val; break;
-    case SEAF: s.u32ExpAverageFactor = v.u32Val; break;
-    case SDDS: s.u32DigitalDepthSource = v.u32Val; break;
-    case ENPM: s.u32SonarNetworkElementSelect = v.u32Val; break;
-    case FKTM: s.bTerrainMode = v.u32Val != 0 ? TRUE : FALSE; break;
-    case YTVG: s.bSelectTvgView = v.u32Val != 0 ? TRUE : FALSE; break;
-    case CVEW: s.s32CurrentView = v.s32Val; break;
-    case YSLD: s.fLowerDepth = v.fVal; break;
-    case SJIG: s.bJiggingModeOn = v.u32Val != 0 ? TRUE : FALSE; break;
-    default: break;
-  }
-}
+BOOLEAN bOn(const MESSAGE_NEW_DATA& m) { return m.dbValue.u32Val != 0 ? TRUE : FALSE; }
 
 struct NEW_DATA_HANDLER {
   FOURCHARID id;
@@ -240,12 +217,32 @@ struct NEW_DATA_HANDLER {
 };
 
 constexpr NEW_DATA_HANDLER s_aNewDataHandlers[] = {
-    {SSN2, vStore},         {SSN4, vStore},           {SSN5, vStore},          {SSN8, vStore},
-    {CRDA, vStore},         {YSDA, vStore},           {YSWA, vStore},          {YSFS, vStore},
-    {SEAF, vStore},         {SDDS, vStore},           {ENPM, vStore},          {FKTM, vStore},
-    {YTVG, vStore},         {CVEW, vStore},           {YSLD, vStore},          {SJIG, vStore},
-    {CSRE, vOnRecording},   {YSSF, vOnSideFrequency}, {YJIG, vOnJigging},      {ISEN, vOnSonarEnable},
-    {IDER, vOnRemoteDepth}, {SEAS, vOnExpAveraging},  {CCST, vOnSystemState},  {YSSV, vOnBeamSelect},
+    // Values that are simply kept.
+    {SSN2, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff200 = m.dbValue.u32Val; }},
+    {SSN4, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff455 = m.dbValue.u32Val; }},
+    {SSN5, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff50 = m.dbValue.u32Val; }},
+    {SSN8, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff83 = m.dbValue.u32Val; }},
+    {CRDA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fRemoteAlarmSetPoint = m.dbValue.fVal; }},
+    {YSDA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fLocalAlarmSetPoint = m.dbValue.fVal; }},
+    {YSWA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32WaterType = m.dbValue.u32Val; }},
+    {YSFS, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishSensitivity = m.dbValue.u32Val; }},
+    {SEAF, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32ExpAverageFactor = m.dbValue.u32Val; }},
+    {SDDS, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32DigitalDepthSource = m.dbValue.u32Val; }},
+    {ENPM, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32SonarNetworkElementSelect = m.dbValue.u32Val; }},
+    {FKTM, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bTerrainMode = bOn(m); }},
+    {YTVG, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bSelectTvgView = bOn(m); }},
+    {CVEW, [](const MESSAGE_NEW_DATA& m) { g_sProcess.s32CurrentView = m.dbValue.s32Val; }},
+    {YSLD, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fLowerDepth = m.dbValue.fVal; }},
+    {SJIG, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bJiggingModeOn = bOn(m); }},
+    // Values that act.
+    {CSRE, vOnRecording},
+    {YSSF, vOnSideFrequency},
+    {YJIG, vOnJigging},
+    {ISEN, vOnSonarEnable},
+    {IDER, vOnRemoteDepth},
+    {SEAS, vOnExpAveraging},
+    {CCST, vOnSystemState},
+    {YSSV, vOnBeamSelect},
 };
 
 void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
@@ -336,7 +333,8 @@ BOOLEAN T_N_PROCESS_bHandleMessage(GENERIC_MESSAGE* pMsg) {
 }
 
 void T_N_PROCESS_vReleaseAfterShutdown(GENERIC_MESSAGE* pMsg) {
-  if (pMsg->Cmd == CMD_ID_SONAR_PROCESS_PING) vReturnDescriptor(reinterpret_cast<PING_MESSAGE*>(pMsg)->pReturnDescriptor);
+  if (pMsg->Cmd == CMD_ID_SONAR_PROCESS_PING)
+    vReturnDescriptor(reinterpret_cast<PING_MESSAGE*>(pMsg)->pReturnDescriptor);
   H_MEMORY_vDumpMail(&pMsg->msghdr);
 }
 

@@ -85,8 +85,7 @@ U32 u32Store(const RETURN_ACCUMULATOR& a, U32 u32Buffer, TSU_STORE_COLUMN* pColu
   const U32 u32Factor = std::max<U32>(1, (u32Samples + pColumn->u32TSUDataLength - 1) / pColumn->u32TSUDataLength);
   pColumn->u8SampleFactor = static_cast<U8>(std::min<U32>(u32Factor, 255));
   pColumn->u32SamplesInStore = u32Samples / u32Factor;
-  S_FRESAMPLE_vFastResample(a.pu8Data[u32Buffer], u32Samples, u32Samples, pColumn->au8Data,
-                            pColumn->u32SamplesInStore);
+  S_FRESAMPLE_vFastResample(a.pu8Data[u32Buffer], u32Samples, u32Samples, pColumn->au8Data, pColumn->u32SamplesInStore);
   pColumn->Location = a.Location;
   pColumn->fDepthMetres = a.fDepthMetres;
   pColumn->u32SmoothedDepthInSamples = a.u32SmoothedDepthInSamples;
@@ -165,12 +164,14 @@ void T_N_PROCESS_vBlankAccumulator(BEAM Beam) {
   a.u8Use = 0;
 }
 
-ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(
-    BEAM Beam, TSU_STORE_COLUMN* pTsuStore, U8* pu8DisplayDestination, U32 u32InputOffset, U32 u32InputSamplesToUse,
-    U8* pu8ZoomDestination, U32 u32ZoomInputOffset, U32 u32ZoomInputSamplesToUse, U8* pu8PlumbscopeDestination,
-    U32 u32PlumbscopeInputOffset, U32 u32PlumbscopeInputSamplesToUse, FISH_TARGET_LIST* pFishTargetList,
-    U32 u32SizeOfDisplayDestination, U32 u32SizeOfZoomDestination, U32 u32SizeOfPlumbscopeDestination,
-    BOOLEAN bForceResample, BOOLEAN* pbNoiseTooHigh) {
+ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(BEAM Beam, TSU_STORE_COLUMN* pTsuStore, U8* pu8DisplayDestination,
+                                                  U32 u32InputOffset, U32 u32InputSamplesToUse, U8* pu8ZoomDestination,
+                                                  U32 u32ZoomInputOffset, U32 u32ZoomInputSamplesToUse,
+                                                  U8* pu8PlumbscopeDestination, U32 u32PlumbscopeInputOffset,
+                                                  U32 u32PlumbscopeInputSamplesToUse, FISH_TARGET_LIST* pFishTargetList,
+                                                  U32 u32SizeOfDisplayDestination, U32 u32SizeOfZoomDestination,
+                                                  U32 u32SizeOfPlumbscopeDestination, BOOLEAN bForceResample,
+                                                  BOOLEAN* pbNoiseTooHigh) {
   BOOLEAN bNoiseDummy = FALSE;
   BOOLEAN* pbNoise = pbNoiseTooHigh != nullptr ? pbNoiseTooHigh : &bNoiseDummy;
   if (Beam >= SONAR_BEAMS) return ACCUMULATOR_HAD_NO_DATA;

@@ -33,7 +33,8 @@ bool bSourceOn(NET_SOURCE_TYPE eSource) {
 U8 T_N_PROCESS_u8CurrentTransducer() { return static_cast<U8>(u32Fetch(YST1, 0)); }
 
 BOOLEAN bCheckAddColumns(BEAM Beam, U8, U8) {
-  const bool b2D = Beam <= BEAM_200 || (Beam == BEAM_IMAGING_LEFT && T_N_PROCESS_u8CurrentTransducer() == TRANSDUCER_455_DOWN);
+  const bool b2D =
+      Beam <= BEAM_200 || (Beam == BEAM_IMAGING_LEFT && T_N_PROCESS_u8CurrentTransducer() == TRANSDUCER_455_DOWN);
   if (b2D) return u32Fetch(YST1, 0) != 0 && bSourceOn(SONAR_SOURCE_2D) ? TRUE : FALSE;
   const auto bBeam2Rule = [] { return u32Fetch(YST3, 0) != 0 && bSourceOn(SONAR_SOURCE_FK); };
   if (Beam == BEAM_IMAGING_LEFT) return bBeam2Rule() ? TRUE : FALSE;

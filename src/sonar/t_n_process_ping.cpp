@@ -46,8 +46,8 @@ constexpr U32 NOISE_SPREAD_FAST = 20;
 constexpr U32 NOISE_FILTER_STRONGEST = 125;
 constexpr float SALT_START_SHARE = 0.05f;
 constexpr float SALT_START_MAX_M = 22.0f;
-constexpr float SALT_LONG_PING_M = 60.96f;  // 200 ft
-constexpr float SALT_DEEP_START_M = 3.048f;  // 10 ft
+constexpr float SALT_LONG_PING_M = 60.96f;       // 200 ft
+constexpr float SALT_DEEP_START_M = 3.048f;      // 10 ft
 constexpr float SALT_SHALLOW_START_M = 0.6096f;  // 2 ft
 constexpr float SSF5_BEAM2_MIN_M = 5.0f;
 constexpr float SSF5_BEAM3_MAX_M = 6.0f;
@@ -113,8 +113,8 @@ void vGain(PING_DESCRIPTOR* p) {
   if (b == BEAM_IMAGING_RIGHT && T_N_PROCESS_bDownLooking(t)) pFirst = s_u8TemporaryStore;
   S_TVG_TvgRawSonar(p, pFirst, p->pu8TvgdData, u8Level, bSuppress, eWater, TVG_SCALE_FULL);
 
-  const bool bSideImaging = (b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) &&
-                            (T_N_PROCESS_bSideLooking(t) || t == ROTATING_TRANSDUCER);
+  const bool bSideImaging =
+      (b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && (T_N_PROCESS_bSideLooking(t) || t == ROTATING_TRANSDUCER);
   if (bSideImaging || (b == BEAM_IMAGING_RIGHT && T_N_PROCESS_bDownLooking(t))) return;
   U32 u32Scale = TVG_SCALE_FULL;
   if (b != BEAM_IMAGING_RIGHT && !s.bSelectTvgView) u32Scale = b == BEAM_LF ? TVG_SCALE_LF_VIEW : TVG_SCALE_NONE;
@@ -172,7 +172,8 @@ void vDepth(PING_DESCRIPTOR* p, float fOffsetMetres) {
       if (s.fLowerDepth > 0.0f) {
         u32Start = u32MicrosOf(std::min(SALT_START_SHARE * s.fLowerDepth, SALT_START_MAX_M));
       } else {
-        u32Start = u32MicrosOf(u32PingMicros > u32MicrosOf(SALT_LONG_PING_M) ? SALT_DEEP_START_M : SALT_SHALLOW_START_M);
+        u32Start =
+            u32MicrosOf(u32PingMicros > u32MicrosOf(SALT_LONG_PING_M) ? SALT_DEEP_START_M : SALT_SHALLOW_START_M);
       }
     } else {
       u32Start = u32MicrosOf(fFetch(SSSD, 0.3048f));
@@ -402,9 +403,7 @@ void T_N_PROCESS_vUpdateDepthInDatabase(float fDepthInMetres) {
 
 void T_N_PROCESS_vSetClock(U32 (*pfMillis)()) { s_pfClock = pfMillis; }
 
-U32 T_N_PROCESS_u32Now() {
-  return s_pfClock != nullptr ? s_pfClock() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-}
+U32 T_N_PROCESS_u32Now() { return s_pfClock != nullptr ? s_pfClock() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
 
 void T_N_PROCESS_vInitFilterState() {
   memset(s_u8PreviousRawData, 0, sizeof s_u8PreviousRawData);

@@ -153,61 +153,61 @@ constexpr DEPTH_ALARM_STATE CLEARED = DEPTH_ALARM_CLEARED;
 
 TEST_F(DepthAlarm, RaisesHoldsAndClears) {
   RunSteps("at the set point, held within 5 s, cleared after", DEPTH_SOURCE_LOCAL_DEPTH,
-      {
-          {0, DO::DEPTH, 12.0f, 10.0f, {}, CLEARED},
-          {100, DO::DEPTH, 10.0f, 10.0f, {SET_LOCAL}, ACTIVE},
-          {100, DO::DEPTH, 9.0f, 10.0f, {}, ACTIVE},
-          {1000, DO::DEPTH, 11.0f, 10.0f, {}, ACTIVE},
-          {4000, DO::DEPTH, 11.0f, 10.0f, {}, ACTIVE},
-          {1001, DO::DEPTH, 11.0f, 10.0f, {CLEAR_LOCAL}, CLEARED},
-      });
+           {
+               {0, DO::DEPTH, 12.0f, 10.0f, {}, CLEARED},
+               {100, DO::DEPTH, 10.0f, 10.0f, {SET_LOCAL}, ACTIVE},
+               {100, DO::DEPTH, 9.0f, 10.0f, {}, ACTIVE},
+               {1000, DO::DEPTH, 11.0f, 10.0f, {}, ACTIVE},
+               {4000, DO::DEPTH, 11.0f, 10.0f, {}, ACTIVE},
+               {1001, DO::DEPTH, 11.0f, 10.0f, {CLEAR_LOCAL}, CLEARED},
+           });
   RunSteps("beyond the 10 ft hysteresis at once", DEPTH_SOURCE_LOCAL_DEPTH,
-      {
-          {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
-          {100, DO::DEPTH, 13.0f, 10.0f, {}, ACTIVE},
-          {100, DO::DEPTH, 13.1f, 10.0f, {CLEAR_LOCAL}, CLEARED},
-      });
+           {
+               {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
+               {100, DO::DEPTH, 13.0f, 10.0f, {}, ACTIVE},
+               {100, DO::DEPTH, 13.1f, 10.0f, {CLEAR_LOCAL}, CLEARED},
+           });
   RunSteps("set point 0 while it sounds", DEPTH_SOURCE_LOCAL_DEPTH,
-      {
-          {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
-          {100, DO::DEPTH, 9.0f, 0.0f, {CLEAR_LOCAL}, CLEARED},
-          {100, DO::DEPTH, 0.5f, 0.0f, {}, CLEARED},
-      });
+           {
+               {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
+               {100, DO::DEPTH, 9.0f, 0.0f, {CLEAR_LOCAL}, CLEARED},
+               {100, DO::DEPTH, 0.5f, 0.0f, {}, CLEARED},
+           });
 }
 
 TEST_F(DepthAlarm, UserCancelIsRememberedUntilTheWaterIsDeepAgain) {
   RunSteps("user cancel", DEPTH_SOURCE_LOCAL_DEPTH,
-      {
-          {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
-          {100, DO::USER_CANCEL, 0, 0, {}, CANCELLED},
-          {100, DO::DEPTH, 9.5f, 10.0f, {}, CANCELLED},
-          {100, DO::DEPTH, 10.5f, 10.0f, {}, CLEARED},
-          {100, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
-      });
+           {
+               {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
+               {100, DO::USER_CANCEL, 0, 0, {}, CANCELLED},
+               {100, DO::DEPTH, 9.5f, 10.0f, {}, CANCELLED},
+               {100, DO::DEPTH, 10.5f, 10.0f, {}, CLEARED},
+               {100, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
+           });
   EXPECT_EQ(LinkBox(), std::vector<U32>{GW_DP_Cancel_Depth_Alarm}) << "the other unit is told";
   EXPECT_EQ(T_GATEWAY_sCancels().u32DepthAlarm, 1u);
 }
 
 TEST_F(DepthAlarm, RemoteCancelClearsAndKeepsQuietUntilTheDepthIsSafe) {
   RunSteps("remote cancel of the local alarm", DEPTH_SOURCE_LOCAL_DEPTH,
-      {
-          {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
-          {100, DO::REMOTE_CANCEL, 0, 0, {CLEAR_LOCAL}, CANCELLED},
-          {100, DO::DEPTH, 9.2f, 10.0f, {}, CANCELLED},
-          {7000, DO::DEPTH, 8.0f, 10.0f, {}, CANCELLED},
-          {100, DO::DEPTH, 10.5f, 10.0f, {}, CLEARED},
-          {100, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
-      });
+           {
+               {0, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
+               {100, DO::REMOTE_CANCEL, 0, 0, {CLEAR_LOCAL}, CANCELLED},
+               {100, DO::DEPTH, 9.2f, 10.0f, {}, CANCELLED},
+               {7000, DO::DEPTH, 8.0f, 10.0f, {}, CANCELLED},
+               {100, DO::DEPTH, 10.5f, 10.0f, {}, CLEARED},
+               {100, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
+           });
   EXPECT_TRUE(LinkBox().empty()) << "a cancel from the other unit is not sent back";
 }
 
 TEST_F(DepthAlarm, RemoteSourceHasItsOwnSlotTextAndCancel) {
   RunSteps("remote source", DEPTH_SOURCE_REMOTE_DEPTH,
-      {
-          {0, DO::DEPTH, 4.0f, 5.0f, {"set 4 Remote Depth Alarm"}, ACTIVE},
-          {100, DO::USER_CANCEL, 0, 0, {}, CANCELLED},
-          {100, DO::REMOTE_CANCEL, 0, 0, {"clear 4"}, CANCELLED},
-      });
+           {
+               {0, DO::DEPTH, 4.0f, 5.0f, {"set 4 Remote Depth Alarm"}, ACTIVE},
+               {100, DO::USER_CANCEL, 0, 0, {}, CANCELLED},
+               {100, DO::REMOTE_CANCEL, 0, 0, {"clear 4"}, CANCELLED},
+           });
   EXPECT_EQ(S_DEPTHALARM_eGetState(DEPTH_SOURCE_LOCAL_DEPTH), CLEARED);
   EXPECT_EQ(LinkBox(), std::vector<U32>{GW_DP_Cancel_Remote_Depth_Alarm});
 }
@@ -289,8 +289,8 @@ class DepthAlarmWithTasks : public DepthAlarm {
     DepthAlarm::SetUp();
     H_DATABASE_vDeleteEntry(MAKE_FCID("TALR"));
     for (auto [pcKey, mbox] : {std::pair{"TKBD", M_KEYB}, {"TVUE", M_VIEW}, {"TTON", M_TONE}}) {
-      (void)H_DATABASE_bUpdateEverythingU32(H_DATABASE_fcidFromText(pcKey), static_cast<U32>(mbox), P_NORMAL,
-                                            D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+      (void)H_DATABASE_bUpdateEverythingU32(H_DATABASE_fcidFromText(pcKey), static_cast<U32>(mbox), P_NORMAL, D_MAILBOX,
+                                            nullptr, DB_NEVER_TIMES_OUT);
     }
     (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), 3, P_NORMAL);
     ASSERT_EQ(L_TASK_Start(ALARMTASK), lsSUCCESS);

@@ -84,7 +84,7 @@ TEST_F(FishScan, PeakLimitsAndSizesOfTheSizingRow) {
     bool bFound;
     U8 u8Size;
   } const aCases[] = {
-      {42, false, 0}, {43, true, 0}, {72, true, 0},  {73, true, 1},   {88, true, 1},
+      {42, false, 0}, {43, true, 0},  {72, true, 0},   {73, true, 1},   {88, true, 1},
       {89, true, 2},  {217, true, 2}, {218, false, 0}, {250, false, 0},
   };
   for (const CASE& c : aCases) {

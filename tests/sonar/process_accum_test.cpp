@@ -110,8 +110,8 @@ TEST_F(Accumulators, HandOffFillsTheColumnStore) {
   // The compass heading wins.
   SetF(IHDC, 10.0f);
   Process(a);
-  ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, &store, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0,
-                                           0, 0, FALSE, nullptr),
+  ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, &store, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
+                                           0, FALSE, nullptr),
             ACCUMULATOR_HAD_NEW_DATA);
   EXPECT_EQ(store.HeadingSource, HEADING_SOURCE_COMPASS);
   EXPECT_FLOAT_EQ(store.fHeadingTrueDegrees, 10.0f);

@@ -92,7 +92,7 @@ TEST_F(Columns_, WhichBeamsMayAddColumns) {
       {BEAM_LF, 0, 0, 0, TRUE, 0, false},
       {BEAM_200, 1, 0, 0, FALSE, 0, false},
       {BEAM_200, 1, 0, 0, FALSE, 1u << SONAR_SOURCE_2D, true},
-      {BEAM_IMAGING_LEFT, 15, 0, 0, TRUE, 0, true},   // the 455 kHz down beam of transducer 15
+      {BEAM_IMAGING_LEFT, 15, 0, 0, TRUE, 0, true},  // the 455 kHz down beam of transducer 15
       {BEAM_IMAGING_LEFT, 1, 0, 5, TRUE, 0, true},
       {BEAM_IMAGING_LEFT, 1, 0, 5, FALSE, 1u << SONAR_SOURCE_FK, true},
       {BEAM_IMAGING_LEFT, 1, 0, 0, TRUE, 0, false},
@@ -136,9 +136,8 @@ TEST_F(Columns_, BeamSelection) {
     U32 u32Selected;    // YSSV
     U32 u32Taken;
   } const aCases[] = {
-      {1, 3, 4},  {1, 5, 4},  {1, 4, 4}, {1, 0, 0},
-      {1, 1, 1},  {15, 0, 1},  // no low-frequency beam
-      {15, 5, 1}, {1, 2, 1},   // no 455 kHz down beam
+      {1, 3, 4},  {1, 5, 4},  {1, 4, 4}, {1, 0, 0}, {1, 1, 1}, {15, 0, 1},  // no low-frequency beam
+      {15, 5, 1}, {1, 2, 1},                                                // no 455 kHz down beam
       {15, 4, 1}, {15, 2, 2},
   };
   for (const CASE& c : aCases) {

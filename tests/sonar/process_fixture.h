@@ -148,8 +148,8 @@ inline void Fill(PING_DESCRIPTOR* p, const SYNTH& s) {
 // The processing module's subscriptions go back to the pools before the
 // settings are emptied, so that a binary run whole never runs out.
 inline void UnsubscribeProcess() {
-  for (FOURCHARID id : {YSDA, CRDA, IDER, YSNF, YSNU, YDPO, YSWA, SDBW, YSFS, SSN8, SSN5, SSN2, SSN4, YTVG, SEAS, SEAF,
-                        SJIG, YJIG, SDDS, CSRE, CCST, ISEN, FKTM, YSSV, YSSF, YSLD, CVEW, ENPM}) {
+  for (FOURCHARID id : {YSDA, CRDA, IDER, YSNF, YSNU, YDPO, YSWA, SDBW, YSFS, SSN8, SSN5, SSN2, SSN4, YTVG,
+                        SEAS, SEAF, SJIG, YJIG, SDDS, CSRE, CCST, ISEN, FKTM, YSSV, YSSF, YSLD, CVEW, ENPM}) {
     H_DATABASE_vUnregisterMailbox(id, M_PROCESS);
   }
   H_DATABASE_vUnregisterMailbox(IDEP, M_CBUG);

@@ -88,11 +88,11 @@ TEST_F(ProcessPing, PingRateOfThe200kHzBeam) {
     U32 u32GapMs;
     U32 u32Cspt;  // 0: not written yet
   } const aSteps[] = {
-      {BEAM_200, 0, 0},    // nothing to measure from
-      {BEAM_200, 100, 100}, {BEAM_LF, 30, 100},    {BEAM_200, 70, 100},  // the low-frequency ping does not count
-      {BEAM_200, 100, 100}, {BEAM_200, 160, 160},  // beyond 1.5 x the average: starts again
-      {BEAM_200, 120, 159},                        // (63 x 160 + 120) / 64
-      {BEAM_200, 50, 50},                          // below half the average: starts again
+      {BEAM_200, 0, 0},                                                 // nothing to measure from
+      {BEAM_200, 100, 100}, {BEAM_LF, 30, 100},   {BEAM_200, 70, 100},  // the low-frequency ping does not count
+      {BEAM_200, 100, 100}, {BEAM_200, 160, 160},                       // beyond 1.5 x the average: starts again
+      {BEAM_200, 120, 159},                                             // (63 x 160 + 120) / 64
+      {BEAM_200, 50, 50},                                               // below half the average: starts again
   };
   for (const STEP& s : aSteps) {
     g_u32Clock += s.u32GapMs;
@@ -176,10 +176,9 @@ TEST_F(ProcessPing, DepthOffsetShiftsTheThreeBuffers) {
     S32 s32Shift;
     U32 u32NewCount;
   } const aCases[] = {
-      {0.03f, 1000, 0, 1000},      {0.031f, 1000, 2, 1002},          {-0.03f, 1000, 0, 1000},
-      {-0.031f, 1000, -2, 998},    {1.0f, 1000, 53, 1053},           {0.031f, 54999, 2, 55000},
-      {-50.0f, 1000, -2629, 0},    {1200.0f, 1000, 55000, 55000},    {-1200.0f, 1000, -55000, 0},
-      {0.0f, 1000, 0, 1000},
+      {0.03f, 1000, 0, 1000},      {0.031f, 1000, 2, 1002},   {-0.03f, 1000, 0, 1000},  {-0.031f, 1000, -2, 998},
+      {1.0f, 1000, 53, 1053},      {0.031f, 54999, 2, 55000}, {-50.0f, 1000, -2629, 0}, {1200.0f, 1000, 55000, 55000},
+      {-1200.0f, 1000, -55000, 0}, {0.0f, 1000, 0, 1000},
   };
   std::vector<U8> second(MAX_SAMPLES_PER_PING);
   for (const CASE& c : aCases) {
@@ -310,10 +309,18 @@ TEST_F(ProcessPing, PingsReturnedWithoutProcessing) {
   // Input that cannot be indexed or divided by: returned and counted.
   const auto Bad = [](PING_DESCRIPTOR* p, int nCase) {
     switch (nCase) {
-      case 0: p->Beam = BEAM_COMPOSITE_DOWN; break;
-      case 1: p->Beam = BEAM_NONE; break;
-      case 2: p->u32SamplePeriodMicroSeconds = 0; break;
-      default: p->u32NumberOfSamples = MAX_SAMPLES_PER_PING + 1; break;
+      case 0:
+        p->Beam = BEAM_COMPOSITE_DOWN;
+        break;
+      case 1:
+        p->Beam = BEAM_NONE;
+        break;
+      case 2:
+        p->u32SamplePeriodMicroSeconds = 0;
+        break;
+      default:
+        p->u32NumberOfSamples = MAX_SAMPLES_PER_PING + 1;
+        break;
     }
   };
   for (int nCase = 0; nCase < 4; ++nCase) {
