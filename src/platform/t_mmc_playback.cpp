@@ -1,7 +1,8 @@
 // Sonar recording playback, run in the ping task's playback thread.
 //
-// Each beam of the recording keeps its data (.SON) and index (.IDX) stream
-// open. The index of a beam always stands on the offset word of the record
+// Each beam of the recording keeps its data (.SON) file and index (.IDX)
+// stream open; a record is read with two positioned reads, one for its header
+// and the first samples, one for the rest of the samples. The index of a beam always stands on the offset word of the record
 // to be read next, whose time stamp is already read (s64NextTime). Every
 // beam also counts down the time to its next ping (s64Delay): a reader call
 // takes the beam due first, subtracts its delay from the others and plays
@@ -14,7 +15,12 @@
 // its own lock until the next call takes it.
 #include "platform/t_mmc_playback.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -29,6 +35,7 @@
 #include "platform/u_file.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_fs.h"
 #include "runtime/l_sema.h"
 #include "sonar_view/t_n_history_playback_standin.h"
 #include "sonar_view/t_n_history_tsu.h"
@@ -74,7 +81,7 @@ constexpr size_t PATH_SIZE = FS_NAME_SIZE;
 enum class POSITIONING : U8 { BEGIN, END, SEEK };
 
 struct PLAYBACK_BEAM {
-  FS_FILE* pData = nullptr;
+  int fdData = -1;
   FS_FILE* pIndex = nullptr;
   U32 u32DataSize = 0;
   U32 u32Records = 0;                       // index records
@@ -110,6 +117,8 @@ struct SEEK_REQUEST {
 
 std::mutex s_lock;
 PLAYBACK s_play;
+// The start of the record being read: its header and first samples.
+U8 s_au8Window[SON_MAX_HEADER_SIZE];
 SEEK_REQUEST s_seek;
 std::atomic<U32 (*)()> s_pfMillis{nullptr};
 
@@ -129,7 +138,19 @@ bool bDouble(U32 m) { return m == PLAYBACK_MODE_2XREVERSE || m == PLAYBACK_MODE_
 bool bQuadruple(U32 m) { return m == PLAYBACK_MODE_4XREVERSE || m == PLAYBACK_MODE_4XFORWARD; }
 bool bSlow(U32 m) { return m == PLAYBACK_MODE_REVERSE_SLOW || m == PLAYBACK_MODE_FORWARD_SLOW; }
 
-bool bOpen(const PLAYBACK_BEAM& b) { return b.pData != nullptr && b.pIndex != nullptr; }
+bool bOpen(const PLAYBACK_BEAM& b) { return b.fdData >= 0 && b.pIndex != nullptr; }
+
+// Up to n bytes at the offset; the bytes read (fewer at the end of the file).
+size_t nReadAt(int fd, U8* pu8, size_t n, U64 u64Offset) {
+  size_t nDone = 0;
+  while (nDone < n) {
+    const ssize_t r = pread(fd, pu8 + nDone, n - nDone, static_cast<off_t>(u64Offset + nDone));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    nDone += static_cast<size_t>(r);
+  }
+  return nDone;
+}
 
 void vPut(FOURCHARID id, U32 u) { (void)H_DATABASE_bUpdateValueU32(id, u, P_NORMAL); }
 
@@ -155,7 +176,7 @@ void vClearSkips() {
 
 void vCloseAll() {
   for (PLAYBACK_BEAM& b : s_play.aBeam) {
-    if (b.pData != nullptr) (void)fclose(b.pData);
+    if (b.fdData >= 0) (void)close(b.fdData);
     if (b.pIndex != nullptr) (void)fclose(b.pIndex);
     b = PLAYBACK_BEAM{};
   }
@@ -382,6 +403,20 @@ void vFillPing(PING_DESCRIPTOR* pPing, const SON_PING_HEADER& h, S32 s32Beam, U3
   pPing->u32NumberOfSamples = u32Samples;
 }
 
+// The samples of the record in the window: those the window holds, then the
+// rest straight into the ping; the bytes there were.
+U32 u32ReadSamples(const PLAYBACK_BEAM& b, U32 u32Offset, const SON_PING_HEADER& h, size_t nHeader, size_t nWindow,
+                   U8* pu8Dest) {
+  const size_t nWant = T_MMC_u32SamplesToRead(h);
+  if (pu8Dest == nullptr || nWant == 0) return 0;
+  const size_t nHeld = nWindow - nHeader < nWant ? nWindow - nHeader : nWant;
+  memcpy(pu8Dest, s_au8Window + nHeader, nHeld);
+  const size_t nRest = nHeld < nWant ? nReadAt(b.fdData, pu8Dest + nHeld, nWant - nHeld,
+                                               static_cast<U64>(u32Offset) + nWindow)
+                                     : 0;
+  return static_cast<U32>(nHeld + nRest);
+}
+
 // The fast modes play every second (2x) or fourth (4x) ping of beams 0..3.
 bool bSkipFast(PLAYBACK_BEAM* pb, S32 s32Beam, const SON_PING_HEADER& h, U32 u32Mode) {
   if (!bDouble(u32Mode) && !bQuadruple(u32Mode)) return false;
@@ -405,7 +440,7 @@ U32 u32PlayRecord(PING_DESCRIPTOR* pPing, S32* ps32Delay, S32 s32Beam, S64 s64Sc
   for (;;) {
     U32 u32Offset = 0;
     if (!bReadU32(b.pIndex, &u32Offset)) break;
-    if (u32Offset >= b.u32DataSize || fseek(b.pData, static_cast<long>(u32Offset), SEEK_SET) != 0) break;
+    if (u32Offset >= b.u32DataSize) break;
     const S64 s64Current = b.s64NextTime;
     U32 u32Next = 0;
     if (!bBack) {
@@ -429,8 +464,10 @@ U32 u32PlayRecord(PING_DESCRIPTOR* pPing, S32* ps32Delay, S32 s32Beam, S64 s64Sc
     }
     const S64 s64Distance = b.s64NextTime >= s64Current ? b.s64NextTime - s64Current : s64Current - b.s64NextTime;
     b.s64Delay = b.bBlank ? b.s64BlankDelay : s64Distance;
+    const size_t nWindow = nReadAt(b.fdData, s_au8Window, sizeof s_au8Window, u32Offset);
     SON_PING_HEADER h;
-    const SON_RECORD_STATUS eStatus = T_MMC_eReadPingHeader(b.pData, &h);
+    size_t nHeader = 0;
+    const SON_RECORD_STATUS eStatus = T_MMC_eParsePingHeader(std::span(s_au8Window, nWindow), &h, &nHeader);
     if (eStatus != SON_RECORD_STATUS::OK) {
       u32Unusable += eStatus == SON_RECORD_STATUS::BAD_START ? 2 : 1;
       if (u32Unusable > MAX_UNUSABLE) {
@@ -443,8 +480,7 @@ U32 u32PlayRecord(PING_DESCRIPTOR* pPing, S32* ps32Delay, S32 s32Beam, S64 s64Sc
       *ps32Delay = FAST_DELAY;
       return MMC_PING_NOTHING_READ;
     }
-    const U32 u32Want = SON_bHasField(h, SON_FIELD_SAMPLE_COUNT) ? h.u32NumberOfSamples : 0;
-    const U32 u32Samples = T_MMC_u32ReadPingSamples(b.pData, u32Want, pPing->pu8RawSonarData);
+    const U32 u32Samples = u32ReadSamples(b, u32Offset, h, nHeader, nWindow, pPing->pu8RawSonarData);
     if (u32Unusable >= MAX_UNUSABLE) {
       *ps32Delay = IDLE_DELAY;
       return MMC_PING_NOTHING_READ;
@@ -557,17 +593,19 @@ BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, const char* pcFileName) {
       continue;
     }
     PLAYBACK_BEAM& b = s_play.aBeam[u];
-    b.pData = fopen(acData, "rb");
-    b.pIndex = b.pData != nullptr ? fopen(acIndex, "rb") : nullptr;
-    const U32 u32DataSize = b.pIndex != nullptr ? FS_GetFileSize(b.pData) : 0xFFFFFFFFu;
-    const U32 u32IndexSize = b.pIndex != nullptr ? FS_GetFileSize(b.pIndex) : 0xFFFFFFFFu;
-    if (u32DataSize == 0xFFFFFFFFu || u32IndexSize == 0xFFFFFFFFu) {
-      if (b.pData != nullptr) (void)fclose(b.pData);
+    b.fdData = open(acData, O_RDONLY | O_CLOEXEC);
+    b.pIndex = b.fdData >= 0 ? fopen(acIndex, "rb") : nullptr;
+    struct stat st {};
+    const bool bData = b.pIndex != nullptr && fstat(b.fdData, &st) == 0 && S_ISREG(st.st_mode);
+    const U32 u32IndexSize = bData ? FS_GetFileSize(b.pIndex) : 0xFFFFFFFFu;
+    if (!bData || u32IndexSize == 0xFFFFFFFFu) {
+      if (b.fdData >= 0) (void)close(b.fdData);
       if (b.pIndex != nullptr) (void)fclose(b.pIndex);
       b = PLAYBACK_BEAM{};
       continue;
     }
-    b.u32DataSize = u32DataSize;
+    // Offsets are 32 bits: a larger file is read up to where they reach.
+    b.u32DataSize = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<U32>(st.st_size);
     b.u32Records = u32IndexSize / SON_INDEX_RECORD_SIZE;
     if (b.u32Records >= BLANK_RECORDS) {
       const S64 s64Mean = (s64IndexTime(b.pIndex, BLANK_RECORDS - 1) - s64IndexTime(b.pIndex, 0)) / 5;

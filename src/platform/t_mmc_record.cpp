@@ -6,16 +6,20 @@
 //   RECORD/R00001/B000.IDX   8 bytes per ping of beam 0: time stamp, offset
 // and the same for every other beam that was recorded (B001 to B004).
 //
-// Each ping goes to its data file in one unbuffered write of header and
-// samples, so that a write error shows at the ping that met it; index
-// records gather in a 4 KB buffer per beam. The space left is reckoned from
+// Each ping goes to its data file in one gathering write of header and
+// samples straight from the ping's buffer, so that a write error shows at
+// the ping that met it; index records gather in a 4 KB buffer per beam. The space left is reckoned from
 // the free space at the start less the bytes written, after every ping, and
 // the recording ends with what it holds before the card runs out. Every
 // state below belongs to the processing task's thread; only the counter of
 // refused pings and the file-size hook are read from other threads.
 #include "platform/t_mmc_record.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -78,7 +82,7 @@ struct RECORDER {
   char acPath[PATH_SIZE];     // recording folder; "" while not recording
   char acSummary[PATH_SIZE];  // its summary file
   char acName[NAME_SIZE];     // folder name
-  FS_FILE* apData[SON_BEAMS];
+  int aiData[SON_BEAMS] = {-1, -1, -1, -1, -1};  // data files, written with writev
   FS_FILE* apIndex[SON_BEAMS];
   BUFFERED_IO_CONTROL asIndex[SON_BEAMS];
   U64 au64Position[SON_BEAMS];  // bytes in each data file
@@ -95,11 +99,11 @@ struct RECORDER {
   U8 u8ReferenceBeam;
   BOOLEAN bStatsPending;
   T_MMC_RECORD_STATS sStats;
+  BOOLEAN bRaisePriority;  // the writer runs under a real-time policy
 };
 
 RECORDER s_rec;
-// The header and samples of one ping, assembled for its single write.
-U8 s_au8Record[SON_RECORD_BUFFER_SIZE];
+U8 s_au8Header[SON_HEADER_SIZE];
 char s_aacIndexBuffer[SON_BEAMS][U_MMC_DEFAULT_BUFFER];
 std::atomic<U32> s_u32Refused{0};
 std::atomic<U64> s_u64FileLimit{T_MMC_RECORD_FILE_LIMIT};
@@ -158,7 +162,7 @@ void vPut(FOURCHARID id, U32 u) { (void)H_DATABASE_bUpdateValueU32(id, u, P_NORM
 // The writer runs 10 steps above its task's priority while it writes.
 class WRITE_PRIORITY {
  public:
-  WRITE_PRIORITY() : m_s32Old(L_TASK_GetPriority(0)) {
+  explicit WRITE_PRIORITY(BOOLEAN bRaise) : m_s32Old(bRaise ? L_TASK_GetPriority(0) : 0) {
     if (m_s32Old <= 0) return;
     const S32 s32Raised = m_s32Old > WRITE_PRIORITY_RAISE ? m_s32Old - WRITE_PRIORITY_RAISE : 1;
     (void)L_TASK_SetPriority(0, static_cast<PRIORITY>(s32Raised));
@@ -238,31 +242,54 @@ U32 u32MakeFolder(const char* pcParent) {
   return 0;
 }
 
+// Header and samples in one write; a short write is carried on until all
+// is written or the card refuses.
+bool bWriteRecord(int fd, const U8* pu8Samples, U32 u32Samples) {
+  iovec aIov[2] = {{s_au8Header, SON_HEADER_SIZE}, {const_cast<U8*>(pu8Samples), u32Samples}};
+  iovec* pIov = aIov;
+  int nIov = u32Samples > 0 ? 2 : 1;
+  while (nIov > 0) {
+    const ssize_t n = writev(fd, pIov, nIov);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    size_t nLeft = static_cast<size_t>(n);
+    while (nIov > 0 && nLeft >= pIov->iov_len) {
+      nLeft -= pIov->iov_len;
+      ++pIov;
+      --nIov;
+    }
+    if (nIov > 0) {
+      pIov->iov_base = static_cast<U8*>(pIov->iov_base) + nLeft;
+      pIov->iov_len -= nLeft;
+    }
+  }
+  return true;
+}
+
 // The beam's two files, opened at its first ping.
 bool bOpenBeam(U32 u32Beam) {
-  if (s_rec.apData[u32Beam] != nullptr) return true;
+  if (s_rec.aiData[u32Beam] >= 0) return true;
   char acData[PATH_SIZE];
   char acIndex[PATH_SIZE];
   if (!T_MMC_bBeamFileName(s_rec.acPath, u32Beam, "SON", acData, sizeof acData) ||
       !T_MMC_bBeamFileName(s_rec.acPath, u32Beam, "IDX", acIndex, sizeof acIndex)) {
     return false;
   }
-  FS_FILE* pData = fopen(acData, "wb");
-  FS_FILE* pIndex = pData != nullptr ? fopen(acIndex, "wb") : nullptr;
+  const int fdData = open(acData, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  FS_FILE* pIndex = fdData >= 0 ? fopen(acIndex, "wb") : nullptr;
   if (pIndex == nullptr) {
-    if (pData != nullptr) (void)LS_fclose(pData);
+    if (fdData >= 0) (void)close(fdData);
     return false;
   }
-  // One write per ping goes straight to the card; the index has its own buffer.
-  setvbuf(pData, nullptr, _IONBF, 0);
+  // The index has its own block buffer.
   setvbuf(pIndex, nullptr, _IONBF, 0);
   if (!U_MMC_bBufferedIO(INITIALIZE_WRITE, &s_rec.asIndex[u32Beam], s_aacIndexBuffer[u32Beam],
                          U_MMC_DEFAULT_BUFFER, pIndex)) {
-    (void)LS_fclose(pData);
+    (void)close(fdData);
     (void)LS_fclose(pIndex);
     return false;
   }
-  s_rec.apData[u32Beam] = pData;
+  s_rec.aiData[u32Beam] = fdData;
   s_rec.apIndex[u32Beam] = pIndex;
   s_rec.au64Position[u32Beam] = 0;
   return true;
@@ -370,6 +397,11 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles() {
   }
   vFillSummary();
   s_rec.bFirstPending = TRUE;
+  // Under the ordinary policy every task runs at one priority (the unit
+  // carries on so when real-time priorities are refused): a raise would
+  // change nothing and cost two system calls a ping.
+  const int nPolicy = sched_getscheduler(0);
+  s_rec.bRaisePriority = nPolicy == SCHED_FIFO || nPolicy == SCHED_RR ? TRUE : FALSE;
   vSendPingStart(s32Slot);
   T_NAV_vHandleNamedMarkWithIcon(s_rec.acName, T_MMC_RECORDING_MARK_ICON, nullptr, nullptr);
   return TRUE;
@@ -391,7 +423,7 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* pPing) {
     vWriteError();
     return;
   }
-  WRITE_PRIORITY raised;
+  WRITE_PRIORITY raised(s_rec.bRaisePriority);
   const U64 u64Offset = s_rec.au64Position[u32Beam];
   if (s_rec.bFirstPending) {
     s_rec.bFirstPending = FALSE;
@@ -421,9 +453,8 @@ void T_MMC_vSaveRawDataToMMC(const PING_DESCRIPTOR* pPing) {
   h.u8NoiseLevel = pPing->u8NoiseLevel;
   h.u8PeakNoiseLevel = pPing->u8PeakNoiseLevel;
   h.u32NumberOfSamples = u32Samples;
-  T_MMC_vEncodePingHeader(&h, s_au8Record);
-  if (u32Samples > 0) memcpy(s_au8Record + SON_HEADER_SIZE, pPing->pu8RawSonarData, u32Samples);
-  if (fwrite(s_au8Record, 1, u32Size, s_rec.apData[u32Beam]) != u32Size) {
+  T_MMC_vEncodePingHeader(&h, s_au8Header);
+  if (!bWriteRecord(s_rec.aiData[u32Beam], pPing->pu8RawSonarData, u32Samples)) {
     vWriteError();
     return;
   }
@@ -452,12 +483,15 @@ void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove) {
   memcpy(acFolder, s_rec.acPath, sizeof acFolder);
   memcpy(acSummary, s_rec.acSummary, sizeof acSummary);
   for (U32 b = 0; b < SON_BEAMS; ++b) {
-    if (s_rec.apData[b] != nullptr) (void)LS_fclose(s_rec.apData[b]);
+    if (s_rec.aiData[b] >= 0) {
+      (void)close(s_rec.aiData[b]);
+      LS_sync();
+    }
     if (s_rec.apIndex[b] != nullptr &&
         !U_MMC_bBufferedIO(CLOSE_WRITE, &s_rec.asIndex[b], nullptr, 0, s_rec.apIndex[b])) {
       log_me("Sonar recording %s: the index of beam %u is incomplete", s_rec.acName, b);
     }
-    s_rec.apData[b] = nullptr;
+    s_rec.aiData[b] = -1;
     s_rec.apIndex[b] = nullptr;
   }
   s_rec.acPath[0] = '\0';

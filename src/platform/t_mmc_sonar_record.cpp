@@ -51,9 +51,6 @@ U8* pu8Put8(U8* p, SON_FIELD e, U8 u) {
   return p;
 }
 
-// The next bytes of the stream; FALSE at its end.
-bool bRead(FS_FILE* pFile, U8* pu8, size_t n) { return fread(pu8, 1, n, pFile) == n; }
-
 bool bKnownStart(U32 u) {
   return u == SON_START_CODE || u == SON_START_CODE_SIMULATED || u == SON_START_CODE_OLD ||
          u == SON_START_CODE_OLD_SIMULATED;
@@ -122,30 +119,33 @@ void T_MMC_vEncodePingHeader(const SON_PING_HEADER* pHeader, U8* pu8Out) {
   *p = u8Tag(SON_FIELD_SAMPLES, 0);
 }
 
-SON_RECORD_STATUS T_MMC_eReadPingHeader(FS_FILE* pFile, SON_PING_HEADER* pHeader) {
+SON_RECORD_STATUS T_MMC_eParsePingHeader(std::span<const U8> bytes, SON_PING_HEADER* pHeader, size_t* pnHeader) {
   *pHeader = SON_PING_HEADER{};
-  U8 au8[8];
-  if (!bRead(pFile, au8, 4)) return SON_RECORD_STATUS::STREAM_ERROR;
-  pHeader->u32StartCode = T_MMC_u32GetBigEndian32(au8);
+  *pnHeader = 0;
+  if (bytes.size() > SON_MAX_HEADER_SIZE) bytes = bytes.first(SON_MAX_HEADER_SIZE);
+  if (bytes.size() < 4) return SON_RECORD_STATUS::STREAM_ERROR;
+  pHeader->u32StartCode = T_MMC_u32GetBigEndian32(bytes.data());
   if (!bKnownStart(pHeader->u32StartCode)) return SON_RECORD_STATUS::BAD_START;
-  for (U32 u = 0; u < SON_MAX_FIELDS; ++u) {
-    U8 u8Tag;
-    if (!bRead(pFile, &u8Tag, 1)) return SON_RECORD_STATUS::STREAM_ERROR;
+  size_t n = 4;
+  for (U32 u = 0; u < SON_MAX_FIELDS && n < bytes.size(); ++u) {
+    const U8 u8Tag = bytes[n++];
     const U8 u8Bytes = s_au8PayloadBytes[u8Tag >> TAG_SIZE_SHIFT];
-    if (!bRead(pFile, au8, u8Bytes)) return SON_RECORD_STATUS::STREAM_ERROR;
+    if (bytes.size() - n < u8Bytes) return SON_RECORD_STATUS::STREAM_ERROR;
     U64 u64 = 0;
-    for (U8 i = 0; i < u8Bytes; ++i) u64 = (u64 << 8) | au8[i];
+    for (U8 i = 0; i < u8Bytes; ++i) u64 = (u64 << 8) | bytes[n++];
     const U8 u8Field = u8Tag & TAG_FIELD_MASK;
-    if (u8Field == SON_FIELD_SAMPLES) return SON_RECORD_STATUS::OK;
+    if (u8Field == SON_FIELD_SAMPLES) {
+      *pnHeader = n;
+      return SON_RECORD_STATUS::OK;
+    }
     vStoreField(pHeader, u8Field, u64);
   }
   return SON_RECORD_STATUS::STREAM_ERROR;
 }
 
-U32 T_MMC_u32ReadPingSamples(FS_FILE* pFile, U32 u32Count, U8* pu8Dest) {
-  const size_t n = u32Count < MAX_SAMPLES_PER_PING ? u32Count : MAX_SAMPLES_PER_PING;
-  if (n == 0 || pu8Dest == nullptr) return 0;
-  return static_cast<U32>(fread(pu8Dest, 1, n, pFile));
+U32 T_MMC_u32SamplesToRead(const SON_PING_HEADER& h) {
+  if (!SON_bHasField(h, SON_FIELD_SAMPLE_COUNT)) return 0;
+  return h.u32NumberOfSamples < MAX_SAMPLES_PER_PING ? h.u32NumberOfSamples : MAX_SAMPLES_PER_PING;
 }
 
 void T_MMC_vEncodeIndexRecord(U32 u32TimeStamp, U32 u32Offset, U8* pu8Out) {

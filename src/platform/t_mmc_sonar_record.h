@@ -7,8 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
-#include "runtime/l_fs.h"
 #include "runtime/l_types.h"
 #include "sonar/s_sonar_types.h"
 
@@ -43,10 +43,6 @@ enum SON_FIELD : U8 {
 
 // The header the recorder writes: start code and 16 fields, 67 bytes.
 constexpr size_t SON_HEADER_SIZE = 67;
-// The recorder's record buffer: the header and the largest ping, plus three
-// bytes of slack.
-constexpr size_t SON_RECORD_BUFFER_SIZE = 55070;
-static_assert(SON_RECORD_BUFFER_SIZE >= SON_HEADER_SIZE + MAX_SAMPLES_PER_PING);
 // One index record: time stamp, then the record's offset in the .SON file.
 constexpr size_t SON_INDEX_RECORD_SIZE = 8;
 // Beams a recording can hold (files B000 to B004).
@@ -54,8 +50,10 @@ constexpr U32 SON_BEAMS = 5;
 // A heading or speed word with this bit set carries a value in tenths.
 constexpr U32 SON_VALUE_VALID = 0x10000u;
 // The parser gives up on a record whose samples do not start within this
-// many tagged fields (the recorder writes 17).
+// many tagged fields (the recorder writes 17)...
 constexpr U32 SON_MAX_FIELDS = 64;
+// ...so the samples of any record it takes start within this many bytes.
+constexpr size_t SON_MAX_HEADER_SIZE = 4 + SON_MAX_FIELDS * 9;
 
 // The tagged fields of one ping record.
 struct SON_PING_HEADER {
@@ -88,19 +86,22 @@ struct SON_PING_HEADER {
 void T_MMC_vEncodePingHeader(const SON_PING_HEADER* pHeader, U8* pu8Out);
 
 enum class SON_RECORD_STATUS : U8 {
-  OK,            // fields read; the stream stands on the first sample
+  OK,            // fields read; the samples follow the header
   BAD_START,     // not a start code the player knows
   STREAM_ERROR,  // the record ended, or ran on too long, before its samples
 };
 
-// Reads a record's start code and fields up to the samples marker. Field
-// numbers it does not know are skipped by their size bits; a known field
-// given with another size takes the low bits of what was given.
-[[nodiscard]] SON_RECORD_STATUS T_MMC_eReadPingHeader(FS_FILE* pFile, SON_PING_HEADER* pHeader);
+// Parses a record's start code and fields up to the samples marker from the
+// bytes at its start (at most SON_MAX_HEADER_SIZE are looked at; fewer when
+// the file ends sooner). Field numbers it does not know are skipped by their
+// size bits; a known field given with another size takes the low bits of
+// what was given. *pnHeader: the bytes before the first sample.
+[[nodiscard]] SON_RECORD_STATUS T_MMC_eParsePingHeader(std::span<const U8> bytes, SON_PING_HEADER* pHeader,
+                                                       size_t* pnHeader);
 
-// Reads up to u32Count samples, never more than MAX_SAMPLES_PER_PING, into
-// pu8Dest; the bytes actually read.
-[[nodiscard]] U32 T_MMC_u32ReadPingSamples(FS_FILE* pFile, U32 u32Count, U8* pu8Dest);
+// The samples a record's header promises that a ping holds:
+// u32NumberOfSamples when field 32 was read, at most MAX_SAMPLES_PER_PING.
+[[nodiscard]] U32 T_MMC_u32SamplesToRead(const SON_PING_HEADER& h);
 
 void T_MMC_vEncodeIndexRecord(U32 u32TimeStamp, U32 u32Offset, U8* pu8Out);
 [[nodiscard]] U32 T_MMC_u32GetBigEndian32(const U8* pu8);

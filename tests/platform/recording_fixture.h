@@ -42,7 +42,8 @@ inline std::vector<U8> Samples(U32 u32Beam, U32 u32Time, U32 u32Count) {
 }
 
 // One record of a hand-made recording; raw bytes, when given, replace the
-// encoded record.
+// encoded record. A record bAtEnd goes after all others in its data file,
+// wherever its index record stands.
 struct RECORD {
   U32 u32Beam;
   U32 u32Time;
@@ -50,6 +51,7 @@ struct RECORD {
   U8 u8Cycles = 16;
   U32 u32StartCode = SON_START_CODE;
   std::vector<U8> raw = {};
+  bool bAtEnd = false;
 };
 
 inline std::vector<U8> Encode(const RECORD& r, U32 u32Index) {
@@ -85,17 +87,27 @@ inline void Append(const std::string& sPath, const std::vector<U8>& v) {
 inline std::string Write(const std::string& sFolder, const std::vector<RECORD>& records) {
   const std::string sRecording = sFolder + "/R00001";
   fs::create_directories(sRecording);
-  std::map<U32, U32> offsets;
-  U32 u32Index = 0;
-  for (const RECORD& r : records) {
+  std::map<U32, std::vector<U8>> data;
+  std::vector<U32> offsets(records.size());
+  for (bool bAtEnd : {false, true}) {
+    for (size_t n = 0; n < records.size(); ++n) {
+      if (records[n].bAtEnd != bAtEnd) continue;
+      std::vector<U8>& d = data[records[n].u32Beam];
+      offsets[n] = static_cast<U32>(d.size());
+      const std::vector<U8> v = Encode(records[n], static_cast<U32>(n));
+      d.insert(d.end(), v.begin(), v.end());
+    }
+  }
+  auto name = [&](U32 u32Beam, const char* pcExtension) {
     char ac[16];
-    snprintf(ac, sizeof ac, "/B%03u.", r.u32Beam);
-    const std::vector<U8> v = Encode(r, u32Index++);
-    Append(sRecording + ac + "SON", v);
+    snprintf(ac, sizeof ac, "/B%03u.%s", u32Beam, pcExtension);
+    return sRecording + ac;
+  };
+  for (const auto& [u32Beam, d] : data) Append(name(u32Beam, "SON"), d);
+  for (size_t n = 0; n < records.size(); ++n) {
     std::vector<U8> idx(SON_INDEX_RECORD_SIZE);
-    T_MMC_vEncodeIndexRecord(r.u32Time, offsets[r.u32Beam], idx.data());
-    Append(sRecording + ac + "IDX", idx);
-    offsets[r.u32Beam] += static_cast<U32>(v.size());
+    T_MMC_vEncodeIndexRecord(records[n].u32Time, offsets[n], idx.data());
+    Append(name(records[n].u32Beam, "IDX"), idx);
   }
   const std::string sSummary = sFolder + "/R00001.DAT";
   std::ofstream(sSummary, std::ios::binary).flush();

@@ -209,7 +209,8 @@ TEST_F(Playback, EndFillReturnsPingsAtOnce) {
 
 // A record with an old start code plays; unknown fields are skipped; the
 // beam is the file's; a record that ends early is skipped, never delivered
-// with what it read; samples beyond a ping's room are left.
+// with what it read; samples beyond a ping's room are left, and a ping holds
+// the samples that were there.
 TEST_F(Playback, RecordsAreReadWhateverTheyHold) {
   const std::vector<U8> unknown = {0x81, 0, 0, 0, 100, 0x50, 3, 0x06, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8,
                                    0x68, 9, 0xA0, 0, 0, 0, 5};
@@ -218,6 +219,7 @@ TEST_F(Playback, RecordsAreReadWhateverTheyHold) {
         {0, 100, 0, 16, 0, Raw(SON_START_CODE, unknown, 5)},
         {0, 200, 0, 16, 0, Raw(SON_START_CODE, {0x81, 0, 0, 0, 200}, 0)},
         {0, 300, 0, 16, 0, Raw(SON_START_CODE, big, 60000)},
+        {0, 350, 0, 16, 0, Raw(SON_START_CODE, {0x81, 0, 0, 1, 94, 0xA0, 0, 0, 0, 100}, 10), true},
         {0, 400}});
   READ r = Read(m_ping, PLAYBACK_MODE_FORWARD);
   EXPECT_EQ(r.u32Result, MMC_PING_READ);
@@ -239,6 +241,11 @@ TEST_F(Playback, RecordsAreReadWhateverTheyHold) {
   EXPECT_EQ(r.u32Time, 300u);
   EXPECT_EQ(m_ping.d.u32NumberOfSamples, MAX_SAMPLES_PER_PING);
   EXPECT_EQ(m_ping.au8[MAX_SAMPLES_PER_PING - 1], static_cast<U8>(0xA0 + MAX_SAMPLES_PER_PING - 1));
+  // 100 samples promised, 10 before the end of the file: 10 played.
+  r = Read(m_ping, PLAYBACK_MODE_FORWARD);
+  EXPECT_EQ(r.u32Time, 350u);
+  EXPECT_EQ(m_ping.d.u32NumberOfSamples, 10u);
+  EXPECT_EQ(m_ping.au8[9], 0xA9);
 }
 
 // Records the index points at but that cannot be used: a record cut short
@@ -255,10 +262,9 @@ TEST_F(Playback, UnusableRecordsAreSkippedAndCounted) {
   r.push_back({0, 30});
   for (int n = 0; n < 5; ++n) r.push_back({0, 40, 0, 16, 0, bad});
   r.push_back({0, 50});
-  r.push_back({0, 60, 0, 16, 0, cut});  // the last bytes of B000.SON
+  r.push_back({0, 60, 0, 16, 0, cut, true});  // the last bytes of B000.SON
   r.push_back({0, 70});
   r.push_back({0, 80});
-  // The cut record is written last in the data file, indexed before 70.
   const std::string sSummary = Write(m_sDir, r);
   ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, sSummary.c_str()));
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 0u);

@@ -2,7 +2,7 @@
 // parser over well-formed and malformed records.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,19 +10,12 @@
 
 namespace {
 
-// The parser reads from a stream over these bytes.
-struct MEM_STREAM {
-  explicit MEM_STREAM(const std::vector<U8>& v) : m_v(v) {
-    m_pf = fmemopen(m_v.empty() ? static_cast<void*>(m_acEmpty) : m_v.data(), m_v.size(), "rb");
-  }
-  ~MEM_STREAM() {
-    if (m_pf != nullptr) fclose(m_pf);
-  }
-  FILE* get() const { return m_pf; }
-  std::vector<U8> m_v;
-  char m_acEmpty[1] = {};
-  FILE* m_pf = nullptr;
-};
+SON_RECORD_STATUS Parse(const std::vector<U8>& v, SON_PING_HEADER* pHeader, size_t* pnHeader = nullptr) {
+  size_t n = 0;
+  const SON_RECORD_STATUS e = T_MMC_eParsePingHeader(std::span(v.data(), v.size()), pHeader, &n);
+  if (pnHeader != nullptr) *pnHeader = n;
+  return e;
+}
 
 // The header of the sample record in t_mmc_sonar_record.cpp's comment.
 SON_PING_HEADER Sample() {
@@ -74,9 +67,10 @@ TEST(SonarRecordFormat, HeaderHoldsTheFieldsInTheirPlaces) {
 }
 
 TEST(SonarRecordFormat, ParserReadsWhatTheRecorderWrites) {
-  const MEM_STREAM s(Cat(kSampleHeader, {0x11, 0x22, 0x33, 0x44}));
   SON_PING_HEADER h;
-  ASSERT_EQ(T_MMC_eReadPingHeader(s.get(), &h), SON_RECORD_STATUS::OK);
+  size_t nHeader = 0;
+  ASSERT_EQ(Parse(Cat(kSampleHeader, {0x11, 0x22, 0x33, 0x44}), &h, &nHeader), SON_RECORD_STATUS::OK);
+  EXPECT_EQ(nHeader, SON_HEADER_SIZE);
   const SON_PING_HEADER want = Sample();
   EXPECT_EQ(h.u32StartCode, want.u32StartCode);
   EXPECT_EQ(h.u32RecordIndex, 1u);
@@ -97,10 +91,7 @@ TEST(SonarRecordFormat, ParserReadsWhatTheRecorderWrites) {
   EXPECT_EQ(h.u32NumberOfSamples, 4u);
   EXPECT_TRUE(SON_bHasField(h, SON_FIELD_LATITUDE));
   EXPECT_FALSE(SON_bHasField(h, static_cast<SON_FIELD>(6)));
-  U8 au8[8] = {};
-  EXPECT_EQ(T_MMC_u32ReadPingSamples(s.get(), h.u32NumberOfSamples, au8), 4u);
-  EXPECT_EQ(au8[0], 0x11);
-  EXPECT_EQ(au8[3], 0x44);
+  EXPECT_EQ(T_MMC_u32SamplesToRead(h), 4u);
 }
 
 TEST(SonarRecordFormat, MalformedRecordsAreRefused) {
@@ -129,9 +120,12 @@ TEST(SonarRecordFormat, MalformedRecordsAreRefused) {
       {"old simulated code", {0xC0, 0xDE, 0xAB, 0xC0, 0x21}, SON_RECORD_STATUS::OK},
   };
   for (const Case& c : aCases) {
-    const MEM_STREAM s(c.bytes);
     SON_PING_HEADER h;
-    EXPECT_EQ(T_MMC_eReadPingHeader(s.get(), &h), c.eWant) << c.pcWhat;
+    size_t nHeader = 99;
+    EXPECT_EQ(Parse(c.bytes, &h, &nHeader), c.eWant) << c.pcWhat;
+    if (c.eWant != SON_RECORD_STATUS::OK) {
+      EXPECT_EQ(nHeader, 0u) << c.pcWhat;
+    }
   }
 }
 
@@ -142,30 +136,35 @@ TEST(SonarRecordFormat, UnknownFieldsAreSkippedBySize) {
                                  0xA9, 1,    2,    3,    4,    0xFE, 1,    2,    3,    4,    5,    6,
                                  7,    8,    0x90, 0,    0,    1,    0x03, 0xA0, 0,    0,    0,    2,
                                  0x21, 0x55, 0x66};
-  const MEM_STREAM s(bytes);
   SON_PING_HEADER h;
-  ASSERT_EQ(T_MMC_eReadPingHeader(s.get(), &h), SON_RECORD_STATUS::OK);
+  size_t nHeader = 0;
+  ASSERT_EQ(Parse(bytes, &h, &nHeader), SON_RECORD_STATUS::OK);
+  EXPECT_EQ(bytes[nHeader], 0x55);
   EXPECT_EQ(h.u32TimeStamp, 256u);
   EXPECT_EQ(h.u8Beam, 3);
   EXPECT_EQ(h.u32NumberOfSamples, 2u);
   EXPECT_FALSE(SON_bHasField(h, SON_FIELD_LONGITUDE));
-  U8 au8[2];
-  EXPECT_EQ(T_MMC_u32ReadPingSamples(s.get(), 2, au8), 2u);
-  EXPECT_EQ(au8[1], 0x66);
 }
 
-TEST(SonarRecordFormat, SamplesAreCappedAndCountedAsRead) {
-  std::vector<U8> samples(MAX_SAMPLES_PER_PING + 100, 0x5A);
-  {
-    const MEM_STREAM s(samples);
-    std::vector<U8> dest(MAX_SAMPLES_PER_PING + 100, 0);
-    EXPECT_EQ(T_MMC_u32ReadPingSamples(s.get(), 60000, dest.data()), MAX_SAMPLES_PER_PING);
-    EXPECT_EQ(dest[MAX_SAMPLES_PER_PING], 0) << "nothing beyond a ping's samples is touched";
+// A record's samples start within SON_MAX_HEADER_SIZE bytes, or it is
+// refused; what the header promises is capped at one ping's room.
+TEST(SonarRecordFormat, HeadersAreBoundedAndSamplesCapped) {
+  std::vector<U8> longest = {0xC0, 0xDE, 0xAB, 0x21};
+  for (U32 u = 0; u + 1 < SON_MAX_FIELDS; ++u) longest.insert(longest.end(), {0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+  longest.push_back(0x21);
+  SON_PING_HEADER h;
+  size_t nHeader = 0;
+  ASSERT_EQ(Parse(longest, &h, &nHeader), SON_RECORD_STATUS::OK);
+  EXPECT_LE(nHeader, SON_MAX_HEADER_SIZE);
+  longest.insert(longest.end() - 1, {0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Parse(longest, &h), SON_RECORD_STATUS::STREAM_ERROR);
+  for (U32 u32Count : {0u, 1u, MAX_SAMPLES_PER_PING, MAX_SAMPLES_PER_PING + 1, 0xFFFFFFFFu}) {
+    h = SON_PING_HEADER{};
+    h.u32NumberOfSamples = u32Count;
+    EXPECT_EQ(T_MMC_u32SamplesToRead(h), 0u) << "no count field read";
+    h.u64FieldsRead = U64{1} << SON_FIELD_SAMPLE_COUNT;
+    EXPECT_EQ(T_MMC_u32SamplesToRead(h), u32Count < MAX_SAMPLES_PER_PING ? u32Count : MAX_SAMPLES_PER_PING);
   }
-  samples.resize(10);
-  const MEM_STREAM s(samples);
-  U8 au8[100];
-  EXPECT_EQ(T_MMC_u32ReadPingSamples(s.get(), 100, au8), 10u);
 }
 
 TEST(SonarRecordFormat, NamesKeepFiveDigits) {
