@@ -1,9 +1,10 @@
 // Sonar recording playback, run in the ping task's playback thread.
 //
 // Each beam of the recording keeps its data (.SON) file and index (.IDX)
-// stream open; a record is read with two positioned reads, one for its header
-// and the first samples, one for the rest of the samples. The index of a beam always stands on the offset word of the record
-// to be read next, whose time stamp is already read (s64NextTime). Every
+// stream open; a record is read with two positioned reads, one for its
+// header and first samples, one for the rest of the samples. The index of a
+// beam always stands on the offset word of the record to be read next, whose
+// time stamp is already read (s64NextTime). Every
 // beam also counts down the time to its next ping (s64Delay): a reader call
 // takes the beam due first, subtracts its delay from the others and plays
 // that beam's record, so the beams come out merged in time order. Forward,
@@ -314,7 +315,7 @@ S32 s32Scaled(S64 s64Delay, U32 u32Mode) {
 U32 u32BlankPing(PING_DESCRIPTOR* pPing, S32* ps32Delay, S32 s32Beam, U32 u32Mode) {
   PLAYBACK& p = s_play;
   PLAYBACK_BEAM& b = p.aBeam[s32Beam];
-  S64 s64Delay = b.s64Delay >= 1 && b.s64Delay <= 1999 ? b.s64Delay : IDLE_DELAY;
+  const S64 s64Delay = b.s64Delay >= 1 && b.s64Delay <= 1999 ? b.s64Delay : IDLE_DELAY;
   *ps32Delay = u32Mode == PLAYBACK_MODE_END_FILL ? FAST_DELAY : s32Scaled(s64Delay, u32Mode);
   p.u32CurrentTime = 0;
   p.u32CurrentOffset = 0;
