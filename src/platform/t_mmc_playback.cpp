@@ -122,6 +122,7 @@ PLAYBACK s_play;
 U8 s_au8Window[SON_MAX_HEADER_SIZE];
 SEEK_REQUEST s_seek;
 std::atomic<U32 (*)()> s_pfMillis{nullptr};
+std::atomic<T_MMC_PING_READER> s_pfReader{nullptr};
 
 U32 u32Now() {
   U32 (*pf)() = s_pfMillis.load();
@@ -633,6 +634,9 @@ BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, const char* pcFileName) {
 
 U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, PLAYBACK_MODE_TYPE ePlaybackMode,
                              BOOLEAN* pbNeedSeekPing) {
+  if (const T_MMC_PING_READER pf = s_pfReader.load(); pf != nullptr) {
+    return pf(pPing, ps32DelayMs, ePlaybackMode, pbNeedSeekPing);
+  }
   S32 s32Delay = 0;
   if (ps32DelayMs == nullptr) ps32DelayMs = &s32Delay;
   if (pPing == nullptr) {
@@ -661,3 +665,5 @@ void T_MMC_vCleanupDatabaseAfterPlayback() {
 }
 
 void T_MMC_vSetPlaybackClock(U32 (*pfMillis)()) { s_pfMillis.store(pfMillis); }
+
+void T_MMC_vSetPingReader(T_MMC_PING_READER pfReader) { s_pfReader.store(pfReader); }

@@ -40,3 +40,9 @@ void T_MMC_vCleanupDatabaseAfterPlayback();
 // Test hook: the millisecond clock that times a reader call (null: the
 // kernel clock).
 void T_MMC_vSetPlaybackClock(U32 (*pfMillis)());
+// Test hook: a reader that answers T_MMC_u32ReadPingFromMMC in this one's
+// place, so that the ping task's handling of each result can be scripted
+// (null: this reader).
+typedef U32 (*T_MMC_PING_READER)(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, PLAYBACK_MODE_TYPE ePlaybackMode,
+                                 BOOLEAN* pbNeedSeekPing);
+void T_MMC_vSetPingReader(T_MMC_PING_READER pfReader);
