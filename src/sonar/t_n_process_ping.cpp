@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "generated/g_queues.h"
-#include "platform/t_mmc_record_standin.h"
+#include "platform/t_mmc_record.h"
 #include "platform/u_reset.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_queue.h"
@@ -22,6 +22,7 @@
 #include "sonar/s_tvg.h"
 #include "sonar/t_n_process_depth.h"
 #include "sonar/t_n_process_int.h"
+#include "sonar_view/t_n_history_playback_standin.h"
 #include "sonar_view/t_n_history_standin.h"
 #include "ui/u_convert.h"
 

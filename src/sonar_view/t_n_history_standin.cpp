@@ -56,11 +56,6 @@ void T_N_HISTORY_vAddColumns(U32 u32NumColumns, U8 Beam, U8) {
   if (Beam < 6) s_Log.au32Columns[Beam] += u32NumColumns;
 }
 
-void T_N_HISTORY_vPrepareForPlayback() {
-  std::lock_guard<std::mutex> guard(s_Lock);
-  ++s_Log.u32Prepares;
-}
-
 void T_N_HISTORY_vSetReverseScroll(BOOLEAN bReverseScroll, BOOLEAN bEndFill) {
   std::lock_guard<std::mutex> guard(s_Lock);
   ++s_Log.u32ReverseCalls;

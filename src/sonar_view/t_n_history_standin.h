@@ -17,17 +17,15 @@ void T_N_HISTORY_vEnableShortTransmit(BOOLEAN bEnable);
 // otherwise the flag given.
 [[nodiscard]] BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 u32PlaybackMode, BOOLEAN bReverseScroll);
 
-// The processing task's calls: new columns of a beam, the history emptied for
-// a playback, and the scroll direction with end fill.
+// The processing task's calls: new columns of a beam, and the scroll
+// direction with end fill.
 void T_N_HISTORY_vAddColumns(U32 u32NumColumns, U8 Beam, U8 u8Transducer);
-void T_N_HISTORY_vPrepareForPlayback();
 void T_N_HISTORY_vSetReverseScroll(BOOLEAN bReverseScroll, BOOLEAN bEndFill);
 
 // For tests: what the calls above were given since the last reset.
 struct T_N_HISTORY_STANDIN_LOG {
   U32 au32Columns[6];  // columns added per beam 0 to 5
   U32 u32AddCalls;
-  U32 u32Prepares;
   U32 u32ReverseCalls;
   BOOLEAN bReverseScroll;  // the last direction set
   BOOLEAN bEndFill;

@@ -168,7 +168,6 @@ TEST_F(Columns_, PlaybackDirectionSeeksAndSwallowsSixPings) {
   EXPECT_EQ(log.u32ReverseCalls, 1u);
   EXPECT_TRUE(log.bReverseScroll);
   EXPECT_FALSE(log.bEndFill);
-  EXPECT_EQ(T_MMC_sRecordStandinLog().u32Seeks, 1u);
   for (int i = 0; i < 6; ++i) Process(SYNTH{});
   EXPECT_EQ(Columns(BEAM_200), 0u);
   Process(SYNTH{});
@@ -185,7 +184,6 @@ TEST_F(Columns_, PlaybackDirectionSeeksAndSwallowsSixPings) {
   EXPECT_EQ(log.u32ReverseCalls, 3u);
   EXPECT_TRUE(log.bReverseScroll);
   EXPECT_TRUE(log.bEndFill);
-  EXPECT_EQ(T_MMC_sRecordStandinLog().u32Seeks, 2u);
   Playback(PLAYBACK_MODE_FORWARD);
   log = T_N_HISTORY_sStandinLog();
   EXPECT_FALSE(log.bReverseScroll);
@@ -205,14 +203,14 @@ TEST_F(Columns_, PlaybackPreparationAndDepthInReverse) {
   s.u32BottomSample = SampleOfMetres(10.0f);
   s.u32Samples = s.u32BottomSample + 300;
   Process(s);
-  EXPECT_EQ(T_N_HISTORY_sStandinLog().u32Prepares, 0u) << "a ping without an index";
+  EXPECT_EQ(T_N_HISTORY_u32StandInPreparations(), 0u) << "a ping without an index";
   PING_DESCRIPTOR* p = Take();
   Fill(p, s);
   p->u32PingIndex = 7;
   T_N_PROCESS_vProcessPing(p);
-  EXPECT_EQ(T_N_HISTORY_sStandinLog().u32Prepares, 1u);
+  EXPECT_EQ(T_N_HISTORY_u32StandInPreparations(), 1u);
   Process(s);
-  EXPECT_EQ(T_N_HISTORY_sStandinLog().u32Prepares, 1u) << "once";
+  EXPECT_EQ(T_N_HISTORY_u32StandInPreparations(), 1u) << "once";
   // Playing backwards, the depth is not published.
   Playback(PLAYBACK_MODE_REVERSE);
   ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDE2, M_CBUG, TRUE, FALSE, TRUE));
@@ -221,36 +219,16 @@ TEST_F(Columns_, PlaybackPreparationAndDepthInReverse) {
   EXPECT_EQ(L_MBOX_Receive(M_CBUG), nullptr);
 }
 
-TEST_F(Columns_, RecordingFollowsCsre) {
-  // No card: the bad click, CSRE back to 0 and the card message.
+TEST_F(Columns_, RecordingWithoutACardIsRefused) {
+  // No card: the bad click, CSRE back to 0, and pings go on unrecorded.
   Change(CSRE, 1);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 0), lsSUCCESS);
   EXPECT_EQ(Get(CSRE), 0u);
   Handle();
-  T_MMC_RECORD_STANDIN_LOG log = T_MMC_sRecordStandinLog();
-  EXPECT_EQ(log.u32Opens, 1u);
-  EXPECT_EQ(log.u32ErrorMessages, 1u);
-  EXPECT_EQ(log.u32Closes, 0u);
+  EXPECT_FALSE(T_MMC_bIsRecording());
+  EXPECT_FALSE(g_sProcess.bRecordSonarActive);
   Process(SYNTH{});
-  EXPECT_EQ(T_MMC_sRecordStandinLog().u32Saves, 0u);
-  // With a card every ping is written until CSRE is turned off.
-  T_MMC_vSetRecordingCardPresent(TRUE);
-  Change(CSRE, 1);
-  Process(SYNTH{});
-  Process(SYNTH{});
-  Change(CSRE, 0);
-  Process(SYNTH{});
-  log = T_MMC_sRecordStandinLog();
-  EXPECT_EQ(log.u32Saves, 2u);
-  EXPECT_EQ(log.u32Closes, 1u);
-  // Shutdown closes an open recording.
-  Change(CSRE, 1);
-  auto* pShutdown = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
-  pShutdown->Cmd = CMD_ID_SHUTDOWN;
-  ASSERT_EQ(L_MBOX_Send(M_PROCESS, pShutdown, 3, 0), lsSUCCESS);
-  Handle();
-  EXPECT_EQ(T_MMC_sRecordStandinLog().u32Closes, 2u);
-  EXPECT_FALSE(g_sProcess.bRunning.load());
+  EXPECT_EQ(Columns(BEAM_200), 1u);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "linkbox/t_gateway_standin.h"
-#include "platform/t_mmc_record_standin.h"
+#include "platform/t_mmc_record.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -29,6 +29,7 @@
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_process_int.h"
 #include "sonar_test_base.h"
+#include "sonar_view/t_n_history_playback_standin.h"
 #include "sonar_view/t_n_history_standin.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/u_convert.h"
@@ -162,7 +163,8 @@ inline void ResetProcessModule() {
   UnsubscribeProcess();
   T_N_PROCESS_vResetState();
   T_N_HISTORY_vResetStandinLog();
-  T_MMC_vSetRecordingCardPresent(FALSE);
+  T_MMC_vCloseSonarMMCFiles(FALSE);
+  T_N_HISTORY_vStandInResetPreparations();
   S_DEPTHALARM_vReset();
   S_DEPTHALARM_vSetClock(nullptr);
   S_FISHID_vSetReverseScroll(FALSE);
