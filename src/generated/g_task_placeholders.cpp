@@ -6,7 +6,6 @@
 #include "l_task.h"
 
 void rtxcbug() {}
-void T_UART_vMain() { L_TASK_vPlaceholderMain(2); }
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
 void T_ADC_vMain() { L_TASK_vPlaceholderMain(7); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
