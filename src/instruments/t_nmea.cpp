@@ -669,7 +669,9 @@ U32 T_NMEA_u32GetExternalDataTimeout() {
 }
 
 NMEA_RX_STATS T_NMEA_GetStats() {
-  return {g_NMEARxCounters.u32ChecksumErrors.load(), g_NMEARxCounters.u32Overflows.load(),
+  return {g_NMEARxCounters.u32Sentences.load(),      g_NMEARxCounters.u32UbxMessages.load(),
+          g_NMEARxCounters.u32SirfMessages.load(),   g_NMEARxCounters.u32ChecksumErrors.load(),
+          g_NMEARxCounters.u32Overflows.load(),
           g_NMEARxCounters.u32BadBytes.load(), g_NMEARxCounters.u32ForwardedRefused.load()};
 }
 
@@ -689,6 +691,9 @@ void T_NMEA_vResetState() {
   u32Ready = 0;
   fHDOP = fAlt = 0.0f;
   s_aWaitList = {SEMA_MBOX_NMEA, SEMA_NMEA_DETECTED, SEMA_TIMER_NMEA, 0, 0, 0, 0};
+  g_NMEARxCounters.u32Sentences = 0;
+  g_NMEARxCounters.u32UbxMessages = 0;
+  g_NMEARxCounters.u32SirfMessages = 0;
   g_NMEARxCounters.u32ChecksumErrors = 0;
   g_NMEARxCounters.u32Overflows = 0;
   g_NMEARxCounters.u32BadBytes = 0;

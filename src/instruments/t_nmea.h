@@ -76,6 +76,9 @@ BOOLEAN T_NMEA_bHandleStatus(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, 
 // ---- counters of input dropped as malformed ----
 
 struct NMEA_RX_STATS {
+  U32 u32Sentences;       // text sentences framed whole
+  U32 u32UbxMessages;     // UBX messages with a right checksum
+  U32 u32SirfMessages;    // SiRF messages with a right checksum
   U32 u32ChecksumErrors;  // text sentences and binary frames with a wrong checksum
   U32 u32Overflows;       // frames longer than the frame buffer
   U32 u32BadBytes;        // sentences cut by a byte that is not printable

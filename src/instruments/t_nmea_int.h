@@ -13,6 +13,9 @@
 
 // Counters of dropped input, any thread reads them.
 struct NMEA_RX_COUNTERS {
+  std::atomic<U32> u32Sentences{0};
+  std::atomic<U32> u32UbxMessages{0};
+  std::atomic<U32> u32SirfMessages{0};
   std::atomic<U32> u32ChecksumErrors{0};
   std::atomic<U32> u32Overflows{0};
   std::atomic<U32> u32BadBytes{0};

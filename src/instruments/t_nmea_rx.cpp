@@ -89,6 +89,7 @@ void vStartText(RX_PARSE_INFO& r) {
 // A complete text sentence: dispatched, or in simulation (and, for one
 // without a checksum, at point of sale) only noted.
 void vTextComplete(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, bool bChecked) {
+  ++g_NMEARxCounters.u32Sentences;
   const U32 u32State = T_NMEA_u32State();
   if (u32State == STATE_SIMULATION || (!bChecked && u32State == STATE_POINT_OF_SALE)) {
     p->bSentenceReceived = TRUE;
@@ -98,6 +99,7 @@ void vTextComplete(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, bool bChecked) {
 }
 
 void vUbxAccepted(NMEA_PORT_INFO* p, const RX_PARSE_INFO& r) {
+  ++g_NMEARxCounters.u32UbxMessages;
   p->bSentenceReceived = TRUE;
   if (T_NMEA_u32State() == STATE_SIMULATION) return;
   const U8 u8Class = static_cast<U8>(r.sSentence[2]);
@@ -127,6 +129,7 @@ void vUbxAccepted(NMEA_PORT_INFO* p, const RX_PARSE_INFO& r) {
 }
 
 void vSirfAccepted(NMEA_PORT_INFO* p, const RX_PARSE_INFO& r) {
+  ++g_NMEARxCounters.u32SirfMessages;
   p->bBinaryMsgReceived = TRUE;
   const U8 u8Id = static_cast<U8>(r.sSentence[SIRF_HEADER]);
   if (u8Id == SIRF_GEODETIC_ID) {
@@ -162,6 +165,13 @@ void vWaitingStart(RX_PARSE_INFO& r, U8 c) {
   }
 }
 
+// A byte that does not fit the frame in progress ends it, and is looked at
+// again as the possible start of the next frame rather than lost with it.
+void vDropAndRestart(RX_PARSE_INFO& r, U8 c) {
+  vReset(r);
+  vWaitingStart(r, c);
+}
+
 void vText(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
   const int i = r.nCharCount;
   if (c == '\r') {
@@ -184,58 +194,52 @@ void vText(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
     r.cRunningChecksum ^= c;
   } else {
     ++(c >= 32 && c <= 126 ? g_NMEARxCounters.u32Overflows : g_NMEARxCounters.u32BadBytes);
-    vReset(r);
+    vDropAndRestart(r, c);
   }
 }
 
 void vChecksumDigit(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
-  // A start byte here begins the next sentence rather than being lost as a
-  // bad digit of this one.
-  if (bIsStart(c)) {
+  U8 u8 = 0;
+  if (!bHexValue(c, &u8)) {
+    // Not a digit: a start byte here begins the next sentence instead of
+    // being lost as a bad digit of this one.
     ++g_NMEARxCounters.u32ChecksumErrors;
-    vStartText(r);
+    vDropAndRestart(r, c);
     return;
   }
-  U8 u8 = 0;
-  const bool bHex = bHexValue(c, &u8);
   vStore(r, c);
   if (r.eReceiveState == WAITING_CHECKSUM1) {
-    if (bHex) {
-      r.cGivenChecksum = static_cast<U8>(u8 << 4);
-      r.eReceiveState = WAITING_CHECKSUM2;
-    } else {
-      ++g_NMEARxCounters.u32ChecksumErrors;
-      vReset(r);
-    }
+    r.cGivenChecksum = static_cast<U8>(u8 << 4);
+    r.eReceiveState = WAITING_CHECKSUM2;
     return;
   }
   r.sSentence[r.nCharCount] = '\0';
-  if (bHex && static_cast<U8>(r.cGivenChecksum | u8) == r.cRunningChecksum) {
-    r.cGivenChecksum = static_cast<U8>(r.cGivenChecksum | u8);
+  r.cGivenChecksum = static_cast<U8>(r.cGivenChecksum | u8);
+  vReset(r);
+  if (r.cGivenChecksum == r.cRunningChecksum) {
     vTextComplete(p, r, true);
   } else {
     ++g_NMEARxCounters.u32ChecksumErrors;
   }
-  vReset(r);
 }
 
 void vUbx(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
   const int i = r.nCharCount;
   switch (r.eReceiveState) {
     case WAITING_SCHAR2:
-      if (c != UBX_SYNC2) return vReset(r);
+      if (c != UBX_SYNC2) return vDropAndRestart(r, c);
       vStore(r, c);
       r.cRunningChecksumA = r.cRunningChecksumB = 0;
       r.eReceiveState = WAITING_CLASS;
       return;
     case WAITING_CLASS:
-      if (c != 0x01 && c != 0x06 && c != 0x0A) return vReset(r);
+      if (c != 0x01 && c != 0x06 && c != 0x0A) return vDropAndRestart(r, c);
       vUbxSum(r, c);
       vStore(r, c);
       r.eReceiveState = WAITING_ID;
       return;
     case WAITING_ID:
-      if (c != 0x02 && c != 0x12 && c != 0x0D && c != 0x41) return vReset(r);
+      if (c != 0x02 && c != 0x12 && c != 0x0D && c != 0x41) return vDropAndRestart(r, c);
       vUbxSum(r, c);
       vStore(r, c);
       r.u32Length = 0;
@@ -255,7 +259,7 @@ void vUbx(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
       return;
     case WAITING_PAYLOAD: {
       const U32 u32Last = r.u32Length + UBX_HEADER - 1;
-      if (static_cast<U32>(i) > u32Last) return vReset(r);  // a payload of length 0
+      if (static_cast<U32>(i) > u32Last) return vDropAndRestart(r, c);  // a payload of length 0
       vUbxSum(r, c);
       vStore(r, c);
       if (static_cast<U32>(i) == u32Last) r.eReceiveState = WAITING_CHECKSUMA;
@@ -268,7 +272,7 @@ void vUbx(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
         r.eReceiveState = WAITING_CHECKSUMB;
       } else {
         ++g_NMEARxCounters.u32ChecksumErrors;
-        vReset(r);
+        vDropAndRestart(r, c);
       }
       return;
     case WAITING_CHECKSUMB:
@@ -290,7 +294,7 @@ void vSirf(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
   const int i = r.nCharCount;
   switch (r.eReceiveState) {
     case WAITING_NM_SCHAR2:
-      if (c != SIRF_SYNC2) return vReset(r);
+      if (c != SIRF_SYNC2) return vDropAndRestart(r, c);
       vStore(r, c);
       r.eReceiveState = WAITING_NM_LENGTH1;
       return;
@@ -306,7 +310,7 @@ void vSirf(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
       return;
     case WAITING_NM_PAYLOAD: {
       const int nLast = r.u16Length + SIRF_HEADER - 1;
-      if (i > nLast) return vReset(r);  // a payload of length 0
+      if (i > nLast) return vDropAndRestart(r, c);  // a payload of length 0
       vStore(r, c);
       r.u16RunningChecksum = static_cast<U16>(r.u16RunningChecksum + c);
       if (i == nLast) {
