@@ -512,6 +512,10 @@ void vStart() {
   vSubscribe(SGPP, TRUE, FALSE, TRUE);
   vSubscribe(SNOE, TRUE, FALSE, TRUE);
   vSubscribe(CCST, TRUE, FALSE, FALSE);
+  // A state written before the subscription counts as seen.
+  U32 u32State = 0;
+  BOOLEAN bStateValid = FALSE;
+  if (H_DATABASE_bFetchU32(CCST, &u32State, &bStateValid) && bStateValid) s_u32SystemState = u32State;
   vSubscribe(SFEF, TRUE, FALSE, FALSE);
   vSubscribe(IERD, TRUE, FALSE, FALSE);
   T_NMEA_SetupNetworkInterface();
@@ -703,7 +707,13 @@ void T_NMEA_vResetState() {
 }
 
 void T_NMEA_vMain() {
-  // Port records of an earlier run in this process went with its pools.
+  // A timer of an earlier run of this task is its own to give back; its port
+  // records went with the pools they came from.
+  if (s_pNMEATimer != nullptr) {
+    (void)L_TIMER_Stop(s_pNMEATimer);
+    (void)L_TIMER_Release(s_pNMEATimer);
+    s_pNMEATimer = nullptr;
+  }
   T_NMEA_vResetState();
   vStart();
   const RUNNING_MARK mark;

@@ -79,7 +79,8 @@ BOOLEAN T_NMEA_bCheckForwardedSentence(const char* pcText, char* pcOut, size_t n
   if (const char* pcStar = static_cast<const char*>(std::memchr(pcText, '*', n))) {
     const size_t nBody = static_cast<size_t>(pcStar - pcText);
     U8 u8High = 0, u8Low = 0, u8Sum = 0;
-    if (nBody > TEXT_MAX_WITH_CHECKSUM || n != nBody + 3 || !bHex(pcStar[1], &u8High) || !bHex(pcStar[2], &u8Low)) {
+    if (nBody == 0 || nBody > TEXT_MAX_WITH_CHECKSUM || n != nBody + 3 || !bHex(pcStar[1], &u8High) ||
+        !bHex(pcStar[2], &u8Low)) {
       return FALSE;
     }
     for (size_t i = 0; i < nBody; ++i) u8Sum ^= static_cast<U8>(pcText[i]);

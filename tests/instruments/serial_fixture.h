@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -79,6 +80,12 @@ class SerialLines {
   // Writes to the far end of the channel's line.
   void Write(U8 c, const std::string& s) const {
     ASSERT_EQ(write(m_anMaster[c], s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  }
+  // The line speed the device set.
+  speed_t Speed(U8 c) const {
+    termios t{};
+    if (tcgetattr(m_anSlave[c], &t) != 0) return 0;
+    return cfgetospeed(&t);
   }
   // What comes out at the far end within the time.
   std::string Read(U8 c, size_t nWant, int nMs = 5000) const {
