@@ -73,47 +73,8 @@ constexpr S8 ACQUISITION_TICKS = 40;
 constexpr TICKS DRAIN_POLL_MS = 100;
 constexpr int DRAIN_POLLS_MAX = 50;  // a channel task that never sends must not hold the start for ever
 
-// ---- the ports ----
-
-struct NMEA_PORT_INITIALIZATION_DATA {
-  GPS_SOURCE_ID eSourceID;
-  PORT_INDEX ePort;
-  NMEA_PORT_TYPE ePortType;
-  U8 u8Channel;
-  int nBaudRate;
-  QUEUE RxQueue;
-  QUEUE TxQueue;
-  ITEM_PRIORITY Priority;
-  FOURCHARID fcidStatus;
-};
-
-constexpr std::array<NMEA_PORT_INITIALIZATION_DATA, 8> s_aInitializationData = {{
-    {ID_NMEA2K_GPS, PORT_NMEA2K_GPS, NMEA_PORT_TYPE_NMEA2K, 0, 0, 0, 0, P_NMEA2K_GPS, 0},
-    {ID_EXTERNAL_GPS, PORT_EXTERNAL_GPS, NMEA_PORT_TYPE_SERIAL, 0, 38400, Q_RECEIVE_UART0, Q_TRANSMIT_UART0,
-     P_EXTERNAL_GPS, GPSE},
-    {ID_NETWORK_GPS, PORT_NETWORK_GPS, NMEA_PORT_TYPE_NETWORK, 0, 0, 0, 0, P_NETWORK_GPS, 0},
-    {ID_GATEWAY_ATTACHED_GPS, PORT_GATEWAY_ATTACHED_GPS, NMEA_PORT_TYPE_GATEWAY, 0, 0, 0, 0, P_GATEWAY_ATTACHED_GPS,
-     GPSG},
-    {ID_REMOTE_EXTERNAL_GPS, PORT_REMOTE_EXTERNAL_GPS, NMEA_PORT_TYPE_GATEWAY, 0, 0, 0, 0, P_REMOTE_EXTERNAL_GPS,
-     GPSX},
-    {ID_REMOTE_INTERNAL_GPS, PORT_REMOTE_INTERNAL_GPS, NMEA_PORT_TYPE_GATEWAY, 0, 0, 0, 0, P_REMOTE_INTERNAL_GPS,
-     GPSR},
-    {ID_EXTERNAL_AIS, PORT_EXTERNAL_AIS, NMEA_PORT_TYPE_SERIAL, 2, 4800, Q_RECEIVE_UART2, 0, P_HIGHEST, 0},
-    {ID_EXTERNAL_AIS2, PORT_EXTERNAL_AIS2, NMEA_PORT_TYPE_SERIAL, 3, 4800, Q_RECEIVE_UART3, 0, P_HIGHEST, 0},
-}};
-
-struct PORT_SCAN_STATUS {
-  BOOLEAN bLocked;
-  BOOLEAN bTimedOutLock;
-};
-
-std::array<std::atomic<NMEA_PORT_INFO*>, NMEA_PORT_COUNT> s_NMEAPortInfo{};
-std::array<PORT_SCAN_STATUS, UART_CHANNEL_COUNT> s_aPortStatusArray{};
-
 // ---- task-wide state ----
 
-std::atomic<U32> s_u32SystemState{1};
-std::atomic<BOOLEAN> s_bIgnoreInput{TRUE};
 BOOLEAN s_sbNmeaOutOn = FALSE;
 S8 s_s8AcquisitionPeriod = 0;
 BOOLEAN s_bcompassIdentified = FALSE;
@@ -137,25 +98,6 @@ struct RUNNING_MARK {
   RUNNING_MARK() { s_bRunning = TRUE; }
   ~RUNNING_MARK() { s_bRunning = FALSE; }
 };
-
-const NMEA_PORT_INITIALIZATION_DATA* pRowOf(GPS_SOURCE_ID e) {
-  for (const auto& r : s_aInitializationData) {
-    if (r.eSourceID == e) return &r;
-  }
-  return nullptr;
-}
-
-NMEA_PORT_INFO* pPortOf(GPS_SOURCE_ID e) {
-  const PORT_INDEX ePort = T_NMEA_ePortIndex(e);
-  return ePort == PORT_INVALID ? nullptr : s_NMEAPortInfo[static_cast<size_t>(ePort)].load();
-}
-
-template <typename T>
-T* pNewZeroed() {
-  auto* p = static_cast<T*>(H_MEMORY_pvMalloc(sizeof(T)));
-  std::memset(static_cast<void*>(p), 0, sizeof(T));
-  return p;
-}
 
 void vDefaultBool(FOURCHARID id, BOOLEAN b, U32 prio, const char* const* ppcText = nullptr) {
   (void)H_DATABASE_bUpdateEverythingBoolean(id, b, prio, D_UNKNOWN, ppcText, DB_NEVER_TIMES_OUT);
@@ -212,11 +154,11 @@ void vSourceOverride(U32 u32Value) {
                                                                   ID_EXTERNAL_GPS,        ID_GATEWAY_ATTACHED_GPS,
                                                                   ID_REMOTE_EXTERNAL_GPS, ID_REMOTE_INTERNAL_GPS};
   for (GPS_SOURCE_ID e : s_aGpsSources) {
-    if (NMEA_PORT_INFO* p = pPortOf(e)) p->GPSWritePriority = e;
+    if (NMEA_PORT_INFO* p = T_NMEA_pPortOfSource(e)) p->GPSWritePriority = e;
   }
   // Only GPS sources are chosen; the AIS ports keep their own rank.
   if (u32Value < ID_NETWORK_GPS || u32Value > ID_NMEA2K_GPS) return;
-  NMEA_PORT_INFO* p = pPortOf(static_cast<GPS_SOURCE_ID>(u32Value));
+  NMEA_PORT_INFO* p = T_NMEA_pPortOfSource(static_cast<GPS_SOURCE_ID>(u32Value));
   if (p == nullptr) return;
   p->GPSWritePriority = P_SELECTED_GPS_OVERRIDE;
   (void)H_DATABASE_bUpdateEverythingU32(CGPS, u32Value, P_SELECTED_GPS_OVERRIDE, D_UNKNOWN, nullptr,
@@ -225,8 +167,8 @@ void vSourceOverride(U32 u32Value) {
 
 void vOnNmeaOutput(BOOLEAN bOn) {
   s_sbNmeaOutOn = bOn;
-  if (s_u32SystemState == STATE_INLINE_TEST) return;
-  NMEA_PORT_INFO* p = pPortOf(ID_EXTERNAL_GPS);
+  if (T_NMEA_u32State() == STATE_INLINE_TEST) return;
+  NMEA_PORT_INFO* p = T_NMEA_pPortOfSource(ID_EXTERNAL_GPS);
   if (p == nullptr || p->pSerialInfo == nullptr || p->pSerialInfo->u8Port != 0 || p->eGPSType == GPS_TYPE_COMPASS) {
     return;
   }
@@ -271,7 +213,7 @@ void vOnNewData(const MESSAGE_NEW_DATA& m) {
   if (id == IERD) {
     T_NMEA_SetupNetworkInterface();
   } else if (id == CCST) {
-    s_u32SystemState = m.dbValue.u32Val;
+    T_NMEA_vSetSystemState(m.dbValue.u32Val);
   } else if (id == SNOE) {
     vOnNmeaOutput(m.dbValue.u32Val != 0 ? TRUE : FALSE);
   } else if (id == SCCG) {
@@ -374,7 +316,7 @@ void vSendAndDrain(U8 u8Channel, const U8* pu8, size_t n) {
 }
 
 void vRunSystem() {
-  const U32 s = s_u32SystemState;
+  const U32 s = T_NMEA_u32State();
   if (s != STATE_POINT_OF_SALE && s != STATE_PC_CONNECT && s != STATE_INLINE_TEST) {
     (void)U_UART_bRegisterForChannel(0, 0, UART_TAKE_BY_FORCE);
     (void)L_SEMA_Signal(SEMA_NMEA_DETECTED);
@@ -384,7 +326,7 @@ void vRunSystem() {
       T_NMEA_vBuildSirfSwitchToNMEA(au8);
       vSendAndDrain(0, au8, sizeof au8);
     }
-    if (NMEA_PORT_INFO* p = pPortOf(ID_EXTERNAL_GPS); p != nullptr && p->pSerialInfo != nullptr) {
+    if (NMEA_PORT_INFO* p = T_NMEA_pPortOfSource(ID_EXTERNAL_GPS); p != nullptr && p->pSerialInfo != nullptr) {
       T_NMEA_vChangeBaudRate(p->pSerialInfo->nBaudRate, p);
     }
   }
@@ -393,7 +335,7 @@ void vRunSystem() {
   if (s == STATE_POINT_OF_SALE || s == STATE_BURN_IN) {
     for (U8 c = 0; c < UART_CHANNEL_COUNT; ++c) {
       (void)U_UART_bChangeBaudRate(c, 4800);
-      s_aPortStatusArray[c].bLocked = TRUE;
+      T_NMEA_vLockChannel(c);
     }
   }
   (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_NMEA_OUTPUT, &PHRASE_MENU_SETUP, MENU_NMEA_OUTPUT, SNOE, 2,
@@ -408,7 +350,7 @@ void vRunSystem() {
     // The navigation views appear without a receiver.
     (void)L_SEMA_Signal(SEMA_GPS_DETECTED);
   } else {
-    s_bIgnoreInput = FALSE;
+    T_NMEA_vSetIgnoreInput(FALSE);
   }
   if (s == STATE_DIAGNOSTIC) {
     BOOLEAN b = FALSE;
@@ -448,14 +390,14 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       vOnNmea2k(*reinterpret_cast<NMEA2K_MESSAGE*>(pMsg));
       break;
     case CMD_ID_NMEA_GPS_DETECT:
-      if (NMEA_PORT_INFO* p = pPortOf(reinterpret_cast<GPS_DETECT_MSG*>(pMsg)->eSourceID)) {
+      if (NMEA_PORT_INFO* p = T_NMEA_pPortOfSource(reinterpret_cast<GPS_DETECT_MSG*>(pMsg)->eSourceID)) {
         p->bSentenceReceived = TRUE;
         T_NMEA_vGPSDetected(p);
       }
       break;
     case CMD_ID_NMEA_GPS_RATE:
-      for (size_t i = 0; i < NMEA_PORT_COUNT; ++i) {
-        NMEA_PORT_INFO* p = s_NMEAPortInfo[i].load();
+      for (S32 i = 0; i < NMEA_PORT_COUNT; ++i) {
+        NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(static_cast<PORT_INDEX>(i));
         if (p != nullptr && p->ePortType == NMEA_PORT_TYPE_SERIAL && p->eGPSType != GPS_TYPE_DISCONNECTED) {
           T_NMEA_vSetupSentences(p, reinterpret_cast<GPS_RATE_MSG*>(pMsg)->eView);
         }
@@ -463,7 +405,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       break;
     case CMD_ID_NMEA_GPS_RESET: {
       const auto* pReset = reinterpret_cast<GPS_RESET_MSG*>(pMsg);
-      NMEA_PORT_INFO* p = pPortOf(pReset->eSourceID);
+      NMEA_PORT_INFO* p = T_NMEA_pPortOfSource(pReset->eSourceID);
       if (p == nullptr || p->ePortType != NMEA_PORT_TYPE_SERIAL) break;
       if (p->eGPSType == GPS_TYPE_UBLOX) {
         T_NMEA_vTransmitUBloxInitialization(pReset->eNMEAReset, p);
@@ -515,7 +457,7 @@ void vStart() {
   // A state written before the subscription counts as seen.
   U32 u32State = 0;
   BOOLEAN bStateValid = FALSE;
-  if (H_DATABASE_bFetchU32(CCST, &u32State, &bStateValid) && bStateValid) s_u32SystemState = u32State;
+  if (H_DATABASE_bFetchU32(CCST, &u32State, &bStateValid) && bStateValid) T_NMEA_vSetSystemState(u32State);
   vSubscribe(SFEF, TRUE, FALSE, FALSE);
   vSubscribe(IERD, TRUE, FALSE, FALSE);
   T_NMEA_SetupNetworkInterface();
@@ -542,7 +484,6 @@ void vStart() {
   vDefaultBool(SITP, FALSE, P_DEFAULT_SETTING);
   for (U8 c : {0, 2, 3}) vRegister(c, '!');
   T_NMEA_vInitAisPool();
-  s_aPortStatusArray = {};
   vSubscribe(GPSC, TRUE, TRUE, FALSE);
 
   s_pNMEATimer = L_TIMER_Allocate();
@@ -552,19 +493,30 @@ void vStart() {
   }
 }
 
+void vResetTaskState() {
+  s_sbNmeaOutOn = FALSE;
+  s_s8AcquisitionPeriod = 0;
+  s_bDiagnosticSvgd = FALSE;
+  NMEA2kData = {};
+  u32Ready = 0;
+  fHDOP = fAlt = 0.0f;
+  s_aWaitList = {SEMA_MBOX_NMEA, SEMA_NMEA_DETECTED, SEMA_TIMER_NMEA, 0, 0, 0, 0};
+  T_NMEA_vResetNetworkState();
+}
+
 void vServe(SEMA s) {
   switch (s) {
     case SEMA_MBOX_NMEA:
       while (void* pv = L_MBOX_Receive(M_NMEA)) vHandleMessage(static_cast<GENERIC_MESSAGE*>(pv));
       break;
     case SEMA_QUEUE_RX0:
-      T_NMEA_vHandleReceive(s_bIgnoreInput, T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS));
+      T_NMEA_vHandleReceive(T_NMEA_bIgnoreInput(), T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS));
       break;
     case SEMA_QUEUE_RX2:
-      T_NMEA_vHandleReceive(s_bIgnoreInput, T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS));
+      T_NMEA_vHandleReceive(T_NMEA_bIgnoreInput(), T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS));
       break;
     case SEMA_QUEUE_RX3:
-      T_NMEA_vHandleReceive(s_bIgnoreInput, T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS2));
+      T_NMEA_vHandleReceive(T_NMEA_bIgnoreInput(), T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS2));
       break;
     case SEMA_TIMER_NMEA:
       T_NMEA_vHandleTimer(s_aWaitList.data());
@@ -579,132 +531,7 @@ void vServe(SEMA s) {
 
 }  // namespace
 
-// ---- shared with the other modules of the task ----
-
-U32 T_NMEA_u32State() { return s_u32SystemState.load(std::memory_order_relaxed); }
-BOOLEAN T_NMEA_bIgnoreInput() { return s_bIgnoreInput.load(std::memory_order_relaxed); }
-
-void T_NMEA_vBuildSirfSwitchToNMEA(U8 au8Message[SIRF_SWITCH_TO_NMEA_SIZE]) {
-  static constexpr U8 s_au8Payload[24] = {0x81, 0x02, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
-                                          0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x96, 0x00};
-  static_assert(sizeof s_au8Payload + 8 == SIRF_SWITCH_TO_NMEA_SIZE);
-  U16 u16Sum = 0;
-  au8Message[0] = 0xA0;
-  au8Message[1] = 0xA2;
-  au8Message[2] = 0x00;
-  au8Message[3] = sizeof s_au8Payload;
-  for (size_t i = 0; i < sizeof s_au8Payload; ++i) {
-    au8Message[4 + i] = s_au8Payload[i];
-    u16Sum = static_cast<U16>(u16Sum + s_au8Payload[i]);
-  }
-  u16Sum &= 0x7FFF;
-  au8Message[28] = static_cast<U8>(u16Sum >> 8);
-  au8Message[29] = static_cast<U8>(u16Sum & 0xFF);
-  au8Message[30] = 0xB0;
-  au8Message[31] = 0xB3;
-}
-
-// ---- the interface ----
-
-PORT_INDEX T_NMEA_ePortIndex(GPS_SOURCE_ID eSourceID) {
-  const NMEA_PORT_INITIALIZATION_DATA* pRow = pRowOf(eSourceID);
-  return pRow != nullptr ? pRow->ePort : PORT_INVALID;
-}
-
-NMEA_PORT_INFO* T_NMEA_pGetPortInfo(PORT_INDEX ePort) {
-  return ePort >= 0 && ePort < NMEA_PORT_COUNT ? s_NMEAPortInfo[static_cast<size_t>(ePort)].load() : nullptr;
-}
-
-NMEA_PORT_INFO* T_NMEA_pInitPortInfo(GPS_SOURCE_ID eSourceID) {
-  const NMEA_PORT_INITIALIZATION_DATA* pRow = pRowOf(eSourceID);
-  if (pRow == nullptr) return nullptr;
-  std::atomic<NMEA_PORT_INFO*>& slot = s_NMEAPortInfo[static_cast<size_t>(pRow->ePort)];
-  NMEA_PORT_INFO* p = slot.load();
-  if (p == nullptr) p = pNewZeroed<NMEA_PORT_INFO>();
-  const bool bSerial = pRow->ePortType == NMEA_PORT_TYPE_SERIAL;
-  if (bSerial && p->pSerialInfo == nullptr) p->pSerialInfo = pNewZeroed<NMEA_SERIAL_INFO>();
-  if (bSerial && p->pRxParseInfo == nullptr) p->pRxParseInfo = pNewZeroed<RX_PARSE_INFO>();
-  if (p->pGatewayGPSData == nullptr) p->pGatewayGPSData = pNewZeroed<GATEWAY_GPS_DATA>();
-  // The records it has stay; everything else starts afresh.
-  NMEA_PORT_INFO fresh{};
-  fresh.pnSatsInUse = p->pnSatsInUse;
-  fresh.pSerialInfo = p->pSerialInfo;
-  fresh.pRxParseInfo = p->pRxParseInfo;
-  fresh.pGatewayGPSData = p->pGatewayGPSData;
-  fresh.eSourceID = eSourceID;
-  fresh.ePortType = pRow->ePortType;
-  fresh.GPSWritePriority = pRow->Priority;
-  fresh.fcidGPSStatus = pRow->fcidStatus;
-  fresh.eState = NMEA_STATE_OFFLINE;
-  fresh.eGPSType = GPS_TYPE_DISCONNECTED;
-  fresh.eSentenceRate = NMEA_SENTENCE_RATE_UNKNOWN;
-  BOOLEAN bCog = FALSE;
-  fresh.bCalculateCOG = H_DATABASE_bFetchBoolean(SCCG, &bCog) && bCog ? TRUE : FALSE;
-  *p = fresh;
-  if (bSerial) {
-    *p->pSerialInfo = {pRow->u8Channel, 0, 0, pRow->nBaudRate, pRow->nBaudRate, pRow->RxQueue, pRow->TxQueue};
-    p->pRxParseInfo->eReceiveState = WAITING_DOLLAR;
-    s_aPortStatusArray[pRow->u8Channel] = {};
-  }
-  slot.store(p);
-  return p;
-}
-
-U32 T_NMEA_u32GetExternalIPFI() {
-  const NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS);
-  return p != nullptr ? std::atomic_ref<const U32>(p->u32PFI).load(std::memory_order_relaxed) : 0;
-}
-
-U32 T_NMEA_u32GetInternalIPFI() {
-  const NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_INTERNAL_GPS);
-  return p != nullptr ? std::atomic_ref<const U32>(p->u32PFI).load(std::memory_order_relaxed) : 0;
-}
-
-U32 T_NMEA_u32GetGPSType(BOOLEAN ext_flag) {
-  const NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(ext_flag ? PORT_EXTERNAL_GPS : PORT_INTERNAL_GPS);
-  return p != nullptr ? static_cast<U32>(std::atomic_ref<const GPS_TYPE>(p->eGPSType).load(std::memory_order_relaxed))
-                      : 0;
-}
-
-U32 T_NMEA_u32GetExternalDataTimeout() {
-  const NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS);
-  return p != nullptr ? static_cast<U32>(std::atomic_ref<const int>(p->nDataTimeout).load(std::memory_order_relaxed))
-                      : 0;
-}
-
-NMEA_RX_STATS T_NMEA_GetStats() {
-  return {g_NMEARxCounters.u32Sentences.load(),      g_NMEARxCounters.u32UbxMessages.load(),
-          g_NMEARxCounters.u32SirfMessages.load(),   g_NMEARxCounters.u32ChecksumErrors.load(),
-          g_NMEARxCounters.u32Overflows.load(),
-          g_NMEARxCounters.u32BadBytes.load(), g_NMEARxCounters.u32ForwardedRefused.load()};
-}
-
-void T_NMEA_vSetSystemState(U32 u32State) { s_u32SystemState = u32State; }
-U32 T_NMEA_u32SystemState() { return s_u32SystemState.load(); }
 BOOLEAN T_NMEA_bRunning() { return s_bRunning.load(); }
-
-void T_NMEA_vResetState() {
-  for (auto& slot : s_NMEAPortInfo) slot.store(nullptr);
-  s_aPortStatusArray = {};
-  s_u32SystemState = 1;
-  s_bIgnoreInput = TRUE;
-  s_sbNmeaOutOn = FALSE;
-  s_s8AcquisitionPeriod = 0;
-  s_bDiagnosticSvgd = FALSE;
-  NMEA2kData = {};
-  u32Ready = 0;
-  fHDOP = fAlt = 0.0f;
-  s_aWaitList = {SEMA_MBOX_NMEA, SEMA_NMEA_DETECTED, SEMA_TIMER_NMEA, 0, 0, 0, 0};
-  g_NMEARxCounters.u32Sentences = 0;
-  g_NMEARxCounters.u32UbxMessages = 0;
-  g_NMEARxCounters.u32SirfMessages = 0;
-  g_NMEARxCounters.u32ChecksumErrors = 0;
-  g_NMEARxCounters.u32Overflows = 0;
-  g_NMEARxCounters.u32BadBytes = 0;
-  g_NMEARxCounters.u32ForwardedRefused = 0;
-  T_NMEA_vResetParseState();
-  T_NMEA_vResetNetworkState();
-}
 
 void T_NMEA_vMain() {
   // A timer of an earlier run of this task is its own to give back; its port
@@ -715,6 +542,7 @@ void T_NMEA_vMain() {
     s_pNMEATimer = nullptr;
   }
   T_NMEA_vResetState();
+  vResetTaskState();
   vStart();
   const RUNNING_MARK mark;
   for (;;) {

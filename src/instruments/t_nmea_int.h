@@ -10,6 +10,11 @@
 // The task's copy of CCST and whether it discards serial input.
 [[nodiscard]] U32 T_NMEA_u32State();
 [[nodiscard]] BOOLEAN T_NMEA_bIgnoreInput();
+void T_NMEA_vSetIgnoreInput(BOOLEAN bIgnore);
+// The port of a source, null when it has none or it is not created.
+[[nodiscard]] NMEA_PORT_INFO* T_NMEA_pPortOfSource(GPS_SOURCE_ID eSourceID);
+// Ends the baud-rate scan on a channel.
+void T_NMEA_vLockChannel(U8 u8Channel);
 
 // Counters of dropped input, any thread reads them.
 struct NMEA_RX_COUNTERS {
