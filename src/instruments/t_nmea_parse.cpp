@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_mailboxes.h"
@@ -119,11 +120,19 @@ double dDecimal(const char* pc, bool* pbNumber = nullptr) {
                                          1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   double d = static_cast<double>(u64Mantissa);
   if (nScale > 0) {
-    d /= s_adPow10[nScale];
+    // Leading zeros of a fraction scale without filling the mantissa.
+    d /= nScale < static_cast<int>(std::size(s_adPow10)) ? s_adPow10[nScale] : std::pow(10.0, nScale);
   } else if (nScale < 0) {
     d *= std::pow(10.0, -nScale);
   }
   return bNegative ? -d : d;
+}
+
+// The same as a float, held within the float's range.
+float fDecimal(const char* pc, bool* pbNumber = nullptr) {
+  const double d = dDecimal(pc, pbNumber);
+  constexpr double dMax = std::numeric_limits<float>::max();
+  return static_cast<float>(d > dMax ? dMax : (d < -dMax ? -dMax : d));
 }
 
 // A decimal integer, 0 without one; saturates instead of wrapping.
@@ -322,13 +331,13 @@ void vParseGGA(char* pc, NMEA_PORT_INFO* p) {
   g.NumberSatellites = static_cast<U16>(u32Sats);
   const char* pcField8 = pcField(&pc);
   if (pcField8 == nullptr) return;
-  const float fHdop = static_cast<float>(dDecimal(pcField8));
+  const float fHdop = fDecimal(pcField8);
   T_NMEA_vWriteFloat(IHDP, fHdop, prio, D_FLOAT);
   g.HDOP = fHdop;
   if (p->eGPSType == GPS_TYPE_LEGACY || p->eSourceID == ID_NMEA2K_GPS) T_NMEA_vPublishPositionError(p, fHdop * 5.3f);
   const char* pcField9 = pcField(&pc);
   if (pcField9 == nullptr) return;
-  const float fAlt = static_cast<float>(dDecimal(pcField9));
+  const float fAlt = fDecimal(pcField9);
   g.Altitude = fAlt;
   T_NMEA_vWriteFloat(IALT, static_cast<float>(dConvertToInternal(fAlt, D_DEPTH, U_METRES)), prio, D_DEPTH);
   for (int i = 10; i <= 12; ++i) {
@@ -336,7 +345,7 @@ void vParseGGA(char* pc, NMEA_PORT_INFO* p) {
   }
   const char* pcField13 = pcField(&pc);
   if (pcField13 == nullptr) return;
-  const float fAge = static_cast<float>(dDecimal(pcField13));
+  const float fAge = fDecimal(pcField13);
   T_NMEA_vWriteFloat(IDGA, fAge, prio, D_FLOAT);
   g.AgeDifferential = fAge;
   const bool bStar = std::strchr(pc, '*') != nullptr;
@@ -383,7 +392,7 @@ void vWriteSpeed(NMEA_PORT_INFO* p, float* pfSpeed, BOOLEAN bCourseValid, float*
 void vParseHeadingSentence(char* pc, NMEA_PORT_INFO* p, FOURCHARID id, GATEWAY_DATA_IDS eType) {
   const char* pcValue = pcField(&pc);
   if (pcValue == nullptr) return;
-  const float f = static_cast<float>(dDecimal(pcValue));
+  const float f = fDecimal(pcValue);
   T_NMEA_vWriteFloat(id, f, p->GPSWritePriority, D_HEADING);
   GATEWAY_GPS_DATA* g = pGateway(p);
   if (eType == GW_HDT_Data) {
@@ -400,7 +409,7 @@ void vParseROT(char* pc, NMEA_PORT_INFO* p) {
   r = {};
   const char* pcRate = pcField(&pc);
   if (pcRate == nullptr) return;
-  const float fRate = static_cast<float>(dDecimal(pcRate));
+  const float fRate = fDecimal(pcRate);
   // The status ends at the next comma or at the "*".
   if (pc[0] == 'A') {
     T_NMEA_vWriteFloat(IROT, fRate, p->GPSWritePriority, D_FLOAT);
@@ -416,7 +425,7 @@ void vParsePUBX(char* pcAddress, char* pc, NMEA_PORT_INFO* p) {
   std::atomic_ref<GPS_TYPE>(p->eGPSType).store(GPS_TYPE_UBLOX, std::memory_order_relaxed);
   if (std::strncmp(pcAddress, "PUBXEPE", 7) != 0) return;
   bool bNumber = false;
-  const float f = static_cast<float>(dDecimal(pcUpToStar(pc), &bNumber));
+  const float f = fDecimal(pcUpToStar(pc), &bNumber);
   if (bNumber) T_NMEA_vPublishPositionError(p, f);
 }
 
@@ -435,7 +444,7 @@ void vParsePSRF(char* pcAddress, char* pc, NMEA_PORT_INFO* p) {
   const char* pcError = pcField(&pc);
   if (pcError == nullptr) return;
   bool bNumber = false;
-  const float f = static_cast<float>(dDecimal(pcError, &bNumber));
+  const float f = fDecimal(pcError, &bNumber);
   if (bNumber) T_NMEA_vPublishPositionError(p, f);
 }
 
@@ -667,12 +676,12 @@ void T_NMEA_vParseRMC(char* pSentence, NMEA_PORT_INFO* p) {
   rmc.Latitude = static_cast<float>(p->RMC_Lat);
   rmc.Longitude = static_cast<float>(p->RMC_Lon);
   if (!bPositionOk || n < 7) return;
-  const float fKnots = static_cast<float>(dDecimal(apc[7]));
+  const float fKnots = fDecimal(apc[7]);
   rmc.SpeedOvrGnd = fKnots;
   float fSpeed = static_cast<float>(dConvertToInternal(fKnots, D_SPEED, U_KNOTS));
   if (n < 8) return;
   bool bNumber = false;
-  float fCourse = static_cast<float>(dDecimal(apc[8], &bNumber));
+  float fCourse = fDecimal(apc[8], &bNumber);
   const BOOLEAN bCourseValid = (fCourse > 0.0f || bNumber) ? TRUE : FALSE;
   vWriteSpeed(p, &fSpeed, bCourseValid, &fCourse);
   const float fHeading = T_NMEA_fUpdateHeading_RMC(bCourseValid, fCourse, fSpeed, p);

@@ -520,3 +520,21 @@ TEST(NmeaRing, AveragesTenSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers of any length, as a garbled line may hold, stay finite and within
+// a float: leading zeros of a fraction and digits beyond a double's reach.
+TEST_F(NmeaDirect, LongNumbersStayFinite) {
+  const std::string sTiny = "0." + std::string(40, '0') + "1234";
+  const std::string sHuge(60, '9');
+  Parse(external, "GPGGA,1,4807.038,N,01131.000,E,1,05," + sTiny + "," + sHuge + ",M,0,M,,*00");
+  EXPECT_TRUE(std::isfinite(F(IHDP)));
+  EXPECT_LT(F(IHDP), 1e-30f);
+  EXPECT_TRUE(std::isfinite(F(IALT)));
+  EXPECT_GT(F(IALT), 1e38f);
+  Parse(external, "GPGGA,1,4807." + std::string(300, '0') + "1,N,01131.000,E,1," + sHuge + ",1,1,M,0,M,,*00");
+  EXPECT_EQ(U(ISAN), 2147483647u);
+}
+
+}  // namespace
