@@ -15,7 +15,7 @@
 #include "instruments/t_nmea_standin.h"
 #include "network/t_ethernet_standin.h"
 #include "network/u_networkdest.h"
-#include "network/u_server_monitor_standin.h"
+#include "network/u_server_monitor.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/u_gmsg.h"

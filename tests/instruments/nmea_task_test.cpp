@@ -360,6 +360,25 @@ TEST_F(NmeaTask, PointOfSale) {
   EXPECT_FALSE(Valid(IDTM));
 }
 
+// In simulation sentences are framed and checked but not parsed; the
+// diagnostic mode shows the GPS diagnostics view until shutdown.
+TEST_F(NmeaTask, SimulationAndDiagnosticModes) {
+  Start(STATE_SIMULATION);
+  lines.Write(0, Gga(30));
+  ASSERT_TRUE(WaitFor([] { return T_NMEA_GetStats().u32Sentences >= 1; }));
+  Sync();
+  EXPECT_FALSE(Valid(ILAT));
+  TearDown();
+  SetUp();
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SVGD, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
+  Start(STATE_DIAGNOSTIC);
+  EXPECT_EQ(U(SVGD), 1u);
+  lines.Write(0, Gga(31));
+  EXPECT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(31.5); }));
+  Send(CMD_ID_SHUTDOWN);
+  EXPECT_EQ(U(SVGD), 0u);
+}
+
 // An AIS receiver on channel 2 claims it with its first "!" line.
 TEST_F(NmeaTask, AisReceiverClaimsItsChannel) {
   Start();
