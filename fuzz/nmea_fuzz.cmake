@@ -7,7 +7,7 @@ set(_nmea_src
   ${ROOT}/src/instruments/t_nmea_standin.cpp ${ROOT}/src/chartlib/nv_conv.cpp
   ${ROOT}/src/nav/u_datum.cpp ${ROOT}/src/nav/u_geomag.cpp ${ROOT}/src/nav/t_nav_view.cpp
   ${ROOT}/src/nav/t_nav_ais_standin.cpp ${ROOT}/src/network/u_networkdest.cpp
-  ${ROOT}/src/network/u_server_monitor.cpp ${ROOT}/src/network/t_ethernet_standin.cpp
+  ${ROOT}/src/network/u_server_monitor.cpp
   ${ROOT}/src/ui/u_view.cpp ${ROOT}/src/ui/u_convert.cpp ${ROOT}/src/platform/u_reset.cpp)
 file(GLOB _nmea_rt ${ROOT}/src/runtime/*.cpp ${ROOT}/src/runtime/host/*.cpp)
 file(GLOB _nmea_gen ${ROOT}/src/generated/*.cpp)

@@ -17,6 +17,8 @@
 // The channel task is not here: what the receiver would be sent is dropped.
 BOOLEAN U_UART_bTransmitData(U8, const char*, int) { return TRUE; }
 BOOLEAN U_UART_bChangeBaudRate(U8, U32) { return TRUE; }
+// Nor is the network: no address, so the NMEA service is never registered.
+BOOLEAN T_ETHERNET_bIsAddressReady() { return FALSE; }
 
 namespace {
 
