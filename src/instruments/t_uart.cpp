@@ -97,9 +97,10 @@ constexpr SEMA s_aWaitList[] = {
 
 bool bLineEnd(BYTE b) { return b == '\r' || b == '\n'; }
 
+// The device first: a reader of the rate finds the line already at it.
 void vSetRate(U8 c, U32 u32Baud) {
-  s_sControl[c].u32CurrentBaudrate = u32Baud;
   s_sControl[c].u32CharacterTime = H_UART_u32SetBaudRate(c, u32Baud);
+  s_sControl[c].u32CurrentBaudrate = u32Baud;
 }
 
 void vPurge(U8 c) {
@@ -127,8 +128,8 @@ void vSetUpChannel(U8 c) {
   // Left by an earlier run of the task in this process; its blocks went with
   // the pools it came from.
   ch.pConditionalList = nullptr;
-  ch.u32CurrentBaudrate = s.u32InitialBaudRate;
   ch.u32CharacterTime = H_UART_u32Setup(c, s.u32InitialBaudRate, s.bHalfDuplex);
+  ch.u32CurrentBaudrate = s.u32InitialBaudRate;
   if (!s.bHalfDuplex) H_UART_vSetMode(c, UART_FULL_DUPLEX);
   vPurge(c);
   ch.bFindInitialCR = TRUE;
