@@ -53,9 +53,6 @@ TEST(DatumOracle, EveryDatumMatchesProjWithinACentimetre) {
     const DATUM_PLANE dp = static_cast<DATUM_PLANE>(u);
     const GEODETIC_DATUM* pRow = U_DATUM_pFind(dp);
     ASSERT_EQ(pRow->datum, dp);
-    if (pRow->deltas.dx == 0 && pRow->deltas.dy == 0 && pRow->deltas.dz == 0 && pRow->deltas.da == 0) {
-      continue;  // North American 1983: flattening only, checked below as well
-    }
     std::vector<std::string> in;
     for (const auto& p : s_aPlaces) {
       char ac[96];
