@@ -1,40 +1,19 @@
-// STAND-IN for the link-box task (task 41, mailbox 42 under TX03) until the
-// unit link box is built: it takes the gateway data messages that other tasks
-// send it, records the depth-alarm cancels among them and frees them; every
-// other message is released unread.
+// STAND-IN for the link-box task, until the unit link box is built: it
+// publishes its mailbox (M_GATEWAY under TX03), takes the GPS records the
+// NMEA task sends it and the depth-alarm cancels, keeps count of them and the
+// last one of each kind, and frees both blocks of each message as the real
+// task will.
 #pragma once
 
-#include "runtime/l_mbox.h"
-#include "runtime/l_types.h"
+#include "instruments/t_nmea_types.h"
 
-// Data points of the link box that this unit's tasks send.
-enum GW_DATAPOINT : U32 {
-  GW_DP_Cancel_Depth_Alarm = 31,
-  GW_DP_Cancel_Remote_Depth_Alarm = 32,
-};
+void T_GATEWAY_vMain();  // task entry
 
-// CMD_ID_GATEWAY_DATA to mailbox 42, priority 3, no acknowledgement. The
-// receiver frees gwdata (a pool block) and the message.
-struct GATEWAY_DATA_MESSAGE {
-  GENERIC_MESSAGE header;
-  U32 datatype;  // GW_DATAPOINT
-  U32 datasrc;
-  U32 completioncode;
-  U8* gwdata;
-};
-
-// Task entry; never returns.
-void T_GATEWAY_vMain();
-
-// Releases one message, recording a cancel.
-void T_GATEWAY_vHandleMessage(GENERIC_MESSAGE* pMsg);
-
-// For tests: cancels received since the last reset, and the data byte of the
-// last one (0 before any).
-struct T_GATEWAY_CANCELS {
-  U32 u32DepthAlarm;
-  U32 u32RemoteDepthAlarm;
-  U8 u8LastData;
-};
-[[nodiscard]] T_GATEWAY_CANCELS T_GATEWAY_sCancels();
-void T_GATEWAY_vResetCancels();
+// What the stand-in has taken: messages of a kind, and a copy of the last
+// record of that kind (FALSE when none came).
+[[nodiscard]] U32 T_GATEWAY_u32StandInCount(GATEWAY_DATA_IDS eType);
+[[nodiscard]] BOOLEAN T_GATEWAY_bStandInLast(GATEWAY_DATA_IDS eType, void* pvOut, size_t nSize,
+                                             GPS_SOURCE_ID* peSource);
+// Forgets what came; TRUE from the task's start until its thread has ended.
+void T_GATEWAY_vStandInReset();
+[[nodiscard]] BOOLEAN T_GATEWAY_bStandInRunning();

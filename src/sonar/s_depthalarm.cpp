@@ -10,7 +10,7 @@
 
 #include "generated/g_language.h"
 #include "generated/g_mailboxes.h"
-#include "linkbox/t_gateway_standin.h"
+#include "instruments/t_nmea_types.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
@@ -88,15 +88,15 @@ void vChange(DEPTH_SOURCE eSource, DEPTH_ALARM_STATE eState, const char* const* 
 }
 
 // Tells the other unit through the link box that the user cancelled here.
-void vSendCancelToLinkBox(GW_DATAPOINT eDataPoint) {
+void vSendCancelToLinkBox(GATEWAY_DATA_IDS eDataPoint) {
   auto* p = static_cast<GATEWAY_DATA_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GATEWAY_DATA_MESSAGE)));
   *p = GATEWAY_DATA_MESSAGE{};
-  p->header.Cmd = CMD_ID_GATEWAY_DATA;
+  p->Generic.Cmd = CMD_ID_GATEWAY_DATA;
   p->datatype = eDataPoint;
-  p->datasrc = 0;
-  p->completioncode = 0;
-  p->gwdata = static_cast<U8*>(H_MEMORY_pvMalloc(1));
-  p->gwdata[0] = 1;
+  p->datasrc = ID_INVALID;  // 0: no GPS source
+  auto* pu8Data = static_cast<U8*>(H_MEMORY_pvMalloc(1));
+  pu8Data[0] = 1;
+  p->gwdata = pu8Data;
   if (L_MBOX_Send(M_GATEWAY, p, ALARM_MSG_PRIORITY, 0) != lsSUCCESS) {
     H_MEMORY_vFree(p->gwdata);
     H_MEMORY_vFree(p);
@@ -161,7 +161,7 @@ void vCompareDeep(DEPTH_SOURCE e, float fDepth, float fSetPoint) {
 
 bool bValidSource(DEPTH_SOURCE e) { return e < DEPTH_SOURCE_COUNT; }
 
-void vUserCancelled(DEPTH_SOURCE eSource, GW_DATAPOINT eDataPoint) {
+void vUserCancelled(DEPTH_SOURCE eSource, GATEWAY_DATA_IDS eDataPoint) {
   std::lock_guard<std::mutex> guard(s_Lock);
   s_bAlarmActive[eSource] = DEPTH_ALARM_MANUALLY_CANCELLED;
   vSendCancelToLinkBox(eDataPoint);

@@ -82,7 +82,7 @@ class DepthAlarm : public ::testing::Test {
     g_u32Clock = 100000;
     S_DEPTHALARM_vReset();
     S_DEPTHALARM_vSetClock(u32Clock);
-    T_GATEWAY_vResetCancels();
+    T_GATEWAY_vStandInReset();
     Drain(M_ALARM);
     Drain(M_GATEWAY);
   }
@@ -97,16 +97,16 @@ class DepthAlarm : public ::testing::Test {
   static std::vector<U32> LinkBox() {
     std::vector<U32> v;
     while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_GATEWAY))) {
-      const auto* g = reinterpret_cast<const GATEWAY_DATA_MESSAGE*>(p);
+      auto* g = reinterpret_cast<GATEWAY_DATA_MESSAGE*>(p);
       EXPECT_EQ(p->Cmd, CMD_ID_GATEWAY_DATA);
       EXPECT_EQ(g->datasrc, 0u);
-      EXPECT_EQ(g->completioncode, 0u);
       EXPECT_NE(g->gwdata, nullptr);
       if (g->gwdata != nullptr) {
-        EXPECT_EQ(g->gwdata[0], 1);
+        EXPECT_EQ(static_cast<const U8*>(g->gwdata)[0], 1);
+        H_MEMORY_vFree(g->gwdata);
       }
       v.push_back(g->datatype);
-      T_GATEWAY_vHandleMessage(p);
+      H_MEMORY_vDumpMail(&p->msghdr);
     }
     return v;
   }
@@ -185,7 +185,6 @@ TEST_F(DepthAlarm, UserCancelIsRememberedUntilTheWaterIsDeepAgain) {
                {100, DO::DEPTH, 9.0f, 10.0f, {SET_LOCAL}, ACTIVE},
            });
   EXPECT_EQ(LinkBox(), std::vector<U32>{GW_DP_Cancel_Depth_Alarm}) << "the other unit is told";
-  EXPECT_EQ(T_GATEWAY_sCancels().u32DepthAlarm, 1u);
 }
 
 TEST_F(DepthAlarm, RemoteCancelClearsAndKeepsQuietUntilTheDepthIsSafe) {
@@ -330,10 +329,12 @@ TEST_F(DepthAlarmWithTasks, UserAndRemoteCancelsThroughTheirTasks) {
   // The user acknowledges: the alarm task calls the cancel callback, which
   // tells the link-box task.
   Key(KEYMASK_EXIT);
-  ASSERT_TRUE(WaitFor([] { return T_GATEWAY_sCancels().u32DepthAlarm == 1; }));
+  ASSERT_TRUE(WaitFor([] { return T_GATEWAY_u32StandInCount(GW_DP_Cancel_Depth_Alarm) == 1; }));
   EXPECT_FALSE(Shows());
   EXPECT_EQ(S_DEPTHALARM_eGetState(DEPTH_SOURCE_LOCAL_DEPTH), CANCELLED);
-  EXPECT_EQ(T_GATEWAY_sCancels().u8LastData, 1);
+  U8 u8Data = 0;
+  EXPECT_TRUE(T_GATEWAY_bStandInLast(GW_DP_Cancel_Depth_Alarm, &u8Data, 1, nullptr));
+  EXPECT_EQ(u8Data, 1);
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 9.0f, 10.0f);
   g_u32Clock += 100;
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 10.5f, 10.0f);
@@ -355,7 +356,7 @@ TEST_F(DepthAlarmWithTasks, UserAndRemoteCancelsThroughTheirTasks) {
   sync.Cmd = CMD_ID_INVALID_ID;
   ASSERT_EQ(L_MBOX_SendWaitTicks(M_ALARM, &sync, 3, CBUGSEMA, 10000), lsSUCCESS);
   EXPECT_FALSE(Shows());
-  EXPECT_EQ(T_GATEWAY_sCancels().u32DepthAlarm, 1u) << "nothing is sent back to the other unit";
+  EXPECT_EQ(T_GATEWAY_u32StandInCount(GW_DP_Cancel_Depth_Alarm), 1u) << "nothing is sent back to the other unit";
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(GATEWAYNAVTASK); }));
 }
 

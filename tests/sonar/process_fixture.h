@@ -168,7 +168,7 @@ inline void ResetProcessModule() {
   S_DEPTHALARM_vReset();
   S_DEPTHALARM_vSetClock(nullptr);
   S_FISHID_vSetReverseScroll(FALSE);
-  T_GATEWAY_vResetCancels();
+  T_GATEWAY_vStandInReset();
   g_u32SpeedOfSoundInWater = 1463;
   for (MBOX m : {M_PROCESS, M_ALARM, M_GATEWAY, M_CBUG}) Drain(m);
   for (SEMA s : {SEMA_TNHIST_WAIT, SEMA_NOWSCAN, SEMA_KEYCLICK_BAD, SEMA_FISH_ALARM_LARGE, SEMA_FISH_ALARM_MEDIUM,
