@@ -44,6 +44,11 @@ BOOLEAN GSOCKET_bClose(GSOCKET* pSocket);
 [[nodiscard]] int GSOCKET_nSend(GSOCKET* pSocket, const void* pData, int nDataLength);
 // Bytes read; 0 when nothing is waiting or at end of stream; -1 on error.
 [[nodiscard]] int GSOCKET_nReceive(GSOCKET* pSocket, void* pData, int nMaxData);
+// Reads without waiting: bytes read, 0 at end of stream, GSOCKET_WOULD_BLOCK
+// when nothing is waiting, -1 on error (logged). Unlike GSOCKET_nReceive it
+// tells a peer that has closed from one that has not sent yet.
+constexpr int GSOCKET_WOULD_BLOCK = -2;
+[[nodiscard]] int GSOCKET_nReceiveNoWait(GSOCKET* pSocket, void* pData, int nMaxData);
 [[nodiscard]] int GSOCKET_nReceiveFrom(GSOCKET* pSocket, void* pData, int nMaxData);
 // Non-blocking, non-consuming peeks: the result of recv (0 at end of stream,
 // -1 with errno EAGAIN when nothing is waiting).

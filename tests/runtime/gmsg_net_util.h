@@ -3,8 +3,12 @@
 // records what reaches its dispatch table.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,8 +53,15 @@ struct NET_LOG {
 // that tests running side by side never share an address.
 std::string NET_sLoopbackAddress(int nUnit);
 U32 NET_u32Ip(const std::string& s);
-// Sets the unit address and starts the GMSG task and the socket task.
+// Sets the unit address and starts the GMSG task (anew after NET_vStopGmsg)
+// and the socket task (once per process: it idles while nothing is registered).
 void NET_vStartGmsg(const std::string& sAddress);
+// Undoes a test's traffic: shuts the GMSG task down (every registration and
+// connection closes), gives back what the test mailboxes still hold, ends
+// the GMSG task and clears the log. Call it once the test's tasks have ended.
+void NET_vStopGmsg();
+// Open descriptors of this process.
+int NET_nOpenDescriptors();
 // Table of a test service: answers a NAV body with a = 1 by {a + 10, b + 10},
 // leaves a = 2 unanswered, refuses a = 3; records replies and statuses. It
 // also serves the unit's settings (U32 values) to remote clients: fetch,
@@ -61,3 +72,29 @@ NET_LOG& NET_Log();
 // Takes every message of the mailbox for nMs (or until stop() holds), handing
 // GMSG receives back and recording disconnect notices.
 void NET_vServe(MBOX Mailbox, int nMs, const std::function<bool()>& stop = nullptr);
+
+// A test service in its own table task: registers a mailbox with
+// g_NetTestTable and serves it until Stop(). Unregister() takes the
+// registration away while the task keeps serving.
+class NET_SERVER {
+ public:
+  // FALSE when the registration failed.
+  bool Start(TASK sTask, MBOX Mailbox, MUTEX Resource, SEMA Sema, U16 u16Port);
+  void Unregister();
+  // Ends the task (bounded); idempotent.
+  void Stop();
+  ~NET_SERVER() { Stop(); }
+
+ private:
+  std::atomic<int> m_nPhase{0};  // 0 serving, 1 unregister, 2 unregistered, 3 end
+  std::future<void> m_done;
+  bool m_bStarted = false;
+};
+
+// Fixture of the tests that run the GMSG tasks: whatever the test started is
+// undone at its end, so the binary also passes run whole.
+class NetTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+  NET_SERVER server;
+};

@@ -69,26 +69,13 @@ std::vector<U8> Message(U32 u32Id, U32 u32Flags, const std::vector<U8>& body, co
 
 const std::vector<U8> s_navBody = {1, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0};  // version 1, {7, 8}
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public NetTest {
  protected:
   std::string sAddr;
-  std::atomic<bool> bStop{false};
-  std::promise<void> done;
   void SetUp() override {
     sAddr = NET_sLoopbackAddress(0);
     NET_vStartGmsg(sAddr);
-    std::promise<void> ready;
-    TEST_vRunAsTask(NAVTASK, [this, &ready] {
-      EXPECT_TRUE(U_GMSG_bRegisterMailbox(M_NAV, RES_NAV, SEMA_GMSG_NAV, g_NetTestTable, PORT));
-      ready.set_value();
-      NET_vServe(M_NAV, 20000, [this] { return bStop.load(); });
-      done.set_value();
-    });
-    ready.get_future().wait();
-  }
-  void TearDown() override {
-    bStop = true;
-    done.get_future().wait_for(std::chrono::seconds(5));
+    ASSERT_TRUE(server.Start(NAVTASK, M_NAV, RES_NAV, SEMA_GMSG_NAV, PORT));
   }
   size_t Seen(U32 u32A) {
     return NET_Log().Count([=](const NET_EVENT& e) { return e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.body.a == u32A; });
