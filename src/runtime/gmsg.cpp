@@ -685,7 +685,9 @@ BOOLEAN GMSG_bNewSocket(GSOCKET* pSocket, const GMSG_ADDRESS* pDstAddress) {
 
 BOOLEAN GMSG_bAcceptMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket) {
   if (!GSOCKET_bAccept(&pMailbox->MsgObject.Socket, pReceiveSocket, TRUE)) {
-    log_me("GMSG_nReceiveSocket: accept error");
+    const int nErr = errno;
+    if (nErr != EAGAIN && nErr != EWOULDBLOCK) log_me("GMSG_nReceiveSocket: accept error");
+    errno = nErr;
     return FALSE;
   }
   return TRUE;

@@ -178,7 +178,10 @@ BOOLEAN GSOCKET_bAccept(GSOCKET* pListenSocket, GSOCKET* pConnectSocket, BOOLEAN
     s = accept(pListenSocket->nSocket, reinterpret_cast<struct sockaddr*>(&sa), &nLen);
   } while (s < 0 && errno == EINTR);
   if (s < 0) {
-    log_me("GSOCKET_bAccept: socket accept failure\n");
+    // Nothing pending is no failure: a listener drains its queue until then.
+    const int nErr = errno;
+    if (nErr != EAGAIN && nErr != EWOULDBLOCK) log_me("GSOCKET_bAccept: socket accept failure\n");
+    errno = nErr;
     return FALSE;
   }
   pConnectSocket->nSocket = s;

@@ -38,6 +38,7 @@ union GMSG_OBJECT {
 // was established (the socket's pending error is zero). A failure closes the
 // descriptor.
 [[nodiscard]] BOOLEAN GSOCKET_bConnect(GSOCKET* pSocket);
+// FALSE with errno EAGAIN (not logged) when no connection is pending.
 [[nodiscard]] BOOLEAN GSOCKET_bAccept(GSOCKET* pListenSocket, GSOCKET* pConnectSocket, BOOLEAN bNonBlocking);
 BOOLEAN GSOCKET_bClose(GSOCKET* pSocket);
 // Bytes sent; 0 when the socket would block; -1 on error.

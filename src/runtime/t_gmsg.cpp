@@ -53,6 +53,7 @@ std::atomic<bool> s_bShutdown{false};
 TIMER_INFO* s_pGmsgTimer = nullptr;
 
 constexpr int MAX_READS_PER_ROUND = 5;
+constexpr int ACCEPTS_PER_ROUND = 64;
 constexpr TICKS REQUEST_TIMER_MS = 250;
 // Every change of the poll set wakes the socket task; the period is only a
 // safety net.
@@ -137,7 +138,9 @@ void vHandleReadable(int fd) {
     else
       H_MEMORY_vFree(pRec);
   } else if (bListen) {
-    (void)U_GMSG_pAddNewSocketNode(pNode, nullptr, FALSE, FALSE);
+    // The whole backlog at once: connections left waiting there would make
+    // the kernel drop new ones (a peer then retries after a second).
+    (void)U_GMSG_nAcceptPending(pNode, ACCEPTS_PER_ROUND);
   } else if (GMSG_SOCKET_NODE* pSocket = U_GMSG_pAcquireSocketNodeByFd(pNode, fd, TRUE)) {
     vReadConnection(pNode, pSocket);
     (void)U_GMSG_bReleaseSocketNode(pNode, pSocket, TRUE);

@@ -287,28 +287,14 @@ BOOLEAN U_GMSG_bReleaseSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE
   return TRUE;
 }
 
-GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress, BOOLEAN bReading,
-                                           BOOLEAN bAcquire) {
+namespace {
+
+enum class ACCEPT_RESULT { TAKEN, REFUSED, NONE };
+
+// Links a new connection node for socket s (accepted, or opened to pAddress).
+GMSG_SOCKET_NODE* pLinkSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GSOCKET& s, const GMSG_ADDRESS* pAddress,
+                                  BOOLEAN bReading, BOOLEAN bAcquire) {
   GMSG_MAILBOX& mb = pNode->Mailbox;
-  if (pAddress) {
-    L_MUTEX_GUARD guard(mb.MsgSocketInfo.SocketMutex);
-    if (mb.nOpened >= GMSG_MAX_CONNECTIONS) {
-      log_me("U_GMSG_pAddNewSocketNode: %d connections open, no more", mb.nOpened);
-      return nullptr;
-    }
-  }
-  GSOCKET s{};
-  if (pAddress) {
-    if (!GMSG_bNewSocket(&s, pAddress)) return nullptr;
-  } else if (!GMSG_bAcceptMessage(&mb, &s)) {
-    // Out of descriptors: the pending connection stays in the backlog and
-    // the listening socket rests a moment instead of waking the poll at once.
-    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-      L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
-      mb.u64AcceptPauseUntilMs = L_CLOCK_qwGetTimeInMillis() + ACCEPT_PAUSE_MS;
-    }
-    return nullptr;
-  }
   auto* p = static_cast<GMSG_SOCKET_NODE*>(H_MEMORY_pvMalloc(sizeof(GMSG_SOCKET_NODE)));
   memset(p, 0, sizeof *p);
   p->MsgSocket.Socket = s;
@@ -325,29 +311,74 @@ GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const G
     else
       p->nWriting = 1;
   }
+  L_MUTEX_GUARD guard(mb.MsgSocketInfo.SocketMutex);
+  if (pAddress)
+    ++mb.nOpened;
+  else
+    ++mb.nAccepted;
+  p->pNext = mb.MsgSocketInfo.pHead;
+  mb.MsgSocketInfo.pHead = p;
+  return p;
+}
+
+// Takes one pending connection of the listening socket: linked as a node, or
+// closed at once beyond the bound (said once until back under it).
+ACCEPT_RESULT eAcceptOne(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE** ppNew) {
+  GMSG_MAILBOX& mb = pNode->Mailbox;
+  *ppNew = nullptr;
+  GSOCKET s{};
+  if (!GMSG_bAcceptMessage(&mb, &s)) {
+    // Out of descriptors: the pending connection stays in the backlog and
+    // the listening socket rests a moment instead of waking the poll at once.
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+      L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
+      mb.u64AcceptPauseUntilMs = L_CLOCK_qwGetTimeInMillis() + ACCEPT_PAUSE_MS;
+    }
+    return ACCEPT_RESULT::NONE;
+  }
   {
     L_MUTEX_GUARD guard(mb.MsgSocketInfo.SocketMutex);
-    if (!pAddress && mb.nAccepted >= GMSG_MAX_CONNECTIONS) {
-      // Beyond the bound the connection is closed at once; said once until
-      // the registration is back under it.
+    if (mb.nAccepted >= GMSG_MAX_CONNECTIONS) {
       if (!mb.bBoundLogged) log_me("U_GMSG_pAddNewSocketNode: %d connections accepted, closing new ones", mb.nAccepted);
       mb.bBoundLogged = TRUE;
-      (void)GSOCKET_bClose(&p->MsgSocket.Socket);
-      H_MEMORY_vFree(p);
+      (void)GSOCKET_bClose(&s);
+      return ACCEPT_RESULT::REFUSED;
+    }
+    mb.bBoundLogged = FALSE;
+  }
+  *ppNew = pLinkSocketNode(pNode, s, nullptr, FALSE, FALSE);
+  return ACCEPT_RESULT::TAKEN;
+}
+
+}  // namespace
+
+GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress, BOOLEAN bReading,
+                                           BOOLEAN bAcquire) {
+  if (!pAddress) {
+    GMSG_SOCKET_NODE* p = nullptr;
+    (void)eAcceptOne(pNode, &p);
+    return p;
+  }
+  {
+    L_MUTEX_GUARD guard(pNode->Mailbox.MsgSocketInfo.SocketMutex);
+    if (pNode->Mailbox.nOpened >= GMSG_MAX_CONNECTIONS) {
+      log_me("U_GMSG_pAddNewSocketNode: %d connections open, no more", pNode->Mailbox.nOpened);
       return nullptr;
     }
-    if (pAddress) {
-      ++mb.nOpened;
-    } else {
-      ++mb.nAccepted;
-      if (mb.nAccepted < GMSG_MAX_CONNECTIONS) mb.bBoundLogged = FALSE;
-    }
-    p->pNext = mb.MsgSocketInfo.pHead;
-    mb.MsgSocketInfo.pHead = p;
   }
+  GSOCKET s{};
+  if (!GMSG_bNewSocket(&s, pAddress)) return nullptr;
+  GMSG_SOCKET_NODE* p = pLinkSocketNode(pNode, s, pAddress, bReading, bAcquire);
   // A connection opened for sending also carries the peer's answers.
-  if (pAddress && !p->bWriteOnly) vWakeSocketTask();
+  if (!p->bWriteOnly) vWakeSocketTask();
   return p;
+}
+
+int U_GMSG_nAcceptPending(GMSG_REG_MAILBOX_NODE* pNode, int nMax) {
+  int n = 0;
+  for (GMSG_SOCKET_NODE* p = nullptr; n < nMax && eAcceptOne(pNode, &p) != ACCEPT_RESULT::NONE; ++n) {
+  }
+  return n;
 }
 
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress,

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -197,13 +198,33 @@ U32 NET_u32Ip(const std::string& s) {
   return a.s_addr;
 }
 
+namespace {
+
+// Threads of the running GMSG tasks: a stopped one must be gone before the
+// next starts in its slot, or the two would meet in the slot's bookkeeping.
+std::atomic<pid_t> s_tidGmsg{0}, s_tidSocket{0};
+
+void vStartRecorded(TASK sTask, std::atomic<pid_t>* pTid, void (*pfEntry)()) {
+  auto started = std::make_shared<std::promise<void>>();
+  TEST_vRunAsTask(sTask, [pTid, pfEntry, started] {
+    *pTid = static_cast<pid_t>(syscall(SYS_gettid));
+    started->set_value();
+    pfEntry();
+  });
+  started->get_future().wait();
+}
+
+}  // namespace
+
+void NET_vStartGmsgTask(void (*pfEntry)()) {
+  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
+  if (!L_TASK_bIsRunning(GMSGTASK)) vStartRecorded(GMSGTASK, &s_tidGmsg, pfEntry);
+}
+
 void NET_vStartGmsg(const std::string& sAddress) {
   setenv("TOLVEX_NET_ADDR", sAddress.c_str(), 1);
-  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
-  if (!L_TASK_bIsRunning(GMSGTASK)) TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
-  if (!L_TASK_bIsRunning(GMSGSOCKETTASK)) {
-    ASSERT_EQ(L_TASK_Start(GMSGSOCKETTASK), 0);
-  }
+  NET_vStartGmsgTask(T_GMSG_vRun);
+  if (!L_TASK_bIsRunning(GMSGSOCKETTASK)) vStartRecorded(GMSGSOCKETTASK, &s_tidSocket, T_GMSG_vSocketMain);
 }
 
 namespace {
@@ -227,6 +248,14 @@ bool bWaitUntil(const std::function<bool()>& pred, int nMs) {
   return true;
 }
 
+void vEnd(TASK sTask, SEMA sIdle, const std::atomic<pid_t>& tid) {
+  if (!L_TASK_bIsRunning(sTask)) return;
+  EXPECT_TRUE(bWaitUntil([=] { return L_SEMA_GetWaitingTaskID(sIdle) == sTask; }, 5000)) << sTask;
+  (void)L_TASK_Terminate(sTask);
+  const std::string sThread = "/proc/self/task/" + std::to_string(tid.load());
+  EXPECT_TRUE(bWaitUntil([&] { return access(sThread.c_str(), F_OK) != 0; }, 5000)) << sTask;
+}
+
 }  // namespace
 
 void NET_vStopGmsg() {
@@ -246,15 +275,15 @@ void NET_vStopGmsg() {
         return U_GMSG_pFindMailboxNodeById(M_NAV) == nullptr && U_GMSG_pFindMailboxNodeById(M_NMEA) == nullptr;
       },
       5000));
-  if (L_TASK_bIsRunning(GMSGTASK)) {
-    // Idle in its wait since the shutdown: it leaves the wait cleanly, and is
-    // gone from its semaphores before the next test starts it again.
-    (void)L_TASK_Terminate(GMSGTASK);
-    EXPECT_TRUE(bWaitUntil(
-        [] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_GMSG) <= 0 && L_SEMA_GetWaitingTaskID(SEMA_TIMER_GMSG) <= 0; },
-        5000));
-  }
+  // Each task is ended only once it is back in its idle wait (after the
+  // shutdown nothing signals it): a task ended elsewhere would go on waiting
+  // as an unknown thread. The next test starts it again once its thread is gone.
+  vEnd(GMSGTASK, SEMA_MBOX_GMSG, s_tidGmsg);
+  vEnd(GMSGSOCKETTASK, SEMA_GMSG_SELECT, s_tidSocket);
   vDrain(M_GMSG);
+  // Signals nobody took any more (wake-ups of the ended socket task and so on).
+  const SEMA aSemas[] = {SEMA_MBOX_GMSG, SEMA_TIMER_GMSG, SEMA_GMSG_SELECT, SEMA_GMSG_TEST, SEMA_GMSG_NAV, SEMA_GMSG_NMEA, 0};
+  (void)L_SEMA_SetPendingMultiple(aSemas);
   s_subscribers.clear();
   std::lock_guard<std::mutex> g(NET_Log().m);
   NET_Log().events.clear();
@@ -269,6 +298,30 @@ int NET_nOpenDescriptors() {
   }
   return n;
 }
+
+void NET_vRunScenario(TASK t, std::function<void()> fn, int nMs) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> f = done->get_future();
+  TEST_vRunAsTask(t, [fn, done] {
+    fn();
+    done->set_value();
+  });
+  ASSERT_EQ(f.wait_for(std::chrono::milliseconds(nMs)), std::future_status::ready);
+}
+
+NET_DESCRIPTOR_LIMIT::NET_DESCRIPTOR_LIMIT(rlim_t nWanted) {
+  if (getrlimit(RLIMIT_NOFILE, &m_old) != 0) return;
+  if (m_old.rlim_cur >= nWanted) {
+    m_bOk = true;
+    return;
+  }
+  if (m_old.rlim_max < nWanted) return;
+  struct rlimit raised = m_old;
+  raised.rlim_cur = nWanted;
+  m_bOk = setrlimit(RLIMIT_NOFILE, &raised) == 0;
+}
+
+NET_DESCRIPTOR_LIMIT::~NET_DESCRIPTOR_LIMIT() { (void)setrlimit(RLIMIT_NOFILE, &m_old); }
 
 bool NET_SERVER::Start(TASK sTask, MBOX Mailbox, MUTEX Resource, SEMA Sema, U16 u16Port) {
   auto ready = std::make_shared<std::promise<bool>>();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -56,12 +57,29 @@ U32 NET_u32Ip(const std::string& s);
 // Sets the unit address and starts the GMSG task (anew after NET_vStopGmsg)
 // and the socket task (once per process: it idles while nothing is registered).
 void NET_vStartGmsg(const std::string& sAddress);
+// Starts only the GMSG task, with the given entry, unless it runs already.
+void NET_vStartGmsgTask(void (*pfEntry)());
 // Undoes a test's traffic: shuts the GMSG task down (every registration and
 // connection closes), gives back what the test mailboxes still hold, ends
 // the GMSG task and clears the log. Call it once the test's tasks have ended.
 void NET_vStopGmsg();
 // Open descriptors of this process.
 int NET_nOpenDescriptors();
+// Runs fn in table task t and waits for it to end (bounded).
+void NET_vRunScenario(TASK t, std::function<void()> fn, int nMs = 20000);
+
+// Raises the soft limit of open descriptors to at least nWanted for the life
+// of the object, and puts the old limit back.
+class NET_DESCRIPTOR_LIMIT {
+ public:
+  explicit NET_DESCRIPTOR_LIMIT(rlim_t nWanted);
+  ~NET_DESCRIPTOR_LIMIT();
+  bool bOk() const { return m_bOk; }
+
+ private:
+  struct rlimit m_old {};
+  bool m_bOk = false;
+};
 // Table of a test service: answers a NAV body with a = 1 by {a + 10, b + 10},
 // leaves a = 2 unanswered, refuses a = 3; records replies and statuses. It
 // also serves the unit's settings (U32 values) to remote clients: fetch,

@@ -29,17 +29,6 @@ namespace {
 constexpr U16 SERVER_PORT = 50816;
 constexpr U16 CLIENT_PORT = 50560;
 
-// Runs a scenario in a table task and waits for it (bounded).
-void RunScenario(TASK t, std::function<void()> fn, int nMs = 20000) {
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> f = done->get_future();
-  TEST_vRunAsTask(t, [fn, done] {
-    fn();
-    done->set_value();
-  });
-  ASSERT_EQ(f.wait_for(std::chrono::milliseconds(nMs)), std::future_status::ready);
-}
-
 class GmsgTasks : public NetTest {
  protected:
   // Starts this unit's GMSG tasks on a loopback address and the test server
@@ -70,7 +59,7 @@ TEST_F(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
   const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
   U64 u64Serial = 0;
 
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY ask{1, 2};
     u64Serial = u64NextSerial();
@@ -137,7 +126,7 @@ TEST_F(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
 
 TEST_F(GmsgTasks, PeerClosingIsReportedAsDisconnect) {
   const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
     ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
@@ -150,12 +139,43 @@ TEST_F(GmsgTasks, PeerClosingIsReportedAsDisconnect) {
   EXPECT_GE(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &serverAddress); }), 1u);
 }
 
+// A synchronous send writes in its caller's thread once the destination is
+// connected, but never overtakes the task's own sends still queued at the
+// GMSG task: the peer gets them in the order they were made.
+TEST_F(GmsgTasks, SendsOfOneTaskArriveInTheirOrder) {
+  const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
+  std::vector<U32> sent;
+  NET_vRunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    for (U32 round = 0; round < 20; ++round) {
+      for (U32 i = 0; i < 3; ++i) {
+        NAV_BODY note{100 + 4 * round + i, 0};
+        ASSERT_TRUE(U_GMSG_bSendMsgNoWait(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 0, 0));
+        sent.push_back(note.a);
+      }
+      NAV_BODY note{100 + 4 * round + 3, 0};
+      ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 0));
+      sent.push_back(note.a);
+    }
+  });
+  const auto received = [](const std::vector<NET_EVENT>& events) {
+    std::vector<U32> v;
+    for (const NET_EVENT& e : events) {
+      if (e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.body.a >= 100) v.push_back(e.body.a);
+    }
+    return v;
+  };
+  EXPECT_TRUE(NET_Log().WaitFor([&](const std::vector<NET_EVENT>& ev) { return received(ev).size() >= sent.size(); }, 5000));
+  std::lock_guard<std::mutex> g(NET_Log().m);
+  EXPECT_EQ(received(NET_Log().events), sent);
+}
+
 TEST_F(GmsgTasks, SendToNobodyFailsWithoutNotice) {
   const std::string sAddr = NET_sLoopbackAddress(0);
   NET_vStartGmsg(sAddr);
   GMSG_ADDRESS nobody;
   GMSG_vMakeSocketAddress(&nobody, NET_u32Ip(NET_sLoopbackAddress(5)), 50999);
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
     // Refused at connect: the send fails and no connection was ever made.
@@ -231,7 +251,7 @@ TEST_F(GmsgTasks, TwoProcessesExchangeRequestAndReply) {
   GMSG_ADDRESS peer;
   GMSG_vMakeSocketAddress(&peer, NET_u32Ip(sPeer), SERVER_PORT);
   U64 u64Serial = 0;
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY ask{1, 40};
     u64Serial = u64NextSerial();
@@ -261,7 +281,7 @@ TEST_F(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
              e.u64Token == u64Token && e.u32Valid == 1 && std::string(e.acKey) == "SFVR";
     };
   };
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     DATABASE_CLIENT client;
     ASSERT_TRUE(DATABASE_bClientInitDatabase(&client, &peer, M_NMEA));
@@ -288,8 +308,7 @@ TEST_F(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
 TEST_F(GmsgTasks, TaskRegistersItsMailboxKey) {
   H_DATABASE_vInit();
   (void)H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TMSG"), M_NMEA, TRUE, FALSE, TRUE);
-  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
-  ASSERT_EQ(L_TASK_Start(GMSGTASK), 0);
+  NET_vStartGmsgTask(T_GMSG_vMain);
   auto* pNew = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_ReceiveWaitTicks(M_NMEA, 5000));
   ASSERT_NE(pNew, nullptr);
   EXPECT_EQ(pNew->FourCharId, MAKE_FCID("TMSG"));
@@ -344,7 +363,7 @@ TEST_F(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
   ASSERT_EQ(bind(fdPeer, reinterpret_cast<sockaddr*>(&peer), sizeof peer), 0);
   socklen_t n = sizeof peer;
   getsockname(fdPeer, reinterpret_cast<sockaddr*>(&peer), &n);
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailboxAll(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, s_UdpTable, u16Port, TRUE));
     // In: a 4024-byte datagram arrives whole as raw receive data.
     std::vector<U8> d(4024, 0x61);
@@ -374,7 +393,7 @@ TEST_F(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
 
 TEST_F(GmsgTasks, ShutdownClosesEveryConnectionWithNotice) {
   const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
     ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
@@ -398,7 +417,7 @@ TEST_F(GmsgTasks, AlternativeTransportGetsTheComposedMessage) {
   NET_vStartGmsg(sAddr);
   GMSG_ADDRESS dst;
   GMSG_vMakeSocketAddress(&dst, NET_u32Ip(NET_sLoopbackAddress(4)), 50999);
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY body{5, 6};
     GMSG_ALT_TRANSPORT alt{FALSE, 0, 1};

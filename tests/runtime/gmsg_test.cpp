@@ -355,6 +355,7 @@ const GMSG_MAP_INFO s_Table[] = {
 }  // namespace
 
 TEST(Gmsg, DispatchDecodesAndRefusesBadBodies) {
+  s_nHandled = 0;
   GMSG_MAILBOX mb{};
   mb.RtxcMailbox = 16;
   mb.pMsgMapInfoArray = s_Table;
