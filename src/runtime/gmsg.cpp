@@ -680,6 +680,8 @@ BOOLEAN GMSG_bNewSocket(GSOCKET* pSocket, const GMSG_ADDRESS* pDstAddress) {
     log_me("GMSG_bNewSocket: connect to socket error");
     return FALSE;
   }
+  // A message is written whole in one call: nothing is gained by holding it.
+  (void)GSOCKET_bSetNoDelay(pSocket);
   return TRUE;
 }
 
@@ -690,5 +692,6 @@ BOOLEAN GMSG_bAcceptMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket) {
     errno = nErr;
     return FALSE;
   }
+  (void)GSOCKET_bSetNoDelay(pReceiveSocket);
   return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -278,6 +279,12 @@ int GSOCKET_nDataAvailableUdp(GSOCKET* pSocket, void* pData, int nMaxData) {
 BOOLEAN GSOCKET_bSetBroadcastOptions(GSOCKET* pSocket) {
   const int nOne = 1;
   (void)setsockopt(pSocket->nSocket, SOL_SOCKET, SO_BROADCAST, &nOne, sizeof nOne);
+  return TRUE;
+}
+
+BOOLEAN GSOCKET_bSetNoDelay(GSOCKET* pSocket) {
+  const int nOne = 1;
+  (void)setsockopt(pSocket->nSocket, IPPROTO_TCP, TCP_NODELAY, &nOne, sizeof nOne);
   return TRUE;
 }
 

@@ -56,6 +56,9 @@ constexpr int GSOCKET_WOULD_BLOCK = -2;
 [[nodiscard]] int GSOCKET_nDataAvailable(GSOCKET* pSocket, void* pData, int nMaxData);
 [[nodiscard]] int GSOCKET_nDataAvailableUdp(GSOCKET* pSocket, void* pData, int nMaxData);
 BOOLEAN GSOCKET_bSetBroadcastOptions(GSOCKET* pSocket);
+// Sends small writes at once instead of holding them for the peer's
+// acknowledgement of earlier data; always TRUE.
+BOOLEAN GSOCKET_bSetNoDelay(GSOCKET* pSocket);
 [[nodiscard]] BOOLEAN GSOCKET_bGetLocalAddress(U32* pu32Address, const char* pDevice);
 [[nodiscard]] BOOLEAN GSOCKET_bGetMacAddress(U8* pcMacAddress, const char* pDevice);
 
