@@ -27,7 +27,6 @@
 // and bSuccess is stored.
 #include "t_gmsg.h"
 
-#include <arpa/inet.h>
 #include <poll.h>
 
 #include <algorithm>
