@@ -200,31 +200,43 @@ U32 NET_u32Ip(const std::string& s) {
 
 namespace {
 
-// Threads of the running GMSG tasks: a stopped one must be gone before the
-// next starts in its slot, or the two would meet in the slot's bookkeeping.
-std::atomic<pid_t> s_tidGmsg{0}, s_tidSocket{0};
+// A start's details outlive it (one record per task, reused by the next
+// start): a task ended from outside frees nothing on its way, and the task
+// may still be leaving set_value when its starter goes on.
+struct RECORDED_START {
+  std::atomic<pid_t> tid{0};
+  void (*pfEntry)() = nullptr;
+  std::promise<void> started;
+};
+RECORDED_START s_GmsgStart, s_SocketStart;
 
-void vStartRecorded(TASK sTask, std::atomic<pid_t>* pTid, void (*pfEntry)()) {
-  auto started = std::make_shared<std::promise<void>>();
-  TEST_vRunAsTask(sTask, [pTid, pfEntry, started] {
-    *pTid = static_cast<pid_t>(syscall(SYS_gettid));
-    started->set_value();
-    pfEntry();
-  });
-  started->get_future().wait();
+void vRecordedEntry(void* pv) {
+  auto* pStart = static_cast<RECORDED_START*>(pv);
+  pStart->tid = static_cast<pid_t>(syscall(SYS_gettid));
+  void (*pfEntry)() = pStart->pfEntry;
+  pStart->started.set_value();
+  pfEntry();
+}
+
+void vStartRecorded(TASK sTask, RECORDED_START* pStart, void (*pfEntry)()) {
+  pStart->pfEntry = pfEntry;
+  pStart->started = std::promise<void>();
+  std::future<void> started = pStart->started.get_future();
+  ASSERT_EQ(L_TASK_StartEntry(sTask, vRecordedEntry, pStart), 0);
+  started.wait();
 }
 
 }  // namespace
 
 void NET_vStartGmsgTask(void (*pfEntry)()) {
   (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
-  if (!L_TASK_bIsRunning(GMSGTASK)) vStartRecorded(GMSGTASK, &s_tidGmsg, pfEntry);
+  if (!L_TASK_bIsRunning(GMSGTASK)) vStartRecorded(GMSGTASK, &s_GmsgStart, pfEntry);
 }
 
 void NET_vStartGmsg(const std::string& sAddress) {
   setenv("TOLVEX_NET_ADDR", sAddress.c_str(), 1);
   NET_vStartGmsgTask(T_GMSG_vRun);
-  if (!L_TASK_bIsRunning(GMSGSOCKETTASK)) vStartRecorded(GMSGSOCKETTASK, &s_tidSocket, T_GMSG_vSocketMain);
+  if (!L_TASK_bIsRunning(GMSGSOCKETTASK)) vStartRecorded(GMSGSOCKETTASK, &s_SocketStart, T_GMSG_vSocketMain);
 }
 
 namespace {
@@ -278,8 +290,8 @@ void NET_vStopGmsg() {
   // Each task is ended only once it is back in its idle wait (after the
   // shutdown nothing signals it): a task ended elsewhere would go on waiting
   // as an unknown thread. The next test starts it again once its thread is gone.
-  vEnd(GMSGTASK, SEMA_MBOX_GMSG, s_tidGmsg);
-  vEnd(GMSGSOCKETTASK, SEMA_GMSG_SELECT, s_tidSocket);
+  vEnd(GMSGTASK, SEMA_MBOX_GMSG, s_GmsgStart.tid);
+  vEnd(GMSGSOCKETTASK, SEMA_GMSG_SELECT, s_SocketStart.tid);
   vDrain(M_GMSG);
   // Signals nobody took any more (wake-ups of the ended socket task and so on).
   const SEMA aSemas[] = {SEMA_MBOX_GMSG, SEMA_TIMER_GMSG, SEMA_GMSG_SELECT, SEMA_GMSG_TEST, SEMA_GMSG_NAV, SEMA_GMSG_NMEA, 0};
