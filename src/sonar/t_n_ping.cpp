@@ -22,7 +22,7 @@
 #include "network/u_networkdest.h"
 #include "network/u_server_monitor.h"
 #include "platform/h_coproc.h"
-#include "platform/t_mmc_ping_standin.h"
+#include "platform/t_mmc_playback.h"
 #include "platform/t_startup.h"
 #include "platform/u_reset.h"
 #include "runtime/h_memory.h"

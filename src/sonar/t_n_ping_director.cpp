@@ -14,7 +14,7 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "network/u_networkdest.h"
-#include "platform/t_mmc_ping_standin.h"
+#include "platform/t_mmc_playback.h"
 #include "platform/u_reset.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"

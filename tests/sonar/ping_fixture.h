@@ -20,7 +20,7 @@
 #include "network/u_server_monitor.h"
 #include "platform/h_coproc.h"
 #include "platform/host/h_sonardev.h"
-#include "platform/t_mmc_ping_standin.h"
+#include "platform/t_mmc_playback.h"
 #include "platform/t_startup.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
