@@ -19,6 +19,7 @@ BOOLEAN opt_fake_transducer = FALSE;
 BOOLEAN opt_fsync = FALSE;
 BOOLEAN opt_nodisclaimer = FALSE;
 BOOLEAN opt_notone = FALSE;
+BOOLEAN opt_factory_shell = FALSE;
 
 namespace {
 
@@ -66,6 +67,7 @@ constexpr OPTION s_Options[] = {
     {"fsync", OPT_KIND::Flag, [](const char*, const char*) { opt_fsync = TRUE; }},
     {"nodisclaimer", OPT_KIND::Flag, [](const char*, const char*) { opt_nodisclaimer = TRUE; }},
     {"notone", OPT_KIND::Flag, [](const char*, const char*) { opt_notone = TRUE; }},
+    {"factory_shell", OPT_KIND::Flag, [](const char*, const char*) { opt_factory_shell = TRUE; }},
 };
 
 }  // namespace

@@ -115,6 +115,8 @@ void vStartNewFiles() {
   if (!H_NVRAM_bWriteFCID(&e)) log_me("NVRAM - error writing the version number");
 }
 
+}  // namespace
+
 void T_NVRAM_vInitHardware() {
   NVR_STATE eState = H_NVRAM_eInit();
   if (eState == STATE_HARDWARE_FAILURE) {
@@ -144,6 +146,8 @@ void T_NVRAM_vInitHardware() {
   (void)H_NVRAM_eInit();
   vStartNewFiles();
 }
+
+namespace {
 
 void vLoadHeader() {
   for (U32 i = 0; i < NVR_HEADER_ENTRIES; ++i) {
