@@ -56,8 +56,9 @@ bool WaitFor(F f, int nMs = 10000) {
 }
 
 constexpr std::array<const char*, 4> s_apcPorts = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttySC0", "/dev/ttySC1"};
-constexpr const char* SYNC_LINE = "#g\r";
-constexpr const char* SYNC_REPLY = "GPS Reset\n\r";
+// A line whose answer (its data echoed) no other line gives.
+constexpr const char* SYNC_LINE = "#i<sync>\r";
+constexpr const char* SYNC_REPLY = "<sync>";
 
 // The far ends of the four ports.
 class Lines {
@@ -199,7 +200,7 @@ class InlineTest : public ::testing::Test {
     m_lines.Write(0, "\r?");
     ASSERT_EQ(m_lines.Read(0, 6, 20000), "#ACK\n\r");
   }
-  // Sends a line and a GPS reset after it, and returns what came back
+  // Sends a line and the sync line after it, and returns what came back
   // before the reset's answer; so a reply of nothing reads as "".
   std::string Ask(const std::string& sLine, int nMs = 10000) {
     m_lines.Write(0, sLine + SYNC_LINE);
