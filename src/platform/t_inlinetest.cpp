@@ -68,15 +68,15 @@ INLINETEST_RX s_sRx;
 std::atomic<BOOLEAN> s_bRunning{FALSE};
 
 // The thread's resources, given back however the thread ends (a task ended
-// from outside unwinds its frame).
+// from outside unwinds its frame). A thread that has already left the task
+// table may not release the timer: the task's next start takes it over.
 struct TASK_RESOURCES {
   TASK_RESOURCES() { s_bRunning = TRUE; }
   ~TASK_RESOURCES() {
     T_INLINETEST_vResetReceiver(&s_sRx);
     if (g_pInlineTestTimer != nullptr) {
       (void)L_TIMER_Stop(g_pInlineTestTimer);
-      (void)L_TIMER_Release(g_pInlineTestTimer);
-      g_pInlineTestTimer = nullptr;
+      if (L_TIMER_Release(g_pInlineTestTimer) == lsSUCCESS) g_pInlineTestTimer = nullptr;
     }
     s_bRunning = FALSE;
   }
@@ -217,7 +217,11 @@ void vStart() {
   if (!U_UART_bRegisterForChannel(PORT_TEST_PC, '?', SEMA_TEST_CONNECT)) {
     log_me("factory test: port 0 cannot be watched (no channel task)");
   }
-  g_pInlineTestTimer = L_TIMER_Allocate();
+  if (g_pInlineTestTimer != nullptr) {
+    (void)L_TIMER_Stop(g_pInlineTestTimer);
+  } else {
+    g_pInlineTestTimer = L_TIMER_Allocate();
+  }
   if (g_pInlineTestTimer == nullptr) vFatal(__LINE__, "NO TIMERS");
   DB_DATA_TYPE d;
   d.u32Val = 0;

@@ -40,6 +40,7 @@
 #include "runtime/l_task.h"
 #include "test_support.h"
 #include "ui/u_fonts.h"
+#include "ui/u_keyboard.h"
 
 namespace inlinetest {
 
@@ -119,6 +120,10 @@ inline void vPlaceholder(void* pv) {
   L_TASK_vPlaceholderMain(t);
 }
 constexpr TASK PLACEHOLDER_TASKS[] = {PINGTASK, PROCESSTASK, HISTORYTASK, MMCTASK, ACCTASK};
+// Mailboxes a test may leave mail in (a shutdown sent to a task that had
+// already ended stays there): emptied before and after each test.
+constexpr MBOX FIXTURE_MAILBOXES[] = {M_INLINETEST, M_CBUG,      M_COM1A,   M_PING, M_PROCESS,
+                                      M_HISTORY,    M_MMC,       M_ACCESSORY, M_BATTERY, M_DUMMY};
 
 // Ends a task whose liveness the caller can read; a task that is not in a
 // wait when asked is nudged through one of its semaphores.
@@ -147,9 +152,10 @@ class InlineTest : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     T_MAIN_vSetupMailboxes();
-    for (MBOX m : {M_INLINETEST, M_CBUG, M_COM1A}) DrainMailbox(m);
+    for (MBOX m : FIXTURE_MAILBOXES) DrainMailbox(m);
     for (QUEUE q = Q_TRANSMIT_UART0; q <= Q_RECEIVE_UART3; ++q) (void)L_QUEUE_Purge(q);
-    for (SEMA s : {SEMA_KEYCLICK_GOOD, SEMA_KEYCLICK_BAD, SEMA_FISH_ALARM_LARGE, SEMA_NVRAM_UPDATE, SEMA_TEST_CONNECT})
+    for (SEMA s : {SEMA_KEYCLICK_GOOD, SEMA_KEYCLICK_BAD, SEMA_FISH_ALARM_LARGE, SEMA_NVRAM_UPDATE, SEMA_TEST_CONNECT,
+                   SEMA_TIMER_SONAR_TEST})
       (void)L_SEMA_SetPending(s);
     COLOR_vResetColorTable();
     U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
@@ -186,7 +192,7 @@ class InlineTest : public ::testing::Test {
     (void)L_TASK_SetPriority(UARTTASK, static_cast<PRIORITY>(m_s32UartPriority));
     for (U8 c = 0; c < 4; ++c) DD_UART_vKill(c);
     m_lines.Close();
-    for (MBOX m : {M_INLINETEST, M_CBUG, M_COM1A}) DrainMailbox(m);
+    for (MBOX m : FIXTURE_MAILBOXES) DrainMailbox(m);
     H_SHELL_vEnable(FALSE);
     H_SONARDEV_vReset();
     unsetenv("TOLVEX_HOST_ROOT");
@@ -224,6 +230,16 @@ class InlineTest : public ::testing::Test {
     U32 u = 0;
     (void)H_DATABASE_bFetchU32(MAKE_FCID(ac), &u);
     return u;
+  }
+  // A key change as the keyboard task sends it.
+  static void Key(U32 u32Mask, KEY_STATE eState, CURSOR_POSITION eCursor = CURSOR_UP) {
+    auto* p = static_cast<MSG_KEY_CHANGE*>(H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE)));
+    p->header.Cmd = CMD_ID_KEY_CHANGE;
+    p->key = u32Mask;
+    p->state = eState;
+    p->count = 1;
+    p->cursor = eCursor;
+    ASSERT_EQ(L_MBOX_Send(M_INLINETEST, p, 1, 0), lsSUCCESS);
   }
   static bool Signalled(SEMA s, int nMs = 2000) { return L_SEMA_WaitTicks(s, static_cast<TICKS>(nMs)) == lsSUCCESS; }
 
