@@ -26,3 +26,7 @@ mkdir -p "$OUT/seeds-nmea"
 printf '\x00$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n' > "$OUT/seeds-nmea/text"
 printf '\x00\xb5\x62\x01\x02\x1c\x00%028d\x00\x00' 0 > "$OUT/seeds-nmea/ubx"
 "$OUT/nmea_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=1024 -timeout=10 "$OUT/seeds-nmea" 2>&1 | tail -n 2
+# Factory-test lines on port 0: a settings write, a test line and a version.
+mkdir -p "$OUT/seeds-inlinetest"
+printf '\r?#wSLNG,3\r#t7,0,200,0,1,10,250,5,60,40,3000\r#v\r#rSLNG\n' > "$OUT/seeds-inlinetest/lines"
+"$OUT/inlinetest_line_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=2048 -timeout=10 "$OUT/seeds-inlinetest" 2>&1 | tail -n 2
