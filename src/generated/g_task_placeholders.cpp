@@ -10,7 +10,6 @@ void T_UART_vMain() { L_TASK_vPlaceholderMain(2); }
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
 void T_ADC_vMain() { L_TASK_vPlaceholderMain(7); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
-void T_INFO_vMain() { L_TASK_vPlaceholderMain(10); }
 void T_N_PROCESS_vMain() { L_TASK_vPlaceholderMain(11); }
 void T_N_PING_vMain() { L_TASK_vPlaceholderMain(12); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
