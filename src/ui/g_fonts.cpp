@@ -29,12 +29,40 @@ void G_FONTS_vPut(BITMAP* pDest, COLOR colorFont, const POINT* pAnchor, const FO
   const S32 s32RowBytes = static_cast<S32>((pGlyph->u32Width + 7) / 8);
   const S32 s32TopY = pAnchor->y + static_cast<S32>(pFont->u32Height) - static_cast<S32>(pFont->u32Descender) - 1;
   const S32 s32Left = pDest->s32ClipLeft, s32Right = pDest->s32ClipRight;
+  // A glyph whose every column lies inside the clip needs no test per pixel:
+  // each row's runs of set bits, across byte boundaries, are written as fills.
+  const bool bInside = pAnchor->x >= s32Left && pAnchor->x + 8 * s32RowBytes - 1 <= s32Right;
   for (S32 r = 0; r < static_cast<S32>(pFont->u32Height); ++r) {
     const S32 y = s32TopY - r;
     if (y > pDest->s32ClipTop) continue;
     if (y < pDest->s32ClipBottom) break;
     const BYTE* pRow = pGlyph->pBuffer + r * s32RowBytes;
     G_PIXEL16* pLine = G_PIXEL_pLogical(pDest, 0, y);
+    if (bInside) {
+      S32 xRun = -1;  // start of the open run, -1 for none
+      S32 x = pAnchor->x;
+      for (S32 b = 0; b < s32RowBytes; ++b, x += 8) {
+        U32 v = static_cast<U32>(pRow[b]) << 24;  // the byte's bits at the top, zeros below
+        S32 k = 0;
+        for (;;) {
+          if (xRun < 0) {
+            if (v == 0) break;
+            const S32 nGap = __builtin_clz(v);
+            k += nGap;
+            v <<= nGap;
+            xRun = x + k;
+          }
+          const S32 nOnes = __builtin_clz(~v);
+          k += nOnes;
+          v <<= nOnes;
+          if (k >= 8) break;  // the run goes on into the next byte
+          G_PIXEL_vFillRun(pLine + xRun, static_cast<size_t>(x + k - xRun), colorFont);
+          xRun = -1;
+        }
+      }
+      if (xRun >= 0) G_PIXEL_vFillRun(pLine + xRun, static_cast<size_t>(x - xRun), colorFont);
+      continue;
+    }
     for (S32 b = 0; b < s32RowBytes; ++b) {
       U32 u32Bits = pRow[b];
       if (u32Bits == 0) continue;

@@ -201,7 +201,7 @@ void vOnLanguage(const MESSAGE_NEW_DATA* pData) {
 void vStart() {
   if (L_MBOX_GetSema(M_INFO) == 0) (void)L_MBOX_DefineSema(M_INFO, SEMA_MBOX_INFO);
   // A task started again in the same process (tests) gives back its timer.
-  if (s.pTimer != nullptr) (void)L_TIMER_Release(s.pTimer);
+  T_INFO_vReleaseTimer();
   s = INFO_TASK{};
   if (H_DATABASE_bUpdateEverythingU32(TINF, M_INFO, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Info Task Maibox");
@@ -281,6 +281,12 @@ void T_INFO_vHandleTimer() {
   T_ALARM_vCheckTimer();
   s_bBlink = s_bBlink ? FALSE : TRUE;
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_INFO_vReleaseTimer() {
+  if (s.pTimer != nullptr) (void)L_TIMER_Release(s.pTimer);
+  s.pTimer = nullptr;
+  s.bTimerRunning = FALSE;
 }
 
 void T_INFO_vMain() {

@@ -90,6 +90,9 @@ void T_INFO_vUpdateInfoboxChoices();
 // Writes the ten selection keys and SFMT with the priority (14 at start, 2
 // on a reset to defaults).
 void T_INFO_vSetDefaultSettings(U32 u32Priority);
+// Gives back the one-second timer of a task that was ended (tests); runs in
+// the info task's slot, which owns the timer.
+void T_INFO_vReleaseTimer();
 
 // The blink phase (toggles every second once the system runs) and the
 // autopilot propeller's frame (0 to 2); the propeller may be reset to frame 0

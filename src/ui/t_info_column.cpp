@@ -14,6 +14,7 @@
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_icon.h"
+#include "ui/g_line.h"
 #include "ui/t_info_int.h"
 #include "ui/t_view.h"
 
@@ -112,6 +113,15 @@ void vFill(BITMAP* pBitmap, COLOR c, S32 x, S32 y, S32 w, S32 h) {
   G_BOX_vDrawFilled(pBitmap, c, &pt, static_cast<U32>(w), static_cast<U32>(h));
 }
 
+// A narrow, tall fill as vertical lines: one run per column instead of one
+// per row.
+void vFillColumns(BITMAP* pBitmap, COLOR c, S32 x, S32 y, S32 w, S32 h) {
+  for (S32 i = 0; i < w && h > 0; ++i) {
+    POINT ptBottom{x + i, y}, ptTop{x + i, y + h - 1};
+    G_LINE_vDraw(pBitmap, c, &ptBottom, &ptTop);
+  }
+}
+
 // The lines around the shown boxes: a text-coloured edge with a background
 // line beside it on the right of each, light lines between neighbours, text
 // lines closing each run of boxes, and blended background lines on the top
@@ -122,8 +132,8 @@ void vDrawBorders(BITMAP* pBitmap, const bool* pbShown, U32 u32Boxes, COLOR colo
     if (!pbShown[i]) continue;
     const S32 yLow = std::max(s_as32BoxY[i] - 2, S32{0});
     const S32 yHigh = std::min(s_as32BoxY[i] + BOX_HEIGHT + 1, SCREEN_TOP);
-    vFill(pBitmap, colorText, BOX_WIDTH, yLow, BORDER_TEXT_WIDTH, yHigh - yLow + 1);
-    vFill(pBitmap, colorBack, BOX_WIDTH + BORDER_TEXT_WIDTH, yLow, 1, yHigh - yLow + 1);
+    vFillColumns(pBitmap, colorText, BOX_WIDTH, yLow, BORDER_TEXT_WIDTH, yHigh - yLow + 1);
+    vFillColumns(pBitmap, colorBack, BOX_WIDTH + BORDER_TEXT_WIDTH, yLow, 1, yHigh - yLow + 1);
   }
   for (U32 i = 0; i + 1 < u32Boxes; ++i) {
     if (!pbShown[i] && !pbShown[i + 1]) continue;

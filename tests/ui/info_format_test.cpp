@@ -3,6 +3,7 @@
 // magnetic headings, times, dates and offsets), the formatters called
 // directly, the tenths split, and values that cannot be shown in the
 // caller's buffer.
+#include <algorithm>
 #include <cstring>
 
 #include "info_fixture.h"
@@ -54,7 +55,8 @@ TEST_P(InfoFormatEntries, ReadsAs) {
     (void)H_DATABASE_bUpdateValueU32(H_DATABASE_fcidFromText(c.pcUnitsKey), c.eUnits, P_NORMAL);
   }
   const FOURCHARID k = MAKE_FCID("IVAL");
-  if (H_DATABASE_DataType(c.eType) == DF_FLOAT) {
+  const DATA_TYPE aFloats[] = {D_TEMPERATURE, D_SPEED, D_DISTANCE, D_HEADING, D_DEPTH, D_PRESSURE, D_VOLTAGE, D_FLOAT};
+  if (std::find(std::begin(aFloats), std::end(aFloats), c.eType) != std::end(aFloats)) {
     const double dInternal = c.pcUnitsKey != nullptr ? dConvertToInternal(c.dValue, c.eType, c.eUnits) : c.dValue;
     (void)H_DATABASE_bUpdateEverythingFloat(k, static_cast<float>(dInternal), P_NORMAL, c.eType, nullptr,
                                             DB_NEVER_TIMES_OUT);
