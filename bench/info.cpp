@@ -101,5 +101,4 @@ BENCHMARK(BM_BlendColumnArea);
 
 }  // namespace
 
-
 BENCHMARK_MAIN();
