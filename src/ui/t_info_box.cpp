@@ -187,7 +187,6 @@ void vDrawValue(BITMAP* pBitmap, COLOR colorText, POINT pt, const char* pcValue,
 // The title's phrase for a key, or null.
 const char* const* ppcTitle(FOURCHARID fcid) {
   using namespace T_INFO_PHRASE;
-  const bool bNumbered = T_INFO_u32Fetch(SFEF, 0) == 1;
   struct TITLE {
     FOURCHARID id;
     const char* const* ppc;
@@ -208,7 +207,9 @@ const char* const* ppcTitle(FOURCHARID fcid) {
       {MAKE_FCID("IROL"), Roll, Roll},
   };
   for (const TITLE& t : s_aTitles) {
-    if (t.id == fcid) return bNumbered ? t.ppcNumbered : t.ppc;
+    if (t.id != fcid) continue;
+    // The temperatures are numbered when several sensors are fitted (SFEF 1).
+    return (t.ppcNumbered != t.ppc && T_INFO_u32Fetch(SFEF, 0) == 1) ? t.ppcNumbered : t.ppc;
   }
   return nullptr;
 }

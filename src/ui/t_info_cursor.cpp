@@ -80,25 +80,42 @@ void vPutAtCursor(BITMAP* pBitmap, const ICON* pIcon) {
 
 bool bCursorOnWaypoint() { return T_INFO_u32Fetch(ICIT, NO_WAYPOINT) != NO_WAYPOINT; }
 
-// One cell: its title, then the value's box (or a text of its own) on the
-// same baseline; the cells of a strip are divided by 2-pixel lines.
+// One cell: its title small at the top left, the value (or the zoom factor)
+// with its units at the bottom right, so that both fit a narrow cell; the
+// cells of a strip are divided by 2-pixel lines.
 struct CELL {
   const char* const* ppcTitle;
-  FOURCHARID fcid;      // 0: the text below instead
-  const char* pcText;
+  FOURCHARID fcid;  // 0: the zoom factor below instead
+  S32 s32Zoom;
 };
 
-void vDrawCell(BITMAP* pBitmap, const CELL& c, S32 x, U32 nLang) {
+void vDrawCell(BITMAP* pBitmap, const CELL& c, S32 x, S32 w, U32 nLang) {
+  // A value the view has not written leaves its cell empty.
+  if (c.fcid != 0 && !H_DATABASE_bFetch(c.fcid, nullptr, nullptr, nullptr)) return;
   const FONT_DEF* pSmall = std_11x14_font_def_ptr;
-  T_INFO_vDrawInfoTitleText(pBitmap, x + 4, VALUE_BASELINE, c.ppcTitle, pSmall, nLang);
-  const S32 xValue = x + 4 + s32Width(pSmall, T_INFO_pcText(c.ppcTitle, nLang));
-  if (c.fcid != 0) {
-    (void)T_INFO_nDrawInfoBox(pBitmap, 0, CELL_HEIGHT, xValue, STRIP_Y, c.fcid, &f18x32_font_def, pSmall, IBS_NONE,
-                              JUSTIFY_LEFT, nLang);
-  } else if (c.pcText != nullptr) {
-    POINT pt{xValue + 4, VALUE_BASELINE};
-    G_STRING_vPut(pBitmap, colour(T_INFO_COLOR_TEXT), &pt, &f18x32_font_def, c.pcText);
+  const FONT_DEF* pValue = &f18x32_font_def;
+  const S32 yTitle = STRIP_Y + CELL_HEIGHT - static_cast<S32>(G_FONTS_u32GetCoreHeight(pSmall)) - 2;
+  T_INFO_vDrawInfoTitleText(pBitmap, x + 3, yTitle, c.ppcTitle, pSmall, nLang);
+  if (c.fcid == 0) {
+    char ac[16];
+    std::snprintf(ac, sizeof ac, "%d", static_cast<int>(c.s32Zoom));
+    const COLOR colorText = colour(T_INFO_COLOR_TEXT);
+    POINT pt{x + w - 4 - s32Width(pSmall, "x") - 2 - s32Width(pValue, ac), VALUE_BASELINE};
+    G_STRING_vPut(pBitmap, colorText, &pt, pValue, ac);
+    pt.x += 2;
+    pt.y += 2;
+    G_STRING_vPut(pBitmap, colorText, &pt, pSmall, "x");
+    return;
   }
+  // The value's box starts where value, gap and units end 4 pixels short of
+  // the cell's right edge (the box puts its value 4 pixels in).
+  S32 nValue = 0, nUnits = 0;
+  char acValue[T_INFO_MAX_TEXT + 1], acUnits[T_INFO_MAX_TEXT + 1];
+  (void)T_INFO_nInfoStrings(acValue, acUnits, nullptr, 0, c.fcid, pValue, pSmall, pValue, SMALL_TENTHS, nLang,
+                            sizeof acValue, &nValue, &nUnits);
+  const S32 xBox = std::max(x, x + w - 4 - nValue - (nUnits > 0 ? nUnits + 2 : 0) - 4);
+  (void)T_INFO_nDrawInfoBox(pBitmap, 0, CELL_HEIGHT, xBox, STRIP_Y, c.fcid, pValue, pSmall, IBS_NONE, JUSTIFY_LEFT,
+                            nLang);
 }
 
 void vDrawCellLine(BITMAP* pBitmap, S32 x) { vFill(pBitmap, colour(T_INFO_COLOR_LIGHT), x, STRIP_Y, CELL_LINE, CELL_HEIGHT); }
@@ -114,21 +131,19 @@ void vDrawSonarStrip(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
   const BOOLEAN bZoomWindow = T_N_HISTORY_bDrawPkZoomWindow(pBitmap, psWindowSpec, &s32Zoom, nullptr);
   const S32 wIcon = s32IconWidth(&Cursor_icon);
   const S32 cw = std::max((SONAR_STRIP_RIGHT - left - wIcon) / 4, S32{0});
-  char acZoom[16];
-  std::snprintf(acZoom, sizeof acZoom, " %dx", static_cast<int>(s32Zoom));
   CELL aCells[4];
   U32 n = 0;
   if (T_INFO_bOn(ICLV)) {
-    aCells[n++] = CELL{T_INFO_PHRASE::BRG, ICBH, nullptr};
-    aCells[n++] = CELL{T_INFO_PHRASE::Zoom, 0, acZoom};
-    aCells[n++] = CELL{T_INFO_PHRASE::Distance, ICBD, nullptr};
+    aCells[n++] = CELL{T_INFO_PHRASE::BRG, ICBH, 0};
+    aCells[n++] = CELL{T_INFO_PHRASE::Zoom, 0, s32Zoom};
+    aCells[n++] = CELL{T_INFO_PHRASE::Distance, ICBD, 0};
   }
-  aCells[n++] = CELL{T_INFO_PHRASE::Depth, ICDP, nullptr};
+  aCells[n++] = CELL{T_INFO_PHRASE::Depth, ICDP, 0};
   const S32 xRight = left + wIcon + 10 + 4 * cw;
   vDrawStripBar(pBitmap, left, xRight - left + 4, IBS_WHITE_BAR, colour(T_INFO_COLOR_TEXT));
   for (U32 i = 0; i < n; ++i) {
     const S32 x = xRight - static_cast<S32>(i + 1) * cw;
-    vDrawCell(pBitmap, aCells[i], x, nLang);
+    vDrawCell(pBitmap, aCells[i], x, cw, nLang);
     vDrawCellLine(pBitmap, x - CELL_LINE);
   }
   const POINT ptIcon{left + 4, STRIP_Y + (CELL_HEIGHT - s32IconHeight(&Cursor_icon)) / 2};
@@ -157,9 +172,9 @@ void vDrawChartStrip(BITMAP* pBitmap, S32 left, bool bRadar, U32 nLang) {
   const COLOR colorText = colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
   vDrawStripBar(pBitmap, left, wBar, bRadar ? IBS_ALWAYS_BLACK_BAR : IBS_WHITE_BAR, colorText);
   const S32 xCells = left + wIcon + 10 + rem;
-  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Bearing, ICBH, nullptr}, xCells + 2 * cw, nLang);
+  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Bearing, ICBH, 0}, xCells + 2 * cw, cw, nLang);
   vDrawCellLine(pBitmap, xCells + 2 * cw - CELL_LINE);
-  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Distance, ICBD, nullptr}, xCells + cw, nLang);
+  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Distance, ICBD, 0}, xCells + cw, cw, nLang);
   vDrawCellLine(pBitmap, xCells + cw - CELL_LINE);
   vDrawPositionLine(pBitmap, ICND, D_POSITION_LON, xCells, cw, VALUE_BASELINE, colorText, nLang);
   vDrawPositionLine(pBitmap, ICTD, D_POSITION_LAT, xCells, cw, VALUE_BASELINE + LATITUDE_RISE, colorText, nLang);

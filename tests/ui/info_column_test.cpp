@@ -163,6 +163,20 @@ TEST_F(InfoColumn, ChartCursorStripWithThePositionOnTwoLines) {
   });
 }
 
+// The sonar cursor strip: bearing, zoom and distance while the cursor shows
+// its level column, depth always; the cursor icon at (ICPX, ICPY).
+TEST_F(InfoColumn, SonarCursorStrip) {
+  FreshUnit();
+  SetTyped("ICAC", TRUE, D_UNKNOWN);
+  SetTyped("ICLV", TRUE, D_UNKNOWN);
+  SetS32("ICPX", 600);
+  SetS32("ICPY", 200);
+  SetFloat("ICBH", 45.0f, D_HEADING);
+  SetFloat("ICBD", 777.84f, D_DISTANCE);
+  SetFloat("ICDP", 10.2f, D_DEPTH);
+  Golden("info_sonar_cursor_strip", SonarLayer);
+}
+
 // Without a cursor, or in a view that owns none, no strip.
 TEST_F(InfoColumn, NoStripWithoutACursorOrInOtherViews) {
   FreshUnit();
