@@ -105,28 +105,6 @@ void T_NAV_vStandInResetMarks() {
 BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress) { s_bMOB = bInProgress; }
 
-BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
-  const LAYER_ID v = eView == UNKNOWN_VIEW ? U_VIEW_eCurrentView() : eView;
-  const SPLIT_WINDOW_TYPE p = eSplit == UNKNOWN_SPLIT ? U_VIEW_eCurrentSplit() : eSplit;
-  switch (v) {
-    case CHART_VIEW_PRIORITY:
-    case CHART_PLUS_CHART_VIEW_PRIORITY:
-    case XMWEATHER_VIEW_PRIORITY:
-    case CHART_PLUS_XMWEATHER_VIEW_PRIORITY:
-      return TRUE;
-    case CHART_PLUS_2D_VIEW_PRIORITY:
-    case CHART_PLUS_DOWNRIGGER_VIEW_PRIORITY:
-    case CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY:
-    case CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY:
-      return p == SPLIT_RIGHT_WINDOW ? TRUE : FALSE;
-    case CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY:
-    case RADAR_PLUS_CHART_VIEW_PRIORITY:
-      return p == SPLIT_LEFT_WINDOW ? TRUE : FALSE;
-    default:
-      return FALSE;
-  }
-}
-
 void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32,
                            INFO_POSITION_SPACING ePositionHasSpace) {
   if (sValue == nullptr) return;

@@ -1,16 +1,15 @@
 // Stand-in for the navigation task's user-interface services that the menus,
 // the card task and the readouts use (GPS detection, short notes, go-to from
-// an info menu, marks, man overboard, the chart cursor views, position texts,
-// the destination text and the large waypoint icons), until the navigation
-// core is built. The notes are logged; marks go into a small table at the
-// boat's position (ILAT, ILON when both are valid).
+// an info menu, marks, man overboard, position texts, the destination text
+// and the large waypoint icons), until the navigation core is built. The
+// notes are logged; marks go into a small table at the boat's position
+// (ILAT, ILON when both are valid).
 #pragma once
 
 #include "generated/g_language.h"
 #include "runtime/l_types.h"
 #include "runtime/h_database.h"
 #include "ui/g_types.h"
-#include "ui/u_view.h"
 
 // A waypoint record, 28 bytes.
 struct WAYPOINT {
@@ -51,11 +50,6 @@ void T_NAV_vStandInResetMarks();
 // TRUE while a man-overboard waypoint is set (stand-in: as a test says).
 [[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);
-
-// TRUE for the views whose pane shows a chart with a cursor: 28, 26, 105 and
-// 106 in any pane, 35, 104, 33 and 25 in the right pane, 29 and 66 in the
-// left; UNKNOWN_VIEW / UNKNOWN_SPLIT stand for the current view and pane.
-[[nodiscard]] BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 
 // Position formats (setting SIPF) and whether a space follows the hemisphere.
 enum NAV_FORMAT_ENUM : U32 { F_DD_DDDDD = 5, F_DD_MM_MMM = 6, F_DD_MM_SS = 7 };

@@ -10,6 +10,7 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_view.h"
 #include "navdb/t_nav_standin.h"
 #include "radar/t_radar_standin.h"
 #include "sonar_view/t_n_history_cursor_standin.h"
