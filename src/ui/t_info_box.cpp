@@ -53,8 +53,6 @@ constexpr S32 TITLE_X_WITHOUT_UNITS = 106;
 
 // ---- bars ------------------------------------------------------------------------
 
-COLOR colour(U32 u32Entry) { return T_INFO_colour(u32Entry); }
-
 // What a style paints.
 enum class BAR { NONE, BORDER, BORDER_ALPHA, ROUNDED, FILLED, FILLED_ALPHA, ROUNDED_ALPHA };
 struct BAR_STYLE {
@@ -95,9 +93,9 @@ void vBorder(BITMAP* pBitmap, COLOR colorBorder, POINT pt, U32 w, U32 h, bool bA
   G_BOX_vDrawRounded(pBitmap, colorBorder, &pt1, w - 2, h - 2, 3);
   G_BOX_vDrawRounded(pBitmap, colorBorder, &pt2, w - 4, h - 4, 3);
   if (bAlpha) {
-    G_BOX_vDrawRoundedFilledAlpha(pBitmap, colour(T_INFO_COLOR_BACKGROUND), &pt3, w - 6, h - 6, 3, T_INFO_u8Alpha());
+    G_BOX_vDrawRoundedFilledAlpha(pBitmap, T_INFO_colour(T_INFO_COLOR_BACKGROUND), &pt3, w - 6, h - 6, 3, T_INFO_u8Alpha());
   } else {
-    G_BOX_vDrawRoundedFilled(pBitmap, colour(T_INFO_COLOR_BACKGROUND), &pt3, w - 6, h - 6, 3);
+    G_BOX_vDrawRoundedFilled(pBitmap, T_INFO_colour(T_INFO_COLOR_BACKGROUND), &pt3, w - 6, h - 6, 3);
   }
 }
 
@@ -136,9 +134,6 @@ bool bDashedByNavigation(FOURCHARID fcid) {
   return (u32Mode == MODE_POSITION_HOLD || bPaused) && bIsOneOf(fcid, {IXTE, IDTG, IDST, ITTG, IVMG});
 }
 
-S32 s32Width(const FONT_DEF* pFont, const char* pc) {
-  return pFont != nullptr ? static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)) : 0;
-}
 
 // FALSE when the key does not exist.
 bool bPrepare(READOUT& r, S32 nMinWidth, FOURCHARID fcid, const FONT_DEF* pValueFont, const FONT_DEF* pUnitsFont,
@@ -159,7 +154,7 @@ bool bPrepare(READOUT& r, S32 nMinWidth, FOURCHARID fcid, const FONT_DEF* pValue
   if (r.bDashes) {
     std::strcpy(r.acValue, DASHES);
     r.acUnits[0] = '\0';
-    r.nValueWidth = s32Width(pValueFont, DASHES);
+    r.nValueWidth = T_INFO_s32Width(pValueFont, DASHES);
     r.nUnitsWidth = 0;
     r.nWidth = std::max({r.nValueWidth, S32{4}, nMinWidth});
   } else {
@@ -223,12 +218,15 @@ bool bSmallFont(const FONT_DEF* pFont) {
 S32 s32TitleLeft(const POINT& pt, FOURCHARID fcid, const FONT_DEF* pFont, U32 nLang) {
   constexpr S32 TITLE_GAP = 8;
   const char* const* ppc = ppcTitle(fcid);
-  const S32 w = ppc != nullptr ? s32Width(pFont, T_INFO_pcText(ppc, nLang)) : 0;
+  const S32 w = ppc != nullptr ? T_INFO_s32Width(pFont, T_INFO_pcText(ppc, nLang)) : 0;
   return pt.x - TITLE_GAP - w + (bSmallFont(pFont) ? 2 : 0);
 }
 
-void vDrawPropeller(BITMAP* pBitmap, FOURCHARID fcid, S32 xTitle, S32 yUnits) {
+// Under the title (its left end), above the value.
+void vDrawPropeller(BITMAP* pBitmap, FOURCHARID fcid, const POINT& ptTitle, const FONT_DEF* pUnitsFont, U32 nLang,
+                    S32 yUnits) {
   if (!T_INFO_bOn(KVUF) || (fcid != ISOG && fcid != ISPD) || !U_NAV_PIVORA_bIsPivoraNavigationEnabled()) return;
+  const S32 xTitle = s32TitleLeft(ptTitle, fcid, pUnitsFont, nLang);
   static const ICON* const s_apFrames[3] = {&PivoraNav_prop_A_icon, &PivoraNav_prop_C_icon, &PivoraNav_prop_B_icon};
   const U32 u32Mode = T_INFO_u32Fetch(KVMD, 0);
   const bool bCruise = T_INFO_bOn(KVCA);
@@ -262,8 +260,8 @@ S32 s32Draw(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 nXPosition, S32 nYP
   READOUT r;
   if (!bPrepare(r, nMinWidth, fcid, pValueFont, pUnitsFont, pTenthsFont, eForceFormat, nLang)) return 0;
   const bool bRadar = T_INFO_bRadarInfoView() && !bIsOneOf(fcid, {MOBT, MOBX, MOBY});
-  const COLOR colorBack = colour(bRadar ? T_INFO_COLOR_RADAR_LIGHT : T_INFO_COLOR_LIGHT);
-  const COLOR colorText = colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
+  const COLOR colorBack = T_INFO_colour(bRadar ? T_INFO_COLOR_RADAR_LIGHT : T_INFO_COLOR_LIGHT);
+  const COLOR colorText = T_INFO_colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
   const POINT ptBox = T_INFO_ptResolve(pBitmap, nXPosition, nYPosition);
   T_INFO_vDrawInfoBar(pBitmap, r.nWidth, nHeight, ptBox.x, ptBox.y, eBoxStyle);
 
@@ -300,7 +298,7 @@ S32 s32Draw(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 nXPosition, S32 nYP
   }
   POINT ptTitle = r.acUnits[0] != '\0' ? ptUnits : POINT{ptBox.x + TITLE_X_WITHOUT_UNITS, ptUnits.y};
   T_INFO_vDrawInfoBoxTitle(pBitmap, &ptTitle, fcid, pUnitsFont, nLang);
-  vDrawPropeller(pBitmap, fcid, s32TitleLeft(ptTitle, fcid, pUnitsFont, nLang), ptUnits.y);
+  vDrawPropeller(pBitmap, fcid, ptTitle, pUnitsFont, nLang, ptUnits.y);
   return r.nWidth;
 }
 
@@ -314,6 +312,16 @@ void vDrawPhrase(BITMAP* pBitmap, COLOR color, S32 x, S32 y, const char* const* 
 }  // namespace
 
 // ---- shared inside the readouts ---------------------------------------------------
+
+S32 T_INFO_s32Width(const FONT_DEF* pFont, const char* pc) {
+  return pFont != nullptr ? static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)) : 0;
+}
+
+void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h) {
+  if (w <= 0 || h <= 0) return;
+  const POINT pt{x, y};
+  G_BOX_vDrawFilled(pBitmap, color, &pt, static_cast<U32>(w), static_cast<U32>(h));
+}
 
 POINT T_INFO_ptResolve(const BITMAP* pBitmap, S32 x, S32 y) {
   return POINT{x < 0 ? x + pBitmap->pixels_wide : x, y < 0 ? y + pBitmap->pixels_high : y};
@@ -329,7 +337,7 @@ void T_INFO_vDrawInfoBar(BITMAP* pBitmap, S32 nBoxWidth, S32 nHeight, S32 nXPosi
   const POINT pt = T_INFO_ptResolve(pBitmap, nXPosition, nYPosition);
   const U32 w = static_cast<U32>(nBoxWidth), h = static_cast<U32>(nHeight);
   const BAR_STYLE& b = s_aBars[eBoxStyle];
-  const COLOR c = colour(b.u32Colour);
+  const COLOR c = T_INFO_colour(b.u32Colour);
   switch (b.eKind) {
     case BAR::BORDER:
       vBorder(pBitmap, c, pt, w, h, false);
@@ -394,25 +402,25 @@ void T_INFO_vGetData(FOURCHARID fcid, BOOLEAN* pbDataValid, char* pcValue, char*
 void T_INFO_vDrawInfoBoxTitle(BITMAP* pBitmap, POINT* ppt, FOURCHARID fcid, const FONT_DEF* pUnitsFont, U32 nLang) {
   const char* const* ppc = ppcTitle(fcid);
   if (pBitmap == nullptr || ppt == nullptr || pUnitsFont == nullptr || ppc == nullptr) return;
-  const COLOR c = colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
+  const COLOR c = T_INFO_colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
   const S32 y = ppt->y + (bSmallFont(pUnitsFont) ? 1 : 0);
   vDrawPhrase(pBitmap, c, s32TitleLeft(*ppt, fcid, pUnitsFont, nLang), y, ppc, pUnitsFont, nLang);
 }
 
 void T_INFO_vDrawText(BITMAP* pBitmap, S32 x, S32 y, const char* const* ppcPhrase, const FONT_DEF* pFont, U32 nLang) {
-  vDrawPhrase(pBitmap, colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_BLACK : T_INFO_COLOR_TEXT), x, y, ppcPhrase,
+  vDrawPhrase(pBitmap, T_INFO_colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_BLACK : T_INFO_COLOR_TEXT), x, y, ppcPhrase,
               pFont, nLang);
 }
 
 void T_INFO_vDrawTextRight(BITMAP* pBitmap, S32 x, S32 y, const char* const* ppcPhrase, const FONT_DEF* pFont,
                            U32 nLang) {
-  const S32 w = s32Width(pFont, T_INFO_pcText(ppcPhrase, nLang));
-  vDrawPhrase(pBitmap, colour(T_INFO_COLOR_TEXT), std::max(x - w, S32{0}), y, ppcPhrase, pFont, nLang);
+  const S32 w = T_INFO_s32Width(pFont, T_INFO_pcText(ppcPhrase, nLang));
+  vDrawPhrase(pBitmap, T_INFO_colour(T_INFO_COLOR_TEXT), std::max(x - w, S32{0}), y, ppcPhrase, pFont, nLang);
 }
 
 void T_INFO_vDrawInfoTitleText(BITMAP* pBitmap, S32 x, S32 y, const char* const* ppcPhrase, const FONT_DEF* pFont,
                                U32 nLang) {
-  vDrawPhrase(pBitmap, colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT), x, y,
+  vDrawPhrase(pBitmap, T_INFO_colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT), x, y,
               ppcPhrase, pFont, nLang);
 }
 
@@ -434,14 +442,14 @@ void T_INFO_vDrawMOBPanel(BITMAP* pBitmap, const POINT* ppt, U32 nLang) {
   constexpr S32 HEIGHT = 74, PAD = 8, ROW = 24, FRAME = 3;
   const FONT_DEF* pUnits = std_16x17_font_def_ptr;
   const FONT_DEF* pTime = &f15x21_font_def;
-  const COLOR colorText = colour(T_INFO_COLOR_TEXT), colorLight = colour(T_INFO_COLOR_LIGHT);
+  const COLOR colorText = T_INFO_colour(T_INFO_COLOR_TEXT), colorLight = T_INFO_colour(T_INFO_COLOR_LIGHT);
   const S32 x0 = ppt->x, y0 = ppt->y;
   const char* pcMob = T_INFO_pcText(T_INFO_PHRASE::MOB_at, nLang);
   const char* pcElapsed = T_INFO_pcText(T_INFO_PHRASE::Elapsed_Time, nLang);
-  const S32 w1 = std::max({s32Width(pUnits, pcMob), T_INFO_nMeasureInfoBox(0, MOBY, pUnits, pUnits, IBS_NONE, nLang),
+  const S32 w1 = std::max({T_INFO_s32Width(pUnits, pcMob), T_INFO_nMeasureInfoBox(0, MOBY, pUnits, pUnits, IBS_NONE, nLang),
                            T_INFO_nMeasureInfoBox(0, MOBX, pUnits, pUnits, IBS_NONE, nLang)}) +
                  2 * PAD;
-  const S32 w2 = std::max(s32Width(pUnits, pcElapsed), T_INFO_nMeasureInfoBox(0, MOBT, pTime, pUnits, IBS_NONE,
+  const S32 w2 = std::max(T_INFO_s32Width(pUnits, pcElapsed), T_INFO_nMeasureInfoBox(0, MOBT, pTime, pUnits, IBS_NONE,
                                                                                 nLang)) +
                  2 * PAD;
   NAV_WAYPOINT w{};

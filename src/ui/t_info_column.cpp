@@ -107,11 +107,6 @@ bool bDrawBox(BITMAP* pBitmap, FOURCHARID fcidSelection, S32 y, bool bRadar, U32
                                    INSTRUMENTATION_JUSTIFY_RIGHT, nLang) > 0;
 }
 
-void vFill(BITMAP* pBitmap, COLOR c, S32 x, S32 y, S32 w, S32 h) {
-  if (w <= 0 || h <= 0) return;
-  const POINT pt{x, y};
-  G_BOX_vDrawFilled(pBitmap, c, &pt, static_cast<U32>(w), static_cast<U32>(h));
-}
 
 // A narrow, tall fill as vertical lines: one run per column instead of one
 // per row.
@@ -137,10 +132,10 @@ void vDrawBorders(BITMAP* pBitmap, const bool* pbShown, U32 u32Boxes, COLOR colo
   }
   for (U32 i = 0; i + 1 < u32Boxes; ++i) {
     if (!pbShown[i] && !pbShown[i + 1]) continue;
-    vFill(pBitmap, pbShown[i] && pbShown[i + 1] ? colorLight : colorText, 0, s_as32BoxY[i] - 2, BOX_WIDTH, 2);
+    T_INFO_vFill(pBitmap, pbShown[i] && pbShown[i + 1] ? colorLight : colorText, 0, s_as32BoxY[i] - 2, BOX_WIDTH, 2);
   }
   const U32 u32Last = u32Boxes - 1;
-  if (u32Boxes < BOXES && pbShown[u32Last]) vFill(pBitmap, colorText, 0, s_as32BoxY[u32Last] - 2, BOX_WIDTH, 2);
+  if (u32Boxes < BOXES && pbShown[u32Last]) T_INFO_vFill(pBitmap, colorText, 0, s_as32BoxY[u32Last] - 2, BOX_WIDTH, 2);
   const U8 u8Alpha = T_INFO_u8Alpha();
   if (pbShown[0]) {
     const POINT pt{0, SCREEN_TOP};
@@ -240,7 +235,7 @@ void T_INFO_vDrawInfoLayer_Instrumentation_Bare(BITMAP* pBitmap, WINDOW_SPECIFIC
   if (pBitmap == nullptr) return;
   if (psWindowSpec != nullptr) T_INFO_vSetAlpha(psWindowSpec->u32User);
   if (!T_INFO_bOn(ICAC)) return;
-  vFill(pBitmap, T_INFO_colour(T_INFO_COLOR_BACKGROUND), 0, STRIP_Y, pBitmap->pixels_wide, STRIP_Y);
+  T_INFO_vFill(pBitmap, T_INFO_colour(T_INFO_COLOR_BACKGROUND), 0, STRIP_Y, pBitmap->pixels_wide, STRIP_Y);
   T_INFO_vDrawInfoLayer_ActiveCursor(pBitmap, psWindowSpec, POINT{-COLUMN_WIDTH, STRIP_Y});
 }
 

@@ -59,15 +59,7 @@ constexpr U32 MODE_WAKELINE_START = 1;
 constexpr U32 MODE_WAKELINE_END = 2;
 constexpr U32 MODE_RECORD = 4;
 
-COLOR colour(U32 u32Entry) { return T_INFO_colour(u32Entry); }
 
-void vFill(BITMAP* pBitmap, COLOR c, S32 x, S32 y, S32 w, S32 h) {
-  if (w <= 0 || h <= 0) return;
-  const POINT pt{x, y};
-  G_BOX_vDrawFilled(pBitmap, c, &pt, static_cast<U32>(w), static_cast<U32>(h));
-}
-
-S32 s32Width(const FONT_DEF* pFont, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)); }
 S32 s32IconWidth(const ICON* p) { return static_cast<S32>(G_ICON_u32GetWidth(p)); }
 S32 s32IconHeight(const ICON* p) { return static_cast<S32>(G_ICON_u32GetHeight(p)); }
 
@@ -100,8 +92,8 @@ void vDrawCell(BITMAP* pBitmap, const CELL& c, S32 x, S32 w, U32 nLang) {
   if (c.fcid == 0) {
     char ac[16];
     std::snprintf(ac, sizeof ac, "%d", static_cast<int>(c.s32Zoom));
-    const COLOR colorText = colour(T_INFO_COLOR_TEXT);
-    POINT pt{x + w - 4 - s32Width(pSmall, "x") - 2 - s32Width(pValue, ac), VALUE_BASELINE};
+    const COLOR colorText = T_INFO_colour(T_INFO_COLOR_TEXT);
+    POINT pt{x + w - 4 - T_INFO_s32Width(pSmall, "x") - 2 - T_INFO_s32Width(pValue, ac), VALUE_BASELINE};
     G_STRING_vPut(pBitmap, colorText, &pt, pValue, ac);
     pt.x += 2;
     pt.y += 2;
@@ -119,12 +111,12 @@ void vDrawCell(BITMAP* pBitmap, const CELL& c, S32 x, S32 w, U32 nLang) {
                             nLang);
 }
 
-void vDrawCellLine(BITMAP* pBitmap, S32 x) { vFill(pBitmap, colour(T_INFO_COLOR_LIGHT), x, STRIP_Y, CELL_LINE, CELL_HEIGHT); }
+void vDrawCellLine(BITMAP* pBitmap, S32 x) { T_INFO_vFill(pBitmap, T_INFO_colour(T_INFO_COLOR_LIGHT), x, STRIP_Y, CELL_LINE, CELL_HEIGHT); }
 
 // A bar under the strip with its top line; returns nothing.
 void vDrawStripBar(BITMAP* pBitmap, S32 left, S32 w, INFO_BOX_STYLE eStyle, COLOR colorLine) {
   T_INFO_vDrawInfoBar(pBitmap, w, CELL_HEIGHT, left, STRIP_Y, eStyle);
-  vFill(pBitmap, colorLine, left, STRIP_Y + CELL_HEIGHT, w, TOP_LINE);
+  T_INFO_vFill(pBitmap, colorLine, left, STRIP_Y + CELL_HEIGHT, w, TOP_LINE);
 }
 
 void vDrawSonarStrip(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec, S32 left, U32 nLang) {
@@ -141,7 +133,7 @@ void vDrawSonarStrip(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
   }
   aCells[n++] = CELL{T_INFO_PHRASE::Depth, ICDP, 0};
   const S32 xRight = left + wIcon + 10 + 4 * cw;
-  vDrawStripBar(pBitmap, left, xRight - left + 4, IBS_WHITE_BAR, colour(T_INFO_COLOR_TEXT));
+  vDrawStripBar(pBitmap, left, xRight - left + 4, IBS_WHITE_BAR, T_INFO_colour(T_INFO_COLOR_TEXT));
   for (U32 i = 0; i < n; ++i) {
     const S32 x = xRight - static_cast<S32>(i + 1) * cw;
     vDrawCell(pBitmap, aCells[i], x, cw, nLang);
@@ -160,7 +152,7 @@ void vDrawPositionLine(BITMAP* pBitmap, FOURCHARID fcid, DATA_TYPE eType, S32 x,
   U_NAV_vFormatPosition(eType, f, ac, static_cast<NAV_FORMAT_ENUM>(T_INFO_u32Fetch(SIPF, F_DD_MM_MMM)), nLang,
                         IPS_SPACE);
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
-  POINT pt{x + (w - s32Width(pFont, ac)) / 2, y};
+  POINT pt{x + (w - T_INFO_s32Width(pFont, ac)) / 2, y};
   G_STRING_vPut(pBitmap, c, &pt, pFont, ac);
 }
 
@@ -170,7 +162,7 @@ void vDrawChartStrip(BITMAP* pBitmap, S32 left, bool bRadar, U32 nLang) {
   const S32 s32Room = std::max(CHART_STRIP_RIGHT - left - wIcon, S32{0});
   const S32 cw = s32Room / 3, rem = s32Room % 3;
   const S32 wBar = wIcon + 3 * cw + STRIP_END_PAD + rem;
-  const COLOR colorText = colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
+  const COLOR colorText = T_INFO_colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
   vDrawStripBar(pBitmap, left, wBar, bRadar ? IBS_ALWAYS_BLACK_BAR : IBS_WHITE_BAR, colorText);
   const S32 xCells = left + wIcon + 10 + rem;
   vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Bearing, ICBH, 0}, xCells + 2 * cw, cw, nLang);
@@ -206,7 +198,7 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
   const bool bRadar = T_INFO_bRadarInfoView();
   const bool bSonar = T_N_HISTORY_bIsMyCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT);
   if (!bSonar && !bRadar && !T_NAV_bIsMyChartCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) return;
-  vFill(pBitmap, colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT), pt.x + 156, DIVIDER_Y, DIVIDER_WIDTH,
+  T_INFO_vFill(pBitmap, T_INFO_colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT), pt.x + 156, DIVIDER_Y, DIVIDER_WIDTH,
         DIVIDER_HEIGHT);
   const S32 left = pt.x + 156 + DIVIDER_WIDTH;
   if (bSonar) {
@@ -258,17 +250,17 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* ppt) {
   // Without an item icon the bar keeps the height of one line of text.
   const S32 hIcon = pItem != nullptr ? s32IconHeight(pItem) : static_cast<S32>(G_FONTS_u32GetCoreHeight(pFont));
   const S32 wIcon = pItem != nullptr ? s32IconWidth(pItem) : 0;
-  const S32 wText = s32Width(pFont, acName);
+  const S32 wText = T_INFO_s32Width(pFont, acName);
   const S32 h = hIcon + 8 + s32Raise;
   const S32 w = s32Left + wIcon + wText + 16;
   const S32 x = ppt->x, y = ppt->y;
-  const COLOR colorText = colour(T_INFO_COLOR_TEXT);
+  const COLOR colorText = T_INFO_colour(T_INFO_COLOR_TEXT);
 
   T_INFO_vDrawInfoBar(pBitmap, w, h, x, y, IBS_SEMITRANSPARENT_WHITE_BAR);
-  vFill(pBitmap, colorText, x, y + h - BAR_FRAME, w, BAR_FRAME);                     // top, inside
-  vFill(pBitmap, colorText, x + w, y, BAR_FRAME, h + BAR_FRAME);                     // right, outside
-  vFill(pBitmap, colorText, x - BAR_FRAME, y - BAR_FRAME, BAR_FRAME, h + BAR_FRAME);  // left, outside
-  vFill(pBitmap, colorText, x - BAR_FRAME, y - BAR_FRAME, w + 2 * BAR_FRAME, BAR_FRAME);  // bottom, outside
+  T_INFO_vFill(pBitmap, colorText, x, y + h - BAR_FRAME, w, BAR_FRAME);                     // top, inside
+  T_INFO_vFill(pBitmap, colorText, x + w, y, BAR_FRAME, h + BAR_FRAME);                     // right, outside
+  T_INFO_vFill(pBitmap, colorText, x - BAR_FRAME, y - BAR_FRAME, BAR_FRAME, h + BAR_FRAME);  // left, outside
+  T_INFO_vFill(pBitmap, colorText, x - BAR_FRAME, y - BAR_FRAME, w + 2 * BAR_FRAME, BAR_FRAME);  // bottom, outside
   // Centred in the rows under the top line, whatever the font's height.
   POINT ptText{x + w - 4 - wText, y + (h - BAR_FRAME - static_cast<S32>(G_FONTS_u32GetCoreHeight(pFont))) / 2};
   G_STRING_vPut(pBitmap, colorText, &ptText, pFont, acName);

@@ -72,9 +72,6 @@ UNIT_TYPE eUserUnit(DATA_TYPE eType) {
 }
 const char* pcUnits(UNIT_TYPE e, U32 nLang) { return bKnownUnit(e) ? H_DATABASE_pcUnitsString(e, nLang) : ""; }
 
-S32 s32Width(const FONT_DEF* pFont, const char* pc) {
-  return pFont != nullptr ? static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)) : 0;
-}
 
 void vFormatSpeed(TEXT& t, double dValue, UNIT_TYPE eUnits, bool bNoTenths) {
   const double dLimit = eUnits == U_MPH ? 99.95 : 9.95;
@@ -252,14 +249,14 @@ S32 T_INFO_nInfoStrings(char* pcValue, char* pcUnits, BOOLEAN* pbValid, S32 nMin
 
   // Widths of what the caller got.
   const char* pcShown = pcValue != nullptr ? pcValue : tValue.ac;
-  S32 nValueWidth = s32Width(pValueFont, pcShown);
+  S32 nValueWidth = T_INFO_s32Width(pValueFont, pcShown);
   const char* pcPoint = std::strchr(pcShown, '.');
   if (eFormat == SMALL_TENTHS && pTenthsFont != nullptr && pTenthsFont != pValueFont && pcPoint != nullptr) {
     char acInteger[T_INFO_MAX_TEXT + 1] = {};
     std::memcpy(acInteger, pcShown, static_cast<size_t>(pcPoint - pcShown) + 1);
-    nValueWidth = s32Width(pValueFont, acInteger) + s32Width(pTenthsFont, pcPoint + 1);
+    nValueWidth = T_INFO_s32Width(pValueFont, acInteger) + T_INFO_s32Width(pTenthsFont, pcPoint + 1);
   }
-  const S32 nUnitsWidth = s32Width(pUnitsFont, pcUnitText);
+  const S32 nUnitsWidth = T_INFO_s32Width(pUnitsFont, pcUnitText);
   if (pnValueWidth != nullptr) *pnValueWidth = nValueWidth;
   if (pnUnitsWidth != nullptr) *pnUnitsWidth = nUnitsWidth;
   return nValueWidth + nUnitsWidth;

@@ -22,8 +22,12 @@ extern PHRASE MOB_at, Elapsed_Time, BRG, Distance, Zoom, Cursor, V;
 // A phrase's text in a language (English for a language out of range).
 [[nodiscard]] const char* T_INFO_pcText(const char* const* ppcPhrase, U32 nLang);
 
-// ---- small reads shared by the modules ----
+// ---- small helpers shared by the modules ----
 [[nodiscard]] inline COLOR T_INFO_colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+// A text's width in a font (0 without a font).
+[[nodiscard]] S32 T_INFO_s32Width(const FONT_DEF* pFont, const char* pc);
+// A filled rectangle; nothing when either side is not positive.
+void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h);
 // The value of a key when it exists (valid or not); the default otherwise.
 [[nodiscard]] U32 T_INFO_u32Fetch(FOURCHARID id, U32 u32Default);
 // TRUE when the key exists, is valid and is not 0.
