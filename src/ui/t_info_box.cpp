@@ -113,12 +113,6 @@ struct READOUT {
   const FONT_DEF* pTenthsFont = nullptr;
 };
 
-DIGITS_FORMAT eResolveFormat(DIGITS_FORMAT eForce) {
-  if (eForce != DONT_FORCE) return eForce;
-  const U32 u32 = T_INFO_u32Fetch(SFMT, SMALL_TENTHS);
-  return (u32 >= SMALL_TENTHS && u32 <= NO_TENTHS) ? static_cast<DIGITS_FORMAT>(u32) : SMALL_TENTHS;
-}
-
 bool bIsOneOf(FOURCHARID fcid, std::initializer_list<FOURCHARID> l) {
   return std::find(l.begin(), l.end(), fcid) != l.end();
 }
@@ -138,7 +132,7 @@ bool bDashedByNavigation(FOURCHARID fcid) {
 // FALSE when the key does not exist.
 bool bPrepare(READOUT& r, S32 nMinWidth, FOURCHARID fcid, const FONT_DEF* pValueFont, const FONT_DEF* pUnitsFont,
               const FONT_DEF* pTenthsFont, DIGITS_FORMAT eForceFormat, U32 nLang) {
-  const DIGITS_FORMAT eFormat = eResolveFormat(eForceFormat);
+  const DIGITS_FORMAT eFormat = T_INFO_eDigitsFormat(eForceFormat);
   r.pTenthsFont = eFormat == LARGE_TENTHS ? pValueFont : pTenthsFont;
   if (fcid == INVL) {
     r.bDashes = true;
@@ -323,6 +317,12 @@ void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h) {
   G_BOX_vDrawFilled(pBitmap, color, &pt, static_cast<U32>(w), static_cast<U32>(h));
 }
 
+DIGITS_FORMAT T_INFO_eDigitsFormat(DIGITS_FORMAT eForce) {
+  if (eForce != DONT_FORCE) return eForce;
+  const U32 u32 = T_INFO_u32Fetch(SFMT, SMALL_TENTHS);
+  return (u32 >= SMALL_TENTHS && u32 <= NO_TENTHS) ? static_cast<DIGITS_FORMAT>(u32) : SMALL_TENTHS;
+}
+
 POINT T_INFO_ptResolve(const BITMAP* pBitmap, S32 x, S32 y) {
   return POINT{x < 0 ? x + pBitmap->pixels_wide : x, y < 0 ? y + pBitmap->pixels_high : y};
 }
@@ -395,7 +395,7 @@ void T_INFO_vGetData(FOURCHARID fcid, BOOLEAN* pbDataValid, char* pcValue, char*
                      const FONT_DEF* pUnitsFont, U32 nLang) {
   BOOLEAN bValid = FALSE;
   (void)T_INFO_nInfoStrings(pcValue, pcUnits, &bValid, 0, fcid, pValueFont, pUnitsFont, pValueFont,
-                            eResolveFormat(DONT_FORCE), nLang, T_INFO_MAX_TEXT + 1, nullptr, nullptr);
+                            T_INFO_eDigitsFormat(DONT_FORCE), nLang, T_INFO_MAX_TEXT + 1, nullptr, nullptr);
   if (pbDataValid != nullptr) *pbDataValid = bValid;
 }
 

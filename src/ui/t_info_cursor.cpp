@@ -59,7 +59,6 @@ constexpr U32 MODE_WAKELINE_START = 1;
 constexpr U32 MODE_WAKELINE_END = 2;
 constexpr U32 MODE_RECORD = 4;
 
-
 S32 s32IconWidth(const ICON* p) { return static_cast<S32>(G_ICON_u32GetWidth(p)); }
 S32 s32IconHeight(const ICON* p) { return static_cast<S32>(G_ICON_u32GetHeight(p)); }
 
@@ -104,16 +103,18 @@ void vDrawCell(BITMAP* pBitmap, const CELL& c, S32 x, S32 w, U32 nLang) {
   // the cell's right edge (the box puts its value 4 pixels in).
   S32 nValue = 0, nUnits = 0;
   char acValue[T_INFO_MAX_TEXT + 1], acUnits[T_INFO_MAX_TEXT + 1];
-  (void)T_INFO_nInfoStrings(acValue, acUnits, nullptr, 0, c.fcid, pValue, pSmall, pValue, SMALL_TENTHS, nLang,
-                            sizeof acValue, &nValue, &nUnits);
+  (void)T_INFO_nInfoStrings(acValue, acUnits, nullptr, 0, c.fcid, pValue, pSmall, pValue,
+                            T_INFO_eDigitsFormat(DONT_FORCE), nLang, sizeof acValue, &nValue, &nUnits);
   const S32 xBox = std::max(x, x + w - 4 - nValue - (nUnits > 0 ? nUnits + 2 : 0) - 4);
   (void)T_INFO_nDrawInfoBox(pBitmap, 0, CELL_HEIGHT, xBox, STRIP_Y, c.fcid, pValue, pSmall, IBS_NONE, JUSTIFY_LEFT,
                             nLang);
 }
 
-void vDrawCellLine(BITMAP* pBitmap, S32 x) { T_INFO_vFill(pBitmap, T_INFO_colour(T_INFO_COLOR_LIGHT), x, STRIP_Y, CELL_LINE, CELL_HEIGHT); }
+void vDrawCellLine(BITMAP* pBitmap, S32 x) {
+  T_INFO_vFill(pBitmap, T_INFO_colour(T_INFO_COLOR_LIGHT), x, STRIP_Y, CELL_LINE, CELL_HEIGHT);
+}
 
-// A bar under the strip with its top line; returns nothing.
+// The strip's bar and the line along its top.
 void vDrawStripBar(BITMAP* pBitmap, S32 left, S32 w, INFO_BOX_STYLE eStyle, COLOR colorLine) {
   T_INFO_vDrawInfoBar(pBitmap, w, CELL_HEIGHT, left, STRIP_Y, eStyle);
   T_INFO_vFill(pBitmap, colorLine, left, STRIP_Y + CELL_HEIGHT, w, TOP_LINE);

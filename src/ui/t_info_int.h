@@ -34,6 +34,8 @@ void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h);
 [[nodiscard]] inline BOOLEAN T_INFO_bOn(FOURCHARID id) { return T_INFO_bFCIDNonZero(id); }
 // TRUE in the radar's own info view (the current view).
 [[nodiscard]] BOOLEAN T_INFO_bRadarInfoView();
+// The digits format a box uses: the one forced, or SFMT.
+[[nodiscard]] DIGITS_FORMAT T_INFO_eDigitsFormat(DIGITS_FORMAT eForce);
 // Negative coordinates count from the right and top edges of the bitmap.
 [[nodiscard]] POINT T_INFO_ptResolve(const BITMAP* pBitmap, S32 x, S32 y);
 // Navigating to a destination (INIP valid and not 0).
