@@ -1,11 +1,16 @@
 // libFuzzer target: random bytes as a message body for each descriptor
 // family, as a whole message handed over by the packet transport and
-// dispatched through a table, and as a TCP stream read message by message.
-// Nothing may read past the input, leak pool blocks or end the process.
+// dispatched through a table, and as a TCP stream read message by message,
+// delivered in pieces as segments arrive. Nothing may read past the input,
+// leak pool blocks or end the process.
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "runtime/database_msg.h"
 #include "runtime/datatype.h"
@@ -80,6 +85,27 @@ void vDecodeBody(const G_DATA_TYPE* p, const U8* data, size_t size) {
   delete[] pu8;
 }
 
+// Writes the stream in pieces, each only once the reader has taken all of the
+// one before, as TCP segments arrive; the piece sizes cycle through a table
+// chosen by the first byte. Ends the stream when done or the reader is gone.
+void vWriteInPieces(int fdWrite, int fdRead, const U8* data, size_t size, const std::atomic<bool>* pbReaderDone) {
+  static constexpr size_t s_anPieces[][4] = {
+      {65536, 65536, 65536, 65536}, {1, 71, 72, 4096}, {72, 1, 2, 3}, {36, 36, 50, 7}, {80, 80, 80, 80},
+  };
+  const size_t* pnPiece = s_anPieces[size > 0 ? data[0] % 5 : 0];
+  size_t nDone = 0;
+  for (int k = 0; nDone < size; ++k) {
+    int nQueued = 1;
+    while (!pbReaderDone->load() && ioctl(fdRead, FIONREAD, &nQueued) == 0 && nQueued > 0) std::this_thread::yield();
+    if (pbReaderDone->load()) break;
+    const size_t nPiece = std::min(pnPiece[k % 4], size - nDone);
+    const ssize_t n = send(fdWrite, data + nDone, nPiece, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    nDone += static_cast<size_t>(n);
+  }
+  shutdown(fdWrite, SHUT_WR);
+}
+
 // Free blocks of every pool: the same before and after each input.
 S64 s64FreeBlocks() {
   S64 n = 0;
@@ -113,18 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size) {
     (void)GMSG_bFree(&info);
   }
 
-  // 3. The bytes as a stream that then ends.
+  // 3. The bytes as a stream that then ends, read message by message.
   int fd[2];
-  if (size <= 65536 && socketpair(AF_UNIX, SOCK_STREAM, 0, fd) == 0) {
-    if (write(fd[1], data, size) == static_cast<ssize_t>(size)) {
-      close(fd[1]);
-      GSOCKET s{};
-      s.nSocket = fd[0];
-      for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) (void)GMSG_bFree(&info);
-    } else {
-      close(fd[1]);
-    }
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, fd) == 0) {
+    std::atomic<bool> bReaderDone{false};
+    std::thread writer(vWriteInPieces, fd[1], fd[0], data, size, &bReaderDone);
+    GSOCKET s{};
+    s.nSocket = fd[0];
+    for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) (void)GMSG_bFree(&info);
+    bReaderDone = true;
+    shutdown(fd[0], SHUT_RDWR);  // a writer blocked in a send learns the reader is gone
+    writer.join();
     close(fd[0]);
+    close(fd[1]);
   }
   if (s64FreeBlocks() != s64Before) __builtin_trap();  // a pool block leaked
   return 0;
