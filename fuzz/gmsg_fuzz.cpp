@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <thread>
 
@@ -17,6 +20,7 @@
 #include "runtime/gmsg.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mem.h"
+#include "runtime/l_options.h"
 #include "runtime/u_ipcrypt.h"
 
 namespace {
@@ -85,26 +89,86 @@ void vDecodeBody(const G_DATA_TYPE* p, const U8* data, size_t size) {
   delete[] pu8;
 }
 
-// Writes the stream in pieces, each only once the reader has taken all of the
+// Writes a stream in pieces, each only once the reader has taken all of the
 // one before, as TCP segments arrive; the piece sizes cycle through a table
 // chosen by the first byte. Ends the stream when done or the reader is gone.
-void vWriteInPieces(int fdWrite, int fdRead, const U8* data, size_t size, const std::atomic<bool>* pbReaderDone) {
-  static constexpr size_t s_anPieces[][4] = {
-      {65536, 65536, 65536, 65536}, {1, 71, 72, 4096}, {72, 1, 2, 3}, {36, 36, 50, 7}, {80, 80, 80, 80},
-  };
-  const size_t* pnPiece = s_anPieces[size > 0 ? data[0] % 5 : 0];
-  size_t nDone = 0;
-  for (int k = 0; nDone < size; ++k) {
-    int nQueued = 1;
-    while (!pbReaderDone->load() && ioctl(fdRead, FIONREAD, &nQueued) == 0 && nQueued > 0) std::this_thread::yield();
-    if (pbReaderDone->load()) break;
-    const size_t nPiece = std::min(pnPiece[k % 4], size - nDone);
-    const ssize_t n = send(fdWrite, data + nDone, nPiece, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    nDone += static_cast<size_t>(n);
+// One thread serves every input (a thread per input would cost more than the
+// input itself).
+class PIECE_WRITER {
+ public:
+  PIECE_WRITER() : m_Thread([this] { vRun(); }) {}
+  ~PIECE_WRITER() {
+    {
+      std::lock_guard<std::mutex> g(m_Lock);
+      m_bStop = true;
+    }
+    m_Cond.notify_all();
+    m_Thread.join();
   }
-  shutdown(fdWrite, SHUT_WR);
-}
+  void vStart(int fdWrite, int fdRead, const U8* data, size_t size) {
+    std::lock_guard<std::mutex> g(m_Lock);
+    m_Job = {fdWrite, fdRead, data, size};
+    m_bReaderDone = false;
+    m_bBusy = true;
+    m_Cond.notify_all();
+  }
+  // The reader has stopped: the writer gives up and the call waits for it.
+  void vFinish() {
+    m_bReaderDone = true;
+    std::unique_lock<std::mutex> g(m_Lock);
+    m_Cond.wait(g, [this] { return !m_bBusy; });
+  }
+
+ private:
+  struct JOB {
+    int fdWrite;
+    int fdRead;
+    const U8* data;
+    size_t size;
+  };
+  void vRun() {
+    std::unique_lock<std::mutex> g(m_Lock);
+    for (;;) {
+      m_Cond.wait(g, [this] { return m_bStop || m_bBusy; });
+      if (m_bStop) return;
+      const JOB job = m_Job;
+      g.unlock();
+      vWrite(job);
+      g.lock();
+      m_bBusy = false;
+      m_Cond.notify_all();
+    }
+  }
+  void vWrite(const JOB& job) {
+    static constexpr size_t s_anPieces[][4] = {
+        {65536, 65536, 65536, 65536}, {1, 71, 72, 4096}, {72, 1, 2, 3}, {36, 36, 50, 7}, {80, 80, 80, 80},
+    };
+    const size_t* pnPiece = s_anPieces[job.size > 0 ? job.data[0] % 5 : 0];
+    size_t nDone = 0;
+    for (int k = 0; nDone < job.size && !m_bReaderDone; ++k) {
+      int nQueued = 1;
+      while (!m_bReaderDone && ioctl(job.fdRead, FIONREAD, &nQueued) == 0 && nQueued > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      }
+      if (m_bReaderDone) break;
+      const size_t nPiece = std::min(pnPiece[k % 4], job.size - nDone);
+      const ssize_t n = send(job.fdWrite, job.data + nDone, nPiece, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      nDone += static_cast<size_t>(n);
+    }
+    shutdown(job.fdWrite, SHUT_WR);
+  }
+
+  std::mutex m_Lock;
+  std::condition_variable m_Cond;
+  JOB m_Job{};
+  std::atomic<bool> m_bReaderDone{false};
+  bool m_bBusy = false;
+  bool m_bStop = false;
+  std::thread m_Thread;
+};
+
+PIECE_WRITER* s_pWriter = nullptr;
 
 // Free blocks of every pool: the same before and after each input.
 S64 s64FreeBlocks() {
@@ -118,6 +182,9 @@ S64 s64FreeBlocks() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static const U8 au8Key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   U_IPCRYPT_vSetDataKey(au8Key);
+  opt_nolog = TRUE;
+  static PIECE_WRITER s_Writer;
+  s_pWriter = &s_Writer;
   return 0;
 }
 
@@ -142,14 +209,12 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size) {
   // 3. The bytes as a stream that then ends, read message by message.
   int fd[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, fd) == 0) {
-    std::atomic<bool> bReaderDone{false};
-    std::thread writer(vWriteInPieces, fd[1], fd[0], data, size, &bReaderDone);
+    s_pWriter->vStart(fd[1], fd[0], data, size);
     GSOCKET s{};
     s.nSocket = fd[0];
     for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) (void)GMSG_bFree(&info);
-    bReaderDone = true;
     shutdown(fd[0], SHUT_RDWR);  // a writer blocked in a send learns the reader is gone
-    writer.join();
+    s_pWriter->vFinish();
     close(fd[0]);
     close(fd[1]);
   }

@@ -36,6 +36,7 @@ struct H_INPUTDEV_SCRIPT_LINE {
   U32 u32Millis;
   U16 u16Code;
   S32 s32Value;
+  bool operator==(const H_INPUTDEV_SCRIPT_LINE&) const = default;
 };
 // Reads a key script file: lines "<ms> <code> <value>" (decimal; ms a 32-bit
 // and code a 16-bit unsigned number, value a signed 32-bit number; text after
