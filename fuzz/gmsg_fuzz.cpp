@@ -1,7 +1,7 @@
 // libFuzzer target: random bytes as a message body for each descriptor
-// family, as a whole message handed over by the packet transport and
-// dispatched through a table, and as a TCP stream read message by message,
-// delivered in pieces as segments arrive. Nothing may read past the input,
+// family, as a whole message handed over by the packet transport, and as a
+// TCP stream delivered in pieces as segments arrive and read message by
+// message; every message is dispatched through a table. Nothing may read past the input,
 // leak pool blocks or end the process.
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -212,7 +212,11 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size) {
     s_pWriter->vStart(fd[1], fd[0], data, size);
     GSOCKET s{};
     s.nSocket = fd[0];
-    for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) (void)GMSG_bFree(&info);
+    for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) {
+      info.Header.u32MsgFlags &= ~GMSG_FLAG_REQUEST;
+      (void)GMSG_bHandleMsg(&mb, &info);
+      (void)GMSG_bFree(&info);
+    }
     shutdown(fd[0], SHUT_RDWR);  // a writer blocked in a send learns the reader is gone
     s_pWriter->vFinish();
     close(fd[0]);

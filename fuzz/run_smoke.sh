@@ -1,8 +1,9 @@
 #!/bin/bash
 # Builds the fuzz targets with clang and runs each from its seed corpus
-# (fuzz/corpus/<target>) for a bounded budget: FUZZ_RUNS inputs (default
-# 20000), and at most FUZZ_SECONDS seconds each (default 8; unset and no cap
-# when FUZZ_RUNS is given). Two targets run at a time.
+# (fuzz/corpus/<target>) for a bounded budget: 20000 inputs or 8 s each,
+# whichever ends first. FUZZ_RUNS alone sets the inputs with no time cap,
+# FUZZ_SECONDS alone the time with no input cap, both set both. Two targets
+# run at a time.
 # Arguments: clang++ path, build folder, the unit build's generated headers
 # (default build/generated), then optionally the targets to run (default all).
 # Found inputs go to <build folder>/work/<target>, crashes to
@@ -21,13 +22,10 @@ cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYP
   -DTOLVEX_GENERATED_DIR="$GENERATED" >/dev/null
 cmake --build "$OUT" -j 2 >/dev/null
 
-RUNS="${FUZZ_RUNS:-20000}"
-if [ -n "${FUZZ_SECONDS:-}" ]; then
-  SECONDS_CAP="$FUZZ_SECONDS"
-elif [ -n "${FUZZ_RUNS:-}" ]; then
-  SECONDS_CAP=0
+if [ -z "${FUZZ_RUNS:-}${FUZZ_SECONDS:-}" ]; then
+  RUNS=20000 SECONDS_CAP=8
 else
-  SECONDS_CAP=8
+  RUNS="${FUZZ_RUNS:--1}" SECONDS_CAP="${FUZZ_SECONDS:-0}"
 fi
 # The targets' private folders: in memory where possible, removed afterwards
 # even when a target crashed.
