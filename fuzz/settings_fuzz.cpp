@@ -4,8 +4,9 @@
 //   file index (1 byte, modulo the number of files), repeat count (2 bytes,
 //   little-endian, 0 counts as 1), length n (2 bytes), then n bytes
 // so that a short input can describe the full-size entries file. The task's
-// start then loads the store into a fresh settings database; the input must
-// neither end the unit (a fatal error resets it) nor leak a pool block.
+// start then loads the store into a fresh settings database and the two data
+// blocks are read as other tasks ask for them; the input must neither end the
+// unit (a fatal error resets it) nor leak a pool block.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,6 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size) {
   const S64 s64Before = s64FreeBlocks();
 
   T_NVRAM_vStart();
+  // The two data blocks as other tasks ask for them.
+  SONAR_DATA_BLOCK sonar;
+  MSG_READ_SONAR_DATA readSonar{};
+  readSonar.Header.Cmd = CMD_ID_READ_SONAR_DATA;
+  readSonar.pSonarData = &sonar;
+  T_NVRAM_vHandleMessage(&readSonar.Header);
+  PERSONALIZATION_DATA_BLOCK personal;
+  MSG_READ_PERSONALIZED readPersonal{};
+  readPersonal.Header.Cmd = CMD_ID_READ_PERSONALIZED;
+  readPersonal.pPersonData = &personal;
+  T_NVRAM_vHandleMessage(&readPersonal.Header);
+
   GENERIC_MESSAGE shutdown{};
   shutdown.Cmd = CMD_ID_SHUTDOWN;
   T_NVRAM_vHandleMessage(&shutdown);
