@@ -136,10 +136,16 @@ BOOLEAN L_OPTIONS_bParse(int argc, char** argv, char* pcError, size_t nError) {
     for (const auto& o : s_Options) {
       if (strcmp(o.pcName, argv[i]) == 0) pOpt = &o;
     }
-    if (pOpt == nullptr) return bRefuse(&parse, "invalid argument %.200s", argv[i]) ? TRUE : FALSE;
+    if (pOpt == nullptr) {
+      (void)bRefuse(&parse, "invalid argument %.200s", argv[i]);
+      return FALSE;
+    }
     const char* pcValue = nullptr;
     if (pOpt->eKind == OPT_KIND::Value) {
-      if (i + 1 >= argc) return bRefuse(&parse, "specifier required for argument %s", argv[i]) ? TRUE : FALSE;
+      if (i + 1 >= argc) {
+        (void)bRefuse(&parse, "specifier required for argument %s", argv[i]);
+        return FALSE;
+      }
       pcValue = argv[++i];
     }
     if (pOpt->pbFlag != nullptr) *pOpt->pbFlag = TRUE;
