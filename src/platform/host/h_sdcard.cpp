@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "h_hostpath.h"
+#include "runtime/l_log.h"
 
 namespace {
 
@@ -89,7 +90,20 @@ int H_SDCARD_nMount(const char* pcSource, const char* pcTarget, const char* pcFs
   fclose(pf);
   acFolder[strcspn(acFolder, "\r\n")] = '\0';
   struct stat st;
-  if (acFolder[0] == '\0' || stat(acFolder, &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (acFolder[0] == '\0') {  // a device without a file system
+    errno = EINVAL;
+    return -1;
+  }
+  // The mount is a symbolic link: a relative folder would be read from the
+  // mount point's folder, not from where the user meant, and the card would
+  // show up empty.
+  if (acFolder[0] != '/') {
+    log_me("H_SDCARD: card folder \"%s\" in %s is not an absolute path: not mounted", acFolder, pcSource);
+    errno = EINVAL;
+    return -1;
+  }
+  if (stat(acFolder, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    log_me("H_SDCARD: card folder \"%s\" in %s is not a folder: not mounted", acFolder, pcSource);
     errno = EINVAL;
     return -1;
   }

@@ -1,7 +1,8 @@
 // Host stand-in of the SD card hardware. A card is a folder; its block
 // devices are plain files under the host root's /dev whose first line names
-// the folder (a second line "ro" marks a write-protected medium, an empty file
-// a device without a FAT file system). Mounting binds the mount point to the
+// the folder by its absolute path (a second line "ro" marks a write-protected
+// medium, an empty file a device without a FAT file system; a relative or
+// missing folder is refused with a log line). Mounting binds the mount point to the
 // folder by a symbolic link, so no root rights are needed. The sysfs entries
 // of the card's host controller are plain folders and files beside them.
 #pragma once
