@@ -17,7 +17,7 @@ namespace {
 }
 }  // namespace
 
-__attribute__((weak)) const FONT_DEF* std_16x17_font_def_ptr = nullptr;
+__attribute__((weak)) std::atomic<const FONT_DEF*> std_16x17_font_def_ptr{nullptr};
 
 __attribute__((weak)) void G_BMP_vSet(const BITMAP*, const COLOR) { vReached("G_BMP_vSet"); }
 
