@@ -39,7 +39,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/t_nvram.h"
 #include "runtime/version.h"
-#include "sonar/s_detect_standin.h"
+#include "sonar/s_detect.h"
 #include "ui/g_truetype.h"
 #include "ui/u_fonts.h"
 #include "ui/t_keyboard.h"
