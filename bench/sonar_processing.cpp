@@ -115,7 +115,15 @@ void BM_FindDepth(benchmark::State& state) {
 BENCHMARK(BM_FindDepth)->Arg(BEAM_LF)->Arg(BEAM_200);
 
 // A whole ping squeezed into a 480-row window, and into a 2048-byte store
-// column (factor 27: 2,037 samples).
+// column (factor 27: 2,037 samples), on the path the processor takes and on
+// the plain group-by-group loop (what a processor without AVX2 runs); the
+// label names the path. On the 8-core AMD EPYC development machine (AVX2 and
+// AVX-512, other builds running; medians of five runs) memcpy takes 0.52 us;
+// the AVX2 path squeezes into the store column in 1.05 us (2.0x memcpy, goal
+// 4x) and into the window in 1.0 us (1.9x); the plain loop takes 3.1-3.6 us
+// (5.9x or more) and 1.5 us (2.9x).
+const char* pcSqueezePath(FRESAMPLE_PATH ePath) { return ePath == FRESAMPLE_PATH::AVX2 ? "avx2" : "plain"; }
+
 void BM_Resample(benchmark::State& state) {
   PING p(N);
   const U32 m = static_cast<U32>(state.range(0));
@@ -124,23 +132,50 @@ void BM_Resample(benchmark::State& state) {
     S_FRESAMPLE_vFastResample(p.tvg.data(), N, N, out.data(), m);
     benchmark::ClobberMemory();
   }
+  state.SetLabel(pcSqueezePath(S_FRESAMPLE_eSqueezePath()));
   Samples(state, N);
 }
 BENCHMARK(BM_Resample)->Arg(480)->Arg(2037);
 
-void BM_Categorize(benchmark::State& state) {
+void BM_ResamplePlain(benchmark::State& state) {
+  PING p(N);
+  const U32 m = static_cast<U32>(state.range(0));
+  std::vector<U8> out(m);
+  for (auto _ : state) {
+    S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, p.tvg.data(), N, N, out.data(), m);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(pcSqueezePath(FRESAMPLE_PATH::PLAIN));
+  Samples(state, N);
+}
+BENCHMARK(BM_ResamplePlain)->Arg(480)->Arg(2037);
+
+// A whole ping coloured with gain 0 and 10 and the last 1,000 samples
+// below the bottom, on the path the processor takes and on the plain loop.
+// On the same machine the AVX-512 VBMI path takes 1.3 us with either gain
+// (2.5x memcpy, goal 4x; it writes twice the bytes memcpy does), the plain
+// loop 15 us (28x), which is also what a processor without VBMI runs.
+const char* pcColourPath(GRAYSCALE_PATH ePath) { return ePath == GRAYSCALE_PATH::AVX512_VBMI ? "avx512vbmi" : "plain"; }
+
+void Categorize(benchmark::State& state, GRAYSCALE_PATH ePath) {
   PING p(N);
   GRAYSCALE_TABLE table{};
   S_GRAYSCALE_vRecalulateGrayScaleTableDirect(&table, POST_PROCESS_BOTTOM_BLACK, 63, 143, 0);
   std::vector<COLOR> out(N);
   const S8 s8Gain = static_cast<S8>(state.range(0));
   for (auto _ : state) {
-    S_GRAYSCALE_vCategorize(p.tvg.data(), out.data(), N, &table, N - 1000, s8Gain);
+    S_GRAYSCALE_vCategorizeOnPath(ePath, p.tvg.data(), out.data(), N, &table, N - 1000, s8Gain);
     benchmark::ClobberMemory();
   }
+  state.SetLabel(pcColourPath(ePath));
   Samples(state, N);
 }
+
+void BM_Categorize(benchmark::State& state) { Categorize(state, S_GRAYSCALE_eCategorizePath()); }
 BENCHMARK(BM_Categorize)->Arg(0)->Arg(10);
+
+void BM_CategorizePlain(benchmark::State& state) { Categorize(state, GRAYSCALE_PATH::PLAIN); }
+BENCHMARK(BM_CategorizePlain)->Arg(0)->Arg(10);
 
 // Both down beams of one ping at 1,000 m through every stage of this chain:
 // two-of-two filter, average, both gain passes, noise removal, bottom search,

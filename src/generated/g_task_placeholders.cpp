@@ -16,7 +16,6 @@ void T_N_PING_vMain() { L_TASK_vPlaceholderMain(12); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_NAV_vMain() { L_TASK_vPlaceholderMain(16); }
 void T_NMEA_vMain() { L_TASK_vPlaceholderMain(19); }
-void T_ALARM_vMain() { L_TASK_vPlaceholderMain(20); }
 void T_PCC_vMain() { L_TASK_vPlaceholderMain(21); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
@@ -24,7 +23,6 @@ void T_TEMP_vMain() { L_TASK_vPlaceholderMain(24); }
 void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
 void T_INLINETEST_vMain() { L_TASK_vPlaceholderMain(26); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
-void T_MMC_vMain() { L_TASK_vPlaceholderMain(28); }
 void T_BRISCA_vMain() { (void)L_TASK_Terminate(0); }
 void T_N_HISTORY_vMain() { L_TASK_vPlaceholderMain(30); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }

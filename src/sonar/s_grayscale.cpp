@@ -4,6 +4,10 @@
 // returns in the white-line colour; the imaging curve maps the clip range onto
 // the 32 imaging colours, strongest first, through a knee, a straight line, an
 // arctangent S-curve or a flattened curve by gamma and contrast.
+// Categorisation is one table lookup per sample; where the processor has
+// AVX-512 VBMI (looked up once, at the first call) byte permutes look up 64
+// samples at a time. The plain loop stays the reference and the path of other
+// processors: AVX2 has no lookup that beats it (its gathers are slower).
 #include "s_grayscale.h"
 
 #include <algorithm>
@@ -13,6 +17,11 @@
 #include <cstring>
 
 #include "runtime/system_state.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define S_GRAYSCALE_X86 1
+#endif
 
 namespace {
 
@@ -221,26 +230,27 @@ void S_GRAYSCALE_vRecalulateGrayScaleTableDirect(GRAYSCALE_TABLE* pTable, POST_P
   }
 }
 
-void S_GRAYSCALE_vCategorize(const U8* pu8ReturnData, COLOR* pCategorizedData, U32 u32Length,
-                             const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStartIndex, S8 s8GainAdjustment) {
-  const U32 s = u32BottomBlackStartIndex;
-  const U32 m = (pTable->ePostProcessMode == POST_PROCESS_BOTTOM_BLACK && s != 0 && s < u32Length) ? s : u32Length;
+namespace {
+
+// Colours the first u32Coloured samples through the table moved by the gain.
+typedef void (*COLOUR_FN)(const U8* pu8In, COLOR* pcolOut, U32 u32Coloured, const COLOR* pcolTable, S8 s8Gain);
+
+void vColourPlain(const U8* pu8In, COLOR* pcolOut, U32 u32Coloured, const COLOR* pcolTable, S8 s8Gain) {
   // With a gain the table is moved once, so the column takes one lookup per
   // sample either way; a zero sample keeps the colour of 0.
-  const COLOR* pcolLookup = pTable->acColor;
+  const COLOR* pcolLookup = pcolTable;
   std::array<COLOR, 256> acGained;
-  if (s8GainAdjustment != 0) {
-    acGained[0] = pTable->acColor[0];
-    for (S32 v = 1; v < 256; ++v)
-      acGained[static_cast<U32>(v)] = pTable->acColor[std::clamp(v + s8GainAdjustment, 0, 255)];
+  if (s8Gain != 0) {
+    acGained[0] = pcolTable[0];
+    for (S32 v = 1; v < 256; ++v) acGained[static_cast<U32>(v)] = pcolTable[std::clamp(v + s8Gain, 0, 255)];
     pcolLookup = acGained.data();
   }
   // Eight samples a pass, their colours stored as two 64-bit words.
   static_assert(std::endian::native == std::endian::little);
   U32 i = 0;
-  for (; i + 8 <= m; i += 8) {
+  for (; i + 8 <= u32Coloured; i += 8) {
     U64 u64In;
-    memcpy(&u64In, pu8ReturnData + i, 8);
+    memcpy(&u64In, pu8In + i, 8);
     const U64 lo = static_cast<U64>(pcolLookup[u64In & 0xFF]) |
                    static_cast<U64>(pcolLookup[(u64In >> 8) & 0xFF]) << 16 |
                    static_cast<U64>(pcolLookup[(u64In >> 16) & 0xFF]) << 32 |
@@ -248,10 +258,157 @@ void S_GRAYSCALE_vCategorize(const U8* pu8ReturnData, COLOR* pCategorizedData, U
     const U64 hi =
         static_cast<U64>(pcolLookup[(u64In >> 32) & 0xFF]) | static_cast<U64>(pcolLookup[(u64In >> 40) & 0xFF]) << 16 |
         static_cast<U64>(pcolLookup[(u64In >> 48) & 0xFF]) << 32 | static_cast<U64>(pcolLookup[u64In >> 56]) << 48;
-    memcpy(pCategorizedData + i, &lo, 8);
-    memcpy(pCategorizedData + i + 4, &hi, 8);
+    memcpy(pcolOut + i, &lo, 8);
+    memcpy(pcolOut + i + 4, &hi, 8);
   }
-  for (; i < m; ++i) pCategorizedData[i] = pcolLookup[pu8ReturnData[i]];
-  const COLOR colBlack = colEntry(GRAYSCALE_BOTTOM_BLACK_ENTRY);
-  for (; i < u32Length; ++i) pCategorizedData[i] = colBlack;
+  for (; i < u32Coloured; ++i) pcolOut[i] = pcolLookup[pu8In[i]];
+}
+
+#ifdef S_GRAYSCALE_X86
+// The byte-permute path holds the 256 colours in eight registers: their low
+// bytes in four (64 colours each) and their high bytes in four. A two-register
+// permute looks up 128 entries for 64 samples at once; the sample's top bit
+// picks the half. The two result bytes are then interleaved into colours.
+#define S_GRAYSCALE_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+struct VBMI_INDICES {
+  alignas(64) U8 au8Even[64];    // bytes 0, 2, ..., 126 of two registers: 64 colours' low bytes
+  alignas(64) U8 au8Odd[64];     // bytes 1, 3, ..., 127: their high bytes
+  alignas(64) U8 au8Spread[64];  // lane k takes samples 8k to 8k + 7 and 32 + 8k to 32 + 8k + 7,
+                                 // so the in-lane unpacks give colours in sample order
+  alignas(64) U8 au8Values[64];  // 0 to 63
+};
+
+constexpr VBMI_INDICES sMakeVbmiIndices() {
+  VBMI_INDICES x{};
+  for (U32 j = 0; j < 64; ++j) {
+    x.au8Even[j] = static_cast<U8>(2 * j);
+    x.au8Odd[j] = static_cast<U8>(2 * j + 1);
+    x.au8Values[j] = static_cast<U8>(j);
+    const U32 u32Lane = j / 16, u32Byte = j % 16;
+    x.au8Spread[j] = static_cast<U8>(u32Byte < 8 ? 8 * u32Lane + u32Byte : 32 + 8 * u32Lane + u32Byte - 8);
+  }
+  return x;
+}
+constexpr VBMI_INDICES s_sVbmiIndices = sMakeVbmiIndices();
+
+// Bytes of a 256-entry plane held in four registers, for 64 indices.
+S_GRAYSCALE_VBMI inline __m512i mLookupPlane(const __m512i aPlane[4], __m512i mIndex, __mmask64 kUpperHalf) {
+  const __m512i mLower = _mm512_permutex2var_epi8(aPlane[0], mIndex, aPlane[1]);
+  const __m512i mUpper = _mm512_permutex2var_epi8(aPlane[2], mIndex, aPlane[3]);
+  return _mm512_mask_blend_epi8(kUpperHalf, mLower, mUpper);
+}
+
+S_GRAYSCALE_VBMI void vColourVbmi(const U8* pu8In, COLOR* pcolOut, U32 u32Coloured, const COLOR* pcolTable, S8 s8Gain) {
+  // The planes come from the table at every call: a rebuild between calls
+  // shows in the next column, and the split costs a few permutes.
+  const __m512i mEven = _mm512_load_si512(s_sVbmiIndices.au8Even);
+  const __m512i mOdd = _mm512_load_si512(s_sVbmiIndices.au8Odd);
+  __m512i aLow[4], aHigh[4];
+  for (U32 j = 0; j < 4; ++j) {
+    const __m512i mFirst = _mm512_loadu_si512(pcolTable + 64 * j);
+    const __m512i mSecond = _mm512_loadu_si512(pcolTable + 64 * j + 32);
+    aLow[j] = _mm512_permutex2var_epi8(mFirst, mEven, mSecond);
+    aHigh[j] = _mm512_permutex2var_epi8(mFirst, mOdd, mSecond);
+  }
+  if (s8Gain != 0) {
+    // The planes are moved once: value v takes the colour of v + gain held
+    // within 0 to 255, and value 0 keeps its own.
+    const S32 s32Step = s8Gain > 0 ? s8Gain : -static_cast<S32>(s8Gain);  // 1 to 128
+    const __m512i mStep = _mm512_set1_epi8(static_cast<char>(s32Step));
+    const __m512i mValues = _mm512_load_si512(s_sVbmiIndices.au8Values);
+    __m512i aMovedLow[4], aMovedHigh[4];
+    for (U32 j = 0; j < 4; ++j) {
+      const __m512i mValue = _mm512_add_epi8(mValues, _mm512_set1_epi8(static_cast<char>(64 * j)));
+      const __m512i mMoved = s8Gain > 0 ? _mm512_maskz_adds_epu8(_mm512_test_epi8_mask(mValue, mValue), mValue, mStep)
+                                        : _mm512_subs_epu8(mValue, mStep);
+      const __mmask64 kUpperHalf = _mm512_movepi8_mask(mMoved);
+      aMovedLow[j] = mLookupPlane(aLow, mMoved, kUpperHalf);
+      aMovedHigh[j] = mLookupPlane(aHigh, mMoved, kUpperHalf);
+    }
+    for (U32 j = 0; j < 4; ++j) {
+      aLow[j] = aMovedLow[j];
+      aHigh[j] = aMovedHigh[j];
+    }
+  }
+  const __m512i mSpread = _mm512_load_si512(s_sVbmiIndices.au8Spread);
+  U32 i = 0;
+  for (; i + 64 <= u32Coloured; i += 64) {
+    const __m512i mSamples = _mm512_maskz_permutexvar_epi8(~0ull, mSpread, _mm512_loadu_si512(pu8In + i));
+    const __mmask64 kUpperHalf = _mm512_movepi8_mask(mSamples);
+    const __m512i mLowBytes = mLookupPlane(aLow, mSamples, kUpperHalf);
+    const __m512i mHighBytes = mLookupPlane(aHigh, mSamples, kUpperHalf);
+    _mm512_storeu_si512(pcolOut + i, _mm512_unpacklo_epi8(mLowBytes, mHighBytes));
+    _mm512_storeu_si512(pcolOut + i + 32, _mm512_unpackhi_epi8(mLowBytes, mHighBytes));
+  }
+  if (i < u32Coloured) {
+    // The last samples under a mask: nothing past the column is read or written.
+    const __mmask64 kLeft = (1ull << (u32Coloured - i)) - 1;
+    const __m512i mSamples = _mm512_maskz_permutexvar_epi8(~0ull, mSpread, _mm512_maskz_loadu_epi8(kLeft, pu8In + i));
+    const __mmask64 kUpperHalf = _mm512_movepi8_mask(mSamples);
+    const __m512i mLowBytes = mLookupPlane(aLow, mSamples, kUpperHalf);
+    const __m512i mHighBytes = mLookupPlane(aHigh, mSamples, kUpperHalf);
+    _mm512_mask_storeu_epi16(pcolOut + i, static_cast<__mmask32>(kLeft), _mm512_unpacklo_epi8(mLowBytes, mHighBytes));
+    _mm512_mask_storeu_epi16(pcolOut + i + 32, static_cast<__mmask32>(kLeft >> 32),
+                             _mm512_unpackhi_epi8(mLowBytes, mHighBytes));
+  }
+}
+#endif
+
+BOOLEAN bPathAvailable(GRAYSCALE_PATH ePath) {
+  switch (ePath) {
+    case GRAYSCALE_PATH::PLAIN:
+      return TRUE;
+    case GRAYSCALE_PATH::AVX512_VBMI:
+#ifdef S_GRAYSCALE_X86
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") ? TRUE : FALSE;
+#else
+      return FALSE;
+#endif
+  }
+  return FALSE;
+}
+
+COLOUR_FN pfColourOn(GRAYSCALE_PATH ePath) {
+#ifdef S_GRAYSCALE_X86
+  if (ePath == GRAYSCALE_PATH::AVX512_VBMI && bPathAvailable(ePath)) return vColourVbmi;
+#endif
+  (void)ePath;
+  return vColourPlain;
+}
+
+GRAYSCALE_PATH eBestPath() {
+  return bPathAvailable(GRAYSCALE_PATH::AVX512_VBMI) ? GRAYSCALE_PATH::AVX512_VBMI : GRAYSCALE_PATH::PLAIN;
+}
+
+void vCategorizeWith(COLOUR_FN pfColour, const U8* pu8ReturnData, COLOR* pCategorizedData, U32 u32Length,
+                     const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStartIndex, S8 s8GainAdjustment) {
+  const U32 s = u32BottomBlackStartIndex;
+  const U32 m = (pTable->ePostProcessMode == POST_PROCESS_BOTTOM_BLACK && s != 0 && s < u32Length) ? s : u32Length;
+  pfColour(pu8ReturnData, pCategorizedData, m, pTable->acColor, s8GainAdjustment);
+  std::fill(pCategorizedData + m, pCategorizedData + u32Length, colEntry(GRAYSCALE_BOTTOM_BLACK_ENTRY));
+}
+
+}  // namespace
+
+void S_GRAYSCALE_vCategorize(const U8* pu8ReturnData, COLOR* pCategorizedData, U32 u32Length,
+                             const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStartIndex, S8 s8GainAdjustment) {
+  static const COLOUR_FN s_pfColour = pfColourOn(eBestPath());
+  vCategorizeWith(s_pfColour, pu8ReturnData, pCategorizedData, u32Length, pTable, u32BottomBlackStartIndex,
+                  s8GainAdjustment);
+}
+
+BOOLEAN S_GRAYSCALE_bPathAvailable(GRAYSCALE_PATH ePath) { return bPathAvailable(ePath); }
+
+GRAYSCALE_PATH S_GRAYSCALE_eCategorizePath() {
+  static const GRAYSCALE_PATH s_ePath = eBestPath();
+  return s_ePath;
+}
+
+void S_GRAYSCALE_vCategorizeOnPath(GRAYSCALE_PATH ePath, const U8* pu8ReturnData, COLOR* pCategorizedData,
+                                   U32 u32Length, const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStartIndex,
+                                   S8 s8GainAdjustment) {
+  vCategorizeWith(pfColourOn(ePath), pu8ReturnData, pCategorizedData, u32Length, pTable, u32BottomBlackStartIndex,
+                  s8GainAdjustment);
 }

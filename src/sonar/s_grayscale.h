@@ -59,3 +59,17 @@ void S_GRAYSCALE_vRecalulateGrayScaleTableDirect(GRAYSCALE_TABLE* pTable, POST_P
 // colour. A non-zero gain moves every non-zero sample, held within 0 to 255.
 void S_GRAYSCALE_vCategorize(const U8* pu8ReturnData, COLOR* pCategorizedData, U32 u32Length,
                              const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStartIndex, S8 s8GainAdjustment);
+
+// The ways categorisation runs: the plain loop anywhere, and 64 samples per
+// step through byte permutes where the processor has AVX-512 VBMI. The
+// widest available is taken at the first call; every path gives the same
+// colours.
+enum class GRAYSCALE_PATH : U32 { PLAIN, AVX512_VBMI };
+[[nodiscard]] BOOLEAN S_GRAYSCALE_bPathAvailable(GRAYSCALE_PATH ePath);
+// The path S_GRAYSCALE_vCategorize takes on this processor.
+[[nodiscard]] GRAYSCALE_PATH S_GRAYSCALE_eCategorizePath();
+// S_GRAYSCALE_vCategorize on one path, for comparing the paths; a path this
+// processor lacks runs the plain loop.
+void S_GRAYSCALE_vCategorizeOnPath(GRAYSCALE_PATH ePath, const U8* pu8ReturnData, COLOR* pCategorizedData,
+                                   U32 u32Length, const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStartIndex,
+                                   S8 s8GainAdjustment);

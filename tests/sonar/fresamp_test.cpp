@@ -122,3 +122,79 @@ TEST(Resample, GroupMaximum) {
     }
   }
 }
+
+namespace {
+
+// Inputs whose group maxima move when a group boundary moves by one sample.
+struct INPUT {
+  const char* pcWhat;
+  std::vector<U8> bytes;
+};
+
+std::vector<INPUT> ShapedInputs(size_t n) {
+  std::vector<INPUT> v;
+  v.push_back({"noise", RandomBytes(n, 51)});
+  // Low noise with sparse peaks of many heights: a peak seen in the wrong
+  // group, or not at all, changes two outputs.
+  INPUT sparse{"sparse peaks", RandomBytes(n, 52, 30)};
+  std::mt19937 rng(53);
+  for (size_t i = 0; i < n; i += 1 + rng() % 23) sparse.bytes[i] = static_cast<U8>(31 + rng() % 225);
+  v.push_back(sparse);
+  // Falling and rising ramps put each group's maximum at its first or its
+  // last sample.
+  INPUT falling{"falling ramp", std::vector<U8>(n)}, rising{"rising ramp", std::vector<U8>(n)};
+  for (size_t i = 0; i < n; ++i) {
+    falling.bytes[i] = static_cast<U8>(255 - i % 251);
+    rising.bytes[i] = static_cast<U8>(i % 253);
+  }
+  v.push_back(falling);
+  v.push_back(rising);
+  return v;
+}
+
+}  // namespace
+
+// Each vector path against the plain loop and the rule, over squeezes with
+// groups of under 8, 8 to 16, 16 to 32 and more samples (and exact multiples
+// at those edges), extents that cut the groups anywhere or run past n, and
+// input and output at odd addresses; nothing outside the output is written.
+TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
+  struct SHAPE {
+    U32 n, m;
+  };
+  const SHAPE aShapes[] = {
+      {55000, 2037},      {55000, 2048},     {55000, 480},  {59999, 2037},     {2048 * 27, 2048},
+      {32 * 64, 64},      {32 * 64 - 1, 64}, {16 * 96, 96}, {16 * 96 + 1, 96}, {8 * 128, 128},
+      {8 * 128 - 1, 128}, {7 * 130, 130},    {2037, 480},   {3000, 200},       {20000, 1000},
+      {12000, 33},        {12000, 31},       {40, 2},       {1000, 999},
+  };
+  const auto inputs = ShapedInputs(60100);
+  constexpr U32 GUARD = 40;
+  U32 u32PathsRun = 0;
+  for (const FRESAMPLE_PATH ePath : {FRESAMPLE_PATH::AVX2}) {
+    if (!S_FRESAMPLE_bPathAvailable(ePath)) continue;
+    ++u32PathsRun;
+    for (const INPUT& input : inputs) {
+      for (const SHAPE& shape : aShapes) {
+        const U32 n = shape.n, m = shape.m;
+        for (const U32 e : {n, n + 1, n + 60, n - 1, n / 2, n / 2 + 17, (n / m) * 40 + 3, 1u, 0u}) {
+          for (const U32 u32Offset : {0u, 1u, 5u}) {
+            const U8* pu8In = input.bytes.data() + u32Offset;
+            std::vector<U8> want(m + 2 * GUARD, 0xA5), got(want);
+            S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, pu8In, n, e, want.data() + GUARD, m);
+            S_FRESAMPLE_vFastResampleOnPath(ePath, pu8In, n, e, got.data() + GUARD + u32Offset, m);
+            got.erase(got.begin(), got.begin() + u32Offset);
+            got.resize(want.size(), 0xA5);
+            ASSERT_EQ(got, want) << input.pcWhat << " path " << static_cast<U32>(ePath) << " n " << n << " e " << e
+                                 << " m " << m << " offset " << u32Offset;
+          }
+          // The plain loop itself follows the rule on these inputs.
+          std::vector<U8> plain(m);
+          S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, input.bytes.data(), n, e, plain.data(), m);
+          ASSERT_EQ(plain, Reference(input.bytes, n, e, m)) << input.pcWhat << " n " << n << " e " << e << " m " << m;
+        }
+      }
+    }
+  }
+  if (u32PathsRun == 0) GTEST_SKIP() << "this processor has no vector path of the squeeze";
+}

@@ -3,6 +3,7 @@
 // categorisation with gain and bottom black.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/h_database.h"
@@ -304,6 +305,13 @@ TEST_F(Grayscale, CategorizeWithGainAndBottomBlack) {
         ASSERT_EQ(bBlack, i >= u32Coloured) << c.pcWhat;
       }
       EXPECT_EQ(out[n], 0x5555) << c.pcWhat;
+      // Every path this processor has follows the same rule.
+      for (const GRAYSCALE_PATH ePath : {GRAYSCALE_PATH::PLAIN, GRAYSCALE_PATH::AVX512_VBMI}) {
+        if (!S_GRAYSCALE_bPathAvailable(ePath)) continue;
+        std::vector<COLOR> onPath(n + 4, 0x5555);
+        S_GRAYSCALE_vCategorizeOnPath(ePath, data.data(), onPath.data(), n, &t, c.u32Black, c.s8Gain);
+        ASSERT_EQ(onPath, out) << c.pcWhat << " n " << n << " path " << static_cast<U32>(ePath);
+      }
     }
   }
   // The documented gain cases.
@@ -315,4 +323,80 @@ TEST_F(Grayscale, CategorizeWithGainAndBottomBlack) {
   EXPECT_EQ(acOut[1], 1255);
   S_GRAYSCALE_vCategorize(au8In + 2, acOut + 2, 1, &t, 0, -20);
   EXPECT_EQ(acOut[2], 1000);
+}
+
+namespace {
+
+// Samples that hold every value 0 to 255 in bytes 0 to 255 and again in
+// bytes 256 to 511, each time in a shuffled order, then seeded noise.
+std::vector<U8> EveryValueThenNoise(size_t n, unsigned seed) {
+  std::vector<U8> v = RandomBytes(n, seed);
+  std::mt19937 rng(seed);
+  for (U32 u32Copy = 0; u32Copy < 2; ++u32Copy) {
+    std::vector<U8> values(256);
+    for (U32 i = 0; i < 256; ++i) values[i] = static_cast<U8>(i);
+    std::shuffle(values.begin(), values.end(), rng);
+    std::copy(values.begin(), values.end(), v.begin() + 256 * u32Copy);
+  }
+  return v;
+}
+
+}  // namespace
+
+// Each vector path against the plain loop: every sample value, every gain,
+// black starts at 0, inside, at and past the length, lengths around the
+// 64-sample step, and input and output at odd addresses; nothing outside the
+// column is written.
+TEST_F(Grayscale, EveryPathColoursAsThePlainLoop) {
+  gCOLOR_pcolColorTable[GRAYSCALE_BOTTOM_BLACK_ENTRY] = 0xB1AC;
+  // Colours whose two bytes both vary, so a byte taken from the wrong plane
+  // or the wrong half of the table shows.
+  GRAYSCALE_TABLE t{};
+  const auto colours = RandomBytes(512, 41);
+  for (U32 v = 0; v < 256; ++v) t.acColor[v] = static_cast<COLOR>(colours[2 * v] | colours[2 * v + 1] << 8);
+  const auto data = EveryValueThenNoise(1200, 42);
+  struct SHAPE {
+    U32 u32Length, u32Black;
+    POST_PROCESS_MODE eMode;
+  };
+  const SHAPE aShapes[] = {
+      {1, 0, POST_PROCESS_NONE},
+      {5, 0, POST_PROCESS_BOTTOM_BLACK},
+      {63, 0, POST_PROCESS_NONE},
+      {64, 64, POST_PROCESS_BOTTOM_BLACK},
+      {65, 64, POST_PROCESS_BOTTOM_BLACK},
+      {127, 1, POST_PROCESS_BOTTOM_BLACK},
+      {128, 90, POST_PROCESS_NONE},
+      {256, 0, POST_PROCESS_BOTTOM_BLACK},
+      {300, 150, POST_PROCESS_BOTTOM_BLACK},
+      {480, 479, POST_PROCESS_BOTTOM_BLACK},
+      {1003, 1003, POST_PROCESS_BOTTOM_BLACK},
+      {1003, 5000, POST_PROCESS_BOTTOM_BLACK},
+      {1100, 517, POST_PROCESS_INVERSE},
+      {1100, 517, POST_PROCESS_BOTTOM_BLACK},
+  };
+  constexpr U32 GUARD = 40;
+  U32 u32PathsRun = 0;
+  for (const GRAYSCALE_PATH ePath : {GRAYSCALE_PATH::AVX512_VBMI}) {
+    if (!S_GRAYSCALE_bPathAvailable(ePath)) continue;
+    ++u32PathsRun;
+    for (const SHAPE& shape : aShapes) {
+      t.ePostProcessMode = shape.eMode;
+      for (S32 s32Gain = -128; s32Gain <= 127; ++s32Gain) {
+        const S8 s8Gain = static_cast<S8>(s32Gain);
+        const U32 u32Offset = static_cast<U32>(s32Gain + 128) % 7;  // input and output off their alignment
+        const U8* pu8In = data.data() + u32Offset;
+        std::vector<COLOR> want(shape.u32Length + 2 * GUARD, 0x5A5A), got(want);
+        S_GRAYSCALE_vCategorizeOnPath(GRAYSCALE_PATH::PLAIN, pu8In, want.data() + GUARD, shape.u32Length, &t,
+                                      shape.u32Black, s8Gain);
+        S_GRAYSCALE_vCategorizeOnPath(ePath, pu8In, got.data() + GUARD + u32Offset % 3, shape.u32Length, &t,
+                                      shape.u32Black, s8Gain);
+        got.erase(got.begin(), got.begin() + u32Offset % 3);
+        got.resize(want.size(), 0x5A5A);
+        ASSERT_EQ(got, want) << "path " << static_cast<U32>(ePath) << " length " << shape.u32Length << " black "
+                             << shape.u32Black << " gain " << s32Gain << " offset " << u32Offset;
+      }
+    }
+  }
+  if (u32PathsRun == 0) GTEST_SKIP() << "this processor has no vector path of categorisation";
 }
