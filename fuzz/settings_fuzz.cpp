@@ -3,7 +3,8 @@
 // (TOLVEX_CWD) as chunks, each appended to one file:
 //   file index (1 byte, modulo the number of files), repeat count (2 bytes,
 //   little-endian, 0 counts as 1), length n (2 bytes), then n bytes
-// so that a short input can describe the full-size entries file. The task's
+// so that a short input can describe the full-size entries file (the seeds
+// of sound stores come from build/fuzz/settings_seed). The task's
 // start then loads the store into a fresh settings database and the two data
 // blocks are read as other tasks ask for them; the input must neither end the
 // unit (a fatal error resets it) nor leak a pool block.

@@ -29,6 +29,10 @@ void* U_NETWORKDEST_pvNew() {
   return p;
 }
 
+void U_NETWORKDEST_pvFree(void* pThis) {
+  if (pThis != nullptr) H_MEMORY_vFree(pThis);
+}
+
 BOOLEAN U_NETWORKDEST_bRegisterNetworkDestination(void* pThis, const GMSG_ADDRESS* pMsgAddress, BOOLEAN bRegister,
                                                   U32 u32UserData) {
   auto* p = static_cast<NetworkDestinationsType*>(pThis);
@@ -72,4 +76,15 @@ GMSG_ADDRESS* U_NETWORKDEST_gapNext(void* pThis, U32* pu32Index, U32* pu32UserDa
   }
   if (*pu32Index < NETWORK_DESTINATIONS_MAX) *pu32Index = NETWORK_DESTINATIONS_MAX;
   return nullptr;
+}
+
+void U_NETWORKDEST_vFindUserData(void* pThis, U32 u32ClientIP, U32* pu32UserData) {
+  auto* p = static_cast<NetworkDestinationsType*>(pThis);
+  if (p == nullptr || pu32UserData == nullptr || u32ClientIP == 0) return;
+  for (U32 i = 0; i < NETWORK_DESTINATIONS_MAX; ++i) {
+    if (p->slot[i].MsgAddressType == GMSG_ADDRESS_SOCKET && p->slot[i].u.Socket.u32Address == u32ClientIP) {
+      *pu32UserData = p->userData[i];
+      return;
+    }
+  }
 }

@@ -1,7 +1,8 @@
 // Network destination sets: the peers (at most 20) to which a serving task
-// sends its data, each with one word of the server's own. A set belongs to
-// the task that serves from it and has no lock; it is handed around as an
-// untyped pointer. Only socket addresses are kept.
+// sends its data, each with one word of the server's own (which stream,
+// which source, which request). A set belongs to the task that serves from it
+// and has no lock; it is handed around as an untyped pointer. Only socket
+// addresses are kept: a free slot holds the null address 0.0.0.0, port 0.
 #pragma once
 
 #include "runtime/gmsg.h"
@@ -19,6 +20,8 @@ constexpr U32 U_NETWORKDEST_ANY_USER_DATA = 0xFFFFFFFFu;
 
 // A new set from the block pools, every slot free; null when no block could be had.
 [[nodiscard]] void* U_NETWORKDEST_pvNew();
+// Gives the set back to the pools; nothing for none.
+void U_NETWORKDEST_pvFree(void* pThis);
 
 // Adding: TRUE without change when a slot already holds the address with the
 // same word; else the first free slot takes both (TRUE); FALSE when all are
@@ -33,3 +36,8 @@ constexpr U32 U_NETWORKDEST_ANY_USER_DATA = 0xFFFFFFFFu;
 // address (inside the set) is returned. Null when none is left (the index
 // then points past the end) or for no set (nothing touched). Start at 0.
 [[nodiscard]] GMSG_ADDRESS* U_NETWORKDEST_gapNext(void* pThis, U32* pu32Index, U32* pu32UserData);
+
+// The word of the first slot, counted from 0, whose IPv4 address (network
+// byte order) is u32ClientIP, whatever its port; *pu32UserData is left as it
+// is when none matches. Address 0 is never looked up: free slots carry it.
+void U_NETWORKDEST_vFindUserData(void* pThis, U32 u32ClientIP, U32* pu32UserData);

@@ -29,6 +29,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "navdb/t_nav_standin.h"
+#include "platform/host/h_sdcard.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_snapshot.h"
 #include "platform/u_movinand.h"
@@ -110,7 +111,8 @@ bool bIsFolder(const char* pcPath) { return FS_GetFileAttributes(pcPath) == FS_A
 bool bStatSlot(S32 s32Slot, struct statvfs* pStat) {
   if (!bSlot(s32Slot)) return false;
   char acMount[U_FILE_NAME_SIZE];
-  return bCardPath(static_cast<U32>(s32Slot), "", acMount, sizeof acMount) && statvfs(acMount, pStat) == 0;
+  return bCardPath(static_cast<U32>(s32Slot), "", acMount, sizeof acMount) &&
+         H_SDCARD_nStatvfs(static_cast<U32>(s32Slot), acMount, pStat) == 0;
 }
 
 // Free blocks needed for the sizes: 1 plus each rounded up to whole blocks.

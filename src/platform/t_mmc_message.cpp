@@ -182,6 +182,13 @@ void T_MMC_vSetMessage(SAVE_STATUS eStatus, const char* pcFileName) {
 
 void T_MMC_vSetStatus(SAVE_STATUS eStatus) { T_MMC_vSetMessage(eStatus, nullptr); }
 
+BOOLEAN T_MMC_bChangeStatus(SAVE_STATUS eFrom, SAVE_STATUS eTo) {
+  std::lock_guard<std::mutex> g(s_lock);
+  if (s_msg.eSuccess != eFrom) return FALSE;
+  s_msg.eSuccess = eTo;
+  return TRUE;
+}
+
 SAVE_STATUS T_MMC_eGetStatus() {
   std::lock_guard<std::mutex> g(s_lock);
   return s_msg.eSuccess;

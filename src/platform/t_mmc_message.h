@@ -45,6 +45,8 @@ constexpr U32 T_MMC_IMPORT_MESSAGE_MILLIS = 10000;
 void T_MMC_vSetMessage(SAVE_STATUS eStatus, const char* pcFileName);
 void T_MMC_vSetStatus(SAVE_STATUS eStatus);
 [[nodiscard]] SAVE_STATUS T_MMC_eGetStatus();
+// The status becomes eTo only while it is eFrom; TRUE when it changed.
+BOOLEAN T_MMC_bChangeStatus(SAVE_STATUS eFrom, SAVE_STATUS eTo);
 // Puts the message layer up (once) and starts its time anew.
 void T_MMC_vShowMessage();
 // Status and name, then the layer, in one step.

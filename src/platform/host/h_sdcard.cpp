@@ -21,6 +21,8 @@ namespace {
 constexpr size_t PATH_SIZE = 512;
 std::atomic<int> s_nUmountBusy{0};
 std::atomic<int> s_nUmountCalls{0};
+constexpr U32 SLOTS = 2;
+std::atomic<S64> s_as64FreeBytes[SLOTS] = {-1, -1};
 
 // mkdir -p of a real path.
 bool bMakeFolders(const char* pcPath) {
@@ -149,6 +151,17 @@ int H_SDCARD_nUmount(const char* pcTarget) {
   return 0;
 }
 
+int H_SDCARD_nStatvfs(U32 u32Slot, const char* pcPath, struct statvfs* pStat) {
+  const int n = statvfs(pcPath, pStat);
+  if (n != 0 || u32Slot >= SLOTS) return n;
+  const S64 s64Free = s_as64FreeBytes[u32Slot].load();
+  if (s64Free >= 0 && pStat->f_frsize > 0) {
+    pStat->f_bavail = static_cast<fsblkcnt_t>(static_cast<U64>(s64Free) / pStat->f_frsize);
+    pStat->f_bfree = pStat->f_bavail;
+  }
+  return 0;
+}
+
 BOOLEAN H_SDCARD_bEnsureFolder(const char* pcBoardPath) {
   char ac[PATH_SIZE];
   return bResolve(pcBoardPath, ac) && bMakeFolders(ac) ? TRUE : FALSE;
@@ -200,3 +213,7 @@ void H_SDCARD_vSetUmountBusy(int nTimes) { s_nUmountBusy.store(nTimes); }
 
 int H_SDCARD_nUmountBusyLeft() { return s_nUmountBusy.load(); }
 int H_SDCARD_nUmountCalls() { return s_nUmountCalls.load(); }
+
+void H_SDCARD_vSetFreeBytes(U32 u32Slot, S64 s64Bytes) {
+  if (u32Slot < SLOTS) s_as64FreeBytes[u32Slot].store(s64Bytes < 0 ? -1 : s64Bytes);
+}

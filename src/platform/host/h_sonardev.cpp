@@ -23,6 +23,9 @@ constexpr U32 MAX_SAMPLES = 55050;  // noise and echo of one channel in the larg
 constexpr U32 CHANNELS = 3;
 constexpr U32 COURSE_MICROS_PER_COUNT = 20000;
 constexpr U32 DEFAULT_LISTEN_NANOS = 26000;
+// A program without samples (the null program, or none) still takes one idle
+// cycle of the coprocessor, so that a loop of null pings does not spin.
+constexpr U32 IDLE_CYCLE_NANOS = 20000000;
 constexpr U32 DEFAULT_SEED = 12345;
 constexpr U16 DEFAULT_ANALOGUE[3] = {512, 300, 700};
 
@@ -53,6 +56,10 @@ U32 s_u32ListenNanos = DEFAULT_LISTEN_NANOS;
 U16 s_au16Analogue[3] = {DEFAULT_ANALOGUE[0], DEFAULT_ANALOGUE[1], DEFAULT_ANALOGUE[2]};
 U32 s_u32Seed = DEFAULT_SEED;
 U32 s_u32Blocks = 0;
+U32 s_u32Programs = 0;
+BOOLEAN s_bRepeatBlock = FALSE;
+U8 s_au8LastBlock[HEAD_SIZE + SEQUENCE_SIZE + CHANNELS * MAX_SAMPLES + ANALOGUE_SIZE];
+size_t s_nLastBlock = 0;
 U64 s_u64CourseMicros = 0;
 H_SONARECHO_SCENE s_sScene;
 H_SONARDEV_INVERSE_GAIN s_pfInverse = nullptr;
@@ -176,6 +183,7 @@ SONARDEV_FAULT eFaultNow() {
 
 void vListenDelay(U32 u32Samples, U32 u32Nanos) {
   const U64 u64Listen = static_cast<U64>(u32Nanos) * u32Samples;
+  if (u64Listen == 0) return;  // a zero sleep would still cost the timer slack
   timespec ts{static_cast<time_t>(u64Listen / 1000000000u), static_cast<long>(u64Listen % 1000000000u)};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
@@ -209,6 +217,7 @@ long H_SONARDEV_nWrite(int nFd, const void* pvData, size_t nLength) {
   s_nProgram = nLength < PROGRAM_SIZE ? nLength : PROGRAM_SIZE;
   std::memcpy(s_au8Program, pvData, s_nProgram);
   s_nNextSequence = 0;
+  ++s_u32Programs;
   return static_cast<long>(nLength);
 }
 
@@ -231,14 +240,29 @@ long H_SONARDEV_nRead(int nFd, void* pvBuffer, size_t nLength) {
     u32ListenNanos = s_u32ListenNanos;
   }
   // The coprocessor answers once the echoes of the whole range are in.
-  vListenDelay(u32Noise + u32Echo, u32ListenNanos);
+  if (u32Noise + u32Echo == 0 && u32ListenNanos != 0) {
+    vListenDelay(1, IDLE_CYCLE_NANOS);
+  } else {
+    vListenDelay(u32Noise + u32Echo, u32ListenNanos);
+  }
   std::lock_guard<std::mutex> g(s_Lock);
   if (eFault == SONARDEV_FAULT::ShortRead) {
     const size_t n = nLength < 4 ? nLength : 4;
     std::memset(pvBuffer, 0, n);
     return static_cast<long>(n);
   }
-  const size_t nBlock = nBuildBlock(au8Seq, u32Noise, u32Echo, static_cast<U8*>(pvBuffer), nLength);
+  size_t nBlock = 0;
+  if (s_bRepeatBlock && s_nLastBlock == nBlockSize(u32Noise, u32Echo) &&
+      std::memcmp(s_au8LastBlock + HEAD_SIZE, au8Seq, SEQUENCE_SIZE) == 0) {
+    nBlock = s_nLastBlock;
+    std::memcpy(pvBuffer, s_au8LastBlock, nLength < nBlock ? nLength : nBlock);
+  } else {
+    nBlock = nBuildBlock(au8Seq, u32Noise, u32Echo, static_cast<U8*>(pvBuffer), nLength);
+    if (s_bRepeatBlock && nLength >= nBlock) {
+      std::memcpy(s_au8LastBlock, pvBuffer, nBlock);
+      s_nLastBlock = nBlock;
+    }
+  }
   s_u64CourseMicros += static_cast<U64>(u32Noise + u32Echo) * H_SONARECHO_SAMPLE_US;
   ++s_u32Blocks;
   ++s_nNextSequence;
@@ -285,6 +309,17 @@ U32 H_SONARDEV_u32BlocksRead() {
   return s_u32Blocks;
 }
 
+void H_SONARDEV_vSetRepeatBlock(BOOLEAN bRepeat) {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_bRepeatBlock = bRepeat;
+  s_nLastBlock = 0;
+}
+
+U32 H_SONARDEV_u32ProgramsWritten() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  return s_u32Programs;
+}
+
 void H_SONARDEV_vSetScene(const H_SONARECHO_SCENE& scene) {
   std::lock_guard<std::mutex> g(s_Lock);
   s_sScene = scene;
@@ -320,6 +355,9 @@ void H_SONARDEV_vReset() {
   for (int a = 0; a < 3; ++a) s_au16Analogue[a] = DEFAULT_ANALOGUE[a];
   s_u32Seed = DEFAULT_SEED;
   s_u32Blocks = 0;
+  s_u32Programs = 0;
+  s_bRepeatBlock = FALSE;
+  s_nLastBlock = 0;
   s_u64CourseMicros = 0;
   s_sScene = H_SONARECHO_SCENE{};
   s_pfInverse = nullptr;

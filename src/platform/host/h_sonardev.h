@@ -40,6 +40,7 @@ void H_SONARDEV_vSetFault(SONARDEV_FAULT eFault, U32 u32AfterReads = 0);
 // Copies the last program written into pu8Out; its length (0 before any).
 [[nodiscard]] size_t H_SONARDEV_nLastProgram(U8* pu8Out, size_t nOut);
 // Listen time per sample in nanoseconds (26,000 by default; 0: answer at once).
+// A program without samples takes a 20 ms idle cycle unless this is 0.
 void H_SONARDEV_vSetListenNanosPerSample(U32 u32Nanos);
 // The three raw analogue readings sent at the end of every block.
 void H_SONARDEV_vSetAnalogue(U16 u16Ad00, U16 u16Ad02, U16 u16Ad05);
@@ -47,6 +48,11 @@ void H_SONARDEV_vSetAnalogue(U16 u16Ad00, U16 u16Ad02, U16 u16Ad05);
 [[nodiscard]] size_t H_SONARDEV_nNextBlockSize();
 // Blocks delivered since the last reset.
 [[nodiscard]] U32 H_SONARDEV_u32BlocksRead();
+// TRUE: a read of the same sequence answers with a copy of the block built
+// last, so that a benchmark measures the reader and not the echo model.
+void H_SONARDEV_vSetRepeatBlock(BOOLEAN bRepeat);
+// Programs written since the last reset.
+[[nodiscard]] U32 H_SONARDEV_u32ProgramsWritten();
 // The water the transducer looks into (default: a connected transducer over
 // the course, no fish).
 void H_SONARDEV_vSetScene(const H_SONARECHO_SCENE& scene);
