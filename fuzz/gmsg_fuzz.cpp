@@ -1,20 +1,16 @@
 // libFuzzer target: random bytes as a message body for each descriptor
 // family, as a whole message handed over by the packet transport, and as a
-// TCP stream delivered in pieces as segments arrive and read message by
-// message; every message is dispatched through a table. Nothing may read past the input,
+// TCP stream delivered in pieces as segments arrive and reassembled message
+// by message as the socket task does; every message is dispatched through a
+// table. Nothing may read past the input,
 // leak pool blocks or end the process.
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <cstring>
-#include <thread>
 
+#include "generated/g_mutexes.h"
 #include "runtime/database_msg.h"
 #include "runtime/datatype.h"
 #include "runtime/gmsg.h"
@@ -89,86 +85,11 @@ void vDecodeBody(const G_DATA_TYPE* p, const U8* data, size_t size) {
   delete[] pu8;
 }
 
-// Writes a stream in pieces, each only once the reader has taken all of the
-// one before, as TCP segments arrive; the piece sizes cycle through a table
-// chosen by the first byte. Ends the stream when done or the reader is gone.
-// One thread serves every input (a thread per input would cost more than the
-// input itself).
-class PIECE_WRITER {
- public:
-  PIECE_WRITER() : m_Thread([this] { vRun(); }) {}
-  ~PIECE_WRITER() {
-    {
-      std::lock_guard<std::mutex> g(m_Lock);
-      m_bStop = true;
-    }
-    m_Cond.notify_all();
-    m_Thread.join();
-  }
-  void vStart(int fdWrite, int fdRead, const U8* data, size_t size) {
-    std::lock_guard<std::mutex> g(m_Lock);
-    m_Job = {fdWrite, fdRead, data, size};
-    m_bReaderDone = false;
-    m_bBusy = true;
-    m_Cond.notify_all();
-  }
-  // The reader has stopped: the writer gives up and the call waits for it.
-  void vFinish() {
-    m_bReaderDone = true;
-    std::unique_lock<std::mutex> g(m_Lock);
-    m_Cond.wait(g, [this] { return !m_bBusy; });
-  }
-
- private:
-  struct JOB {
-    int fdWrite;
-    int fdRead;
-    const U8* data;
-    size_t size;
-  };
-  void vRun() {
-    std::unique_lock<std::mutex> g(m_Lock);
-    for (;;) {
-      m_Cond.wait(g, [this] { return m_bStop || m_bBusy; });
-      if (m_bStop) return;
-      const JOB job = m_Job;
-      g.unlock();
-      vWrite(job);
-      g.lock();
-      m_bBusy = false;
-      m_Cond.notify_all();
-    }
-  }
-  void vWrite(const JOB& job) {
-    static constexpr size_t s_anPieces[][4] = {
-        {65536, 65536, 65536, 65536}, {1, 71, 72, 4096}, {72, 1, 2, 3}, {36, 36, 50, 7}, {80, 80, 80, 80},
-    };
-    const size_t* pnPiece = s_anPieces[job.size > 0 ? job.data[0] % 5 : 0];
-    size_t nDone = 0;
-    for (int k = 0; nDone < job.size && !m_bReaderDone; ++k) {
-      int nQueued = 1;
-      while (!m_bReaderDone && ioctl(job.fdRead, FIONREAD, &nQueued) == 0 && nQueued > 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-      }
-      if (m_bReaderDone) break;
-      const size_t nPiece = std::min(pnPiece[k % 4], job.size - nDone);
-      const ssize_t n = send(job.fdWrite, job.data + nDone, nPiece, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      nDone += static_cast<size_t>(n);
-    }
-    shutdown(job.fdWrite, SHUT_WR);
-  }
-
-  std::mutex m_Lock;
-  std::condition_variable m_Cond;
-  JOB m_Job{};
-  std::atomic<bool> m_bReaderDone{false};
-  bool m_bBusy = false;
-  bool m_bStop = false;
-  std::thread m_Thread;
+// Piece sizes of a stream as TCP segments might cut it, cycled; the first
+// byte picks the row.
+constexpr size_t s_anPieces[][4] = {
+    {65536, 65536, 65536, 65536}, {1, 71, 72, 4096}, {72, 1, 2, 3}, {36, 36, 50, 7}, {80, 80, 80, 80},
 };
-
-PIECE_WRITER* s_pWriter = nullptr;
 
 // Free blocks of every pool: the same before and after each input.
 S64 s64FreeBlocks() {
@@ -183,8 +104,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static const U8 au8Key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   U_IPCRYPT_vSetDataKey(au8Key);
   opt_nolog = TRUE;
-  static PIECE_WRITER s_Writer;
-  s_pWriter = &s_Writer;
   return 0;
 }
 
@@ -206,19 +125,37 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size) {
     (void)GMSG_bFree(&info);
   }
 
-  // 3. The bytes as a stream that then ends, read message by message.
+  // 3. The bytes as a TCP stream arriving in pieces, read as the socket task
+  // reads a connection each time it is readable (what has arrived, no
+  // waiting), replies matched and every message dispatched; then the peer
+  // ends the stream.
   int fd[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, fd) == 0) {
-    s_pWriter->vStart(fd[1], fd[0], data, size);
     GSOCKET s{};
     s.nSocket = fd[0];
-    for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) {
-      info.Header.u32MsgFlags &= ~GMSG_FLAG_REQUEST;
-      (void)GMSG_bHandleMsg(&mb, &info);
-      (void)GMSG_bFree(&info);
+    GMSG_RX rx{};
+    mb.MsgRequestInfo.RequestMutex = RES_NAV;
+    const size_t* pnPiece = s_anPieces[data[0] % 5];
+    size_t nDone = 0;
+    for (int k = 0;; ++k) {
+      const bool bEnded = nDone >= size;
+      if (!bEnded) {
+        const ssize_t n = send(fd[1], data + nDone, std::min(pnPiece[k % 4], size - nDone), MSG_DONTWAIT);
+        if (n > 0) nDone += static_cast<size_t>(n);
+      } else {
+        shutdown(fd[1], SHUT_WR);
+      }
+      GMSG_RX_RESULT e;
+      while ((e = GMSG_eReceiveStep(&s, &rx, &info)) == GMSG_RX_RESULT::COMPLETE) {
+        (void)GMSG_bMatchReply(&mb, &info);
+        info.Header.u32MsgFlags &= ~GMSG_FLAG_REQUEST;
+        (void)GMSG_bHandleMsg(&mb, &info);
+        (void)GMSG_bFree(&info);
+      }
+      if (e != GMSG_RX_RESULT::PARTIAL) break;
+      if (bEnded) __builtin_trap();  // the end of the stream went unnoticed
     }
-    shutdown(fd[0], SHUT_RDWR);  // a writer blocked in a send learns the reader is gone
-    s_pWriter->vFinish();
+    GMSG_vClearRx(&rx);
     close(fd[0]);
     close(fd[1]);
   }
