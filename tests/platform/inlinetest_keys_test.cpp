@@ -72,9 +72,11 @@ class InlineTestKeypad : public InlineTest {
   // A whole press and release of the key expected at this step.
   static void PressAndRelease(const PAD_KEY& k, U32 u32Step) {
     Push(k.u16Code, true);
-    if (!k.bView) EXPECT_TRUE(WaitFor([&] { return Step() == u32Step + 1; }, 5000)) << k.pcName << " press";
+    if (!k.bView) {
+      EXPECT_TRUE(WaitFor([&] { return Step() == u32Step + 1; }, 5000)) << k.pcName << " press";
+    }
     Push(k.u16Code, false);
-    EXPECT_TRUE(WaitFor([&] { return Step() == u32Step + 2 || Step() == 0; }, 5000)) << k.pcName << " release";
+    EXPECT_TRUE(WaitFor([&] { return Step() == u32Step + 2; }, 5000)) << k.pcName << " release";
   }
 };
 
