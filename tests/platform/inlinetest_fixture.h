@@ -201,10 +201,18 @@ class InlineTest : public ::testing::Test {
   }
 
   // The test PC's "?" (after a line end, as the channel task wants) and the
-  // task's answer once the run is set up.
+  // task's answer once the run is set up. The port's claim reaches the
+  // channel task by message, after the task published its mailbox, so the
+  // test PC repeats "?" until the run answers; a "?" during the run is
+  // ignored.
   void StartRun() {
-    m_lines.Write(0, "\r?");
-    ASSERT_EQ(m_lines.Read(0, 6, 20000), "#ACK\n\r");
+    std::string s;
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (s.size() < 6 && std::chrono::steady_clock::now() < tEnd) {
+      m_lines.Write(0, "\r?");
+      s += m_lines.Read(0, 6 - s.size(), 300);
+    }
+    ASSERT_EQ(s, "#ACK\n\r");
   }
   // Sends a line and the sync line after it, and returns what came back
   // before the reset's answer; so a reply of nothing reads as "".
