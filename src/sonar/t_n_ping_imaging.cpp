@@ -350,7 +350,11 @@ void vReadAndHandOn(IMAGING_CYCLE* pCycle, PING_DESCRIPTOR* const apPing[CHANNEL
         const timespec ts{static_cast<time_t>(opt_sleeper / 1000000), static_cast<long>(opt_sleeper % 1000000) * 1000};
         (void)nanosleep(&ts, nullptr);
       }
-      (void)S_SYNTHSIM_fSynthesizeReturn(p);
+      // Without a recorded ping to give there is nothing to show.
+      if (S_SYNTHSIM_fSynthesizeReturn(p) == SYNTHSIM_NOT_FILLED || p->Beam == BEAM_NONE) {
+        T_N_PING_vReturnDescriptor(p, "Couldn't return descriptor to queue");
+        continue;
+      }
       p->u8NoiseLevel = 0;
       p->u8PeakNoiseLevel = 0;
     }
