@@ -26,3 +26,13 @@ mkdir -p "$OUT/seeds-nmea"
 printf '\x00$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n' > "$OUT/seeds-nmea/text"
 printf '\x00\xb5\x62\x01\x02\x1c\x00%028d\x00\x00' 0 > "$OUT/seeds-nmea/ubx"
 "$OUT/nmea_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=1024 -timeout=10 "$OUT/seeds-nmea" 2>&1 | tail -n 2
+# The unit network's ping stream: a whole one-part message in a multi-packet
+# slot; a 2D ping of four samples (its image padded with "0" bytes); the
+# structured ping of three samples.
+mkdir -p "$OUT/seeds-sudp_reassembly_fuzz" "$OUT/seeds-ping_stream_fuzz" "$OUT/seeds-structured_ping_fuzz"
+printf '\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x64\x00\x00\x00' > "$OUT/seeds-sudp_reassembly_fuzz/part"
+printf '\x00\x01\x00\x0c\x01\x04\x00\x00\x00%0268d\x11\x22\x33\x44' 0 > "$OUT/seeds-ping_stream_fuzz/ping"
+printf '\x01\x00\x00\x00\x01\x00\x0c\x01\x03\x00\x00\x00\x5a\x80\xff\x00\x1a\x00\x00\x00\x64\x00\x00\x00\x01\x00\x00\x00\x01\x10\x27\x00\x00\x20\x4e\x00\x00\x00\x00\xa0\x41\x00\x00\x00\x00\x04\x09\x01\x40\x0d\x03\x00\xe8\x03\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00' > "$OUT/seeds-structured_ping_fuzz/ping"
+for t in sudp_reassembly_fuzz ping_stream_fuzz structured_ping_fuzz; do
+  "$OUT/$t" -runs="${FUZZ_RUNS:-20000}" -max_len=8192 -timeout=10 "$OUT/seeds-$t" 2>&1 | tail -n 2
+done

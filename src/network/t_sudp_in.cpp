@@ -308,7 +308,7 @@ void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* s, const U8* pu8Datagram
       vCount(s_Stats.u32NoMemory);
       return;
     }
-    memcpy(pu8, pu8Datagram, u32Length);
+    if (u32Length != 0) memcpy(pu8, pu8Datagram, u32Length);
     T_SUDP_IN_vSendToClient(s, pu8, u32Length);
     return;
   }

@@ -42,8 +42,8 @@ extern const G_DATA_TYPE DT_PING_DESCRIPTOR;
 // The structured ping's body: 63 bytes and the N samples.
 constexpr U32 STRUCTURED_PING_FIXED_BYTES = 63;
 // Decodes a body of exactly 63 + N bytes, N at most 55,000; the descriptor's
-// sample pointer points into the body, its TVG pointer is null and its fish
-// list empty. FALSE for anything else.
+// sample pointer points into the body, its TVG pointer is null, its fish
+// list empty and its truth values 0 or 1. FALSE for anything else.
 [[nodiscard]] BOOLEAN T_N_PING_bDecodeStructuredPing(const U8* pu8Body, U32 u32Length, PING_DESCRIPTOR* pPing);
 // Encodes a descriptor (at most 55,000 of its samples); the bytes written, 0
 // when they do not fit.

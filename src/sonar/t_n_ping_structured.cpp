@@ -173,12 +173,12 @@ BOOLEAN T_N_PING_bDecodeStructuredPing(const U8* pu8Body, U32 u32Length, PING_DE
     return FALSE;
   }
   d.pu8RawSonarData = const_cast<U8*>(r.pu8Bytes(d.u32NumberOfSamples));
-  d.bSimulated = r.u8();
+  d.bSimulated = r.u8() != 0 ? TRUE : FALSE;
   d.u32SamplePeriodMicroSeconds = r.u32();
   d.u16MilliSecondsBetweenPings = r.u16();
   d.u16MilliSecondsBeforeNextPing = r.u16();
   if (r.u32() != STRUCT_VERSION) return FALSE;
-  d.Location.bPositionValid = r.u8();
+  d.Location.bPositionValid = r.u8() != 0 ? TRUE : FALSE;
   d.Location.s32LongitudeMM = static_cast<S32>(r.u32());
   d.Location.s32LatitudeMM = static_cast<S32>(r.u32());
   d.fDepthMetres = r.f();
@@ -190,7 +190,7 @@ BOOLEAN T_N_PING_bDecodeStructuredPing(const U8* pu8Body, U32 u32Length, PING_DE
   d.u32TimeStampMilliSeconds = r.u32();
   d.u8BandwidthControl = r.u8();
   d.u32PingIndex = r.u32();
-  d.bReversePing = r.u8();
+  d.bReversePing = r.u8() != 0 ? TRUE : FALSE;
   d.u32PPIPositionInfo = r.u32();
   if (!r.bOk() || r.u32Left() != 0) return FALSE;
   *pPing = d;
