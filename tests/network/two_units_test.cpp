@@ -39,6 +39,7 @@
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
 #include "platform/host/h_sonardev.h"
+#include "platform/t_main.h"
 #include "platform/t_startup.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -190,6 +191,8 @@ TEST(SonarUnit, DISABLED_Unit) {
   H_MEMORY_vInit();
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
+  // As Main does: every mailbox bound to its semaphore before any task runs.
+  T_MAIN_vSetupMailboxes();
   g_u32SpeedOfSoundInWater = SPEED_OF_SOUND;
   const U32 u32Mac = static_cast<U32>(std::stoul(getenv("TOLVEX_UNIT_MAC"), nullptr, 16));
   for (const auto& [pc, u32] : {std::pair{"SMAC", u32Mac}, {"CCST", static_cast<U32>(STATE_NORMAL_RUN)}, {"SFEF", 1u},
@@ -214,7 +217,6 @@ TEST(SonarUnit, DISABLED_Unit) {
                                           DB_NEVER_TIMES_OUT);
   }
   T_ETHERNET_vSetAddressReady(TRUE);
-  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
   TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
   for (TASK t : {GMSGSOCKETTASK, SUDPIN, SUDPOUT, NETPINGRECEIVETASK, SLPCLIENTTASK, ALARMTASK}) {
     ASSERT_EQ(L_TASK_Start(t), lsSUCCESS) << t;
@@ -408,10 +410,10 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
 
   // B turns connected and A's pings arrive, with A's bottom in them.
   FIELDS fb = b.WaitStatus([&](const FIELDS& f) { return b.U(f, "state0") == NETWORK_CLIENT_STATE_CONNECTED &&
-                                                         b.U(f, "pings") >= 20; });
+                                                         b.U(f, "pings") >= 48; });
   EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
   EXPECT_EQ(b.U(fb, "enpm") & 1u, 1u);
-  EXPECT_GE(b.U(fb, "pings"), 20u);
+  EXPECT_GE(b.U(fb, "pings"), 48u);
   EXPECT_EQ(b.U(fb, "transducer"), 1u) << "A's pings";
   EXPECT_EQ(b.U(fb, "samples"), Samples(30.0f)) << "A listens to its 30 m limit";
   EXPECT_NEAR(static_cast<double>(b.U(fb, "bottom")), static_cast<double>(Samples(BOTTOM_METRES)), 3.0)
