@@ -94,7 +94,9 @@ void vAbandon(sudpReceiverContextType* s) {
 void vPlacePart(sudpReceiverContextType* s, U32 u32Index, const U8* pu8Payload) {
   const U32 u32Offset = u32Index * SUDP_PAYLOAD_SIZE;
   if (u32Offset < s->u32CollectSize) {
-    memcpy(s->messageBuffer + u32Offset, pu8Payload, std::min(SUDP_PAYLOAD_SIZE, s->u32CollectSize - u32Offset));
+    // memmove: g++ inlines a memcpy of bounded size as "rep movsq", several
+    // times slower here than the library's copy.
+    memmove(s->messageBuffer + u32Offset, pu8Payload, std::min(SUDP_PAYLOAD_SIZE, s->u32CollectSize - u32Offset));
   }
   vMarkPart(s, u32Index);
   ++s->packetCount;

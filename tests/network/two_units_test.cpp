@@ -15,12 +15,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +171,13 @@ bool bCommand() {
     vSetU32(sArg1.c_str(), static_cast<U32>(std::stoul(sArg2)));
   } else if (sCmd == "SETF") {
     vSetFloat(sArg1.c_str(), std::stof(sArg2));
+  } else if (sCmd == "BOTTOM") {
+    // The server's water changes depth.
+    H_SONARECHO_SCENE scene;
+    scene.fBottomMetres = std::stof(sArg1);
+    scene.u8BottomPeak = 150;
+    scene.u32SpeedOfSound = SPEED_OF_SOUND;
+    H_SONARDEV_vSetScene(scene);
   } else if (sCmd == "MONITOR") {
     for (U16 i : {static_cast<U16>(SONAR_SOURCE_2D), static_cast<U16>(SONAR_SOURCE_PK)})
       U_SERVER_MONITOR_vSetTimeoutInterval(U_PING_s32GetServerMonitorHandle(i), static_cast<U32>(std::stoul(sArg1)));
@@ -258,8 +267,14 @@ struct NETWORK {
     const std::string sStem = "tvx" + std::to_string(getpid());
     sBridge = sStem + "br";
     for (int i = 0; i < 3; ++i) asUnit[i] = sStem + static_cast<char>('a' + i);
+    RemoveStale();
     Remove();
     if (!bRun("ip netns add " + sBridge)) return;
+    // Made, but a process may not enter it (no mount rights): no network here.
+    if (!bRun("ip netns exec " + sBridge + " true")) {
+      Remove();
+      return;
+    }
     bool bOk = bRun("ip -n " + sBridge + " link add br0 type bridge mcast_snooping 0") &&
                bRun("ip -n " + sBridge + " link set br0 up");
     for (int i = 0; i < 3 && bOk; ++i) {
@@ -275,6 +290,20 @@ struct NETWORK {
     bUp = bOk;
   }
   ~NETWORK() { Remove(); }
+  // Namespaces left by a run of this test that was killed: "tvx<pid>..." of a
+  // process that is gone.
+  static void RemoveStale() {
+    FILE* p = popen("ip netns list 2>/dev/null", "r");
+    if (p == nullptr) return;
+    char ac[256];
+    while (fgets(ac, sizeof ac, p) != nullptr) {
+      const std::string s(ac, strcspn(ac, " \n"));
+      if (s.rfind("tvx", 0) != 0) continue;
+      const long lPid = strtol(s.c_str() + 3, nullptr, 10);
+      if (lPid > 0 && kill(static_cast<pid_t>(lPid), 0) != 0 && errno == ESRCH) (void)bRun("ip netns del " + s);
+    }
+    (void)pclose(p);
+  }
   void Remove() {
     for (const std::string& u : asUnit) (void)bRun("ip netns del " + u);
     (void)bRun("ip netns del " + sBridge);
@@ -305,6 +334,8 @@ struct UNIT {
       dup2(out[1], 1);
       close(in[1]);
       close(out[0]);
+      // A unit never outlives the test, even one stopped or killed.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       // The unit takes its address from its own interface.
       unsetenv("TOLVEX_NET_ADDR");
       unsetenv("TOLVEX_NET_IF");
@@ -474,8 +505,8 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
 }
 
 // With the processing task of the units, B publishes A's bottom as its own
-// depth. Enabled once the processing task is built.
-TEST(SonarTwoUnits, DISABLED_ClientDepthFollowsTheServersBottom) {
+// depth, and follows it when A's water turns shallower.
+TEST(SonarTwoUnits, ClientDepthFollowsTheServersBottom) {
   NETWORK net;
   if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
   const std::string sExe = SelfPath();
@@ -483,8 +514,13 @@ TEST(SonarTwoUnits, DISABLED_ClientDepthFollowsTheServersBottom) {
   UNIT b(net.asUnit[1], "client", "B00002", sExe, true);
   for (UNIT* u : {&a, &b}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
   (void)b.Command(std::string("USE ") + ADDRESS[0] + " SN2D");
-  const FIELDS fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - BOTTOM_METRES) < 0.5f; });
+  FIELDS fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - BOTTOM_METRES) < 0.5f; });
   EXPECT_NEAR(F(fb, "idep"), BOTTOM_METRES, 0.5f);
+  EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
+  constexpr float SHALLOWER = 8.0f;
+  (void)a.Command("BOTTOM " + std::to_string(SHALLOWER));
+  fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - SHALLOWER) < 0.5f; });
+  EXPECT_NEAR(F(fb, "idep"), SHALLOWER, 0.5f);
 }
 
 }  // namespace
