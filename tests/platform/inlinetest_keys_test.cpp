@@ -149,6 +149,27 @@ TEST_F(InlineTestKeypad, TimeOutFailsButKeysGoOn) {
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, TESTING_KEYPAD);
 }
 
+// A key bit of no key clicks bad on press and release alike and leaves the
+// step where it was, press step or release step.
+TEST_F(InlineTest, KeypadKeyOfNoKeyLeavesTheStep) {
+  constexpr U32 NO_KEY = 0x0400;
+  StartRun();
+  EXPECT_EQ(Ask("#t1,60000\r"), "");
+  for (U32 u32Step : {0u, 1u}) {
+    if (u32Step == 1) {
+      Key(KEYMASK_VIEW, KEY_DOWN);
+      ASSERT_TRUE(WaitFor([] { return Step() == 1; }));
+    }
+    (void)Signalled(SEMA_KEYCLICK_BAD, 1);
+    (void)Signalled(SEMA_KEYCLICK_GOOD, 1);
+    for (KEY_STATE e : {KEY_DOWN, KEY_UP}) {
+      Key(NO_KEY, e);
+      EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD)) << u32Step << " " << e;
+      EXPECT_EQ(Step(), u32Step);
+    }
+  }
+}
+
 U32 Counter() {
   L_MUTEX_GUARD guard(RES_INLINETEST);
   return static_cast<U32>(g_sInlineTest.s32Counter);
