@@ -31,6 +31,7 @@
 #include "navdb/t_nav_standin.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc_message.h"
+#include "platform/t_mmc_profile.h"
 #include "platform/t_mmc_snapshot.h"
 #include "platform/u_movinand.h"
 #include "platform/u_reset.h"
@@ -181,8 +182,7 @@ void vSortCard(U32 u32Slot) {
   }
 }
 
-// Profile file exchange and software update check: not part of this unit yet.
-void vExchangeProfile(U32) {}
+// Software update check: not part of this unit yet.
 void vCheckForUpdate(U32) {}
 
 void vNewCardSteps(U32 u32Slot) {
@@ -193,7 +193,7 @@ void vNewCardSteps(U32 u32Slot) {
   const bool bChart = T_MMC_sCardFlags(static_cast<S32>(u32Slot)).bCardVuvedadis != 0;
   if (bState && u32State != STATE_BURN_IN && u32State != STATE_DIAGNOSTIC && u32State != STATE_INLINE_TEST &&
       !bChart) {
-    vExchangeProfile(u32Slot);
+    T_MMC_vExchangeProfile(u32Slot);
   }
   vCheckForUpdate(u32Slot);
   (void)U_MOVINAND_bUpdateMoviNAND(static_cast<int>(u32Slot));
