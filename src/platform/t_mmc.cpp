@@ -31,6 +31,7 @@
 #include "navdb/t_nav_standin.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc_message.h"
+#include "platform/t_mmc_picture.h"
 #include "platform/t_mmc_profile.h"
 #include "platform/t_mmc_snapshot.h"
 #include "platform/u_movinand.h"
@@ -320,10 +321,9 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       T_MMC_vScreenDump(reinterpret_cast<MSG_GET_SCREEN_DUMP*>(pMsg)->pBitmap);
       break;
     case CMD_ID_LOAD_BMP: {
-      // Picture files are not read by this unit yet: the bitmap keeps what
-      // it holds, and the requester is answered as after a load.
+      // Answered before the redraw, so the requester finds the picture drawn.
       auto* pLoad = reinterpret_cast<MSG_LOAD_BITMAP*>(pMsg);
-      if (pLoad->pFileName != nullptr) H_MEMORY_vFree(pLoad->pFileName);
+      T_MMC_vReadBMP16(pLoad->pFileName, pLoad->pBitmap, pLoad->u32RequestID, pLoad->pu32LatestRequestID);
       pLoad->pFileName = nullptr;
       H_MEMORY_vDumpMail(&pMsg->msghdr);
       vRedraw();
@@ -339,14 +339,17 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       vLoad(reinterpret_cast<MSG_LOAD_THUMBNAIL*>(pMsg), true);
       break;
     case CMD_ID_LOAD_XMWEATHER_IMAGE: {
-      // The built-in pictures are not drawn by this unit yet.
       L_MUTEX_GUARD guard(RES_XMWEATHER_POS_IMAGE);
       BITMAP** ppBitmap = reinterpret_cast<MSG_LOAD_XMWEATHER_IMAGE*>(pMsg)->ppBitmap;
-      if (ppBitmap != nullptr && *ppBitmap != nullptr) vRedraw();
+      if (ppBitmap != nullptr && *ppBitmap != nullptr) {
+        T_MMC_vReadWeatherBMP(*ppBitmap);
+        vRedraw();
+      }
       break;
     }
     case CMD_ID_LOAD_FENWATER_IMAGE: {
       L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+      T_MMC_vReadFenwaterBMP(reinterpret_cast<MSG_LOAD_FENWATER_IMAGE*>(pMsg)->pBitmap);
       vRedraw();
       break;
     }
