@@ -34,6 +34,7 @@
 #include "platform/t_mmc_picture.h"
 #include "platform/t_mmc_profile.h"
 #include "platform/t_mmc_snapshot.h"
+#include "platform/t_mmc_update.h"
 #include "platform/u_movinand.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
@@ -183,8 +184,6 @@ void vSortCard(U32 u32Slot) {
   }
 }
 
-// Software update check: not part of this unit yet.
-void vCheckForUpdate(U32) {}
 
 void vNewCardSteps(U32 u32Slot) {
   U32 u32State = 0;
@@ -196,7 +195,7 @@ void vNewCardSteps(U32 u32Slot) {
       !bChart) {
     T_MMC_vExchangeProfile(u32Slot);
   }
-  vCheckForUpdate(u32Slot);
+  T_MMC_vUpdateFlash(u32Slot);
   (void)U_MOVINAND_bUpdateMoviNAND(static_cast<int>(u32Slot));
   // A card present at start brings no import offer.
   if (!s_bSDcardInitCheck && bHasNavigationFiles(u32Slot)) {
@@ -230,7 +229,7 @@ void vCheckSlot(U32 u32Slot) {
   vNewCardSteps(u32Slot);
 }
 
-void vShutdown() {
+void vStopCards() {
   if (s_pStartTimer != nullptr) {
     (void)L_TIMER_Stop(s_pStartTimer);
     (void)L_TIMER_Release(s_pStartTimer);
@@ -306,7 +305,7 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg) {
   if (pMsg == nullptr) return;
   switch (pMsg->Cmd) {
     case CMD_ID_SHUTDOWN:
-      vShutdown();
+      T_MMC_vShutdownCards();
       break;
     case CMD_ID_KEY_CHANGE:
       vKeyChange(reinterpret_cast<const MSG_KEY_CHANGE*>(pMsg));
@@ -476,3 +475,38 @@ BOOLEAN T_MMC_bCardsChecked() { return s_bSDcardInitCheck.load() ? FALSE : TRUE;
 U32 T_MMC_u32CardChecksBegun() { return s_u32ChecksBegun.load(); }
 
 void T_MMC_vSetSleep(void (*pfSleep)(U32 u32Millis)) { s_pfSleep.store(pfSleep); }
+
+void T_MMC_vSleep(U32 u32Millis) { vPause(u32Millis); }
+
+void T_MMC_vShutdownCards() { vStopCards(); }
+
+S32 T_MMC_s32SavedSystemState() { return s_eSystemState; }
+
+void T_MMC_vDropMessage(GENERIC_MESSAGE* pMsg) {
+  if (pMsg == nullptr) return;
+  // Pool blocks that the message hands over to the card task.
+  switch (pMsg->Cmd) {
+    case CMD_ID_LOAD_BMP: {
+      auto* p = reinterpret_cast<MSG_LOAD_BITMAP*>(pMsg);
+      if (p->pFileName != nullptr) H_MEMORY_vFree(p->pFileName);
+      p->pFileName = nullptr;
+      break;
+    }
+    case CMD_ID_LOAD_THUMBNAIL:
+    case CMD_ID_LOAD_RECORDING: {
+      auto* p = reinterpret_cast<MSG_LOAD_THUMBNAIL*>(pMsg);
+      if (p->pFilename != nullptr) H_MEMORY_vFree(p->pFilename);
+      p->pFilename = nullptr;
+      break;
+    }
+    case CMD_ID_PIVORA_SCREENSHOT: {
+      auto* p = reinterpret_cast<MSG_PIVORA_SCREENSHOT*>(pMsg);
+      if (p->pData != nullptr) H_MEMORY_vFree(p->pData);
+      p->pData = nullptr;
+      break;
+    }
+    default:
+      break;
+  }
+  H_MEMORY_vDumpMail(&pMsg->msghdr);
+}
