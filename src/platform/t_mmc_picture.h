@@ -1,36 +1,20 @@
 // Pictures: the card task draws a picture file from a card (a PNG, or a BMP
 // of the bitmap's exact size when there is no PNG) into the review screen's
 // full-screen bitmap, and the two built-in pictures into the bitmaps of the
-// point-of-sale weather and lake-chart views. Runs in the card task only:
-// the decoder's buffers and inflate's memory are the module's own.
+// point-of-sale weather and lake-chart views. Runs in the card task only,
+// whose decoder and buffers it uses.
 #pragma once
 
 #include <cstddef>
 
+#include "platform/t_mmc_png.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
 
-// The only PNG the unit reads: 800 x 480, 8-bit RGB, not interlaced.
-constexpr U32 T_MMC_PICTURE_WIDTH = 800;
-constexpr U32 T_MMC_PICTURE_HEIGHT = 480;
+constexpr U32 T_MMC_PICTURE_WIDTH = T_MMC_PNG_IMAGE_WIDTH;
+constexpr U32 T_MMC_PICTURE_HEIGHT = T_MMC_PNG_IMAGE_HEIGHT;
 // Colour-table entry a bitmap is filled with before a picture is drawn.
 constexpr U32 T_MMC_PICTURE_BACKGROUND = 34;
-// Inflate input is read in pieces of at most this many bytes.
-constexpr U32 T_MMC_PICTURE_INPUT_PIECE = 16384;
-
-// Where the bytes of a PNG come from: a read like fread's, returning the
-// bytes copied (0 at the end or on an error).
-struct PNG_SOURCE {
-  int (*pfRead)(void* pvContext, void* pvBuffer, int nCount);
-  void* pvContext;
-};
-
-// Decodes the PNG from the source into the bitmap, its first row at
-// y = nY + 479 and its first column at x = nX; pixels outside the clip
-// rectangle are dropped. TRUE when all 480 rows were drawn. Anything else
-// than the one format, a short file or a damaged stream ends it with FALSE,
-// the rows drawn so far staying drawn.
-[[nodiscard]] BOOLEAN T_MMC_bDecodePng(const PNG_SOURCE* pSource, const BITMAP* pBitmap, PIXEL nX, PIXEL nY);
 
 // CMD_ID_LOAD_BMP: status BUSY, then, unless a newer request is pending
 // (*pu32LatestRequestID differs from u32RequestID), the bitmap filled and the

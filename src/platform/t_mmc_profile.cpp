@@ -86,11 +86,12 @@ struct LINES {
 
 const char* pcFind(const char* pc, size_t n, char c) { return static_cast<const char*>(memchr(pc, c, n)); }
 
-// "a.bcd" as a value x 1000: the digits before the dot, then up to three after.
+// "a.bcd" as a value x 1000: up to six digits before the dot (so the value
+// stays far inside an int), then up to three after.
 bool bParseThousandths(const char* pc, size_t n, int* pnValue) {
   size_t i = 0;
   long l = 0;
-  while (i < n && pc[i] >= '0' && pc[i] <= '9' && l < 1000000) l = l * 10 + (pc[i++] - '0');
+  while (i < n && pc[i] >= '0' && pc[i] <= '9' && l < 100000) l = l * 10 + (pc[i++] - '0');
   if (i == 0) return false;
   l *= 1000;
   if (i < n && pc[i] == '.') {
