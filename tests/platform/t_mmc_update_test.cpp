@@ -145,10 +145,15 @@ class Update : public CardTask {
     ss << f.rdbuf();
     return f.good() ? ss.str() : "<none>";
   }
-  // Inserts the card into the slot and has the card task check it.
+  // Inserts the card into the slot and returns once the card task began
+  // checking it. The count is taken before the insertion: the watcher's own
+  // check may begin at once and then stays in the question, deaf to a timer.
   void InsertAndCheck(U32 u32Slot, const std::string& sCard) {
+    const U32 u32Before = T_MMC_u32CardChecksBegun();
     Insert(u32Slot, sCard);
-    CheckCards();
+    (void)L_SEMA_Signal(SEMA_TIMER_MMC);
+    ASSERT_TRUE(WaitFor([&] { return T_MMC_u32CardChecksBegun() > u32Before; }));
+    Sync();
   }
 
   // Pixels of a colour-table entry in what a draw function paints on grey.
