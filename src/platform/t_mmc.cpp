@@ -184,7 +184,6 @@ void vSortCard(U32 u32Slot) {
   }
 }
 
-
 void vNewCardSteps(U32 u32Slot) {
   U32 u32State = 0;
   BOOLEAN bValid = FALSE;

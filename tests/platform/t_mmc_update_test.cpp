@@ -279,10 +279,12 @@ TEST_F(Update, ImagesThatDoNotFitArePassedOver) {
 }
 
 // A shutdown while a question is up aborts the update and stops the card
-// work; a capture request gets its frame back at once.
+// work, the card's other images unasked; a capture request gets its frame
+// back at once.
 TEST_F(Update, ShutdownAndCaptureDuringAQuestion) {
   StartTask();
-  InsertAndCheck(0, Card({{"A.BIN", Image({"model=all", "version=8000"})}}));
+  InsertAndCheck(0, Card({{"A.BIN", Image({"model=all", "version=8000"})},
+                          {"B.BIN", Image({"model=all", "version=8001"})}}));
   ASSERT_TRUE(Asking(REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE));
   (void)L_SEMA_SetPending(SEMA_VIEW_RELEASE_BITMAP);
   MSG_GET_SCREEN_DUMP dump{};
@@ -291,6 +293,8 @@ TEST_F(Update, ShutdownAndCaptureDuringAQuestion) {
   EXPECT_EQ(T_MMC_eReflashState(), REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE);
   Send(CMD_ID_SHUTDOWN);
   ASSERT_TRUE(WaitFor([] { return T_MMC_eReflashState() == REFLASH_ABORT; }));
+  Sync();
+  EXPECT_EQ(T_MMC_eReflashState(), REFLASH_ABORT) << "no question after the shutdown";
   EXPECT_EQ(s_nExit.load(), -1);
   EXPECT_EQ(DD_SD_eReadCardType(0), NO_CARD_PRESENT);
 }
