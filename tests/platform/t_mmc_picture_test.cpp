@@ -6,14 +6,20 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "card_fixture.h"
+#include "generated/g_mutexes.h"
 #include "platform/t_mmc_picture.h"
 #include "platform/u_mmc.h"
+#include "runtime/l_mutex.h"
+#include "ui/g_box.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
 
@@ -446,6 +452,32 @@ TEST_F(PictureCommands, CardTaskDrawsPicturesBeforeAnswering) {
   SendWait(&lake, CMD_ID_LOAD_FENWATER_IMAGE);
   EXPECT_NE(*G_PIXEL_pLogical(pBitmap, 10, H - 1 - 20), weatherPixel);
   EXPECT_EQ(T_MMC_eGetStatus(), SUCCESS);
+
+  // While a view holds its bitmap's mutex the card task does not touch it.
+  const struct {
+    const char* pcName;
+    MUTEX mutex;
+    std::function<void()> send;
+  } aLocked[] = {
+      {"weather under mutex 72", RES_XMWEATHER_POS_IMAGE, [&] { SendWait(&weather, CMD_ID_LOAD_XMWEATHER_IMAGE); }},
+      {"lake chart under mutex 21", RES_CHART_IMAGES, [&] { SendWait(&lake, CMD_ID_LOAD_FENWATER_IMAGE); }},
+  };
+  for (const auto& c : aLocked) {
+    SCOPED_TRACE(c.pcName);
+    const POINT a{0, 0};
+    G_BOX_vDrawFilled(pBitmap, 0x0841, &a, W, H);
+    ASSERT_EQ(L_MUTEX_LockWait(c.mutex), lsSUCCESS);
+    std::atomic<bool> bAnswered{false};
+    std::thread sender([&] {
+      c.send();
+      bAnswered = true;
+    });
+    EXPECT_FALSE(WaitFor([&] { return bAnswered.load() || *G_PIXEL_pLogical(pBitmap, 0, 0) != 0x0841; }, 300));
+    ASSERT_EQ(L_MUTEX_Unlock(c.mutex), lsSUCCESS);
+    sender.join();
+    EXPECT_TRUE(bAnswered.load());
+    EXPECT_NE(*G_PIXEL_pLogical(pBitmap, 0, 0), 0x0841);
+  }
   G_BUFFERS_vFreeFullScreenBitmap(pBitmap);
 }
 
