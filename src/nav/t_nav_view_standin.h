@@ -1,5 +1,6 @@
 // STAND-IN for the navigation core's view predicates: whether a view shows a
-// chart or the bird's-eye view. No chart view is built yet, so none does.
+// chart or the bird's-eye view, answered from the view numbers until the
+// navigation core is built.
 #pragma once
 
 #include "runtime/l_types.h"
