@@ -21,3 +21,8 @@ for t in base64_fuzz hex_rle_fuzz son_record_fuzz; do
   mkdir -p "$OUT/seeds-$t"
   "$OUT/$t" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$OUT/seeds-$t" 2>&1 | tail -n 2
 done
+# NMEA framing and dispatch: seeds of a fix in each framing.
+mkdir -p "$OUT/seeds-nmea"
+printf '\x00$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n' > "$OUT/seeds-nmea/text"
+printf '\x00\xb5\x62\x01\x02\x1c\x00%028d\x00\x00' 0 > "$OUT/seeds-nmea/ubx"
+"$OUT/nmea_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=1024 -timeout=10 "$OUT/seeds-nmea" 2>&1 | tail -n 2

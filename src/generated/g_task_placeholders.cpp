@@ -6,13 +6,11 @@
 #include "l_task.h"
 
 void rtxcbug() {}
-void T_UART_vMain() { L_TASK_vPlaceholderMain(2); }
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
 void T_INFO_vMain() { L_TASK_vPlaceholderMain(10); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_NAV_vMain() { L_TASK_vPlaceholderMain(16); }
-void T_NMEA_vMain() { L_TASK_vPlaceholderMain(19); }
 void T_PCC_vMain() { L_TASK_vPlaceholderMain(21); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
@@ -25,7 +23,6 @@ void T_DEVELOPMENT_vMain() { (void)L_TASK_Terminate(0); }
 void T_DOWNRIGGER_vMain() { L_TASK_vPlaceholderMain(37); }
 void T_CHART_3D_vMain() { L_TASK_vPlaceholderMain(39); }
 void T_HTML_vMain() { L_TASK_vPlaceholderMain(40); }
-void T_GATEWAY_vMain() { L_TASK_vPlaceholderMain(41); }
 void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
 void T_ETHERNET_vMain() { L_TASK_vPlaceholderMain(43); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }
