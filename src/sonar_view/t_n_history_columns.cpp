@@ -17,7 +17,7 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_view_standin.h"
+#include "nav/t_nav_view.h"
 #include "platform/t_mmc_playback.h"
 #include "platform/u_reset.h"
 #include "runtime/l_mutex.h"
