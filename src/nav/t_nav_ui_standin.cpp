@@ -55,8 +55,7 @@ void T_NAV_vSetNavUINote(const PHRASE* pMessageText, const char* sParam, BOOLEAN
   T_NAV_vSetNavUINoteWithTimeout(pMessageText, sParam, 5, bParamWyptName);
 }
 
-void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown,
-                                    BOOLEAN) {
+void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown, BOOLEAN) {
   s_pLastNote = pMessageText;
   s_s32LastSeconds = nUINoteCountdown;
   log_me("note (%d s): %s %s", nUINoteCountdown, pMessageText != nullptr ? (*pMessageText)[0] : "",
@@ -99,12 +98,15 @@ namespace {
 constexpr double EARTH_RADIUS_M = 6378137.0;
 constexpr double PI = 3.14159265358979323846;
 
-double dLatitudeRadians(S32 s32MercatorY) { return 2.0 * std::atan(std::exp(s32MercatorY / EARTH_RADIUS_M)) - PI / 2.0; }
+double dLatitudeRadians(S32 s32MercatorY) {
+  return 2.0 * std::atan(std::exp(s32MercatorY / EARTH_RADIUS_M)) - PI / 2.0;
+}
 
 // sin(i degrees) x 65536 for i = 0 to 90.
 const std::array<int, 91> s_anSine = [] {
   std::array<int, 91> a{};
-  for (int i = 0; i <= 90; ++i) a[static_cast<size_t>(i)] = static_cast<int>(std::lround(65536.0 * std::sin(i * PI / 180.0)));
+  for (int i = 0; i <= 90; ++i)
+    a[static_cast<size_t>(i)] = static_cast<int>(std::lround(65536.0 * std::sin(i * PI / 180.0)));
   return a;
 }();
 

@@ -84,12 +84,14 @@ void T_N_PROCESS_vMain() {
   }
 }
 
-ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(
-    BEAM Beam, TSU_STORE_COLUMN* pTsuStore, U8* pu8DisplayDestination, U32 u32InputOffset, U32 u32InputSamplesToUse,
-    U8* pu8ZoomDestination, U32 u32ZoomInputOffset, U32 u32ZoomInputSamplesToUse, U8* pu8PlumbscopeDestination,
-    U32 u32PlumbscopeInputOffset, U32 u32PlumbscopeInputSamplesToUse, FISH_TARGET_LIST* pFishTargetList,
-    U32 u32SizeOfDisplayDestination, U32 u32SizeOfZoomDestination, U32 u32SizeOfPlumbscopeDestination,
-    BOOLEAN bForceResample, BOOLEAN* pbNoiseTooHigh) {
+ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(BEAM Beam, TSU_STORE_COLUMN* pTsuStore, U8* pu8DisplayDestination,
+                                                  U32 u32InputOffset, U32 u32InputSamplesToUse, U8* pu8ZoomDestination,
+                                                  U32 u32ZoomInputOffset, U32 u32ZoomInputSamplesToUse,
+                                                  U8* pu8PlumbscopeDestination, U32 u32PlumbscopeInputOffset,
+                                                  U32 u32PlumbscopeInputSamplesToUse, FISH_TARGET_LIST* pFishTargetList,
+                                                  U32 u32SizeOfDisplayDestination, U32 u32SizeOfZoomDestination,
+                                                  U32 u32SizeOfPlumbscopeDestination, BOOLEAN bForceResample,
+                                                  BOOLEAN* pbNoiseTooHigh) {
   if (Beam >= SONAR_BEAMS) return ACCUMULATOR_HAD_NO_DATA;
   RETURN_ACCUMULATOR& a = Accumulator[Beam];
   L_MUTEX_GUARD guard(s_aResource[Beam]);

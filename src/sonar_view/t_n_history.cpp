@@ -62,9 +62,7 @@ constexpr SEMA SemaList[] = {SEMA_MBOX_HISTORY, SEMA_UPDATE_HISTORY, SEMA_NOWSCA
 constexpr SEMA SemaListNoNowscan[] = {SEMA_MBOX_HISTORY, SEMA_UPDATE_HISTORY, SEMA_TIMER_TRANSELECTION, 0};
 constexpr SEMA SemaListMailOnly[] = {SEMA_MBOX_HISTORY, 0};
 
-bool bSonarInUse() {
-  return g_sHistory.db_SonarEnabled.load() != 0 || g_sHistory.s_u32NetworkPingMask.load() != 0;
-}
+bool bSonarInUse() { return g_sHistory.db_SonarEnabled.load() != 0 || g_sHistory.s_u32NetworkPingMask.load() != 0; }
 
 void vInitBeams() {
   for (U32 b = 0; b < SONAR_VIEW_BEAMS; ++b) {
@@ -123,8 +121,8 @@ void T_N_HISTORY_vCreateHistoryBitmaps(COLOR colFill) {
   for (U32 i = 0; i < SONAR_WINDOWS; ++i) {
     SONAR_WINDOW& w = SonarViewInfo.Window[i];
     L_MUTEX_GUARD guard(RES_HISTORY);
-    w.ScreenHistory.pBmp =
-        G_BUFFERS_pCreateBitmap(HISTORY_BUFFER_WIDTH, HISTORY_BUFFER_HEIGHT, &s_aHistoryBitmap[i], au32HistoryBuffer[i]);
+    w.ScreenHistory.pBmp = G_BUFFERS_pCreateBitmap(HISTORY_BUFFER_WIDTH, HISTORY_BUFFER_HEIGHT, &s_aHistoryBitmap[i],
+                                                   au32HistoryBuffer[i]);
     G_BMP_vSet(w.ScreenHistory.pBmp, colFill);
     w.ScreenHistory.u16NextFreeColumn = 0;
     w.ScreenHistory.Resource = RES_HISTORY;
@@ -155,13 +153,14 @@ void T_N_HISTORY_vTransducerSelection() {
   HISTORY_MODULE_STATE& h = g_sHistory;
   if (h.s_pTransducerSelectionDelay != nullptr) (void)L_TIMER_Stop(h.s_pTransducerSelectionDelay);
   BOOLEAN bOn = FALSE;
-  const U32 mask = H_DATABASE_bFetchBoolean(ISEN, &bOn) && bOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
+  const U32 mask =
+      H_DATABASE_bFetchBoolean(ISEN, &bOn) && bOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
   if (h.s_bQuadBeamChange || h.s_b2DBeamChange) {
     S_TRANSDUCER_vEnable(FALSE);
     h.s_bQuadBeamChange = h.s_b2DBeamChange = FALSE;
   }
-  log_me("[%d]%s: s_bTransducerChanged = %d, u32SonarElementSelect = %d\n", __LINE__, __func__,
-         h.s_bTransducerChanged, mask);
+  log_me("[%d]%s: s_bTransducerChanged = %d, u32SonarElementSelect = %d\n", __LINE__, __func__, h.s_bTransducerChanged,
+         mask);
   S_TRANSDUCER_vEnable(TRUE);
   U32 t = 0;
   U32 u32Value = 0;

@@ -142,8 +142,7 @@ void vTriggerAllTotalScreenUpdate();
 
 // Column primitives, each under the history's mutex. U and L are pixel rows
 // counted from the bottom of the bitmap (U >= L).
-void vDrawColumnInHistory(const COLOR* pNewColumn, SONAR_HISTORY* pHistory, U32 u32UpperPixel,
-                          U32 u32LowerPixel);
+void vDrawColumnInHistory(const COLOR* pNewColumn, SONAR_HISTORY* pHistory, U32 u32UpperPixel, U32 u32LowerPixel);
 void vDuplicateColumnInHistory(SONAR_HISTORY* pHistory, U32 u32UpperPixel, U32 u32LowerPixel);
 void vClearColumnInHistory(const SONAR_HISTORY* pHistory, U32 u32UpperPixel, U32 u32LowerPixel);
 void vAdvanceHistory(SONAR_HISTORY* pHistory);

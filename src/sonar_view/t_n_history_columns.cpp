@@ -159,7 +159,8 @@ U32 u32BlackStart(U32 u32Height, float fDepth, const SONAR_WINDOW& w) {
   if (fDepth <= w.fUpperDisplayedMetres) return 0;
   if (fDepth <= w.fLowerDisplayedMetres) {
     const float fSpan = w.fLowerDisplayedMetres - w.fUpperDisplayedMetres;
-    return static_cast<U32>(std::floor((fDepth - w.fUpperDisplayedMetres) * static_cast<float>(u32Height) / fSpan + 0.5f));
+    return static_cast<U32>(
+        std::floor((fDepth - w.fUpperDisplayedMetres) * static_cast<float>(u32Height) / fSpan + 0.5f));
   }
   return u32Height;
 }
@@ -184,8 +185,8 @@ void vAutoSensitivity(U32* pu32Peak, GRAYSCALE_TABLE* pTable, FOURCHARID fcidFre
   const U32 lo = std::min(u20, u1), hi = std::max(u20, u1);
   *pu32Peak = std::clamp<U32>((1000 * *pu32Peak + 24 * m) >> 10, lo, hi);
   const U32 u32Clip = std::clamp<U32>((*pu32Peak * 308) >> 8, lo, hi);
-  S_GRAYSCALE_vRecalulateGrayScaleTableDirect(pTable, POST_PROCESS_SIDESCAN, S_GRAYSCALE_pu8GetSSSensitivityLE(fcidFreq, 20),
-                                              static_cast<U8>(u32Clip), 0);
+  S_GRAYSCALE_vRecalulateGrayScaleTableDirect(
+      pTable, POST_PROCESS_SIDESCAN, S_GRAYSCALE_pu8GetSSSensitivityLE(fcidFreq, 20), static_cast<U8>(u32Clip), 0);
   vTriggerAllTotalScreenUpdate();
 }
 
@@ -297,7 +298,8 @@ void vDuplicateColumnInHistory(SONAR_HISTORY* pHistory, U32, U32) {
   if (p == nullptr) return;
   const U32 u32Wide = static_cast<U32>(p->pixels_wide);
   const U32 x = pHistory->u16NextFreeColumn;
-  const U32 u32From = g_sHistory.s_bReverseScroll.load() ? (x + 1 >= u32Wide ? 0 : x + 1) : (x == 0 ? u32Wide - 1 : x - 1);
+  const U32 u32From =
+      g_sHistory.s_bReverseScroll.load() ? (x + 1 >= u32Wide ? 0 : x + 1) : (x == 0 ? u32Wide - 1 : x - 1);
   G_BMP_vCopyRegion(p, p, static_cast<PIXEL>(u32From), static_cast<PIXEL>(x), 1);
   vAdvanceLocked(pHistory);
 }
@@ -352,11 +354,11 @@ void vProcessAccumulators(U8 u8Beam) {
     U32 u32MainCount = W.u32LowerSample > W.u32UpperSample ? W.u32LowerSample - W.u32UpperSample : 0;
     if (bSideTable && h.s_bTerrainMode.load()) {
       const double L = W.fLowerDisplayedMetres, d = h.s_fCurrentDepth.load();
-      u32MainCount = L * L > d * d ? static_cast<U32>((static_cast<U64>(std::sqrt(L * L - d * d) * 2000000.0 /
-                                                                          g_u32SpeedOfSoundInWater) +
-                                                       13) /
-                                                      SAMPLE_PERIOD_US)
-                                   : 0;
+      u32MainCount =
+          L * L > d * d ? static_cast<U32>(
+                              (static_cast<U64>(std::sqrt(L * L - d * d) * 2000000.0 / g_u32SpeedOfSoundInWater) + 13) /
+                              SAMPLE_PERIOD_US)
+                        : 0;
     }
     U8* pu8Zoom = nullptr;
     U32 u32ZoomOffset = 0, u32ZoomCount = 0, u32ZoomSize = 0;
@@ -448,8 +450,8 @@ void vProcessAccumulators(U8 u8Beam) {
       if (edge.Location.bPositionValid) {
         (void)H_DATABASE_bUpdateEverythingS32(ILAT, edge.Location.s32LatitudeMM, P_NORMAL, D_POSITION_LAT_MM, nullptr,
                                               DB_NEVER_TIMES_OUT);
-        (void)H_DATABASE_bUpdateEverythingS32(ILON, edge.Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM,
-                                              nullptr, DB_NEVER_TIMES_OUT);
+        (void)H_DATABASE_bUpdateEverythingS32(ILON, edge.Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM, nullptr,
+                                              DB_NEVER_TIMES_OUT);
         (void)H_DATABASE_bUpdateEverythingFloat(IHDG, edge.fHeadingTrueDegrees, P_NORMAL, D_HEADING, nullptr,
                                                 DB_NEVER_TIMES_OUT);
         if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) {
@@ -459,8 +461,7 @@ void vProcessAccumulators(U8 u8Beam) {
       if (b < BEAM_IMAGING_LEFT || bDownLooking(t1)) {
         T_N_PROCESS_vUpdateDepthInDatabase(edge.fDepthMetres);
         const FOURCHARID id = b == BEAM_200 ? IDE2 : (b == BEAM_LF ? IDE8 : IDE4);
-        (void)H_DATABASE_bUpdateEverythingFloat(id, edge.fDepthMetres, P_NORMAL, D_DEPTH, nullptr,
-                                                DB_NEVER_TIMES_OUT);
+        (void)H_DATABASE_bUpdateEverythingFloat(id, edge.fDepthMetres, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
       }
       if (bEndFill) {
         store.u32ColumnsInUse = std::min(store.u32ColumnsInUse + 1, TSU_COLUMNS);
@@ -501,7 +502,8 @@ void vProcessAccumulators(U8 u8Beam) {
     // The beam's own windows.
     auto vOwn = [&](S32 i, const COLOR* pColumn) {
       SONAR_HISTORY& hist = SonarViewInfo.Window[i].ScreenHistory;
-      const U32 u32Rows = static_cast<U32>(std::max(v.aWindow[i].bVerticalScroll ? HISTORY_LONG_SIDE : HISTORY_SHORT_SIDE, 1u));
+      const U32 u32Rows =
+          static_cast<U32>(std::max(v.aWindow[i].bVerticalScroll ? HISTORY_LONG_SIDE : HISTORY_SHORT_SIDE, 1u));
       const U32 u32Height = std::min(v.aWindow[i].u32HistoryHeight, u32Rows);
       if (col.bDrawn) {
         vDrawColumnInHistory(pColumn, &hist, u32Rows - 1, u32Rows - u32Height);
@@ -692,7 +694,8 @@ void vCopyHistoryToBitmapGeneric(const BITMAP* pBmp, const SONAR_WINDOW* pWindow
   U16* pDst = pu16Pixels(pBmp);
   const S32 dx = pDeepOldest->x >= pShallowYoungest->x ? 1 : -1;
   const S32 dy = pDeepOldest->y >= pShallowYoungest->y ? 1 : -1;
-  const S32 s32Newest = pWindow->ScreenHistory.u16NextFreeColumn == 0 ? P - 1 : pWindow->ScreenHistory.u16NextFreeColumn - 1;
+  const S32 s32Newest =
+      pWindow->ScreenHistory.u16NextFreeColumn == 0 ? P - 1 : pWindow->ScreenHistory.u16NextFreeColumn - 1;
   // Terrain with both side beams: rows below the middle repeat it.
   S32 s32LastRow = srcHigh - 1;
   if (pWindow->bVerticalScroll && g_sHistory.s_bTerrainMode.load() && g_sHistory.db_u32SideBeamView == SIDE_BEAM_BOTH) {

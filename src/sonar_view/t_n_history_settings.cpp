@@ -94,13 +94,11 @@ void vSubscribe(FOURCHARID id, SUB eSub = SUB::CHANGES) {
 
 void vU32(FOURCHARID id, U32 u32, U32 p, const PHRASE* pLabel = nullptr, SUB eSub = SUB::NONE,
           DATA_TYPE eType = D_UNKNOWN) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, u32, p, eType, pLabel == nullptr ? nullptr : *pLabel,
-                                        DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(id, u32, p, eType, pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
   vSubscribe(id, eSub);
 }
 void vS32(FOURCHARID id, S32 s32, U32 p, const PHRASE* pLabel, SUB eSub, DATA_TYPE eType = D_SIGNED32) {
-  (void)H_DATABASE_bUpdateEverythingS32(id, s32, p, eType, pLabel == nullptr ? nullptr : *pLabel,
-                                        DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(id, s32, p, eType, pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
   vSubscribe(id, eSub);
 }
 void vBool(FOURCHARID id, BOOLEAN b, U32 p, const PHRASE* pLabel, SUB eSub = SUB::NONE) {
@@ -109,8 +107,7 @@ void vBool(FOURCHARID id, BOOLEAN b, U32 p, const PHRASE* pLabel, SUB eSub = SUB
   vSubscribe(id, eSub);
 }
 void vDepth(FOURCHARID id, float f, U32 p, const PHRASE* pLabel = nullptr, SUB eSub = SUB::NONE) {
-  (void)H_DATABASE_bUpdateEverythingFloat(id, f, p, D_DEPTH, pLabel == nullptr ? nullptr : *pLabel,
-                                          DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(id, f, p, D_DEPTH, pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
   vSubscribe(id, eSub);
 }
 void vValueOnly(FOURCHARID id, U32 u32, U32 p, SUB eSub = SUB::NONE) {
@@ -641,26 +638,66 @@ struct NEW_DATA_HANDLER {
 // Subscribed keys without a row (SSVL, SSIN, CFKR, SSSC, SSTS, YST4, ISPD)
 // change nothing.
 constexpr NEW_DATA_HANDLER s_aHandlers[] = {
-    {YUDP, vOnDepthUnits},        {YSWA, vOnWaterType},       {YSLD, vOnLowerRange},
-    {SSUD, vOnUpperRange},        {SSZL, vOnZoomLevel},       {SSBR, vOnBottomRange},
-    {SSBL, vOnBottomLock},        {SSZB, vOnZoomBias},        {IDEP, vOnDepth},
-    {CSPD, vOnPingDepth},         {SSS2, vOnSensitivity},     {SSWF, vOnWhiteLine},
-    {SSBV, vOnBottomView},        {YTVG, vOnTvgView},         {SPAL, vOnPalette},
-    {SSPL, vOnSonarPalette},      {SSSS, vOnSideSensitivity}, {SDSS, vOnDownSensitivity},
-    {SDSN, vOnDownContrast},      {SDSL, vOnDownFilter},      {SDSC, vOnDownPalette},
-    {YSSF, vOnSideFrequency},     {SSS8, vOnBalance83},       {SSS5, vOnBalance50},
-    {SSS4, vOnBalance455},        {CPTS, vOnPlayedFrequencies}, {CPFL, vOnPlayedFrequencies},
-    {CPF2, vOnPlayedFrequencies}, {CPFS, vOnPlayedFrequencies}, {SZS2, vOnRelayout},
-    {SZD2, vOnRelayout},          {FKRO, vOnRelayout},        {SSQL, vOnQuadLayout},
-    {CSCH, vOnComboPane},         {CSCW, vOnComboPane},       {SDBW, vOnBeamWidth},
-    {SSWV, vOnSideBeamView},      {SSZW, vOnUnzoomedWidth},   {SSRW, vOnNowscanWidth},
-    {SSDL, vOnDepthLines},        {SSCI, vOnColorBar},        {YSFI, vOnFishId},
-    {SSSP, vOnChartSpeed},        {SSTO, vOnTemperatureOverlay}, {FKTM, vOnTerrain},
-    {YSFA, vOnFishAlarm},         {YSSV, vOnBeamSelect},      {CVEW, vOnView},
-    {CVAS, vOnPane},              {ISEN, vOnSonarEnabled},    {SSEN, vOnSonarSwitch},
-    {ELPM, vOnLocalMask},         {ENPM, vOnNetworkMask},     {YST1, vOn2DTransducer},
-    {YST2, vOnDownTransducer},    {YST3, vOnSideTransducer},  {SSSR, vOnSavedSideRange},
-    {YSSR, vOnSideRange},         {CSBP, vOnRecordedBeams},   {CCST, vOnSystemState},
+    {YUDP, vOnDepthUnits},
+    {YSWA, vOnWaterType},
+    {YSLD, vOnLowerRange},
+    {SSUD, vOnUpperRange},
+    {SSZL, vOnZoomLevel},
+    {SSBR, vOnBottomRange},
+    {SSBL, vOnBottomLock},
+    {SSZB, vOnZoomBias},
+    {IDEP, vOnDepth},
+    {CSPD, vOnPingDepth},
+    {SSS2, vOnSensitivity},
+    {SSWF, vOnWhiteLine},
+    {SSBV, vOnBottomView},
+    {YTVG, vOnTvgView},
+    {SPAL, vOnPalette},
+    {SSPL, vOnSonarPalette},
+    {SSSS, vOnSideSensitivity},
+    {SDSS, vOnDownSensitivity},
+    {SDSN, vOnDownContrast},
+    {SDSL, vOnDownFilter},
+    {SDSC, vOnDownPalette},
+    {YSSF, vOnSideFrequency},
+    {SSS8, vOnBalance83},
+    {SSS5, vOnBalance50},
+    {SSS4, vOnBalance455},
+    {CPTS, vOnPlayedFrequencies},
+    {CPFL, vOnPlayedFrequencies},
+    {CPF2, vOnPlayedFrequencies},
+    {CPFS, vOnPlayedFrequencies},
+    {SZS2, vOnRelayout},
+    {SZD2, vOnRelayout},
+    {FKRO, vOnRelayout},
+    {SSQL, vOnQuadLayout},
+    {CSCH, vOnComboPane},
+    {CSCW, vOnComboPane},
+    {SDBW, vOnBeamWidth},
+    {SSWV, vOnSideBeamView},
+    {SSZW, vOnUnzoomedWidth},
+    {SSRW, vOnNowscanWidth},
+    {SSDL, vOnDepthLines},
+    {SSCI, vOnColorBar},
+    {YSFI, vOnFishId},
+    {SSSP, vOnChartSpeed},
+    {SSTO, vOnTemperatureOverlay},
+    {FKTM, vOnTerrain},
+    {YSFA, vOnFishAlarm},
+    {YSSV, vOnBeamSelect},
+    {CVEW, vOnView},
+    {CVAS, vOnPane},
+    {ISEN, vOnSonarEnabled},
+    {SSEN, vOnSonarSwitch},
+    {ELPM, vOnLocalMask},
+    {ENPM, vOnNetworkMask},
+    {YST1, vOn2DTransducer},
+    {YST2, vOnDownTransducer},
+    {YST3, vOnSideTransducer},
+    {SSSR, vOnSavedSideRange},
+    {YSSR, vOnSideRange},
+    {CSBP, vOnRecordedBeams},
+    {CCST, vOnSystemState},
 };
 
 }  // namespace
@@ -680,9 +717,9 @@ void T_N_HISTORY_vRebuildSide() {
 
 void T_N_HISTORY_vRebuildDown() {
   HISTORY_MODULE_STATE& h = g_sHistory;
-  S_GRAYSCALE_vRecalulateGrayScaleTable(
-      &h.PlumbscopeGrayScaleTable, static_cast<U8>(h.s_u32PlumbscopeSensitivity),
-      static_cast<U8>(h.s_u32PlumbscopeGamma), static_cast<U8>(h.s_u32PlumbscopeContrast), POST_PROCESS_SIDESCAN, 0, 0);
+  S_GRAYSCALE_vRecalulateGrayScaleTable(&h.PlumbscopeGrayScaleTable, static_cast<U8>(h.s_u32PlumbscopeSensitivity),
+                                        static_cast<U8>(h.s_u32PlumbscopeGamma),
+                                        static_cast<U8>(h.s_u32PlumbscopeContrast), POST_PROCESS_SIDESCAN, 0, 0);
 }
 
 void T_N_HISTORY_vRedraw() {

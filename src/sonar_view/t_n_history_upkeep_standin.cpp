@@ -28,13 +28,13 @@ using namespace HISTORY_KEY;
 std::atomic<BOOLEAN> s_bEnableShortTxPing{TRUE};
 std::atomic<U32> s_u32Preparations{0};
 
-constexpr LAYER_ID s_aNowscanViews[] = {static_cast<LAYER_ID>(4),       CHART_PLUS_2D_VIEW_PRIORITY,
-                                        PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY, SONAR_VIEW_PRIORITY,
-                                        SONAR_SIDESCAN_PLUS_2D_PRIORITY,  MEGA_DIGIT_VIEW_PRIORITY,
-                                        SONAR_FLASHER_PRIORITY};
-constexpr LAYER_ID s_aSideRangeViews[] = {SONAR_SIDESCAN_PLUS_2D_PRIORITY, SONAR_SIDEVIEW_AND_DOWN,
-                                          SONAR_SIDEVIEW,                  CHART_PLUS_SIDESCAN_VIEW_PRIORITY,
-                                          SONAR_2D_PLUS_FK_VIEW_PRIORITY,  CHART_PLUS_FK_VIEW_PRIORITY};
+constexpr LAYER_ID s_aNowscanViews[] = {
+    static_cast<LAYER_ID>(4), CHART_PLUS_2D_VIEW_PRIORITY,     PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY,
+    SONAR_VIEW_PRIORITY,      SONAR_SIDESCAN_PLUS_2D_PRIORITY, MEGA_DIGIT_VIEW_PRIORITY,
+    SONAR_FLASHER_PRIORITY};
+constexpr LAYER_ID s_aSideRangeViews[] = {
+    SONAR_SIDESCAN_PLUS_2D_PRIORITY,   SONAR_SIDEVIEW_AND_DOWN,        SONAR_SIDEVIEW,
+    CHART_PLUS_SIDESCAN_VIEW_PRIORITY, SONAR_2D_PLUS_FK_VIEW_PRIORITY, CHART_PLUS_FK_VIEW_PRIORITY};
 
 template <size_t N>
 bool bIn(const LAYER_ID (&a)[N], LAYER_ID e) {
@@ -89,8 +89,8 @@ void T_N_HISTORY_vUpdateAllViews() {
   const U32 tDown = bSimulation ? u32Selected : u32Fetch(YST2);
   const U32 tSide = bSimulation ? u32Selected : u32Fetch(YST3);
   BOOLEAN bSonarOn = FALSE;
-  const U32 S = H_DATABASE_bFetchBoolean(ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect
-                                                                       : h.s_u32NetworkPingMask.load();
+  const U32 S =
+      H_DATABASE_bFetchBoolean(ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
   if (S == 0) {
     S_TRANSDUCER_vEnable(FALSE);
   } else if (h.bTransducerViewsEnabled) {

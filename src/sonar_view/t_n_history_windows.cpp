@@ -245,9 +245,9 @@ void vSetupSonarWindows() {
     if (w.ScreenHistory.pBmp != nullptr) G_BMP_vSet(w.ScreenHistory.pBmp, colBackground);
   }
   SonarViewInfo.NowscanBeam = l.NowscanBeam;
-  SonarViewInfo.Window[0].u32DepthRangeLookback =
-      g_sHistory.CurrentView == SONAR_ZOOM_VIEW_PRIORITY ? std::min(g_sHistory.s_u32UnZoomedWidth, ZOOM_LOOKBACK_LIMIT)
-                                                         : LOOKBACK_COLUMNS;
+  SonarViewInfo.Window[0].u32DepthRangeLookback = g_sHistory.CurrentView == SONAR_ZOOM_VIEW_PRIORITY
+                                                      ? std::min(g_sHistory.s_u32UnZoomedWidth, ZOOM_LOOKBACK_LIMIT)
+                                                      : LOOKBACK_COLUMNS;
   if (g_sHistory.CurrentView == PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY) SonarViewInfo.Window[1].u32DepthRangeLookback = 40;
   for (U32 i = 0; i < SONAR_WINDOWS; ++i) {
     const BEAM b = SonarViewInfo.Window[i].Beam;
@@ -344,9 +344,9 @@ void vAutoSelectLowerDepthRange() {
     const U32 u32Age = u32Now - h.u32DeepestTimeMs;
     // The deepest depth decays towards the current one, faster with age.
     if (u32Age > DEEPEST_DEPTH_HOLD_MS) {
-      h.fDeepestDepth = (h.fDeepestDepth - fCurrent) * static_cast<float>(DEEPEST_DEPTH_HOLD_MS) /
-                            static_cast<float>(u32Age) +
-                        fCurrent;
+      h.fDeepestDepth =
+          (h.fDeepestDepth - fCurrent) * static_cast<float>(DEEPEST_DEPTH_HOLD_MS) / static_cast<float>(u32Age) +
+          fCurrent;
     }
   }
   const UNIT_TYPE eUnits = SonarViewInfo.unitsDepth;

@@ -91,12 +91,16 @@ inline U32 u32SteppedNow() { return g_u32Now.load(); }
 
 // Every key the history task subscribes to.
 constexpr FOURCHARID s_aSubscribed[] = {
-    SSVL, SSIN, FKRO, CFKR, YSSF, SDSL, SPAL, SSPL, SSCI, SSTO, SSBV, ISEN, SSEN, YSLD, SSUD, SSS2, SSS8, SSS5,
-    SSS4, SDSC, SSSC, SSSS, SDSS, SDSN, SSWV, SSZL, SSBL, SSBR, SSZB, SSWF, YUDP, SSSP, SSRW, SSQL, IDEP, CSCH,
-    CSCW, YSWA, SDBW, YTVG, ISPD, YSSV, SSTS, YST1, YST2, YST3, YST4, ENPM, ELPM, SSSR, YSSR, SSDL, YSFI, YSFA,
-    CSPD, SSZW, CVEW, CVAS, SZS2, SZD2, CSBP, CCST, CPTS, CPFL, CPF2, CPFS, FKTM};
+    SSVL, SSIN, FKRO, CFKR, YSSF, SDSL, SPAL, SSPL, SSCI, SSTO, SSBV, ISEN, SSEN, YSLD, SSUD, SSS2, SSS8,
+    SSS5, SSS4, SDSC, SSSC, SSSS, SDSS, SDSN, SSWV, SSZL, SSBL, SSBR, SSZB, SSWF, YUDP, SSSP, SSRW, SSQL,
+    IDEP, CSCH, CSCW, YSWA, SDBW, YTVG, ISPD, YSSV, SSTS, YST1, YST2, YST3, YST4, ENPM, ELPM, SSSR, YSSR,
+    SSDL, YSFI, YSFA, CSPD, SSZW, CVEW, CVAS, SZS2, SZD2, CSBP, CCST, CPTS, CPFL, CPF2, CPFS, FKTM};
 
 class HistoryFixture : public ::testing::Test {
+ public:
+  // Everything the history tests change, back to its start.
+  static void ResetAll();
+
  protected:
   void SetUp() override {
     if (getenv("TOLVEX_CWD") == nullptr) setenv("TOLVEX_CWD", TEST_sTempDir().c_str(), 1);
@@ -109,22 +113,22 @@ class HistoryFixture : public ::testing::Test {
     ResetAll();
     H_DATABASE_vInit();
   }
-
-  static void ResetAll() {
-    for (FOURCHARID id : s_aSubscribed) H_DATABASE_vUnregisterMailbox(id, M_HISTORY);
-    while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(M_HISTORY))) H_MEMORY_vDumpMail(p);
-    T_N_HISTORY_vResetState();
-    T_N_PROCESS_vInitAccumulators();
-    S_TRANSDUCER_vStandInReset();
-    S_FISHID_vStandInReset();
-    T_ETHERNET_vStandInResetNetsourceConnections();
-    g_sPing.u32LocalPingMask.store(0);
-    g_sPing.u32NetworkPingMask.store(0);
-    g_u32Now = 1000;
-    if (L_MBOX_GetSema(M_HISTORY) == 0) (void)L_MBOX_DefineSema(M_HISTORY, SEMA_MBOX_HISTORY);
-    Clear(SEMA_TNHIST_WAIT);
-  }
 };
+
+inline void HistoryFixture::ResetAll() {
+  for (FOURCHARID id : s_aSubscribed) H_DATABASE_vUnregisterMailbox(id, M_HISTORY);
+  while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(M_HISTORY))) H_MEMORY_vDumpMail(p);
+  T_N_HISTORY_vResetState();
+  T_N_PROCESS_vInitAccumulators();
+  S_TRANSDUCER_vStandInReset();
+  S_FISHID_vStandInReset();
+  T_ETHERNET_vStandInResetNetsourceConnections();
+  g_sPing.u32LocalPingMask.store(0);
+  g_sPing.u32NetworkPingMask.store(0);
+  g_u32Now = 1000;
+  if (L_MBOX_GetSema(M_HISTORY) == 0) (void)L_MBOX_DefineSema(M_HISTORY, SEMA_MBOX_HISTORY);
+  Clear(SEMA_TNHIST_WAIT);
+}
 
 // A unit with transducer 1 (200 and 83 kHz) detected, in that state and
 // depth unit, the history task started and its notifications handled; the

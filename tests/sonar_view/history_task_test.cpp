@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "generated/g_tasks.h"
-#include "platform/t_startup.h"
 #include "history_fixture.h"
+#include "platform/t_startup.h"
 #include "runtime/l_task.h"
 #include "runtime/l_timer.h"
 #include "sonar_view/s_transducer.h"
@@ -77,17 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return h.s_s8RelativeGainSetting83kHz == 127 && s_sBeamInfo[BEAM_LF].s8Gain == 127; }},
         NOTIFY_CASE{"Balance50HeldAtMinus128", nullptr, SSS5, -300,
                     [] { return h.s_s8RelativeGainSetting50kHz == -128; }},
-        NOTIFY_CASE{"BeamSelect3IsBoth", nullptr, YSSV, 3,
-                    [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
-        NOTIFY_CASE{"BeamSelect7IsBoth", nullptr, YSSV, 7,
-                    [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
+        NOTIFY_CASE{"BeamSelect3IsBoth", nullptr, YSSV, 3, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
+        NOTIFY_CASE{"BeamSelect7IsBoth", nullptr, YSSV, 7, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
         NOTIFY_CASE{"LowBeamWithoutLowFrequencyElementStays200",
                     [] {
                       Notify(YST1, 7);  // 200 kHz only
                       ShowView(SONAR_VIEW_PRIORITY);
                     },
-                    YSSV, 0,
-                    [] { return h.s_beamSelect == BEAM_200 && Window(0).Beam == BEAM_200; }},
+                    YSSV, 0, [] { return h.s_beamSelect == BEAM_200 && Window(0).Beam == BEAM_200; }},
         NOTIFY_CASE{"SaltWaterSpeedOfSound", nullptr, YSWA, 1, [] { return g_u32SpeedOfSoundInWater == 1500; }},
         NOTIFY_CASE{"FreshWaterSpeedOfSound", [] { Notify(YSWA, 1); }, YSWA, 0,
                     [] { return g_u32SpeedOfSoundInWater == 1463; }},
@@ -193,8 +190,9 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2 * DELAY));
   const std::string sCalls = S_TRANSDUCER_pcStandInCalls();
   EXPECT_EQ(sCalls.find("E0 212 C0 "), sCalls.size() - 10) << sCalls;
-  EXPECT_EQ(sCalls.find("E0"), sCalls.rfind("E0")) << sCalls << " after "
-      << std::chrono::duration_cast<std::chrono::milliseconds>(tApplied - tStart).count() << " ms";
+  EXPECT_EQ(sCalls.find("E0"), sCalls.rfind("E0"))
+      << sCalls << " after " << std::chrono::duration_cast<std::chrono::milliseconds>(tApplied - tStart).count()
+      << " ms";
   EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pMsg->Cmd = CMD_ID_SHUTDOWN;

@@ -51,24 +51,73 @@ TEST_P(PingModes, Table) {
   for (U32 b = 0; b < SONAR_BEAMS; ++b) EXPECT_EQ(s_sBeamInfo[b].bPinging != FALSE, c.abPinging[b]) << "beam " << b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PingModes,
-    ::testing::Values(
-        PING_MODE_CASE{"PlaybackOfBeam1Only", STATE_PLAYBACK, 0x2, 1, 1, BEAM_COMPOSITE_DOWN, SONAR_VIEW_PRIORITY,
-                       20.0f, {false, true, false, false}},
-        PING_MODE_CASE{"BothDownBeams", STATE_NORMAL_RUN, 0, 1, 1, BEAM_COMPOSITE_DOWN, SONAR_VIEW_PRIORITY, 20.0f,
-                       {true, true, false, false}},
-        PING_MODE_CASE{"HighBeamAloneInTheSonarView", STATE_NORMAL_RUN, 0, 1, 1, BEAM_200, SONAR_VIEW_PRIORITY, 20.0f,
-                       {false, true, false, false}},
-        PING_MODE_CASE{"LowBeamShownInTheDualBeamView", STATE_NORMAL_RUN, 0, 1, 1, BEAM_200,
-                       SONAR_DUAL_BEAM_VIEW_PRIORITY, 20.0f, {true, true, false, false}},
-        PING_MODE_CASE{"DownImagingShallowKeepsBeam2", STATE_NORMAL_RUN, 0, 15, 3, BEAM_200, SONAR_VIEW_PRIORITY,
-                       4.0f, {false, true, true, true}},
-        PING_MODE_CASE{"DownImagingDeepDropsBeam2", STATE_NORMAL_RUN, 0, 15, 3, BEAM_200, SONAR_VIEW_PRIORITY, 20.0f,
-                       {false, true, false, true}},
-        PING_MODE_CASE{"SideImagingBothChannels", STATE_NORMAL_RUN, 0, 9, 5, BEAM_200, SONAR_VIEW_PRIORITY, 20.0f,
-                       {false, true, true, true}}),
-    [](const ::testing::TestParamInfo<PING_MODE_CASE>& info) { return std::string(info.param.pcName); });
+INSTANTIATE_TEST_SUITE_P(Cases, PingModes,
+                         ::testing::Values(PING_MODE_CASE{"PlaybackOfBeam1Only",
+                                                          STATE_PLAYBACK,
+                                                          0x2,
+                                                          1,
+                                                          1,
+                                                          BEAM_COMPOSITE_DOWN,
+                                                          SONAR_VIEW_PRIORITY,
+                                                          20.0f,
+                                                          {false, true, false, false}},
+                                           PING_MODE_CASE{"BothDownBeams",
+                                                          STATE_NORMAL_RUN,
+                                                          0,
+                                                          1,
+                                                          1,
+                                                          BEAM_COMPOSITE_DOWN,
+                                                          SONAR_VIEW_PRIORITY,
+                                                          20.0f,
+                                                          {true, true, false, false}},
+                                           PING_MODE_CASE{"HighBeamAloneInTheSonarView",
+                                                          STATE_NORMAL_RUN,
+                                                          0,
+                                                          1,
+                                                          1,
+                                                          BEAM_200,
+                                                          SONAR_VIEW_PRIORITY,
+                                                          20.0f,
+                                                          {false, true, false, false}},
+                                           PING_MODE_CASE{"LowBeamShownInTheDualBeamView",
+                                                          STATE_NORMAL_RUN,
+                                                          0,
+                                                          1,
+                                                          1,
+                                                          BEAM_200,
+                                                          SONAR_DUAL_BEAM_VIEW_PRIORITY,
+                                                          20.0f,
+                                                          {true, true, false, false}},
+                                           PING_MODE_CASE{"DownImagingShallowKeepsBeam2",
+                                                          STATE_NORMAL_RUN,
+                                                          0,
+                                                          15,
+                                                          3,
+                                                          BEAM_200,
+                                                          SONAR_VIEW_PRIORITY,
+                                                          4.0f,
+                                                          {false, true, true, true}},
+                                           PING_MODE_CASE{"DownImagingDeepDropsBeam2",
+                                                          STATE_NORMAL_RUN,
+                                                          0,
+                                                          15,
+                                                          3,
+                                                          BEAM_200,
+                                                          SONAR_VIEW_PRIORITY,
+                                                          20.0f,
+                                                          {false, true, false, true}},
+                                           PING_MODE_CASE{"SideImagingBothChannels",
+                                                          STATE_NORMAL_RUN,
+                                                          0,
+                                                          9,
+                                                          5,
+                                                          BEAM_200,
+                                                          SONAR_VIEW_PRIORITY,
+                                                          20.0f,
+                                                          {false, true, true, true}}),
+                         [](const ::testing::TestParamInfo<PING_MODE_CASE>& info) {
+                           return std::string(info.param.pcName);
+                         });
 
 // ---- the zoom window ----
 
@@ -188,10 +237,10 @@ TEST_F(SideRange, CappedBelowTheCeiling) {
 struct SIZE_CASE {
   const char* pcName;
   LAYER_ID eView;
-  U32 u32Sides;     // SSWV
+  U32 u32Sides;       // SSWV
   BOOLEAN bReadouts;  // FKRO
-  S32 s32Split;     // SZS2
-  U32 u32Layout;    // SSQL
+  S32 s32Split;       // SZS2
+  U32 u32Layout;      // SSQL
   BEAM aBeam[SONAR_WINDOWS];
   U32 au32Height[SONAR_WINDOWS];
   bool abVertical[SONAR_WINDOWS];
@@ -221,26 +270,56 @@ constexpr BEAM N = BEAM_NONE;
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowSizes,
     ::testing::Values(
-        SIZE_CASE{"SideViewReadoutsBoth", SONAR_SIDEVIEW, 3, TRUE, 30, 1, {1, 2, 3}, {240, 318, 319}, {false, true, true}},
-        SIZE_CASE{"SideViewReadoutsLeft", SONAR_SIDEVIEW, 1, TRUE, 30, 1, {1, 2, N}, {240, 640, 319}, {false, true, true}},
-        SIZE_CASE{"SideViewNoReadoutsBoth", SONAR_SIDEVIEW, 3, FALSE, 30, 1, {1, 2, 3}, {240, 398, 399},
+        SIZE_CASE{
+            "SideViewReadoutsBoth", SONAR_SIDEVIEW, 3, TRUE, 30, 1, {1, 2, 3}, {240, 318, 319}, {false, true, true}},
+        SIZE_CASE{
+            "SideViewReadoutsLeft", SONAR_SIDEVIEW, 1, TRUE, 30, 1, {1, 2, N}, {240, 640, 319}, {false, true, true}},
+        SIZE_CASE{
+            "SideViewNoReadoutsBoth", SONAR_SIDEVIEW, 3, FALSE, 30, 1, {1, 2, 3}, {240, 398, 399}, {false, true, true}},
+        SIZE_CASE{"SideViewNoReadoutsRight",
+                  SONAR_SIDEVIEW,
+                  2,
+                  FALSE,
+                  30,
+                  1,
+                  {1, N, 3},
+                  {240, 398, 800},
                   {false, true, true}},
-        SIZE_CASE{"SideViewNoReadoutsRight", SONAR_SIDEVIEW, 2, FALSE, 30, 1, {1, N, 3}, {240, 398, 800},
-                  {false, true, true}},
-        SIZE_CASE{"QuadVertical", SONAR_SIDEVIEW_AND_DOWN, 3, TRUE, 30, 0, {1, 2, 3}, {239, 318, 318},
-                  {false, true, true}},
-        SIZE_CASE{"QuadSlanted", SONAR_SIDEVIEW_AND_DOWN, 3, TRUE, 30, 3, {1, 2, 3}, {267, 267, 267},
-                  {false, false, false}},
+        SIZE_CASE{
+            "QuadVertical", SONAR_SIDEVIEW_AND_DOWN, 3, TRUE, 30, 0, {1, 2, 3}, {239, 318, 318}, {false, true, true}},
+        SIZE_CASE{
+            "QuadSlanted", SONAR_SIDEVIEW_AND_DOWN, 3, TRUE, 30, 3, {1, 2, 3}, {267, 267, 267}, {false, false, false}},
         // Right pane 800 - 30 x 640 / 100 - 163 = 445 wide.
-        SIZE_CASE{"SidescanPlus2DBoth", SONAR_SIDESCAN_PLUS_2D_PRIORITY, 3, TRUE, 30, 1, {1, 2, 3}, {480, 220, 220},
+        SIZE_CASE{"SidescanPlus2DBoth",
+                  SONAR_SIDESCAN_PLUS_2D_PRIORITY,
+                  3,
+                  TRUE,
+                  30,
+                  1,
+                  {1, 2, 3},
+                  {480, 220, 220},
                   {false, true, true}},
-        SIZE_CASE{"SidescanPlus2DLeft", SONAR_SIDESCAN_PLUS_2D_PRIORITY, 1, TRUE, 30, 1, {1, 2, N}, {480, 445, 445},
+        SIZE_CASE{"SidescanPlus2DLeft",
+                  SONAR_SIDESCAN_PLUS_2D_PRIORITY,
+                  1,
+                  TRUE,
+                  30,
+                  1,
+                  {1, 2, N},
+                  {480, 445, 445},
                   {false, true, true}},
         // A pane 4 pixels wide leaves two sides of 0 rows: not set up.
-        SIZE_CASE{"TooNarrowToDraw", SONAR_SIDESCAN_PLUS_2D_PRIORITY, 3, TRUE, 99, 1, {1, N, N}, {480, 0, 0},
+        SIZE_CASE{"TooNarrowToDraw",
+                  SONAR_SIDESCAN_PLUS_2D_PRIORITY,
+                  3,
+                  TRUE,
+                  99,
+                  1,
+                  {1, N, N},
+                  {480, 0, 0},
                   {false, true, true}},
-        SIZE_CASE{"ChartViewHasNoWindows", CHART_VIEW_PRIORITY, 3, TRUE, 30, 1, {N, N, N}, {0, 0, 0},
-                  {false, false, false}}),
+        SIZE_CASE{
+            "ChartViewHasNoWindows", CHART_VIEW_PRIORITY, 3, TRUE, 30, 1, {N, N, N}, {0, 0, 0}, {false, false, false}}),
     [](const ::testing::TestParamInfo<SIZE_CASE>& info) { return std::string(info.param.pcName); });
 
 // The Nowscan beam of a view is published for the processing task.
