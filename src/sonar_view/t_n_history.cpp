@@ -183,8 +183,8 @@ void T_N_HISTORY_vTransducerSelection() {
 }
 
 void T_N_HISTORY_vAfterKeyMessage() {
-  if (SonarViewInfo.Window[0].bManualDepthRange || g_sHistory.s_bCursorActive.load()) return;
   L_MUTEX_GUARD guard(RES_S_INFO);
+  if (SonarViewInfo.Window[0].bManualDepthRange || g_sHistory.s_bCursorActive.load()) return;
   vAutoSelectLowerDepthRange();
   vCalculateDisplayedDepthRanges(FALSE);
 }

@@ -78,6 +78,7 @@ S32 s32WindowIndex(const SONAR_WINDOW* p) {
 
 void vSnapshot(PIPE_VIEW* v) {
   L_MUTEX_GUARD guard(RES_S_INFO);
+  L_MUTEX_GUARD history(RES_HISTORY);
   for (U32 i = 0; i < SONAR_WINDOWS; ++i) {
     v->aWindow[i] = SonarViewInfo.Window[i];
     const BITMAP* p = SonarViewInfo.Window[i].ScreenHistory.pBmp;

@@ -105,7 +105,7 @@ struct HISTORY_MODULE_STATE {
   BOOLEAN bTemperatureOverlay = TRUE;
   U32 db_u32ComboViewSonarWindowHeight = 480;
   U32 db_u32ComboViewSonarWindowWidth = 400;
-  U32 db_u32SideBeamView = SIDE_BEAM_BOTH;
+  std::atomic<U32> db_u32SideBeamView{SIDE_BEAM_BOTH};
   U32 s_u32UnZoomedWidth = 320;
   BEAM s_beamSelect = BEAM_NONE;
 
