@@ -18,6 +18,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/system_state.h"
+#include "sonar/s_fresamp.h"
 #include "sonar/t_n_process_standin.h"
 #include "sonar_view/t_n_history_int.h"
 #include "ui/u_convert.h"
@@ -94,6 +95,22 @@ void BM_ColumnIntoThreeWindows(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 3));
 }
 BENCHMARK(BM_ColumnIntoThreeWindows);
+
+// The two resamplings of the hand-off alone (the accumulated column into the
+// store, the store into the window's rows), three times, for comparison.
+void BM_HandOffResamplingAlone(benchmark::State& state) {
+  std::vector<U8> in(SAMPLES, 60), store(TSU_COLUMN_BYTES), rows(ROWS);
+  const U32 u32Stored = SAMPLES / 2;
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      S_FRESAMPLE_vFastResample(in.data(), SAMPLES, SAMPLES, store.data(), u32Stored);
+      S_FRESAMPLE_vFastResample(store.data(), u32Stored, u32Stored, rows.data(), ROWS);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 3));
+}
+BENCHMARK(BM_HandOffResamplingAlone);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "generated/g_tasks.h"
 #include "history_fixture.h"
@@ -270,6 +271,42 @@ TEST_F(HistoryTask, LowerRangeForThePingTask) {
   NotifyF(YSLD, 60.0f);
   EXPECT_FLOAT_EQ(T_N_HISTORY_fGetLowerRangeForDisplay(), 60.0f);
   EXPECT_TRUE(Window(0).bManualDepthRange);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace history_test;
+
+// The commands that reached the menu task's mailbox, released.
+std::vector<CMD_ID> MenuMail() {
+  std::vector<CMD_ID> v;
+  while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_MENU))) {
+    v.push_back(p->Cmd);
+    H_MEMORY_vDumpMail(&p->msghdr);
+  }
+  return v;
+}
+
+// Run-system offers the "Bottom Range" slider of the zoom view while the zoom
+// window is locked to the bottom; turning the lock off withdraws it.
+TEST_F(HistoryTask, BottomRangeSliderFollowsTheBottomLock) {
+  StartUnit();
+  Set(MAKE_FCID("TMNU"), M_MENU);
+  (void)MenuMail();
+  Notify(SSBL, TRUE);
+  const std::vector<CMD_ID> vOn = MenuMail();
+  EXPECT_EQ(vOn, std::vector<CMD_ID>{CMD_ID_REGISTER_MENU_ITEM});
+  auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+  pMsg->Cmd = CMD_ID_RUN_SYSTEM;
+  ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
+  Drain();
+  EXPECT_EQ(MenuMail(), std::vector<CMD_ID>{CMD_ID_REGISTER_MENU_ITEM});
+  Notify(SSBL, FALSE);
+  const std::vector<CMD_ID> vOff = MenuMail();
+  ASSERT_EQ(vOff.size(), 1u);
+  EXPECT_EQ(vOff.front(), CMD_ID_UNREGISTER_MENU_ITEM);
 }
 
 }  // namespace
