@@ -354,12 +354,10 @@ void vProcessAccumulators(U8 u8Beam) {
     // Input ranges, in samples of the accumulator.
     U32 u32MainCount = W.u32LowerSample > W.u32UpperSample ? W.u32LowerSample - W.u32UpperSample : 0;
     if (bSideTable && h.s_bTerrainMode.load()) {
+      // Terrain: the horizontal distance the slant range L reaches at depth d.
       const double L = W.fLowerDisplayedMetres, d = h.s_fCurrentDepth.load();
-      u32MainCount =
-          L * L > d * d ? static_cast<U32>(
-                              (static_cast<U64>(std::sqrt(L * L - d * d) * 2000000.0 / g_u32SpeedOfSoundInWater) + 13) /
-                              SAMPLE_PERIOD_US)
-                        : 0;
+      const double dMicros = L * L > d * d ? std::sqrt(L * L - d * d) * 2000000.0 / g_u32SpeedOfSoundInWater : 0.0;
+      u32MainCount = static_cast<U32>((static_cast<U64>(std::min(dMicros, 1e12)) + 13) / SAMPLE_PERIOD_US);
     }
     U8* pu8Zoom = nullptr;
     U32 u32ZoomOffset = 0, u32ZoomCount = 0, u32ZoomSize = 0;

@@ -189,8 +189,9 @@ void vCopyRange(SONAR_WINDOW& to, const SONAR_WINDOW& from) {
 }  // namespace
 
 U32 T_N_HISTORY_u32DigitsOf(float fMetres, UNIT_TYPE eUnits) {
+  // A depth from another unit may be anything: NaN and negatives are 0.
   const double d = dConvertFromInternal(fMetres, D_DEPTH, eUnits) + 0.5;
-  return d > 0.0 ? static_cast<U32>(std::floor(d)) : 0;
+  return d > 0.0 ? static_cast<U32>(std::floor(std::min(d, 4294967295.0))) : 0;
 }
 
 float T_N_HISTORY_fMetresOfDigits(U32 u32Digits, UNIT_TYPE eUnits) {

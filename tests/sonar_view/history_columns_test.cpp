@@ -6,6 +6,7 @@
 // fed, then T_N_HISTORY_vAddColumns runs in the test's thread.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "history_fixture.h"
@@ -174,6 +175,22 @@ TEST_F(Columns, StoreRingWrapsBothWays) {
   EXPECT_EQ(TSUStore[BEAM_200].u32ColumnsInUse, 0u);
   // The oldest column reached: playback at its beginning.
   EXPECT_EQ(Get(CPSP), static_cast<U32>(PLAYBACK_MODE_BEGIN));
+}
+
+// Ranges that came garbled from another unit still give a scrolling window
+// and whole-unit edges.
+TEST_F(Columns, GarbledRangesStillScroll) {
+  struct {
+    float fLower, fUpper;
+  } const aCases[] = {{1e30f, 0.0f}, {std::nanf(""), 0.0f}, {40.0f, -5.0f}, {3.0f, 1e30f}};
+  U32 u32Columns = 0;
+  for (const auto& c : aCases) {
+    NotifyF(SSUD, c.fUpper);
+    NotifyF(YSLD, c.fLower);
+    Ping(BEAM_200, 10.0f);
+    T_N_HISTORY_vAddColumns(1, BEAM_200, 1);
+    EXPECT_EQ(NextFree(0), ++u32Columns) << c.fLower << " " << c.fUpper;
+  }
 }
 
 // Under the cursor the picture stands still and the accumulators are emptied.
