@@ -43,3 +43,17 @@ void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint
 [[nodiscard]] U32 T_NAV_u32StandInMarks();
 [[nodiscard]] WAYPOINT T_NAV_sStandInMark(U32 u32Item);
 void T_NAV_vStandInResetMarks();
+
+// Writes the bearing from the boat to the cursor (ICBH, degrees true 0 to
+// 360) and the distance between them (ICBD, metres), both priority 2. The
+// positions are Mercator metres; the stand-in measures on a sphere.
+void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor);
+// Sine of whole degrees scaled by 65536 (sin 30 = 32768), from a table of 0
+// to 90 degrees; any angle.
+[[nodiscard]] int U_NAV_nIntSin(int nDegrees);
+[[nodiscard]] int U_NAV_nIntCos(int nDegrees);
+// The Mercator scale (Mercator metres per ground metre) at a Mercator y, in
+// units of 1/1024, from 256 entries indexed by (|y| + 32768) >> 16 (held at
+// 255). The stand-in's table is the sphere's scale fitted to the known
+// entries (0: 1019, 64: 1253, 128: 2055).
+[[nodiscard]] U16 U_NAV_u16ScalingMMPerKm(S32 s32MercatorY);

@@ -79,3 +79,9 @@ BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsg
   }
   return TRUE;
 }
+
+// No control change from a client reaches this unit yet, so the local
+// side-range flag is never set.
+BOOLEAN T_N_PING_bSyncLocalSideScanRange() { return FALSE; }
+
+void T_N_PING_vResetLocalSideScanRangeCondVar() {}

@@ -23,3 +23,8 @@ BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX Mailbox, GMSG_INFO* pMsgInfo, void
 BOOLEAN T_N_PING_bHandleTransducerChange(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1,
                                                            void* pvParam2);
+
+// The local side-range flag (set when a client changed the side-looking
+// range): read, and cleared.
+[[nodiscard]] BOOLEAN T_N_PING_bSyncLocalSideScanRange();
+void T_N_PING_vResetLocalSideScanRangeCondVar();
