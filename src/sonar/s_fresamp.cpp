@@ -206,8 +206,37 @@ S_FRESAMPLE_AVX2 inline U32 u32SqueezeSteps(WALK& w, U32 n, U32 e, U8* pu8Out, U
   return k;
 }
 
+// Pairs: output k is the larger of samples 2k and 2k + 1, 32 outputs from 64
+// bytes a step while both lie below the extent; a pair the extent cuts keeps
+// its first sample, and outputs past it are 0.
+S_FRESAMPLE_AVX2 void vPairsAvx2(const U8* pu8In, U32 e, U8* pu8Out, U32 m) {
+  const U32 u32Whole = std::min(m, e / 2);
+  const __m256i mLow = _mm256_set1_epi16(0x00FF);
+  U32 k = 0;
+  for (; k + 32 <= u32Whole; k += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu8In + 2 * k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu8In + 2 * k + 32));
+    const __m256i x = _mm256_max_epu16(_mm256_and_si256(a, mLow), _mm256_srli_epi16(a, 8));
+    const __m256i y = _mm256_max_epu16(_mm256_and_si256(b, mLow), _mm256_srli_epi16(b, 8));
+    // The pack works within 128-bit lanes; the permute puts them in order.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pu8Out + k),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(x, y), 0xD8));
+  }
+  for (; k < u32Whole; ++k) pu8Out[k] = std::max(pu8In[2 * k], pu8In[2 * k + 1]);
+  if (k < m && 2 * k < e) pu8Out[k] = pu8In[2 * k], ++k;
+  memset(pu8Out + k, 0, m - k);
+}
+
 S_FRESAMPLE_AVX2 void vSqueezeAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
   if (m == 0) return;
+  if (static_cast<U64>(m) * 2 == n && e != 0) {
+    // Halving (a column store of factor 2 takes its pings so): group 0 is
+    // samples 0 to 2, group k after it samples 2k + 1 and 2k + 2, that is
+    // the pairs from sample 1 on, the first of them with sample 0 added.
+    vPairsAvx2(pu8In + 1, e - 1, pu8Out, m);
+    pu8Out[0] = std::max(pu8Out[0], pu8In[0]);
+    return;
+  }
   U32 k = 0;
   if (e != 0) {
     WALK w{pu8In, 0, 0, (static_cast<U64>(n) << 15) / m};
