@@ -15,6 +15,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_view.h"
@@ -191,9 +195,6 @@ void vAutoSensitivity(U32* pu32Peak, GRAYSCALE_TABLE* pTable, FOURCHARID fcidFre
   vTriggerAllTotalScreenUpdate();
 }
 
-void vQuadGain(U8* pu8, U32 n) {
-  for (U32 i = 0; i < n; ++i) pu8[i] = static_cast<U8>(std::min<U32>(255, 2u * pu8[i] + pu8[i] / 2u));
-}
 
 // The down-looking composite column from both imaging channels.
 void vPlumbscopeColumn(BEAM b, U32 n, U32 t1, U32 u32BlackStartIndex, S8 s8Gain, U32 u32Filter) {
@@ -266,6 +267,21 @@ struct COLUMN_STATE {
 };
 
 }  // namespace
+
+// 2x + x / 2 as two saturating adds, 16 samples at a time where the
+// processor has them.
+void T_N_HISTORY_vQuadBeamGain(U8* pu8, U32 n) {
+  U32 i = 0;
+#if defined(__SSE2__)
+  const __m128i mHalfMask = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pu8 + i));
+    const __m128i mHalf = _mm_and_si128(_mm_srli_epi16(x, 1), mHalfMask);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pu8 + i), _mm_adds_epu8(_mm_adds_epu8(x, x), mHalf));
+  }
+#endif
+  for (; i < n; ++i) pu8[i] = static_cast<U8>(std::min<U32>(255, 2u * pu8[i] + pu8[i] / 2u));
+}
 
 void T_N_HISTORY_vInitColorColumns() {
   for (U32 b = 0; b < SONAR_BEAMS; ++b) {
@@ -420,7 +436,7 @@ void vProcessAccumulators(U8 u8Beam) {
       if (h.s_bPlumbscopeAutoSensitivity.load() && (bSideLooking(tImaging) || bDownLooking(tImaging))) {
         vAutoSensitivity(&h.au32DampedPeak[1], &h.PlumbscopeGrayScaleTable, v.fcidSideViewFreq);
       }
-      if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && tImaging == 2) vQuadGain(au8MainColumn, H);
+      if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && tImaging == 2) T_N_HISTORY_vQuadBeamGain(au8MainColumn, H);
       S_GRAYSCALE_vCategorize(au8MainColumn, s_aColorColumnMain[b], H, T, u32Black, s8Gain);
       const S32 iComposite5 = v.as32Main[BEAM_COMPOSITE_IMAGING];
       if (iComposite5 != NO_WINDOW) {
@@ -486,7 +502,7 @@ void vProcessAccumulators(U8 u8Beam) {
         const U32 u32Extent = sc.u32SamplesInStore > u32From ? sc.u32SamplesInStore - u32From : 0;
         S_FRESAMPLE_vFastResample(u32Extent == 0 ? sc.au8Data : sc.au8Data + u32From, u32Count, u32Extent,
                                   u8TsuRedrawColumn, u32Height);
-        if (bQuad) vQuadGain(u8TsuRedrawColumn, u32Height);
+        if (bQuad) T_N_HISTORY_vQuadBeamGain(u8TsuRedrawColumn, u32Height);
         S_GRAYSCALE_vCategorize(u8TsuRedrawColumn, pOut, u32Height, T, u32Height, s8Gain);
         return true;
       };

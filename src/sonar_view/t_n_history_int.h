@@ -212,6 +212,8 @@ void T_N_HISTORY_vUpdateTemperature();
 void T_N_HISTORY_vInitColorColumns();
 // The three history bitmaps over their static buffers, filled with colour.
 void T_N_HISTORY_vCreateHistoryBitmaps(COLOR colFill);
+// The quad side beams' gain: each sample v becomes min(255, 2v + v / 2).
+void T_N_HISTORY_vQuadBeamGain(U8* pu8Samples, U32 u32Samples);
 
 // ---- for tests ----
 // The millisecond clock of the deepest-depth decay (null: the free-running

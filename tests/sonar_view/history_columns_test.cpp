@@ -246,4 +246,22 @@ TEST_F(Columns, CopyPlacesTheNewestColumnAtTheOffset) {
   G_BUFFERS_vFreeFullScreenBitmap(pTarget);
 }
 
+// The quad side beams' gain over every sample value, at lengths and
+// addresses that leave the vector steps a tail of every size.
+TEST(QuadBeamGain, EveryValueBecomesTwoAndAHalfTimesItHeldAt255) {
+  std::vector<U8> in(256 + 64);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<U8>(i * 7);
+  for (const U32 u32Offset : {0u, 1u, 9u}) {
+    for (const U32 n : {0u, 1u, 15u, 16u, 17u, 33u, 256u, 311u}) {
+      std::vector<U8> v(in), want(in);
+      for (U32 i = u32Offset; i < u32Offset + n; ++i) {
+        const U32 x = in[i];
+        want[i] = static_cast<U8>(std::min<U32>(255, 2 * x + x / 2));
+      }
+      T_N_HISTORY_vQuadBeamGain(v.data() + u32Offset, n);
+      ASSERT_EQ(v, want) << "offset " << u32Offset << " length " << n;
+    }
+  }
+}
+
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(FishFinder, PingProcessingAndHistoryOnTheHostCoprocessor) {
       const U32 a = s.aTsuStore[c].u32TimeStamp, b = s.aTsuStore[c + 1].u32TimeStamp;
       EXPECT_TRUE(a == b || a == 0 || b == 0) << c << ": " << a << " " << b;
       const U32 u32Ping = a != 0 ? a : b;
-      if (u32Ping != 0) EXPECT_TRUE(pings.insert(u32Ping).second) << u32Ping << " in two pairs";
+      if (u32Ping != 0) {
+        EXPECT_TRUE(pings.insert(u32Ping).second) << u32Ping << " in two pairs";
+      }
     }
   }
   EXPECT_GE(pings.size(), 25u);
