@@ -2,7 +2,8 @@
 // host coprocessor, the processing task and the history task, each on its
 // own table slot. In the full-screen 2D view window 0 gains speed / 5 columns
 // per ping, the bottom's colour lands where the range puts it, and the
-// automatic range is the standard range for the bottom.
+// automatic range is the standard range for the bottom, published with the
+// Nowscan beam.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -113,6 +114,7 @@ TEST_F(FishFinder, PingProcessingAndHistoryOnTheHostCoprocessor) {
   EXPECT_FLOAT_EQ(w.fLowerDisplayedMetres,
                   static_cast<float>(S_DEPTH_u16SelectDepthRange(static_cast<U16>(kBottom + 0.5f), U_METRES)));
   EXPECT_FLOAT_EQ(GetF(CSLD), w.fLowerDisplayedMetres);
+  EXPECT_EQ(Get(CSRB), static_cast<U32>(BEAM_200));  // the Nowscan strip's beam
 
   // The brightest row of each of the newest columns is the bottom's.
   const auto& gray = g_sHistory.StandardBeamGrayScaleTable.acColor;
