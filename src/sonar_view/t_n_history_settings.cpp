@@ -21,7 +21,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_ping.h"
-#include "sonar/t_n_ping_net_standin.h"
+#include "sonar/t_n_ping_net.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_enable_standin.h"
