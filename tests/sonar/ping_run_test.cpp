@@ -35,11 +35,11 @@ TEST(PingRun, SimulatorRunsAMinuteAndKeepsEveryDescriptor) {
       << r.sStderr.substr(0, 2000);
   EXPECT_EQ(std::stoi(m[1]), static_cast<int>(sizeof(void*)));
   EXPECT_EQ(std::stoi(m[2]), 21);
-  // The ping task holds at most the two descriptors of the cycle it is in,
-  // the processing task the pings on their way through it (one, or two on a
-  // loaded machine). A minute is some 2,000 pings, so a leak of any rate
-  // would have emptied the pool.
-  EXPECT_GE(std::stoi(m[3]), 17);
+  // The ping task holds at most the descriptors of the cycle it is in (three
+  // in an imaging cycle), the processing task the pings on their way through
+  // it (one, or two on a loaded machine). A minute is some 2,000 pings, so a
+  // leak of any rate would have emptied the pool.
+  EXPECT_GE(std::stoi(m[3]), 16);
 }
 
 }  // namespace
