@@ -153,7 +153,7 @@ void BM_MailboxVsAnchor(benchmark::State& state) {
   }
   CONDVAR_ECHO condvar;
   vAlternate(
-      state, 100,
+      state, 20,
       [&](int n) {
         for (int i = 0; i < n; ++i) mail.vRoundTrip();
       },
@@ -161,7 +161,7 @@ void BM_MailboxVsAnchor(benchmark::State& state) {
         for (int i = 0; i < n; ++i) condvar.vRoundTrip();
       });
 }
-BENCHMARK(BM_MailboxVsAnchor)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_MailboxVsAnchor)->UseRealTime()->Iterations(1000);
 
 void BM_PoolAllocFree(benchmark::State& state) {
   const U32 u32Size = static_cast<U32>(state.range(0));

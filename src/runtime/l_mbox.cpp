@@ -93,19 +93,28 @@ ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
   pHdr->task = L_TASK_GetID(0);
   pHdr->MsgNext = nullptr;
   MBOX_INFO& mi = Table().Info[sMbox];
-  L_SYNC_LOCK lock(&mi.MboxMutex);
-  if (mi.MboxHeadPtr == nullptr) {
-    mi.MboxHeadPtr = pHdr;
-    if (mi.MboxSemaphore != 0) (void)L_SEMA_Signal(mi.MboxSemaphore);
+  SEMA sAnnounce = 0;
+  {
+    L_SYNC_LOCK lock(&mi.MboxMutex);
+    if (mi.MboxHeadPtr == nullptr) {
+      mi.MboxHeadPtr = pHdr;
+      sAnnounce = mi.MboxSemaphore != 0 ? mi.MboxSemaphore : -1;
+    } else if (sPriority < mi.MboxHeadPtr->MsgPriority) {
+      pHdr->MsgNext = mi.MboxHeadPtr;
+      mi.MboxHeadPtr = pHdr;
+    } else {
+      RTXCMSG* p = mi.MboxHeadPtr;
+      while (p->MsgNext != nullptr && p->MsgNext->MsgPriority <= sPriority) p = p->MsgNext;
+      pHdr->MsgNext = p->MsgNext;
+      p->MsgNext = pHdr;
+    }
+  }
+  // The receiver is told after the lock is free, so that it does not wake
+  // only to sleep on the lock. The semaphore stays done until the receiver
+  // waits, and a receiver that drained meanwhile finds an empty mailbox.
+  if (sAnnounce != 0) {
+    if (sAnnounce > 0) (void)L_SEMA_Signal(sAnnounce);
     pthread_cond_broadcast(&mi.MboxCond);
-  } else if (sPriority < mi.MboxHeadPtr->MsgPriority) {
-    pHdr->MsgNext = mi.MboxHeadPtr;
-    mi.MboxHeadPtr = pHdr;
-  } else {
-    RTXCMSG* p = mi.MboxHeadPtr;
-    while (p->MsgNext != nullptr && p->MsgNext->MsgPriority <= sPriority) p = p->MsgNext;
-    pHdr->MsgNext = p->MsgNext;
-    p->MsgNext = pHdr;
   }
   return lsSUCCESS;
 }

@@ -2,7 +2,8 @@
 // list as waited on by it, takes its own task lock and only then releases the
 // member locks, so a signaller (who must take the task lock to wake it) can
 // never slip between the check and the sleep. Lock order: members in ascending
-// number order, then the waiting task's lock.
+// number order, then the waiting task's lock; a signaller holds no member lock
+// while it takes the task lock.
 #include "l_sema.h"
 
 #include <pthread.h>
@@ -168,8 +169,11 @@ ERC L_SEMA_Signal(SEMA sSema) {
   si.u64FireTimestamp = L_CLOCK_qwGetTimeInNanos();
   __atomic_or_fetch(&si.u8SemaState, SEMA_DONE, __ATOMIC_RELEASE);
   const TASK waiter = (si.u8SemaState & SEMA_WAITING) ? si.WaitingTaskID : 0;
-  if (waiter != 0) (void)L_TASK_SignalConditional(waiter);
+  // The waiter is woken after the member lock is free, so that it does not
+  // wake only to sleep again on that lock. The done bit is set: should the
+  // waiter have moved on meanwhile, the wake-up is a spurious one it ignores.
   pthread_mutex_unlock(&si.SemaMutex);
+  if (waiter != 0) (void)L_TASK_SignalConditional(waiter);
   return lsSUCCESS;
 }
 

@@ -261,9 +261,12 @@ ERC L_TASK_UnlockMutex(TASK sTaskID) {
 ERC L_TASK_SignalConditional(TASK sTaskID) {
   if (!bValid(sTaskID)) return -lsTASK_INVALID;
   TASK_INFO& ti = Table().Info[sTaskID];
+  // Taking and dropping the lock orders this wake-up after a waiter's check
+  // or after its sleep began, so none is lost; waking outside the lock spares
+  // the woken thread a second sleep on the lock.
   pthread_mutex_lock(&ti.TaskMutex);
-  pthread_cond_broadcast(&ti.TaskCond);
   pthread_mutex_unlock(&ti.TaskMutex);
+  pthread_cond_broadcast(&ti.TaskCond);
   return lsSUCCESS;
 }
 

@@ -65,6 +65,7 @@ TEST(Timer, FiftyTimersAndNoMore) {
   EXPECT_EQ(L_TIMER_Start(nullptr, 10, 0, TICK), nullptr);
   EXPECT_EQ(L_TIMER_Release(timers[7]), 0);
   EXPECT_EQ(L_TIMER_Allocate(), timers[7]);
+  for (auto& t : timers) EXPECT_EQ(L_TIMER_Release(t), 0);
 }
 
 TEST(Timer, AnotherTaskCannotStopOrReleaseMyTimer) {
