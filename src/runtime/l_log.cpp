@@ -26,6 +26,7 @@
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
+#include "l_utils.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void vTryRealtime(const char* pcWho) {
 }
 
 void* pvWatchdog(void*) {
+  L_UTILS_vNameThread("watchdog");
   vTryRealtime("watchdog");
   int nCount = 0;
   for (;;) {
@@ -81,6 +83,7 @@ void* pvWatchdog(void*) {
 }
 
 void* pvSignalThread(void*) {
+  L_UTILS_vNameThread("signal");
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);

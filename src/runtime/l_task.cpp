@@ -19,6 +19,7 @@
 #include "l_log.h"
 #include "l_mbox.h"
 #include "l_sema.h"
+#include "l_utils.h"
 #include "h_memory.h"
 #include "g_cmd_id.h"
 
@@ -114,6 +115,7 @@ void* pvKickOff(void* pvArg) {
   t_sMyTask = sTask;
   ti.ThreadID = pthread_self();
   ti.bTerminate = false;
+  L_UTILS_vNameThread(str_tasks[sTask]);
   L_TASK_Activate();
   if (ti.TaskParam.TParamPriority != 0) {
     struct sched_param sp {};

@@ -1,8 +1,13 @@
 // Task table, task numbers, start hand-shake, ending tasks and the log line.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <atomic>
+#include <fstream>
 #include <regex>
+#include <set>
+#include <string>
 
 #include "generated/g_tasks.h"
 #include "runtime/l_clock.h"
@@ -10,6 +15,7 @@
 #include "runtime/l_options.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "runtime/l_timer.h"
 #include "runtime/l_utils.h"
 #include "test_support.h"
 
@@ -88,6 +94,66 @@ TEST(Task, TerminatingATaskWaitingInItsMainLoopEndsIt) {
   for (int i = 0; i < 500 && L_SEMA_GetWaitingTaskID(GO) == 36; ++i) L_CLOCK_Sleep(2);
   EXPECT_EQ(L_SEMA_GetWaitingTaskID(GO), -lsSEMA_PENDING);
   EXPECT_EQ(L_SEMA_WaitTicks(DONE, 50), -lsTIMEOUT);
+}
+
+std::string MyThreadName() {
+  char ac[32] = {};
+  (void)pthread_getname_np(pthread_self(), ac, sizeof ac);
+  return ac;
+}
+
+std::set<std::string> ThreadNamesOfThisProcess() {
+  std::set<std::string> names;
+  DIR* pDir = opendir("/proc/self/task");
+  if (pDir == nullptr) return names;
+  while (const dirent* pEntry = readdir(pDir)) {
+    if (pEntry->d_name[0] == '.') continue;
+    std::ifstream f(std::string("/proc/self/task/") + pEntry->d_name + "/comm");
+    std::string s;
+    if (std::getline(f, s)) names.insert(s);
+  }
+  closedir(pDir);
+  return names;
+}
+
+// A task's thread carries the task's name, cut to the 15 characters Linux
+// keeps, and so do plain threads and the kernel's own threads, so that top -H,
+// perf and a debugger show who is busy.
+TEST(Task, ThreadsCarryTheirNames) {
+  struct CASE {
+    TASK sTask;
+    const char* pcName;
+  };
+  const CASE cases[] = {{12, "PINGTASK"}, {60, "PINGRECORDREADT"}};
+  for (const CASE& c : cases) {
+    std::string sSeen;
+    TEST_vRunAsTask(c.sTask, [&] {
+      sSeen = MyThreadName();
+      (void)L_SEMA_Signal(DONE);
+    });
+    ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+    EXPECT_EQ(sSeen, c.pcName);
+  }
+  static std::string s_sPlain;
+  ASSERT_NE(L_UTILS_threadCreateSimpleThread("plain-thread-with-a-long-name", [](void*) -> void* {
+              s_sPlain = MyThreadName();
+              (void)L_SEMA_Signal(DONE);
+              return nullptr;
+            }, nullptr), 0u);
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(s_sPlain, "plain-thread-wi");
+  // The timer thread comes with the first timer; the signal thread with the log.
+  TIMER_INFO* pTimer = L_TIMER_Allocate();
+  ASSERT_NE(pTimer, nullptr);
+  EXPECT_EQ(L_TIMER_Release(pTimer), 0);
+  L_LOG_vInitSignals();
+  // A new thread names itself once it runs.
+  std::set<std::string> names = ThreadNamesOfThisProcess();
+  for (int i = 0; i < 2500 && (names.count("timer") == 0 || names.count("signal") == 0); ++i) {
+    L_CLOCK_Sleep(2);
+    names = ThreadNamesOfThisProcess();
+  }
+  for (const char* pc : {"timer", "signal"}) EXPECT_EQ(names.count(pc), 1u) << pc;
 }
 
 TEST(Log, LineFormatFromAThreadOutsideTheTable) {
