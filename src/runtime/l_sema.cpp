@@ -12,7 +12,9 @@
 #include "g_tasks.h"
 #include "l_clock.h"
 #include "l_log.h"
+#include "l_sync.h"
 #include "l_task.h"
+#include "l_utils.h"
 
 namespace {
 
@@ -243,10 +245,22 @@ void L_SEMA_Debug() {
   SEMA_TABLE& st = Table();
   log_me("semaphore information (%d total)", nsemas);
   for (SEMA s = 1; s <= nsemas; ++s) {
-    const SEMA_INFO& si = st.Info[s];
-    const TASK t = si.WaitingTaskID;
-    log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", s, str_semaphores[s],
-           s_pcState[si.u8SemaState & 3], t, (t >= 0 && t <= MAIN_THREAD_TASK) ? str_tasks[t] : "INVALID",
-           static_cast<long long>(si.u64FireTimestamp), si.SemaMutex.__data.__lock);
+    SEMA_INFO& si = st.Info[s];
+    const int nLockWord = si.SemaMutex.__data.__lock;
+    U8 u8State;
+    TASK t;
+    U64 u64Fired;
+    {
+      L_SYNC_TIMED_LOCK lock(&si.SemaMutex, L_SYNC_DUMP_LOCK_MS);
+      if (!lock.bHeld()) {
+        log_me("  %02d %s: lock busy, not read mutex.lock %d", s, str_semaphores[s], nLockWord);
+        continue;
+      }
+      u8State = si.u8SemaState;
+      t = si.WaitingTaskID;
+      u64Fired = si.u64FireTimestamp;
+    }
+    log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", s, str_semaphores[s], s_pcState[u8State & 3], t,
+           get_task_name(t), static_cast<long long>(u64Fired), nLockWord);
   }
 }

@@ -46,6 +46,10 @@ class L_SYNC_TIMED_LOCK {
   bool m_bHeld;
 };
 
+// How long the object dump waits for each kernel table's lock before it
+// reports the table busy and moves on.
+constexpr unsigned L_SYNC_DUMP_LOCK_MS = 50;
+
 // Waits on the condition (the mutex held); FALSE when the deadline passed.
 inline bool L_SYNC_bWait(pthread_cond_t* pCond, pthread_mutex_t* pMutex, const struct timespec* pDeadline) {
   if (pDeadline == nullptr) {

@@ -19,6 +19,7 @@
 #include "l_log.h"
 #include "l_mbox.h"
 #include "l_sema.h"
+#include "l_sync.h"
 #include "l_utils.h"
 #include "h_memory.h"
 #include "g_cmd_id.h"
@@ -321,21 +322,41 @@ BOOLEAN L_TASK_bIsRunning(TASK sTaskID) {
 }
 
 void L_TASK_Debug() {
+  // The entries are copied under the kick-off lock, which every start holds
+  // while it fills one, and written out once the lock is free.
+  struct TASK_COPY {
+    int nActive;
+    U64 qwAccum;
+    PRIORITY priority;
+    pthread_t thread;
+    int nLockWord;
+  };
+  TASK_COPY aCopy[ntasks + 1];
   TASK_TABLE& tt = Table();
+  {
+    L_SYNC_TIMED_LOCK lock(&tt.KickOffLock, L_SYNC_DUMP_LOCK_MS);
+    if (!lock.bHeld()) {
+      log_me("task information (%d total): table lock busy, not read", ntasks);
+      return;
+    }
+    for (TASK t = 1; t <= ntasks; ++t) {
+      const TASK_INFO& ti = tt.Info[t];
+      aCopy[t] = {ti.active_count.load(), ti.accum_time_us.load(), ti.TaskParam.TParamPriority, ti.ThreadID.load(),
+                  ti.TaskMutex.__data.__lock};
+    }
+  }
   U64 qwSum = 0;
-  for (TASK t = 1; t <= ntasks; ++t) qwSum += tt.Info[t].accum_time_us;
+  for (TASK t = 1; t <= ntasks; ++t) qwSum += aCopy[t].qwAccum;
   const U64 qwRun = L_CLOCK_qwGetTimeInMicros();
   log_me("run time %d.%06d accumulated time %d.%06d", static_cast<int>(qwRun / 1000000u),
          static_cast<int>(qwRun % 1000000u), static_cast<int>(qwSum / 1000000u), static_cast<int>(qwSum % 1000000u));
   log_me("task information (%d total)", ntasks);
   for (TASK t = 1; t <= ntasks; ++t) {
-    TASK_INFO& ti = tt.Info[t];
-    const U64 qwAcc = ti.accum_time_us;
-    const int nShare = qwSum == 0 ? -1 : static_cast<int>(qwAcc * 100u / qwSum);
+    const TASK_COPY& c = aCopy[t];
+    const int nShare = qwSum == 0 ? -1 : static_cast<int>(c.qwAccum * 100u / qwSum);
     log_me("  %02d %s: active %d time (%d%%) %d.%06d priority %d pthread ID #%d mutex.lock %d", t, str_tasks[t],
-           ti.active_count.load(), nShare, static_cast<int>(qwAcc / 1000000u), static_cast<int>(qwAcc % 1000000u),
-           ti.TaskParam.TParamPriority, static_cast<int>(ti.ThreadID.load() & 0x7fffffff),
-           ti.TaskMutex.__data.__lock);
+           c.nActive, nShare, static_cast<int>(c.qwAccum / 1000000u), static_cast<int>(c.qwAccum % 1000000u),
+           c.priority, static_cast<int>(c.thread & 0x7fffffff), c.nLockWord);
   }
 }
 
