@@ -314,12 +314,61 @@ TEST(NvramTolvex, StartsOnFreshAndOnStoredFiles) {
   ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
   ASSERT_TRUE(H_NVRAM_bCommit());
 
+  // The second start loads them beside what the first one saved at its stop.
   r = TEST_RunTolvex({}, env, 20000, 1500, SIGTERM);
   EXPECT_EQ(r.nStatus, 2);
-  EXPECT_NE(r.sStdout.find("settings files: 3 settings loaded"), std::string::npos) << r.sStdout;
+  const size_t nAt = r.sStdout.find("settings files: ");
+  ASSERT_NE(nAt, std::string::npos) << r.sStdout;
+  EXPECT_GE(std::stoi(r.sStdout.substr(nAt + 16)), 3) << r.sStdout;
   U32 u32 = 0;
   EXPECT_TRUE(bOnFile(MAKE_FCID("SABC"), &u32));
   EXPECT_EQ(u32, 77u);
+}
+
+
+// The value of a setting in the files of a folder; false when not stored.
+bool bOnFileIn(const std::string& sDir, FOURCHARID id, U32* pu32) {
+  const U32 u32Slot = H_NVRAM_u32SlotOfKey(id);
+  std::ifstream fb(sDir + "/nvr_statbit.dat", std::ios::binary);
+  std::vector<U8> bits((std::istreambuf_iterator<char>(fb)), std::istreambuf_iterator<char>());
+  std::ifstream fe(sDir + "/nvr_entries.dat", std::ios::binary);
+  std::vector<U8> e((std::istreambuf_iterator<char>(fe)), std::istreambuf_iterator<char>());
+  const size_t w = u32Slot / 32, o = 4ull * u32Slot;
+  if (bits.size() < 4 * w + 4 || e.size() < o + 4) return false;
+  if ((bits[4 * w + (u32Slot % 32) / 8] & (1u << (u32Slot % 8))) == 0) return false;
+  *pu32 = e[o] | (e[o + 1] << 8) | (e[o + 2] << 16) | (static_cast<U32>(e[o + 3]) << 24);
+  return true;
+}
+
+// The unit stopped with Ctrl-C, as its users stop it, keeps a setting changed
+// from the keys: the water type stepped in the quick set-up of a first start.
+// The second run stops the same way; had its database lost the value, the
+// save at that stop would have put the default back on file.
+TEST(NvramTolvex, ASettingChangedFromTheKeysSurvivesCtrlC) {
+  constexpr int KEY_EXIT = 30, KEY_EAST = 49;
+  constexpr FOURCHARID SSWA = MAKE_FCID("SSWA");
+  const std::string sDir = TEST_sTempDir();
+  auto fnRun = [&sDir](const std::vector<std::pair<int, int>>& presses, int nSignalAfterMs) {
+    std::ofstream script(sDir + "/keys.txt", std::ios::trunc);
+    for (const auto& [nAt, nCode] : presses) script << nAt << ' ' << nCode << " 1\n" << nAt + 150 << ' ' << nCode << " 0\n";
+    script.close();
+    return TEST_RunTolvexUntil({}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_KEY_SCRIPT=" + sDir + "/keys.txt"},
+                               "system started", nSignalAfterMs, SIGINT);
+  };
+  // EXIT ends the splash and the disclaimer; the quick set-up's first row,
+  // the water type, steps up with each press of the cursor to the east.
+  CHILD_RESULT r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}, {3000, KEY_EAST}, {3500, KEY_EAST}, {4000, KEY_EAST}}, 3000);
+  EXPECT_EQ(r.nStatus, 2);
+  EXPECT_NE(r.sStderr.find("task information"), std::string::npos) << "the dump stays";
+  U32 u32Changed = 0;
+  ASSERT_TRUE(bOnFileIn(sDir, SSWA, &u32Changed)) << r.sStdout;
+  EXPECT_NE(u32Changed, 0u) << "the water type left its default";
+
+  r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}}, 1000);
+  EXPECT_EQ(r.nStatus, 2);
+  U32 u32 = 0;
+  EXPECT_TRUE(bOnFileIn(sDir, SSWA, &u32));
+  EXPECT_EQ(u32, u32Changed);
 }
 
 }  // namespace
