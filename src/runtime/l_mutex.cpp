@@ -10,8 +10,8 @@
 
 #include "g_mutexes.h"
 #include "g_tasks.h"
-#include "l_clock.h"
 #include "l_log.h"
+#include "l_sync.h"
 #include "l_task.h"
 #include "l_utils.h"
 
@@ -62,12 +62,9 @@ ERC ercLock(MUTEX sMutex, LOCK_MODE eMode, TICKS tMillis) {
     case LOCK_MODE::Try:
       rc = pthread_mutex_trylock(&mi.MutexStruct);
       break;
-    default: {
-      struct timespec ts;
-      L_CLOCK_PrepTimeoutTicks(&ts, tMillis);
-      rc = pthread_mutex_clocklock(&mi.MutexStruct, CLOCK_MONOTONIC, &ts);
+    default:
+      rc = L_SYNC_bLockWithin(&mi.MutexStruct, tMillis) ? 0 : ETIMEDOUT;
       break;
-    }
   }
   if (rc != 0) return -lsMUTEX_BUSY;
   mi.OwningTaskID = t;

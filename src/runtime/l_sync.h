@@ -17,21 +17,30 @@ class L_SYNC_LOCK {
   pthread_mutex_t* m_pMutex;
 };
 
+// Locks within uMillis; TRUE when taken. The deadline goes to
+// pthread_mutex_timedlock on the wall clock, which every thread checker
+// understands; the host never sets its clock, so the interval holds.
+inline bool L_SYNC_bLockWithin(pthread_mutex_t* pMutex, unsigned uMillis) {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  ts.tv_sec += static_cast<time_t>(uMillis / 1000u);
+  ts.tv_nsec += static_cast<long>(uMillis % 1000u) * 1000000L;
+  if (ts.tv_nsec >= 1000000000L) {
+    ts.tv_sec += 1;
+    ts.tv_nsec -= 1000000000L;
+  }
+  int rc;
+  while ((rc = pthread_mutex_timedlock(pMutex, &ts)) == EINTR) {
+  }
+  return rc == 0;
+}
+
 // Takes the lock within a time limit, for readers that must never hang on a
 // lock whose holder is stuck (the object dump); bHeld() tells whether it did.
 class L_SYNC_TIMED_LOCK {
  public:
-  L_SYNC_TIMED_LOCK(pthread_mutex_t* pMutex, unsigned uMillis) : m_pMutex(pMutex) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    ts.tv_sec += static_cast<time_t>(uMillis / 1000u);
-    ts.tv_nsec += static_cast<long>(uMillis % 1000u) * 1000000L;
-    if (ts.tv_nsec >= 1000000000L) {
-      ts.tv_sec += 1;
-      ts.tv_nsec -= 1000000000L;
-    }
-    m_bHeld = pthread_mutex_clocklock(m_pMutex, CLOCK_MONOTONIC, &ts) == 0;
-  }
+  L_SYNC_TIMED_LOCK(pthread_mutex_t* pMutex, unsigned uMillis)
+      : m_pMutex(pMutex), m_bHeld(L_SYNC_bLockWithin(pMutex, uMillis)) {}
   ~L_SYNC_TIMED_LOCK() { vUnlock(); }
   L_SYNC_TIMED_LOCK(const L_SYNC_TIMED_LOCK&) = delete;
   L_SYNC_TIMED_LOCK& operator=(const L_SYNC_TIMED_LOCK&) = delete;

@@ -49,11 +49,15 @@ constexpr SEMA CHURN_SEMA = 62;
 }
 
 TEST(Dump, AStuckTableLockCostsOneLineNotTheDump) {
+  // The child starts afresh (fork and exec): this process has threads.
+  const std::string sStyle = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string sBusy = std::to_string(BUSY_BOX) + " M_VIEW: lock busy, not read";
   EXPECT_EXIT(vDumpBesideAStuckLockAndTraffic(), ::testing::ExitedWithCode(0),
               "task information.*timer information.*semaphore information.*queue information.*"
               "mutex information.*mbox information.*" +
                   sBusy + ".*memory block information.*dump complete");
+  GTEST_FLAG_SET(death_test_style, sStyle.c_str());
 }
 
 }  // namespace
