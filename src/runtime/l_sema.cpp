@@ -64,6 +64,9 @@ int nCollect(const SEMA* pList, SEMA* pOut) {
 // or a negative code.
 S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
   if (n == 0) return -lsSEMA_INVALID;
+  // A task asked to end goes before it touches a semaphore: once the table
+  // no longer names its thread it would wait, and take signals, as task 70.
+  L_TASK_vExitIfTerminated();
   const TASK t = L_TASK_GetID(0);
   SEMA_TABLE& st = Table();
   // The member locks are taken in ascending number order, whatever the list
@@ -96,7 +99,7 @@ S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
   pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
   L_TASK_Deactivate();
   for (;;) {
-    if (L_TASK_bTerminateRequested(t)) {
+    if (L_TASK_bMyEndRequested()) {
       bTimedOut = true;
       break;
     }

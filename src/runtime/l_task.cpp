@@ -39,7 +39,10 @@ struct TASK_INFO {
   std::atomic<U64> accum_time_us;
   void (*pfEntry)(void*);
   void* pvArg;
-  std::atomic<bool> bTerminate;
+  // Starts are counted; an end request names the start it ends, so a thread
+  // still on its way out when the slot starts again cannot miss its own.
+  std::atomic<U32> u32Started;
+  std::atomic<U32> u32Ended;
   BOOLEAN bKickedOff;  // under the kick-off lock
 };
 
@@ -51,6 +54,7 @@ struct TASK_TABLE {
 };
 
 thread_local TASK t_sMyTask = 0;
+thread_local U32 t_u32MyStart = 0;  // which start of its slot this thread is
 
 S32 s32LinuxPriority(PRIORITY sPriority) {
   // The ordinary policy allows only priority 0, which every task then gets.
@@ -83,7 +87,8 @@ TASK_TABLE::TASK_TABLE() {
     ti.active_count = 0;
     ti.activ_time_us = 0;
     ti.accum_time_us = 0;
-    ti.bTerminate = false;
+    ti.u32Started = 0;
+    ti.u32Ended = 0;
   }
   Info[MAIN_THREAD_TASK].ThreadID = pthread_self();
   pthread_mutexattr_destroy(&ma);
@@ -114,8 +119,8 @@ void* pvKickOff(void* pvArg) {
   TASK_TABLE& tt = Table();
   TASK_INFO& ti = tt.Info[sTask];
   t_sMyTask = sTask;
+  t_u32MyStart = ti.u32Started.load();
   ti.ThreadID = pthread_self();
-  ti.bTerminate = false;
   L_UTILS_vNameThread(str_tasks[sTask]);
   L_TASK_Activate();
   if (ti.TaskParam.TParamPriority != 0) {
@@ -160,6 +165,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   }
   pthread_mutex_lock(&tt.KickOffLock);
   ti.bKickedOff = FALSE;
+  ti.u32Started.fetch_add(1);
   pthread_t th;
   const int rc = pthread_create(&th, &attr, pvKickOff, reinterpret_cast<void*>(static_cast<intptr_t>(sTaskID)));
   pthread_attr_destroy(&attr);
@@ -201,7 +207,7 @@ ERC L_TASK_Terminate(TASK sTaskID) {
   // A task blocked in a semaphore wait (its main loop) is woken and leaves
   // the wait cleanly; anywhere else deferred cancellation ends it at its next
   // blocking call, where the kernel's lock guards are unwound.
-  ti.bTerminate = true;
+  ti.u32Ended.store(ti.u32Started.load());
   (void)L_TASK_SignalConditional(sTaskID);
   (void)pthread_cancel(th);
   return lsSUCCESS;
@@ -305,12 +311,19 @@ void L_TASK_Deactivate() {
 
 BOOLEAN L_TASK_bTerminateRequested(TASK sTaskID) {
   if (sTaskID < 1 || sTaskID > ntasks) return FALSE;
-  return Table().Info[sTaskID].bTerminate ? TRUE : FALSE;
+  const TASK_INFO& ti = Table().Info[sTaskID];
+  // The caller's own thread asks about its own start; others about the latest.
+  const U32 u32Start = sTaskID == t_sMyTask ? t_u32MyStart : ti.u32Started.load();
+  return u32Start != 0 && u32Start <= ti.u32Ended.load() ? TRUE : FALSE;
+}
+
+BOOLEAN L_TASK_bMyEndRequested() {
+  const TASK t = t_sMyTask;
+  return (t >= 1 && t <= ntasks && L_TASK_bTerminateRequested(t)) ? TRUE : FALSE;
 }
 
 void L_TASK_vExitIfTerminated() {
-  const TASK t = t_sMyTask;
-  if (t < 1 || t > ntasks || !Table().Info[t].bTerminate) return;
+  if (!L_TASK_bMyEndRequested()) return;
   L_TASK_Deactivate();
   t_sMyTask = 0;
   pthread_exit(nullptr);

@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "generated/g_tasks.h"
 #include "runtime/l_clock.h"
@@ -196,10 +197,53 @@ TEST(Utils, NumberTextAndNames) {
 
 namespace {
 
+// A task ended while it is busy and started again at once: when the ended
+// thread reaches its next wait it goes, instead of waiting as a stranger and
+// taking a signal meant for the new thread.
+TEST(Task, AnEndedThreadLeavesItsSuccessorsSignalsAlone) {
+  constexpr TASK SLOT = 36;
+  constexpr SEMA MINE = 253;
+  static std::atomic<bool> s_bGo{false};
+  static std::atomic<int> s_nOldWoke{0};
+  s_bGo = false;
+  s_nOldWoke = 0;
+  (void)L_SEMA_SetPending(MINE);
+  TEST_vRunAsTask(SLOT, [] {
+    (void)L_SEMA_Signal(GO);
+    while (!s_bGo) std::this_thread::yield();  // busy, in no wait
+    const SEMA list[] = {MINE, 0};
+    for (;;) {
+      if (L_SEMA_WaitMultiple(list) == MINE) ++s_nOldWoke;
+    }
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(GO, 5000), 0);
+  EXPECT_EQ(L_TASK_Terminate(SLOT), 0);
+  TEST_vRunAsTask(SLOT, [] {
+    const SEMA list[] = {MINE, 0};
+    // A conflict means the ended thread still holds its marks: try again.
+    for (int i = 0; i < 5000; ++i) {
+      const SEMA s = L_SEMA_WaitMultipleTicks(list, 1000);
+      if (s == MINE) {
+        (void)L_SEMA_Signal(DONE);
+        return;
+      }
+      if (s != -lsSEMA_WAIT_CONFLICT) return;
+      L_CLOCK_Sleep(1);
+    }
+  });
+  s_bGo = true;
+  L_CLOCK_Sleep(20);  // the ended thread reaches its wait meanwhile
+  ASSERT_EQ(L_SEMA_Signal(MINE), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0) << "the new thread got its signal";
+  EXPECT_EQ(s_nOldWoke.load(), 0);
+  (void)L_TASK_Terminate(SLOT);
+}
+
 // A started task that at once starts another must not take its own starter's
 // wake-up: every start returns.
 TEST(Task, StartsNestedInAFreshTaskAllReturn) {
   static std::atomic<int> s_nDone{0};
+  s_nDone = 0;
   for (TASK t = 20; t < 30; ++t) {
     TEST_vRunAsTask(t, [t] {
       TEST_vRunAsTask(t + 10, [] {

@@ -66,6 +66,20 @@ class NvramTask : public ::testing::Test {
     (void)sBase();
     H_MEMORY_vInit();
     H_DATABASE_vInit();
+    // Each test starts on empty files unless it writes its own.
+    ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
+  }
+  // The task started by the test ends with it, its mail with it.
+  void TearDown() override {
+    T_NVRAM_vTestSetSavePeriod(0);
+    // Stopped as at a power-off first, which releases its save timer.
+    for (TASK t : {NVRTASK, DEVELOPMENTTASK}) {
+      if (!L_TASK_bIsRunning(t)) continue;
+      Send(CMD_ID_SHUTDOWN);
+      (void)L_TASK_Terminate(t);
+    }
+    while (void* pv = L_MBOX_Receive(M_NVRAM)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
+    (void)L_SEMA_SetPending(SEMA_ACK);
   }
 
   // Starts the task on a table slot and waits until it published its mailbox.
@@ -82,10 +96,13 @@ class NvramTask : public ::testing::Test {
   // A message the task handles in turn; its acknowledgement means that all
   // that was queued before it is done.
   void Send(CMD_ID eCmd, FOURCHARID id = 0) {
-    MSG_NVRAM_WRITE_TO_NVR m{};
-    m.Header.Cmd = eCmd;
-    m.id = id;
-    ASSERT_EQ(L_MBOX_SendWaitTicks(M_NVRAM, &m, 3, SEMA_ACK, 10000), lsSUCCESS);
+    // From the pools: a message whose wait runs out stays queued.
+    auto* p = static_cast<MSG_NVRAM_WRITE_TO_NVR*>(H_MEMORY_pvCalloc(1, sizeof(MSG_NVRAM_WRITE_TO_NVR)));
+    p->Header.Cmd = eCmd;
+    p->id = id;
+    const ERC erc = L_MBOX_SendWaitTicks(M_NVRAM, p, 3, SEMA_ACK, 10000);
+    if (erc == lsSUCCESS || L_MBOX_bReclaimAfterTimeout(p, SEMA_ACK)) H_MEMORY_vFree(p);
+    ASSERT_EQ(erc, lsSUCCESS);
   }
   void Sync() { Send(CMD_ID_INVALID_ID); }
   // Asks for a save pass. The pass runs when the task next waits, which may
