@@ -1,13 +1,49 @@
-// Stand-in: no GPS is detected and notes go to the log.
+// Stand-in: no GPS is detected and notes go to the log. Marks are kept in a
+// table of 64 under one lock; when it is full further marks are only logged.
 #include "nav/t_nav_ui_standin.h"
 
 #include <atomic>
+#include <cstring>
+#include <mutex>
 
+#include "runtime/h_database.h"
 #include "runtime/l_log.h"
 
 namespace {
 std::atomic<const PHRASE*> s_pLastNote{nullptr};
 std::atomic<S32> s_s32LastSeconds{0};
+
+constexpr U32 STANDIN_MARKS = 64;
+constexpr U8 DEFAULT_MARK_ICON = 0;
+std::mutex s_markLock;
+WAYPOINT s_asMarks[STANDIN_MARKS];
+U32 s_u32Marks = 0;
+
+// The boat's position: ILAT and ILON, valid only when both are.
+BOOLEAN bBoatPosition(POINT* pPoint) {
+  S32 s32Lat = 0, s32Lon = 0;
+  BOOLEAN bLat = FALSE, bLon = FALSE;
+  const bool bRead = H_DATABASE_bFetchS32(MAKE_FCID("ILAT"), &s32Lat, &bLat) &&
+                     H_DATABASE_bFetchS32(MAKE_FCID("ILON"), &s32Lon, &bLon);
+  if (!bRead || !bLat || !bLon) {
+    *pPoint = POINT{0, 0};
+    return FALSE;
+  }
+  *pPoint = POINT{s32Lon, s32Lat};
+  return TRUE;
+}
+
+void vMark(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
+  WAYPOINT w{};
+  const BOOLEAN bValid = bBoatPosition(&w.pt);
+  w.u8Icon = u8Icon;
+  if (pcName != nullptr) std::strncpy(w.sName, pcName, sizeof w.sName - 1);
+  if (pPoint != nullptr) *pPoint = w.pt;
+  if (pbValid != nullptr) *pbValid = bValid;
+  std::lock_guard<std::mutex> guard(s_markLock);
+  if (s_u32Marks < STANDIN_MARKS) s_asMarks[s_u32Marks++] = w;
+  log_me("mark %s (icon %u) at %d, %d%s", w.sName, u8Icon, w.pt.x, w.pt.y, bValid ? "" : " (no position)");
+}
 }  // namespace
 
 BOOLEAN T_NAV_bGPSDetected() { return FALSE; }
@@ -28,3 +64,29 @@ void T_NAV_vGoToWaypointInMenu() { log_me("go to from the info menu: navigation 
 
 const PHRASE* T_NAV_pLastNote() { return s_pLastNote; }
 S32 T_NAV_s32LastNoteSeconds() { return s_s32LastSeconds; }
+
+void T_NAV_vHandleMark() { vMark(nullptr, DEFAULT_MARK_ICON, nullptr, nullptr); }
+
+void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
+  vMark(pcName, u8Icon, pPoint, pbValid);
+}
+
+const WAYPOINT* T_NAV_pGetWaypoint(U32 u32Item) {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  return u32Item < s_u32Marks ? &s_asMarks[u32Item] : nullptr;
+}
+
+U32 T_NAV_u32StandInMarks() {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  return s_u32Marks;
+}
+
+WAYPOINT T_NAV_sStandInMark(U32 u32Item) {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  return u32Item < s_u32Marks ? s_asMarks[u32Item] : WAYPOINT{};
+}
+
+void T_NAV_vStandInResetMarks() {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  s_u32Marks = 0;
+}

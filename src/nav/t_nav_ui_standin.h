@@ -1,10 +1,23 @@
 // Stand-in for the navigation task's user-interface services that the menus
-// use (GPS detection, short notes, go-to from an info menu), until the
-// navigation core is built. The notes are logged.
+// and the card task use (GPS detection, short notes, go-to from an info menu,
+// marks), until the navigation core is built. The notes are logged; marks go
+// into a small table at the boat's position (ILAT, ILON when both are valid).
 #pragma once
 
 #include "generated/g_language.h"
 #include "runtime/l_types.h"
+#include "ui/g_types.h"
+
+// A waypoint record, 28 bytes.
+struct WAYPOINT {
+  U8 u8Status;
+  U8 u8Icon;  // the symbol
+  U16 u16Depth;
+  U32 u32DateTime;
+  POINT pt;  // Mercator metres: x longitude, y latitude
+  char sName[12];
+};
+static_assert(sizeof(WAYPOINT) == 28);
 
 [[nodiscard]] BOOLEAN T_NAV_bGPSDetected();
 // Shows the phrase as a navigation note for 5 seconds.
@@ -15,3 +28,18 @@ void T_NAV_vGoToWaypointInMenu();
 // The last note shown (for tests): its phrase and time-out.
 [[nodiscard]] const PHRASE* T_NAV_pLastNote();
 [[nodiscard]] S32 T_NAV_s32LastNoteSeconds();
+
+// Marks a waypoint with the default icon at the boat's position.
+void T_NAV_vHandleMark();
+// Marks a waypoint with the name (at most 11 characters kept) and icon at the
+// boat's position; gives the position and whether it was valid when the
+// pointers are not null.
+void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid);
+// The waypoint with this number, null for 0xFFFF or a number not in use.
+[[nodiscard]] const WAYPOINT* T_NAV_pGetWaypoint(U32 u32Item);
+
+// Stand-in only: marks placed so far (numbered from 0), a copy of one, and
+// the reset of the table (tests).
+[[nodiscard]] U32 T_NAV_u32StandInMarks();
+[[nodiscard]] WAYPOINT T_NAV_sStandInMark(U32 u32Item);
+void T_NAV_vStandInResetMarks();
