@@ -10,7 +10,7 @@
 // benchmarks time each side alone.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -27,28 +27,39 @@ constexpr MBOX PING_BOX = 37, PONG_BOX = 34;
 constexpr SEMA PING_MAIL = 62, PONG_MAIL = 58;
 constexpr TASK ECHO_TASK = 35;
 
-using CLOCK = std::chrono::steady_clock;
+// Nanoseconds on the wall clock, for round trips, whose cost is the waiting.
+U64 u64WallNanos() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<U64>(ts.tv_sec) * 1000000000ull + static_cast<U64>(ts.tv_nsec);
+}
 
-double dNanos(CLOCK::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
+// Nanoseconds of this thread's processor time, for work that never waits:
+// time spent preempted by other programs counts for neither side.
+U64 u64CpuNanos() {
+  struct timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<U64>(ts.tv_sec) * 1000000000ull + static_cast<U64>(ts.tv_nsec);
+}
 
 // Runs fnSide(n) for the measured side and fnAnchor(n) for the anchor in
 // alternating rounds of n operations and reports both and their ratio.
 template <typename SIDE, typename ANCHOR>
-void vAlternate(benchmark::State& state, int nRound, SIDE fnSide, ANCHOR fnAnchor) {
-  double dSide = 0, dAnchor = 0;
+void vAlternate(benchmark::State& state, int nRound, U64 (*pfClock)(), SIDE fnSide, ANCHOR fnAnchor) {
+  U64 u64Side = 0, u64Anchor = 0;
   for (auto _ : state) {
-    const auto t0 = CLOCK::now();
+    const U64 t0 = pfClock();
     fnSide(nRound);
-    const auto t1 = CLOCK::now();
+    const U64 t1 = pfClock();
     fnAnchor(nRound);
-    const auto t2 = CLOCK::now();
-    dSide += dNanos(t1 - t0);
-    dAnchor += dNanos(t2 - t1);
+    const U64 t2 = pfClock();
+    u64Side += t1 - t0;
+    u64Anchor += t2 - t1;
   }
   const double dOps = static_cast<double>(state.iterations()) * nRound;
-  state.counters["ns"] = dSide / dOps;
-  state.counters["anchor_ns"] = dAnchor / dOps;
-  state.counters["ratio"] = dSide / dAnchor;
+  state.counters["ns"] = static_cast<double>(u64Side) / dOps;
+  state.counters["anchor_ns"] = static_cast<double>(u64Anchor) / dOps;
+  state.counters["ratio"] = static_cast<double>(u64Side) / static_cast<double>(u64Anchor);
 }
 
 // Echo task: returns every message to the pong mailbox; a message with
@@ -153,7 +164,7 @@ void BM_MailboxVsAnchor(benchmark::State& state) {
   }
   CONDVAR_ECHO condvar;
   vAlternate(
-      state, 20,
+      state, 20, u64WallNanos,
       [&](int n) {
         for (int i = 0; i < n; ++i) mail.vRoundTrip();
       },
@@ -186,7 +197,7 @@ BENCHMARK(BM_MallocFree)->Arg(32)->Arg(1000)->Arg(60000);
 void BM_PoolVsAnchor(benchmark::State& state) {
   const U32 u32Size = static_cast<U32>(state.range(0));
   vAlternate(
-      state, 1000,
+      state, 10000, u64CpuNanos,
       [u32Size](int n) {
         for (int i = 0; i < n; ++i) {
           void* p = H_MEMORY_pvMalloc(u32Size);

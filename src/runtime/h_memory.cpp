@@ -70,6 +70,7 @@ static_assert([] {
   return true;
 }());
 S8 s_anFitBy4[SMALL_REQUEST / 4 + 1];  // smallest fitting pool of 4k bytes, -1 none
+MAP s_asMapBy4[SMALL_REQUEST / 4 + 1];  // and its map
 
 void vCreatePools() {
   for (size_t i = 0; i < H_MEMORY_NUM_POOLS; ++i) {
@@ -95,6 +96,7 @@ void vCreatePools() {
       if (s_partitions[i].u32Usable >= 4 * k) n = static_cast<S8>(i);
     }
     s_anFitBy4[k] = n;
+    s_asMapBy4[k] = n >= 0 ? s_partitions[static_cast<U32>(n)].sMap : 0;
   }
 }
 
@@ -165,9 +167,14 @@ int nFirstFit(U32 u32Size) {
 template <bool bWait>
 void* pvAllocate(U32 u32Size) {
   H_MEMORY_vInit();
-  const int nFit = nFirstFit(u32Size);
-  if (nFit < 0) vTooLarge();
-  const MAP m = s_partitions[static_cast<U32>(nFit)].sMap;
+  MAP m;
+  if (u32Size <= SMALL_REQUEST) {
+    m = s_asMapBy4[(u32Size + 3) / 4];
+  } else {
+    const int nFit = nFirstFit(u32Size);
+    if (nFit < 0) vTooLarge();
+    m = s_partitions[static_cast<U32>(nFit)].sMap;
+  }
   void* pv = L_MEM_Allocate(m);
   if (pv == nullptr) [[unlikely]] return pvAllocateFallBack(m, bWait);
   return pvTag(pv, m);

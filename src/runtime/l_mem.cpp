@@ -57,7 +57,7 @@ struct BLOCK_CTRL_INFO {
 // One thread's cache of one map. Outside the map's lock only the owner
 // touches the blocks, and only between raising and clearing u32Busy; a
 // collector raises u32Frozen to keep the owner out.
-struct MAP_CACHE {
+struct alignas(256) MAP_CACHE {  // a power of two: found with a shift
   std::atomic<U32> u32Busy;
   std::atomic<U32> u32Frozen;
   std::atomic<U32> u32Count;
@@ -73,7 +73,7 @@ struct alignas(64) BLOCK_CACHE {
 
 // A map's table entry. The entries are static and constant-initialised, so a
 // map is found from its number without a load; bCreated is set last.
-struct MAP_INFO {
+struct alignas(256) MAP_INFO {
   std::atomic<bool> bCreated{false};
   MAP_PARAM MapParam{0, 0};
   BLOCK_CTRL_INFO* MapCtrlArray = nullptr;
@@ -103,6 +103,11 @@ MAP_INFO* pMap(MAP m) {
   MAP_INFO* p = &s_aMaps[m];
   return p->bCreated.load(std::memory_order_acquire) ? p : nullptr;
 }
+
+// The entry of a map that may not exist, for the hot paths: a map not created
+// has no blocks, so no cache holds one of it, and its zero block count
+// refuses every address.
+MAP_INFO* pMapEntry(MAP m) { return (m < 1 || m > dnmaps) ? nullptr : &s_aMaps[m]; }
 
 // Division by the block size as a multiplication (Granlund and Montgomery):
 // with offsets below 2^N and 2^(L-1) < size <= 2^L, ceil(2^(N+L) / size)
@@ -161,18 +166,17 @@ U32 u32Spill(MAP_INFO& mi, MAP_CACHE& mc, U32 u32Keep) {
 
 [[gnu::always_inline]] inline void vLeave(MAP_CACHE& mc) { mc.u32Busy.store(0, std::memory_order_release); }
 
-// The newest block of the caller's cache; null when it is empty or frozen.
-[[gnu::always_inline]] inline U8* pu8CachePop(MAP_CACHE& mc, U32* pu32Index) {
-  if (!bEnter(mc)) return nullptr;
-  U8* pu8 = nullptr;
+// The newest block of the caller's cache; FALSE when it is empty or frozen.
+[[gnu::always_inline]] inline bool bCachePop(MAP_CACHE& mc, U8** ppu8, U32* pu32Index) {
+  if (!bEnter(mc)) return false;
   const U32 n = mc.u32Count.load(std::memory_order_relaxed);
   if (n != 0) {
-    pu8 = mc.apu8Blocks[n - 1];
+    *ppu8 = mc.apu8Blocks[n - 1];
     *pu32Index = mc.au32Index[n - 1];
     mc.u32Count.store(n - 1, std::memory_order_relaxed);
   }
   vLeave(mc);
-  return pu8;
+  return n != 0;
 }
 
 enum class CACHE_PUSH { Kept, Full, Frozen };
@@ -311,10 +315,16 @@ bool bTakeShared(MAP m, MAP_INFO& mi, U32* pu32Index) {
 
 // The shared path of an allocation, for a thread whose cache was empty or
 // that has no cache yet (it claims one first).
-[[gnu::noinline]] void* pvAllocateUncached(MAP sMap, MAP_INFO& mi, bool bWait, const struct timespec* pDeadline) {
+// The shared path of an allocation, for a thread whose cache was empty or
+// that has no cache yet (it claims one first).
+[[gnu::noinline]] void* pvAllocateUncached(MAP sMap, bool bWait, const struct timespec* pDeadline) {
+  MAP_INFO* pmi = pMap(sMap);
+  if (pmi == nullptr) return nullptr;
+  MAP_INFO& mi = *pmi;
   if (mi.u32CacheLimit != 0 && t_pCache == nullptr && pMyCache() != nullptr) {
+    U8* pu8 = nullptr;
     U32 u32Index = 0;
-    if (U8* pu8 = pu8CachePop(t_pCache->aMap[sMap], &u32Index)) {
+    if (bCachePop(t_pCache->aMap[sMap], &pu8, &u32Index)) {
       mi.MapCtrlArray[u32Index].BlockOwner.store(t_pCache->sTask, std::memory_order_relaxed);
       return pu8;
     }
@@ -322,20 +332,17 @@ bool bTakeShared(MAP m, MAP_INFO& mi, U32* pu32Index) {
   return pvAllocateShared(sMap, mi, bWait, pDeadline);
 }
 
+// A map that is not cached has every cache empty and full at once.
 [[gnu::always_inline]] inline void* pvAllocate(MAP sMap, bool bWait, const struct timespec* pDeadline) {
-  MAP_INFO* pmi = pMap(sMap);
-  if (pmi == nullptr) return nullptr;
-  MAP_INFO& mi = *pmi;
-  // A map that is not cached has every cache empty and full at once.
   BLOCK_CACHE* pc = t_pCache;
-  if (pc != nullptr) {
-    U32 u32Index = 0;
-    if (U8* pu8 = pu8CachePop(pc->aMap[sMap], &u32Index)) {
-      mi.MapCtrlArray[u32Index].BlockOwner.store(pc->sTask, std::memory_order_relaxed);
-      return pu8;
-    }
+  MAP_INFO* pmi = pMapEntry(sMap);
+  U8* pu8 = nullptr;
+  U32 u32Index = 0;
+  if (pc != nullptr && pmi != nullptr && bCachePop(pc->aMap[sMap], &pu8, &u32Index)) {
+    pmi->MapCtrlArray[u32Index].BlockOwner.store(pc->sTask, std::memory_order_relaxed);
+    return pu8;
   }
-  return pvAllocateUncached(sMap, mi, bWait, pDeadline);
+  return pvAllocateUncached(sMap, bWait, pDeadline);
 }
 
 // The shared path of a free: the block, and half of the caller's cache when
@@ -445,7 +452,7 @@ void* L_MEM_AllocateWaitSeconds(MAP sMap, U32 u32Seconds) {
 }
 
 ERC L_MEM_Free(MAP sMap, void* pvBlock) {
-  MAP_INFO* pmi = pMap(sMap);
+  MAP_INFO* pmi = pMapEntry(sMap);
   if (pmi == nullptr) return -lsMAP_INVALID;
   MAP_INFO& mi = *pmi;
   auto* pu8 = static_cast<U8*>(pvBlock);
