@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -60,8 +60,7 @@ U32 s_u32Partitions = 0;
 std::once_flag s_InitOnce;
 std::atomic<bool> s_bReady{false};  // the pools exist: every allocation asks
 int s_nPoolOfMap[dnmaps + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-int s_anRowOfMap[dnmaps + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // configuration row of each map
-MAP s_asMapOfRow[H_MEMORY_NUM_POOLS] = {};                              // map of each configuration row
+int s_anRowOfMap[dnmaps + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // its configuration row
 constexpr U32 SMALL_REQUEST = 1024;
 static_assert([] {
   for (const auto& c : s_partitionConfig) {
@@ -79,7 +78,6 @@ void vCreatePools() {
     const MAP m = L_MEM_Create(s_partitionData + s_auAreaStart[i], u32Stride(c.u32Usable), c.u32Count);
     if (m <= 0) continue;
     s_anRowOfMap[m] = static_cast<int>(i);
-    s_asMapOfRow[i] = m;
     s_partitions[s_u32Partitions++] = {c.u32Usable, m};
   }
   // Smallest usable size first (insertion sort over at most eight rows).
