@@ -199,6 +199,8 @@ enum GATEWAY_DATA_IDS : U32 {
   GW_GSA_Data = 2,
   GW_GSV_Data = 3,
   GW_RMC_Data = 4,
+  GW_DP_Cancel_Depth_Alarm = 31,         // the user cancelled this unit's depth alarm
+  GW_DP_Cancel_Remote_Depth_Alarm = 32,  // or the linked unit's
   GW_HDG_Data = 53,
   GW_HDT_Data = 54,
   GW_HDM_Data = 55,

@@ -23,14 +23,16 @@ struct RECORD {
   GPS_SOURCE_ID eSource;
   std::array<U8, sizeof(GATEWAY_GPS_DATA)> au8Last;
 };
-std::array<RECORD, 8> s_aRecords = {{{GW_GGA_Data, 0, ID_INVALID, {}},
+std::array<RECORD, 10> s_aRecords = {{{GW_GGA_Data, 0, ID_INVALID, {}},
                                      {GW_GSA_Data, 0, ID_INVALID, {}},
                                      {GW_GSV_Data, 0, ID_INVALID, {}},
                                      {GW_RMC_Data, 0, ID_INVALID, {}},
                                      {GW_HDG_Data, 0, ID_INVALID, {}},
                                      {GW_HDT_Data, 0, ID_INVALID, {}},
                                      {GW_HDM_Data, 0, ID_INVALID, {}},
-                                     {GW_ROT_Data, 0, ID_INVALID, {}}}};
+                                     {GW_ROT_Data, 0, ID_INVALID, {}},
+                                     {GW_DP_Cancel_Depth_Alarm, 0, ID_INVALID, {}},
+                                     {GW_DP_Cancel_Remote_Depth_Alarm, 0, ID_INVALID, {}}}};
 std::mutex s_Lock;
 std::atomic<BOOLEAN> s_bRunning{FALSE};
 

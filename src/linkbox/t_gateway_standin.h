@@ -1,7 +1,8 @@
 // STAND-IN for the link-box task, until the unit link box is built: it
 // publishes its mailbox (M_GATEWAY under TX03), takes the GPS records the
-// NMEA task sends it, keeps count of them and the last one of each kind, and
-// frees both blocks of each message as the real task will.
+// NMEA task sends it and the depth-alarm cancels, keeps count of them and the
+// last one of each kind, and frees both blocks of each message as the real
+// task will.
 #pragma once
 
 #include "instruments/t_nmea_types.h"

@@ -26,7 +26,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "chartlib/nv_conv_standin.h"
+#include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_view_standin.h"
 #include "nav/u_datum_standin.h"

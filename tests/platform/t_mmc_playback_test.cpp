@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "chartlib/nv_conv_standin.h"
+#include "chartlib/nv_conv.h"
 #include "platform/t_mmc_message.h"
 #include "recording_fixture.h"
 #include "runtime/h_memory.h"
