@@ -65,7 +65,7 @@ struct alignas(256) MAP_CACHE {  // a power of two: found with a shift
   U32 au32Index[CACHE_DEPTH];  // the block numbers, kept to spare the division
 };
 
-struct alignas(64) BLOCK_CACHE {
+struct BLOCK_CACHE {  // aligned as its map caches
   std::atomic<bool> bInUse;
   TASK sTask;  // the owning thread's task, for the owner records
   MAP_CACHE aMap[dnmaps + 1];
