@@ -388,6 +388,7 @@ bool bTakeShared(MAP m, MAP_INFO& mi, U32* pu32Index) {
 }
 
 [[gnu::noinline]] ERC ercRefuse(MAP sMap, const U8* pu8, const char* pcWhy) {
+  if (pMap(sMap) == nullptr) return -lsMAP_INVALID;  // no such map
   log_me("L_MEM_Free: map %d refuses %p: %s", sMap, static_cast<const void*>(pu8), pcWhy);
   return -lsMAP_CROSSED;
 }

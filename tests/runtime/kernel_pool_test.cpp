@@ -297,6 +297,8 @@ TEST(Pool, MapCreationAndBadArguments) {
   H_MEMORY_vInit();  // the eight pools take all eight maps
   EXPECT_EQ(L_MEM_Create(body, 64, 4), -lsMAP_NONE_AVAIL);
   EXPECT_EQ(L_MEM_Allocate(9), nullptr);
+  EXPECT_EQ(L_MEM_Free(9, body), -lsMAP_INVALID);
+  EXPECT_EQ(L_MEM_Free(0, body), -lsMAP_INVALID);
   EXPECT_EQ(L_MEM_GetBlockSize(0), -lsMAP_INVALID);
   EXPECT_EQ(L_MEM_AllocateWaitTicks(9, 10), nullptr);
 }
