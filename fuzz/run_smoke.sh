@@ -1,28 +1,54 @@
 #!/bin/bash
-# Builds the fuzz targets with clang and runs each for a bounded number of
-# inputs from a few seeds. Arguments: clang++ path, build folder.
+# Builds the fuzz targets with clang and runs each from its seed corpus
+# (fuzz/corpus/<target>) for a bounded budget: 20000 inputs or 8 s each,
+# whichever ends first. FUZZ_RUNS alone sets the inputs with no time cap,
+# FUZZ_SECONDS alone the time with no input cap, both set both. Two targets
+# run at a time.
+# Arguments: clang++ path, build folder, the unit build's generated headers
+# (default build/generated), then optionally the targets to run (default all).
+# Found inputs go to <build folder>/work/<target>, crashes to
+# <build folder>/artifacts/.
 set -euo pipefail
 CXX="$1"
-OUT="$2"
+OUT="$(mkdir -p "$2" && cd "$2" && pwd)"
 SRC="$(cd "$(dirname "$0")" && pwd)"
-cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+GENERATED="${3:-$SRC/../build/generated}"
+shift $(($# < 3 ? $# : 3))
+TARGETS=("$@")
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  TARGETS=(gmsg gmsg_udp settings card movinand keyscript options nmea base64 hex_rle son_record)
+fi
+cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug \
+  -DTOLVEX_GENERATED_DIR="$GENERATED" >/dev/null
 cmake --build "$OUT" -j 2 >/dev/null
-SEEDS="$OUT/seeds"
-mkdir -p "$SEEDS"
-# A whole request (header and a 12-byte body) and a structure body.
-printf 'GMSG\x01\x00\x1a\x00\x01\x00\x00\x00\x0c\x00\x00\x00%056d\x05\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00' 0 > "$SEEDS/request"
-printf '\x03\x01\x00\x00\x00\x21\x43\x65\x87SFVR\x00\x01\x00\x00\x00\x02\x00\x00\x00\x07\x00' > "$SEEDS/newdata"
-export TOLVEX_CWD="$OUT"
-"$OUT/gmsg_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$SEEDS" 2>&1 | tail -n 5
-# A sonar ping record as the recorder writes it (beam 1, four samples).
-mkdir -p "$OUT/seeds-son_record_fuzz"
-printf '\xC0\xDE\xAB\x20\x80\x00\x00\x00\x01\x81\x00\x00\x00\x64\x82\xFF\x0D\x1A\x40\x83\x00\x5B\x8D\x80\x84\x00\x01\x04\xD2\x85\x00\x01\x00\x2A\x87\x00\x00\x00\x7B\x50\x01\x51\x02\x92\x00\x03\x0D\x40\x53\x10\x54\x03\x95\x00\x00\x00\x1A\x56\x05\x57\x09\xA0\x00\x00\x00\x04\x21\x11\x22\x33\x44' > "$OUT/seeds-son_record_fuzz/ping"
-for t in base64_fuzz hex_rle_fuzz son_record_fuzz; do
-  mkdir -p "$OUT/seeds-$t"
-  "$OUT/$t" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$OUT/seeds-$t" 2>&1 | tail -n 2
-done
-# NMEA framing and dispatch: seeds of a fix in each framing.
-mkdir -p "$OUT/seeds-nmea"
-printf '\x00$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n' > "$OUT/seeds-nmea/text"
-printf '\x00\xb5\x62\x01\x02\x1c\x00%028d\x00\x00' 0 > "$OUT/seeds-nmea/ubx"
-"$OUT/nmea_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=1024 -timeout=10 "$OUT/seeds-nmea" 2>&1 | tail -n 2
+
+if [ -z "${FUZZ_RUNS:-}${FUZZ_SECONDS:-}" ]; then
+  RUNS=20000 SECONDS_CAP=8
+else
+  RUNS="${FUZZ_RUNS:--1}" SECONDS_CAP="${FUZZ_SECONDS:-0}"
+fi
+# The targets' private folders: in memory where possible, removed afterwards
+# even when a target crashed.
+SHM=/dev/shm
+[ -d "$SHM" ] && [ -w "$SHM" ] || SHM="$OUT"
+export TMPDIR="$(mktemp -d "$SHM/tolvex_fuzz_run.XXXXXX")"
+trap 'rm -rf "$TMPDIR"' EXIT
+mkdir -p "$OUT/artifacts"
+
+run_one() {
+  local t="$1" dict=()
+  mkdir -p "$OUT/work/$t"
+  [ -f "$SRC/dict/$t.dict" ] && dict=(-dict="$SRC/dict/$t.dict")
+  if "$OUT/${t}_fuzz" -runs="$RUNS" -max_total_time="$SECONDS_CAP" -max_len=4096 -timeout=10 \
+       -artifact_prefix="$OUT/artifacts/$t-" "${dict[@]}" "$OUT/work/$t" "$SRC/corpus/$t" \
+       >"$OUT/work/$t.log" 2>&1; then
+    echo "$t: $(grep -E '^Done|^#[0-9]+.*DONE' "$OUT/work/$t.log" | tail -n 1)"
+  else
+    echo "$t: FAILED"
+    grep -E 'ERROR|SUMMARY|fuzz:|Test unit written' "$OUT/work/$t.log" | head -n 20
+    return 1
+  fi
+}
+export -f run_one
+export OUT SRC RUNS SECONDS_CAP
+printf '%s\n' "${TARGETS[@]}" | xargs -P 2 -I{} bash -c 'run_one {}'
