@@ -16,7 +16,7 @@
 namespace {
 
 constexpr MBOX BOX = 37;
-constexpr SEMA MAIL = 62, ACK = 210, TICK = 211, DONE = 212;
+constexpr SEMA MAIL = 62, ACK = 154, TICK = 155, DONE = 156;
 
 struct TEST_MSG {
   GENERIC_MESSAGE gen;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr SEMA TICK = 220, DONE = 221, GO = 222;
+constexpr SEMA TICK = 164, DONE = 165, GO = 166;
 
 TEST(Timer, StartAtOnceWithoutPeriodFiresOnceAndStaysIdle) {
   TIMER_INFO* t = L_TIMER_Start(nullptr, 0, 0, TICK);
