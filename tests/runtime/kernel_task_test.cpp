@@ -197,46 +197,96 @@ TEST(Utils, NumberTextAndNames) {
 
 namespace {
 
-// A task ended while it is busy and started again at once: when the ended
-// thread reaches its next wait it goes, instead of waiting as a stranger and
-// taking a signal meant for the new thread.
-TEST(Task, AnEndedThreadLeavesItsSuccessorsSignalsAlone) {
-  constexpr TASK SLOT = 36;
-  constexpr SEMA MINE = 253;
+constexpr TASK SLOT = 36;
+constexpr SEMA MINE = 253;
+
+// Polls, for at most 5 s, until the semaphore is waited on by the task.
+bool bWaitedOnBy(SEMA s, TASK t) {
+  for (int i = 0; i < 5000; ++i) {
+    if (L_SEMA_GetWaitingTaskID(s) == t) return true;
+    L_CLOCK_Sleep(1);
+  }
+  return false;
+}
+
+// A task ended while busy, not parked in a wait, goes at its next wait, an
+// untimed one too, instead of waiting for good as a thread the table no
+// longer names.
+TEST(Task, ATaskEndedWhileBusyGoesAtItsNextWait) {
   static std::atomic<bool> s_bGo{false};
-  static std::atomic<int> s_nOldWoke{0};
+  static std::atomic<bool> s_bWaitReturned{false};
   s_bGo = false;
-  s_nOldWoke = 0;
+  s_bWaitReturned = false;
   (void)L_SEMA_SetPending(MINE);
+  (void)L_SEMA_SetPending(DONE);
   TEST_vRunAsTask(SLOT, [] {
+    struct LEAVING {
+      ~LEAVING() { (void)L_SEMA_Signal(DONE); }
+    } leaving;
     (void)L_SEMA_Signal(GO);
     while (!s_bGo) std::this_thread::yield();  // busy, in no wait
-    const SEMA list[] = {MINE, 0};
-    for (;;) {
-      if (L_SEMA_WaitMultiple(list) == MINE) ++s_nOldWoke;
-    }
+    (void)L_SEMA_Wait(MINE);
+    s_bWaitReturned = true;
   });
   ASSERT_EQ(L_SEMA_WaitTicks(GO, 5000), 0);
   EXPECT_EQ(L_TASK_Terminate(SLOT), 0);
-  TEST_vRunAsTask(SLOT, [] {
-    const SEMA list[] = {MINE, 0};
-    // A conflict means the ended thread still holds its marks: try again.
-    for (int i = 0; i < 5000; ++i) {
-      const SEMA s = L_SEMA_WaitMultipleTicks(list, 1000);
-      if (s == MINE) {
-        (void)L_SEMA_Signal(DONE);
-        return;
-      }
-      if (s != -lsSEMA_WAIT_CONFLICT) return;
-      L_CLOCK_Sleep(1);
-    }
-  });
   s_bGo = true;
-  L_CLOCK_Sleep(20);  // the ended thread reaches its wait meanwhile
+  EXPECT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0) << "the ended thread left";
+  EXPECT_FALSE(s_bWaitReturned.load());
+  EXPECT_EQ(L_SEMA_GetWaitingTaskID(MINE), -lsSEMA_PENDING) << "and holds no semaphore";
+}
+
+// A slot started again while its ended thread is still on its way out of a
+// wait: the new thread starts once the old one is gone, so its own waits
+// never meet the old thread's marks.
+TEST(Task, ARestartWaitsForTheEndedThreadToLeave) {
+  static std::atomic<ERC> s_ercNew{1};
+  s_ercNew = 1;
+  (void)L_SEMA_SetPending(MINE);
+  (void)L_SEMA_SetPending(DONE);
+  TEST_vRunAsTask(SLOT, [] { (void)L_SEMA_Wait(MINE); });
+  ASSERT_TRUE(bWaitedOnBy(MINE, SLOT));
+  // Woken by the end, the old thread needs its task lock to leave the wait;
+  // holding that lock keeps it there for a while.
+  ASSERT_EQ(L_TASK_LockMutex(SLOT), 0);
+  EXPECT_EQ(L_TASK_Terminate(SLOT), 0);
+  std::thread starter([] {
+    TEST_vRunAsTask(SLOT, [] {
+      s_ercNew = L_SEMA_Wait(MINE);
+      (void)L_SEMA_Signal(DONE);
+    });
+  });
+  L_CLOCK_Sleep(100);  // the restart is under way meanwhile
+  ASSERT_EQ(L_TASK_UnlockMutex(SLOT), 0);
+  starter.join();
   ASSERT_EQ(L_SEMA_Signal(MINE), 0);
-  EXPECT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0) << "the new thread got its signal";
-  EXPECT_EQ(s_nOldWoke.load(), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(s_ercNew.load(), lsSUCCESS) << "not a conflict with the old thread's marks";
   (void)L_TASK_Terminate(SLOT);
+}
+
+// Setting a task's priority to the one it has is no system call: a policy the
+// thread was given from outside stays.
+TEST(Task, SettingTheSamePriorityAgainLeavesTheThreadAlone) {
+  static std::atomic<pthread_t> s_thread{0};
+  (void)L_SEMA_SetPending(MINE);
+  TEST_vRunAsTask(SLOT, [] {
+    s_thread = pthread_self();
+    (void)L_SEMA_Signal(GO);
+    (void)L_SEMA_Wait(MINE);
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(GO, 5000), 0);
+  const pthread_t th = s_thread.load();
+  struct sched_param sp {};
+  ASSERT_EQ(pthread_setschedparam(th, SCHED_BATCH, &sp), 0);
+  const S32 s32Now = L_TASK_GetPriority(SLOT);
+  EXPECT_EQ(L_TASK_SetPriority(SLOT, static_cast<PRIORITY>(s32Now)), 0);
+  EXPECT_EQ(L_TASK_SetPriority(SLOT, static_cast<PRIORITY>(s32Now)), 0);
+  int nPolicy = -1;
+  ASSERT_EQ(pthread_getschedparam(th, &nPolicy, &sp), 0);
+  EXPECT_EQ(nPolicy, SCHED_BATCH);
+  EXPECT_EQ(L_TASK_GetPriority(SLOT), s32Now);
+  EXPECT_EQ(L_TASK_Terminate(SLOT), 0);
 }
 
 // A started task that at once starts another must not take its own starter's
