@@ -43,7 +43,6 @@ namespace {
 
 constexpr U32 MAX_CACHES = 128;  // threads with block caches; any further thread uses the shared stacks
 constexpr U32 CACHE_DEPTH = 16;  // blocks a thread keeps of one map at most
-constexpr U32 DUMP_LOCK_MS = 50;
 
 struct MAP_PARAM {
   U32 MParamBlockSize;
@@ -505,7 +504,7 @@ void L_MEM_Debug() {
     const int nLockWord = mi.MapMutex.__data.__lock;
     // The shared stack is read under the map's lock; owner records and cache
     // counts are single words that any thread may read at any time.
-    L_SYNC_TIMED_LOCK lock(&mi.MapMutex, DUMP_LOCK_MS);
+    L_SYNC_TIMED_LOCK lock(&mi.MapMutex, L_SYNC_DUMP_LOCK_MS);
     if (!lock.bHeld()) {
       log_me("  %02d %s: lock busy, not read mutex.lock %d", m, get_memory_name(0), nLockWord);
       continue;
