@@ -1,11 +1,14 @@
-// Stand-in for the navigation task's user-interface services that the menus
-// and the card task use (GPS detection, short notes, go-to from an info menu,
-// marks), until the navigation core is built. The notes are logged; marks go
-// into a small table at the boat's position (ILAT, ILON when both are valid).
+// Stand-in for the navigation task's user-interface services that the menus,
+// the card task and the readouts use (GPS detection, short notes, go-to from
+// an info menu, marks, man overboard, position texts, the destination text
+// and the large waypoint icons), until the navigation core is built. The
+// notes are logged; marks go into a small table at the boat's position
+// (ILAT, ILON when both are valid).
 #pragma once
 
 #include "generated/g_language.h"
 #include "runtime/l_types.h"
+#include "runtime/h_database.h"
 #include "ui/g_types.h"
 
 // A waypoint record, 28 bytes.
@@ -43,3 +46,26 @@ void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint
 [[nodiscard]] U32 T_NAV_u32StandInMarks();
 [[nodiscard]] WAYPOINT T_NAV_sStandInMark(U32 u32Item);
 void T_NAV_vStandInResetMarks();
+
+// TRUE while a man-overboard waypoint is set (stand-in: as a test says).
+[[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
+void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);
+
+// Position formats (setting SIPF) and whether a space follows the hemisphere.
+enum NAV_FORMAT_ENUM : U32 { F_DD_DDDDD = 5, F_DD_MM_MMM = 6, F_DD_MM_SS = 7 };
+enum INFO_POSITION_SPACING : U32 { IPS_NO_SPACE = 0, IPS_SPACE = 1 };
+// Writes a latitude (D_POSITION_LAT) or longitude (any other type) in degrees
+// as text, at most 14 bytes with the terminator: "N 45\xBA07.404'" and so on.
+void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32 nLang,
+                           INFO_POSITION_SPACING ePositionHasSpace);
+
+// The destination's text: while navigating (INIP) the waypoint in IDWP (the
+// stand-in has no routes, so bFinal changes nothing); otherwise by the
+// autopilot mode KVMD: 1, 2 and 9 the autopilot's active text, 3 the last
+// position-hold point, any other an empty text. A waypoint gives its name (at
+// most 12 characters, pacStr holds 13) and, when pu8WayPtIcon is given, its icon.
+void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN bFinal);
+
+// The large waypoint icons by icon number 0 to 71.
+constexpr U32 NAV_ICON_COUNT = 72;
+extern const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT];

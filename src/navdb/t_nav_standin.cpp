@@ -36,6 +36,15 @@ void T_NAV_vCopyWaypoint(U32 nIndex, NAV_WAYPOINT* pWaypoint) {
   *pWaypoint = nIndex < STANDIN_RECORDS ? s_asWaypoints[nIndex] : NAV_WAYPOINT{};
 }
 
+void T_NAV_vCopyWaypointName(U32 nIndex, char* sName, U32 nLimit) {
+  if (sName == nullptr || nLimit == 0 || nIndex == 0xFFFF) return;
+  std::lock_guard<std::mutex> guard(s_lock);
+  const char* pcName = nIndex < STANDIN_RECORDS ? s_asWaypoints[nIndex].sName : "";
+  const U32 n = nLimit < sizeof s_asWaypoints[0].sName ? nLimit : static_cast<U32>(sizeof s_asWaypoints[0].sName);
+  std::memcpy(sName, pcName, n);
+  sName[nLimit - 1] = '\0';
+}
+
 void T_NAV_vCopyWakelineHeader(U32 nIndex, NAV_WAKELINE_HEADER* pWakelineHeader) {
   (void)nIndex;
   if (pWakelineHeader != nullptr) *pWakelineHeader = NAV_WAKELINE_HEADER{};

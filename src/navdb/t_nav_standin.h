@@ -33,6 +33,10 @@ static_assert(sizeof(NAV_WAKELINE_HEADER) == 256);
 void T_NAV_vCopyRoute(U32 nIndex, NAV_ROUTE* pRoute);
 void T_NAV_vCopyWaypoint(U32 nIndex, NAV_WAYPOINT* pWaypoint);
 void T_NAV_vCopyWakelineHeader(U32 nIndex, NAV_WAKELINE_HEADER* pWakelineHeader);
+// Copies at most nLimit characters of waypoint nIndex's name into sName and
+// puts a NUL in its last place (sName[nLimit - 1]); index 0xFFFF (and, here,
+// a limit of 0) copies nothing.
+void T_NAV_vCopyWaypointName(U32 nIndex, char* sName, U32 nLimit);
 
 // Stand-in only: puts a record into the table (index below 16).
 void T_NAV_vStandInSetRoute(U32 nIndex, const char* pcName);
