@@ -1,7 +1,9 @@
 // Stand-in for the trolling-motor autopilot link: the motor commands and
-// states and the settings keys that the display task's power-key menu uses.
-// The link task itself is not built yet; these requests post the command
-// message to its mailbox as the link expects it.
+// states and the settings keys that the display task's power-key menu uses,
+// and the navigation data the navigation database hands to the autopilot.
+// The link task itself is not built yet; the motor requests post the command
+// message to its mailbox as the link expects it, the navigation requests are
+// recorded.
 #pragma once
 
 #include "generated/g_cmd_id.h"
@@ -41,3 +43,23 @@ constexpr FOURCHARID KEY_KVRP = MAKE_FCID("KVRP");  // prop on
 void U_PIVORA_vStowMotor();
 void U_PIVORA_vDeployMotor();
 void U_PIVORA_vPauseMotor();
+
+// Navigation data on the autopilot: erase all of it; delete the listed
+// waypoint slots and Wakeline indexes (both lists are taken over and freed;
+// a list may be null when its count is 0); follow a BackTrack Wakeline.
+void U_PIVORA_vDeleteAllTWR();
+void U_PIVORA_vDeleteWptsWklns(U16 nNumberWaypoints, U16* paWayptIndexList, U16 nNumberWakelines,
+                               U16* paWakelineIndexList);
+void U_PIVORA_vFollowBackTrack(U32 u32Slot);
+
+// Stand-in only: the navigation requests so far and their reset.
+struct U_PIVORA_NAV_CALLS {
+  U32 u32DeleteAll;
+  U32 u32DeleteLists;
+  U32 u32WaypointsListed;
+  U32 u32WakelinesListed;
+  U32 u32FollowBackTrack;
+  U32 u32LastBackTrackSlot;
+};
+[[nodiscard]] U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls();
+void U_PIVORA_vStandInResetNavCalls();
