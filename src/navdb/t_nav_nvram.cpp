@@ -107,10 +107,12 @@ void vSaveRecord(const RECORD_KIND& k, U32 u32Index, BOOLEAN bOverridePointOfSal
   sink.vPut(au8Header, sizeof au8Header);
   fnWrite(sink);
   if (fflush(pFile) != 0 || ferror(pFile) != 0) sink.bOk = FALSE;
-  const int nErr = errno;
   if (LS_fclose(pFile) != 0) sink.bOk = FALSE;
-  if (!sink.bOk || rename(acTemp, acPath) != 0) {
-    log_me("navigation file %s not written, the old one kept: %s", acPath, strerror(sink.bOk ? errno : nErr));
+  if (!sink.bOk) {
+    log_me("navigation file %s not written (short write), the old one kept", acPath);
+    (void)unlink(acTemp);
+  } else if (rename(acTemp, acPath) != 0) {
+    log_me("navigation file %s not written, the old one kept: %s", acPath, strerror(errno));
     (void)unlink(acTemp);
   }
 }

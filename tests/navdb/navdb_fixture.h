@@ -51,7 +51,12 @@ inline void NAVDB_vReset() {
   NAVDB_vSetS32(NAV_KEY_SNCL, 14);
   NAVDB_vSetU32(NAV_KEY_IDTM, 1700000000u);
   T_NAV_TWR_vClearTables();
-  T_NAV_NVRAM_vErase();
+  // Removed directly: the wipe flushes the file system once per file.
+  for (const char* pc : {"wpts", "routes", "tracks", "cr_track", "wakelines"}) {
+    std::error_code ec;
+    std::filesystem::remove_all(NAVDB_sBaseDir() + "/" + pc, ec);
+  }
+  T_NAV_NVRAM_vErase();  // forgets the log offset; the folders are gone already
   T_NAV_NVRAM_vInit();
   T_GATEWAY_NAV_vStandInReset();
   T_NAV_NETWORK_vStandInReset();
