@@ -83,7 +83,7 @@ void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGap
   for (S64 i = 1; i <= s64Parts; ++i) {
     const TRACK_DELTA_DEPTH_TRIPLE d{static_cast<S16>(dx * i / s64Parts - dx * (i - 1) / s64Parts),
                                      static_cast<S16>(dy * i / s64Parts - dy * (i - 1) / s64Parts), u16Depth};
-    if (bGapPoint) {
+    if (bGapPoint && i == 1) {  // the markers go before the first step only
       const TRACK_DELTA_DEPTH_TRIPLE aGap[3] = {
           {TRACK_GAP_MARKER_1, TRACK_GAP_MARKER_1, 0}, {TRACK_GAP_MARKER_2, TRACK_GAP_MARKER_2, 0}, d};
       vPush(pTrack, aGap, 3);
