@@ -36,10 +36,10 @@ inline const std::string& NAVDB_sBaseDir() {
 }
 
 inline void NAVDB_vSetU32(FOURCHARID id, U32 v) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, v, 0, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
 }
 inline void NAVDB_vSetS32(FOURCHARID id, S32 v) {
-  (void)H_DATABASE_bUpdateEverythingS32(id, v, 0, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 // Empties the tables, the settings and the flash folders.
