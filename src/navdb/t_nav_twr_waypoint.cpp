@@ -554,7 +554,9 @@ void T_NAV_TWR_vStatisticWaypointStore(BOOLEAN bOnlyStatistic) {
   if (bFull) {
     s_bDeferWaypointScans = TRUE;
     U32 e = 0;
-    while (s_nMaxShareWaypointIndex != -1 && s_nMaxShareWaypointIndex + REPARTITION_GAP >= s_nMinLockWaypointIndex) {
+    // With no shared item at all (mark -1) a not-shared one within the gap
+    // of slot 0 still moves up, or the shared part could never grow again.
+    while (s_nMaxShareWaypointIndex + REPARTITION_GAP >= s_nMinLockWaypointIndex) {
       if (e >= nNotShared || s_aNotSharedMoves[e].u16Old == NAV_NO_ID) break;
       const U16 u16New = T_NAV_u16MoveWaypoint(s_aNotSharedMoves[e].u16Old);
       if (u16New != NAV_NO_ID) {
