@@ -49,6 +49,40 @@ BOOLEAN s_bDeferWaypointScans;
 
 namespace {
 
+// Index of the hash table for the find by hash: per bucket (the hash's low
+// 12 bits) a chain of the slots with a non-zero hash in that bucket, in
+// ascending slot order, so the first match is the lowest slot. Links hold
+// slot + 1, 0 ending a chain, so the zeroed index at start is empty. Slots of
+// hash 0 (free and group slots) stay out; their find scans the table.
+constexpr U32 HASH_BUCKETS = 4096;
+U16 s_au16HashHead[HASH_BUCKETS];
+U16 s_au16HashNext[NAV_WAYPOINT_SLOTS];
+
+U16& rBucket(U16 u16Hash) { return s_au16HashHead[u16Hash & (HASH_BUCKETS - 1)]; }
+
+void vUnlinkHash(U32 u32Slot, U16 u16Hash) {
+  U16* pLink = &rBucket(u16Hash);
+  while (*pLink != 0 && *pLink != u32Slot + 1) pLink = &s_au16HashNext[*pLink - 1];
+  if (*pLink != 0) *pLink = s_au16HashNext[u32Slot];
+}
+
+void vLinkHash(U32 u32Slot, U16 u16Hash) {
+  U16* pLink = &rBucket(u16Hash);
+  while (*pLink != 0 && *pLink < u32Slot + 1) pLink = &s_au16HashNext[*pLink - 1];
+  s_au16HashNext[u32Slot] = *pLink;
+  *pLink = static_cast<U16>(u32Slot + 1);
+}
+
+void vRebuildHashIndex() {
+  std::fill(std::begin(s_au16HashHead), std::end(s_au16HashHead), 0);
+  for (U32 s = NAV_WAYPOINT_SLOTS; s-- > 0;) {
+    if (s_WaypointHashTable[s] == 0) continue;
+    U16& rHead = rBucket(s_WaypointHashTable[s]);
+    s_au16HashNext[s] = rHead;
+    rHead = static_cast<U16>(s + 1);
+  }
+}
+
 // The declutter tables start as "nothing near" before the first scan.
 struct DECLUTTER_START {
   DECLUTTER_START() {
@@ -66,6 +100,7 @@ void T_NAV_TWR_vClearTables() {
   std::fill(std::begin(s_nMaxUsedWaypointIndex), std::end(s_nMaxUsedWaypointIndex), 0);
   std::fill(std::begin(s_nWaypointsUsed), std::end(s_nWaypointsUsed), 0);
   std::fill(std::begin(s_WaypointHashTable), std::end(s_WaypointHashTable), 0);
+  vRebuildHashIndex();
   s_nNumberSharedWaypoints = s_nNumberLockedWaypoints = 0;
   s_nMaxShareWaypointIndex = s_nMinLockWaypointIndex = s_nSeperateWaypointIndex = -1;
   s_bDisableShareLockSeperator = FALSE;
@@ -145,7 +180,7 @@ void T_NAV_TWR_vHashWaypoints() {
   U32 u32Highest = 0;
   for (U32 s = 0; s < NAV_WAYPOINT_SLOTS; ++s) {
     const WAYPOINT* p = &s_Waypoint[0][s];
-    s_WaypointHashTable[s] = T_NAV_TWR_u16SlotHash(s);
+    s_WaypointHashTable[s] = T_NAV_TWR_u16SlotHash(s);  // the index is rebuilt below
     if (p->u8Status == WAYPOINT_STATUS_FREE || p->u8Status == WAYPOINT_STATUS_GROUP_HEADER ||
         p->u8Status == WAYPOINT_STATUS_GROUP_BODY) {
       continue;
@@ -155,12 +190,35 @@ void T_NAV_TWR_vHashWaypoints() {
     T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(p), +1);
   }
   s_nMaxUsedWaypointIndex[0] = static_cast<S32>(u32Highest) + 1;
+  vRebuildHashIndex();
+}
+
+void T_NAV_TWR_vSetSlotHash(U32 u32Slot, U16 u16Hash) {
+  if (u32Slot >= NAV_WAYPOINT_SLOTS) return;
+  const U16 u16Old = s_WaypointHashTable[u32Slot];
+  if (u16Old == u16Hash) return;
+  if (u16Old != 0) vUnlinkHash(u32Slot, u16Old);
+  s_WaypointHashTable[u32Slot] = u16Hash;
+  if (u16Hash != 0) vLinkHash(u32Slot, u16Hash);
+}
+
+U16 T_NAV_TWR_u16FindWaypointHash(U16 u16Hash) {
+  const S32 nEnd = std::clamp<S32>(s_nMaxUsedWaypointIndex[0], 0, NAV_WAYPOINT_SLOTS);
+  if (u16Hash == 0) {
+    const U16* const p = std::find(s_WaypointHashTable, s_WaypointHashTable + nEnd, u16Hash);
+    return p != s_WaypointHashTable + nEnd ? static_cast<U16>(p - s_WaypointHashTable) : NAV_NO_ID;
+  }
+  for (U32 u32Link = rBucket(u16Hash); u32Link != 0 && u32Link <= static_cast<U32>(nEnd);
+       u32Link = s_au16HashNext[u32Link - 1]) {
+    if (s_WaypointHashTable[u32Link - 1] == u16Hash) return static_cast<U16>(u32Link - 1);
+  }
+  return NAV_NO_ID;
 }
 
 void T_NAV_vUpdateWaypointHashTableItem(U16 u16Slot) {
   if (u16Slot >= NAV_WAYPOINT_SLOTS) return;
   const NAV_DATA_LOCK lock;
-  s_WaypointHashTable[u16Slot] = T_NAV_TWR_u16SlotHash(u16Slot);
+  T_NAV_TWR_vSetSlotHash(u16Slot, T_NAV_TWR_u16SlotHash(u16Slot));
 }
 
 NAV_WAYPOINT_COUNTS T_NAV_TWR_sGetWaypointCounts() {

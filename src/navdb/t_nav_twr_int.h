@@ -60,6 +60,9 @@ class NAV_DATA_LOCK : public L_MUTEX_GUARD {
 // The own slot's hash as the recount keeps it: 0 for free and group-tree
 // slots (16, 17), the record hash otherwise.
 [[nodiscard]] U16 T_NAV_TWR_u16SlotHash(U32 u32Slot);
+// Every write of the hash table goes through here, which keeps the index of
+// the find by hash in step.
+void T_NAV_TWR_vSetSlotHash(U32 u32Slot, U16 u16Hash);
 // Which of the own table's counts a slot belongs to: the recount's rule.
 enum class NAV_SLOT_CLASS { NONE, SHARED, LOCKED };
 [[nodiscard]] NAV_SLOT_CLASS T_NAV_TWR_eSlotClass(const WAYPOINT* p);

@@ -369,13 +369,6 @@ U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bAllTables) {
   return NAV_NO_ID;
 }
 
-U16 T_NAV_TWR_u16FindWaypointHash(U16 u16Hash) {
-  const S32 nEnd = std::min<S32>(s_nMaxUsedWaypointIndex[0], NAV_WAYPOINT_SLOTS);
-  const U16* const pBegin = s_WaypointHashTable;
-  const U16* const p = std::find(pBegin, pBegin + std::max(nEnd, 0), u16Hash);
-  return p != pBegin + std::max(nEnd, 0) ? static_cast<U16>(p - pBegin) : NAV_NO_ID;
-}
-
 U16 T_NAV_TWR_u16FindRouteHash(U16 u16Hash) {
   const U16* const p = std::find(std::begin(s_RouteHashTable), std::end(s_RouteHashTable), u16Hash);
   return p != std::end(s_RouteHashTable) ? static_cast<U16>(p - s_RouteHashTable) : NAV_NO_ID;
@@ -596,7 +589,7 @@ void T_NAV_vFreeGroupSlot(U16 id) {
   const U32 u32Slot = T_NAV_TWR_u32GroupSlot(id);
   if (u32Slot >= NAV_WAYPOINT_SLOTS || !T_NAV_TWR_bIsGroupStatus(s_Waypoint[0][u32Slot].u8Status)) return;
   std::memset(static_cast<void*>(&s_Waypoint[0][u32Slot]), 0, sizeof(WAYPOINT));
-  s_WaypointHashTable[u32Slot] = 0;
+  T_NAV_TWR_vSetSlotHash(u32Slot, 0);
   --s_nWaypointsUsed[0];
   if (s_nMaxUsedWaypointIndex[0] == static_cast<S32>(u32Slot) + 1) s_nMaxUsedWaypointIndex[0] = static_cast<S32>(u32Slot);
   T_NAV_NVRAM_vDeleteWaypoint(static_cast<U16>(u32Slot), TRUE);

@@ -75,7 +75,7 @@ void vStoreToFlash(S32 s, BOOLEAN bOverridePointOfSale) {
   }
 }
 
-void vRehash(S32 s) { s_WaypointHashTable[s] = T_NAV_TWR_u16SlotHash(static_cast<U32>(s)); }
+void vRehash(S32 s) { T_NAV_TWR_vSetSlotHash(static_cast<U32>(s), T_NAV_TWR_u16SlotHash(static_cast<U32>(s))); }
 
 // The duplicate and declutter entries of a newly filled id.
 void vScanNewWaypoint(U32 id) {
@@ -387,7 +387,7 @@ BOOLEAN T_NAV_bDeleteWaypoint(U32 id, BOOLEAN bOverridePointOfSale) {
   }
   if (old.u8Status != WAYPOINT_STATUS_TEMPORARY) {
     if (!old.bWpNotShared) (void)U_VELLICOR_u16SendWayPointDel(&old);
-    s_WaypointHashTable[id] = 0;
+    T_NAV_TWR_vSetSlotHash(id, 0);
     T_NAV_NVRAM_vDeleteWaypoint(static_cast<U16>(id), bOverridePointOfSale);
   }
   T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&old), -1);
@@ -406,7 +406,7 @@ void T_NAV_vRemoveWaypoint(U32 id, BOOLEAN bUpdateStorage) {
     return;
   }
   if (old.u8Status != WAYPOINT_STATUS_TEMPORARY) {
-    s_WaypointHashTable[id] = 0;
+    T_NAV_TWR_vSetSlotHash(id, 0);
     T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), static_cast<U16>(id));
     T_NAV_NVRAM_vDeleteWaypoint(static_cast<U16>(id), TRUE);
   }
@@ -426,7 +426,7 @@ BOOLEAN T_NAV_bDeleteTemporaryWaypoint(U32 id) {
   w.u8Status = WAYPOINT_STATUS_FREE;
   T_NAV_NETWORK_vDeleteWaypoint(static_cast<U16>(id));
   std::memset(static_cast<void*>(&w), 0, sizeof w);
-  s_WaypointHashTable[id] = 0;
+  T_NAV_TWR_vSetSlotHash(id, 0);
   T_NAV_TWR_vTrimMaxUsed();
   if (bPerWaypointScans()) vRescanAll();
   return TRUE;
@@ -441,7 +441,7 @@ BOOLEAN T_NAV_bClearTemporaryWaypoint(U32 id) {
   --s_nWaypointsUsed[0];
   T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&w), -1);
   std::memset(static_cast<void*>(&w), 0, sizeof w);
-  s_WaypointHashTable[id] = 0;
+  T_NAV_TWR_vSetSlotHash(id, 0);
   T_NAV_TWR_vTrimMaxUsed();
   if (bPerWaypointScans()) vRescanAll();
   return TRUE;
@@ -453,7 +453,7 @@ void T_NAV_vProcessWaypointDeletion(U32 id, BOOLEAN bUnLock) {
     s_Waypoint[u32Table][u32Slot].u8Status = WAYPOINT_STATUS_FREE;
     --s_nWaypointsUsed[u32Table];
     if (u32Table == 0) {
-      s_WaypointHashTable[u32Slot] = 0;
+      T_NAV_TWR_vSetSlotHash(u32Slot, 0);
       if (s_nMaxUsedWaypointIndex[0] == static_cast<S32>(id) + 1) T_NAV_TWR_vTrimMaxUsed();
     }
     U32 u32 = 0;
@@ -497,7 +497,7 @@ U16 T_NAV_nAllocGroupSlot(BOOLEAN bNotShared) {
   std::memset(static_cast<void*>(&w), 0, sizeof w);
   w.u8Status = WAYPOINT_STATUS_GROUP_ALLOCATED;
   w.bWpNotShared = bNotShared ? 1 : 0;  // a reserved slot lies in its part of the table from the start
-  s_WaypointHashTable[s] = 0;
+  T_NAV_TWR_vSetSlotHash(s, 0);
   if (bNotShared) {
     if (s_nMinLockWaypointIndex <= 0 || s < s_nMinLockWaypointIndex) s_nMinLockWaypointIndex = s;
   } else {

@@ -34,6 +34,12 @@ class NavStore : public NavDbTest {
   // the other (a lock in place may leave it below).
   static void vExpectConsistent(const char* pcWhat, bool bScans = true, bool bParts = true) {
     const NAV_WAYPOINT_COUNTS before = T_NAV_TWR_sGetWaypointCounts();
+    // The find by hash gives the lowest slot with that hash below the mark.
+    for (S32 s = 0; s < before.nMaxUsed; ++s) {
+      const U16 h = s_WaypointHashTable[s];
+      const U16 u16First = static_cast<U16>(std::find(s_WaypointHashTable, s_WaypointHashTable + s, h) - s_WaypointHashTable);
+      ASSERT_EQ(T_NAV_TWR_u16FindWaypointHash(h), u16First) << pcWhat << ", slot " << s;
+    }
     const std::vector<U16> aHashes(s_WaypointHashTable, s_WaypointHashTable + NAV_WAYPOINT_SLOTS);
     const std::vector<BOOLEAN> aDup(s_bWaypointDuplicateTable, s_bWaypointDuplicateTable + NAV_WAYPOINT_IDS);
     const std::vector<S32> aMain(s_bDeclutterWaypoints, s_bDeclutterWaypoints + NAV_WAYPOINT_IDS);
