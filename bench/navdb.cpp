@@ -20,7 +20,8 @@
 #include "navdb/t_nav_twr_int.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
-#include "ui/g_nav_icons_standin.h"
+#include "nav/t_nav_ui_standin.h"
+#include "ui/g_icon.h"
 
 namespace {
 

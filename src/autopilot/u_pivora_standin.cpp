@@ -1,8 +1,11 @@
 // Stand-in for the trolling-motor link's motor requests: each posts one
 // CMD_ID_PIVORA message to the link's mailbox in the caller's thread. The
-// navigation requests are counted under one lock.
+// navigation state is one record under a lock (the view task reads it while
+// a test writes it); the navigation database's requests are counted under
+// another.
 #include "autopilot/u_pivora_standin.h"
 
+#include <cstring>
 #include <mutex>
 
 #include "generated/g_mailboxes.h"
@@ -12,6 +15,13 @@ namespace {
 
 std::mutex s_NavLock;
 U_PIVORA_NAV_CALLS s_sNavCalls{};
+std::mutex s_lock;
+T_PIVORA_STANDIN_STATE s_sState;
+
+T_PIVORA_STANDIN_STATE sState() {
+  std::lock_guard<std::mutex> guard(s_lock);
+  return s_sState;
+}
 
 void vPost(U32 u32Command) {
   auto* pMsg = static_cast<MSG_PIVORA_COMMAND*>(H_MEMORY_pvMallocNoWait(sizeof(MSG_PIVORA_COMMAND)));
@@ -56,4 +66,24 @@ U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls() {
 void U_PIVORA_vStandInResetNavCalls() {
   const std::lock_guard<std::mutex> lock(s_NavLock);
   s_sNavCalls = U_PIVORA_NAV_CALLS{};
+}
+
+BOOLEAN T_PIVORA_bIsHoldfastActive() { return sState().bHoldfastActive; }
+BOOLEAN T_PIVORA_bIsNavigationPaused() { return sState().bNavigationPaused; }
+U16 T_PIVORA_u16GetHoldfastIndex() { return sState().u16HoldfastIndex; }
+
+void T_PIVORA_vGetActiveStr(char* pacDestStr) {
+  if (pacDestStr == nullptr) return;
+  const T_PIVORA_STANDIN_STATE s = sState();
+  std::memcpy(pacDestStr, s.acActive, sizeof s.acActive);
+}
+
+BOOLEAN U_NAV_PIVORA_bIsPivoraNavigationEnabled() {
+  BOOLEAN bEnabled = FALSE;
+  return H_DATABASE_bFetchBoolean(KEY_KVNE, &bEnabled) ? bEnabled : FALSE;
+}
+
+void T_PIVORA_vStandInSet(const T_PIVORA_STANDIN_STATE& sNew) {
+  std::lock_guard<std::mutex> guard(s_lock);
+  s_sState = sNew;
 }

@@ -36,7 +36,7 @@
 #include "runtime/l_timer.h"
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
-#include "ui/t_info_layer_standin.h"
+#include "ui/t_info.h"
 #include "ui/t_menu.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"

@@ -1,19 +1,27 @@
 // Stand-in: no GPS is detected and notes go to the log. Marks are added to
 // the waypoint store and the records asked for kept in a table of 64 under
 // one lock; when it is full further marks are not noted. The calls of the
-// navigation database are counted.
+// navigation database are counted. The view and position helpers follow the
+// navigation core's rules; the destination text reads the navigation
+// database and the autopilot's stand-in.
 #include "nav/t_nav_ui_standin.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "autopilot/u_pivora_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "ui/g_icon.h"
 
 namespace {
 std::atomic<const PHRASE*> s_pLastNote{nullptr};
+std::atomic<BOOLEAN> s_bMOB{FALSE};
 std::atomic<S32> s_s32LastSeconds{0};
 
 constexpr U32 STANDIN_MARKS = 64;
@@ -153,3 +161,93 @@ void T_NAV_vStandInResetUiCalls() {
   std::lock_guard<std::mutex> guard(s_uiLock);
   s_sUiCalls = T_NAV_UI_CALLS{};
 }
+
+BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }
+void T_NAV_vStandInSetMOB(BOOLEAN bInProgress) { s_bMOB = bInProgress; }
+
+void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32,
+                           INFO_POSITION_SPACING ePositionHasSpace) {
+  if (sValue == nullptr) return;
+  const bool bLat = eType == D_POSITION_LAT;
+  const char cHemisphere = bLat ? (dValue < 0 ? 'S' : 'N') : (dValue < 0 ? 'W' : 'E');
+  double v = std::fabs(dValue);
+  char acNumber[32];
+  if (eFormat == F_DD_DDDDD) {
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%08.5f\xBA" : "%09.5f\xBA", v);
+  } else if (eFormat == F_DD_MM_SS) {
+    double d = std::floor(v);
+    const double m = (v - d) * 60;
+    double mi = std::floor(m);
+    double sec = std::floor((m - mi) * 60 + 0.5);
+    if (sec >= 59.5) {
+      sec = 0;
+      mi += 1;
+      if (mi >= 59.5) {
+        mi = 0;
+        d += 1;
+      }
+    }
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%02.0f'%02.0f\"" : "%03.0f\xBA%02.0f'%02.0f\"", d, mi,
+                  sec);
+  } else {
+    double d = std::floor(v);
+    double m = (v - d) * 60;
+    if (m >= 59.9995) {
+      m = 0;
+      d += 1;
+    }
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%06.3f'" : "%03.0f\xBA%06.3f'", d, m);
+  }
+  char acText[48];
+  std::snprintf(acText, sizeof acText, "%c%s%s", cHemisphere, ePositionHasSpace == IPS_SPACE ? " " : "", acNumber);
+  const size_t n = std::min<size_t>(std::strlen(acText), 13);
+  std::memcpy(sValue, acText, n);
+  sValue[n] = '\0';
+}
+
+void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN) {
+  if (pacStr == nullptr) return;
+  pacStr[0] = '\0';
+  constexpr U32 NO_WAYPOINT = 0xFFFF;
+  U32 u32Waypoint = NO_WAYPOINT;
+  U32 u32Navigating = 0;
+  U32 u32Mode = 0;
+  if (H_DATABASE_bFetchU32(MAKE_FCID("INIP"), &u32Navigating) && u32Navigating != 0) {
+    if (!H_DATABASE_bFetchU32(MAKE_FCID("IDWP"), &u32Waypoint)) u32Waypoint = NO_WAYPOINT;
+  } else if (H_DATABASE_bFetchU32(MAKE_FCID("KVMD"), &u32Mode)) {
+    if (u32Mode == 1 || u32Mode == 2 || u32Mode == 9) {
+      char ac[13] = {};
+      T_PIVORA_vGetActiveStr(ac);  // 12 characters, not terminated when full
+      std::memcpy(pacStr, ac, sizeof ac);
+    } else if (u32Mode == 3) {
+      u32Waypoint = T_PIVORA_u16GetHoldfastIndex();
+    }
+  }
+  if (u32Waypoint == NO_WAYPOINT) return;
+  T_NAV_vCopyWaypointName(T_NAV_TWR_u16IdFromU32(u32Waypoint), pacStr, 13);
+  if (pu8WayPtIcon != nullptr) {
+    WAYPOINT w{};
+    T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(u32Waypoint), &w);
+    *pu8WayPtIcon = w.u8Icon;
+  }
+}
+
+// Rows 0 to 30 and a few later ones have their own pictures here; the others
+// show the plain waypoint until their art exists.
+const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT] = {
+    &Waypoint1_icon,  &Home1_icon,       &Cross1_icon,     &Fish1_icon,       &Duck1_icon,
+    &Buoy1_icon,      &Anchor1_icon,     &Airport1_icon,   &Camp1_icon,       &Danger1_icon,
+    &Gas1_icon,       &Rocks1_icon,      &Weed1_icon,      &Wreck1_icon,      &Phone1_icon,
+    &Restaurant1_icon, &Beverage1_icon,  &Moor1_icon,      &Pier1_icon,       &Slip1_icon,
+    &BoatRamp1_icon,  &Circle_icon,      &Diamond_icon,    &Flag_icon,        &Pattern_icon,
+    &Shower_icon,     &Water_icon,       &timber_icon,     &Waypoint_recording_icon, &Waypoint_snapshot_icon,
+    &MOB_icon,        &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &reef_icon,       &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Bridge_icon,     &Holdfast_icon,
+};

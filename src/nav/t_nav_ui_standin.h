@@ -1,14 +1,17 @@
 // Stand-in for the navigation task's user-interface services that the menus,
-// the card task and the navigation database use (GPS detection, short notes,
-// go-to from an info menu, marks, the cursor waypoint, the target and the
-// trolling grid, menus that name waypoints), until the navigation core is
-// built. The notes are logged; marks are stored as waypoints at the boat's
-// position (ILAT, ILON when both are valid) and noted in a small table.
+// the card task, the readouts and the navigation database use (GPS
+// detection, short notes, go-to from an info menu, marks, man overboard,
+// position texts, the destination text, the large waypoint icons, the cursor
+// waypoint, the target and the trolling grid, menus that name waypoints),
+// until the navigation core is built. The notes are logged; marks are stored
+// as waypoints at the boat's position (ILAT, ILON when both are valid) and
+// noted in a small table.
 #pragma once
 
 #include "generated/g_language.h"
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/l_types.h"
+#include "runtime/h_database.h"
 #include "ui/g_types.h"
 
 [[nodiscard]] BOOLEAN T_NAV_bGPSDetected();
@@ -59,3 +62,25 @@ struct T_NAV_UI_CALLS {
 };
 [[nodiscard]] T_NAV_UI_CALLS T_NAV_sStandInUiCalls();
 void T_NAV_vStandInResetUiCalls();
+// TRUE while a man-overboard waypoint is set (stand-in: as a test says).
+[[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
+void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);
+
+// Position formats (setting SIPF) and whether a space follows the hemisphere.
+enum NAV_FORMAT_ENUM : U32 { F_DD_DDDDD = 5, F_DD_MM_MMM = 6, F_DD_MM_SS = 7 };
+enum INFO_POSITION_SPACING : U32 { IPS_NO_SPACE = 0, IPS_SPACE = 1 };
+// Writes a latitude (D_POSITION_LAT) or longitude (any other type) in degrees
+// as text, at most 14 bytes with the terminator: "N 45\xBA07.404'" and so on.
+void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32 nLang,
+                           INFO_POSITION_SPACING ePositionHasSpace);
+
+// The destination's text: while navigating (INIP) the waypoint in IDWP (the
+// stand-in has no routes, so bFinal changes nothing); otherwise by the
+// autopilot mode KVMD: 1, 2 and 9 the autopilot's active text, 3 the last
+// position-hold point, any other an empty text. A waypoint gives its name (at
+// most 12 characters, pacStr holds 13) and, when pu8WayPtIcon is given, its icon.
+void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN bFinal);
+
+// The large waypoint icons by icon number 0 to 71.
+constexpr U32 NAV_ICON_COUNT = 72;
+extern const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT];

@@ -23,6 +23,10 @@
 // tables as after a rebuild of nothing); the switches go back to off.
 void T_NAV_TWR_vClearTables();
 
+// A U32 that holds an item id (a setting, a stored index): one too large for
+// an id names nothing.
+[[nodiscard]] constexpr U16 T_NAV_TWR_u16IdFromU32(U32 u32) { return u32 <= 0xFFFFu ? static_cast<U16>(u32) : NAV_NO_ID; }
+
 // ---- record access by id (no lock; pointers into the live tables) ----
 
 // Null for 0xFFFF and for a slot of 3,000 or more; otherwise table

@@ -14,7 +14,8 @@
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_network_standin.h"
 #include "navdb/t_nav_twr_int.h"
-#include "ui/g_nav_icons_standin.h"
+#include "nav/t_nav_ui_standin.h"
+#include "ui/g_icon.h"
 
 namespace {
 

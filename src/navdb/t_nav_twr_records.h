@@ -38,7 +38,6 @@ enum tag_NAV_ICON_TYPE : U8 {
   WAYPOINT1_ICON = 0,
   MOB_ICON = 30,
   PIVORA_HOLDFAST_ICON = 71,
-  NAV_ICON_COUNT = 72,
 };
 
 enum tag_TRACK_STYLE : U32 {

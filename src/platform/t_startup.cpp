@@ -42,6 +42,7 @@
 #include "sonar/s_detect.h"
 #include "ui/g_truetype.h"
 #include "ui/u_fonts.h"
+#include "ui/t_info.h"
 #include "ui/t_keyboard.h"
 #include "ui/t_menu.h"
 #include "ui/t_view_list.h"
@@ -536,6 +537,9 @@ void T_STARTUP_vInit() {
   H_DATABASE_vReadOrSetDefault(FCID_SVST, &dbSelfTest, P_NORMAL, &selfTestAttr);
   (void)U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, FCID_SVST, FALSE,
                               nullptr, nullptr, nullptr);
+  // The readouts beside the status column, in the self-test view only.
+  (void)U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_SonarView, INFO_SELF_TEST_LAYER,
+                              DIAGNOSTIC_SELF_TEST, 0, 0, TRUE, nullptr, nullptr, nullptr);
 
   T_STARTUP_vResetLanguage();
   vSelectFontsForLanguage();

@@ -13,7 +13,7 @@
 #include "s_fishid.h"
 #include "ui/g_box.h"
 #include "ui/g_string.h"
-#include "ui/t_info_standin.h"
+#include "ui/t_info.h"
 
 namespace {
 

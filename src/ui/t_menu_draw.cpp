@@ -66,9 +66,6 @@ void vLine(BITMAP* p, COLOR c, S32 x0, S32 y0, S32 x1, S32 y1) {
   G_LINE_vDraw(p, c, &a, &b);
 }
 
-// A stored index as a navigation id; one too large for an id names nothing.
-U16 u16NavId(U32 u32Index) { return u32Index <= 0xFFFFu ? static_cast<U16>(u32Index) : 0xFFFF; }
-
 constexpr FOURCHARID CLWC = MAKE_FCID("CLWC");
 constexpr FOURCHARID ICWP = MAKE_FCID("ICWP");
 constexpr FOURCHARID CLRT = MAKE_FCID("CLRT");
@@ -95,13 +92,13 @@ const char* pcRowTitle(const MENU_ITEM* p, char* ac, size_t n) {
     if (!H_DATABASE_bFetchU32(id, &u32Index, &bValid) || !bValid) return pcTitle;
     if (bIsRouteKey(id)) {
       ROUTE sRoute{};
-      T_NAV_vCopyRoute(u16NavId(u32Index), &sRoute);
+      T_NAV_vCopyRoute(T_NAV_TWR_u16IdFromU32(u32Index), &sRoute);
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);
       return ac;
     }
     if (id == CLWC || id == ICWP) {
       WAYPOINT sWaypoint{};
-      T_NAV_vCopyWaypoint(u16NavId(u32Index), &sWaypoint);
+      T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(u32Index), &sWaypoint);
       if (sWaypoint.u8Icon == PIVORA_HOLDFAST_ICON) return PHRASE_HOLDFAST;
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sWaypoint.sName), sWaypoint.sName);
       return ac;
@@ -113,7 +110,7 @@ const char* pcRowTitle(const MENU_ITEM* p, char* ac, size_t n) {
     S32 s32Route = -1;
     if (H_DATABASE_bFetchS32(CCRT, &s32Route, &bValid) && bValid && s32Route >= 0) {
       ROUTE sRoute{};
-      T_NAV_vCopyRoute(u16NavId(static_cast<U32>(s32Route)), &sRoute);
+      T_NAV_vCopyRoute(T_NAV_TWR_u16IdFromU32(static_cast<U32>(s32Route)), &sRoute);
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);
       return ac;
     }

@@ -6,7 +6,8 @@
 
 #include "navdb/t_nav_twr_int.h"
 #include "navdb_fixture.h"
-#include "ui/g_nav_icons_standin.h"
+#include "nav/t_nav_ui_standin.h"
+#include "ui/g_icon.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
-// Buzzer stand-in: a tone log in place of the sounder.
+// Buzzer stand-in: a tone log in place of the sounder, copied line by line
+// to the file named in TOLVEX_TONE_LOG when that is set, so that a test
+// can read what a unit running as another process sounded.
 #include "h_buzzerdev.h"
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -22,9 +26,23 @@ bool s_bBuzzer = true;
 bool s_bOpen = false;
 U32 s_u32Opens = 0;
 
+// The copy of the log, opened at the first entry; null when not asked for.
+FILE* pLogFile() {
+  static FILE* s_pFile = [] {
+    const char* pc = std::getenv("TOLVEX_TONE_LOG");
+    return (pc != nullptr && pc[0] != '\0') ? std::fopen(pc, "a") : nullptr;
+  }();
+  return s_pFile;
+}
+
 void vLog(S32 s32Frequency) {
-  s_aLog[s_nLogged % H_BUZZERDEV_LOG_SIZE] = {H_TICK_u32ReadFreeRunningTimerInMilliSeconds(), s32Frequency};
+  const TONE_LOG_ENTRY e = {H_TICK_u32ReadFreeRunningTimerInMilliSeconds(), s32Frequency};
+  s_aLog[s_nLogged % H_BUZZERDEV_LOG_SIZE] = e;
   ++s_nLogged;
+  if (FILE* pFile = pLogFile()) {
+    std::fprintf(pFile, "%u %d\n", e.u32Millis, e.s32Frequency);
+    std::fflush(pFile);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // ends it. Every start and stop goes into a tone log of (milliseconds,
 // frequency or stop) that tests read; the log keeps the newest
 // H_BUZZERDEV_LOG_SIZE entries, so a unit that clicks for days stays small.
+// With TOLVEX_TONE_LOG set, every entry is also appended to that file as a
+// line "milliseconds frequency" (-1 for a stop).
 #pragma once
 
 #include <cstddef>
