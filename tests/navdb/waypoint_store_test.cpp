@@ -381,3 +381,33 @@ TEST_F(NavStore, TwoTasksChangeTheStoreAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavStore, AutopilotWaypointsJoinTheDefaultGroupAndAreFoundByContent) {
+  T_NAV_GROUP_DATA_vStandInSetGroups(0xC000 | 2999, 0xC000 | 2998);
+  WAYPOINT w = NAVDB_sWaypoint("HOLD", 10, 20);
+  const U16 u16 = T_NAV_u16SaveWaypointFromPivora(&w);
+  ASSERT_EQ(u16, 0);
+  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u32Links, 1u);
+  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u16LastGroup, 0xC000 | 2998);
+  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u16LastItem, 0);
+  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u16LastHighlight, 0);
+  EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Adds, 1u);
+  WAYPOINT t = NAVDB_sWaypoint("GOTO", 10, 20, WAYPOINT_STATUS_TEMPORARY);
+  ASSERT_NE(T_NAV_u16SaveWaypointFromPivora(&t), NAV_NO_ID);
+  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u32Links, 1u);  // a temporary one joins no group
+
+  // The manager's find: status and not-shared bit count, the hide bit does not.
+  WAYPOINT probe = *T_NAV_pGetWaypoint(u16);
+  probe.bHide = 1;
+  EXPECT_EQ(T_NAV_GROUP_u16FindWaypoint(&probe), u16);
+  probe.bWpNotShared = 1;
+  EXPECT_EQ(T_NAV_GROUP_u16FindWaypoint(&probe), NAV_NO_ID);
+  probe.bWpNotShared = 0;
+  probe.u8Status = WAYPOINT_STATUS_MOB;
+  EXPECT_EQ(T_NAV_GROUP_u16FindWaypoint(&probe), NAV_NO_ID);
+  EXPECT_EQ(T_NAV_GROUP_u16FindWaypoint(T_NAV_pGetWaypoint(1)), NAV_NO_ID);  // temporaries are not found
+}
+
+}  // namespace
