@@ -277,7 +277,8 @@ TEST_F(NavQuery, RoomForWaypointFollowsTheAllocator) {
   // Fill the shared part up to separator - 6: the search reaches its limit.
   for (S32 i = 0; i <= s - 6; ++i) T_NAV_pGetWaypoint(static_cast<U16>(i))->u8Status = WAYPOINT_STATUS_TEMPORARY;
   EXPECT_FALSE(T_NAV_vRoomForWptOrGroup(FALSE));
-  EXPECT_EQ(T_NAV_u16WaypointAdd(&*std::make_unique<WAYPOINT>(NAVDB_sWaypoint("X", 1, 1)), FALSE, FALSE), NAV_NO_ID);
+  WAYPOINT x = NAVDB_sWaypoint("X", 1, 1);
+  EXPECT_EQ(T_NAV_u16WaypointAdd(&x, FALSE, FALSE), NAV_NO_ID);  // the allocator refuses too
   for (S32 i = s + 6; i <= 2998; ++i) T_NAV_pGetWaypoint(static_cast<U16>(i))->u8Status = WAYPOINT_STATUS_TEMPORARY;
   EXPECT_FALSE(T_NAV_vRoomForWptOrGroup(TRUE));
   // With the separator disabled, slots 0 and 2999 stay out of the search.
