@@ -15,7 +15,6 @@ void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
 void T_TEMP_vMain() { L_TASK_vPlaceholderMain(24); }
 void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
-void T_INLINETEST_vMain() { L_TASK_vPlaceholderMain(26); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
 void T_DEVELOPMENT_vMain() { (void)L_TASK_Terminate(0); }

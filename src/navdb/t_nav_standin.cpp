@@ -1,5 +1,5 @@
-// Stand-in for the navigation exchange: card exchange calls and version notes
-// are counted and logged under one lock; the link box's big-endian waypoint
+// Stand-in for the navigation exchange and the deletion of everything: those
+// calls and the version notes are counted and logged under one lock; the link box's big-endian waypoint
 // slots are converted field by field.
 #include "navdb/t_nav_standin.h"
 
@@ -11,7 +11,7 @@
 namespace {
 
 std::mutex s_lock;
-T_NAV_DATA_CALLS s_sCalls{0, 0, 0, -1, 0, 0};
+T_NAV_DATA_CALLS s_sCalls{0, 0, 0, -1, 0, 0, 0};
 
 U16 u16Be(const U8* p) { return static_cast<U16>((p[0] << 8) | p[1]); }
 U32 u32Be(const U8* p) {
@@ -39,6 +39,12 @@ void T_NAV_DATA_vImportFromMMC(int nSlot) {
   log_me("navigation import from card %d: the navigation exchange is not built", nSlot);
 }
 
+void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bShare) {
+  std::lock_guard<std::mutex> guard(s_lock);
+  ++s_sCalls.u32DeleteAll;
+  log_me("navigation delete of all items%s: not built yet", bShare ? " (shared)" : "");
+}
+
 T_NAV_DATA_CALLS T_NAV_DATA_sStandInCalls() {
   std::lock_guard<std::mutex> guard(s_lock);
   return s_sCalls;
@@ -46,7 +52,7 @@ T_NAV_DATA_CALLS T_NAV_DATA_sStandInCalls() {
 
 void T_NAV_DATA_vStandInResetCalls() {
   std::lock_guard<std::mutex> guard(s_lock);
-  s_sCalls = T_NAV_DATA_CALLS{0, 0, 0, -1, 0, 0};
+  s_sCalls = T_NAV_DATA_CALLS{0, 0, 0, -1, 0, 0, 0};
 }
 
 void T_NAV_DATA_vGNDBigEndianToHost(const U8* pu8BigEndian, U32 u32RecordType, WAYPOINT* pHost) {

@@ -1,5 +1,6 @@
 // Stand-in for the parts of the navigation database not built yet: the
-// exchange with cards that the card task starts (counted and logged), the
+// exchange with cards that the card task starts and the deletion of every
+// item that the factory test asks for (counted and logged), the
 // big-endian records of the link box (waypoint slots only), and the note the
 // start-up scan makes of each waypoint slot's stored version.
 #pragma once
@@ -12,12 +13,17 @@ void T_NAV_DATA_vExportAllTracksWaypointsRoutes();
 void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
 void T_NAV_DATA_vImportFromMMC(int nSlot);
 
+// Deletes every waypoint, route, track and group, in memory and on flash;
+// bShare tells the units and accessories that share them.
+void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bShare);
+
 // Stand-in only: the exchange calls so far (tests) and their reset.
 struct T_NAV_DATA_CALLS {
   U32 u32ExportAll;
   U32 u32ExportSelected;
   U32 u32Imports;
   int nLastImportSlot;  // -1 before the first import
+  U32 u32DeleteAll;
   U32 u32VersionNotes;  // slots handed over by the start-up scan
   U8 u8LastVersion;
 };
