@@ -22,7 +22,9 @@
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
+#include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
+#include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "network/t_ethbcast_standin.h"
@@ -69,16 +71,12 @@ const MENU_NAME s_apOutputChoices[] = {&PHRASE_NMEA_OFF, &PHRASE_NMEA_ON};
 constexpr U32 s_au32OutputValues[] = {0, 1};
 
 constexpr TICKS TIMER_PERIOD_MS = 500;
-constexpr S8 ACQUISITION_TICKS = 40;
 constexpr TICKS DRAIN_POLL_MS = 100;
 constexpr int DRAIN_POLLS_MAX = 50;  // a channel task that never sends must not hold the start for ever
 
 // ---- task-wide state ----
 
 BOOLEAN s_sbNmeaOutOn = FALSE;
-S8 s_s8AcquisitionPeriod = 0;
-BOOLEAN s_bcompassIdentified = FALSE;
-BOOLEAN s_balready_disconnected = TRUE;
 TIMER_INFO* s_pNMEATimer = nullptr;
 BOOLEAN s_bDiagnosticSvgd = FALSE;  // the diagnostic mode set SVGD
 BOOLEAN s_bSavedSvgd = FALSE;
@@ -117,8 +115,7 @@ void vWriteDefaults(U32 prio) {
   (void)H_DATABASE_bUpdateEverythingU32(GPSC, 6, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   BOOLEAN b = FALSE;
   if (H_DATABASE_bFetchBoolean(SNOE, &b)) s_sbNmeaOutOn = b;
-  s_balready_disconnected = TRUE;
-  s_bcompassIdentified = FALSE;
+  T_NMEA_vResetCompassState();
 }
 
 void vSubscribe(FOURCHARID id, BOOLEAN bChanged, BOOLEAN bInvalid, BOOLEAN bUpdated) {
@@ -331,7 +328,7 @@ void vRunSystem() {
     }
   }
   (void)L_TIMER_Start(s_pNMEATimer, TIMER_PERIOD_MS, TIMER_PERIOD_MS, SEMA_TIMER_NMEA);
-  s_s8AcquisitionPeriod = ACQUISITION_TICKS;
+  T_NMEA_vStartAcquisition();
   if (s == STATE_POINT_OF_SALE || s == STATE_BURN_IN) {
     for (U8 c = 0; c < UART_CHANNEL_COUNT; ++c) {
       (void)U_UART_bChangeBaudRate(c, 4800);
@@ -495,7 +492,6 @@ void vStart() {
 
 void vResetTaskState() {
   s_sbNmeaOutOn = FALSE;
-  s_s8AcquisitionPeriod = 0;
   s_bDiagnosticSvgd = FALSE;
   NMEA2kData = {};
   u32Ready = 0;
