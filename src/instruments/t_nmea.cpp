@@ -22,6 +22,7 @@
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
+#include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
 #include "instruments/t_nmea_supervise.h"
@@ -231,23 +232,6 @@ void vOnNewData(const MESSAGE_NEW_DATA& m) {
   }
 }
 
-// "ddmm.mmmm,N,dddmm.mmmm,E," with the minutes rounded before they are
-// written, so that 59.99999 minutes become the next whole degree rather than
-// "60.0000".
-void vPrintPosition(double dLat, double dLon, char* pcOut, size_t nSize) {
-  auto fnSplit = [](double d, int* pnDegrees, double* pdMinutes) {
-    const long lTenThousandths = std::lround(std::fabs(d) * 600000.0);
-    *pnDegrees = static_cast<int>(lTenThousandths / 600000);
-    *pdMinutes = static_cast<double>(lTenThousandths % 600000) / 10000.0;
-  };
-  int nLatDeg = 0, nLonDeg = 0;
-  double dLatMin = 0.0, dLonMin = 0.0;
-  fnSplit(dLat, &nLatDeg, &dLatMin);
-  fnSplit(dLon, &nLonDeg, &dLonMin);
-  std::snprintf(pcOut, nSize, "%02d%07.4f,%c,%03d%07.4f,%c,", nLatDeg, dLatMin, dLat < 0.0 ? 'S' : 'N', nLonDeg,
-                dLonMin, dLon < 0.0 ? 'W' : 'E');
-}
-
 void vSynthesise() {
   NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_NMEA2K_GPS);
   if (u32Ready != 0x1111 || p == nullptr) return;
@@ -274,7 +258,7 @@ void vOnNmea2k(const NMEA2K_MESSAGE& m) {
     float fLat = 0.0f, fLon = 0.0f;
     // Without a position there is nothing to format: the item has not come.
     if (!T_ETHBCAST_bFetctNMEA2kPosition(&fLat, &fLon)) return;
-    vPrintPosition(fLat, fLon, NMEA2kData.sPosition, sizeof NMEA2kData.sPosition);
+    T_NMEA_vPrintPosition(POSITION{fLat, fLon}, NMEA2kData.sPosition);
     u32Ready |= 0x10;
   } else if (id == IHDG) {
     NMEA2kData.fHeading = m.dbdata.fVal;

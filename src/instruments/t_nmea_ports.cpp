@@ -9,6 +9,7 @@
 
 #include "generated/g_queues.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_sat.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_supervise.h"
@@ -203,4 +204,5 @@ void T_NMEA_vResetState() {
   T_NMEA_vResetSatState();
   T_NMEA_vResetSetupState();
   T_NMEA_vResetSupervision();
+  T_NMEA_vResetOutput();
 }

@@ -18,7 +18,7 @@ GMSG_ADDRESS s_sServerAddress{};
 
 }  // namespace
 
-void T_NMEA_vHandleTransmit() {}
+BOOLEAN T_NMEA_bCopyWaypointPoint(U16, POINT*) { return FALSE; }
 
 void T_NMEA_vHandleRemoteSentence(const char*, NMEA_PORT_INFO*) { ++s_u32RemoteSentences; }
 void T_NMEA_vHandleHeadingSensorReport(char*, U32, NMEA_PORT_INFO*) {}

@@ -11,10 +11,11 @@
 #include "runtime/u_gmsg.h"
 #include "ui/u_view.h"
 
-// ---- NMEA output ----
+// ---- the navigation database's waypoint position ----
 
-// The once-a-second output: sends nothing yet.
-void T_NMEA_vHandleTransmit();
+// The destination's position for the route sentences: none until the
+// navigation database gives it (FALSE, nothing written).
+[[nodiscard]] BOOLEAN T_NMEA_bCopyWaypointPoint(U16 u16Id, POINT* pPoint);
 
 // ---- heading sensor and remote control: counted only ----
 

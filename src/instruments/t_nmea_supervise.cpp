@@ -12,6 +12,7 @@
 
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
 #include "instruments/t_uart.h"
