@@ -5,8 +5,18 @@
 // enables, and fields whose source was never written.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chartlib/nv_conv.h"
@@ -264,6 +274,71 @@ TEST_F(NmeaOut, EnablesAndMissingData) {
   // Output off: nothing, and the cycle still moves on.
   Bool("SNOE", FALSE);
   EXPECT_TRUE(Calls(4).empty());
+}
+
+// Debian's gpsd reads the unit's output, relayed from channel 0 to a
+// pseudo-terminal of its own, and reports the fix the unit holds.
+double JsonNumber(const std::string& s, const char* pcKey) {
+  const std::string sKey = std::string("\"") + pcKey + "\":";
+  const size_t n = s.find(sKey);
+  return n == std::string::npos ? NAN : std::atof(s.c_str() + n + sKey.size());
+}
+
+TEST_F(NmeaOut, GpsdReportsTheFixTheUnitHolds) {
+  if (access("/usr/sbin/gpsd", X_OK) != 0 || access("/usr/bin/gpspipe", X_OK) != 0) GTEST_SKIP() << "no gpsd";
+  Fix();
+  int nMaster = -1, nSlave = -1;
+  char acName[64];
+  ASSERT_EQ(openpty(&nMaster, &nSlave, acName, nullptr, nullptr), 0);
+  const int nPort = 20000 + getpid() % 20000;
+  const std::string sPort = std::to_string(nPort), sSocket = TEST_sTempDir() + "/gpsd.sock";
+  const pid_t gpsd = fork();
+  ASSERT_GE(gpsd, 0);
+  if (gpsd == 0) {
+    execl("/usr/sbin/gpsd", "gpsd", "-N", "-n", "-b", "-S", sPort.c_str(), "-F", sSocket.c_str(), acName,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const bool bListening = WaitFor([&] {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(nPort));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool b = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return b;
+  });
+  std::string sJson;
+  if (bListening) {
+    FILE* pipe = popen(("timeout 20 gpspipe -w -n 10 localhost:" + sPort).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::thread feeder([&] {
+      for (int i = 0; i < 16; ++i) {
+        T_NMEA_vHandleTransmit();
+        const std::string s = lines.Read(0, 1u << 20, 150);
+        if (write(nMaster, s.data(), s.size()) < 0) break;
+      }
+    });
+    char ac[4096];
+    while (fgets(ac, sizeof ac, pipe) != nullptr) {
+      if (std::strstr(ac, "\"class\":\"TPV\"") != nullptr && std::strstr(ac, "\"lat\"") != nullptr) sJson = ac;
+    }
+    feeder.join();
+    (void)pclose(pipe);
+  }
+  kill(gpsd, SIGTERM);
+  (void)waitpid(gpsd, nullptr, 0);
+  close(nMaster);
+  close(nSlave);
+  ASSERT_TRUE(bListening);
+  ASSERT_FALSE(sJson.empty());
+  EXPECT_NEAR(JsonNumber(sJson, "lat"), 48.0 + 7.038 / 60.0, 2e-6) << sJson;
+  EXPECT_NEAR(JsonNumber(sJson, "lon"), 11.0 + 31.0 / 60.0, 2e-6);
+  EXPECT_NEAR(JsonNumber(sJson, "speed"), 10.0 * KNOT, 0.01);
+  EXPECT_NEAR(JsonNumber(sJson, "track"), 84.4, 1e-3);
+  EXPECT_NEAR(JsonNumber(sJson, "magvar"), -3.1, 1e-3);
+  EXPECT_NE(sJson.find("\"time\":\"2024-07-15T12:35:19.000Z\""), std::string::npos) << sJson;
 }
 
 }  // namespace
