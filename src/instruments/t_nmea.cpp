@@ -23,6 +23,7 @@
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
 #include "instruments/t_nmea_out.h"
+#include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
 #include "instruments/t_nmea_supervise.h"

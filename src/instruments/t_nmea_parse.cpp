@@ -31,6 +31,7 @@
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_sat.h"
+#include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
 #include "nav/t_nav_ais_standin.h"

@@ -19,6 +19,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_standin.h"
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/u_uart.h"
@@ -349,6 +350,9 @@ const char* const* T_NMEA_pFixTypeFromEnum(GPSFixType eFixType) {
       return s_apcUnknown;
   }
 }
+
+BOOLEAN T_NMEA_bCompassIdentified() { return s_bcompassIdentified; }
+void T_NMEA_vSetCompassIdentified(BOOLEAN bIdentified) { s_bcompassIdentified = bIdentified; }
 
 void T_NMEA_vResetCompassState() {
   s_balready_disconnected = TRUE;

@@ -17,10 +17,6 @@ enum GPSFixType : U32 {
   GPS_FIXTYPE_FIX = 5,
 };
 
-// Heading-sensor modes of CMD_ID_COMPASS_MODE_CMD.
-constexpr S32 COMPASS_NORMAL_MODE = 2;
-constexpr S32 COMPASS_DIAG_MODE = 3;
-
 void T_NMEA_vIdentifyGPS(NMEA_PORT_INFO* pNMEAPortInfo);
 void T_NMEA_vInitializeGPS(NMEA_RESET eReset, NMEA_PORT_INFO* pNMEAPortInfo);
 void T_NMEA_vTransmitUBloxInitialization(NMEA_RESET eReset, NMEA_PORT_INFO* pNMEAPortInfo);
@@ -49,5 +45,8 @@ void T_NMEA_vBuildSirfSbasSource(U8 au8Message[SIRF_SBAS_SOURCE_SIZE]);
 
 // The heading sensor's connection state: set-up defaults and reset.
 void T_NMEA_vResetCompassState();
+// Whether the heading sensor's menus are set up.
+[[nodiscard]] BOOLEAN T_NMEA_bCompassIdentified();
+void T_NMEA_vSetCompassIdentified(BOOLEAN bIdentified);
 // Forgets the first detection, as at process start.
 void T_NMEA_vResetSetupState();

@@ -12,20 +12,15 @@
 
 namespace {
 
-std::atomic<U32> s_u32RemoteSentences{0};
 std::atomic<U32> s_u32AisSentences{0};
 GMSG_ADDRESS s_sServerAddress{};
 
 }  // namespace
 
+void T_NMEA_vSetupCompassMenus() {}
+
 BOOLEAN T_NMEA_bCopyWaypointPoint(U16, POINT*) { return FALSE; }
 
-void T_NMEA_vHandleRemoteSentence(const char*, NMEA_PORT_INFO*) { ++s_u32RemoteSentences; }
-void T_NMEA_vHandleHeadingSensorReport(char*, U32, NMEA_PORT_INFO*) {}
-void T_NMEA_vHandleCompassCommand(const COMPASS_MSG*) {}
-void T_NMEA_vHandleRemoteTransmit(const GENERIC_MESSAGE*) {}
-void T_NMEA_vCompassHeadingRate(DB_DATA_TYPE) {}
-U32 T_NMEA_u32StandInRemoteSentences() { return s_u32RemoteSentences.load(); }
 
 BOOLEAN T_NMEA_bDestinationWantsDiag(GPS_SOURCE_ID) { return FALSE; }
 BOOLEAN T_NMEA_bSendToNetworkDestinations(const char*, GPS_SOURCE_ID) { return FALSE; }

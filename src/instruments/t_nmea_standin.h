@@ -17,6 +17,17 @@
 // navigation database gives it (FALSE, nothing written).
 [[nodiscard]] BOOLEAN T_NMEA_bCopyWaypointPoint(U16 u16Id, POINT* pPoint);
 
+// ---- heading sensor set-up ----
+
+// Registers the heading sensor's menus: none yet.
+void T_NMEA_vSetupCompassMenus();
+
+// ---- the navigation database's waypoint position ----
+
+// The destination's position for the route sentences: none until the
+// navigation database gives it (FALSE, nothing written).
+[[nodiscard]] BOOLEAN T_NMEA_bCopyWaypointPoint(U16 u16Id, POINT* pPoint);
+
 // ---- heading sensor and remote control: counted only ----
 
 // A remote-control sentence (PVNL 100 to 103 and 125), whole as received.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -295,6 +296,16 @@ TEST_F(NmeaOut, GpsdReportsTheFixTheUnitHolds) {
   const pid_t gpsd = fork();
   ASSERT_GE(gpsd, 0);
   if (gpsd == 0) {
+    // The unit's threads block the signals their own handlers wait for; gpsd
+    // must see SIGTERM, and keeps nothing of this process's output.
+    sigset_t all;
+    sigemptyset(&all);
+    sigprocmask(SIG_SETMASK, &all, nullptr);
+    const int nNull = open("/dev/null", O_RDWR);
+    dup2(nNull, 0);
+    dup2(nNull, 1);
+    dup2(nNull, 2);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
     execl("/usr/sbin/gpsd", "gpsd", "-N", "-n", "-b", "-S", sPort.c_str(), "-F", sSocket.c_str(), acName,
           static_cast<char*>(nullptr));
     _exit(127);
@@ -311,7 +322,7 @@ TEST_F(NmeaOut, GpsdReportsTheFixTheUnitHolds) {
   });
   std::string sJson;
   if (bListening) {
-    FILE* pipe = popen(("timeout 20 gpspipe -w -n 10 localhost:" + sPort).c_str(), "r");
+    FILE* pipe = popen(("timeout -s KILL 20 gpspipe -w -n 10 localhost:" + sPort).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::thread feeder([&] {
       for (int i = 0; i < 16; ++i) {
@@ -328,7 +339,10 @@ TEST_F(NmeaOut, GpsdReportsTheFixTheUnitHolds) {
     (void)pclose(pipe);
   }
   kill(gpsd, SIGTERM);
-  (void)waitpid(gpsd, nullptr, 0);
+  if (!WaitFor([&] { return waitpid(gpsd, nullptr, WNOHANG) == gpsd; }, 3000)) {
+    kill(gpsd, SIGKILL);
+    (void)waitpid(gpsd, nullptr, 0);
+  }
   close(nMaster);
   close(nSlave);
   ASSERT_TRUE(bListening);
