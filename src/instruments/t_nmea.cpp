@@ -26,6 +26,7 @@
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
+#include "instruments/u_nmea_adaptor.h"
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"

@@ -34,6 +34,7 @@
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
+#include "instruments/u_nmea_adaptor.h"
 #include "nav/t_nav_ais_standin.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_datum.h"

@@ -13,6 +13,7 @@
 #include "instruments/t_nmea_sat.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_supervise.h"
+#include "instruments/u_nmea_adaptor.h"
 #include "instruments/u_uart.h"
 #include "runtime/h_memory.h"
 
@@ -205,4 +206,5 @@ void T_NMEA_vResetState() {
   T_NMEA_vResetSetupState();
   T_NMEA_vResetSupervision();
   T_NMEA_vResetOutput();
+  U_NMEA_Adaptor_vReset();
 }

@@ -37,9 +37,6 @@ void T_NMEA_vServerReleased() { s_sServerAddress = {}; }
 
 void T_NMEA_vDrawDiagnosticView(BITMAP*, WINDOW_SPECIFICATION*) {}
 
-BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected() { return FALSE; }
-void U_NMEA_Adaptor_vDataAdapt(BOOLEAN, DATA_ID, FOURCHARID, U32*, DATA_TYPE, char*) {}
-BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char*, char*, char*, char*, char*, char*) { return FALSE; }
 
 void T_NMEA_vInitAisPool() {}
 U32 ais_DecodeVDM(const char*, U32) {

@@ -64,26 +64,6 @@ void T_NMEA_vServerReleased();
 
 void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
-// ---- NMEA 2000 GPS adaptor ----
-
-// Data items handed between the NMEA task and the adaptor.
-enum DATA_ID : U32 {
-  DI_SPEED_OVER_GROUND_GPS_SPEED = 2,
-  DI_COURSE_OVER_GROUND_TRUE = 123,
-  DI_POSITION_1 = 129,
-  DI_ALTITUDE = 134,
-  DI_CURRENT_LOCAL_TIME = 146,
-  DI_CURRENT_LOCAL_DATE = 147,
-};
-// The NMEA 2000 GPS is not selected yet.
-[[nodiscard]] BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected();
-// Takes the NMEA task's own values for the NMEA 2000 side: kept nowhere yet.
-void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, DATA_ID TargetDI, FOURCHARID TargetFcid, U32* pu32RawData,
-                               DATA_TYPE dtype, char* pCSourceInfo);
-// No satellite table yet: FALSE, nothing written.
-[[nodiscard]] BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4,
-                                                      char* pGSV5);
-
 // ---- AIS ----
 
 constexpr U32 AIS_DECODE_SUCCESS = 0x80000000u;
