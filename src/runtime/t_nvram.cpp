@@ -137,6 +137,8 @@ U32 u32StoredSettings() {
   return n;
 }
 
+}  // namespace
+
 void T_NVRAM_vInitHardware() {
   NVR_STATE eState = H_NVRAM_eInit();
   if (eState == STATE_HARDWARE_FAILURE) {
@@ -168,6 +170,8 @@ void T_NVRAM_vInitHardware() {
   (void)H_NVRAM_eInit();
   vStartNewFiles();
 }
+
+namespace {
 
 void vLoadHeader() {
   for (U32 i = 0; i < NVR_HEADER_ENTRIES; ++i) {

@@ -41,6 +41,9 @@ void T_NVRAM_vMain();
 // The task's start: loads the stored settings into the database, registers
 // the mailbox and starts the save timer.
 void T_NVRAM_vStart();
+// Opens the settings files: new ones when there are none, the model and
+// SCFO carried over from files of another format, damaged ones set aside.
+void T_NVRAM_vInitHardware();
 // One message of the mailbox (the caller releases it).
 void T_NVRAM_vHandleMessage(GENERIC_MESSAGE* pMsg);
 // The save pass: every changed persisted setting to the files.
