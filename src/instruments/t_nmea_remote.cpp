@@ -15,11 +15,13 @@
 
 #include "generated/g_mailboxes.h"
 #include "instruments/t_nmea.h"
+#include "instruments/t_nmea_compass.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
 #include "instruments/u_uart.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
@@ -32,6 +34,7 @@ constexpr PRIORITY REMOTE_PRIORITY = 3;
 constexpr U8 REMOTE_KEY_BASE = 0x39;  // the receiver's code of REMOTE_KEY_MARK
 constexpr TICKS MODE_ECHO_WAIT_MS = 10;
 constexpr FOURCHARID IPTH = MAKE_FCID("IPTH"), IROL = MAKE_FCID("IROL");
+constexpr FOURCHARID TBTR = MAKE_FCID("TBTR");  // the remote-control task's mailbox
 
 bool bHexDigit(char c, U8* pu) {
   if (c >= '0' && c <= '9') {
@@ -63,9 +66,19 @@ U8 u8SendSentence(const char* pcBody) {
   return u8;
 }
 
+// Messages nobody takes would drain the pools and then block this task: only
+// while the remote-control task has published its mailbox, and never waiting
+// for a block.
+bool bRemoteTaskListening() {
+  U32 u32 = 0;
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchU32(TBTR, &u32, &bValid) && bValid && u32 == static_cast<U32>(M_BT_REMOTE);
+}
+
 template <typename MSG, typename FILL>
 void vToRemoteTask(FILL fnFill) {
-  auto* m = static_cast<MSG*>(H_MEMORY_pvMalloc(sizeof(MSG)));
+  if (!bRemoteTaskListening()) return;
+  auto* m = static_cast<MSG*>(H_MEMORY_pvMallocNoWait(sizeof(MSG)));
   if (m == nullptr) return;
   *m = MSG{};
   m->Generic.Cmd = CMD_ID_BLUETOOTH_REMOTE_RX;

@@ -351,6 +351,8 @@ const char* const* T_NMEA_pFixTypeFromEnum(GPSFixType eFixType) {
   }
 }
 
+PHRASE* T_NMEA_pNavTabName() { return &PHRASE_NAV_TAB; }
+
 BOOLEAN T_NMEA_bCompassIdentified() { return s_bcompassIdentified; }
 void T_NMEA_vSetCompassIdentified(BOOLEAN bIdentified) { s_bcompassIdentified = bIdentified; }
 

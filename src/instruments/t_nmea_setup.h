@@ -6,6 +6,7 @@
 #pragma once
 
 #include "instruments/t_nmea_types.h"
+#include "ui/u_menu.h"
 #include "ui/u_view.h"
 
 enum GPSFixType : U32 {
@@ -45,6 +46,8 @@ void T_NMEA_vBuildSirfSbasSource(U8 au8Message[SIRF_SBAS_SOURCE_SIZE]);
 
 // The heading sensor's connection state: set-up defaults and reset.
 void T_NMEA_vResetCompassState();
+// The "Nav" menu tab, which the first detection registers.
+[[nodiscard]] PHRASE* T_NMEA_pNavTabName();
 // Whether the heading sensor's menus are set up.
 [[nodiscard]] BOOLEAN T_NMEA_bCompassIdentified();
 void T_NMEA_vSetCompassIdentified(BOOLEAN bIdentified);

@@ -17,8 +17,6 @@ GMSG_ADDRESS s_sServerAddress{};
 
 }  // namespace
 
-void T_NMEA_vSetupCompassMenus() {}
-
 BOOLEAN T_NMEA_bCopyWaypointPoint(U16, POINT*) { return FALSE; }
 
 

@@ -17,11 +17,6 @@
 // navigation database gives it (FALSE, nothing written).
 [[nodiscard]] BOOLEAN T_NMEA_bCopyWaypointPoint(U16 u16Id, POINT* pPoint);
 
-// ---- heading sensor set-up ----
-
-// Registers the heading sensor's menus: none yet.
-void T_NMEA_vSetupCompassMenus();
-
 // ---- the navigation database's waypoint position ----
 
 // The destination's position for the route sentences: none until the

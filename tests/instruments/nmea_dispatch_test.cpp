@@ -378,6 +378,8 @@ TEST_F(NmeaDirect, RemoteControlSentencesGoFirstEverywhere) {
     return n;
   };
   (void)fnToRemoteTask();
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TBTR"), M_BT_REMOTE, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
   Parse(network, "PVNL103,01*00");
   Parse(external, "PVNL125,4F*00");
   EXPECT_EQ(fnToRemoteTask(), 2u);

@@ -74,6 +74,9 @@ class NmeaRemote : public ::testing::Test {
     lines.Open();
     StartChannelTask();
     port = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
+    // The remote-control task listens.
+    ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TBTR"), M_BT_REMOTE, P_NORMAL, D_MAILBOX, nullptr,
+                                                 DB_NEVER_TIMES_OUT));
   }
   void TearDown() override {
     (void)ToRemoteTask();
@@ -133,6 +136,12 @@ TEST_F(NmeaRemote, RemoteSentencesAsTable) {
     }
     EXPECT_EQ(Heard(c.sAck.empty() ? 50 : 200), c.sAck);
   }
+}
+
+TEST_F(NmeaRemote, NothingGoesToARemoteTaskThatIsNotThere) {
+  H_DATABASE_vDeleteEntry(MAKE_FCID("TBTR"));
+  for (int i = 0; i < 5000; ++i) Parse("PVNL103,1A*00");  // more than the pools hold
+  EXPECT_TRUE(ToRemoteTask().empty());
 }
 
 TEST_F(NmeaRemote, RequestsAreSentAndTheirChecksumReported) {
