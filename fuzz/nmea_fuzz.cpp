@@ -12,6 +12,7 @@
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "ui/t_info.h"
 #include "ui/t_menu.h"
 #include "ui/u_menu.h"
@@ -42,9 +43,10 @@ BOOLEAN U_MENU_bRegisterMainSliderMenu(MENU_NAME, MENU_NAME, MENU_PRIORITY, FOUR
 }
 BOOLEAN U_MENU_bUnregisterMainMenuItem(MENU_NAME, MENU_NAME) { return FALSE; }
 void T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(BITMAP*, WINDOW_SPECIFICATION*) {}
-void T_NAV_vCopyWaypointName(U32, char* sName, U32 nLimit) {
+void T_NAV_vCopyWaypointName(U16, char* sName, U32 nLimit) {
   if (nLimit > 0) sName[0] = '\0';
 }
+void T_NAV_vCopyWaypointPoint(U16, POINT*) {}
 // Nor is the network: no address, so the NMEA service is never registered.
 BOOLEAN T_ETHERNET_bIsAddressReady() { return FALSE; }
 

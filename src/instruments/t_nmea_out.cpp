@@ -21,6 +21,7 @@
 #include "instruments/t_nmea_standin.h"
 #include "instruments/u_uart.h"
 #include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "ui/u_convert.h"
 
@@ -136,7 +137,9 @@ void vGatherNav(NMEA_OUT_DATA* d) {
   T_NAV_vCopyWaypointName(u32Dest, d->sDestName, sizeof d->sDestName);
   POINT pt{};
   POSITION pos{};
-  if (T_NMEA_bCopyWaypointPoint(static_cast<U16>(u32Dest), &pt) && nv_MeterToDegr(&pt, &pos) == NV_OK) {
+  const bool bDest = u32Dest <= 0xFFFFu && T_NAV_TWR_bIsWaypointId(static_cast<U16>(u32Dest));
+  if (bDest) T_NAV_vCopyWaypointPoint(static_cast<U16>(u32Dest), &pt);
+  if (bDest && nv_MeterToDegr(&pt, &pos) == NV_OK) {
     T_NMEA_vPrintPosition(pos, d->sDestPosition);
   } else {
     std::snprintf(d->sDestPosition, sizeof d->sDestPosition, ",,,,");

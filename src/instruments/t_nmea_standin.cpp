@@ -17,9 +17,6 @@ GMSG_ADDRESS s_sServerAddress{};
 
 }  // namespace
 
-BOOLEAN T_NMEA_bCopyWaypointPoint(U16, POINT*) { return FALSE; }
-
-
 BOOLEAN T_NMEA_bDestinationWantsDiag(GPS_SOURCE_ID) { return FALSE; }
 BOOLEAN T_NMEA_bSendToNetworkDestinations(const char*, GPS_SOURCE_ID) { return FALSE; }
 BOOLEAN T_NMEA_bHandleNewDataRequest(MBOX, GMSG_INFO*, void*, void*) { return TRUE; }

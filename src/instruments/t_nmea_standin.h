@@ -11,18 +11,6 @@
 #include "runtime/u_gmsg.h"
 #include "ui/u_view.h"
 
-// ---- the navigation database's waypoint position ----
-
-// The destination's position for the route sentences: none until the
-// navigation database gives it (FALSE, nothing written).
-[[nodiscard]] BOOLEAN T_NMEA_bCopyWaypointPoint(U16 u16Id, POINT* pPoint);
-
-// ---- the navigation database's waypoint position ----
-
-// The destination's position for the route sentences: none until the
-// navigation database gives it (FALSE, nothing written).
-[[nodiscard]] BOOLEAN T_NMEA_bCopyWaypointPoint(U16 u16Id, POINT* pPoint);
-
 // ---- heading sensor and remote control: counted only ----
 
 // A remote-control sentence (PVNL 100 to 103 and 125), whole as received.
