@@ -67,3 +67,9 @@ void DD_LCD_vChangeVideoMode(VIDEO_MODE eMode);
 void DD_LCD_vMergeFrameBuffers();
 // TRUE while TV output is switched on.
 [[nodiscard]] BOOLEAN DD_LCD_bTvIsOn();
+
+// Tests only: TV output off and its planes forgotten.
+void DD_LCD_vTestResetTv();
+
+// Tests only: the overlay closed and no buffer set up, TV output off.
+void DD_LCD_vTestReset();

@@ -863,3 +863,27 @@ void T_STARTUP_vRemoveQuickConfigMenu() {
 BOOLEAN T_STARTUP_bInMenu() { return s_bInMenu; }
 BOOLEAN T_STARTUP_bPollTimerRunning() { return s_bPollTimerRunning; }
 U32 T_STARTUP_u32AgeCountdown() { return u32AgeCountdown; }
+
+// Test support: the task's state, its screens' state and its waits as at
+// process start; the task itself has ended.
+void T_STARTUP_vTestReset() {
+  s_sTimes = STARTUP_TIMES{};
+  s_pTimer = nullptr;
+  s_bInMenu = FALSE;
+  s_bQuickConfigMenuDisplayed = FALSE;
+  s_bDiagnosticMode = FALSE;
+  s_bInitialState = FALSE;
+  s_bShutDown = FALSE;
+  s_bPollTimerRunning = FALSE;
+  s_s32TransducerConnectedTimer = 2000;
+  numSequence = 0;
+  viewKeyDown = FALSE;
+  u32AgeCountdown = 300;
+  s_u32InitialisedMs = 0;
+  s_nSuperUserOn = 0;
+  s_nSuperUserOff = 0;
+  s_sPersonalBlock = PERSONALIZATION_DATA_BLOCK{};
+  g_sStartupScreen = STARTUP_SCREEN_STATE{};
+  bStartupTaskInitialized = FALSE;
+  T_STARTUP_EDIT_vTestReset();
+}

@@ -4,6 +4,7 @@
 // it looks once more, and a free that sees a waiter signals under the lock, so
 // no wake-up is lost; one waiter is woken per freed block.
 #include "l_mem.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -212,6 +213,21 @@ void L_MEM_Debug() {
     for (U32 i = 0; i < mi.MapParam.MParamBlockMax; ++i) {
       const TASK t = mi.MapCtrlArray[i].BlockOwner;
       if (t != 0) log_me("    blk #%d owned by task #%d (%s)", i, t, str_tasks[t]);
+    }
+  }
+}
+
+// Test support: every block of every map free again. Call only when no task
+// runs and no test still holds a block.
+void L_MEM_vTestReset() {
+  for (MAP m = 1; m <= dnmaps; ++m) {
+    MAP_INFO* pmi = pMap(m);
+    if (pmi == nullptr) continue;
+    const U32 u32Count = pmi->MapParam.MParamBlockMax;
+    for (U32 i = 0; i < u32Count; ++i) pmi->MapCtrlArray[i].BlockOwner = 0;
+    for (U32 w = 0; w < pmi->u32Words; ++w) {
+      const U32 u32Left = u32Count - w * 64u;
+      pmi->pFreeBits[w] = u32Left >= 64u ? ~0ull : ((1ull << u32Left) - 1u);
     }
   }
 }

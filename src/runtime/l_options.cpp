@@ -2,6 +2,7 @@
 // runs tasks 2 and 17 only. Task numbers and key slots outside their tables
 // end the process with the bail-out rather than writing outside the flags.
 #include "l_options.h"
+#include "l_testreset.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -85,4 +86,18 @@ void L_OPTIONS_vParse(int argc, char** argv) {
       pOpt->pfApply(argv[i], nullptr);
     }
   }
+}
+
+// Test support: every option back to its default.
+void L_OPTIONS_vTestReset() {
+  quit_seconds = 0;
+  debug_seconds = 0;
+  opt_sleeper = 1000;
+  opt_fakekey = -1;
+  opt_nolog = FALSE;
+  opt_noadc = FALSE;
+  opt_fake_transducer = FALSE;
+  opt_fsync = FALSE;
+  opt_nodisclaimer = FALSE;
+  opt_notone = FALSE;
 }

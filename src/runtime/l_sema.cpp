@@ -4,6 +4,7 @@
 // never slip between the check and the sleep. Lock order: members in ascending
 // number order, then the waiting task's lock.
 #include "l_sema.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -244,5 +245,17 @@ void L_SEMA_Debug() {
     log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", s, str_semaphores[s],
            s_pcState[si.u8SemaState & 3], t, (t >= 0 && t <= MAIN_THREAD_TASK) ? str_tasks[t] : "INVALID",
            static_cast<long long>(si.u64FireTimestamp), si.SemaMutex.__data.__lock);
+  }
+}
+
+// Test support: every semaphore pending with no waiter, as at process start.
+// Call only when no task runs.
+void L_SEMA_vTestReset() {
+  for (SEMA_INFO& si : Table().Info) {
+    pthread_mutex_lock(&si.SemaMutex);
+    si.u8SemaState = 0;
+    si.WaitingTaskID = 0;
+    si.u64FireTimestamp = 0;
+    pthread_mutex_unlock(&si.SemaMutex);
   }
 }

@@ -5,6 +5,7 @@
 // its thread (deferred cancellation at its next blocking call); no code runs in
 // a signal handler.
 #include "l_task.h"
+#include "l_testreset.h"
 
 #include <sched.h>
 
@@ -19,6 +20,7 @@
 #include "l_log.h"
 #include "l_mbox.h"
 #include "l_sema.h"
+#include "l_sync.h"
 #include "h_memory.h"
 #include "g_cmd_id.h"
 
@@ -39,12 +41,14 @@ struct TASK_INFO {
   void* pvArg;
   std::atomic<bool> bTerminate;
   BOOLEAN bKickedOff;  // under the kick-off lock
+  std::atomic<bool> bThreadAlive;  // from the start until the thread has left the task's code
 };
 
 struct TASK_TABLE {
   TASK_INFO Info[ntasks + 2];  // index = task number; 0 unused
   pthread_mutex_t KickOffLock;
   pthread_cond_t KickOffCond;
+  pthread_mutex_t EndLock;  // a thread's last step; held while another cancels it
   TASK_TABLE();
 };
 
@@ -82,10 +86,12 @@ TASK_TABLE::TASK_TABLE() {
     ti.activ_time_us = 0;
     ti.accum_time_us = 0;
     ti.bTerminate = false;
+    ti.bThreadAlive = false;
   }
   Info[MAIN_THREAD_TASK].ThreadID = pthread_self();
   pthread_mutexattr_destroy(&ma);
   pthread_mutex_init(&KickOffLock, nullptr);
+  pthread_mutex_init(&EndLock, nullptr);
   pthread_condattr_t ca;
   pthread_condattr_init(&ca);
   pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
@@ -107,10 +113,25 @@ void vTableEntry(void* pv) {
   pti->TaskParam.TParamStartFunction();
 }
 
+// Marks the thread gone however it leaves: return, pthread_exit or
+// cancellation all unwind through it. Up to here the thread keeps its task
+// number, so the lock guards unwound on the way release their resources.
+struct THREAD_ALIVE_GUARD {
+  TASK_INFO& ti;
+  ~THREAD_ALIVE_GUARD() {
+    pthread_t self = pthread_self();
+    (void)ti.ThreadID.compare_exchange_strong(self, 0);
+    pthread_mutex_lock(&Table().EndLock);
+    ti.bThreadAlive.store(false, std::memory_order_release);
+    pthread_mutex_unlock(&Table().EndLock);
+  }
+};
+
 void* pvKickOff(void* pvArg) {
   const TASK sTask = static_cast<TASK>(reinterpret_cast<intptr_t>(pvArg));
   TASK_TABLE& tt = Table();
   TASK_INFO& ti = tt.Info[sTask];
+  THREAD_ALIVE_GUARD alive{ti};
   t_sMyTask = sTask;
   ti.ThreadID = pthread_self();
   ti.bTerminate = false;
@@ -157,10 +178,12 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   }
   pthread_mutex_lock(&tt.KickOffLock);
   ti.bKickedOff = FALSE;
+  ti.bThreadAlive = true;
   pthread_t th;
   const int rc = pthread_create(&th, &attr, pvKickOff, reinterpret_cast<void*>(static_cast<intptr_t>(sTaskID)));
   pthread_attr_destroy(&attr);
   if (rc != 0) {
+    ti.bThreadAlive = false;
     pthread_mutex_unlock(&tt.KickOffLock);
     log_me("pthread_create result = %d, %d, %s", rc, rc, strerror(rc));
     return -lsTASK_START;
@@ -371,4 +394,59 @@ void L_TASK_vPlaceholderMain(TASK sTaskID) {
       }
     }
   }
+}
+
+// Test support: ends every table task still running and puts the table back
+// to its start state, so that the next test starts on a fresh unit. Each task
+// is cancelled (a task in a semaphore wait leaves through its terminate flag)
+// and keeps its number while it unwinds, so the numbered mutexes it holds are
+// released. A task's own shutdown is not used: the keyboard task's ends the
+// process.
+BOOLEAN L_TASK_bTestEndAll(U32 u32Millis, TASK* psStuck) {
+  TASK_TABLE& tt = Table();
+  const auto bAlive = [&tt](TASK t) { return tt.Info[t].bThreadAlive.load(std::memory_order_acquire); };
+  const auto sFirstAlive = [&bAlive] {
+    for (TASK t = 1; t <= ntasks; ++t) {
+      if (bAlive(t)) return t;
+    }
+    return static_cast<TASK>(0);
+  };
+  const U64 u64Start = L_CLOCK_qwGetTimeInMillis();
+  const U64 u64End = u64Start + u32Millis;
+  TASK sStuck = 0;
+  for (;;) {
+    sStuck = sFirstAlive();
+    if (sStuck == 0 || L_CLOCK_qwGetTimeInMillis() >= u64End) break;
+    {
+      // Under the end lock a live thread has not passed its last step, so
+      // its handle is still valid for the cancel.
+      L_SYNC_LOCK lock(&tt.EndLock);
+      for (TASK t = sStuck; t <= ntasks; ++t) {
+        TASK_INFO& ti = tt.Info[t];
+        if (!bAlive(t)) continue;
+        // A task in a semaphore wait leaves through the flag; anywhere else
+        // cancellation ends it at its next blocking call.
+        ti.bTerminate = true;
+        (void)L_TASK_SignalConditional(t);
+        const pthread_t th = ti.ThreadID.load();
+        if (th != 0) (void)pthread_cancel(th);
+      }
+    }
+    L_CLOCK_Sleep(2);
+  }
+  if (psStuck != nullptr) *psStuck = sStuck;
+  if (sStuck != 0) return FALSE;
+  for (TASK t = 1; t <= ntasks; ++t) {
+    TASK_INFO& ti = tt.Info[t];
+    ti.TaskParam = TaskParams[t - 1];
+    ti.TaskParam.TParamPriority = static_cast<PRIORITY>(s32LinuxPriority(TaskParams[t - 1].TParamPriority));
+    ti.ThreadID = 0;
+    ti.active_count = 0;
+    ti.activ_time_us = 0;
+    ti.accum_time_us = 0;
+    ti.bTerminate = false;
+    ti.pfEntry = nullptr;
+    task_disabled[t - 1] = 0;
+  }
+  return TRUE;
 }

@@ -5,6 +5,7 @@
 // timer keeps its phase. The monotonic clock makes timers immune to changes of
 // the system date.
 #include "l_timer.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -224,4 +225,14 @@ void L_TIMER_Debug() {
            get_task_name(ti.OwningTaskID), ti.Semaphore, get_semaphore_name(ti.Semaphore), ti.timer_fired_count,
            ti.timer_queue_count);
   }
+}
+
+// Test support: every timer idle and unowned. The timer thread stays.
+void L_TIMER_vTestReset() {
+  TIMER_TABLE* ptt = pTable();
+  if (ptt == nullptr) return;
+  L_SYNC_LOCK lock(&ptt->Lock);
+  for (auto& ti : ptt->Info) ti = TIMER_INFO{};
+  ptt->timer_fired_count = 0;
+  ptt->timer_queue_count = 0;
 }

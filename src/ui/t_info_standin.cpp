@@ -19,3 +19,6 @@ U8 T_INFO_u8ConvertAlphaVector(U32 u32AlphaVector) {
       return static_cast<U8>(u32AlphaVector);
   }
 }
+
+// Test support: the first palette.
+void T_INFO_vTestResetStandin() { s_u32Palette = 0; }

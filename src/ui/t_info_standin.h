@@ -10,3 +10,6 @@
 // Which palette the stand-in takes as current (the palette selection is not
 // built yet); 0 until set.
 void T_INFO_vSetPaletteStandin(U32 u32Palette);
+
+// Tests only: the first palette.
+void T_INFO_vTestResetStandin();

@@ -514,3 +514,24 @@ void T_VIEW_vMain() {
     }
   }
 }
+
+// Test support: the view task's state as at process start; the task has ended.
+void T_VIEW_vTestReset() {
+  s_windowSpec = {NO_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, SPLIT_FULL_WINDOW, {0, 0, 0, 0}, FALSE, 0};
+  LastUpdateTime = 0;
+  s_bViewChanged = FALSE;
+  s_bViewUpdateCancelled = FALSE;
+  s_s32RefreshesSinceLastRequest = 0;
+  s_priorityNormal = PRIORITY_UNKNOWN;
+  s_priorityHigh = PRIORITY_UNKNOWN;
+  {
+    std::lock_guard<std::mutex> g(s_ExpediteLock);
+    s_eExpeditedViewUpdateState = EXPEDITE_IDLE;
+  }
+  s_pFrozenBitmap = nullptr;
+  s_pFrameTimer = nullptr;
+  s_pFreezeTimer = nullptr;
+  s_state = STATE_STARTUP;
+  s_bRunSystemSeen = FALSE;
+  s_u32LastSnid = 0;
+}

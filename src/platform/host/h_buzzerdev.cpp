@@ -82,3 +82,13 @@ void H_BUZZERDEV_vSetPresent(BOOLEAN bBuzzer0, BOOLEAN bBuzzer) {
   s_bBuzzer0 = bBuzzer0 != FALSE;
   s_bBuzzer = bBuzzer != FALSE;
 }
+
+// Test support: both nodes present, closed, an empty log.
+void H_BUZZERDEV_vTestReset() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_Log.clear();
+  s_bBuzzer0 = true;
+  s_bBuzzer = true;
+  s_bOpen = false;
+  s_u32Opens = 0;
+}

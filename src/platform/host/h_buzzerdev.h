@@ -25,3 +25,6 @@ int H_BUZZERDEV_nClose(int nFd);
 [[nodiscard]] size_t H_BUZZERDEV_nGetLog(TONE_LOG_ENTRY* pEntries, size_t nMax);
 [[nodiscard]] U32 H_BUZZERDEV_u32OpenCount();
 void H_BUZZERDEV_vSetPresent(BOOLEAN bBuzzer0, BOOLEAN bBuzzer);
+
+// Tests only: both nodes present, closed, an empty log.
+void H_BUZZERDEV_vTestReset();

@@ -33,3 +33,6 @@ void H_INPUTDEV_vSetupFromEnvironment();
 // Test hooks: make the device absent (opens fail) or remove it (reads end).
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent);
 void H_INPUTDEV_vRemove();
+
+// Tests only: an empty queue on a present device (call once its reader ended).
+void H_INPUTDEV_vTestReset();

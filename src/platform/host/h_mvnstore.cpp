@@ -51,3 +51,9 @@ BOOLEAN H_MVNSTORE_bPublishSignature(const char* pcSignature) {
   const bool bOk = fwrite(pcSignature, 1, n, pf) == n;
   return LS_fclose(pf) == 0 && bOk ? TRUE : FALSE;
 }
+
+// Test support: the storage closed.
+void H_MVNSTORE_vTestReset() {
+  if (s_pStore != nullptr) (void)fclose(s_pStore);
+  s_pStore = nullptr;
+}

@@ -20,3 +20,6 @@ BOOLEAN H_MVNSTORE_bClose();
 // stand-in writes that file (the signature text, no line end) into the
 // internal base directory. FALSE when it cannot be written.
 [[nodiscard]] BOOLEAN H_MVNSTORE_bPublishSignature(const char* pcSignature);
+
+// Tests only: the storage closed.
+void H_MVNSTORE_vTestReset();

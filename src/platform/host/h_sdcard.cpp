@@ -186,3 +186,9 @@ void H_SDCARD_vSetUmountBusy(int nTimes) { s_nUmountBusy.store(nTimes); }
 
 int H_SDCARD_nUmountBusyLeft() { return s_nUmountBusy.load(); }
 int H_SDCARD_nUmountCalls() { return s_nUmountCalls.load(); }
+
+// Test support: no unmount failures to come, no unmounts counted.
+void H_SDCARD_vTestReset() {
+  s_nUmountBusy = 0;
+  s_nUmountCalls = 0;
+}

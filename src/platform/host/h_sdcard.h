@@ -42,3 +42,6 @@ void H_SDCARD_vSetUmountBusy(int nTimes);
 [[nodiscard]] int H_SDCARD_nUmountBusyLeft();
 // Unmount calls made so far.
 [[nodiscard]] int H_SDCARD_nUmountCalls();
+
+// Tests only: no unmount failures to come, no unmounts counted.
+void H_SDCARD_vTestReset();

@@ -164,3 +164,18 @@ size_t H_SONARDEV_nNextBlockSize() {
   vNextSequence(au8Seq, u32Noise, u32Echo);
   return nBlockSize(u32Noise, u32Echo);
 }
+
+// Test support: the device as at process start.
+void H_SONARDEV_vTestReset() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_eFault = SONARDEV_FAULT::None;
+  std::memset(s_au8Program, 0, sizeof s_au8Program);
+  s_nProgram = 0;
+  s_nNextSequence = 0;
+  s_u32ListenNanos = 10000;
+  s_au16Analogue[0] = 512;
+  s_au16Analogue[1] = 300;
+  s_au16Analogue[2] = 700;
+  s_u32Seed = 12345;
+  s_u16Pings = 0;
+}

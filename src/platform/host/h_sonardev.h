@@ -29,3 +29,6 @@ void H_SONARDEV_vSetListenNanosPerSample(U32 u32Nanos);
 void H_SONARDEV_vSetAnalogue(U16 u16Ad00, U16 u16Ad02, U16 u16Ad05);
 // Byte count of the block the next read will deliver, had it room enough.
 [[nodiscard]] size_t H_SONARDEV_nNextBlockSize();
+
+// Tests only: the device as at process start (no program, no fault).
+void H_SONARDEV_vTestReset();
