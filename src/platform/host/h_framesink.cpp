@@ -158,7 +158,6 @@ struct SDL_API {
   decltype(&SDL_RenderClear) RenderClear;
   decltype(&SDL_RenderCopy) RenderCopy;
   decltype(&SDL_RenderPresent) RenderPresent;
-  decltype(&SDL_Quit) Quit;
 };
 
 bool bLoadSdl(SDL_API& api) {
@@ -179,7 +178,7 @@ bool bLoadSdl(SDL_API& api) {
       {reinterpret_cast<void**>(&api.RenderClear), "SDL_RenderClear"},
       {reinterpret_cast<void**>(&api.RenderCopy), "SDL_RenderCopy"},
       {reinterpret_cast<void**>(&api.RenderPresent), "SDL_RenderPresent"},
-      {reinterpret_cast<void**>(&api.Quit), "SDL_Quit"},
+
   };
   for (const auto& sym : aSymbols) {
     *sym.ppv = dlsym(pvLib, sym.pcName);
@@ -244,7 +243,8 @@ void vWindowThread() {
     }
     vDelivered(s, u64Seq);
   }
-  sdl.Quit();  // closes the window
+  // The window is left to SDL, which closes it at exit; a later sink opens
+  // another.
   vThreadEnds(s);
 }
 #endif
