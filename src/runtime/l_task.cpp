@@ -176,6 +176,10 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
     pthread_attr_destroy(&attr);
     return -lsTASK_PARAMS;
   }
+  // A start runs to its end: a starter cancelled in the wait below would
+  // leave the kick-off lock held and block every later start.
+  int nOldCancel;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
   pthread_mutex_lock(&tt.KickOffLock);
   ti.bKickedOff = FALSE;
   ti.bThreadAlive = true;
@@ -185,6 +189,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   if (rc != 0) {
     ti.bThreadAlive = false;
     pthread_mutex_unlock(&tt.KickOffLock);
+    pthread_setcancelstate(nOldCancel, nullptr);
     log_me("pthread_create result = %d, %d, %s", rc, rc, strerror(rc));
     return -lsTASK_START;
   }
@@ -193,6 +198,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   while (!ti.bKickedOff) pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
   L_TASK_Activate();
   pthread_mutex_unlock(&tt.KickOffLock);
+  pthread_setcancelstate(nOldCancel, nullptr);
   return lsSUCCESS;
 }
 
