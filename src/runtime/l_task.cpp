@@ -403,11 +403,11 @@ void L_TASK_vPlaceholderMain(TASK sTaskID) {
 }
 
 // Test support: ends every table task still running and puts the table back
-// to its start state, so that the next test starts on a fresh unit. Each task
-// is cancelled (a task in a semaphore wait leaves through its terminate flag)
-// and keeps its number while it unwinds, so the numbered mutexes it holds are
-// released. A task's own shutdown is not used: the keyboard task's ends the
-// process.
+// to its start state, so that the next test starts on a fresh unit. A task in
+// a semaphore wait leaves through its terminate flag; one blocked elsewhere is
+// cancelled and keeps its number while it unwinds, so the numbered mutexes it
+// holds are released. A task's own shutdown is not used: the keyboard task's
+// ends the process.
 BOOLEAN L_TASK_bTestEndAll(U32 u32Millis, TASK* psStuck) {
   TASK_TABLE& tt = Table();
   const auto bAlive = [&tt](TASK t) { return tt.Info[t].bThreadAlive.load(std::memory_order_acquire); };
@@ -419,6 +419,15 @@ BOOLEAN L_TASK_bTestEndAll(U32 u32Millis, TASK* psStuck) {
   };
   const U64 u64Start = L_CLOCK_qwGetTimeInMillis();
   const U64 u64End = u64Start + u32Millis;
+  // First every task is asked to end at its next semaphore wait, where it
+  // leaves cleanly; only one that does not get there soon is cancelled.
+  for (TASK t = 1; t <= ntasks; ++t) {
+    if (!bAlive(t)) continue;
+    tt.Info[t].bTerminate = true;
+    (void)L_TASK_SignalConditional(t);
+  }
+  const U64 u64Cancel = u64Start + (u32Millis < 100u ? u32Millis : 100u);
+  while (sFirstAlive() != 0 && L_CLOCK_qwGetTimeInMillis() < u64Cancel) L_CLOCK_Sleep(1);
   TASK sStuck = 0;
   for (;;) {
     sStuck = sFirstAlive();

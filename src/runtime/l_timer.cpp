@@ -104,6 +104,10 @@ void* pvTimerThread(void*) {
 }
 
 void vInitTimers() {
+  // Set up whole even when the first task to use a timer is being ended:
+  // half a set-up would leave the table without its thread, or give it two.
+  int nOldCancel;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
   TIMER_TABLE& tt = s_Timers;
   for (auto& ti : tt.Info) ti = TIMER_INFO{};
   pthread_mutexattr_t ma;
@@ -117,6 +121,7 @@ void vInitTimers() {
   pthread_cond_init(&tt.Cond, &ca);
   pthread_condattr_destroy(&ca);
   tt.bReady = L_UTILS_threadCreateSimpleThread("timer", pvTimerThread, nullptr) != 0;
+  pthread_setcancelstate(nOldCancel, nullptr);
 }
 
 TIMER_TABLE* pTable() {
