@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 #include "generated/g_language.h"
@@ -161,7 +162,7 @@ BOOLEAN s_bQuickConfigMenuDisplayed = FALSE;
 BOOLEAN s_bDiagnosticMode = FALSE;
 BOOLEAN s_bInitialState = FALSE;
 BOOLEAN s_bShutDown = FALSE;
-BOOLEAN s_bPollTimerRunning = FALSE;
+std::atomic<BOOLEAN> s_bPollTimerRunning{FALSE};  // read by other threads
 S32 s_s32TransducerConnectedTimer = 2000;
 int numSequence = 0;
 BOOLEAN viewKeyDown = FALSE;

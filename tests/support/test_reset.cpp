@@ -15,6 +15,7 @@
 
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
+#include "platform/dd_sd.h"
 #include "platform/dd_uart.h"
 #include "platform/h_coproc.h"
 #include "platform/h_keyboard.h"
@@ -86,6 +87,7 @@ bool bStopHostThreads() {
   bool bOk = true;
   if (!DD_KEYBOARD_bTestReset()) bOk = bFail("the key reader did not end");
   if (!H_FRAMESINK_bTestReset()) bOk = bFail("the frame sink did not end");
+  if (!DD_SD_bTestReset()) bOk = bFail("the card watcher did not end");
   for (U8 u8Port = 0; u8Port < DD_UART_NUM_PORTS; ++u8Port) DD_UART_vKill(u8Port);
   LS_sync_vTestReset();
   return bOk;
