@@ -1,13 +1,21 @@
 // Speed of the message layer: encode and decode of a typical 200-byte body,
 // SHA-1 and AES over 1 MiB beside OpenSSL's, and a GMSG request-reply round
-// trip over loopback between two registrations of one process.
+// trip over loopback between two registrations of one process beside a bare
+// TCP ping-pong of the same 84 bytes.
 #include <benchmark/benchmark.h>
 #include <openssl/aes.h>
 #include <openssl/sha.h>
 
+#include <arpa/inet.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "generated/g_mailboxes.h"
@@ -126,6 +134,30 @@ void BM_Aes128_1MiB_OpenSSL(benchmark::State& state) {
 BENCHMARK(BM_Aes128_1MiB_OpenSSL)->Unit(benchmark::kMillisecond);
 
 // ---- round trip ----
+//
+// Where the time of a round trip goes. The request and its reply cross four
+// threads: the client writes the request itself (a synchronous send to a peer
+// already connected needs no GMSG-task hop), the socket task wakes on it,
+// reads it and posts it to the server's mailbox, the server task decodes it,
+// dispatches it and writes the reply, and the socket task posts that to the
+// client's mailbox. That is four wake-ups against the ping-pong's two, two of
+// them through mailboxes (semaphore and condition: dearer than a socket
+// wake-up), plus composing, decoding and pool blocks on both sides: about 3.5
+// times the ping-pong. It was 9 times (23 unpinned) while the GMSG task read
+// every message after the socket task announced it and wrote every send, the
+// sender waiting for its acknowledgement: six hops, two more wake-ups, and
+// the socket task woken again each time a task gave its messages back.
+// Both run pinned to one CPU, as on the unit's single core; unpinned on a busy
+// multi-core PC the figure mostly shows where the scheduler puts four threads.
+void vPinToOneCpu() {
+  static bool s_bPinned = false;
+  if (s_bPinned) return;
+  s_bPinned = true;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(sched_getcpu(), &set);
+  (void)sched_setaffinity(0, sizeof set, &set);
+}
 
 struct PAIR_BODY {
   U32 a;
@@ -156,6 +188,7 @@ bool bStartNetwork(GMSG_ADDRESS* pServer) {
   static GMSG_ADDRESS s_server;
   if (!s_bStarted) {
     s_bStarted = true;
+    vPinToOneCpu();  // the tasks started below inherit it
     const unsigned u = static_cast<unsigned>(getpid());
     const std::string sAddr = "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + ".20";
     setenv("TOLVEX_NET_ADDR", sAddr.c_str(), 1);
@@ -213,6 +246,66 @@ void BM_GmsgRoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GmsgRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The anchor: the same 84 bytes each way between two threads over a bare
+// loopback TCP connection, each side blocked in recv.
+bool bReadAll(int fd, U8* pu8, size_t n) {
+  while (n > 0) {
+    const ssize_t k = recv(fd, pu8, n, 0);
+    if (k <= 0) return false;
+    pu8 += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
+}
+
+void BM_TcpPingPong(benchmark::State& state) {
+  vPinToOneCpu();  // the echo thread inherits it
+  const int fdListen = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t nLen = sizeof sa;
+  if (bind(fdListen, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || listen(fdListen, 1) != 0 ||
+      getsockname(fdListen, reinterpret_cast<sockaddr*>(&sa), &nLen) != 0) {
+    close(fdListen);
+    state.SkipWithError("no loopback");
+    return;
+  }
+  const int fdClient = socket(AF_INET, SOCK_STREAM, 0);
+  if (connect(fdClient, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+    close(fdListen);
+    close(fdClient);
+    state.SkipWithError("connect");
+    return;
+  }
+  const int fdServer = accept(fdListen, nullptr, nullptr);
+  std::thread echo([fdServer] {
+    U8 au8[84];
+    while (bReadAll(fdServer, au8, sizeof au8) && send(fdServer, au8, sizeof au8, MSG_NOSIGNAL) == 84) {
+    }
+  });
+  std::vector<double> us;
+  U8 au8[84] = {'G', 'M', 'S', 'G'};
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (send(fdClient, au8, sizeof au8, MSG_NOSIGNAL) != 84 || !bReadAll(fdClient, au8, sizeof au8)) {
+      state.SkipWithError("ping-pong");
+      break;
+    }
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  shutdown(fdClient, SHUT_RDWR);
+  echo.join();
+  close(fdClient);
+  close(fdServer);
+  close(fdListen);
+  if (!us.empty()) {
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+  }
+}
+BENCHMARK(BM_TcpPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

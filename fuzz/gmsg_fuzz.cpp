@@ -1,17 +1,22 @@
 // libFuzzer target: random bytes as a message body for each descriptor
-// family, as a whole message handed over by the packet transport and
-// dispatched through a table, and as a TCP stream read message by message.
-// Nothing may read past the input, leak pool blocks or end the process.
+// family, as a whole message handed over by the packet transport, and as a
+// TCP stream delivered in pieces as segments arrive and reassembled message
+// by message as the socket task does; every message is dispatched through a
+// table. Nothing may read past the input,
+// leak pool blocks or end the process.
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "generated/g_mutexes.h"
 #include "runtime/database_msg.h"
 #include "runtime/datatype.h"
 #include "runtime/gmsg.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mem.h"
+#include "runtime/l_options.h"
 #include "runtime/u_ipcrypt.h"
 
 namespace {
@@ -80,6 +85,12 @@ void vDecodeBody(const G_DATA_TYPE* p, const U8* data, size_t size) {
   delete[] pu8;
 }
 
+// Piece sizes of a stream as TCP segments might cut it, cycled; the first
+// byte picks the row.
+constexpr size_t s_anPieces[][4] = {
+    {65536, 65536, 65536, 65536}, {1, 71, 72, 4096}, {72, 1, 2, 3}, {36, 36, 50, 7}, {80, 80, 80, 80},
+};
+
 // Free blocks of every pool: the same before and after each input.
 S64 s64FreeBlocks() {
   S64 n = 0;
@@ -92,6 +103,7 @@ S64 s64FreeBlocks() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static const U8 au8Key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
   U_IPCRYPT_vSetDataKey(au8Key);
+  opt_nolog = TRUE;
   return 0;
 }
 
@@ -113,18 +125,39 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size) {
     (void)GMSG_bFree(&info);
   }
 
-  // 3. The bytes as a stream that then ends.
+  // 3. The bytes as a TCP stream arriving in pieces, read as the socket task
+  // reads a connection each time it is readable (what has arrived, no
+  // waiting), replies matched and every message dispatched; then the peer
+  // ends the stream.
   int fd[2];
-  if (size <= 65536 && socketpair(AF_UNIX, SOCK_STREAM, 0, fd) == 0) {
-    if (write(fd[1], data, size) == static_cast<ssize_t>(size)) {
-      close(fd[1]);
-      GSOCKET s{};
-      s.nSocket = fd[0];
-      for (int i = 0; i < 64 && GMSG_bReceiveSocket(&s, &info); ++i) (void)GMSG_bFree(&info);
-    } else {
-      close(fd[1]);
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, fd) == 0) {
+    GSOCKET s{};
+    s.nSocket = fd[0];
+    GMSG_RX rx{};
+    mb.MsgRequestInfo.RequestMutex = RES_NAV;
+    const size_t* pnPiece = s_anPieces[data[0] % 5];
+    size_t nDone = 0;
+    for (int k = 0;; ++k) {
+      const bool bEnded = nDone >= size;
+      if (!bEnded) {
+        const ssize_t n = send(fd[1], data + nDone, std::min(pnPiece[k % 4], size - nDone), MSG_DONTWAIT);
+        if (n > 0) nDone += static_cast<size_t>(n);
+      } else {
+        shutdown(fd[1], SHUT_WR);
+      }
+      GMSG_RX_RESULT e;
+      while ((e = GMSG_eReceiveStep(&s, &rx, &info)) == GMSG_RX_RESULT::COMPLETE) {
+        (void)GMSG_bMatchReply(&mb, &info);
+        info.Header.u32MsgFlags &= ~GMSG_FLAG_REQUEST;
+        (void)GMSG_bHandleMsg(&mb, &info);
+        (void)GMSG_bFree(&info);
+      }
+      if (e != GMSG_RX_RESULT::PARTIAL) break;
+      if (bEnded) __builtin_trap();  // the end of the stream went unnoticed
     }
+    GMSG_vClearRx(&rx);
     close(fd[0]);
+    close(fd[1]);
   }
   if (s64FreeBlocks() != s64Before) __builtin_trap();  // a pool block leaked
   return 0;

@@ -1,20 +1,54 @@
 #!/bin/bash
-# Builds the fuzz targets with clang and runs each for a bounded number of
-# inputs from a few seeds. Arguments: clang++ path, build folder.
+# Builds the fuzz targets with clang and runs each from its seed corpus
+# (fuzz/corpus/<target>) for a bounded budget: 20000 inputs or 8 s each,
+# whichever ends first. FUZZ_RUNS alone sets the inputs with no time cap,
+# FUZZ_SECONDS alone the time with no input cap, both set both. Two targets
+# run at a time.
+# Arguments: clang++ path, build folder, the unit build's generated headers
+# (default build/generated), then optionally the targets to run (default all).
+# Found inputs go to <build folder>/work/<target>, crashes to
+# <build folder>/artifacts/.
 set -euo pipefail
 CXX="$1"
-OUT="$2"
+OUT="$(mkdir -p "$2" && cd "$2" && pwd)"
 SRC="$(cd "$(dirname "$0")" && pwd)"
-cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+GENERATED="${3:-$SRC/../build/generated}"
+shift $(($# < 3 ? $# : 3))
+TARGETS=("$@")
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  TARGETS=(gmsg gmsg_udp settings card movinand keyscript options nmea base64 hex_rle son_record)
+fi
+cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug \
+  -DTOLVEX_GENERATED_DIR="$GENERATED" >/dev/null
 cmake --build "$OUT" -j 2 >/dev/null
-SEEDS="$OUT/seeds"
-mkdir -p "$SEEDS"
-# A whole request (header and a 12-byte body) and a structure body.
-printf 'GMSG\x01\x00\x1a\x00\x01\x00\x00\x00\x0c\x00\x00\x00%056d\x05\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00' 0 > "$SEEDS/request"
-printf '\x03\x01\x00\x00\x00\x21\x43\x65\x87SFVR\x00\x01\x00\x00\x00\x02\x00\x00\x00\x07\x00' > "$SEEDS/newdata"
-export TOLVEX_CWD="$OUT"
-"$OUT/gmsg_fuzz" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$SEEDS" 2>&1 | tail -n 5
-for t in base64_fuzz hex_rle_fuzz; do
-  mkdir -p "$OUT/seeds-$t"
-  "$OUT/$t" -runs="${FUZZ_RUNS:-20000}" -max_len=4096 -timeout=10 "$OUT/seeds-$t" 2>&1 | tail -n 2
-done
+
+if [ -z "${FUZZ_RUNS:-}${FUZZ_SECONDS:-}" ]; then
+  RUNS=20000 SECONDS_CAP=8
+else
+  RUNS="${FUZZ_RUNS:--1}" SECONDS_CAP="${FUZZ_SECONDS:-0}"
+fi
+# The targets' private folders: in memory where possible, removed afterwards
+# even when a target crashed.
+SHM=/dev/shm
+[ -d "$SHM" ] && [ -w "$SHM" ] || SHM="$OUT"
+export TMPDIR="$(mktemp -d "$SHM/tolvex_fuzz_run.XXXXXX")"
+trap 'rm -rf "$TMPDIR"' EXIT
+mkdir -p "$OUT/artifacts"
+
+run_one() {
+  local t="$1" dict=()
+  mkdir -p "$OUT/work/$t"
+  [ -f "$SRC/dict/$t.dict" ] && dict=(-dict="$SRC/dict/$t.dict")
+  if "$OUT/${t}_fuzz" -runs="$RUNS" -max_total_time="$SECONDS_CAP" -max_len=4096 -timeout=10 \
+       -artifact_prefix="$OUT/artifacts/$t-" "${dict[@]}" "$OUT/work/$t" "$SRC/corpus/$t" \
+       >"$OUT/work/$t.log" 2>&1; then
+    echo "$t: $(grep -E '^Done|^#[0-9]+.*DONE' "$OUT/work/$t.log" | tail -n 1)"
+  else
+    echo "$t: FAILED"
+    grep -E 'ERROR|SUMMARY|fuzz:|Test unit written' "$OUT/work/$t.log" | head -n 20
+    return 1
+  fi
+}
+export -f run_one
+export OUT SRC RUNS SECONDS_CAP
+printf '%s\n' "${TARGETS[@]}" | xargs -P 2 -I{} bash -c 'run_one {}'

@@ -1,11 +1,24 @@
 // Stand-in for the trolling-motor link's motor requests: each posts one
-// CMD_ID_PIVORA message to the link's mailbox in the caller's thread.
+// CMD_ID_PIVORA message to the link's mailbox in the caller's thread. The
+// navigation state is one record under a lock: the view task reads it while
+// a test writes it.
 #include "autopilot/u_pivora_standin.h"
+
+#include <cstring>
+#include <mutex>
 
 #include "generated/g_mailboxes.h"
 #include "runtime/h_memory.h"
 
 namespace {
+
+std::mutex s_lock;
+T_PIVORA_STANDIN_STATE s_sState;
+
+T_PIVORA_STANDIN_STATE sState() {
+  std::lock_guard<std::mutex> guard(s_lock);
+  return s_sState;
+}
 
 void vPost(U32 u32Command) {
   auto* pMsg = static_cast<MSG_PIVORA_COMMAND*>(H_MEMORY_pvMallocNoWait(sizeof(MSG_PIVORA_COMMAND)));
@@ -20,3 +33,23 @@ void vPost(U32 u32Command) {
 void U_PIVORA_vStowMotor() { vPost(KV_CMD_STOW_MOTOR); }
 void U_PIVORA_vDeployMotor() { vPost(KV_CMD_DEPLOY_MOTOR); }
 void U_PIVORA_vPauseMotor() { vPost(KV_CMD_PAUSE_STOWDEPLOY); }
+
+BOOLEAN T_PIVORA_bIsHoldfastActive() { return sState().bHoldfastActive; }
+BOOLEAN T_PIVORA_bIsNavigationPaused() { return sState().bNavigationPaused; }
+U16 T_PIVORA_u16GetHoldfastIndex() { return sState().u16HoldfastIndex; }
+
+void T_PIVORA_vGetActiveStr(char* pacDestStr) {
+  if (pacDestStr == nullptr) return;
+  const T_PIVORA_STANDIN_STATE s = sState();
+  std::memcpy(pacDestStr, s.acActive, sizeof s.acActive);
+}
+
+BOOLEAN U_NAV_PIVORA_bIsPivoraNavigationEnabled() {
+  BOOLEAN bEnabled = FALSE;
+  return H_DATABASE_bFetchBoolean(KEY_KVNE, &bEnabled) ? bEnabled : FALSE;
+}
+
+void T_PIVORA_vStandInSet(const T_PIVORA_STANDIN_STATE& sNew) {
+  std::lock_guard<std::mutex> guard(s_lock);
+  s_sState = sNew;
+}

@@ -1,7 +1,8 @@
 // Stand-in for the trolling-motor autopilot link: the motor commands and
-// states and the settings keys that the display task's power-key menu uses.
-// The link task itself is not built yet; these requests post the command
-// message to its mailbox as the link expects it.
+// states and the settings keys that the display task's power-key menu uses,
+// and the navigation state the readouts show. The link task itself is not
+// built yet; the motor requests post the command message to its mailbox as
+// the link expects it, and the navigation state is what a test sets.
 #pragma once
 
 #include "generated/g_cmd_id.h"
@@ -41,3 +42,22 @@ constexpr FOURCHARID KEY_KVRP = MAKE_FCID("KVRP");  // prop on
 void U_PIVORA_vStowMotor();
 void U_PIVORA_vDeployMotor();
 void U_PIVORA_vPauseMotor();
+
+// Navigation state of the link. U_NAV_PIVORA_bIsPivoraNavigationEnabled
+// reads KVNE (FALSE when unset); the others answer from the stand-in's state.
+[[nodiscard]] BOOLEAN T_PIVORA_bIsHoldfastActive();
+[[nodiscard]] BOOLEAN T_PIVORA_bIsNavigationPaused();
+[[nodiscard]] U16 T_PIVORA_u16GetHoldfastIndex();
+// Copies the active navigation item's name, 12 characters (not terminated
+// when it fills them).
+void T_PIVORA_vGetActiveStr(char* pacDestStr);
+[[nodiscard]] BOOLEAN U_NAV_PIVORA_bIsPivoraNavigationEnabled();
+
+// Stand-in only: the state those answer with (tests), and its reset.
+struct T_PIVORA_STANDIN_STATE {
+  BOOLEAN bHoldfastActive = FALSE;
+  BOOLEAN bNavigationPaused = FALSE;
+  U16 u16HoldfastIndex = 0xFFFF;
+  char acActive[12] = {};
+};
+void T_PIVORA_vStandInSet(const T_PIVORA_STANDIN_STATE& sState);

@@ -6,17 +6,10 @@
 #include "l_task.h"
 
 void rtxcbug() {}
-void T_UART_vMain() { L_TASK_vPlaceholderMain(2); }
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
-void T_ADC_vMain() { L_TASK_vPlaceholderMain(7); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
-void T_INFO_vMain() { L_TASK_vPlaceholderMain(10); }
-void T_N_PROCESS_vMain() { L_TASK_vPlaceholderMain(11); }
-void T_N_PING_vMain() { L_TASK_vPlaceholderMain(12); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_NAV_vMain() { L_TASK_vPlaceholderMain(16); }
-void T_NMEA_vMain() { L_TASK_vPlaceholderMain(19); }
-void T_ALARM_vMain() { L_TASK_vPlaceholderMain(20); }
 void T_PCC_vMain() { L_TASK_vPlaceholderMain(21); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
@@ -24,19 +17,11 @@ void T_TEMP_vMain() { L_TASK_vPlaceholderMain(24); }
 void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
 void T_INLINETEST_vMain() { L_TASK_vPlaceholderMain(26); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
-void T_MMC_vMain() { L_TASK_vPlaceholderMain(28); }
-void T_BRISCA_vMain() { (void)L_TASK_Terminate(0); }
-void T_N_HISTORY_vMain() { L_TASK_vPlaceholderMain(30); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
-void T_3D_HISTORY_vMain() { (void)L_TASK_Terminate(0); }
-void T_3D_PROCESS_vMain() { (void)L_TASK_Terminate(0); }
 void T_DEVELOPMENT_vMain() { (void)L_TASK_Terminate(0); }
-void T_3D_HISTORY_RENDER_vMain() { (void)L_TASK_Terminate(0); }
 void T_DOWNRIGGER_vMain() { L_TASK_vPlaceholderMain(37); }
-void T_BATHYMETRY_vMain() { (void)L_TASK_Terminate(0); }
 void T_CHART_3D_vMain() { L_TASK_vPlaceholderMain(39); }
 void T_HTML_vMain() { L_TASK_vPlaceholderMain(40); }
-void T_GATEWAY_vMain() { L_TASK_vPlaceholderMain(41); }
 void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
 void T_ETHERNET_vMain() { L_TASK_vPlaceholderMain(43); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }
@@ -44,21 +29,15 @@ void T_XMWEATHER_DATA_vMain() { L_TASK_vPlaceholderMain(46); }
 void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }
 void T_SLPTEST_vMain() { L_TASK_vPlaceholderMain(48); }
 void T_SOCKET_vMain() { (void)L_TASK_Terminate(0); }
-void T_XDUCERID_vMain() { (void)L_TASK_Terminate(0); }
 void T_GMSG_vTestMain() { (void)L_TASK_Terminate(0); }
-void T_SLP_CLIENT_vMain() { L_TASK_vPlaceholderMain(54); }
 void T_SUDP_IN_vMain() { L_TASK_vPlaceholderMain(55); }
 void T_SUDP_OUT_vMain() { L_TASK_vPlaceholderMain(56); }
 void T_RADAR_vMain() { L_TASK_vPlaceholderMain(57); }
 void T_RADAR_DATA_vMain() { L_TASK_vPlaceholderMain(58); }
 void T_RADAR_SERVER_vMain() { L_TASK_vPlaceholderMain(59); }
-void T_READ_RECORD_PINGDATA_vMain() { L_TASK_vPlaceholderMain(60); }
 void T_RADAR_CLIENT_vMain() { L_TASK_vPlaceholderMain(61); }
 void T_ETHBCAST_vMain() { L_TASK_vPlaceholderMain(62); }
 void T_ETH_UPDATER_vMain() { L_TASK_vPlaceholderMain(63); }
-void T_MSSCONTROL_vMain() { (void)L_TASK_Terminate(0); }
-void T_MSS_UPDATER_vMain() { (void)L_TASK_Terminate(0); }
-void T_MSSBCAST_vMain() { (void)L_TASK_Terminate(0); }
 void T_NET_PING_RECEIVE_vMain() { L_TASK_vPlaceholderMain(67); }
 void T_PIVORA_vMain() { L_TASK_vPlaceholderMain(68); }
 void T_BTREMOTE_vMain() { L_TASK_vPlaceholderMain(69); }

@@ -1,13 +1,60 @@
-// Stand-in: no GPS is detected and notes go to the log.
+// Stand-in: no GPS is detected and notes go to the log. Marks are kept in a
+// table of 64 under one lock; when it is full further marks are only logged.
+// The view and position helpers follow the navigation core's rules; the
+// destination text reads the navigation database's and the autopilot's
+// stand-ins.
 #include "nav/t_nav_ui_standin.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 
+#include "autopilot/u_pivora_standin.h"
+#include "navdb/t_nav_standin.h"
+
+#include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "ui/g_icon.h"
 
 namespace {
 std::atomic<const PHRASE*> s_pLastNote{nullptr};
+std::atomic<BOOLEAN> s_bMOB{FALSE};
 std::atomic<S32> s_s32LastSeconds{0};
+
+constexpr U32 STANDIN_MARKS = 64;
+constexpr U8 DEFAULT_MARK_ICON = 0;
+std::mutex s_markLock;
+WAYPOINT s_asMarks[STANDIN_MARKS];
+U32 s_u32Marks = 0;
+
+// The boat's position: ILAT and ILON, valid only when both are.
+BOOLEAN bBoatPosition(POINT* pPoint) {
+  S32 s32Lat = 0, s32Lon = 0;
+  BOOLEAN bLat = FALSE, bLon = FALSE;
+  const bool bRead = H_DATABASE_bFetchS32(MAKE_FCID("ILAT"), &s32Lat, &bLat) &&
+                     H_DATABASE_bFetchS32(MAKE_FCID("ILON"), &s32Lon, &bLon);
+  if (!bRead || !bLat || !bLon) {
+    *pPoint = POINT{0, 0};
+    return FALSE;
+  }
+  *pPoint = POINT{s32Lon, s32Lat};
+  return TRUE;
+}
+
+void vMark(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
+  WAYPOINT w{};
+  const BOOLEAN bValid = bBoatPosition(&w.pt);
+  w.u8Icon = u8Icon;
+  if (pcName != nullptr) std::strncpy(w.sName, pcName, sizeof w.sName - 1);
+  if (pPoint != nullptr) *pPoint = w.pt;
+  if (pbValid != nullptr) *pbValid = bValid;
+  std::lock_guard<std::mutex> guard(s_markLock);
+  if (s_u32Marks < STANDIN_MARKS) s_asMarks[s_u32Marks++] = w;
+  log_me("mark %s (icon %u) at %d, %d%s", w.sName, u8Icon, w.pt.x, w.pt.y, bValid ? "" : " (no position)");
+}
 }  // namespace
 
 BOOLEAN T_NAV_bGPSDetected() { return FALSE; }
@@ -28,3 +75,119 @@ void T_NAV_vGoToWaypointInMenu() { log_me("go to from the info menu: navigation 
 
 const PHRASE* T_NAV_pLastNote() { return s_pLastNote; }
 S32 T_NAV_s32LastNoteSeconds() { return s_s32LastSeconds; }
+
+void T_NAV_vHandleMark() { vMark(nullptr, DEFAULT_MARK_ICON, nullptr, nullptr); }
+
+void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
+  vMark(pcName, u8Icon, pPoint, pbValid);
+}
+
+const WAYPOINT* T_NAV_pGetWaypoint(U32 u32Item) {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  return u32Item < s_u32Marks ? &s_asMarks[u32Item] : nullptr;
+}
+
+U32 T_NAV_u32StandInMarks() {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  return s_u32Marks;
+}
+
+WAYPOINT T_NAV_sStandInMark(U32 u32Item) {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  return u32Item < s_u32Marks ? s_asMarks[u32Item] : WAYPOINT{};
+}
+
+void T_NAV_vStandInResetMarks() {
+  std::lock_guard<std::mutex> guard(s_markLock);
+  s_u32Marks = 0;
+}
+
+BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }
+void T_NAV_vStandInSetMOB(BOOLEAN bInProgress) { s_bMOB = bInProgress; }
+
+void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32,
+                           INFO_POSITION_SPACING ePositionHasSpace) {
+  if (sValue == nullptr) return;
+  const bool bLat = eType == D_POSITION_LAT;
+  const char cHemisphere = bLat ? (dValue < 0 ? 'S' : 'N') : (dValue < 0 ? 'W' : 'E');
+  double v = std::fabs(dValue);
+  char acNumber[32];
+  if (eFormat == F_DD_DDDDD) {
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%08.5f\xBA" : "%09.5f\xBA", v);
+  } else if (eFormat == F_DD_MM_SS) {
+    double d = std::floor(v);
+    const double m = (v - d) * 60;
+    double mi = std::floor(m);
+    double sec = std::floor((m - mi) * 60 + 0.5);
+    if (sec >= 59.5) {
+      sec = 0;
+      mi += 1;
+      if (mi >= 59.5) {
+        mi = 0;
+        d += 1;
+      }
+    }
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%02.0f'%02.0f\"" : "%03.0f\xBA%02.0f'%02.0f\"", d, mi,
+                  sec);
+  } else {
+    double d = std::floor(v);
+    double m = (v - d) * 60;
+    if (m >= 59.9995) {
+      m = 0;
+      d += 1;
+    }
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%06.3f'" : "%03.0f\xBA%06.3f'", d, m);
+  }
+  char acText[48];
+  std::snprintf(acText, sizeof acText, "%c%s%s", cHemisphere, ePositionHasSpace == IPS_SPACE ? " " : "", acNumber);
+  const size_t n = std::min<size_t>(std::strlen(acText), 13);
+  std::memcpy(sValue, acText, n);
+  sValue[n] = '\0';
+}
+
+void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN) {
+  if (pacStr == nullptr) return;
+  pacStr[0] = '\0';
+  constexpr U32 NO_WAYPOINT = 0xFFFF;
+  U32 u32Waypoint = NO_WAYPOINT;
+  U32 u32Navigating = 0;
+  U32 u32Mode = 0;
+  if (H_DATABASE_bFetchU32(MAKE_FCID("INIP"), &u32Navigating) && u32Navigating != 0) {
+    if (!H_DATABASE_bFetchU32(MAKE_FCID("IDWP"), &u32Waypoint)) u32Waypoint = NO_WAYPOINT;
+  } else if (H_DATABASE_bFetchU32(MAKE_FCID("KVMD"), &u32Mode)) {
+    if (u32Mode == 1 || u32Mode == 2 || u32Mode == 9) {
+      char ac[13] = {};
+      T_PIVORA_vGetActiveStr(ac);  // 12 characters, not terminated when full
+      std::memcpy(pacStr, ac, sizeof ac);
+    } else if (u32Mode == 3) {
+      u32Waypoint = T_PIVORA_u16GetHoldfastIndex();
+    }
+  }
+  if (u32Waypoint == NO_WAYPOINT) return;
+  T_NAV_vCopyWaypointName(u32Waypoint, pacStr, 13);
+  if (pu8WayPtIcon != nullptr) {
+    NAV_WAYPOINT w{};
+    T_NAV_vCopyWaypoint(u32Waypoint, &w);
+    *pu8WayPtIcon = w.u8Icon;
+  }
+}
+
+// Rows 0 to 30 and a few later ones have their own pictures here; the others
+// show the plain waypoint until their art exists.
+const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT] = {
+    &Waypoint1_icon,  &Home1_icon,       &Cross1_icon,     &Fish1_icon,       &Duck1_icon,
+    &Buoy1_icon,      &Anchor1_icon,     &Airport1_icon,   &Camp1_icon,       &Danger1_icon,
+    &Gas1_icon,       &Rocks1_icon,      &Weed1_icon,      &Wreck1_icon,      &Phone1_icon,
+    &Restaurant1_icon, &Beverage1_icon,  &Moor1_icon,      &Pier1_icon,       &Slip1_icon,
+    &BoatRamp1_icon,  &Circle_icon,      &Diamond_icon,    &Flag_icon,        &Pattern_icon,
+    &Shower_icon,     &Water_icon,       &timber_icon,     &Waypoint_recording_icon, &Waypoint_snapshot_icon,
+    &MOB_icon,        &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &reef_icon,       &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
+    &Bridge_icon,     &Holdfast_icon,
+};

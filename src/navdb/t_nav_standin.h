@@ -1,7 +1,9 @@
 // Stand-in for the navigation database: the record copies that the menu
 // drawing uses to name routes, waypoints and recorded autopilot tracks in
-// menu rows. The database itself is not built yet; these copy from a small
-// table that stays empty unless something (a test) fills it.
+// menu rows, and the exchange with cards that the card task starts. The
+// database itself is not built yet; the copies come from a small table that
+// stays empty unless something (a test) fills it, and the exchange is only
+// counted and logged.
 #pragma once
 
 #include "runtime/l_types.h"
@@ -31,7 +33,27 @@ static_assert(sizeof(NAV_WAKELINE_HEADER) == 256);
 void T_NAV_vCopyRoute(U32 nIndex, NAV_ROUTE* pRoute);
 void T_NAV_vCopyWaypoint(U32 nIndex, NAV_WAYPOINT* pWaypoint);
 void T_NAV_vCopyWakelineHeader(U32 nIndex, NAV_WAKELINE_HEADER* pWakelineHeader);
+// Copies at most nLimit characters of waypoint nIndex's name into sName and
+// puts a NUL in its last place (sName[nLimit - 1]); index 0xFFFF (and, here,
+// a limit of 0) copies nothing.
+void T_NAV_vCopyWaypointName(U32 nIndex, char* sName, U32 nLimit);
 
 // Stand-in only: puts a record into the table (index below 16).
 void T_NAV_vStandInSetRoute(U32 nIndex, const char* pcName);
 void T_NAV_vStandInSetWaypoint(U32 nIndex, const char* pcName, U8 u8Icon);
+
+// Exchange with cards: export of everything or of the selected items, and the
+// import offer for the card in a slot.
+void T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
+void T_NAV_DATA_vImportFromMMC(int nSlot);
+
+// Stand-in only: the exchange calls so far (tests) and their reset.
+struct T_NAV_DATA_CALLS {
+  U32 u32ExportAll;
+  U32 u32ExportSelected;
+  U32 u32Imports;
+  int nLastImportSlot;  // -1 before the first import
+};
+[[nodiscard]] T_NAV_DATA_CALLS T_NAV_DATA_sStandInCalls();
+void T_NAV_DATA_vStandInResetCalls();

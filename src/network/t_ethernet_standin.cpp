@@ -1,12 +1,43 @@
 // STAND-IN: until the Ethernet task exists no interface is brought up, so no
-// address is ever ready.
+// address is ready unless a test says so, and no service directory exists.
 #include "t_ethernet_standin.h"
 
+#include <atomic>
+#include <cstring>
+
+#include "platform/t_startup.h"
+#include "runtime/gsocket.h"
 #include "runtime/h_database.h"
+#include "sonar/t_n_ping.h"
+
+namespace {
+
+std::atomic<BOOLEAN> s_bAddressReady{FALSE};
+
+constexpr U32 RADAR_SOURCE = 7;
+
+U8 u8GroupOctet(U32 u32NetSourceType) {
+  switch (u32NetSourceType) {
+    case SONAR_SOURCE_2D:
+      return 0;
+    case SONAR_SOURCE_PK:
+    case SONAR_SOURCE_FK:
+      return 2;
+    case SONAR_SOURCE_ORB:
+      return 4;
+    case RADAR_SOURCE:
+      return 1;
+    default:
+      return 9;
+  }
+}
+
+}  // namespace
 
 BOOLEAN T_ETHERNET_bIsAddressReady() {
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("IERD"), FALSE, 2);
-  return FALSE;
+  const BOOLEAN b = s_bAddressReady.load();
+  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("IERD"), b, 2);
+  return b;
 }
 
 BOOLEAN T_ETHERNET_bIsDynamic() {
@@ -18,3 +49,31 @@ BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress) {
   if (pcIPAddress != nullptr) pcIPAddress[0] = '\0';
   return FALSE;
 }
+
+void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32Address) {
+  if (pu32Address == nullptr) return;
+  U32 u32Own = 0;
+  if (!GSOCKET_bGetUnitAddress(&u32Own)) {
+    *pu32Address = 0;
+    return;
+  }
+  // Both addresses in network byte order: octets in memory order.
+  U8 au8Own[4];
+  memcpy(au8Own, &u32Own, sizeof au8Own);
+  const U8 au8Group[4] = {239, u8GroupOctet(u32NetSourceType), au8Own[2], au8Own[3]};
+  memcpy(pu32Address, au8Group, sizeof au8Group);
+}
+
+void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32LocalPingMask) {
+  U32 u32Mask = 0;
+  if (T_STARTUP_bIsSonarTransducerDetected()) {
+    for (const U16 u16Source : {static_cast<U16>(SONAR_SOURCE_2D), static_cast<U16>(SONAR_SOURCE_PK)}) {
+      if (T_N_PING_vSwitchToLocalSonar(u16Source)) u32Mask |= 1u << u16Source;
+    }
+  }
+  if (pu32LocalPingMask != nullptr) *pu32LocalPingMask = u32Mask;
+}
+
+U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32, U32, U32) { return 0; }
+
+void T_ETHERNET_vSetAddressReady(BOOLEAN bReady) { s_bAddressReady.store(bReady); }

@@ -1,5 +1,6 @@
-// STAND-IN for the Ethernet task's address queries that System Status uses;
-// the unit network is not built yet and replaces this file with its own.
+// STAND-IN for the Ethernet task's queries and the service directory lookup
+// that System Status and the ping task use; the unit network is not built
+// yet and replaces this file with its own.
 #pragma once
 
 #include "runtime/l_types.h"
@@ -12,3 +13,21 @@
 // Copies the current address as dotted text (at least 16 bytes); FALSE when
 // there is none.
 BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress);
+
+// This unit's multicast group 239.X.c.d of a network source (c.d the last two
+// bytes of the unit's address; X 0 for the 2D sonar, 2 for the imaging sonars,
+// 4 for the rotating sonar, 1 for radar, 9 otherwise), in network byte order;
+// 0 without an address.
+void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32Address);
+// Makes the 2D and the down-looking sonar local when a transducer was
+// detected; the mask of the sources switched (0 when none) goes to
+// *pu32LocalPingMask.
+void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32LocalPingMask);
+
+// The transducer of the server of a sonar source, from the service
+// directory; 0 while there is no directory.
+[[nodiscard]] U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort, U32 u32SourceIndex);
+
+// Until the Ethernet task exists no interface is brought up; tests say here
+// whether the address is ready (FALSE at start).
+void T_ETHERNET_vSetAddressReady(BOOLEAN bReady);

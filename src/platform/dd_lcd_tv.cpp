@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "dd_lcd.h"
 #include "dd_util.h"
 #include "host/h_fbdev.h"
@@ -18,7 +20,9 @@ namespace {
 constexpr size_t PLANE_BYTES = DD_LCD_PIXELS * 2;
 constexpr unsigned FRAMES_BEFORE_TV = 15;  // the TV encoder settles first
 
-BOOLEAN tv_is_on = FALSE;
+// Read by the display task while the frame thread and the video-out check
+// change it.
+std::atomic<BOOLEAN> tv_is_on{FALSE};
 int fb0_fd = -1;
 int fb2_fd = -1;
 U16* pBgBuffer = nullptr;
@@ -53,9 +57,9 @@ constexpr MODE_COMMAND s_aModeCommands[] = {
 BOOLEAN DD_LCD_bTvIsOn() { return tv_is_on; }
 
 void DD_LCD_vChangeVideoMode(VIDEO_MODE eMode) {
-  tv_is_on = TRUE;
   for (const MODE_COMMAND& m : s_aModeCommands) {
     if (m.eMode == eMode) {
+      tv_is_on = TRUE;
       (void)H_SHELL_nSystem(m.pcCommand);
       return;
     }

@@ -21,7 +21,7 @@ typedef struct UART_INFO_STD {
   int dev_handle;  // 0 or less: not open
   SEMA receive_sema;
   BOOLEAN xmit_enable;
-  pthread_t uart_read_thread;  // 0 while no reader runs
+  std::atomic<pthread_t> uart_read_thread;  // 0 while no reader runs; the reader clears it as it ends
   std::atomic<U32> getidx;
   std::atomic<U32> putidx;
   volatile U8 qbuffer[DD_UART_RING_SIZE];

@@ -9,6 +9,7 @@
 
 #include "platform/host/h_hostpath.h"
 #include "runtime/h_database.h"
+#include "runtime/l_log.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ void H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT intensityIndex) {
 }
 
 void H_BACKLIGHT_vSetup(MBOX mailbox) {
+  // On a PC nothing provides the driver's folder: without it every level
+  // change would go nowhere.
+  if (!H_HOSTPATH_bMakeParentFolders(H_BACKLIGHT_BRIGHTNESS_FILE)) log_me("H_BACKLIGHT: no brightness folder");
   s_bNewDisplayPanel = FALSE;
   s_bNewDimmerDisplayPanel = FALSE;
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CREV, mailbox, TRUE, FALSE, FALSE);

@@ -40,9 +40,10 @@
 #include "runtime/runtime_error.h"
 #include "runtime/t_nvram.h"
 #include "runtime/version.h"
-#include "sonar/s_detect_standin.h"
+#include "sonar/s_detect.h"
 #include "ui/g_truetype.h"
 #include "ui/u_fonts.h"
+#include "ui/t_info.h"
 #include "ui/t_keyboard.h"
 #include "ui/t_menu.h"
 #include "ui/t_view_list.h"
@@ -245,7 +246,7 @@ void T_STARTUP_vNVRVirginSetup() {
 }
 
 void T_STARTUP_bReadPersonalizationData() {
-  memset(g_sStartupScreen.personalString, 0, sizeof g_sStartupScreen.personalString);
+  T_STARTUP_vSetPersonalString("");
   U32 u32Mbox = 0;
   if (!bFetchValidNonZero(TNVR, &u32Mbox)) return;
   auto* pMsg = static_cast<MSG_READ_PERSONALIZED*>(H_MEMORY_pvCalloc(1, sizeof(MSG_READ_PERSONALIZED)));
@@ -256,11 +257,13 @@ void T_STARTUP_bReadPersonalizationData() {
     (void)L_SEMA_Wait(SEMA_PERSONAL_DATA);
     if (pMsg->bSuccess) {
       // The block holds the file's bytes in pairs, the first of each pair low.
+      char acText[STARTUP_PERSONAL_BYTES + 1];
       for (U32 i = 0; i < STARTUP_PERSONAL_BYTES / 2; ++i) {
-        g_sStartupScreen.personalString[2 * i] = static_cast<char>(s_sPersonalBlock.au16Data[i] & 0xFF);
-        g_sStartupScreen.personalString[2 * i + 1] = static_cast<char>(s_sPersonalBlock.au16Data[i] >> 8);
+        acText[2 * i] = static_cast<char>(s_sPersonalBlock.au16Data[i] & 0xFF);
+        acText[2 * i + 1] = static_cast<char>(s_sPersonalBlock.au16Data[i] >> 8);
       }
-      g_sStartupScreen.personalString[STARTUP_PERSONAL_BYTES] = '\0';
+      acText[STARTUP_PERSONAL_BYTES] = '\0';
+      T_STARTUP_vSetPersonalString(acText);
       vRedraw();
     }
   }
@@ -427,7 +430,7 @@ void T_STARTUP_vStartSystem() {
     const U32 u32StartMs = T_MAIN_u32MillisSinceStart();
     s.bSystemStarted = TRUE;
     vStopTimer();
-    const SYSTEM_STATE eState = s_bInMenu ? eHighlightedState() : s.eState;
+    const SYSTEM_STATE eState = s_bInMenu ? eHighlightedState() : s.eState.load();
     (void)H_DATABASE_bUpdateEverythingU32(FCID_CCST, static_cast<U32>(eState), P_NORMAL, D_UNKNOWN, nullptr,
                                           DB_NEVER_TIMES_OUT);
     T_STARTUP_vCheckDiagnosticMode();
@@ -535,6 +538,9 @@ void T_STARTUP_vInit() {
   H_DATABASE_vReadOrSetDefault(FCID_SVST, &dbSelfTest, P_NORMAL, &selfTestAttr);
   (void)U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, FCID_SVST, FALSE,
                               nullptr, nullptr, nullptr);
+  // The readouts beside the status column, in the self-test view only.
+  (void)U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_SonarView, INFO_SELF_TEST_LAYER,
+                              DIAGNOSTIC_SELF_TEST, 0, 0, TRUE, nullptr, nullptr, nullptr);
 
   T_STARTUP_vResetLanguage();
   vSelectFontsForLanguage();
@@ -884,7 +890,12 @@ void T_STARTUP_vTestReset() {
   s_nSuperUserOn = 0;
   s_nSuperUserOff = 0;
   s_sPersonalBlock = PERSONALIZATION_DATA_BLOCK{};
-  g_sStartupScreen = STARTUP_SCREEN_STATE{};
+  T_STARTUP_vSetPersonalString("");
+  g_sStartupScreen.eState = STATE_NORMAL_RUN;
+  g_sStartupScreen.bTransducerConnected = TRUE;
+  g_sStartupScreen.s32MenuLine = 0;
+  g_sStartupScreen.eDisclaimerState = DISCLAIMER_INACTIVE;
+  g_sStartupScreen.bSystemStarted = FALSE;
   bStartupTaskInitialized = FALSE;
   T_STARTUP_EDIT_vTestReset();
 }

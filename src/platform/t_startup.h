@@ -5,6 +5,8 @@
 // below, which only the start-up task writes.
 #pragma once
 
+#include <atomic>
+
 #include "runtime/h_database.h"
 #include "runtime/l_types.h"
 #include "runtime/system_state.h"
@@ -25,17 +27,21 @@ constexpr FOURCHARID FCID_SVST = MAKE_FCID("SVST");
 // Bytes of the owner's personalisation text kept from the settings files.
 constexpr U32 STARTUP_PERSONAL_BYTES = 252;
 
-// What the screens read of the start-up task. Each field is one word, or the
-// text that is filled once before the redraw request that shows it.
+// What the screens read of the start-up task. The view task draws from it
+// while the start-up task changes it, so each field is an atomic word.
 struct STARTUP_SCREEN_STATE {
-  SYSTEM_STATE eState = STATE_NORMAL_RUN;  // the state the system will start in
-  BOOLEAN bTransducerConnected = TRUE;
-  S32 s32MenuLine = 0;  // highlighted start-up menu row, 0..2
-  DISCLAIMER eDisclaimerState = DISCLAIMER_INACTIVE;
-  BOOLEAN bSystemStarted = FALSE;
-  char personalString[STARTUP_PERSONAL_BYTES + 1] = {};
+  std::atomic<SYSTEM_STATE> eState{STATE_NORMAL_RUN};  // the state the system will start in
+  std::atomic<BOOLEAN> bTransducerConnected{TRUE};
+  std::atomic<S32> s32MenuLine{0};  // highlighted start-up menu row, 0..2
+  std::atomic<DISCLAIMER> eDisclaimerState{DISCLAIMER_INACTIVE};
+  std::atomic<BOOLEAN> bSystemStarted{FALSE};
 };
 extern STARTUP_SCREEN_STATE g_sStartupScreen;
+
+// The owner's personalisation text shown on the splash, written by the
+// start-up task and copied by the draw function, under one lock.
+void T_STARTUP_vSetPersonalString(const char* pcText);
+void T_STARTUP_vCopyPersonalString(char (&acText)[STARTUP_PERSONAL_BYTES + 1]);
 
 // The start-up menu rows.
 struct STARTUP_MENU_ROW {

@@ -1,11 +1,12 @@
 // Start-up screens: the splash, the start-up menu, the chart disclaimer, the
 // first System Status page and the "Transducer not connected" note. They run
-// on the view task's thread and read the start-up task's screen state and the
-// settings without a lock: each value is one word, or a text filled before
-// the redraw request that shows it. Colours are colour-table entries.
+// on the view task's thread and read the start-up task's screen state (atomic
+// words), the personalisation text (copied under its lock) and the settings.
+// Colours are colour-table entries.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "g_font_defs.h"
 #include "network/t_ethernet_standin.h"
@@ -31,6 +32,21 @@
 using namespace T_STARTUP_PHRASES;
 
 STARTUP_SCREEN_STATE g_sStartupScreen;
+
+namespace {
+std::mutex s_personalLock;
+char s_acPersonalString[STARTUP_PERSONAL_BYTES + 1] = {};
+}  // namespace
+
+void T_STARTUP_vSetPersonalString(const char* pcText) {
+  std::lock_guard<std::mutex> lock(s_personalLock);
+  std::snprintf(s_acPersonalString, sizeof s_acPersonalString, "%s", pcText != nullptr ? pcText : "");
+}
+
+void T_STARTUP_vCopyPersonalString(char (&acText)[STARTUP_PERSONAL_BYTES + 1]) {
+  std::lock_guard<std::mutex> lock(s_personalLock);
+  std::memcpy(acText, s_acPersonalString, sizeof acText);
+}
 
 const STARTUP_MENU_ROW s_structStartupMenu[4] = {
     {PHRASE_Normal, TRUE, FALSE, STATE_NORMAL_RUN},
@@ -155,8 +171,10 @@ void T_STARTUP_vDrawSplash(BITMAP* p) {
   const S32 yBadgeTop = H - 1 - 161;
   const S32 hBadge = s32Badge(p, yBadgeTop, u32Model);
   // Personalisation lines, centred between the bottom block and the badge.
+  char acPersonal[STARTUP_PERSONAL_BYTES + 1];
+  T_STARTUP_vCopyPersonalString(acPersonal);
   char aLines[4][121];
-  const int nLines = T_STARTUP_nPersonalLines(g_sStartupScreen.personalString, aLines);
+  const int nLines = T_STARTUP_nPersonalLines(acPersonal, aLines);
   if (nLines > 0) {
     const S32 yBadgeBottom = yBadgeTop - hBadge + 1;
     const S32 hText = nLines * s32Height(f16);

@@ -16,6 +16,7 @@
 #include "ui/u_view.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -130,6 +131,15 @@ bool bReadSignature(char* pcOut, size_t nOut) {
   return true;
 }
 
+// The size of an open file in 64 bits: map images are larger than 4 GiB, and
+// a size cut to 32 bits would copy or compare only their first blocks.
+constexpr U64 FILE_SIZE_UNKNOWN = ~U64{0};
+U64 u64FileSize(FILE* pf) {
+  struct stat st;
+  if (pf == nullptr || fstat(fileno(pf), &st) != 0 || st.st_size < 0) return FILE_SIZE_UNKNOWN;
+  return static_cast<U64>(st.st_size);
+}
+
 int nPercent(U64 u64Done, U64 u64Size) { return u64Size == 0 ? 100 : static_cast<int>(u64Done * 100 / u64Size); }
 
 void vFreeData(MOVINAND_INF_DATA* pData) {
@@ -148,8 +158,8 @@ bool bCopyImage(const char* pcTarget, const char* pcSignature) {
     vFormat(s_cMvnSubMsg, "Couldn't open image %s", pcTarget);
     return false;
   }
-  const U32 u32Size = FS_GetFileSize(pf);
-  if (u32Size == 0 || u32Size == 0xFFFFFFFFu) {
+  const U64 u64Size = u64FileSize(pf);
+  if (u64Size == 0 || u64Size == FILE_SIZE_UNKNOWN) {
     (void)LS_fclose(pf);
     vFormat(s_cMvnSubMsg, "Nothing copied from %s", pcTarget);
     return false;
@@ -165,8 +175,8 @@ bool bCopyImage(const char* pcTarget, const char* pcSignature) {
   if (bDevicePath("mvn", 0, SIGNATURE_NAME, acSig, sizeof acSig)) (void)FS_Remove(acSig);
   bool bOk = true;
   U64 u64Done = 0;
-  while (bOk && u64Done < u32Size) {
-    vProgress("Copying SD Image to MoviNAND (%d%%)", nPercent(u64Done, u32Size));
+  while (bOk && u64Done < u64Size) {
+    vProgress("Copying SD Image to MoviNAND (%d%%)", nPercent(u64Done, u64Size));
     const size_t n = fread(s_pu8MoviNANDCompareBuffer1, 1, BLOCK, pf);
     if (n == 0) {
       vFormat(s_cMvnSubMsg, "Read failed on image copy from %s", pcTarget);
@@ -197,16 +207,16 @@ bool bCompareImage(const char* pcTarget) {
     vFormat(s_cMvnSubMsg, "Couldn't open image %s", pcTarget);
     return false;
   }
-  const U32 u32Size = FS_GetFileSize(pf);
-  if (u32Size == 0xFFFFFFFFu || !H_MVNSTORE_bOpen(FALSE)) {
+  const U64 u64Size = u64FileSize(pf);
+  if (u64Size == FILE_SIZE_UNKNOWN || !H_MVNSTORE_bOpen(FALSE)) {
     (void)LS_fclose(pf);
     vFormat(s_cMvnSubMsg, "MMC Read failed on compare image %s", pcTarget);
     return false;
   }
   bool bOk = true;
   U64 u64Done = 0;
-  while (bOk && u64Done < u32Size) {
-    vProgress("Comparing SD Image to MoviNAND (%d%%)", nPercent(u64Done, u32Size));
+  while (bOk && u64Done < u64Size) {
+    vProgress("Comparing SD Image to MoviNAND (%d%%)", nPercent(u64Done, u64Size));
     const size_t n = fread(s_pu8MoviNANDCompareBuffer1, 1, BLOCK, pf);
     if (n == 0) {
       vFormat(s_cMvnSubMsg, "MMC Read failed on compare image %s", pcTarget);
@@ -284,14 +294,14 @@ bool bCompareFile(const char* pcPath1, const char* pcPath2, const char* pcName) 
     vFormat(s_cMvnSubMsg, "Open file failed on compare %s", pcName);
     bOk = false;
   }
-  const U32 u32Size = bOk ? FS_GetFileSize(pf1) : 0;
-  if (bOk && (u32Size == 0xFFFFFFFFu || u32Size != FS_GetFileSize(pf2))) {
+  const U64 u64Size = bOk ? u64FileSize(pf1) : 0;
+  if (bOk && (u64Size == FILE_SIZE_UNKNOWN || u64Size != u64FileSize(pf2))) {
     vFormat(s_cMvnSubMsg, "File size mismatch on compare %s", pcName);
     bOk = false;
   }
   U64 u64Done = 0;
-  while (bOk && u64Done < u32Size) {
-    vProgress("Comparing %s to MoviNAND (%d%%)", pcName, nPercent(u64Done, u32Size));
+  while (bOk && u64Done < u64Size) {
+    vProgress("Comparing %s to MoviNAND (%d%%)", pcName, nPercent(u64Done, u64Size));
     const size_t n1 = fread(s_pu8MoviNANDCompareBuffer1, 1, BLOCK, pf1);
     if (n1 == 0) {
       vFormat(s_cMvnSubMsg, "MMC Read failed on compare %s", pcName);

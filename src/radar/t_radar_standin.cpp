@@ -39,3 +39,18 @@ void T_RADAR_vHandleManualTune() {
   (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("CRMT"), bOn, P_NORMAL);
   if (bOn) (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
 }
+
+BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID eView) {
+  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(MAKE_FCID("CVEW"), NO_VIEW_PRIORITY) : eView;
+  if (s32View == RADAR_VIEW) return TRUE;
+  return (s32View == RADAR_SPLIT_VIEW && s32Fetch(MAKE_FCID("CVAS"), NO_SPLIT_WINDOW) == SPLIT_RIGHT_WINDOW) ? TRUE
+                                                                                                          : FALSE;
+}
+
+BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
+  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(MAKE_FCID("CVEW"), NO_VIEW_PRIORITY) : eView;
+  const S32 s32Split = (eSplit == UNKNOWN_SPLIT) ? s32Fetch(MAKE_FCID("CVAS"), NO_SPLIT_WINDOW) : eSplit;
+  return (s32View == RADAR_SPLIT_VIEW && s32Split == SPLIT_RIGHT_WINDOW) ? TRUE : FALSE;
+}
+
+U32 T_RADAR_vDrawReadoutInfoBox(BITMAP*, S32, S32) { return 0; }

@@ -15,7 +15,7 @@
 #include "gmsg.h"
 #include "l_testreset.h"
 
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include <cstring>
 
 #include "h_memory.h"
+#include "l_clock.h"
 #include "l_log.h"
 #include "l_mutex.h"
 #include "u_gmsg.h"
@@ -32,7 +33,7 @@ namespace {
 
 std::atomic<U64> s_u64Token{0};
 
-std::atomic<U32> s_u32BadHeader{0}, s_u32Oversize{0}, s_u32BadBody{0}, s_u32ShortBody{0};
+std::atomic<U32> s_u32BadHeader{0}, s_u32Oversize{0}, s_u32BadBody{0}, s_u32ShortBody{0}, s_u32Stalled{0};
 
 constexpr U32 COMPOSE_FIRST_BLOCK = 4096;
 constexpr U32 COMPOSE_LARGEST_BLOCK = 262144;
@@ -79,27 +80,15 @@ void vClearInfo(GMSG_INFO* p) { memset(p, 0, sizeof *p); }
 
 // Waits until the descriptor is readable (bWrite FALSE) or writable; 1 ready,
 // 0 time-out, -1 failure; bError tells an error condition on the socket.
+// poll, not select: any descriptor number is served.
 int nWait(int nSocket, bool bWrite, U32 u32Ms, bool* pbError) {
-  fd_set set, eset;
-  FD_ZERO(&set);
-  FD_SET(nSocket, &set);
-  eset = set;
-  struct timeval tv = {static_cast<time_t>(u32Ms / 1000), static_cast<suseconds_t>((u32Ms % 1000) * 1000)};
+  struct pollfd p = {nSocket, static_cast<short>(bWrite ? POLLOUT : POLLIN), 0};
   int r;
   do {
-    r = select(nSocket + 1, bWrite ? nullptr : &set, bWrite ? &set : nullptr, &eset, &tv);
+    r = poll(&p, 1, static_cast<int>(u32Ms));
   } while (r < 0 && errno == EINTR);
-  *pbError = (r > 0 && FD_ISSET(nSocket, &eset) && !FD_ISSET(nSocket, &set));
+  *pbError = (r > 0 && (p.revents & (POLLERR | POLLNVAL)) && !(p.revents & p.events));
   return r;
-}
-
-// A new pool block of u32Size holding the first u32Keep bytes of pvOld
-// (freed); taken without waiting. Null when none is free.
-U8* pu8Grow(U8* pu8Old, U32 u32Keep, U32 u32Size) {
-  U8* pu8 = static_cast<U8*>(H_MEMORY_pvMallocNoWait(u32Size));
-  if (pu8 && pu8Old) memcpy(pu8, pu8Old, u32Keep);
-  H_MEMORY_vFree(pu8Old);
-  return pu8;
 }
 
 }  // namespace
@@ -147,6 +136,7 @@ void GMSG_vGetStats(GMSG_STATS* p) {
   p->u32Oversize = s_u32Oversize;
   p->u32BadBody = s_u32BadBody;
   p->u32ShortBody = s_u32ShortBody;
+  p->u32Stalled = s_u32Stalled;
 }
 
 namespace {
@@ -209,23 +199,34 @@ BOOLEAN GMSG_bSendSocket(GMSG_INFO* pMsgInfo, GSOCKET* pSendSocket, BOOLEAN bFre
   const U32 u32Timeout = pMsgInfo->u32TimeoutInMs ? pMsgInfo->u32TimeoutInMs : DEFAULT_SEND_TIMEOUT_MS;
   int nSent = 0;
   BOOLEAN bOk = TRUE;
+  // The socket is tried first and waited on only when it would block: a
+  // message that fits the send buffer costs one call.
+  bool bWait = false;
   while (nSent < nTotal) {
-    bool bError = false;
-    const int w = nWait(pSendSocket->nSocket, true, u32Timeout, &bError);
-    if (w < 0) {
-      log_me("GMSG_bSendSocket: select() error.");
-    } else if (w == 0) {
-      log_me("GMSG_bSendSocket: select() timeout");
-    } else if (bError) {
-      log_me("GMSG_bSendSocket: select() error on socket");
-    } else {
-      const int n = GSOCKET_nSend(pSendSocket, pMsgInfo->pMsgHeader + nSent, std::min(IO_CHUNK, nTotal - nSent));
-      if (n > 0) {
-        nSent += n;
-        continue;
+    if (bWait) {
+      bool bError = false;
+      const int w = nWait(pSendSocket->nSocket, true, u32Timeout, &bError);
+      const char* pcWhy = w < 0    ? "GMSG_bSendSocket: select() error."
+                          : w == 0 ? "GMSG_bSendSocket: select() timeout"
+                          : bError ? "GMSG_bSendSocket: select() error on socket"
+                                   : nullptr;
+      if (pcWhy) {
+        log_me("%s", pcWhy);
+        bOk = FALSE;
+        break;
       }
-      log_me(n < 0 ? "GMSG_bSendSocket: send() error." : "GMSG_bSendSocket: sent 0 bytes on write-ready socket");
     }
+    const int n = GSOCKET_nSend(pSendSocket, pMsgInfo->pMsgHeader + nSent, std::min(IO_CHUNK, nTotal - nSent));
+    if (n > 0) {
+      nSent += n;
+      bWait = false;
+      continue;
+    }
+    if (n == 0 && !bWait) {
+      bWait = true;
+      continue;
+    }
+    log_me(n < 0 ? "GMSG_bSendSocket: send() error." : "GMSG_bSendSocket: sent 0 bytes on write-ready socket");
     bOk = FALSE;
     break;
   }
@@ -255,86 +256,124 @@ BOOLEAN GMSG_bSendSocketUDP(GSOCKET Socket, const void* pBuffer, int nLen, const
 
 // ---- reception ----
 
-BOOLEAN GMSG_bReceiveSocket(GSOCKET* pReceiveSocket, GMSG_INFO* pMsgInfo) {
-  vClearInfo(pMsgInfo);
-  U8* pu8 = static_cast<U8*>(H_MEMORY_pvMallocNoWait(GMSG_HEADER_SIZE));
-  if (!pu8) return FALSE;
-  const int n = GSOCKET_nReceive(pReceiveSocket, pu8, GMSG_HEADER_SIZE);
-  const char* pcFail = nullptr;
-  GMSG_HEADER* h = &pMsgInfo->Header;
-  if (n < 0) {
-    pcFail = "GMSG_nReceiveSocket: msg header receive error";
-  } else if (n < GMSG_HEADER_SIZE) {
-    pcFail = "GMSG_nReceiveSocket: msg header size error";
+namespace {
+
+void vResetRx(GMSG_RX* pRx) {
+  pRx->u32Have = 0;
+  pRx->u32Total = 0;
+  pRx->pu8Block = nullptr;
+  pRx->u64StartMs = 0;
+}
+
+// The stream ended, failed or stalled inside a message (pcWhy says how):
+// logged and counted.
+void vCutShort(const GMSG_RX* pRx, const char* pcWhy) {
+  log_me("%s", pcWhy);
+  if (pRx->u32Have < static_cast<U32>(GMSG_HEADER_SIZE)) {
+    log_me("GMSG_nReceiveSocket: msg header size error");
     ++s_u32BadHeader;
-  } else {
-    GMSG_vDecodeHeader(pu8, h);
-    if (h->u32MsgSignature != GMSG_SIGNATURE) {
-      pcFail = "GMSG_nReceiveSocket: msg header signature error";
-      ++s_u32BadHeader;
-    } else if (h->u32MsgSize > GMSG_MAX_BODY) {
-      pcFail = "GMSG_nReceiveSocket: msg size beyond the largest body";
-      ++s_u32Oversize;
-    }
+    return;
   }
-  if (pcFail) {
-    log_me("%s", pcFail);
-    H_MEMORY_vFree(pu8);
-    vClearInfo(pMsgInfo);
+  log_me("GMSG_nReceiveSocket: msg body receive size error");
+  log_me("GMSG_nReceiveSocket: receive = %d, msg size = %d", static_cast<int>(pRx->u32Have) - GMSG_HEADER_SIZE,
+         static_cast<int>(pRx->u32Total) - GMSG_HEADER_SIZE);
+  ++s_u32ShortBody;
+}
+
+// The header is in: checked before anything is allocated for the body.
+BOOLEAN bStartBody(GMSG_RX* pRx) {
+  GMSG_HEADER h;
+  GMSG_vDecodeHeader(pRx->au8Header, &h);
+  if (h.u32MsgSignature != GMSG_SIGNATURE) {
+    log_me("GMSG_nReceiveSocket: msg header signature error");
+    ++s_u32BadHeader;
     return FALSE;
   }
-  pMsgInfo->bReceived = TRUE;
-  const int nBody = static_cast<int>(h->u32MsgSize);
-  if (nBody == 0) {
-    pMsgInfo->pMsgHeader = pu8;
-    return TRUE;
+  if (h.u32MsgSize > GMSG_MAX_BODY) {
+    log_me("GMSG_nReceiveSocket: msg size beyond the largest body");
+    ++s_u32Oversize;
+    return FALSE;
   }
-  pu8 = pu8Grow(pu8, GMSG_HEADER_SIZE, GMSG_HEADER_SIZE + h->u32MsgSize);
-  if (!pu8) {
+  pRx->u32Total = GMSG_HEADER_SIZE + h.u32MsgSize;
+  pRx->pu8Block = static_cast<U8*>(H_MEMORY_pvMallocNoWait(pRx->u32Total));
+  if (!pRx->pu8Block) {
     log_me("GMSG_nReceiveSocket: no memory for body");
-    vClearInfo(pMsgInfo);
     return FALSE;
   }
-  int nReceived = 0;
-  while (nReceived < nBody) {
-    bool bError = false;
-    const int w = nWait(pReceiveSocket->nSocket, false, RECEIVE_WAIT_S * 1000, &bError);
-    const char* pcWhy = nullptr;
-    if (w < 0 || bError) {
-      pcWhy = "GMSG_nReceiveSocket: select error.";
-    } else if (w == 0) {
-      pcWhy = "GMSG_nReceiveSocket: select timeout";
-    } else {
-      const int k = GSOCKET_nReceive(pReceiveSocket, pu8 + GMSG_HEADER_SIZE + nReceived,
-                                     std::min(IO_CHUNK, nBody - nReceived));
-      if (k > 0) {
-        nReceived += k;
-        continue;
-      }
-      if (k < 0) {
-        log_me("GMSG_nReceiveSocket: receive error");
-        H_MEMORY_vFree(pu8);
-        vClearInfo(pMsgInfo);
-        ++s_u32ShortBody;
-        return FALSE;
-      }
-      pcWhy = "GMSG_nReceiveSocket: received 0 bytes on read-ready socket";
-    }
-    log_me("%s", pcWhy);
-    log_me("GMSG_nReceiveSocket: msg body receive size error");
-    log_me("GMSG_nReceiveSocket: receive = %d, msg size = %d", nReceived, nBody);
-    H_MEMORY_vFree(pu8);
-    vClearInfo(pMsgInfo);
-    ++s_u32ShortBody;
-    return FALSE;
-  }
-  pMsgInfo->pMsgHeader = pu8;
-  pMsgInfo->pRawMsg = pu8 + GMSG_HEADER_SIZE;
+  memcpy(pRx->pu8Block, pRx->au8Header, GMSG_HEADER_SIZE);
   return TRUE;
 }
 
-BOOLEAN GMSG_bReceiveMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket, GMSG_INFO* pMsgInfo) {
-  if (!GMSG_bReceiveSocket(pReceiveSocket, pMsgInfo)) return FALSE;
+}  // namespace
+
+GMSG_RX_RESULT GMSG_eReceiveStep(GSOCKET* pReceiveSocket, GMSG_RX* pRx, GMSG_INFO* pMsgInfo) {
+  vClearInfo(pMsgInfo);
+  for (;;) {
+    const bool bHeader = pRx->u32Have < static_cast<U32>(GMSG_HEADER_SIZE);
+    U8* pu8 = bHeader ? pRx->au8Header + pRx->u32Have : pRx->pu8Block + pRx->u32Have;
+    const U32 u32Left = (bHeader ? GMSG_HEADER_SIZE : pRx->u32Total) - pRx->u32Have;
+    const int nWant = static_cast<int>(std::min<U32>(u32Left, IO_CHUNK));
+    const int n = GSOCKET_nReceiveNoWait(pReceiveSocket, pu8, nWant);
+    if (n == GSOCKET_WOULD_BLOCK) return GMSG_RX_RESULT::PARTIAL;
+    if (n <= 0) {
+      if (pRx->u32Have > 0)
+        vCutShort(pRx, n < 0 ? "GMSG_nReceiveSocket: receive error"
+                             : "GMSG_nReceiveSocket: received 0 bytes on read-ready socket");
+      else if (n < 0)
+        log_me("GMSG_nReceiveSocket: msg header receive error");
+      return n == 0 ? GMSG_RX_RESULT::CLOSED : GMSG_RX_RESULT::FAILED;
+    }
+    if (pRx->u32Have == 0) pRx->u64StartMs = L_CLOCK_qwGetTimeInMillis();
+    pRx->u32Have += static_cast<U32>(n);
+    if (bHeader && pRx->u32Have == static_cast<U32>(GMSG_HEADER_SIZE) && !bStartBody(pRx))
+      return GMSG_RX_RESULT::FAILED;
+    if (pRx->u32Have == pRx->u32Total) break;
+    // A short read means the socket is empty for now; poll reports the rest.
+    if (n < nWant) return GMSG_RX_RESULT::PARTIAL;
+  }
+  GMSG_vDecodeHeader(pRx->pu8Block, &pMsgInfo->Header);
+  pMsgInfo->pMsgHeader = pRx->pu8Block;
+  pMsgInfo->pRawMsg = pMsgInfo->Header.u32MsgSize ? pRx->pu8Block + GMSG_HEADER_SIZE : nullptr;
+  pMsgInfo->bReceived = TRUE;
+  vResetRx(pRx);
+  return GMSG_RX_RESULT::COMPLETE;
+}
+
+BOOLEAN GMSG_bRxExpired(GMSG_RX* pRx, U64 u64NowMs) {
+  if (pRx->u32Have == 0 || u64NowMs - pRx->u64StartMs < GMSG_RX_DEADLINE_MS) return FALSE;
+  log_me("GMSG_nReceiveSocket: message not complete in %u ms (%u of %u bytes)", GMSG_RX_DEADLINE_MS, pRx->u32Have,
+         pRx->u32Total ? pRx->u32Total : static_cast<U32>(GMSG_HEADER_SIZE));
+  ++s_u32Stalled;
+  return TRUE;
+}
+
+void GMSG_vClearRx(GMSG_RX* pRx) {
+  H_MEMORY_vFree(pRx->pu8Block);
+  vResetRx(pRx);
+}
+
+BOOLEAN GMSG_bReceiveSocket(GSOCKET* pReceiveSocket, GMSG_INFO* pMsgInfo) {
+  GMSG_RX rx{};
+  for (;;) {
+    const GMSG_RX_RESULT e = GMSG_eReceiveStep(pReceiveSocket, &rx, pMsgInfo);
+    if (e == GMSG_RX_RESULT::COMPLETE) return TRUE;
+    if (e != GMSG_RX_RESULT::PARTIAL) break;
+    bool bError = false;
+    const int w = nWait(pReceiveSocket->nSocket, false, RECEIVE_WAIT_S * 1000, &bError);
+    if (w > 0 && !bError) continue;
+    const char* pcWhy = w == 0 ? "GMSG_nReceiveSocket: select timeout" : "GMSG_nReceiveSocket: select error.";
+    if (rx.u32Have > 0)
+      vCutShort(&rx, pcWhy);
+    else
+      log_me("%s", pcWhy);
+    break;
+  }
+  GMSG_vClearRx(&rx);
+  vClearInfo(pMsgInfo);
+  return FALSE;
+}
+
+BOOLEAN GMSG_bMatchReply(GMSG_MAILBOX* pMailbox, GMSG_INFO* pMsgInfo) {
   if (!(pMsgInfo->Header.u32MsgFlags & GMSG_FLAG_REPLY)) return TRUE;
   GMSG_REQUEST_INFO* pInfo = &pMailbox->MsgRequestInfo;
   L_MUTEX_GUARD guard(pInfo->RequestMutex);
@@ -351,6 +390,11 @@ BOOLEAN GMSG_bReceiveMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket, GM
   pNode->MsgRequest.pData = nullptr;
   if (!GMSG_bDeleteRequest(pInfo, pNode)) log_me("GMSG_bHandleReplies: unable to delete request");
   return TRUE;
+}
+
+BOOLEAN GMSG_bReceiveMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket, GMSG_INFO* pMsgInfo) {
+  if (!GMSG_bReceiveSocket(pReceiveSocket, pMsgInfo)) return FALSE;
+  return GMSG_bMatchReply(pMailbox, pMsgInfo);
 }
 
 BOOLEAN GMSG_bReceiveUDPSocket(GSOCKET* pListenSocket, GMSG_INFO* pMsgInfo) {
@@ -637,14 +681,19 @@ BOOLEAN GMSG_bNewSocket(GSOCKET* pSocket, const GMSG_ADDRESS* pDstAddress) {
     log_me("GMSG_bNewSocket: connect to socket error");
     return FALSE;
   }
+  // A message is written whole in one call: nothing is gained by holding it.
+  (void)GSOCKET_bSetNoDelay(pSocket);
   return TRUE;
 }
 
 BOOLEAN GMSG_bAcceptMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket) {
   if (!GSOCKET_bAccept(&pMailbox->MsgObject.Socket, pReceiveSocket, TRUE)) {
-    log_me("GMSG_nReceiveSocket: accept error");
+    const int nErr = errno;
+    if (nErr != EAGAIN && nErr != EWOULDBLOCK) log_me("GMSG_nReceiveSocket: accept error");
+    errno = nErr;
     return FALSE;
   }
+  (void)GSOCKET_bSetNoDelay(pReceiveSocket);
   return TRUE;
 }
 

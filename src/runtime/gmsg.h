@@ -157,6 +157,26 @@ struct GMSG_MAP_INFO {
   void* pvParam2;
 };
 
+// The message a connection is part-way through receiving: the header's bytes,
+// then a pool block of header and body. The socket task adds what has arrived
+// each time the connection is readable, so a slow sender holds up nobody else.
+struct GMSG_RX {
+  U8 au8Header[GMSG_HEADER_SIZE];
+  U32 u32Have;       // bytes of the message received so far (header first)
+  U32 u32Total;      // 72 + body size once the header is in; 0 before
+  U8* pu8Block;      // header and body, once the header is in
+  U64 u64StartMs;    // monotonic time of the message's first byte; 0 idle
+};
+// A message older than this that is still incomplete closes its connection.
+constexpr U32 GMSG_RX_DEADLINE_MS = 5000;
+
+enum class GMSG_RX_RESULT {
+  COMPLETE,  // a whole message is in the info
+  PARTIAL,   // nothing more can be read now; the message so far is kept
+  CLOSED,    // the peer ended the stream (mid-message when u32Have was > 0)
+  FAILED,    // malformed header, no memory or a socket error; logged and counted
+};
+
 // One connection of a registration.
 struct GMSG_SOCKET {
   GMSG_ADDRESS MsgAddress;  // the peer's listening address
@@ -170,7 +190,8 @@ struct GMSG_SOCKET_NODE {
   BOOLEAN bReadOnly;
   BOOLEAN bWriteOnly;
   BOOLEAN bMarkForDelete;
-  U64 u64PartialSinceMs;  // when a partial header was first seen; 0 none
+  BOOLEAN bAccepted;  // accepted on the listening socket (else opened for sending)
+  GMSG_RX Rx;         // used by the socket task only, under its reading hold
   GMSG_SOCKET_NODE* pNext;
 };
 struct GMSG_SOCKET_INFO {
@@ -193,7 +214,14 @@ struct GMSG_MAILBOX {
   int nAccess;
   BOOLEAN bMarkForDelete;
   BOOLEAN bUdp;
+  int nAccepted;         // connections accepted and not yet deleted
+  int nOpened;           // connections opened for sending and not yet deleted
+  BOOLEAN bBoundLogged;  // the connection bound was reported; quiet until back under it
+  U64 u64AcceptPauseUntilMs;  // accept failed for want of descriptors: not polled until then
 };
+// Connections a registration keeps of each kind (accepted, opened); an accept
+// beyond the bound is closed at once, an open beyond it fails the send.
+constexpr int GMSG_MAX_CONNECTIONS = 64;
 
 // Counts of received input dropped as malformed, for diagnostics and tests.
 struct GMSG_STATS {
@@ -201,6 +229,7 @@ struct GMSG_STATS {
   U32 u32Oversize;    // size field beyond the largest body
   U32 u32BadBody;     // body that did not decode
   U32 u32ShortBody;   // connection ended or failed inside a body
+  U32 u32Stalled;     // message not complete within GMSG_RX_DEADLINE_MS
 };
 void GMSG_vGetStats(GMSG_STATS* pStats);
 
@@ -214,6 +243,19 @@ void GMSG_vGetStats(GMSG_STATS* pStats);
 [[nodiscard]] BOOLEAN GMSG_bSendSocketUDP(GSOCKET Socket, const void* pBuffer, int nLen, const struct sockaddr* dstAddr);
 [[nodiscard]] BOOLEAN GMSG_bReceiveSocket(GSOCKET* pReceiveSocket, GMSG_INFO* pMsgInfo);
 [[nodiscard]] BOOLEAN GMSG_bReceiveMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket, GMSG_INFO* pMsgInfo);
+// Reads what has arrived of the connection's current message without
+// waiting. COMPLETE hands the message to pMsgInfo (received, not yet matched
+// to a request) and leaves pRx ready for the next one; on CLOSED and FAILED
+// the caller drops the connection and clears pRx (GMSG_vClearRx).
+[[nodiscard]] GMSG_RX_RESULT GMSG_eReceiveStep(GSOCKET* pReceiveSocket, GMSG_RX* pRx, GMSG_INFO* pMsgInfo);
+// Releases a message in progress.
+void GMSG_vClearRx(GMSG_RX* pRx);
+// TRUE (logged and counted) when a message in progress began more than
+// GMSG_RX_DEADLINE_MS before u64NowMs: its connection is to be dropped.
+[[nodiscard]] BOOLEAN GMSG_bRxExpired(GMSG_RX* pRx, U64 u64NowMs);
+// A received reply takes over its pending request (descriptor and decoded
+// copy) and the request is removed; an unmatched reply is logged and kept.
+BOOLEAN GMSG_bMatchReply(GMSG_MAILBOX* pMailbox, GMSG_INFO* pMsgInfo);
 [[nodiscard]] BOOLEAN GMSG_bReceiveUDPSocket(GSOCKET* pListenSocket, GMSG_INFO* pMsgInfo);
 // Takes a pool block holding a whole message; the block passes to the info,
 // or is freed when it is not a valid message.

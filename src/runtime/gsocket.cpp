@@ -7,8 +7,9 @@
 #include <fcntl.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int CONNECT_TIMEOUT_US = 250000;
+constexpr int CONNECT_TIMEOUT_MS = 250;
 
 BOOLEAN GSOCKET_bSetNonBlocking(GSOCKET* pSocket, BOOLEAN bNonBlocking) {
   int nFlags = fcntl(pSocket->nSocket, F_GETFL, 0);
@@ -141,20 +142,20 @@ BOOLEAN GSOCKET_bConnect(GSOCKET* pSocket) {
   if (r == 0) {
     bOk = TRUE;
   } else if (errno == EINPROGRESS) {
-    fd_set wset, eset;
-    FD_ZERO(&wset);
-    FD_SET(pSocket->nSocket, &wset);
-    eset = wset;
-    struct timeval tv = {0, CONNECT_TIMEOUT_US};
-    const int nSel = select(pSocket->nSocket + 1, nullptr, &wset, &eset, &tv);
-    if (nSel <= 0) {
-      log_me("GSOCKET_bConnect: select returns ret=%d (errno=%d)\r\n", nSel, nSel < 0 ? errno : 0);
+    // poll, not select: the descriptor may be 1024 or above.
+    struct pollfd p = {pSocket->nSocket, POLLOUT, 0};
+    int nPoll;
+    do {
+      nPoll = poll(&p, 1, CONNECT_TIMEOUT_MS);
+    } while (nPoll < 0 && errno == EINTR);
+    if (nPoll <= 0) {
+      log_me("GSOCKET_bConnect: select returns ret=%d (errno=%d)\r\n", nPoll, nPoll < 0 ? errno : 0);
     } else {
       // Writable means the attempt ended: it succeeded only without a pending error.
       int nErr = 0;
       socklen_t nLen = sizeof nErr;
       if (getsockopt(pSocket->nSocket, SOL_SOCKET, SO_ERROR, &nErr, &nLen) == 0 && nErr == 0 &&
-          !FD_ISSET(pSocket->nSocket, &eset))
+          !(p.revents & (POLLERR | POLLHUP)))
         bOk = TRUE;
     }
   }
@@ -178,7 +179,10 @@ BOOLEAN GSOCKET_bAccept(GSOCKET* pListenSocket, GSOCKET* pConnectSocket, BOOLEAN
     s = accept(pListenSocket->nSocket, reinterpret_cast<struct sockaddr*>(&sa), &nLen);
   } while (s < 0 && errno == EINTR);
   if (s < 0) {
-    log_me("GSOCKET_bAccept: socket accept failure\n");
+    // Nothing pending is no failure: a listener drains its queue until then.
+    const int nErr = errno;
+    if (nErr != EAGAIN && nErr != EWOULDBLOCK) log_me("GSOCKET_bAccept: socket accept failure\n");
+    errno = nErr;
     return FALSE;
   }
   pConnectSocket->nSocket = s;
@@ -193,6 +197,9 @@ BOOLEAN GSOCKET_bAccept(GSOCKET* pListenSocket, GSOCKET* pConnectSocket, BOOLEAN
 
 BOOLEAN GSOCKET_bClose(GSOCKET* pSocket) {
   if (pSocket->nSocket < 0) return TRUE;
+  // A thread still polling the descriptor would keep the socket alive past
+  // close: a listening port would stay taken and a peer would see no end.
+  (void)shutdown(pSocket->nSocket, SHUT_RDWR);
   const int r = close(pSocket->nSocket);
   pSocket->nSocket = -1;
   if (r < 0) {
@@ -222,6 +229,19 @@ int GSOCKET_nReceive(GSOCKET* pSocket, void* pData, int nMaxData) {
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    log_me("GSOCKET_nReceive: socket receive failure");
+    return -1;
+  }
+  return static_cast<int>(n);
+}
+
+int GSOCKET_nReceiveNoWait(GSOCKET* pSocket, void* pData, int nMaxData) {
+  ssize_t n;
+  do {
+    n = recv(pSocket->nSocket, pData, static_cast<size_t>(nMaxData), MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return GSOCKET_WOULD_BLOCK;
     log_me("GSOCKET_nReceive: socket receive failure");
     return -1;
   }
@@ -259,6 +279,12 @@ int GSOCKET_nDataAvailableUdp(GSOCKET* pSocket, void* pData, int nMaxData) {
 BOOLEAN GSOCKET_bSetBroadcastOptions(GSOCKET* pSocket) {
   const int nOne = 1;
   (void)setsockopt(pSocket->nSocket, SOL_SOCKET, SO_BROADCAST, &nOne, sizeof nOne);
+  return TRUE;
+}
+
+BOOLEAN GSOCKET_bSetNoDelay(GSOCKET* pSocket) {
+  const int nOne = 1;
+  (void)setsockopt(pSocket->nSocket, IPPROTO_TCP, TCP_NODELAY, &nOne, sizeof nOne);
   return TRUE;
 }
 

@@ -38,18 +38,27 @@ union GMSG_OBJECT {
 // was established (the socket's pending error is zero). A failure closes the
 // descriptor.
 [[nodiscard]] BOOLEAN GSOCKET_bConnect(GSOCKET* pSocket);
+// FALSE with errno EAGAIN (not logged) when no connection is pending.
 [[nodiscard]] BOOLEAN GSOCKET_bAccept(GSOCKET* pListenSocket, GSOCKET* pConnectSocket, BOOLEAN bNonBlocking);
 BOOLEAN GSOCKET_bClose(GSOCKET* pSocket);
 // Bytes sent; 0 when the socket would block; -1 on error.
 [[nodiscard]] int GSOCKET_nSend(GSOCKET* pSocket, const void* pData, int nDataLength);
 // Bytes read; 0 when nothing is waiting or at end of stream; -1 on error.
 [[nodiscard]] int GSOCKET_nReceive(GSOCKET* pSocket, void* pData, int nMaxData);
+// Reads without waiting: bytes read, 0 at end of stream, GSOCKET_WOULD_BLOCK
+// when nothing is waiting, -1 on error (logged). Unlike GSOCKET_nReceive it
+// tells a peer that has closed from one that has not sent yet.
+constexpr int GSOCKET_WOULD_BLOCK = -2;
+[[nodiscard]] int GSOCKET_nReceiveNoWait(GSOCKET* pSocket, void* pData, int nMaxData);
 [[nodiscard]] int GSOCKET_nReceiveFrom(GSOCKET* pSocket, void* pData, int nMaxData);
 // Non-blocking, non-consuming peeks: the result of recv (0 at end of stream,
 // -1 with errno EAGAIN when nothing is waiting).
 [[nodiscard]] int GSOCKET_nDataAvailable(GSOCKET* pSocket, void* pData, int nMaxData);
 [[nodiscard]] int GSOCKET_nDataAvailableUdp(GSOCKET* pSocket, void* pData, int nMaxData);
 BOOLEAN GSOCKET_bSetBroadcastOptions(GSOCKET* pSocket);
+// Sends small writes at once instead of holding them for the peer's
+// acknowledgement of earlier data; always TRUE.
+BOOLEAN GSOCKET_bSetNoDelay(GSOCKET* pSocket);
 [[nodiscard]] BOOLEAN GSOCKET_bGetLocalAddress(U32* pu32Address, const char* pDevice);
 [[nodiscard]] BOOLEAN GSOCKET_bGetMacAddress(U8* pcMacAddress, const char* pDevice);
 

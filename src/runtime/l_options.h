@@ -2,6 +2,8 @@
 // afterwards.
 #pragma once
 
+#include <cstddef>
+
 #include "l_types.h"
 
 extern S64 quit_seconds;   // monotonic milliseconds at which the process stops; 0 off
@@ -21,3 +23,9 @@ constexpr int FAKE_KEY_MAX = 15;
 // Applies the options in order; a bad option or a missing value ends the
 // process with status 1 through the bail-out.
 void L_OPTIONS_vParse(int argc, char** argv);
+// The same without ending the process: FALSE at the first bad option, with
+// the bail-out's text in pcError (nError bytes). Options before it stay
+// applied.
+[[nodiscard]] BOOLEAN L_OPTIONS_bParse(int argc, char** argv, char* pcError, size_t nError);
+// Every option back to its default (tests and tools that parse again).
+void L_OPTIONS_vReset();

@@ -51,6 +51,11 @@ constexpr FOURCHARID s_4chSaveAlways[26] = {
     MAKE_FCID("SNNI"),
 };
 
+// More settings on file than the unit has persisted keys (a few hundred) mark
+// a damaged store: loading them all would fill the settings database, whose
+// overflow is a fatal error, and the unit would reset at every start.
+constexpr U32 NVR_MAX_STORED = 4096;
+
 TIMER_INFO* s_pSaveSettings = nullptr;
 TICKS s_tSavePeriod = NVR_SAVE_PERIOD_MS;
 
@@ -115,6 +120,23 @@ void vStartNewFiles() {
   if (!H_NVRAM_bWriteFCID(&e)) log_me("NVRAM - error writing the version number");
 }
 
+// Damaged files are set aside and the unit starts from its defaults rather
+// than stopping at every start.
+void vSetAsideAndStartAgain() {
+  H_NVRAM_vSetAsideFiles();
+  (void)H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2);
+  (void)H_NVRAM_eInit();
+  vStartNewFiles();
+}
+
+// Stored S settings, counted up to one past the bound.
+U32 u32StoredSettings() {
+  U32 n = 0;
+  NVR_ENTRY e{};
+  while (n <= NVR_MAX_STORED && H_NVRAM_bReadSEntry(n, &e)) ++n;
+  return n;
+}
+
 void T_NVRAM_vInitHardware() {
   NVR_STATE eState = H_NVRAM_eInit();
   if (eState == STATE_HARDWARE_FAILURE) {
@@ -125,16 +147,18 @@ void T_NVRAM_vInitHardware() {
   if (eState == STATE_VIRGIN) vStartNewFiles();
   NVR_ENTRY e{NVER, {}};
   if (!H_NVRAM_bGetItemByID(&e)) {
-    // Files without a version number are damaged: they are set aside and the
-    // unit starts from its defaults rather than stopping at every start.
     log_me("NVRAM - no NVR version number: settings files set aside, defaults used");
-    H_NVRAM_vSetAsideFiles();
-    (void)H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2);
-    (void)H_NVRAM_eInit();
-    vStartNewFiles();
+    vSetAsideAndStartAgain();
     return;
   }
-  if (e.data.u32Val == NVR_VERSION) return;
+  if (e.data.u32Val == NVR_VERSION) {
+    if (u32StoredSettings() > NVR_MAX_STORED) {
+      log_me("NVRAM - more than %u settings on file: settings files set aside, defaults used",
+             static_cast<unsigned>(NVR_MAX_STORED));
+      vSetAsideAndStartAgain();
+    }
+    return;
+  }
   // Files of another format: only the model and SCFO are carried over.
   log_me("NVRAM - settings files of format %d: model kept, other settings reset",
          static_cast<int>(e.data.s32Val));

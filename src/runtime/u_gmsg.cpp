@@ -9,11 +9,12 @@
 #include "l_testreset.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -21,6 +22,7 @@
 #include "g_mutexes.h"
 #include "g_semaphores.h"
 #include "h_memory.h"
+#include "l_clock.h"
 #include "l_log.h"
 #include "l_mutex.h"
 #include "l_sema.h"
@@ -29,20 +31,23 @@ namespace {
 
 GMSG_REG_MAILBOX_LIST s_RegMailboxList = {nullptr};
 
-// Wakes the socket task out of its select when the set of pollable sockets
-// grows (a registration gave back its messages), besides semaphore 205.
-int s_anWakePipe[2] = {-1, -1};
+// Wakes the socket task: semaphore 205 when it sleeps without anything to
+// poll, the eventfd in its poll set otherwise. One write stands for every
+// wake-up until the socket task drains it.
+int s_nWakeFd = -1;
 std::once_flag s_WakeOnce;
+std::atomic<bool> s_bWakePending{false};
 
 void vWakeSocketTask() {
   (void)L_SEMA_Signal(SEMA_GMSG_SELECT);
-  (void)U_GMSG_nWakeFd();
-  if (s_anWakePipe[1] >= 0) {
-    const U8 u8 = 1;
-    (void)!write(s_anWakePipe[1], &u8, 1);
+  const int fd = U_GMSG_nWakeFd();
+  if (fd >= 0 && !s_bWakePending.exchange(true)) {
+    const U64 u64One = 1;
+    (void)!write(fd, &u64One, sizeof u64One);
   }
 }
 constexpr PRIORITY GMSG_PRIORITY = 3;
+constexpr U64 ACCEPT_PAUSE_MS = 100;
 
 template <typename T>
 T* pNewMessage(CMD_ID eCmd) {
@@ -62,7 +67,14 @@ void vDestroySocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocket,
     (void)L_MBOX_Send(pNode->Mailbox.RtxcMailbox, pMsg, GMSG_PRIORITY, 0);
   }
   // A datagram registration's nodes share its one socket: never closed here.
-  if (!bShared) (void)GSOCKET_bClose(&pSocket->MsgSocket.Socket);
+  if (!bShared) {
+    (void)GSOCKET_bClose(&pSocket->MsgSocket.Socket);
+    if (pSocket->bAccepted)
+      --pNode->Mailbox.nAccepted;
+    else
+      --pNode->Mailbox.nOpened;
+  }
+  GMSG_vClearRx(&pSocket->Rx);
   H_MEMORY_vFree(pSocket);
 }
 
@@ -92,6 +104,7 @@ void vDestroyMailboxNode(GMSG_REG_MAILBOX_NODE* pNode) {
     }
   }
   (void)GMSG_bCloseMailbox(&pNode->Mailbox);
+  pthread_mutex_destroy(&pNode->SendLock);
   H_MEMORY_vFree(pNode);
 }
 
@@ -101,6 +114,26 @@ GMSG_REG_MAILBOX_NODE* pFindLocked(MBOX Mailbox, bool bSkipMarked) {
   }
   return nullptr;
 }
+
+class SEND_GUARD {
+ public:
+  explicit SEND_GUARD(GMSG_REG_MAILBOX_NODE* pNode) : m_p(&pNode->SendLock) { pthread_mutex_lock(m_p); }
+  ~SEND_GUARD() { pthread_mutex_unlock(m_p); }
+  SEND_GUARD(const SEND_GUARD&) = delete;
+  SEND_GUARD& operator=(const SEND_GUARD&) = delete;
+
+ private:
+  pthread_mutex_t* m_p;
+};
+
+// The interface has an address (in place of the unit network's readiness check).
+BOOLEAN bAddressReady() {
+  U32 u32 = 0;
+  return GSOCKET_bGetUnitAddress(&u32);
+}
+
+// Too many messages outstanding at the task: not polled until it gives some back.
+bool bThrottled(const GMSG_REG_MAILBOX_NODE* p) { return p->Mailbox.nReading >= GMSG_MAX_OUTSTANDING; }
 
 void vHold(GMSG_REG_MAILBOX_NODE* p, BOOLEAN bReading) {
   if (bReading)
@@ -115,12 +148,22 @@ void vHold(GMSG_REG_MAILBOX_NODE* p, BOOLEAN bReading) {
 
 GMSG_REG_MAILBOX_NODE* U_GMSG_pAddNewMailboxNode(const GMSG_MAP_INFO* pMsgMapInfo, U16 u16Port, MBOX Mailbox,
                                                  MUTEX ResLock, SEMA Sema, BOOLEAN bUdp) {
+  {
+    L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
+    int n = 0;
+    for (GMSG_REG_MAILBOX_NODE* p = s_RegMailboxList.pHead; p; p = p->pNext) ++n;
+    if (n >= GMSG_MAX_REGISTRATIONS) {
+      log_me("U_GMSG_pAddNewMailboxNode: %d registrations already, mailbox %d refused", n, static_cast<int>(Mailbox));
+      return nullptr;
+    }
+  }
   auto* pNode = static_cast<GMSG_REG_MAILBOX_NODE*>(H_MEMORY_pvMalloc(sizeof(GMSG_REG_MAILBOX_NODE)));
   memset(pNode, 0, sizeof *pNode);
   if (!GMSG_bInitSocketMailbox(&pNode->Mailbox, pMsgMapInfo, u16Port, 16, Mailbox, ResLock, Sema, bUdp)) {
     H_MEMORY_vFree(pNode);
     return nullptr;
   }
+  pthread_mutex_init(&pNode->SendLock, nullptr);
   L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
   pNode->pNext = s_RegMailboxList.pHead;
   s_RegMailboxList.pHead = pNode;
@@ -245,22 +288,23 @@ BOOLEAN U_GMSG_bReleaseSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE
   return TRUE;
 }
 
-GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress, BOOLEAN bReading,
-                                           BOOLEAN bAcquire) {
-  GSOCKET s{};
-  if (pAddress) {
-    if (!GMSG_bNewSocket(&s, pAddress)) return nullptr;
-  } else if (!GMSG_bAcceptMessage(&pNode->Mailbox, &s)) {
-    return nullptr;
-  }
+namespace {
+
+enum class ACCEPT_RESULT { TAKEN, REFUSED, NONE };
+
+// Links a new connection node for socket s (accepted, or opened to pAddress).
+GMSG_SOCKET_NODE* pLinkSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GSOCKET& s, const GMSG_ADDRESS* pAddress,
+                                  BOOLEAN bReading, BOOLEAN bAcquire) {
+  GMSG_MAILBOX& mb = pNode->Mailbox;
   auto* p = static_cast<GMSG_SOCKET_NODE*>(H_MEMORY_pvMalloc(sizeof(GMSG_SOCKET_NODE)));
   memset(p, 0, sizeof *p);
   p->MsgSocket.Socket = s;
+  p->bAccepted = pAddress ? FALSE : TRUE;
   if (pAddress) {
     p->MsgSocket.MsgAddress = *pAddress;
     p->bAddressSet = TRUE;
     // A unit's messages to itself: this one only sends.
-    p->bWriteOnly = GMSG_bAddressEqual(pAddress, &pNode->Mailbox.MsgAddress);
+    p->bWriteOnly = GMSG_bAddressEqual(pAddress, &mb.MsgAddress);
   }
   if (bAcquire) {
     if (bReading)
@@ -268,10 +312,74 @@ GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const G
     else
       p->nWriting = 1;
   }
-  L_MUTEX_GUARD guard(pNode->Mailbox.MsgSocketInfo.SocketMutex);
-  p->pNext = pNode->Mailbox.MsgSocketInfo.pHead;
-  pNode->Mailbox.MsgSocketInfo.pHead = p;
+  L_MUTEX_GUARD guard(mb.MsgSocketInfo.SocketMutex);
+  if (pAddress)
+    ++mb.nOpened;
+  else
+    ++mb.nAccepted;
+  p->pNext = mb.MsgSocketInfo.pHead;
+  mb.MsgSocketInfo.pHead = p;
   return p;
+}
+
+// Takes one pending connection of the listening socket: linked as a node, or
+// closed at once beyond the bound (said once until back under it).
+ACCEPT_RESULT eAcceptOne(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE** ppNew) {
+  GMSG_MAILBOX& mb = pNode->Mailbox;
+  *ppNew = nullptr;
+  GSOCKET s{};
+  if (!GMSG_bAcceptMessage(&mb, &s)) {
+    // Out of descriptors: the pending connection stays in the backlog and
+    // the listening socket rests a moment instead of waking the poll at once.
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+      L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
+      mb.u64AcceptPauseUntilMs = L_CLOCK_qwGetTimeInMillis() + ACCEPT_PAUSE_MS;
+    }
+    return ACCEPT_RESULT::NONE;
+  }
+  {
+    L_MUTEX_GUARD guard(mb.MsgSocketInfo.SocketMutex);
+    if (mb.nAccepted >= GMSG_MAX_CONNECTIONS) {
+      if (!mb.bBoundLogged) log_me("U_GMSG_pAddNewSocketNode: %d connections accepted, closing new ones", mb.nAccepted);
+      mb.bBoundLogged = TRUE;
+      (void)GSOCKET_bClose(&s);
+      return ACCEPT_RESULT::REFUSED;
+    }
+    mb.bBoundLogged = FALSE;
+  }
+  *ppNew = pLinkSocketNode(pNode, s, nullptr, FALSE, FALSE);
+  return ACCEPT_RESULT::TAKEN;
+}
+
+}  // namespace
+
+GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress, BOOLEAN bReading,
+                                           BOOLEAN bAcquire) {
+  if (!pAddress) {
+    GMSG_SOCKET_NODE* p = nullptr;
+    (void)eAcceptOne(pNode, &p);
+    return p;
+  }
+  {
+    L_MUTEX_GUARD guard(pNode->Mailbox.MsgSocketInfo.SocketMutex);
+    if (pNode->Mailbox.nOpened >= GMSG_MAX_CONNECTIONS) {
+      log_me("U_GMSG_pAddNewSocketNode: %d connections open, no more", pNode->Mailbox.nOpened);
+      return nullptr;
+    }
+  }
+  GSOCKET s{};
+  if (!GMSG_bNewSocket(&s, pAddress)) return nullptr;
+  GMSG_SOCKET_NODE* p = pLinkSocketNode(pNode, s, pAddress, bReading, bAcquire);
+  // A connection opened for sending also carries the peer's answers.
+  if (!p->bWriteOnly) vWakeSocketTask();
+  return p;
+}
+
+int U_GMSG_nAcceptPending(GMSG_REG_MAILBOX_NODE* pNode, int nMax) {
+  int n = 0;
+  for (GMSG_SOCKET_NODE* p = nullptr; n < nMax && eAcceptOne(pNode, &p) != ACCEPT_RESULT::NONE; ++n) {
+  }
+  return n;
 }
 
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress,
@@ -317,27 +425,63 @@ BOOLEAN U_GMSG_bDeleteSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE*
   return TRUE;
 }
 
-BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pReadFdSet, int* pnMaxSocket) {
-  FD_ZERO(pReadFdSet);
-  *pnMaxSocket = -1;
+namespace {
+void vAddPoll(GMSG_POLL_SET* pSet, int fd) {
+  // One place stays free for the wake-up descriptor.
+  if (pSet->nCount >= GMSG_POLL_MAX - 1) return;
+  pSet->aPoll[pSet->nCount++] = {fd, POLLIN, 0};
+}
+void vEarliest(U64* pu64, U64 u64) {
+  if (*pu64 == 0 || u64 < *pu64) *pu64 = u64;
+}
+}  // namespace
+
+BOOLEAN U_GMSG_bGetMailboxFdSet(GMSG_POLL_SET* pSet) {
+  pSet->nCount = 0;
+  pSet->u64DeadlineMs = 0;
   BOOLEAN bAny = FALSE;
+  const U64 u64Now = L_CLOCK_qwGetTimeInMillis();
   L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
   for (GMSG_REG_MAILBOX_NODE* p = s_RegMailboxList.pHead; p; p = p->pNext) {
-    if (p->Mailbox.nReading > 0 || p->Mailbox.bMarkForDelete) continue;
+    if (bThrottled(p) || p->Mailbox.bMarkForDelete) continue;
     const int nOwn = p->Mailbox.MsgObject.Socket.nSocket;
-    if (nOwn < 0 || nOwn >= FD_SETSIZE) continue;
-    FD_SET(nOwn, pReadFdSet);
-    *pnMaxSocket = std::max(*pnMaxSocket, nOwn);
+    if (nOwn < 0) continue;
     bAny = TRUE;
+    if (p->Mailbox.u64AcceptPauseUntilMs > u64Now)
+      vEarliest(&pSet->u64DeadlineMs, p->Mailbox.u64AcceptPauseUntilMs);
+    else
+      vAddPoll(pSet, nOwn);
     L_MUTEX_GUARD g2(p->Mailbox.MsgSocketInfo.SocketMutex);
     for (GMSG_SOCKET_NODE* s = p->Mailbox.MsgSocketInfo.pHead; s; s = s->pNext) {
       const int fd = s->MsgSocket.Socket.nSocket;
-      if (s->bMarkForDelete || s->nReading > 0 || s->bWriteOnly || fd == nOwn || fd < 0 || fd >= FD_SETSIZE) continue;
-      FD_SET(fd, pReadFdSet);
-      *pnMaxSocket = std::max(*pnMaxSocket, fd);
+      if (s->bMarkForDelete || s->nReading > 0 || s->bWriteOnly || fd == nOwn || fd < 0) continue;
+      vAddPoll(pSet, fd);
+      if (s->Rx.u32Have > 0) vEarliest(&pSet->u64DeadlineMs, s->Rx.u64StartMs + GMSG_RX_DEADLINE_MS);
     }
   }
   return bAny;
+}
+
+void U_GMSG_vDropStalled(U64 u64NowMs) {
+  L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
+  for (GMSG_REG_MAILBOX_NODE* p = s_RegMailboxList.pHead; p; p = p->pNext) {
+    // A registration waiting for its task is not read: its stalls are not the peer's.
+    if (bThrottled(p) || p->Mailbox.bMarkForDelete) continue;
+    L_MUTEX_GUARD g2(p->Mailbox.MsgSocketInfo.SocketMutex);
+    GMSG_SOCKET_NODE* s = p->Mailbox.MsgSocketInfo.pHead;
+    while (s) {
+      GMSG_SOCKET_NODE* pNext = s->pNext;
+      if (!s->bMarkForDelete && s->nReading <= 0 && GMSG_bRxExpired(&s->Rx, u64NowMs))
+        (void)U_GMSG_bDeleteSocketNode(p, s);
+      s = pNext;
+    }
+  }
+}
+
+BOOLEAN U_GMSG_bMayRead(GMSG_REG_MAILBOX_NODE* pNode) {
+  L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
+  // The socket task's own reading hold is one of the counted ones.
+  return pNode->Mailbox.nReading <= GMSG_MAX_OUTSTANDING ? TRUE : FALSE;
 }
 
 BOOLEAN U_GMSG_bSignal(MBOX Mailbox) {
@@ -345,23 +489,88 @@ BOOLEAN U_GMSG_bSignal(MBOX Mailbox) {
   {
     L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
     GMSG_REG_MAILBOX_NODE* p = pFindLocked(Mailbox, false);
-    bSignal = (p == nullptr || p->Mailbox.nReading <= 0);
+    bSignal = (p == nullptr || !bThrottled(p));
   }
   if (bSignal) vWakeSocketTask();
   return TRUE;
 }
 
 int U_GMSG_nWakeFd() {
-  std::call_once(s_WakeOnce, [] {
-    if (pipe2(s_anWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) s_anWakePipe[0] = s_anWakePipe[1] = -1;
-  });
-  return s_anWakePipe[0];
+  std::call_once(s_WakeOnce, [] { s_nWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); });
+  return s_nWakeFd;
 }
 
 void U_GMSG_vDrainWake() {
-  U8 au8[64];
-  while (s_anWakePipe[0] >= 0 && read(s_anWakePipe[0], au8, sizeof au8) > 0) {
+  // Read first, then clear: a wake-up that finds the flag still set is
+  // covered by the poll set the socket task builds after this.
+  U64 u64;
+  if (s_nWakeFd >= 0) (void)!read(s_nWakeFd, &u64, sizeof u64);
+  s_bWakePending = false;
+}
+
+// ---- writing ----
+
+namespace {
+
+enum class WRITE_RESULT { WRITTEN, FAILED, NO_CONNECTION };
+
+// Writes a composed message of a held registration whose send lock is held.
+// Without bMayOpen a destination not yet connected is left to the GMSG task,
+// which may spend the connect time.
+WRITE_RESULT eWrite(GMSG_REG_MAILBOX_NODE* pNode, GMSG_INFO* pInfo, bool bMayOpen) {
+  pInfo->Header.SrcAddress = pNode->Mailbox.MsgAddress;
+  const GMSG_ADDRESS& dst = pInfo->Header.DstAddress;
+  if (pNode->Mailbox.bUdp) {
+    struct sockaddr_in sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = dst.u.Socket.u32Address;
+    sa.sin_port = htons(static_cast<U16>(dst.u.Socket.u32Port));
+    if (GMSG_bSendSocketUDP(pNode->Mailbox.MsgObject.Socket, pInfo->pStructMsg, static_cast<int>(pInfo->u32UdpLength),
+                            reinterpret_cast<struct sockaddr*>(&sa)))
+      return WRITE_RESULT::WRITTEN;
+    log_me("T_GMSG_vHandleSendMessage: Handle UDP Send Failure");
+    return WRITE_RESULT::FAILED;
   }
+  GMSG_SOCKET_NODE* pSocket = U_GMSG_pAcquireSocketNodeByAddress(pNode, &dst, FALSE);
+  if (!pSocket) {
+    if (!bMayOpen) return WRITE_RESULT::NO_CONNECTION;
+    pSocket = U_GMSG_pAddNewSocketNode(pNode, &dst, FALSE, TRUE);
+  }
+  if (!pSocket) {
+    log_me("T_GMSG_vHandleSendMessage: Socket Node not found");
+    return WRITE_RESULT::FAILED;
+  }
+  WRITE_RESULT e = WRITE_RESULT::FAILED;
+  if (!GMSG_bHandleRequests(&pNode->Mailbox.MsgRequestInfo, pInfo)) {
+    log_me("T_GMSG_vHandleSendMessage: Handle Request Failure");
+    (void)U_GMSG_bDeleteSocketNode(pNode, pSocket);
+  } else if (!GMSG_bSendSocket(pInfo, &pSocket->MsgSocket.Socket, FALSE)) {
+    log_me("T_GMSG_vHandleSendMessage: Send Failure");
+    (void)U_GMSG_bDeleteSocketNode(pNode, pSocket);
+  } else {
+    e = WRITE_RESULT::WRITTEN;
+  }
+  (void)U_GMSG_bReleaseSocketNode(pNode, pSocket, FALSE);
+  return e;
+}
+
+}  // namespace
+
+BOOLEAN U_GMSG_bWriteQueued(MBOX Mailbox, GMSG_INFO* pMsgInfo) {
+  GMSG_REG_MAILBOX_NODE* pNode = U_GMSG_pAcquireMailboxNodeById(Mailbox, FALSE);
+  if (!pNode) {
+    if (bAddressReady()) log_me("T_GMSG_vHandleNewMessage: Mailbox Node not found");
+    return FALSE;
+  }
+  BOOLEAN bWritten = FALSE;
+  {
+    SEND_GUARD guard(pNode);
+    --pNode->nQueued;
+    bWritten = (bAddressReady() && eWrite(pNode, pMsgInfo, true) == WRITE_RESULT::WRITTEN) ? TRUE : FALSE;
+  }
+  (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
+  return bWritten;
 }
 
 // ---- registration calls of tasks ----
@@ -432,16 +641,31 @@ BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE
     (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
     return TRUE;
   }
-  const SEMA sema = pNode->Mailbox.RtxcSema;
-  (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
-  auto* pMsg = pNewMessage<MSG_GMSG_SEND>(CMD_ID_GMSG_SEND);
-  if (!GMSG_bCompose(&pMsg->MsgInfo, nullptr, pDstAddress, eMsgId, pDataType, pData, u64UserToken, __u64ReplyToken,
-                     u32Flags, bUdp, u32UdpLength)) {
-    H_MEMORY_vFree(pMsg);
+  GMSG_INFO info;
+  if (!GMSG_bCompose(&info, nullptr, pDstAddress, eMsgId, pDataType, pData, u64UserToken, __u64ReplyToken, u32Flags,
+                     bUdp, u32UdpLength)) {
+    (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
     return FALSE;
   }
+  info.u32TimeoutInMs = u32TimeoutInMs;
+  const SEMA sema = pNode->Mailbox.RtxcSema;
+  WRITE_RESULT e = WRITE_RESULT::NO_CONNECTION;
+  {
+    // A synchronous sender waits for the write anyway, so it writes in its
+    // own thread (two thread hops fewer) when the destination is connected
+    // and nothing of its registration waits in mailbox 53 before it.
+    SEND_GUARD guard(pNode);
+    if (!bAsync && pNode->nQueued <= 0) e = bAddressReady() ? eWrite(pNode, &info, false) : WRITE_RESULT::FAILED;
+    if (e == WRITE_RESULT::NO_CONNECTION) ++pNode->nQueued;
+  }
+  (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
+  if (e != WRITE_RESULT::NO_CONNECTION) {
+    (void)GMSG_bFree(&info);
+    return e == WRITE_RESULT::WRITTEN ? TRUE : FALSE;
+  }
+  auto* pMsg = pNewMessage<MSG_GMSG_SEND>(CMD_ID_GMSG_SEND);
   pMsg->Mailbox = Mailbox;
-  pMsg->MsgInfo.u32TimeoutInMs = u32TimeoutInMs;
+  pMsg->MsgInfo = info;
   pMsg->bSuccess = FALSE;
   if (bAsync) {
     (void)L_MBOX_Send(M_GMSG, pMsg, GMSG_PRIORITY, 0);
@@ -522,8 +746,8 @@ BOOLEAN bFinishReceive(MSG_GMSG_RECEIVE* pMsgReceive, bool bDispatch) {
   bool bSignal = true;
   if (pNode) {
     L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
-    --pNode->Mailbox.nReading;
-    bSignal = pNode->Mailbox.nReading <= 0;
+    // Only the step back under the window changes what the socket task polls.
+    bSignal = pNode->Mailbox.nReading-- == GMSG_MAX_OUTSTANDING;
     if (pNode->Mailbox.bMarkForDelete && pNode->Mailbox.nReading <= 0 && pNode->Mailbox.nAccess <= 0)
       vDestroyMailboxNode(pNode);
   }
@@ -591,6 +815,7 @@ void U_GMSG_vShutdown() {
     (void)U_GMSG_bDeleteMailboxNode(p);
     p = pNext;
   }
+  vWakeSocketTask();
 }
 
 void U_NETMSG_vConnectSucceeded(GMSG_ADDRESS*, char*) {}

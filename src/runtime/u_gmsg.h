@@ -4,13 +4,19 @@
 // tasks work on. All socket work happens in those tasks.
 #pragma once
 
-#include <sys/select.h>
+#include <poll.h>
+#include <pthread.h>
 
 #include "gmsg.h"
 #include "l_mbox.h"
 
 struct GMSG_REG_MAILBOX_NODE {
   GMSG_MAILBOX Mailbox;
+  // Held by whoever writes a message of this registration (the GMSG task or
+  // a synchronous sender writing in its own thread), so messages never
+  // interleave on a connection.
+  pthread_mutex_t SendLock;
+  int nQueued;  // sends waiting in mailbox 53; under SendLock
   GMSG_REG_MAILBOX_NODE* pNext;
 };
 struct GMSG_REG_MAILBOX_LIST {
@@ -32,11 +38,6 @@ struct MSG_GMSG_UNREGISTER {
   GENERIC_MESSAGE Generic;
   MBOX Mailbox;
   BOOLEAN bSuccess;
-};
-struct MSG_GMSG_NEW_MESSAGE {
-  GENERIC_MESSAGE Generic;
-  MBOX Mailbox;
-  int nSocket;
 };
 struct MSG_GMSG_NEW_MESSAGE_EXT {
   GENERIC_MESSAGE Generic;
@@ -129,15 +130,44 @@ BOOLEAN U_GMSG_bReleaseMailboxNode(GMSG_REG_MAILBOX_NODE* pNode, BOOLEAN bReadin
 BOOLEAN U_GMSG_bReleaseSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode, BOOLEAN bWasReading);
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress, BOOLEAN bReading,
                                            BOOLEAN bAcquire);
+// Takes up to nMax pending connections of a listening registration (those
+// beyond the connection bound are closed at once); how many were taken.
+int U_GMSG_nAcceptPending(GMSG_REG_MAILBOX_NODE* pNode, int nMax);
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress,
                                               BOOLEAN bReading, BOOLEAN bAcquire);
 BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode,
                                         const GMSG_ADDRESS* pAddress);
 BOOLEAN U_GMSG_bDeleteSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode);
-[[nodiscard]] BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pReadFdSet, int* pnMaxSocket);
+// The GMSG task's write of a send taken from mailbox 53: to the destination's
+// connection (opened when there is none) or as a datagram. TRUE when written.
+[[nodiscard]] BOOLEAN U_GMSG_bWriteQueued(MBOX Mailbox, GMSG_INFO* pMsgInfo);
+// Messages a registration may have outstanding at its task (received, not
+// yet given back); beyond it the registration is not polled until the task
+// gives one back, which throttles each task to what it consumes.
+constexpr int GMSG_MAX_OUTSTANDING = 16;
+// Registrations served at once; with the connection bounds this sizes the
+// socket task's poll set, so every descriptor it must watch has a place.
+constexpr int GMSG_MAX_REGISTRATIONS = 16;
+constexpr int GMSG_POLL_MAX = GMSG_MAX_REGISTRATIONS * (2 * GMSG_MAX_CONNECTIONS + 1) + 1;
+// What the socket task polls: every registration under its window of
+// outstanding messages, with its connections that are not write-only,
+// plus one free place for the wake-up descriptor.
+struct GMSG_POLL_SET {
+  struct pollfd aPoll[GMSG_POLL_MAX];
+  int nCount;
+  U64 u64DeadlineMs;  // earliest time a stalled message or an accept pause ends; 0 none
+};
+// TRUE when at least one registration could be polled.
+[[nodiscard]] BOOLEAN U_GMSG_bGetMailboxFdSet(GMSG_POLL_SET* pSet);
+// Drops the polled connections whose message in progress is past its
+// deadline (socket task only: it alone touches the messages in progress).
+void U_GMSG_vDropStalled(U64 u64NowMs);
+// TRUE while the registration, held for reading by the socket task, may
+// take another message (it is under GMSG_MAX_OUTSTANDING).
+[[nodiscard]] BOOLEAN U_GMSG_bMayRead(GMSG_REG_MAILBOX_NODE* pNode);
 BOOLEAN U_GMSG_bSignal(MBOX Mailbox);
-// Read end of the socket task's wake-up pipe (written with every signal of
-// semaphore 205), and its draining.
+// The socket task's wake-up descriptor (an eventfd, written with every
+// signal of semaphore 205 while it is not yet pending), and its draining.
 [[nodiscard]] int U_GMSG_nWakeFd();
 void U_GMSG_vDrainWake();
 void U_GMSG_vOnTimer();

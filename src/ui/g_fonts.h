@@ -4,14 +4,17 @@
 // data generated from DejaVu at build time (g_font_defs.h).
 #pragma once
 
+#include <atomic>
+
 #include "g_font_defs.h"
 #include "ui/g_font_types.h"
 #include "ui/g_types.h"
 
 // The standard text fonts of the current language (Latin or the second code
-// page's glyphs), switched by U_FONTS_vSelectFontSet.
-extern const FONT_DEF* std_11x14_font_def_ptr;
-extern const FONT_DEF* std_16x17_font_def_ptr;
+// page's glyphs), switched by U_FONTS_vSelectFontSet while other tasks draw:
+// atomic, so a draw reads one whole pointer.
+extern std::atomic<const FONT_DEF*> std_11x14_font_def_ptr;
+extern std::atomic<const FONT_DEF*> std_16x17_font_def_ptr;
 
 // Draws one character; a missing glyph is a filled square one pixel smaller
 // than the cell, a font without glyphs a 6 x 6 box. A null anchor or font is a

@@ -8,7 +8,9 @@
 
 #include "g_image.h"
 #include "g_image32.h"
+#include "g_image_decode.h"
 #include "g_pixel.h"
+#include "runtime/h_memory.h"
 #include "u_rle_nibble.h"
 
 namespace {
@@ -30,6 +32,34 @@ U8 PackedNibble(const U8* p, U32 u32Index) {
 U8 PaddedNibble(const BITMAP* pb, S32 x, S32 r) {
   const U32 u32Index = static_cast<U32>(r) * pb->__u32PixelWidthOfBuffer + static_cast<U32>(x);
   return static_cast<U8>((pb->pBuffer[u32Index >> 3] >> (28 - 4 * (u32Index & 7))) & 0x0F);
+}
+
+bool bLargePicture(const ICON* pIcon) {
+  return pIcon->nWidth >= LARGE_IMAGE_SIDE && pIcon->nHeight >= LARGE_IMAGE_SIDE;
+}
+
+// A large kind-5 icon holds 16-bit run-coded pixels, but the rotating painter
+// reads plain RGBA records: the picture is decoded into a pool block first
+// (opaque records, channels widened so that the painter's reduction gives the
+// same RGB565 colour back). Too large for any block, or no block free: nothing
+// is drawn.
+void vPutLargeRotated(BITMAP* pDest, const ICON* pIcon, const POINT* pptAnchor, const POINT* pptRotateCenter,
+                      double dRotateAngle) {
+  const U64 u64Bytes = static_cast<U64>(pIcon->nWidth) * static_cast<U64>(pIcon->nHeight) * 4u;
+  if (u64Bytes > H_MEMORY_MAX_REQUEST) return;
+  U8* pRecords = static_cast<U8*>(H_MEMORY_pvMallocNoWait(static_cast<U32>(u64Bytes)));
+  if (pRecords == nullptr) return;
+  const S32 w = pIcon->nWidth;
+  G_IMAGE_vForEach16(pIcon->pBitmap, w, pIcon->nHeight, w, [&](S32 c, S32 r, COLOR color) {
+    U8* p = pRecords + 4 * (static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c));
+    p[0] = static_cast<U8>(((color >> 11) & 0x1F) << 3);
+    p[1] = static_cast<U8>(((color >> 5) & 0x3F) << 2);
+    p[2] = static_cast<U8>((color & 0x1F) << 3);
+    p[3] = 255;
+  });
+  const ICON decoded = {pRecords, nullptr, pIcon->nWidth, pIcon->nHeight, ICON_PNG_IMAGE32};
+  G_IMAGE32_vPutRotatedOld(pDest, &decoded, pptAnchor, pptRotateCenter, dRotateAngle);
+  H_MEMORY_vFree(pRecords);
 }
 
 }  // namespace
@@ -113,7 +143,7 @@ void G_ICON_vPut(BITMAP* pDest, const ICON* pIcon, const POINT* pptLowerLeft) {
     G_ICON_vDecompressAndPutIndirect(pDest, pIcon, pptLowerLeft, G_ICON_vRot0PutPixel, nullptr);
     return;
   }
-  if (pIcon->nWidth >= LARGE_IMAGE_SIDE && pIcon->nHeight >= LARGE_IMAGE_SIDE) {
+  if (bLargePicture(pIcon)) {
     const IMAGE image = {pIcon->pBitmap, nullptr, pIcon->nWidth, pIcon->nHeight, 0};
     G_IMAGE_vPut(pDest, &image, pptLowerLeft);
   } else {
@@ -136,7 +166,11 @@ void G_ICON_vPutRotatedAngle(BITMAP* pDest, const ICON* pIcon, const POINT* pptA
                              double dRotateAngle) {
   if (pIcon == nullptr) return;
   if (pIcon->eCompression == ICON_PNG_IMAGE32) {
-    G_IMAGE32_vPutRotatedOld(pDest, pIcon, pptAnchor, pptRotateCenter, dRotateAngle);
+    if (bLargePicture(pIcon)) {
+      vPutLargeRotated(pDest, pIcon, pptAnchor, pptRotateCenter, dRotateAngle);
+    } else {
+      G_IMAGE32_vPutRotatedOld(pDest, pIcon, pptAnchor, pptRotateCenter, dRotateAngle);
+    }
     return;
   }
   // Degrees plus 45, over 90, truncated towards zero: the nearest quarter turn.

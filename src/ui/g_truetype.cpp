@@ -128,7 +128,11 @@ bool RenderDirect(FT_UInt uGlyph, GLYPH* pGlyph) {
 
 void KeepGlyph(U8 ch, U32 u32Height, const GLYPH& g) {
   const int nPitch = g.width;
-  void* pv = H_MEMORY_pvMallocNoWait(static_cast<U32>(sizeof(tag_ST) + static_cast<size_t>(nPitch * g.rows)));
+  // A glyph larger than any pool block (text hundreds of pixels high) is
+  // drawn without being kept: asking the pools for it would be fatal.
+  const U64 u64Bytes = sizeof(tag_ST) + static_cast<U64>(nPitch) * static_cast<U64>(g.rows);
+  if (u64Bytes > H_MEMORY_MAX_REQUEST) return;
+  void* pv = H_MEMORY_pvMallocNoWait(static_cast<U32>(u64Bytes));
   if (pv == nullptr) return;  // drawn without being kept
   tag_ST* pNode = static_cast<tag_ST*>(pv);
   U8* pBuffer = reinterpret_cast<U8*>(pNode + 1);

@@ -8,13 +8,14 @@
 // 100 ms until both succeed, then semaphore 182 tells the start-up task that
 // the screen is ready. Each message is handled whole before the next; a key
 // press answers with the good or bad click semaphore and a redraw request
-// (106). The menu's draw function runs in the view task and reads this
-// task's few words of menu state without a lock, as the layer contract allows.
+// (106). The menu's draw function runs in the view task: it reads a copy of
+// the menu state that this task publishes under a lock after each message.
 #include "ui/t_display.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "autopilot/u_pivora_standin.h"
 #include "generated/g_cmd_id.h"
@@ -80,6 +81,24 @@ struct DISPLAY_STATE {
 };
 DISPLAY_STATE s;
 
+// What the draw function reads of the menu state, published by the task.
+struct MENU_VIEW {
+  POWER_KEY_MENU_ITEMS eActiveMenuItem = PwrMnu_Sonar_Control;
+  BOOLEAN bPropMenuActive = FALSE;
+  U32 eMotorState = NG_UNKNOWN;
+};
+std::mutex s_viewLock;
+MENU_VIEW s_view;
+
+void vPublishMenuView() {
+  std::lock_guard<std::mutex> lock(s_viewLock);
+  s_view = MENU_VIEW{s.eActiveMenuItem, s.bPropMenuActive, s.eMotorState};
+}
+MENU_VIEW sMenuView() {
+  std::lock_guard<std::mutex> lock(s_viewLock);
+  return s_view;
+}
+
 struct ROW_TEXT {
   const char* pcTitle;
   const ICON* pIcon;
@@ -131,22 +150,27 @@ POWER_KEY_MENU_ITEMS eMotorRow(U32 eState) {
   }
 }
 
-BOOLEAN bShown(POWER_KEY_MENU_ITEMS e) {
+BOOLEAN bShownIn(const MENU_VIEW& v, POWER_KEY_MENU_ITEMS e) {
   switch (e) {
     case PwrMnu_Prop_Control:
-      return s.bPropMenuActive;
+      return v.bPropMenuActive;
     case PwrMnu_Prop_Thrust:
-      return (s.bPropMenuActive && !u32Fetch(KEY_KVCA, FALSE)) ? TRUE : FALSE;
+      return (v.bPropMenuActive && !u32Fetch(KEY_KVCA, FALSE)) ? TRUE : FALSE;
     case PwrMnu_Motor_Stow:
-      return (s.eMotorState == NG_DEPLOYED || s.eMotorState == NG_PAUSED) ? TRUE : FALSE;
+      return (v.eMotorState == NG_DEPLOYED || v.eMotorState == NG_PAUSED) ? TRUE : FALSE;
     case PwrMnu_Motor_Deploy:
-      return (s.eMotorState == NG_STOWED || s.eMotorState == NG_PAUSED) ? TRUE : FALSE;
+      return (v.eMotorState == NG_STOWED || v.eMotorState == NG_PAUSED) ? TRUE : FALSE;
     case PwrMnu_Motor_Pause:
-      return (s.eMotorState == NG_DEPLOYING || s.eMotorState == NG_STOWING || s.eMotorState == NG_ERROR) ? TRUE
+      return (v.eMotorState == NG_DEPLOYING || v.eMotorState == NG_STOWING || v.eMotorState == NG_ERROR) ? TRUE
                                                                                                          : FALSE;
     default:
       return e < PwrMnu_Count ? TRUE : FALSE;
   }
+}
+
+// In the task: from its own state.
+BOOLEAN bShown(POWER_KEY_MENU_ITEMS e) {
+  return bShownIn(MENU_VIEW{s.eActiveMenuItem, s.bPropMenuActive, s.eMotorState}, e);
 }
 
 POWER_KEY_MENU_ITEMS eFirstRow() {
@@ -593,6 +617,7 @@ void T_DISPLAY_vInit() {
                                               nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Screen Frame Buffer Pointer");
   }
+  vPublishMenuView();
   static const char* const s_apcPaletteText[] = {"Color Palette"};
   (void)H_DATABASE_bUpdateEverythingU32(SPAL, 1, P_DEFAULT, D_UNKNOWN, s_apcPaletteText, DB_NEVER_TIMES_OUT);
   (void)L_SEMA_Signal(SEMA_DISPINIT_COMPLETE);
@@ -654,6 +679,7 @@ void T_DISPLAY_vHandleMessage(GENERIC_MESSAGE* pMsg) {
     default:
       break;
   }
+  vPublishMenuView();
 }
 
 void T_DISPLAY_vMain() {
@@ -680,12 +706,13 @@ void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
   (void)psWindowSpec;
   if (u32Fetch(KEY_KVRP, 0) > 1) (void)H_DATABASE_bUpdateValueU32(KEY_KVRP, FALSE, P_NORMAL);
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
+  const MENU_VIEW view = sMenuView();
   POWER_KEY_MENU_ITEMS aeShown[PwrMnu_Count];
   S32 n = 0;
   S32 w = MIN_MENU_WIDTH;
   for (U32 i = 0; i < PwrMnu_Count; ++i) {
     const auto e = static_cast<POWER_KEY_MENU_ITEMS>(i);
-    if (!bShown(e)) continue;
+    if (!bShownIn(view, e)) continue;
     aeShown[n++] = e;
     char acValue[32];
     vValueText(e, acValue, sizeof acValue);
@@ -714,7 +741,7 @@ void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
   for (S32 i = 0; i < n; ++i) {
     const POWER_KEY_MENU_ITEMS e = aeShown[i];
     const S32 ry = y + 6 + (n - 1 - i) * ROW_HEIGHT;
-    const BOOLEAN bActive = e == s.eActiveMenuItem ? TRUE : FALSE;
+    const BOOLEAN bActive = e == view.eActiveMenuItem ? TRUE : FALSE;
     const POINT row{rx, ry};
     G_BOX_vDrawFilled(pBitmap, colour(bActive ? 64 : 65), &row, static_cast<U32>(rw), ROW_HEIGHT);
     // Rows are separated by a line along their top edge.

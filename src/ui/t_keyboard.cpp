@@ -4,8 +4,9 @@
 // it as messages, so the 13 owner lists are its own and need no lock. Each
 // list is ordered by usage, highest first, the newest first among equals; its
 // head owns the key. Every poll turns the key layer's events into
-// MSG_KEY_CHANGE (mailbox priority 1) for the owner alone, or a bad click for
-// a press nobody owns, then checks the holds of GO TO, POWER and VIEW.
+// MSG_KEY_CHANGE (mailbox priority 1) for the owner alone (a release also to
+// the task that got the press, when the key changed hands meanwhile), or a bad
+// click for a press nobody owns, then checks the holds of GO TO, POWER and VIEW.
 // Nothing is answered: registrations take effect in arrival order.
 #include "t_keyboard.h"
 
@@ -91,6 +92,16 @@ struct HOLD_STATE {
   KEY_STATE eViewLast = KEY_UP;
 };
 HOLD_STATE s_Hold;
+
+// The registration that got each key's last press, until its release. When
+// another task takes a held key (a menu opened over a held soft key), the
+// release still reaches the task that saw the press, so a hold it is timing
+// ends there instead of running out as if the key were still down.
+struct PRESS_OWNER {
+  KEY_USER user;
+  bool bHeld;
+};
+PRESS_OWNER s_aPressOwner[HKEY_NUM_KEYS] = {};
 
 std::atomic<U32> s_u32Polls{0};
 TIMER_INFO* s_pPollTimer = nullptr;
@@ -178,6 +189,15 @@ bool bWants(const KEY_USER& owner, KEY_STATE eState) {
   return owner.state == KEY_CHANGE || owner.state == eState;
 }
 
+// A release for the press's owner when the key changed hands since the press.
+void vReleaseToPressOwner(HKEY_ID hKey, const KEY_USER* pOwner, U32 u32Count, CURSOR_POSITION eCursor) {
+  PRESS_OWNER& p = s_aPressOwner[hKey];
+  if (!p.bHeld) return;
+  p.bHeld = false;
+  if (pOwner != nullptr && pOwner->mailbox == p.user.mailbox) return;
+  if (bWants(p.user, KEY_UP)) vSendKey(p.user, KEY_UP, u32Count, eCursor);
+}
+
 void vDispatch(HKEY_ID hKey, KEY_STATE eState, U32 u32Count, CURSOR_POSITION eCursor) {
   const U32 u32Now = H_KEYBOARD_u32Now();
   const bool bPress = eState == KEY_DOWN;
@@ -196,6 +216,13 @@ void vDispatch(HKEY_ID hKey, KEY_STATE eState, U32 u32Count, CURSOR_POSITION eCu
   }
 
   const KEY_USER* pOwner = *pCross(hKey)->pListHead;
+  if (hKey != HKEY_VIEW) {
+    if (bPress) {
+      s_aPressOwner[hKey].bHeld = false;
+    } else {
+      vReleaseToPressOwner(hKey, pOwner, u32Count, eCursor);
+    }
+  }
   if (pOwner == nullptr) {
     if (hKey == HKEY_VIEW) s_Hold.eViewLast = eState;
     if (bPress) (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
@@ -212,7 +239,9 @@ void vDispatch(HKEY_ID hKey, KEY_STATE eState, U32 u32Count, CURSOR_POSITION eCu
     s_Hold.eViewLast = KEY_UP;
     return;
   }
-  if (bWants(*pOwner, eState)) vSendKey(*pOwner, eState, u32Count, eCursor);
+  if (!bWants(*pOwner, eState)) return;
+  vSendKey(*pOwner, eState, u32Count, eCursor);
+  if (bPress) s_aPressOwner[hKey] = PRESS_OWNER{*pOwner, true};
 }
 
 void vGotoHold(U32 u32Now) {

@@ -105,6 +105,7 @@ BOOLEAN s_bReadoutMenuActivate;
 BOOLEAN s_bQuickConfigMenuDisplayed;
 BOOLEAN s_bActivatingMainMenu;
 BOOLEAN s_bLoopSelections;
+BOOLEAN s_bMenuKeysTaken;
 TIMER_INFO* s_pExitTimer;
 TICKS s_timer;
 U32 s_u32LastCursorDown;
@@ -142,6 +143,7 @@ void vRemoveMenus(BOOLEAN bWillPopNewMenu, U32 u32ReleaseMask, BOOLEAN bHoldExit
   (void)U_VIEW_bUnRegisterLayer(MAIN_MENU_LAYER);
   (void)U_VIEW_bUnRegisterLayer(EXPRESS_MENU_LAYER);
   (void)U_KEYBOARD_bUnregisterKeys(M_MENU, u32ReleaseMask);
+  s_bMenuKeysTaken = FALSE;
   // The hold-over timer belongs to the menu task, which alone handles its
   // expiry; a close requested from another thread gives EXIT up at once.
   if (bHoldExit && L_TASK_GetMyID() != MENUTASK) {
@@ -204,6 +206,10 @@ void T_MENU_vSetActiveMenu(ACTIVE_MENU eMenu) {
 }
 
 void T_MENU_vTakeMenuKeys(BOOLEAN bQuickMenu) {
+  // A second registration would outlive the one release at closing, and the
+  // keys would stay with the menu task after every menu is gone.
+  if (s_bMenuKeysTaken) return;
+  s_bMenuKeysTaken = TRUE;
   if (bQuickMenu) {
     (void)U_KEYBOARD_bRegisterKeys(M_MENU, MENU_QUICK_KEYS_MASK, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_CONTRAST);
   } else {
@@ -299,6 +305,7 @@ void T_MENU_vTestReset() {
   s_bShowMenuList = TRUE;
   s_bQuickConfigMenuDisplayed = FALSE;
   s_repeatActive = FALSE;
+  s_bMenuKeysTaken = FALSE;
 }
 
 void T_MENU_vHandleExitTimer() {

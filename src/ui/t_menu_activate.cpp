@@ -290,11 +290,19 @@ void T_MENU_vActivateSpecifiedHotMenu(U32 u32View) {
   s_bShowMenuList = TRUE;
   const S32 s32Slot = s32FindHotMenu(static_cast<LAYER_ID>(u32View), T_MENU_eCurrentSplit(), TRUE);
   if (s32Slot >= 0 && s_hotMenus[s32Slot].numMenuItems > 0) {
-    T_MENU_vTakeMenuKeys(FALSE);
+    if (bWasOpen && s_bMenuKeysTaken) {
+      // Only view and exit were given up: taking all again would leave the
+      // other keys registered twice.
+      (void)U_KEYBOARD_bRegisterKeys(M_MENU, MENU_VIEW_AND_EXIT_KEYS, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
+                                     REGISTER_MENU);
+    } else {
+      T_MENU_vTakeMenuKeys(FALSE);
+    }
     vOpenHotSlot(s32Slot);
   } else if (bWasOpen) {
     // Nothing to show: the menu keys go back to their owners.
     (void)U_KEYBOARD_bUnregisterKeys(M_MENU, MENU_KEYS_RELEASE_MASK | KEYMASK_EXIT);
+    s_bMenuKeysTaken = FALSE;
     T_MENU_vSetActiveMenu(NO_MENU);
   }
 }

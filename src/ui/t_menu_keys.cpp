@@ -301,22 +301,30 @@ void vCallChoice(MENU_ITEM* pRow) {
   if (a.pt2Function != nullptr && u < a.numberChoices && a.pt2Function[u] != nullptr) a.pt2Function[u]();
 }
 
+// A variable-step slider steps by its level (1, 5 or 10 in display units,
+// chosen from the value and the row's two levels), which may also bring a
+// held key's multiplier back to 1 near a level.
 BOOLEAN bStepSlider(MENU_ITEM* pRow, S32 s32Dir, U32 u32Count) {
   const M_SLIDER_PARAMETERS& sp = pRow->parameters.slider;
   DB_DATA_TYPE step = sp.stepValue;
-  if (pRow->control == M_SLIDER_VARIABLE_STEP && pRow->dataFormat != DF_FLOAT) {
-    U32 u32Inc = sp.stepValue.u32Val;
-    const float fVal = pRow->dataFormat == DF_UNSIGNED32 ? static_cast<float>(pRow->unitsValue.u32Val)
-                                                         : static_cast<float>(pRow->unitsValue.s32Val);
-    const STEP_LEVEL e = T_MENU_eGetStepLevel(fVal, sp.accelStep1.fVal, sp.accelStep2.fVal, &u32Inc,
+  U32 u32Multiplier = u32Steps(u32Count);
+  if (pRow->control == M_SLIDER_VARIABLE_STEP) {
+    const float fVal = pRow->dataFormat == DF_FLOAT         ? pRow->unitsValue.fVal
+                       : pRow->dataFormat == DF_UNSIGNED32 ? static_cast<float>(pRow->unitsValue.u32Val)
+                                                           : static_cast<float>(pRow->unitsValue.s32Val);
+    const STEP_LEVEL e = T_MENU_eGetStepLevel(fVal, sp.accelStep1.fVal, sp.accelStep2.fVal, &u32Multiplier,
                                               s32Dir > 0 ? TRUE : FALSE);
-    step.u32Val = u32Inc * static_cast<U32>(e);
+    step.RawData = 0;
+    if (pRow->dataFormat == DF_FLOAT) {
+      step.fVal = static_cast<float>(e);
+    } else {
+      step.u32Val = static_cast<U32>(e);  // the same bits for a signed step
+    }
   }
-  const U32 u32Steps_ = u32Steps(u32Count);
   return s32Dir > 0 ? T_MENU_bIncrementValue(pRow->DataType, &pRow->value, &pRow->unitsValue, pRow->dataFormat,
-                                             pRow->units, sp.maxValue, step, u32Steps_)
+                                             pRow->units, sp.maxValue, step, u32Multiplier)
                     : T_MENU_bDecrementValue(pRow->DataType, &pRow->value, &pRow->unitsValue, pRow->dataFormat,
-                                             pRow->units, sp.minValue, step, u32Steps_);
+                                             pRow->units, sp.minValue, step, u32Multiplier);
 }
 
 BOOLEAN bStepRanged(MENU_ITEM* pRow, S32 s32Dir, U32 u32Count, DB_DATA_TYPE minV, DB_DATA_TYPE maxV,

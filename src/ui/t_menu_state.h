@@ -150,6 +150,9 @@ extern BOOLEAN s_bReadoutMenuActivate;
 extern BOOLEAN s_bQuickConfigMenuDisplayed;
 extern BOOLEAN s_bActivatingMainMenu;
 extern BOOLEAN s_bLoopSelections;
+// The menu keys and the cursor are registered for the menu task (once, however
+// many menus open over each other).
+extern BOOLEAN s_bMenuKeysTaken;
 extern TIMER_INFO* s_pExitTimer;
 extern TICKS s_timer;
 extern U32 s_u32LastCursorDown;
@@ -158,7 +161,8 @@ extern S32 s_s32MainMenuOffset;
 // Helpers shared by the menu task's modules.
 // Writes the open kind to s_activeMenu and CMNU (priority 2).
 void T_MENU_vSetActiveMenu(ACTIVE_MENU eMenu);
-// Takes the menu keys and the cursor (the quick-configuration set for the quick menu).
+// Takes the menu keys and the cursor (the quick-configuration set for the quick
+// menu), unless an open menu holds them already.
 void T_MENU_vTakeMenuKeys(BOOLEAN bQuickMenu);
 // The current user level (CUSR); M_ADVANCED when it cannot be read.
 [[nodiscard]] U32 T_MENU_u32UserLevel();

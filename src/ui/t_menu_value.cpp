@@ -144,6 +144,11 @@ void vUpdateRanged(MENU_ITEM* p, BOOLEAN bForceUpdate) {
     pRow = pFindLimits(f.pLimits, p->units, &s32Row, &bMatched);
   }
   if (pRow == nullptr) return;  // no limits: nothing to show
+  // The step levels of a variable-step slider, as floats whatever the format.
+  if (f.pLevels != nullptr && f.pAccel1 != nullptr) {
+    *f.pAccel1 = dbFloat(f.pLevels[s32Row].fStep1);
+    *f.pAccel2 = dbFloat(f.pLevels[s32Row].fStep2);
+  }
   const char* pcSuffix = (f.suffix == nullptr || bHidden) ? "" : T_MENU_pcPhrase(f.suffix);
   const char* pcUnits = pcUnitText(p->units);
   const BOOLEAN bConvert = (p->units != U_NONE) ? TRUE : FALSE;
@@ -157,10 +162,6 @@ void vUpdateRanged(MENU_ITEM* p, BOOLEAN bForceUpdate) {
     *f.pMax = dbFloat(pRow->fMaximum);
     *f.pStep = dbFloat(pRow->fIncrement);
     *f.pu8Precision = T_MENU_u8FindPrecision(pRow->fIncrement);
-    if (f.pLevels != nullptr && f.pAccel1 != nullptr) {
-      *f.pAccel1 = dbFloat(f.pLevels[s32Row].fStep1);
-      *f.pAccel2 = dbFloat(f.pLevels[s32Row].fStep2);
-    }
     U_MENU_vPrecisionFormat(f.pcMaxString, pRow->fMaximum, *f.pu8Precision);
     U_MENU_vPrecisionFormat(f.pcMinString, pRow->fMinimum, *f.pu8Precision);
     if (p->unitsValue.fVal <= pRow->fMinimum) {

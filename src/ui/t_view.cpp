@@ -35,13 +35,13 @@
 #include "runtime/l_task.h"
 #include "runtime/l_timer.h"
 #include "runtime/runtime_error.h"
-#include "t_info_standin.h"
 #include "t_view_list.h"
 #include "ui/g_bmp.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
 #include "ui/g_icon.h"
 #include "ui/g_line.h"
+#include "ui/t_info.h"
 
 namespace {
 

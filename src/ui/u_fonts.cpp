@@ -6,8 +6,8 @@
 #include "g_fonts.h"
 #include "g_truetype.h"
 
-const FONT_DEF* std_11x14_font_def_ptr = &tolvex_11x14_font_def;
-const FONT_DEF* std_16x17_font_def_ptr = &tolvex_16x17_font_def;
+std::atomic<const FONT_DEF*> std_11x14_font_def_ptr{&tolvex_11x14_font_def};
+std::atomic<const FONT_DEF*> std_16x17_font_def_ptr{&tolvex_16x17_font_def};
 
 void U_FONTS_vSelectFontSet(LANGUAGE lang) {
   const FONT_SET eSet = static_cast<U32>(lang) < NUMBER_OF_LANGUAGES ? g_eFontSet[lang] : FONT_SET_1;

@@ -100,8 +100,22 @@ TEST_F(Backlight, SetupWritesTheLevelAndSubscribes) {
   H_MEMORY_vDumpMail(&p->Header.msghdr);
 }
 
-TEST_F(Backlight, SetupWithoutFileWritesNothing) {
-  std::filesystem::remove_all(std::filesystem::path(m_sFile).parent_path());
+// On a PC nothing provides the driver's folder: the set-up makes it under the
+// host root, so level changes reach the brightness file.
+TEST_F(Backlight, SetupMakesTheBrightnessFolderUnderTheHostRoot) {
+  std::filesystem::remove_all(m_sRoot + "/sys");
+  H_BACKLIGHT_vSetup(M_DISPLAY);
+  EXPECT_EQ(u32Level(), 10u);
+  EXPECT_EQ(sRead(), "0 0");
+  H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_5);
+  EXPECT_EQ(sRead(), "45 45");
+}
+
+// A folder that cannot be made (a file in its place) leaves the level in the
+// settings only.
+TEST_F(Backlight, SetupWithoutAFolderWritesNothing) {
+  std::filesystem::remove_all(m_sRoot + "/sys");
+  std::ofstream(m_sRoot + "/sys") << "not a folder";
   H_BACKLIGHT_vSetup(M_DISPLAY);
   EXPECT_EQ(u32Level(), 10u);
   EXPECT_FALSE(std::filesystem::exists(m_sFile));

@@ -51,7 +51,10 @@ int nFindText(const std::vector<std::string>& v, const std::string& s) {
 
 TEST(Boot, EarlyTasksFirstThenTheRemaining45InOrder) {
   const std::string sDir = TEST_sTempDir();
-  const CHILD_RESULT r = TEST_RunTolvex({}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir}, 20000, 1500, SIGTERM);
+  // Stopped once the last task has started, so a loaded machine cannot cut
+  // the boot short.
+  const CHILD_RESULT r = TEST_RunTolvexUntil({}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir},
+                                             "MAINTHREAD start BTREMOTETASK", 300, SIGTERM);
   EXPECT_EQ(r.nStatus, 2);
   const auto v = lines(r.sStdout);
   const int nInit = nFindText(v, "start-up task initialised");

@@ -50,6 +50,7 @@ class Coproc : public ::testing::Test {
     s_u32Now = 1000;
     H_COPROC_vSetClock(u32FakeNow);
     H_COPROC_vSetMaxBackoff(20);
+    H_SONARDEV_vReset();
     H_SONARDEV_vSetListenNanosPerSample(0);
   }
 };
@@ -80,10 +81,16 @@ TEST_F(Coproc, BlockReadGivesTheSampleCountAndPublishesTheReadings) {
   EXPECT_EQ(Key("AD02"), 200u << 6);
   EXPECT_EQ(Key("AD05"), 1023u << 6);
   // Sequence 2 runs next, its counts capped at 50 noise and 55,000 echo
-  // samples: the largest block fills the whole buffer.
+  // samples: the largest block fills the whole buffer, and the echoed
+  // sequence carries the counts that were produced.
   EXPECT_EQ(H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC),
             H_COPROC_BLOCK_SIZE - 6);
-  EXPECT_EQ(0, memcmp(gpu8NonCachedDataBlock + 4, p.data() + TX_SEQUENCE_SIZE, TX_SEQUENCE_SIZE));
+  std::vector<U8> echoed(p.begin() + TX_SEQUENCE_SIZE, p.begin() + 2 * TX_SEQUENCE_SIZE);
+  echoed[TX_SEQUENCE_SAMPLES] = 55000 & 0xFF;
+  echoed[TX_SEQUENCE_SAMPLES + 1] = 55000 >> 8;
+  echoed[TX_SEQUENCE_NOISE_SAMPLES] = 50;
+  echoed[TX_SEQUENCE_NOISE_SAMPLES + 1] = 0;
+  EXPECT_EQ(0, memcmp(gpu8NonCachedDataBlock + 4, echoed.data(), TX_SEQUENCE_SIZE));
 }
 
 TEST_F(Coproc, ReadingsArePublishedAtMostEvery500Ms) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -125,6 +126,42 @@ TEST_F(DdSd, WholeDeviceAndReadOnlyMedia) {
     EXPECT_FALSE(bVisible(0, "x.dat")) << c.pcWhat;
     ASSERT_TRUE(H_SDCARD_bRemove(0));
   }
+}
+
+// A node file naming its folder by a relative path, or a folder that is not
+// there, is refused with a log line; the slot is never mounted empty.
+TEST_F(DdSd, CardFolderThatCannotBeFoundIsRefusedWithALogLine) {
+  const std::string sFolder = sCard("x.dat");
+  const std::string sRelative = std::filesystem::relative(sFolder).string();
+  ASSERT_EQ(sRelative[0] == '/', false);
+  struct Case {
+    std::string sFolder;
+    const char* pcLog;
+  };
+  const Case aCases[] = {{sRelative, "is not an absolute path"},
+                         {"card", "is not an absolute path"},
+                         {sFolder + "/x.dat", "is not a folder"},
+                         {sFolder + "/gone", "is not a folder"}};
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.sFolder);
+    const H_SDCARD_CARD card{c.sFolder.c_str(), TRUE, TRUE, FALSE, nullptr, nullptr};
+    ASSERT_TRUE(H_SDCARD_bInsert(0, &card));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(DD_SD_bInitCard(0));
+    const std::string sLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sLog.find(c.pcLog), std::string::npos) << sLog;
+    EXPECT_EQ(DD_SD_eReadCardType(0), NO_CARD_PRESENT);
+    struct stat st;
+    EXPECT_FALSE(lstat((m_sRoot + "/mnt/mmc0").c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << "no mount";
+    DD_SD_vUmount(0);
+    ASSERT_TRUE(H_SDCARD_bRemove(0));
+  }
+  // The same card by its absolute path mounts.
+  const H_SDCARD_CARD card{sFolder.c_str(), TRUE, TRUE, FALSE, nullptr, nullptr};
+  ASSERT_TRUE(H_SDCARD_bInsert(0, &card));
+  EXPECT_TRUE(DD_SD_bInitCard(0));
+  EXPECT_TRUE(bVisible(0, "x.dat"));
+  DD_SD_vUmount(0);
 }
 
 TEST_F(DdSd, MissingSysfsAndBadCidAreHandled) {

@@ -30,7 +30,17 @@ std::vector<S32> ToneFrequencies() {
   return v;
 }
 
-TEST(Buzzer, StartAndStopAppearInTheToneLog) {
+// Each buzzer test starts from an empty tone log.
+class Buzzer : public ::testing::Test {
+ protected:
+  void SetUp() override { H_BUZZERDEV_vResetLog(); }
+  void TearDown() override {
+    H_TONE_vStopTone();
+    H_BUZZERDEV_vResetLog();
+  }
+};
+
+TEST_F(Buzzer, StartAndStopAppearInTheToneLog) {
   H_TONE_vInit();
   H_TONE_vStopTone();  // nothing open: nothing logged
   H_TONE_vStartTone(440.7f);
@@ -44,7 +54,7 @@ TEST(Buzzer, StartAndStopAppearInTheToneLog) {
   for (size_t i = 1; i < log.size(); ++i) EXPECT_GE(log[i].u32Millis, log[i - 1].u32Millis);
 }
 
-TEST(Buzzer, OlderDeviceNameAndNoDevice) {
+TEST_F(Buzzer, OlderDeviceNameAndNoDevice) {
   H_BUZZERDEV_vSetPresent(FALSE, TRUE);
   H_TONE_vStartTone(1000.0f);
   H_TONE_vStopTone();
@@ -55,7 +65,26 @@ TEST(Buzzer, OlderDeviceNameAndNoDevice) {
   EXPECT_EQ(ToneLog().size(), 2u) << "no device: nothing sounds";
 }
 
-TEST(Buzzer, NotoneSilencesIt) {
+// A unit that clicks for days keeps only the newest tones, oldest first.
+TEST_F(Buzzer, ToneLogKeepsABoundedHistory) {
+  const size_t nTones = H_BUZZERDEV_LOG_SIZE;  // twice as many entries: a start and a stop each
+  for (size_t i = 0; i < nTones; ++i) {
+    H_TONE_vStartTone(static_cast<float>(100 + i));
+    H_TONE_vStopTone();
+  }
+  std::vector<TONE_LOG_ENTRY> v(H_BUZZERDEV_LOG_SIZE + 10);
+  ASSERT_EQ(H_BUZZERDEV_nGetLog(v.data(), v.size()), H_BUZZERDEV_LOG_SIZE);
+  v.resize(H_BUZZERDEV_LOG_SIZE);
+  EXPECT_EQ(v.front().s32Frequency, static_cast<S32>(100 + nTones / 2));
+  EXPECT_EQ(v[v.size() - 2].s32Frequency, static_cast<S32>(100 + nTones - 1));
+  EXPECT_EQ(v.back().s32Frequency, H_BUZZERDEV_STOP);
+  for (size_t i = 1; i < v.size(); ++i) ASSERT_GE(v[i].u32Millis, v[i - 1].u32Millis) << i;
+  TONE_LOG_ENTRY a[3];
+  EXPECT_EQ(H_BUZZERDEV_nGetLog(a, 3), H_BUZZERDEV_LOG_SIZE) << "a short copy still reports what is kept";
+  EXPECT_EQ(a[0].s32Frequency, v[0].s32Frequency);
+}
+
+TEST_F(Buzzer, NotoneSilencesIt) {
   opt_notone = TRUE;
   H_TONE_vStartTone(500.0f);
   H_TONE_vStopTone();

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <atomic>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/dd_lcd.h"
@@ -276,6 +278,25 @@ TEST(Display, PngSinkWritesTheComposedPictureAndPicturesCopiedInPlace) {
   }
   EXPECT_EQ(corners, (std::vector<int>{0, 255, 0, 0, 255, 0}));
   unsetenv("TOLVEX_DISPLAY");
+}
+
+// The display task asks whether the TV is on while modes are switched: an
+// "off" request never shows the TV on, not even for a moment.
+TEST(Display, TvStateReadWhileModesChangeNeverShowsAnOffRequestAsOn) {
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nOn{0}, nReads{0};
+  std::thread reader([&] {
+    while (!bStop.load()) {
+      if (DD_LCD_bTvIsOn()) ++nOn;
+      ++nReads;
+    }
+  });
+  while (nReads.load() == 0) std::this_thread::yield();
+  for (int i = 0; i < 300; ++i) H_DISPLAY_vChangeVideoOutMode(i & 1 ? M_VIDEO_MODE_LCD : static_cast<VIDEO_MODE>(9));
+  bStop = true;
+  reader.join();
+  EXPECT_EQ(nOn.load(), 0);
+  EXPECT_FALSE(DD_LCD_bTvIsOn());
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/host/h_hostpath.h"
+#include "test_support.h"
 
 TEST(HostPath, ResolvesUnderRootOrAsIs) {
   struct Case {
@@ -43,4 +46,18 @@ TEST(HostPath, RefusesWhatDoesNotFit) {
   EXPECT_EQ(H_HOSTPATH_pcResolve(nullptr, acOut, sizeof acOut), nullptr);
   EXPECT_EQ(H_HOSTPATH_pcResolve("/x", nullptr, 4), nullptr);
   unsetenv("TOLVEX_HOST_ROOT");
+}
+
+TEST(HostPath, ParentFoldersAreMadeUnderARootOnly) {
+  const std::string sRoot = TEST_sTempDir();
+  setenv("TOLVEX_HOST_ROOT", sRoot.c_str(), 1);
+  EXPECT_TRUE(H_HOSTPATH_bMakeParentFolders("/sys/devices/x/brightness"));
+  EXPECT_TRUE(std::filesystem::is_directory(sRoot + "/sys/devices/x"));
+  EXPECT_FALSE(std::filesystem::exists(sRoot + "/sys/devices/x/brightness"));
+  unsetenv("TOLVEX_HOST_ROOT");
+  // Without a root the board's own folders are used as they are, never made.
+  const std::string sBoardPath = sRoot + "/board/dev/node";
+  EXPECT_FALSE(H_HOSTPATH_bMakeParentFolders(sBoardPath.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(sRoot + "/board"));
+  EXPECT_TRUE(H_HOSTPATH_bMakeParentFolders("/tmp/anything"));
 }

@@ -8,9 +8,11 @@
 // then look at every tests/platform/golden/*.png and commit them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_png.h"
@@ -91,7 +93,7 @@ class StartupScreens : public ::testing::Test {
 
 TEST_F(StartupScreens, GoldenSplash) {
   const char acText[] = "Property of J. Angler\x03\x03Lake Vesi, slip 14";
-  memcpy(g_sStartupScreen.personalString, acText, sizeof acText);
+  T_STARTUP_vSetPersonalString(acText);
   T_STARTUP_vDrawSplash(m_p);
   check("splash");
 }
@@ -204,6 +206,42 @@ TEST_F(StartupScreens, SerialNumberNeedsSedu) {
   set(MAKE_FCID("SENU"), 1234);
   T_STARTUP_vFormatSerialNumber(ac, sizeof ac);
   EXPECT_STREQ(ac, "3091234");
+}
+
+// The view task draws the start-up screens while the start-up task changes
+// their state: the personalisation text is always read whole, old or new.
+TEST_F(StartupScreens, StateChangedWhileTheScreensAreDrawn) {
+  static const char acOld[] = "Property of J. Angler";
+  static const char acNew[] = "Lake Vesi, slip 14\x03" "Call 555 0100";
+  T_STARTUP_vSetPersonalString(acOld);
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nTorn{0}, nDraws{0};
+  std::thread view([&] {
+    BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
+    char acText[STARTUP_PERSONAL_BYTES + 1];
+    while (!bStop.load()) {
+      T_STARTUP_vCopyPersonalString(acText);
+      if (strcmp(acText, acOld) != 0 && strcmp(acText, acNew) != 0) ++nTorn;
+      T_STARTUP_vDrawSplash(p);
+      T_STARTUP_vDrawStartupMenu(p);
+      ++nDraws;
+    }
+    G_BUFFERS_vFreeFullScreenBitmap(p);
+  });
+  // Change while the view draws: from its first frame until it has drawn 20 more.
+  while (nDraws.load() == 0) std::this_thread::yield();
+  const int nFrom = nDraws.load();
+  for (int i = 0; i < 2000 || nDraws.load() < nFrom + 20; ++i) {
+    T_STARTUP_vSetPersonalString(i & 1 ? acOld : acNew);
+    g_sStartupScreen.s32MenuLine = i % STARTUP_MENU_ROWS_OFFERED;
+    g_sStartupScreen.bTransducerConnected = (i & 2) ? TRUE : FALSE;
+  }
+  bStop = true;
+  view.join();
+  EXPECT_EQ(nTorn.load(), 0);
+  T_STARTUP_vSetPersonalString("");
+  g_sStartupScreen.s32MenuLine = 0;
+  g_sStartupScreen.bTransducerConnected = TRUE;
 }
 
 }  // namespace

@@ -167,6 +167,9 @@ TEST_F(StartupTask, InitialisesThenSplashTimesOutIntoTheDisclaimerAndAKeyStartsT
   EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_KEYB, CMD_ID_REGISTER_FOR_KEYS) == 1; }));
   // The four tabs of the main menu; the model's rows go to the menu task too.
   EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_MENU, CMD_ID_REGISTER_MENU_TAB) == 4; }));
+  // The self-test view and the readouts beside it.
+  EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, DIAGNOSTIC_SELF_TEST) == 1; }));
+  EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, INFO_SELF_TEST_LAYER) == 1; }));
   // No key: the splash ends and the disclaimer waits.
   ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_CVEW) == 3u; }));
   EXPECT_EQ(m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, STARTUP_CHART_DISCLAIMER), 1);

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/host/h_mvnstore.h"
 #include "platform/u_movinand.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -337,6 +339,41 @@ TEST_F(Movinand, CompareImageWithTheStorage) {
   g_rec = RECORD{};
   ASSERT_TRUE(U_MOVINAND_bUpdateMoviNAND(0));
   EXPECT_EQ(g_rec.progress.back(), "ERROR: File data mismatch on compare image " + sCard("m.img"));
+}
+
+// Map images are larger than 4 GiB: their sizes are taken in 64 bits, so a
+// copy or compare goes to their end instead of stopping after the first block
+// that a size cut to 32 bits (here 5 bytes) would allow.
+TEST_F(Movinand, ImagesLargerThanFourGibibytesAreHandledWhole) {
+  constexpr off_t LARGE = (off_t{1} << 32) + 5;
+  const std::vector<char> head = aPattern(1024 * 1024, 6);
+  vWrite(sCard("big.img"), head);
+  ASSERT_EQ(truncate(sCard("big.img").c_str(), LARGE), 0);  // sparse beyond the first block
+
+  // A copy into a storage of 3 MiB runs out of room: reported, no signature.
+  H_MVNSTORE_vSetCapacity(3 * 1024 * 1024);
+  vScript("big.img", "copy", MOVINAND_SIGNATURE_ZEV);
+  ASSERT_TRUE(U_MOVINAND_bUpdateMoviNAND(0));
+  H_MVNSTORE_vSetCapacity(0);
+  EXPECT_EQ(g_rec.progress.back(), "ERROR: Write failed on image copy from " + sCard("big.img"));
+  EXPECT_FALSE(std::filesystem::exists(sBase("movinand.sig")));
+
+  // A storage holding only the first block is not equal to the image.
+  vWrite(sStore(), head);
+  vWrite(sBase("movinand.sig"), std::string("SIG_E"));
+  vScript("big.img", "COMPARE", "SIG_E");
+  g_rec = RECORD{};
+  ASSERT_TRUE(U_MOVINAND_bUpdateMoviNAND(0));
+  EXPECT_EQ(g_rec.progress.back(), "ERROR: File data mismatch on compare image " + sCard("big.img"));
+
+  // A file of the folder compare: 4 GiB + 5 bytes against 5 bytes.
+  mkdir(sCard("dist").c_str(), 0755);
+  ASSERT_EQ(rename(sCard("big.img").c_str(), sCard("dist/big.dat").c_str()), 0);
+  vWrite(sBase("big.dat"), std::vector<char>(head.begin(), head.begin() + 5));
+  vScript("dist", "compare", "SIG_E");
+  g_rec = RECORD{};
+  ASSERT_TRUE(U_MOVINAND_bUpdateMoviNAND(0));
+  EXPECT_EQ(g_rec.progress.back(), "ERROR: File size mismatch on compare big.dat");
 }
 
 TEST_F(Movinand, ImageEndsAtTheSignatureSlot) {

@@ -2,12 +2,14 @@
 // reception into the ring with the owner woken, sending, speeds, raw mode,
 // direction modes, a full ring, the read-only port and closing.
 #include <gtest/gtest.h>
+
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -263,6 +265,31 @@ TEST_F(UartTest, MissingDeviceLeavesThePortClosed) {
   (void)Line("/dev/ttySC1");
   (void)H_UART_u32Setup(3, 4800, FALSE);
   EXPECT_GT(DD_UART_nHandle(3), 0);
+}
+
+// Other tasks ask whether a port's reader runs while it ends by itself (the
+// line went away) and while the port is set up again.
+TEST_F(UartTest, ReaderStateIsReadWhileTheReaderComesAndGoes) {
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nReads{0};
+  std::thread watcher([&] {
+    while (!bStop.load() || nReads.load() < 100) {
+      (void)DD_UART_bReaderRunning(0);
+      ++nReads;
+    }
+  });
+  for (int i = 0; i < 5; ++i) {
+    (void)unlink((root + "/dev/ttyS0").c_str());
+    (void)Line("/dev/ttyS0");
+    (void)H_UART_u32Setup(0, 9600, FALSE);
+    ASSERT_TRUE(DD_UART_bReaderRunning(0));
+    for (int& fd : fds) close(fd), fd = -1;  // the line goes away: the reader ends itself
+    fds.clear();
+    EXPECT_TRUE(WaitFor([] { return DD_UART_bReaderRunning(0) == FALSE; }));
+    H_UART_vShutdown(0);
+  }
+  bStop = true;
+  watcher.join();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "gmsg_net_util.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
@@ -14,6 +17,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/t_gmsg.h"
 #include "test_support.h"
@@ -203,11 +207,179 @@ U32 NET_u32Ip(const std::string& s) {
   return a.s_addr;
 }
 
+namespace {
+
+// A start's details outlive it (one record per task, reused by the next
+// start): a task ended from outside frees nothing on its way, and the task
+// may still be leaving set_value when its starter goes on.
+struct RECORDED_START {
+  std::atomic<pid_t> tid{0};
+  void (*pfEntry)() = nullptr;
+  std::promise<void> started;
+};
+RECORDED_START s_GmsgStart, s_SocketStart;
+
+void vRecordedEntry(void* pv) {
+  auto* pStart = static_cast<RECORDED_START*>(pv);
+  pStart->tid = static_cast<pid_t>(syscall(SYS_gettid));
+  void (*pfEntry)() = pStart->pfEntry;
+  pStart->started.set_value();
+  pfEntry();
+}
+
+void vStartRecorded(TASK sTask, RECORDED_START* pStart, void (*pfEntry)()) {
+  pStart->pfEntry = pfEntry;
+  pStart->started = std::promise<void>();
+  std::future<void> started = pStart->started.get_future();
+  ASSERT_EQ(L_TASK_StartEntry(sTask, vRecordedEntry, pStart), 0);
+  started.wait();
+}
+
+}  // namespace
+
+void NET_vStartGmsgTask(void (*pfEntry)()) {
+  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
+  if (!L_TASK_bIsRunning(GMSGTASK)) vStartRecorded(GMSGTASK, &s_GmsgStart, pfEntry);
+}
+
 void NET_vStartGmsg(const std::string& sAddress) {
   setenv("TOLVEX_NET_ADDR", sAddress.c_str(), 1);
-  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
-  TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
-  (void)L_TASK_Start(GMSGSOCKETTASK);
+  NET_vStartGmsgTask(T_GMSG_vRun);
+  if (!L_TASK_bIsRunning(GMSGSOCKETTASK)) vStartRecorded(GMSGSOCKETTASK, &s_SocketStart, T_GMSG_vSocketMain);
+}
+
+namespace {
+
+// Takes every message of a mailbox, giving GMSG receives and sends back.
+void vDrain(MBOX Mailbox) {
+  while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(Mailbox))) {
+    if (pMsg->Cmd == CMD_ID_GMSG_RECEIVE) (void)U_GMSG_bSkipReceive(reinterpret_cast<MSG_GMSG_RECEIVE*>(pMsg));
+    if (pMsg->Cmd == CMD_ID_GMSG_SEND) (void)GMSG_bFree(&reinterpret_cast<MSG_GMSG_SEND*>(pMsg)->MsgInfo);
+    if (pMsg->Cmd == CMD_ID_SUDP_OUT_SEND) H_MEMORY_vFree(reinterpret_cast<MSG_SUDP_OUT_SEND*>(pMsg)->ucpMessage);
+    H_MEMORY_vDumpMail(&pMsg->msghdr);
+  }
+}
+
+bool bWaitUntil(const std::function<bool()>& pred, int nMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void vEnd(TASK sTask, SEMA sIdle, const std::atomic<pid_t>& tid) {
+  if (!L_TASK_bIsRunning(sTask)) return;
+  EXPECT_TRUE(bWaitUntil([=] { return L_SEMA_GetWaitingTaskID(sIdle) == sTask; }, 5000)) << sTask;
+  (void)L_TASK_Terminate(sTask);
+  const std::string sThread = "/proc/self/task/" + std::to_string(tid.load());
+  EXPECT_TRUE(bWaitUntil([&] { return access(sThread.c_str(), F_OK) != 0; }, 5000)) << sTask;
+}
+
+}  // namespace
+
+void NET_vStopGmsg() {
+  const MBOX aTest[] = {M_NAV, M_NMEA, M_SUDPOUT};
+  if (L_TASK_bIsRunning(GMSGTASK)) {
+    auto* pShutdown = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+    memset(pShutdown, 0, sizeof *pShutdown);
+    pShutdown->Cmd = CMD_ID_SHUTDOWN;
+    EXPECT_EQ(L_MBOX_SendWait(M_GMSG, pShutdown, 3, SEMA_GMSG_TEST), 0);
+    H_MEMORY_vFree(pShutdown);
+  }
+  // A registration with messages still outstanding goes when they are given
+  // back; the socket task may be finishing a round that forwards more.
+  EXPECT_TRUE(bWaitUntil(
+      [&] {
+        for (MBOX m : aTest) vDrain(m);
+        return U_GMSG_pFindMailboxNodeById(M_NAV) == nullptr && U_GMSG_pFindMailboxNodeById(M_NMEA) == nullptr;
+      },
+      5000));
+  // Each task is ended only once it is back in its idle wait (after the
+  // shutdown nothing signals it): a task ended elsewhere would go on waiting
+  // as an unknown thread. The next test starts it again once its thread is gone.
+  vEnd(GMSGTASK, SEMA_MBOX_GMSG, s_GmsgStart.tid);
+  vEnd(GMSGSOCKETTASK, SEMA_GMSG_SELECT, s_SocketStart.tid);
+  vDrain(M_GMSG);
+  // Signals nobody took any more (wake-ups of the ended socket task and so on).
+  const SEMA aSemas[] = {SEMA_MBOX_GMSG, SEMA_TIMER_GMSG, SEMA_GMSG_SELECT, SEMA_GMSG_TEST, SEMA_GMSG_NAV, SEMA_GMSG_NMEA, 0};
+  (void)L_SEMA_SetPendingMultiple(aSemas);
+  s_subscribers.clear();
+  std::lock_guard<std::mutex> g(NET_Log().m);
+  NET_Log().events.clear();
+}
+
+int NET_nOpenDescriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (const dirent* e = readdir(d)) n += e->d_name[0] != '.' ? 1 : 0;
+    closedir(d);
+    --n;  // the listing's own descriptor
+  }
+  return n;
+}
+
+void NET_vRunScenario(TASK t, std::function<void()> fn, int nMs) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> f = done->get_future();
+  TEST_vRunAsTask(t, [fn, done] {
+    fn();
+    done->set_value();
+  });
+  ASSERT_EQ(f.wait_for(std::chrono::milliseconds(nMs)), std::future_status::ready);
+}
+
+NET_DESCRIPTOR_LIMIT::NET_DESCRIPTOR_LIMIT(rlim_t nWanted) {
+  if (getrlimit(RLIMIT_NOFILE, &m_old) != 0) return;
+  if (m_old.rlim_cur >= nWanted) {
+    m_bOk = true;
+    return;
+  }
+  if (m_old.rlim_max < nWanted) return;
+  struct rlimit raised = m_old;
+  raised.rlim_cur = nWanted;
+  m_bOk = setrlimit(RLIMIT_NOFILE, &raised) == 0;
+}
+
+NET_DESCRIPTOR_LIMIT::~NET_DESCRIPTOR_LIMIT() { (void)setrlimit(RLIMIT_NOFILE, &m_old); }
+
+bool NET_SERVER::Start(TASK sTask, MBOX Mailbox, MUTEX Resource, SEMA Sema, U16 u16Port) {
+  auto ready = std::make_shared<std::promise<bool>>();
+  auto done = std::make_shared<std::promise<void>>();
+  m_done = done->get_future();
+  m_bStarted = true;
+  m_nPhase = 0;
+  TEST_vRunAsTask(sTask, [this, ready, done, Mailbox, Resource, Sema, u16Port] {
+    const bool bOk = U_GMSG_bRegisterMailbox(Mailbox, Resource, Sema, g_NetTestTable, u16Port);
+    ready->set_value(bOk);
+    while (m_nPhase != 3) {
+      NET_vServe(Mailbox, 50);
+      int nUnregister = 1;
+      if (m_nPhase.compare_exchange_strong(nUnregister, 2)) {
+        EXPECT_TRUE(U_GMSG_bUnregisterMailbox(Mailbox));
+      }
+    }
+    done->set_value();
+  });
+  return ready->get_future().get();
+}
+
+void NET_SERVER::Unregister() {
+  m_nPhase = 1;
+  EXPECT_TRUE(bWaitUntil([this] { return m_nPhase == 2; }, 5000));
+}
+
+void NET_SERVER::Stop() {
+  if (!m_bStarted) return;
+  m_bStarted = false;
+  m_nPhase = 3;
+  EXPECT_EQ(m_done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+void NetTest::TearDown() {
+  server.Stop();
+  NET_vStopGmsg();
 }
 
 void NET_vServe(MBOX Mailbox, int nMs, const std::function<bool()>& stop) {

@@ -3,8 +3,13 @@
 // records what reaches its dispatch table.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,8 +54,32 @@ struct NET_LOG {
 // that tests running side by side never share an address.
 std::string NET_sLoopbackAddress(int nUnit);
 U32 NET_u32Ip(const std::string& s);
-// Sets the unit address and starts the GMSG task and the socket task.
+// Sets the unit address and starts the GMSG task (anew after NET_vStopGmsg)
+// and the socket task (once per process: it idles while nothing is registered).
 void NET_vStartGmsg(const std::string& sAddress);
+// Starts only the GMSG task, with the given entry, unless it runs already.
+void NET_vStartGmsgTask(void (*pfEntry)());
+// Undoes a test's traffic: shuts the GMSG task down (every registration and
+// connection closes), gives back what the test mailboxes still hold, ends
+// the GMSG task and clears the log. Call it once the test's tasks have ended.
+void NET_vStopGmsg();
+// Open descriptors of this process.
+int NET_nOpenDescriptors();
+// Runs fn in table task t and waits for it to end (bounded).
+void NET_vRunScenario(TASK t, std::function<void()> fn, int nMs = 20000);
+
+// Raises the soft limit of open descriptors to at least nWanted for the life
+// of the object, and puts the old limit back.
+class NET_DESCRIPTOR_LIMIT {
+ public:
+  explicit NET_DESCRIPTOR_LIMIT(rlim_t nWanted);
+  ~NET_DESCRIPTOR_LIMIT();
+  bool bOk() const { return m_bOk; }
+
+ private:
+  struct rlimit m_old {};
+  bool m_bOk = false;
+};
 // Table of a test service: answers a NAV body with a = 1 by {a + 10, b + 10},
 // leaves a = 2 unanswered, refuses a = 3; records replies and statuses. It
 // also serves the unit's settings (U32 values) to remote clients: fetch,
@@ -61,3 +90,29 @@ NET_LOG& NET_Log();
 // Takes every message of the mailbox for nMs (or until stop() holds), handing
 // GMSG receives back and recording disconnect notices.
 void NET_vServe(MBOX Mailbox, int nMs, const std::function<bool()>& stop = nullptr);
+
+// A test service in its own table task: registers a mailbox with
+// g_NetTestTable and serves it until Stop(). Unregister() takes the
+// registration away while the task keeps serving.
+class NET_SERVER {
+ public:
+  // FALSE when the registration failed.
+  bool Start(TASK sTask, MBOX Mailbox, MUTEX Resource, SEMA Sema, U16 u16Port);
+  void Unregister();
+  // Ends the task (bounded); idempotent.
+  void Stop();
+  ~NET_SERVER() { Stop(); }
+
+ private:
+  std::atomic<int> m_nPhase{0};  // 0 serving, 1 unregister, 2 unregistered, 3 end
+  std::future<void> m_done;
+  bool m_bStarted = false;
+};
+
+// Fixture of the tests that run the GMSG tasks: whatever the test started is
+// undone at its end, so the binary also passes run whole.
+class NetTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+  NET_SERVER server;
+};

@@ -29,69 +29,54 @@ namespace {
 constexpr U16 SERVER_PORT = 50816;
 constexpr U16 CLIENT_PORT = 50560;
 
-// Runs a scenario in a table task and waits for it (bounded).
-void RunScenario(TASK t, std::function<void()> fn, int nMs = 20000) {
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> f = done->get_future();
-  TEST_vRunAsTask(t, [fn, done] {
-    fn();
-    done->set_value();
-  });
-  ASSERT_EQ(f.wait_for(std::chrono::milliseconds(nMs)), std::future_status::ready);
-}
+class GmsgTasks : public NetTest {
+ protected:
+  // Starts this unit's GMSG tasks on a loopback address and the test server
+  // (NAV), and returns the server's address.
+  GMSG_ADDRESS StartGmsgAndServer() {
+    const std::string sAddr = NET_sLoopbackAddress(0);
+    NET_vStartGmsg(sAddr);
+    EXPECT_TRUE(server.Start(NAVTASK, M_NAV, RES_NAV, SEMA_GMSG_NAV, SERVER_PORT));
+    GMSG_ADDRESS a;
+    GMSG_vMakeSocketAddress(&a, NET_u32Ip(sAddr), SERVER_PORT);
+    return a;
+  }
+};
 
-std::atomic<bool> s_bStopServer{false};
-
-// A server task: registers NAV and serves until told to stop.
-void StartServer(std::promise<void>* pReady, bool bUnregisterAtEnd) {
-  TEST_vRunAsTask(NAVTASK, [pReady, bUnregisterAtEnd] {
-    const BOOLEAN b = U_GMSG_bRegisterMailbox(M_NAV, RES_NAV, SEMA_GMSG_NAV, g_NetTestTable, SERVER_PORT);
-    EXPECT_TRUE(b);
-    pReady->set_value();
-    NET_vServe(M_NAV, 30000, [] { return s_bStopServer.load(); });
-    if (bUnregisterAtEnd) {
-      EXPECT_TRUE(U_GMSG_bUnregisterMailbox(M_NAV));
-    }
-    NET_vServe(M_NAV, 30000);
-  });
-}
-
-
-// Starts this unit's GMSG tasks on a loopback address and the test server
-// task, and returns the server's address once it is registered.
-GMSG_ADDRESS StartGmsgAndServer(bool bUnregisterAtEnd) {
-  const std::string sAddr = NET_sLoopbackAddress(0);
-  NET_vStartGmsg(sAddr);
-  std::promise<void> ready;
-  StartServer(&ready, bUnregisterAtEnd);
-  ready.get_future().wait();
-  GMSG_ADDRESS server;
-  GMSG_vMakeSocketAddress(&server, NET_u32Ip(sAddr), SERVER_PORT);
-  return server;
+// The serial the next request will carry.
+U64 u64NextSerial() {
+  GMSG_INFO info;
+  GMSG_ADDRESS dst{};
+  EXPECT_TRUE(GMSG_bCompose(&info, nullptr, &dst, GMSG_ID_STATUS, nullptr, nullptr, 0, 0, GMSG_FLAG_REQUEST, FALSE, 0));
+  const U64 u64 = info.Header.__u64ReplyToken + 1;
+  (void)GMSG_bFree(&info);
+  return u64;
 }
 
 }  // namespace
 
-TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
-  const GMSG_ADDRESS server = StartGmsgAndServer(false);
+TEST_F(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
+  const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
+  U64 u64Serial = 0;
 
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY ask{1, 2};
-    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ask, 0xABCD));
+    u64Serial = u64NextSerial();
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ask, 0xABCD));
     NET_vServe(M_NMEA, 5000, [] {
       return NET_Log().Count([](const NET_EVENT& e) { return e.u32Flags == GMSG_FLAG_REPLY; }) > 0;
     });
     // A body the service cannot decode (one byte where it wants two words):
     // not dispatched there, answered with status 2.
     U8 u8Odd = 0x44;
-    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_UNSIGNED8, &u8Odd, 0x44));
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_UNSIGNED8, &u8Odd, 0x44));
     // Refused by the handler: a status-2 reply.
     NAV_BODY refuse{3, 0};
-    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &refuse, 0x33));
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &refuse, 0x33));
     // Answered by nobody: one status-3 reply after about 3 s.
     NAV_BODY ignore{2, 0};
-    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ignore, 0x22));
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ignore, 0x22));
     NET_vServe(M_NMEA, 6000, [] {
       return NET_Log().Count([](const NET_EVENT& e) { return e.u32Id == GMSG_ID_STATUS; }) >= 3;
     });
@@ -109,7 +94,7 @@ TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
   for (const NET_EVENT& e : ev) {
     if (reply(e)) {
       EXPECT_EQ(e.u64Token, 0xABCDu);
-      EXPECT_EQ(e.u64Serial, 1u);  // the first request of the run
+      EXPECT_EQ(e.u64Serial, u64Serial);
       EXPECT_EQ(e.body.a, 11u);
       EXPECT_EQ(e.body.b, 12u);
       EXPECT_TRUE(e.bReply);
@@ -139,27 +124,58 @@ TEST(GmsgTasks, RequestReplyStatusAndTimeoutInOneProcess) {
             0u);
 }
 
-TEST(GmsgTasks, PeerClosingIsReportedAsDisconnect) {
-  const GMSG_ADDRESS server = StartGmsgAndServer(true);
-  RunScenario(NMEATASK, [&] {
+TEST_F(GmsgTasks, PeerClosingIsReportedAsDisconnect) {
+  const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
-    ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
+    ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
     NET_vServe(M_NMEA, 3000, [] { return NET_Log().Count([](const NET_EVENT& e) { return e.body.a == 7; }) > 0; });
-    s_bStopServer = true;  // the server unregisters, closing its connections
+    server.Unregister();  // closing its connections
     NET_vServe(M_NMEA, 5000, [&] {
-      return NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }) > 0;
+      return NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &serverAddress); }) > 0;
     });
   });
-  EXPECT_GE(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }), 1u);
+  EXPECT_GE(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &serverAddress); }), 1u);
 }
 
-TEST(GmsgTasks, SendToNobodyFailsWithoutNotice) {
+// A synchronous send writes in its caller's thread once the destination is
+// connected, but never overtakes the task's own sends still queued at the
+// GMSG task: the peer gets them in the order they were made.
+TEST_F(GmsgTasks, SendsOfOneTaskArriveInTheirOrder) {
+  const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
+  std::vector<U32> sent;
+  NET_vRunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
+    for (U32 round = 0; round < 20; ++round) {
+      for (U32 i = 0; i < 3; ++i) {
+        NAV_BODY note{100 + 4 * round + i, 0};
+        ASSERT_TRUE(U_GMSG_bSendMsgNoWait(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 0, 0));
+        sent.push_back(note.a);
+      }
+      NAV_BODY note{100 + 4 * round + 3, 0};
+      ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 0));
+      sent.push_back(note.a);
+    }
+  });
+  const auto received = [](const std::vector<NET_EVENT>& events) {
+    std::vector<U32> v;
+    for (const NET_EVENT& e : events) {
+      if (e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.body.a >= 100) v.push_back(e.body.a);
+    }
+    return v;
+  };
+  EXPECT_TRUE(NET_Log().WaitFor([&](const std::vector<NET_EVENT>& ev) { return received(ev).size() >= sent.size(); }, 5000));
+  std::lock_guard<std::mutex> g(NET_Log().m);
+  EXPECT_EQ(received(NET_Log().events), sent);
+}
+
+TEST_F(GmsgTasks, SendToNobodyFailsWithoutNotice) {
   const std::string sAddr = NET_sLoopbackAddress(0);
   NET_vStartGmsg(sAddr);
   GMSG_ADDRESS nobody;
   GMSG_vMakeSocketAddress(&nobody, NET_u32Ip(NET_sLoopbackAddress(5)), 50999);
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
     // Refused at connect: the send fails and no connection was ever made.
@@ -177,9 +193,8 @@ TEST(GmsgPeer, DISABLED_Server) {
   H_DATABASE_vInit();
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SFVR"), 42, P_NORMAL));
   NET_vStartGmsg(pc);
-  std::promise<void> ready;
-  StartServer(&ready, false);
-  ready.get_future().wait();
+  NET_SERVER server;
+  ASSERT_TRUE(server.Start(NAVTASK, M_NAV, RES_NAV, SEMA_GMSG_NAV, SERVER_PORT));
   printf("PEER READY\n");
   fflush(stdout);
   std::this_thread::sleep_for(std::chrono::seconds(60));
@@ -228,29 +243,31 @@ struct PEER {
 
 }  // namespace
 
-TEST(GmsgTasks, TwoProcessesExchangeRequestAndReply) {
+TEST_F(GmsgTasks, TwoProcessesExchangeRequestAndReply) {
   const std::string sPeer = NET_sLoopbackAddress(1);
   PEER peerProcess(sPeer);
   ASSERT_TRUE(peerProcess.bReady());
   NET_vStartGmsg(NET_sLoopbackAddress(0));
   GMSG_ADDRESS peer;
   GMSG_vMakeSocketAddress(&peer, NET_u32Ip(sPeer), SERVER_PORT);
-  RunScenario(NMEATASK, [&] {
+  U64 u64Serial = 0;
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY ask{1, 40};
+    u64Serial = u64NextSerial();
     ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &peer, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ask, 0x5151));
     NET_vServe(M_NMEA, 5000, [] {
       return NET_Log().Count([](const NET_EVENT& e) { return e.u32Flags == GMSG_FLAG_REPLY; }) > 0;
     });
   });
-  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
+  EXPECT_EQ(NET_Log().Count([&](const NET_EVENT& e) {
               return e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.u32Flags == GMSG_FLAG_REPLY && e.u64Token == 0x5151 &&
-                     e.u64Serial == 1 && e.body.b == 50 && e.bReply && e.u32RequestA == 1;
+                     e.u64Serial == u64Serial && e.body.b == 50 && e.bReply && e.u32RequestA == 1;
             }),
             1u);
 }
 
-TEST(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
+TEST_F(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
   const std::string sPeer = NET_sLoopbackAddress(1);
   PEER peerProcess(sPeer);
   ASSERT_TRUE(peerProcess.bReady());
@@ -264,7 +281,7 @@ TEST(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
              e.u64Token == u64Token && e.u32Valid == 1 && std::string(e.acKey) == "SFVR";
     };
   };
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     DATABASE_CLIENT client;
     ASSERT_TRUE(DATABASE_bClientInitDatabase(&client, &peer, M_NMEA));
@@ -288,11 +305,10 @@ TEST(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
   EXPECT_EQ(NET_Log().Count(newData(GMSG_FLAG_REPLY, 77, 4)), 1u);
 }
 
-TEST(GmsgTasks, TaskRegistersItsMailboxKey) {
+TEST_F(GmsgTasks, TaskRegistersItsMailboxKey) {
   H_DATABASE_vInit();
   (void)H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TMSG"), M_NMEA, TRUE, FALSE, TRUE);
-  (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
-  ASSERT_EQ(L_TASK_Start(GMSGTASK), 0);
+  NET_vStartGmsgTask(T_GMSG_vMain);
   auto* pNew = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_ReceiveWaitTicks(M_NMEA, 5000));
   ASSERT_NE(pNew, nullptr);
   EXPECT_EQ(pNew->FourCharId, MAKE_FCID("TMSG"));
@@ -302,6 +318,7 @@ TEST(GmsgTasks, TaskRegistersItsMailboxKey) {
   (void)H_DATABASE_bFetchU32(MAKE_FCID("TMSG"), &u32, &bValid);
   EXPECT_TRUE(bValid);
   EXPECT_EQ(u32, static_cast<U32>(M_GMSG));
+  H_DATABASE_vInit();  // no subscription left for the next test
 }
 
 TEST(GmsgTasksDeathTest, SecondOwnerOfTheMailboxKeyResets) {
@@ -334,7 +351,7 @@ const GMSG_MAP_INFO s_UdpTable[] = {{GMSG_ID_RADAR_RECEIVE_DATA, bOnDatagram, nu
                                     {0, nullptr, nullptr, nullptr, nullptr}};
 }  // namespace
 
-TEST(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
+TEST_F(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
   const std::string sAddr = NET_sLoopbackAddress(0);
   NET_vStartGmsg(sAddr);
   // Datagram registrations bind every address: a port of this process's own.
@@ -346,7 +363,7 @@ TEST(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
   ASSERT_EQ(bind(fdPeer, reinterpret_cast<sockaddr*>(&peer), sizeof peer), 0);
   socklen_t n = sizeof peer;
   getsockname(fdPeer, reinterpret_cast<sockaddr*>(&peer), &n);
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailboxAll(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, s_UdpTable, u16Port, TRUE));
     // In: a 4024-byte datagram arrives whole as raw receive data.
     std::vector<U8> d(4024, 0x61);
@@ -374,12 +391,12 @@ TEST(GmsgTasks, DatagramRegistrationReceivesAndSendsBareBodies) {
   close(fdPeer);
 }
 
-TEST(GmsgTasks, ShutdownClosesEveryConnectionWithNotice) {
-  const GMSG_ADDRESS server = StartGmsgAndServer(false);
-  RunScenario(NMEATASK, [&] {
+TEST_F(GmsgTasks, ShutdownClosesEveryConnectionWithNotice) {
+  const GMSG_ADDRESS serverAddress = StartGmsgAndServer();
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY note{7, 7};
-    ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &server, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
+    ASSERT_TRUE(U_GMSG_bSendMsgNoReply(M_NMEA, &serverAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &note, 1));
     NET_vServe(M_NMEA, 3000, [] { return NET_Log().Count([](const NET_EVENT& e) { return e.body.a == 7; }) > 0; });
     auto* pShutdown = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
     pShutdown->Cmd = CMD_ID_SHUTDOWN;
@@ -387,20 +404,20 @@ TEST(GmsgTasks, ShutdownClosesEveryConnectionWithNotice) {
     H_MEMORY_vFree(pShutdown);
     // The client's connection to the server: one notice to the client.
     NET_vServe(M_NMEA, 2000, [&] {
-      return NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }) > 0;
+      return NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &serverAddress); }) > 0;
     });
     EXPECT_FALSE(U_GMSG_bGetMailboxAddress(nullptr, M_NMEA));
   });
-  EXPECT_EQ(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &server); }), 1u);
+  EXPECT_EQ(NET_Log().Count([&](const NET_EVENT& e) { return e.bDisconnect && GMSG_bAddressEqual(&e.peer, &serverAddress); }), 1u);
   EXPECT_TRUE(T_GMSG_bIsShutdown());
 }
 
-TEST(GmsgTasks, AlternativeTransportGetsTheComposedMessage) {
+TEST_F(GmsgTasks, AlternativeTransportGetsTheComposedMessage) {
   const std::string sAddr = NET_sLoopbackAddress(0);
   NET_vStartGmsg(sAddr);
   GMSG_ADDRESS dst;
   GMSG_vMakeSocketAddress(&dst, NET_u32Ip(NET_sLoopbackAddress(4)), 50999);
-  RunScenario(NMEATASK, [&] {
+  NET_vRunScenario(NMEATASK, [&] {
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, CLIENT_PORT));
     NAV_BODY body{5, 6};
     GMSG_ALT_TRANSPORT alt{FALSE, 0, 1};

@@ -71,12 +71,16 @@ TEST(Gmsg, WorkedExampleOnTheWire) {
   GMSG_INFO info;
   ASSERT_TRUE(GMSG_bCompose(&info, &src, &dst, GMSG_ID_NAV_REQUEST_DATA, &DT_NAV_REQUEST_DATA, &body, 5, 0,
                             GMSG_FLAG_REQUEST, FALSE, 0));
-  const std::vector<U8> expected = {
+  // The example is the first request of a run (serial 1); other tests of this
+  // process may have taken serials before.
+  const U64 u64Serial = info.Header.__u64ReplyToken;
+  std::vector<U8> expected = {
       0x47, 0x4D, 0x53, 0x47, 0x01, 0x00, 0x1A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00,
       0x00, 0x00, 0x00, 0x00, 0xC0, 0xA8, 0x01, 0x0A, 0x80, 0xC6, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
       0x00, 0x00, 0x00, 0x00, 0xC0, 0xA8, 0x01, 0x14, 0x80, 0xC6, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
       0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
       0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00};
+  for (int i = 0; i < 8; ++i) expected[64 + i] = static_cast<U8>(u64Serial >> (8 * i));
   ASSERT_EQ(GMSG_HEADER_SIZE + info.Header.u32MsgSize, expected.size());
   EXPECT_EQ(std::vector<U8>(info.pMsgHeader, info.pMsgHeader + expected.size()), expected);
 
@@ -89,7 +93,7 @@ TEST(Gmsg, WorkedExampleOnTheWire) {
   ASSERT_TRUE(GMSG_bReceiveSocket(&p.s, &in));
   EXPECT_EQ(in.Header.u32MsgId, GMSG_ID_NAV_REQUEST_DATA);
   EXPECT_EQ(in.Header.u64Token, 5u);
-  EXPECT_EQ(in.Header.__u64ReplyToken, 1u);
+  EXPECT_EQ(in.Header.__u64ReplyToken, u64Serial);
   EXPECT_TRUE(GMSG_bAddressEqual(&in.Header.SrcAddress, &src));
   EXPECT_EQ(memcmp(in.pRawMsg, expected.data() + 72, 12), 0);
   (void)GMSG_bFree(&in);
@@ -98,7 +102,7 @@ TEST(Gmsg, WorkedExampleOnTheWire) {
   // The next request takes the next serial; a plain message keeps the given one.
   ASSERT_TRUE(GMSG_bCompose(&info, &src, &dst, GMSG_ID_NAV_REQUEST_DATA, &DT_NAV_REQUEST_DATA, &body, 5, 0,
                             GMSG_FLAG_REQUEST, FALSE, 0));
-  EXPECT_EQ(info.Header.__u64ReplyToken, 2u);
+  EXPECT_EQ(info.Header.__u64ReplyToken, u64Serial + 1);
   (void)GMSG_bFree(&info);
   ASSERT_TRUE(GMSG_bCompose(&info, &src, &dst, GMSG_ID_STATUS, nullptr, nullptr, 5, 77, 0, FALSE, 0));
   EXPECT_EQ(info.Header.__u64ReplyToken, 77u);
@@ -188,6 +192,115 @@ TEST(Gmsg, BodyInSeveralSegmentsAndBackToBack) {
   (void)GMSG_bFree(&b);
 }
 
+// A connection's message grows by whatever has arrived, without waiting:
+// PARTIAL until its last byte, then COMPLETE; the next message's bytes stay
+// for the next step.
+TEST(Gmsg, StepwiseReceptionKeepsTheMessageInProgress) {
+  std::vector<U8> m1 = Header(0x0D0005, GMSG_FLAG_REQUEST, 6, 7, 8);
+  for (U8 x : {1, 2, 3, 4, 5, 6}) m1.push_back(x);
+  const std::vector<U8> m2 = Header(0x0D0006, 0, 0);
+  std::vector<size_t> byteByByte;
+  for (size_t i = 1; i < m1.size(); ++i) byteByByte.push_back(i);
+  struct CASE {
+    const char* pcName;
+    std::vector<size_t> cuts;  // where the pieces of the first message end
+  };
+  const CASE cases[] = {
+      {"whole", {}},
+      {"header in two", {30}},
+      {"header whole, body later", {72}},
+      {"body in two", {75}},
+      {"one byte at a time", byteByByte},
+  };
+  for (const CASE& c : cases) {
+    PAIR p;
+    GMSG_RX rx{};
+    GMSG_INFO info;
+    size_t from = 0;
+    for (size_t cut : c.cuts) {
+      p.Write(std::vector<U8>(m1.begin() + static_cast<long>(from), m1.begin() + static_cast<long>(cut)));
+      ASSERT_EQ(GMSG_eReceiveStep(&p.s, &rx, &info), GMSG_RX_RESULT::PARTIAL) << c.pcName << " at " << cut;
+      EXPECT_EQ(rx.u32Have, cut) << c.pcName;
+      from = cut;
+    }
+    std::vector<U8> rest(m1.begin() + static_cast<long>(from), m1.end());
+    rest.insert(rest.end(), m2.begin(), m2.end());
+    p.Write(rest);
+    ASSERT_EQ(GMSG_eReceiveStep(&p.s, &rx, &info), GMSG_RX_RESULT::COMPLETE) << c.pcName;
+    EXPECT_EQ(info.Header.u32MsgId, 0x0D0005u) << c.pcName;
+    EXPECT_EQ(info.Header.u32MsgFlags, GMSG_FLAG_REQUEST) << c.pcName;
+    EXPECT_EQ(info.Header.u64Token, 7u) << c.pcName;
+    EXPECT_EQ(info.Header.__u64ReplyToken, 8u) << c.pcName;
+    ASSERT_EQ(info.Header.u32MsgSize, 6u) << c.pcName;
+    EXPECT_EQ(std::vector<U8>(info.pRawMsg, info.pRawMsg + 6), std::vector<U8>(m1.end() - 6, m1.end())) << c.pcName;
+    EXPECT_TRUE(info.bReceived);
+    (void)GMSG_bFree(&info);
+    ASSERT_EQ(GMSG_eReceiveStep(&p.s, &rx, &info), GMSG_RX_RESULT::COMPLETE) << c.pcName;
+    EXPECT_EQ(info.Header.u32MsgId, 0x0D0006u) << c.pcName;
+    EXPECT_EQ(info.pRawMsg, nullptr) << c.pcName;
+    (void)GMSG_bFree(&info);
+    EXPECT_EQ(GMSG_eReceiveStep(&p.s, &rx, &info), GMSG_RX_RESULT::PARTIAL) << c.pcName;
+    EXPECT_EQ(rx.u32Have, 0u) << c.pcName;
+    EXPECT_EQ(rx.pu8Block, nullptr) << c.pcName;
+  }
+}
+
+// The stream ending inside a message is counted by where it ended; a message
+// in progress past the deadline is given up and counted (the clock is passed
+// in, so no test waits for it).
+TEST(Gmsg, CutShortAndStalledMessages) {
+  std::vector<U8> m = Header(0x0D0005, 0, 6);
+  m.resize(m.size() + 6, 0x11);
+  struct CASE {
+    const char* pcName;
+    size_t nSent;
+    U32 GMSG_STATS::*pCounter;
+  };
+  const CASE cases[] = {
+      {"ends between messages", 0, nullptr},
+      {"ends in the header", 40, &GMSG_STATS::u32BadHeader},
+      {"ends in the body", 75, &GMSG_STATS::u32ShortBody},
+  };
+  for (const CASE& c : cases) {
+    GMSG_STATS before, after;
+    GMSG_vGetStats(&before);
+    PAIR p;
+    p.Write(std::vector<U8>(m.begin(), m.begin() + static_cast<long>(c.nSent)));
+    p.ClosePeer();
+    GMSG_RX rx{};
+    GMSG_INFO info;
+    if (c.nSent > 0) {
+      EXPECT_EQ(GMSG_eReceiveStep(&p.s, &rx, &info), GMSG_RX_RESULT::PARTIAL) << c.pcName;
+    }
+    EXPECT_EQ(GMSG_eReceiveStep(&p.s, &rx, &info), GMSG_RX_RESULT::CLOSED) << c.pcName;
+    EXPECT_EQ(info.pMsgHeader, nullptr) << c.pcName;
+    GMSG_vClearRx(&rx);
+    GMSG_vGetStats(&after);
+    const U32 u32Counted = (after.u32BadHeader + after.u32ShortBody) - (before.u32BadHeader + before.u32ShortBody);
+    EXPECT_EQ(u32Counted, c.pCounter ? 1u : 0u) << c.pcName;
+    if (c.pCounter) {
+      EXPECT_EQ(after.*c.pCounter, before.*c.pCounter + 1) << c.pcName;
+    }
+  }
+
+  PAIR p;
+  p.Write(std::vector<U8>(m.begin(), m.begin() + 75));
+  GMSG_RX rx{};
+  GMSG_INFO info;
+  ASSERT_EQ(GMSG_eReceiveStep(&p.s, &rx, &info), GMSG_RX_RESULT::PARTIAL);
+  const U64 t0 = rx.u64StartMs;
+  GMSG_STATS before, after;
+  GMSG_vGetStats(&before);
+  EXPECT_FALSE(GMSG_bRxExpired(&rx, t0 + GMSG_RX_DEADLINE_MS - 1));
+  EXPECT_TRUE(GMSG_bRxExpired(&rx, t0 + GMSG_RX_DEADLINE_MS));
+  GMSG_vGetStats(&after);
+  EXPECT_EQ(after.u32Stalled, before.u32Stalled + 1);
+  GMSG_vClearRx(&rx);
+  EXPECT_EQ(rx.pu8Block, nullptr);
+  // Nothing in progress never expires.
+  EXPECT_FALSE(GMSG_bRxExpired(&rx, t0 + 100u * GMSG_RX_DEADLINE_MS));
+}
+
 TEST(Gmsg, DatagramsAndAdapter) {
   int fds[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, fds), 0);
@@ -242,6 +355,7 @@ const GMSG_MAP_INFO s_Table[] = {
 }  // namespace
 
 TEST(Gmsg, DispatchDecodesAndRefusesBadBodies) {
+  s_nHandled = 0;
   GMSG_MAILBOX mb{};
   mb.RtxcMailbox = 16;
   mb.pMsgMapInfoArray = s_Table;

@@ -1,12 +1,17 @@
-// A registered service facing a raw TCP peer: garbage, oversize headers,
-// headers split across segments, bursts of messages; and the socket layer's
-// peeks, non-blocking reads, accepted addresses and refused connects.
+// A registered service facing raw TCP peers: garbage, oversize headers,
+// headers split across segments, bursts of messages, peers that trickle their
+// bytes, floods of idle connections and descriptors beyond 1024; and the
+// socket layer's peeks, non-blocking reads, accepted addresses and refused
+// connects.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -39,6 +44,21 @@ struct RAW {
     if (fd >= 0) close(fd);
   }
   void Send(const std::vector<U8>& v) { ASSERT_EQ(send(fd, v.data(), v.size(), MSG_NOSIGNAL), static_cast<ssize_t>(v.size())); }
+  // Reads exactly n bytes within nMs.
+  bool bReceive(std::vector<U8>& out, size_t n, int nMs) {
+    out.assign(n, 0);
+    size_t nHave = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    while (nHave < n) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{fd, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      const ssize_t k = recv(fd, out.data() + nHave, n - nHave, 0);
+      if (k <= 0) return false;
+      nHave += static_cast<size_t>(k);
+    }
+    return true;
+  }
   // TRUE when the service closed the connection within nMs.
   bool bClosedWithin(int nMs) {
     timeval tv{nMs / 1000, (nMs % 1000) * 1000};
@@ -69,26 +89,13 @@ std::vector<U8> Message(U32 u32Id, U32 u32Flags, const std::vector<U8>& body, co
 
 const std::vector<U8> s_navBody = {1, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0};  // version 1, {7, 8}
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public NetTest {
  protected:
   std::string sAddr;
-  std::atomic<bool> bStop{false};
-  std::promise<void> done;
   void SetUp() override {
     sAddr = NET_sLoopbackAddress(0);
     NET_vStartGmsg(sAddr);
-    std::promise<void> ready;
-    TEST_vRunAsTask(NAVTASK, [this, &ready] {
-      EXPECT_TRUE(U_GMSG_bRegisterMailbox(M_NAV, RES_NAV, SEMA_GMSG_NAV, g_NetTestTable, PORT));
-      ready.set_value();
-      NET_vServe(M_NAV, 20000, [this] { return bStop.load(); });
-      done.set_value();
-    });
-    ready.get_future().wait();
-  }
-  void TearDown() override {
-    bStop = true;
-    done.get_future().wait_for(std::chrono::seconds(5));
+    ASSERT_TRUE(server.Start(NAVTASK, M_NAV, RES_NAV, SEMA_GMSG_NAV, PORT));
   }
   size_t Seen(U32 u32A) {
     return NET_Log().Count([=](const NET_EVENT& e) { return e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.body.a == u32A; });
@@ -111,17 +118,21 @@ TEST_F(ServiceTest, MalformedInputClosesTheConnectionAndIsCounted) {
   oversize[15] = 0x7F;
   std::vector<U8> shortBody = Message(GMSG_ID_NAV_REQUEST_DATA, 0, s_navBody, sAddr, 1);
   shortBody[12] = 40;  // the size says 40, 12 bytes follow, then the peer goes
+  std::vector<U8> justOver = Message(GMSG_ID_NAV_REQUEST_DATA, 0, {}, sAddr, 1);
+  const U32 u32Over = GMSG_MAX_BODY + 1;
+  for (int i = 0; i < 4; ++i) justOver[12 + i] = static_cast<U8>(u32Over >> (8 * i));
   const CASE cases[] = {
+      {"size beyond the bytes sent", shortBody},
       {"wrong signature", wrongSig},
       {"size beyond the largest body", oversize},
-      {"size beyond the bytes sent", shortBody},
+      {"size one past the largest body", justOver},
   };
   for (const CASE& c : cases) {
     GMSG_STATS before, after;
     GMSG_vGetStats(&before);
     RAW raw(sAddr);
     raw.Send(c.bytes);
-    if (&c == &cases[2]) shutdown(raw.fd, SHUT_WR);
+    if (&c == &cases[0]) shutdown(raw.fd, SHUT_WR);
     EXPECT_TRUE(raw.bClosedWithin(8000)) << c.pcName;
     GMSG_vGetStats(&after);
     EXPECT_GT(after.u32BadHeader + after.u32Oversize + after.u32ShortBody,
@@ -188,6 +199,159 @@ TEST_F(ServiceTest, BurstOfSixMessagesIsDeliveredWhole) {
     return n == 6;
   }, 5000));
   for (U32 a = 40; a < 46; ++a) EXPECT_EQ(Seen(a), 1u) << a;
+}
+
+// Peers that stop part-way through a message (one byte every 4 s) hold up
+// nobody: another peer's requests are answered at once meanwhile, and each
+// stalled connection is closed once its message is GMSG_RX_DEADLINE_MS old.
+TEST_F(ServiceTest, TricklingPeersHoldUpNobodyAndAreClosedAtTheDeadline) {
+  GMSG_STATS before, after;
+  GMSG_vGetStats(&before);
+  const std::vector<U8> slow = Message(GMSG_ID_NAV_REQUEST_DATA, GMSG_FLAG_REQUEST, s_navBody, sAddr, 8);
+  RAW inHeader(sAddr), inBody(sAddr);
+  const auto t0 = std::chrono::steady_clock::now();
+  inHeader.Send(std::vector<U8>(slow.begin(), slow.begin() + 30));
+  inBody.Send(std::vector<U8>(slow.begin(), slow.begin() + 73));
+
+  RAW good(sAddr);
+  for (U8 i = 0; i < 5; ++i) {
+    std::vector<U8> ask = s_navBody;
+    ask[4] = 1;  // answered with a + 10
+    ask[8] = i;
+    const auto tAsk = std::chrono::steady_clock::now();
+    good.Send(Message(GMSG_ID_NAV_REQUEST_DATA, GMSG_FLAG_REQUEST, ask, sAddr, 100 + i));
+    std::vector<U8> reply;
+    ASSERT_TRUE(good.bReceive(reply, GMSG_HEADER_SIZE + 12, 2000)) << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - tAsk, std::chrono::milliseconds(500)) << i;
+    GMSG_HEADER h;
+    GMSG_vDecodeHeader(reply.data(), &h);
+    EXPECT_EQ(h.u32MsgFlags, GMSG_FLAG_REPLY);
+    EXPECT_EQ(h.u64Token, 100u + i);
+    EXPECT_EQ(reply[GMSG_HEADER_SIZE + 4], 11);
+    EXPECT_EQ(reply[GMSG_HEADER_SIZE + 8], i + 10);
+  }
+
+  // The next byte of each, 4 s after the first: still within the deadline.
+  const auto tByte = t0 + std::chrono::seconds(4);
+  const auto msUntil = [](std::chrono::steady_clock::time_point t) {
+    return static_cast<int>(std::max<long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count()));
+  };
+  EXPECT_FALSE(inHeader.bClosedWithin(msUntil(tByte)));
+  inHeader.Send({slow[30]});
+  inBody.Send({slow[73]});
+  EXPECT_TRUE(inHeader.bClosedWithin(msUntil(t0 + std::chrono::milliseconds(GMSG_RX_DEADLINE_MS + 3000))));
+  EXPECT_TRUE(inBody.bClosedWithin(msUntil(t0 + std::chrono::milliseconds(GMSG_RX_DEADLINE_MS + 3000))));
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(GMSG_RX_DEADLINE_MS));
+  GMSG_vGetStats(&after);
+  EXPECT_EQ(after.u32Stalled, before.u32Stalled + 2);
+  EXPECT_EQ(Seen(7), 0u);  // neither stalled message was delivered
+}
+
+// Descriptors of 1024 and above (beyond what an fd_set holds) are served like
+// any other: a registration whose listening socket and connections all lie
+// there exchanges a request and its reply with the service.
+TEST_F(ServiceTest, DescriptorsFrom1024OnAreServed) {
+  NET_DESCRIPTOR_LIMIT limit(4096);
+  if (!limit.bOk()) GTEST_SKIP() << "cannot raise the descriptor limit";
+  std::vector<int> fill;
+  for (int n = NET_nOpenDescriptors(); n < 1100; ++n) fill.push_back(open("/dev/null", O_RDONLY));
+  ASSERT_GE(fill.back(), 1024);
+  GMSG_ADDRESS service;
+  GMSG_vMakeSocketAddress(&service, NET_u32Ip(sAddr), PORT);
+  NET_vRunScenario(NMEATASK, [&] {
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, g_NetTestTable, 50560));
+    const GMSG_REG_MAILBOX_NODE* pNode = U_GMSG_pFindMailboxNodeById(M_NMEA);
+    ASSERT_NE(pNode, nullptr);
+    EXPECT_GE(pNode->Mailbox.MsgObject.Socket.nSocket, 1024);
+    NAV_BODY ask{1, 5};
+    ASSERT_TRUE(U_GMSG_bRequest(M_NMEA, &service, GMSG_ID_NAV_REQUEST_DATA, &DT_TEST_NAV_BODY, &ask, 0x1024));
+    NET_vServe(M_NMEA, 5000, [] {
+      return NET_Log().Count([](const NET_EVENT& e) { return e.u32Flags == GMSG_FLAG_REPLY; }) > 0;
+    });
+  });
+  EXPECT_EQ(NET_Log().Count([](const NET_EVENT& e) {
+              return e.u32Flags == GMSG_FLAG_REPLY && e.u32Id == GMSG_ID_NAV_REQUEST_DATA && e.u64Token == 0x1024 &&
+                     e.body.a == 11 && e.body.b == 15;
+            }),
+            1u);
+  for (int fd : fill) close(fd);
+}
+
+// 1,100 idle connections: the service keeps GMSG_MAX_CONNECTIONS of them,
+// closes the rest at once and says so once; when the peers go, every
+// descriptor goes with them.
+TEST_F(ServiceTest, FloodOfIdleConnectionsIsBoundedAndLeavesNoDescriptor) {
+  constexpr int CONNECTIONS = 1100;
+  NET_DESCRIPTOR_LIMIT limit(4096);
+  if (!limit.bOk()) GTEST_SKIP() << "cannot raise the descriptor limit";
+  const int nBefore = NET_nOpenDescriptors();
+  testing::internal::CaptureStdout();
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(PORT);
+  sa.sin_addr.s_addr = NET_u32Ip(sAddr);
+  // In steps of 8, each once the service has taken the ones before from its
+  // backlog of 16: a full backlog makes the kernel drop connections, and each
+  // then waits a second for its retry.
+  const GMSG_REG_MAILBOX_NODE* pService = U_GMSG_pFindMailboxNodeById(M_NAV);
+  ASSERT_NE(pService, nullptr);
+  const int fdListen = pService->Mailbox.MsgObject.Socket.nSocket;
+  const auto nBacklog = [fdListen] {
+    tcp_info info{};
+    socklen_t n = sizeof info;
+    return getsockopt(fdListen, IPPROTO_TCP, TCP_INFO, &info, &n) == 0 ? static_cast<int>(info.tcpi_unacked) : -1;
+  };
+  std::vector<int> peers;
+  for (int i = 0; i < CONNECTIONS; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    peers.push_back(fd);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0) << i;
+    for (int nWait = 0; i % 8 == 7 && nBacklog() != 0 && nWait < 2500; ++nWait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // A peer is closed when the service's end has gone (end of stream or reset).
+  const auto nClosed = [&] {
+    int n = 0;
+    for (int fd : peers) {
+      U8 b;
+      const ssize_t k = recv(fd, &b, 1, MSG_PEEK | MSG_DONTWAIT);
+      n += (k == 0 || (k < 0 && errno == ECONNRESET)) ? 1 : 0;
+    }
+    return n;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (nClosed() < CONNECTIONS - GMSG_MAX_CONNECTIONS && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const int nClosedByService = nClosed();
+  for (int fd : peers) close(fd);
+  const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (NET_nOpenDescriptors() > nBefore + 1 && std::chrono::steady_clock::now() < gone) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // (The capture holds a descriptor of its own until here.)
+  const std::string sLog = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(nClosedByService, CONNECTIONS - GMSG_MAX_CONNECTIONS);
+  EXPECT_EQ(NET_nOpenDescriptors(), nBefore);
+  size_t nBoundLines = 0;
+  for (size_t at = sLog.find("connections accepted, closing new ones"); at != std::string::npos;
+       at = sLog.find("connections accepted, closing new ones", at + 1))
+    ++nBoundLines;
+  EXPECT_EQ(nBoundLines, 1u);
+  // The service is still there for a peer that comes once the flood is over.
+  RAW late(sAddr);
+  std::vector<U8> m = s_navBody;
+  m[4] = 51;
+  late.Send(Message(GMSG_ID_NAV_REQUEST_DATA, 0, m, sAddr, 51));
+  EXPECT_TRUE(NET_Log().WaitFor([](const std::vector<NET_EVENT>& ev) {
+    for (const auto& e : ev) {
+      if (e.body.a == 51) return true;
+    }
+    return false;
+  }, 5000));
 }
 
 TEST(Gsocket, PeekReceiveAcceptAndConnect) {

@@ -26,6 +26,7 @@ TEST(Process, BadCommandLinesExitWithStatusOne) {
       {{"task_add", "2,70"}, "task number 70 out of range"},
       {{"task_rem", "0"}, "task number 0 out of range"},
       {{"fake_key", "16"}, "key 16 out of range"},
+      {{"quit_sec", "9223372036854775807"}, "value 9223372036854775807 out of range for quit_sec"},
   };
   const std::string dir = TEST_sTempDir();
   for (const auto& c : cases) {

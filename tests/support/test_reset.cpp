@@ -38,7 +38,6 @@
 #include "test_support.h"
 #include "ui/g_truetype.h"
 #include "ui/t_button.h"
-#include "ui/t_info_standin.h"
 #include "ui/t_keyboard.h"
 #include "ui/t_menu_state.h"
 #include "ui/t_tone.h"
@@ -109,7 +108,7 @@ void vResetPlatform() {
   T_STARTUP_vTestReset();
   U_MOVINAND_vTestReset();
   H_COPROC_vTestReset();
-  H_SONARDEV_vTestReset();
+  H_SONARDEV_vReset();
   H_TONE_vTestReset();
   H_BUZZERDEV_vTestReset();
   H_PPI_MOTOR_vTestReset();
@@ -133,7 +132,6 @@ void vResetUi() {
   T_VIEW_LIST_vTestReset();
   T_VIEWKEY_vTestReset();
   U_INFO_vTestReset();
-  T_INFO_vTestResetStandin();
 }
 
 // After every test: the unit back to the state of a fresh process. A unit

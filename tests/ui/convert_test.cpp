@@ -1,9 +1,11 @@
-// Unit conversion: the documented values, exact pass-through of internal
-// units, and round trips for every kind of value and every unit it may be
-// shown in.
+// Unit conversion: every unit against its factor and offset, the documented
+// values, exact pass-through of internal units, and round trips for every kind
+// of value and every unit it may be shown in.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "ui/u_convert.h"
 
@@ -27,6 +29,84 @@ TEST_F(Convert, DocumentedValues) {
   EXPECT_NEAR(dConvertFromInternal(1609.3472, D_DISTANCE, U_STAT_MILES), 1.0, 1e-7);
   EXPECT_NEAR(dConvertToInternal(1.0, D_VOLUME, U_LITRES), 0.001, 1e-9);
   EXPECT_NEAR(dConvertToInternal(1.0, D_PRESSURE, U_PSI), 68.94757, 1e-4);
+}
+
+// Every unit of the table, both ways, against its factor and offset: a value
+// v shown in unit u is the internal amount v * multiplier + offset, and an
+// internal amount a is shown as (a - offset) / multiplier. Internal units pass
+// values through; units without an entry leave them alone.
+TEST_F(Convert, EveryUnitBothWaysByItsFactorAndOffset) {
+  struct Row {
+    UNIT_TYPE unit;
+    float fMultiplier;  // 0: no entry
+    float fOffset;
+    DATA_TYPE kind;  // a kind shown in this unit (any kind for a unit without entry)
+  };
+  const Row rows[] = {
+      {U_NONE, 1.0f, 0.0f, D_PERCENT},
+      {U_MPS, 1.0f, 0.0f, D_SPEED},
+      {U_STAT_MILES, 1609.3472f, 0.0f, D_DISTANCE},
+      {U_NAUT_MILES, 1852.0f, 0.0f, D_DISTANCE},
+      {U_KM, 1000.0f, 0.0f, D_DISTANCE},
+      {U_KNOTS, 0.5144456f, 0.0f, D_SPEED},
+      {U_MPH, 0.44704f, 0.0f, D_SPEED},
+      {U_KPH, 0.2777778f, 0.0f, D_SPEED},
+      {U_LATLON, 0.0f, 0.0f, D_DISTANCE},
+      {U_INCH, 0.0f, 0.0f, D_DEPTH},
+      {U_METRES, 1.0f, 0.0f, D_DEPTH},
+      {U_FEET, 0.3048f, 0.0f, D_DEPTH},
+      {U_FATHOMS, 1.8288037f, 0.0f, D_DEPTH},
+      {U_SECONDS, 0.0f, 0.0f, D_SPEED},
+      {U_MINUTES, 0.0f, 0.0f, D_SPEED},
+      {U_INCHESHG, 33.8639f, 0.0f, D_PRESSURE},
+      {U_MMHG, 1.33322f, 0.0f, D_PRESSURE},
+      {U_MILLIBAR, 1.0f, 0.0f, D_PRESSURE},
+      {U_HECTOPASCALS, 1.0f, 0.0f, D_PRESSURE},
+      {U_USGALLONS, 0.0037854118f, 0.0f, D_VOLUME},
+      {U_UKGALLONS, 0.004546092f, 0.0f, D_VOLUME},
+      {U_LITRES, 0.001f, 0.0f, D_VOLUME},
+      {U_M3, 1.0f, 0.0f, D_VOLUME},
+      {U_PPMO2, 0.0f, 0.0f, D_VOLUME},
+      {U_MOLPERM3, 0.0f, 0.0f, D_VOLUME},
+      {U_VOLTS, 1.0f, 0.0f, D_VOLTAGE},
+      {U_AMPERES, 1.0f, 0.0f, D_CURRENT},
+      {U_MILLIAMPERES, 0.001f, 0.0f, D_CURRENT},
+      {U_CELSIUS, 1.0f, 0.0f, D_TEMPERATURE},
+      {U_FAHRENHEIT, 0.5555556f, -17.777779f, D_TEMPERATURE},
+      {U_DEG_TRUE, 1.0f, 0.0f, D_HEADING},
+      {U_DEG_MAGNETIC, 0.0f, 0.0f, D_HEADING},
+      {U_NAUT_MILES_FT, 1852.0f, 0.0f, D_DISTANCE},
+      {U_NAUT_MILES_M, 1852.0f, 0.0f, D_DISTANCE},
+      {U_DEG_GEOMETRIC, 1.0f, 0.0f, D_ELEVATION_ANGLE},
+      {U_PSI, 68.94757f, 0.0f, D_PRESSURE},
+      {U_KPA, 10.0f, 0.0f, D_PRESSURE},
+  };
+  static_assert(std::size(rows) == NUMBER_OF_UNIT_TYPES);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    ASSERT_EQ(static_cast<size_t>(r.unit), i) << "one row per unit, in order";
+    for (double v : {-40.0, 0.0, 1.0, 12.25, 1013.25, 98765.4}) {
+      SCOPED_TRACE(testing::Message() << "unit " << r.unit << " value " << v);
+      const double dShown = dConvertFromInternal(v, r.kind, r.unit);
+      const double dInternal = dConvertToInternal(v, r.kind, r.unit);
+      if (r.fMultiplier == 0.0f) {
+        EXPECT_EQ(dShown, v);
+        EXPECT_EQ(dInternal, v);
+        continue;
+      }
+      const double m = r.fMultiplier, o = r.fOffset;
+      EXPECT_DOUBLE_EQ(dShown, (v - o) / m);
+      EXPECT_DOUBLE_EQ(dInternal, v * m + o);
+    }
+  }
+  // A few readings a user would check by hand.
+  EXPECT_NEAR(dConvertToInternal(760.0, D_PRESSURE, U_MMHG), 1013.25, 0.01);
+  EXPECT_NEAR(dConvertToInternal(29.92, D_PRESSURE, U_INCHESHG), 1013.2, 0.1);
+  EXPECT_NEAR(dConvertFromInternal(26.8224, D_SPEED, U_MPH), 60.0, 1e-4);
+  EXPECT_NEAR(dConvertFromInternal(27.777778, D_SPEED, U_KPH), 100.0, 1e-4);
+  EXPECT_NEAR(dConvertToInternal(10.0, D_VOLUME, U_USGALLONS), 0.037854118, 1e-8);
+  EXPECT_NEAR(dConvertToInternal(10.0, D_VOLUME, U_UKGALLONS), 0.04546092, 1e-8);
+  EXPECT_NEAR(dConvertFromInternal(0.25, D_CURRENT, U_MILLIAMPERES), 250.0, 1e-4);
 }
 
 TEST_F(Convert, InternalUnitPassesValuesThroughExactly) {

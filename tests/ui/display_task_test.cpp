@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <filesystem>
+#include <set>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "autopilot/u_pivora_standin.h"
@@ -19,6 +23,7 @@
 #include "runtime/l_sema.h"
 #include "test_support.h"
 #include "ui/g_bmp.h"
+#include "ui/g_buffers.h"
 #include "ui/t_display.h"
 #include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
@@ -381,6 +386,57 @@ TEST_F(DisplayTask, GoldenPowerKeyMenu) {
     G_BMP_vSet(p, gCOLOR_pcolColorTable[13]);
     T_DISPLAY_vDrawLayer(p, nullptr);
   });
+}
+
+// The view task draws the menu while this task moves its highlight: every
+// frame drawn meanwhile is one of the frames of a whole state, never a mix.
+TEST_F(DisplayTask, MenuDrawnWhileItsHighlightMovesShowsOneWholeState) {
+  Set(SQCD, TRUE);
+  RunSystem();
+  Set(KEY_KVNE, 1);
+  Set(KEY_KVMS, NG_PAUSED);
+  Key(KEYMASK_POWER);
+  BITMAP* pFrame = G_BUFFERS_pCreateFullScreenBitmap();
+  ASSERT_NE(pFrame, nullptr);
+  auto frameOf = [pFrame] {
+    G_BMP_vSet(pFrame, gCOLOR_pcolColorTable[13]);
+    T_DISPLAY_vDrawLayer(pFrame, nullptr);
+    const auto* pc = reinterpret_cast<const char*>(pFrame->pBuffer);
+    return std::hash<std::string_view>{}(std::string_view(pc, 800u * 480u * sizeof(U16)));
+  };
+  std::set<size_t> frames;
+  for (U32 i = 0; i < PwrMnu_Count; ++i) {
+    frames.insert(frameOf());
+    Key(KEYMASK_CURSOR, CURSOR_SOUTH);
+  }
+  ASSERT_EQ(frames.size(), 7u) << "one frame per row shown";
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nDrawn{0}, nForeign{0};
+  std::thread view([&] {
+    BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
+    while (!bStop.load()) {
+      G_BMP_vSet(p, gCOLOR_pcolColorTable[13]);
+      T_DISPLAY_vDrawLayer(p, nullptr);
+      const auto* pc = reinterpret_cast<const char*>(p->pBuffer);
+      if (frames.count(std::hash<std::string_view>{}(std::string_view(pc, 800u * 480u * sizeof(U16)))) == 0) {
+        ++nForeign;
+      }
+      ++nDrawn;
+    }
+    G_BUFFERS_vFreeFullScreenBitmap(p);
+  });
+  // Move while the view draws: from its first frame until it has drawn 20 more.
+  while (nDrawn.load() == 0) std::this_thread::yield();
+  const int nFrom = nDrawn.load();
+  for (int i = 0; i < 300 || nDrawn.load() < nFrom + 20; ++i) {
+    Key(KEYMASK_CURSOR, i % 3 == 0 ? CURSOR_NORTH : CURSOR_SOUTH);
+    Drain(M_KEYB);
+    Drain(M_VIEW);
+  }
+  bStop = true;
+  view.join();
+  EXPECT_EQ(nForeign.load(), 0) << "of " << nDrawn.load();
+  G_BUFFERS_vFreeFullScreenBitmap(pFrame);
 }
 
 }  // namespace

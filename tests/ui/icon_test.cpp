@@ -3,6 +3,7 @@
 // icon records.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <set>
 #include <tuple>
 #include <string>
@@ -180,6 +181,45 @@ TEST(Icon, PictureKinds) {
   EXPECT_EQ(d.count(BG), 400);
   EXPECT_EQ(G_ICON_u32GetWidth(nullptr), 0u);
   EXPECT_EQ(G_ICON_u32GetHeight(&icon), 2u);
+}
+
+// A picture of 60 x 60 or more turned by any angle is decoded from its 16-bit
+// runs first: each row here is three words, far shorter than the 32-bit
+// records the rotating painter reads.
+TEST(Icon, LargePictureTurnsFromItsRuns) {
+  auto* pWords = new U16[60 * 3];  // exactly the picture, so a longer read is caught by ASan
+  for (int r = 0; r < 60; ++r) {
+    pWords[3 * r] = r == 0 ? 0x1234 : 0x4321;
+    pWords[3 * r + 1] = 0xFFFF;
+    pWords[3 * r + 2] = 59;
+  }
+  const ICON icon{pWords, nullptr, 60, 60, ICON_PNG_IMAGE32};
+  const POINT anchor{100, 100}, centre{0, 0};
+  struct Case {
+    double radians;
+    POINT firstRowFrom, firstRowTo;  // where the bottom row's ends land
+  };
+  const Case cases[] = {
+      {0.0, {100, 100}, {159, 100}},
+      {std::numbers::pi / 2, {100, 100}, {100, 159}},  // counter-clockwise
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radians);
+    Surface s(200, 200, BG);
+    G_ICON_vPutRotatedAngle(s.p(), &icon, &anchor, &centre, c.radians);
+    EXPECT_EQ(s.count(0x1234), 60);
+    EXPECT_EQ(s.count(0x4321), 60 * 59);
+    EXPECT_EQ(s.count(BG), 200 * 200 - 60 * 60);
+    EXPECT_EQ(s.at(c.firstRowFrom.x, c.firstRowFrom.y), 0x1234);
+    EXPECT_EQ(s.at(c.firstRowTo.x, c.firstRowTo.y), 0x1234);
+  }
+  // Turned by 0 it matches the upright painter pixel for pixel.
+  Surface upright(200, 200, BG), turned(200, 200, BG);
+  G_ICON_vPut(upright.p(), &icon, &anchor);
+  G_ICON_vPutRotatedAngle(turned.p(), &icon, &anchor, &centre, 0.0);
+  EXPECT_EQ(upright.art(0x1234, BG), turned.art(0x1234, BG));
+  EXPECT_EQ(upright.art(0x4321, BG), turned.art(0x4321, BG));
+  delete[] pWords;
 }
 
 TEST(Icon, QuarterTurnsLandWhereTheyShould) {

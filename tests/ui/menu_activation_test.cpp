@@ -2,6 +2,9 @@
 // menu kind with its keys and layer, the rows of the user level, nesting up to
 // four levels and back, the scroll window, closing with the EXIT hold-over,
 // and the menu mutex taken by activations from other tasks.
+#include <array>
+#include <functional>
+
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "menu_fixture.h"
@@ -355,6 +358,66 @@ TEST_F(MenuActivation, SpecifiedExpressMenuWithoutRowsGivesTheKeysBack) {
   T_MENU_vActivateSpecifiedHotMenu(VIRTUAL_DISPLAY_VIEW_LAYER);
   EXPECT_EQ(Cmnu(), EXPRESS_MENU);
   EXPECT_EQ(Rows(), std::vector<int>{3});
+}
+
+// Menus opened over an open one (an info, floating or single-centred menu
+// over the express menu, the view-hold express menu, the express menu again)
+// take each key once, so the one release at closing gives every key back.
+TEST_F(MenuActivation, MenusOpenedOverEachOtherGiveEveryKeyBackWhenClosed) {
+  SetLevel(M_ADVANCED);
+  AddHotAction(0, SPLIT_FULL_WINDOW);
+  ASSERT_TRUE(U_MENU_bRegisterHotActionMenu(N(1), VIRTUAL_DISPLAY_VIEW_LAYER, SPLIT_FULL_WINDOW, nullptr,
+                                            NO_PRIORITY, vAction, FALSE, M_BASIC));
+  ASSERT_TRUE(U_MENU_bRegisterInfoMenu(&kInfo));
+  ASSERT_TRUE(U_MENU_bRegisterInfoActionMenu(N(2), &kInfo, NO_PRIORITY, vAction, FALSE, M_BASIC));
+  const char* const kFloat[22] = TEST_PHRASE("Float");
+  ASSERT_TRUE(U_MENU_bRegisterFloatingMenu(&kFloat, vAction, vAction, FALSE, nullptr));
+  ASSERT_TRUE(U_MENU_bRegisterFloatingMenuActionExtItem(&kFloat, N(3), nullptr, FALSE, FALSE, NO_PRIORITY, vAction,
+                                                        FALSE, M_BASIC));
+  Pump();
+  SetView(VIEW_A, SPLIT_FULL_WINDOW);
+  static const MENU_NAME s_apInfoRows[] = {N(2)};
+  const std::function<void()> express = [] { T_MENU_vActivateHotMenu(); };
+  const std::function<void()> info = [] { U_MENU_ActivateInfoMenu(&kInfo, s_apInfoRows, 1); };
+  const std::function<void()> floating = [&kFloat] { U_MENU_ActivateFloatingMenu(&kFloat); };
+  const std::function<void()> centred = [] { U_MENU_vActivateSingleCenteredMenu(N(0), VIEW_A, TRUE, FALSE, nullptr); };
+  const std::function<void()> viewHold = [] { T_MENU_vActivateSpecifiedHotMenu(VIRTUAL_DISPLAY_VIEW_LAYER); };
+  struct Case {
+    const char* pcName;
+    std::vector<std::function<void()>> opens;
+  };
+  const Case cases[] = {{"express, info", {express, info}},
+                        {"express, floating", {express, floating}},
+                        {"express, single-centred", {express, centred}},
+                        {"info, floating", {info, floating}},
+                        {"express, view hold", {express, viewHold}},
+                        {"express twice", {express, express}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pcName);
+    (void)Keys();
+    std::array<int, 16> anHeld{};  // registrations per key bit, as the keyboard task counts them
+    auto vApply = [&anHeld](const std::vector<KEY_REQUEST>& v) {
+      for (const KEY_REQUEST& k : v) {
+        for (int b = 0; b < 16; ++b) {
+          if ((k.u32Keys & (1u << b)) == 0) continue;
+          if (k.bRegister) ++anHeld[b];
+          if (!k.bRegister && anHeld[b] > 0) --anHeld[b];
+        }
+      }
+    };
+    for (const auto& fnOpen : c.opens) {
+      fnOpen();
+      Pump();
+      vApply(Keys());
+    }
+    EXPECT_NE(Cmnu(), NO_MENU);
+    for (int b = 0; b < 16; ++b) EXPECT_LE(anHeld[b], 1) << "key bit " << b;
+    EXPECT_EQ(anHeld[4], 1) << "the cursor is the menu's";
+    T_MENU_vRemoveMenus();  // from this thread EXIT is given up at once
+    EXPECT_EQ(Cmnu(), NO_MENU);
+    vApply(Keys());
+    for (int b = 0; b < 16; ++b) EXPECT_EQ(anHeld[b], 0) << "key bit " << b;
+  }
 }
 
 TEST_F(MenuActivation, ActivationFromAnotherTaskWaitsForTheMenuMutex) {

@@ -242,4 +242,79 @@ TEST_F(MenuKeys, OtherKeysAreRefusedAndHiddenMenusIgnoreAllButExit) {
   EXPECT_EQ(Cmnu(), NO_MENU);
 }
 
+
+// One East or West on rows of every stepping kind, from a value, after the
+// hold-over. Variable-step sliders step by their levels (1 up to the first
+// level, 5 up to the second, 10 above it); the others by their limits' step.
+TEST_F(MenuKeys, SidewaysStepsByTheRowsLevelsAndSteps) {
+  const char* const kVarStep[22] = TEST_PHRASE("Range");
+  const char* const kEntry[22] = TEST_PHRASE("Offset");
+  const MENU_LIMITS kWide[] = {{U_NONE, 0.0f, 200.0f, 1.0f}};
+  const MENU_LIMITS kTens[] = {{U_NONE, 0.0f, 200.0f, 10.0f}};
+  const MENU_STEP_LEVELS kLevels[] = {{U_NONE, 10.0f, 50.0f}};
+  struct Case {
+    MENU_CONTROL control;
+    DATA_TYPE type;
+    float from;
+    CURSOR_POSITION dir;
+    float to;
+  };
+  const Case cases[] = {
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 60.0f, CURSOR_EAST, 70.0f},
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 5.0f, CURSOR_EAST, 6.0f},
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 10.0f, CURSOR_EAST, 15.0f},
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 30.0f, CURSOR_EAST, 35.0f},
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 50.0f, CURSOR_EAST, 60.0f},
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 60.0f, CURSOR_WEST, 50.0f},
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 30.0f, CURSOR_WEST, 25.0f},
+      {M_SLIDER_VARIABLE_STEP, D_FLOAT, 5.0f, CURSOR_WEST, 4.0f},
+      {M_SLIDER_VARIABLE_STEP, D_UNSIGNED32, 60.0f, CURSOR_EAST, 70.0f},
+      {M_SLIDER_VARIABLE_STEP, D_UNSIGNED32, 30.0f, CURSOR_WEST, 25.0f},
+      {M_SLIDER_VARIABLE_STEP, D_UNSIGNED32, 5.0f, CURSOR_EAST, 6.0f},
+      {M_NUMERIC_ENTRY, D_FLOAT, 60.0f, CURSOR_EAST, 70.0f},
+      {M_NUMERIC_ENTRY, D_FLOAT, 60.0f, CURSOR_WEST, 50.0f},
+      {M_NUMERIC_ENTRY, D_UNSIGNED32, 60.0f, CURSOR_EAST, 70.0f},
+      {M_NUMERIC_ENTRY, D_SIGNED32, 60.0f, CURSOR_WEST, 50.0f},
+  };
+  constexpr FOURCHARID YVAL = MAKE_FCID("YVAL");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << c.control << " type " << c.type << " from " << c.from
+                                    << " dir " << c.dir);
+    if (c.type == D_FLOAT) {
+      ASSERT_FALSE(H_DATABASE_bUpdateEverythingFloat(YVAL, c.from, P_NORMAL, D_FLOAT, nullptr, DB_NEVER_TIMES_OUT));
+    } else {
+      ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(YVAL, static_cast<U32>(c.from), P_NORMAL, c.type, nullptr,
+                                                   DB_NEVER_TIMES_OUT));
+    }
+    if (c.control == M_SLIDER_VARIABLE_STEP) {
+      ASSERT_TRUE(U_MENU_bRegisterHotVarStepSliderMenu(&kVarStep, VIEW_A, SPLIT_FULL_WINDOW, nullptr,
+                                                       static_cast<MENU_PRIORITY>(1), YVAL, kWide, kLevels, nullptr,
+                                                       nullptr, nullptr, M_BASIC));
+    } else {
+      ASSERT_TRUE(U_MENU_bRegisterHotNumEntryMenu(&kEntry, VIEW_A, SPLIT_FULL_WINDOW, nullptr,
+                                                  static_cast<MENU_PRIORITY>(1), YVAL, kTens, nullptr, nullptr,
+                                                  nullptr, M_BASIC));
+    }
+    Pump();
+    Key(KEYMASK_MENU);
+    ASSERT_EQ(Cmnu(), EXPRESS_MENU);
+    ASSERT_EQ(Row()->control, c.control);
+    T_MENU_vTestAdvanceKeyClock(MENU_SIDEWAYS_HOLD_MS + 1);
+    Cursor(c.dir);
+    Release(c.dir);
+    if (c.type == D_FLOAT) {
+      float f = -1.0f;
+      EXPECT_TRUE(H_DATABASE_bFetchFloat(YVAL, &f));
+      EXPECT_FLOAT_EQ(f, c.to);
+    } else {
+      EXPECT_EQ(s32(YVAL), static_cast<S32>(c.to));
+    }
+    Key(KEYMASK_EXIT);
+    ASSERT_EQ(Cmnu(), NO_MENU);
+    ASSERT_TRUE(U_MENU_bUnregisterHotMenuItem(c.control == M_NUMERIC_ENTRY ? &kEntry : &kVarStep, VIEW_A,
+                                              SPLIT_FULL_WINDOW));
+    Pump();
+  }
+}
+
 }  // namespace

@@ -140,6 +140,29 @@ TEST_F(SoftKeys, MenuAboveExclusiveTakesTheKeysUntilReleased) {
   ASSERT_TRUE(WaitFor([] { return View() == SONAR_VIEW_PRIORITY; }));
 }
 
+// A menu opening over a held soft key takes the key; its release still
+// reaches the soft-key task, so the hold ends as a short press and no
+// shortcut is stored when the hold time runs out.
+TEST_F(SoftKeys, KeyTakenWhileHeldEndsTheHoldAtItsRelease) {
+  StartButtons();
+  Press(KEYMASK_SOFT_KEY_1);
+  ASSERT_EQ(T_BUTTON_eTimerUse(), BUTTON_KEY_DOWN);
+  Register(M_MENU, KEYMASK_SOFT_KEY_1 | KEYMASK_SOFT_KEY_2 | KEYMASK_SOFT_KEY_3, KEY_DOWN, REGISTER_MENU);
+  Release(KEYMASK_SOFT_KEY_1);
+  WaitIdle();
+  EXPECT_EQ(Stored("SKY1"), SONAR_DUAL_BEAM_VIEW_PRIORITY) << "no shortcut stored";
+  EXPECT_EQ(View(), SONAR_DUAL_BEAM_VIEW_PRIORITY);
+  EXPECT_EQ(Next(M_MENU), nullptr) << "the menu asked for presses only";
+  // A press made while the menu holds the keys is the menu's alone.
+  Press(KEYMASK_SOFT_KEY_2);
+  Release(KEYMASK_SOFT_KEY_2);
+  auto* pKey = Next(M_MENU);
+  ASSERT_NE(pKey, nullptr);
+  EXPECT_EQ(pKey->state, KEY_DOWN);
+  EXPECT_EQ(T_BUTTON_eTimerUse(), BUTTON_TIMER_NOT_IN_USE);
+  Unregister(M_MENU, KEYMASK_SOFT_KEY_1 | KEYMASK_SOFT_KEY_2 | KEYMASK_SOFT_KEY_3);
+}
+
 // A stored shortcut from the settings files is used as it is.
 TEST_F(SoftKeys, StoredShortcutsAreKept) {
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("SKY2"), RADAR_VIEW_PRIORITY, P_NORMAL));

@@ -10,6 +10,7 @@
 #include "draw_fixture.h"
 #include "ui/g_fonts.h"
 #include "ui/g_pixel.h"
+#include "ui/g_string.h"
 #include "ui/g_truetype.h"
 #include "ui/u_fonts.h"
 
@@ -88,6 +89,21 @@ TEST_F(TrueType, WidthFollowsTheAdvanceRule) {
   const U32 before = G_TRUETYPE_u32GetWidth("ABC", 8, 0);
   G_TRUETYPE_vPut(s.p(), "ABC", &a, WHITE, 8, 0);  // dropped ones are rendered again
   EXPECT_EQ(G_TRUETYPE_u32GetWidth("ABC", 8, 0), before);
+  G_TRUETYPE_vRemoveList();
+}
+
+// A glyph larger than the largest pool block is drawn, not kept, and the
+// unit carries on; smaller ones are kept as before.
+TEST_F(TrueType, GlyphLargerThanAnyPoolBlockIsDrawnWithoutBeingKept) {
+  G_TRUETYPE_vRemoveList();
+  Surface s(800, 480);
+  const POINT a{0, -400};  // the glyph's upper part lies on the surface
+  G_TRUETYPE_vPut(s.p(), "W", &a, WHITE, 810, 0);
+  EXPECT_GT(s.count(WHITE), 10000);
+  EXPECT_EQ(G_TRUETYPE_u32ListLength(), 0u);
+  EXPECT_GT(G_TRUETYPE_u32GetWidth("W", 810, 0), 800u);
+  G_TRUETYPE_vPut(s.p(), "W", &a, WHITE, 60, 0);
+  EXPECT_EQ(G_TRUETYPE_u32ListLength(), 1u);
   G_TRUETYPE_vRemoveList();
 }
 
@@ -325,4 +341,34 @@ TEST_F(TrueType, EmptyingTheListNeverOverlapsADraw) {
   stop = true;
   view.join();
   EXPECT_GE(draws.load(), 20);
+}
+
+// The language switch changes the standard font pointers while other tasks
+// draw with them: a reader always gets one of the two whole fonts.
+TEST(FontSet, StandardFontsSwitchWhileOthersDraw) {
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nBad{0}, nReads{0};
+  std::thread reader([&] {
+    Surface s(300, 40);
+    while (!bStop.load()) {
+      const FONT_DEF* p11 = std_11x14_font_def_ptr;
+      const FONT_DEF* p16 = std_16x17_font_def_ptr;
+      if (p11 != &tolvex_11x14_font_def && p11 != &tolvex_11x14_Cro_Rus_font_def) ++nBad;
+      if (p16 != &tolvex_16x17_font_def && p16 != &tolvex_16x17_Cro_Rus_font_def) ++nBad;
+      POINT a{2, 10};
+      G_STRING_vPut(s.p(), WHITE, &a, p16, reinterpret_cast<const BYTE*>("Depth"));
+      ++nReads;
+    }
+  });
+  // Switch while the reader runs: from its first read until it has read 100 more.
+  while (nReads.load() == 0) std::this_thread::yield();
+  const int nFrom = nReads.load();
+  for (int i = 0; i < 2000 || nReads.load() < nFrom + 100; ++i) {
+    U_FONTS_vSelectFontSet(i & 1 ? LANGUAGE_CROATIAN : LANGUAGE_ENGLISH);
+  }
+  bStop = true;
+  reader.join();
+  U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
+  EXPECT_EQ(nBad.load(), 0);
+  EXPECT_EQ(std_11x14_font_def_ptr, &tolvex_11x14_font_def);
 }

@@ -1,10 +1,14 @@
-// Buzzer stand-in: a tone log in place of the sounder.
+// Buzzer stand-in: a tone log in place of the sounder, copied line by line
+// to the file named in TOLVEX_TONE_LOG when that is set, so that a test
+// can read what a unit running as another process sounded.
 #include "h_buzzerdev.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "runtime/l_clock.h"
 
@@ -14,13 +18,32 @@ constexpr int FD_BUZZER0 = 0x4300;
 constexpr int FD_BUZZER = 0x4301;
 
 std::mutex s_Lock;
-std::vector<TONE_LOG_ENTRY> s_Log;
+// A ring of the newest entries: s_nLogged counts every entry ever logged.
+std::array<TONE_LOG_ENTRY, H_BUZZERDEV_LOG_SIZE> s_aLog;
+size_t s_nLogged = 0;
 bool s_bBuzzer0 = true;
 bool s_bBuzzer = true;
 bool s_bOpen = false;
 U32 s_u32Opens = 0;
 
-void vLog(S32 s32Frequency) { s_Log.push_back({H_TICK_u32ReadFreeRunningTimerInMilliSeconds(), s32Frequency}); }
+// The copy of the log, opened at the first entry; null when not asked for.
+FILE* pLogFile() {
+  static FILE* s_pFile = [] {
+    const char* pc = std::getenv("TOLVEX_TONE_LOG");
+    return (pc != nullptr && pc[0] != '\0') ? std::fopen(pc, "a") : nullptr;
+  }();
+  return s_pFile;
+}
+
+void vLog(S32 s32Frequency) {
+  const TONE_LOG_ENTRY e = {H_TICK_u32ReadFreeRunningTimerInMilliSeconds(), s32Frequency};
+  s_aLog[s_nLogged % H_BUZZERDEV_LOG_SIZE] = e;
+  ++s_nLogged;
+  if (FILE* pFile = pLogFile()) {
+    std::fprintf(pFile, "%u %d\n", e.u32Millis, e.s32Frequency);
+    std::fflush(pFile);
+  }
+}
 
 }  // namespace
 
@@ -67,9 +90,11 @@ int H_BUZZERDEV_nClose(int nFd) {
 
 size_t H_BUZZERDEV_nGetLog(TONE_LOG_ENTRY* pEntries, size_t nMax) {
   std::lock_guard<std::mutex> g(s_Lock);
-  const size_t n = s_Log.size() < nMax ? s_Log.size() : nMax;
-  for (size_t i = 0; i < n; ++i) pEntries[i] = s_Log[i];
-  return s_Log.size();
+  const size_t nKept = s_nLogged < H_BUZZERDEV_LOG_SIZE ? s_nLogged : H_BUZZERDEV_LOG_SIZE;
+  const size_t nOldest = s_nLogged - nKept;
+  const size_t n = (pEntries == nullptr) ? 0 : (nKept < nMax ? nKept : nMax);
+  for (size_t i = 0; i < n; ++i) pEntries[i] = s_aLog[(nOldest + i) % H_BUZZERDEV_LOG_SIZE];
+  return nKept;
 }
 
 U32 H_BUZZERDEV_u32OpenCount() {
@@ -83,12 +108,17 @@ void H_BUZZERDEV_vSetPresent(BOOLEAN bBuzzer0, BOOLEAN bBuzzer) {
   s_bBuzzer = bBuzzer != FALSE;
 }
 
-// Test support: both nodes present, closed, an empty log.
-void H_BUZZERDEV_vTestReset() {
+void H_BUZZERDEV_vResetLog() {
   std::lock_guard<std::mutex> g(s_Lock);
-  s_Log.clear();
+  s_nLogged = 0;
+  s_u32Opens = 0;
   s_bBuzzer0 = true;
   s_bBuzzer = true;
+}
+
+// Test support: both nodes present, closed, an empty log.
+void H_BUZZERDEV_vTestReset() {
+  H_BUZZERDEV_vResetLog();
+  std::lock_guard<std::mutex> g(s_Lock);
   s_bOpen = false;
-  s_u32Opens = 0;
 }

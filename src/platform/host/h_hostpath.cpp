@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 const char* H_HOSTPATH_pcRoot() {
   const char* pcRoot = std::getenv("TOLVEX_HOST_ROOT");
@@ -24,4 +26,13 @@ const char* H_HOSTPATH_pcResolve(const char* pcBoardPath, char* pcOut, size_t nO
   std::memcpy(pcOut + nRoot, pcBoardPath, nPath);
   pcOut[nRoot + nPath] = '\0';
   return pcOut;
+}
+
+bool H_HOSTPATH_bMakeParentFolders(const char* pcBoardPath) {
+  char acPath[512];
+  if (H_HOSTPATH_pcResolve(pcBoardPath, acPath, sizeof acPath) == nullptr) return false;
+  const std::filesystem::path parent = std::filesystem::path(acPath).parent_path();
+  std::error_code ec;
+  if (H_HOSTPATH_pcRoot()[0] != '\0') std::filesystem::create_directories(parent, ec);
+  return std::filesystem::is_directory(parent, ec);
 }

@@ -18,3 +18,8 @@
 
 // The host root in use: "" when TOLVEX_HOST_ROOT is unset or empty.
 [[nodiscard]] const char* H_HOSTPATH_pcRoot();
+
+// Creates the folders above a board path under the host root, where a board
+// driver would provide them (the backlight's sysfs folder). Without a host
+// root nothing is created. True when the folder exists afterwards.
+[[nodiscard]] bool H_HOSTPATH_bMakeParentFolders(const char* pcBoardPath);

@@ -13,8 +13,10 @@
 #include <linux/input.h>
 #include <sys/time.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -119,15 +121,37 @@ U32 u32ScaledClock() {
   return s_u32ClockBase + (u32Now - s_u32ClockBase) * s_u32ClockScale;
 }
 
-struct SCRIPT_LINE {
-  U32 u32Millis;
-  U16 u16Code;
-  S32 s32Value;
-};
+// One decimal number of a script line in [lMin, lMax], after blanks; a sign
+// only where lMin is negative. Advances *ppc past it.
+bool bScriptNumber(const char** ppc, long long llMin, long long llMax, long long* pll) {
+  const char* pc = *ppc;
+  while (*pc == ' ' || *pc == '\t') ++pc;
+  if (!(std::isdigit(static_cast<unsigned char>(*pc)) || (llMin < 0 && (*pc == '-' || *pc == '+')))) return false;
+  char* pcEnd = nullptr;
+  errno = 0;
+  const long long ll = std::strtoll(pc, &pcEnd, 10);
+  if (errno == ERANGE || pcEnd == pc || ll < llMin || ll > llMax) return false;
+  *ppc = pcEnd;
+  *pll = ll;
+  return true;
+}
 
-void vRunScript(std::vector<SCRIPT_LINE> lines) {
+bool bParseScriptLine(const char* pcLine, H_INPUTDEV_SCRIPT_LINE* pLine) {
+  long long llMs = 0, llCode = 0, llValue = 0;
+  const char* pc = pcLine;
+  if (!bScriptNumber(&pc, 0, 0xFFFFFFFFll, &llMs) || !bScriptNumber(&pc, 0, 0xFFFF, &llCode) ||
+      !bScriptNumber(&pc, INT32_MIN, INT32_MAX, &llValue)) {
+    return false;
+  }
+  // The numbers end at a blank, a line end or the end of the text.
+  if (*pc != '\0' && *pc != ' ' && *pc != '\t' && *pc != '\r' && *pc != '\n') return false;
+  *pLine = {static_cast<U32>(llMs), static_cast<U16>(llCode), static_cast<S32>(llValue)};
+  return true;
+}
+
+void vRunScript(std::vector<H_INPUTDEV_SCRIPT_LINE> lines) {
   const U64 u64Start = L_CLOCK_qwGetTimeInMillis();
-  for (const SCRIPT_LINE& l : lines) {
+  for (const H_INPUTDEV_SCRIPT_LINE& l : lines) {
     const U64 u64At = u64Start + l.u32Millis;
     const U64 u64Now = L_CLOCK_qwGetTimeInMillis();
     if (u64At > u64Now) L_CLOCK_Sleep(static_cast<TICKS>(u64At - u64Now));
@@ -150,20 +174,25 @@ void H_INPUTDEV_vSetupFromEnvironment() {
     }
     const char* pcScript = std::getenv("TOLVEX_KEY_SCRIPT");
     if (pcScript == nullptr || *pcScript == '\0') return;
-    FILE* pf = std::fopen(pcScript, "r");
-    if (pf == nullptr) return;
-    std::vector<SCRIPT_LINE> lines;
-    char acLine[128];
-    while (std::fgets(acLine, sizeof acLine, pf) != nullptr) {
-      unsigned long ulMs = 0, ulCode = 0;
-      long lValue = 0;
-      if (acLine[0] == '#') continue;
-      if (std::sscanf(acLine, "%lu %lu %ld", &ulMs, &ulCode, &lValue) == 3 && ulCode <= 0xFFFF)
-        lines.push_back({static_cast<U32>(ulMs), static_cast<U16>(ulCode), static_cast<S32>(lValue)});
-    }
-    std::fclose(pf);
+    std::vector<H_INPUTDEV_SCRIPT_LINE> lines;
+    if (!H_INPUTDEV_bReadKeyScript(pcScript, &lines)) return;
     std::thread(vRunScript, std::move(lines)).detach();
   });
+}
+
+BOOLEAN H_INPUTDEV_bReadKeyScript(const char* pcPath, std::vector<H_INPUTDEV_SCRIPT_LINE>* pLines) {
+  FILE* pf = pcPath != nullptr ? std::fopen(pcPath, "r") : nullptr;
+  if (pf == nullptr) return FALSE;
+  // Whole lines however long: the tail of a long comment is no line of its own.
+  char* pcLine = nullptr;
+  size_t nCapacity = 0;
+  while (getline(&pcLine, &nCapacity, pf) >= 0) {
+    H_INPUTDEV_SCRIPT_LINE line;
+    if (pcLine[0] != '#' && bParseScriptLine(pcLine, &line)) pLines->push_back(line);
+  }
+  std::free(pcLine);
+  std::fclose(pf);
+  return TRUE;
 }
 
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent) {

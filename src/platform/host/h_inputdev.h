@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "runtime/l_types.h"
 
@@ -29,6 +30,20 @@ void H_INPUTDEV_vPushRaw(const void* pvBytes, size_t nLength);
 // be driven from outside; TOLVEX_KEY_CLOCK_SCALE=N makes the key timing clock
 // (repeats and press-and-hold gestures) run N times faster.
 void H_INPUTDEV_vSetupFromEnvironment();
+
+// One line of a key script: a key record queued u32Millis after the open.
+struct H_INPUTDEV_SCRIPT_LINE {
+  U32 u32Millis;
+  U16 u16Code;
+  S32 s32Value;
+  bool operator==(const H_INPUTDEV_SCRIPT_LINE&) const = default;
+};
+// Reads a key script file: lines "<ms> <code> <value>" (decimal; ms a 32-bit
+// and code a 16-bit unsigned number, value a signed 32-bit number; text after
+// the three numbers is ignored), '#' at the start of a line makes it a
+// comment. Other lines are skipped whole. FALSE when the file cannot be
+// opened.
+[[nodiscard]] BOOLEAN H_INPUTDEV_bReadKeyScript(const char* pcPath, std::vector<H_INPUTDEV_SCRIPT_LINE>* pLines);
 
 // Test hooks: make the device absent (opens fail) or remove it (reads end).
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent);

@@ -2,6 +2,7 @@
 // root. Used only by provisioning, from the card task's thread.
 #include "h_mvnstore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,8 @@
 namespace {
 
 FILE* s_pStore = nullptr;
+U64 s_u64Capacity = 0;  // 0: no limit
+U64 s_u64Written = 0;   // since the storage was opened for writing
 
 bool bPath(const char* pcBoard, char* pcOut, size_t nOut) {
   return H_HOSTPATH_pcRoot()[0] != '\0' && H_HOSTPATH_pcResolve(pcBoard, pcOut, nOut) != nullptr;
@@ -22,6 +25,7 @@ BOOLEAN H_MVNSTORE_bOpen(BOOLEAN bWrite) {
   char ac[512];
   if (s_pStore != nullptr || !bPath("/dev/mmcblk0", ac, sizeof ac)) return FALSE;
   s_pStore = fopen(ac, bWrite ? "wb" : "rb");
+  s_u64Written = 0;
   return s_pStore != nullptr ? TRUE : FALSE;
 }
 
@@ -32,7 +36,11 @@ int H_MVNSTORE_nRead(void* pvDest, int numBytes) {
 
 int H_MVNSTORE_nWrite(const void* pvSource, int numBytes) {
   if (s_pStore == nullptr || pvSource == nullptr || numBytes <= 0) return 0;
-  return static_cast<int>(fwrite(pvSource, 1, static_cast<size_t>(numBytes), s_pStore));
+  U64 u64Want = static_cast<U64>(numBytes);
+  if (s_u64Capacity != 0) u64Want = std::min(u64Want, s_u64Capacity - std::min(s_u64Capacity, s_u64Written));
+  const size_t n = fwrite(pvSource, 1, static_cast<size_t>(u64Want), s_pStore);
+  s_u64Written += n;
+  return static_cast<int>(n);
 }
 
 BOOLEAN H_MVNSTORE_bClose() {
@@ -52,8 +60,11 @@ BOOLEAN H_MVNSTORE_bPublishSignature(const char* pcSignature) {
   return LS_fclose(pf) == 0 && bOk ? TRUE : FALSE;
 }
 
-// Test support: the storage closed.
+void H_MVNSTORE_vSetCapacity(U64 u64Bytes) { s_u64Capacity = u64Bytes; }
+
+// Test support: the storage closed, its real size reported again.
 void H_MVNSTORE_vTestReset() {
   if (s_pStore != nullptr) (void)fclose(s_pStore);
   s_pStore = nullptr;
+  s_u64Capacity = 0;
 }

@@ -15,11 +15,14 @@
 [[nodiscard]] int H_MVNSTORE_nWrite(const void* pvSource, int numBytes);
 // Closes the storage; FALSE when pending data could not be written.
 BOOLEAN H_MVNSTORE_bClose();
+// Test hook: the storage's size in bytes; writes beyond it come up short, as
+// on a full device. 0 (the default): no limit.
+void H_MVNSTORE_vSetCapacity(U64 u64Bytes);
 // After a complete image copy: on the board the image carries its own
 // signature file, which appears once the storage is mounted again; the
 // stand-in writes that file (the signature text, no line end) into the
 // internal base directory. FALSE when it cannot be written.
 [[nodiscard]] BOOLEAN H_MVNSTORE_bPublishSignature(const char* pcSignature);
 
-// Tests only: the storage closed.
+// Tests only: the storage closed, no size limit.
 void H_MVNSTORE_vTestReset();

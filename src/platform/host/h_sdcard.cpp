@@ -14,12 +14,15 @@
 #include <cstring>
 
 #include "h_hostpath.h"
+#include "runtime/l_log.h"
 
 namespace {
 
 constexpr size_t PATH_SIZE = 512;
 std::atomic<int> s_nUmountBusy{0};
 std::atomic<int> s_nUmountCalls{0};
+constexpr U32 SLOTS = 2;
+std::atomic<S64> s_as64FreeBytes[SLOTS] = {-1, -1};
 
 // mkdir -p of a real path.
 bool bMakeFolders(const char* pcPath) {
@@ -89,7 +92,20 @@ int H_SDCARD_nMount(const char* pcSource, const char* pcTarget, const char* pcFs
   fclose(pf);
   acFolder[strcspn(acFolder, "\r\n")] = '\0';
   struct stat st;
-  if (acFolder[0] == '\0' || stat(acFolder, &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (acFolder[0] == '\0') {  // a device without a file system
+    errno = EINVAL;
+    return -1;
+  }
+  // The mount is a symbolic link: a relative folder would be read from the
+  // mount point's folder, not from where the user meant, and the card would
+  // show up empty.
+  if (acFolder[0] != '/') {
+    log_me("H_SDCARD: card folder \"%s\" in %s is not an absolute path: not mounted", acFolder, pcSource);
+    errno = EINVAL;
+    return -1;
+  }
+  if (stat(acFolder, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    log_me("H_SDCARD: card folder \"%s\" in %s is not a folder: not mounted", acFolder, pcSource);
     errno = EINVAL;
     return -1;
   }
@@ -132,6 +148,17 @@ int H_SDCARD_nUmount(const char* pcTarget) {
   }
   if (unlink(pcTarget) != 0) return -1;
   (void)mkdir(pcTarget, 0755);  // the bare mount point stays, as on the board
+  return 0;
+}
+
+int H_SDCARD_nStatvfs(U32 u32Slot, const char* pcPath, struct statvfs* pStat) {
+  const int n = statvfs(pcPath, pStat);
+  if (n != 0 || u32Slot >= SLOTS) return n;
+  const S64 s64Free = s_as64FreeBytes[u32Slot].load();
+  if (s64Free >= 0 && pStat->f_frsize > 0) {
+    pStat->f_bavail = static_cast<fsblkcnt_t>(static_cast<U64>(s64Free) / pStat->f_frsize);
+    pStat->f_bfree = pStat->f_bavail;
+  }
   return 0;
 }
 
@@ -187,8 +214,14 @@ void H_SDCARD_vSetUmountBusy(int nTimes) { s_nUmountBusy.store(nTimes); }
 int H_SDCARD_nUmountBusyLeft() { return s_nUmountBusy.load(); }
 int H_SDCARD_nUmountCalls() { return s_nUmountCalls.load(); }
 
-// Test support: no unmount failures to come, no unmounts counted.
+void H_SDCARD_vSetFreeBytes(U32 u32Slot, S64 s64Bytes) {
+  if (u32Slot < SLOTS) s_as64FreeBytes[u32Slot].store(s64Bytes < 0 ? -1 : s64Bytes);
+}
+
+// Test support: no unmount failures to come, no unmounts counted, the real
+// free space reported.
 void H_SDCARD_vTestReset() {
   s_nUmountBusy = 0;
   s_nUmountCalls = 0;
+  for (auto& a : s_as64FreeBytes) a.store(-1);
 }

@@ -1,10 +1,13 @@
 // Host stand-in of the SD card hardware. A card is a folder; its block
 // devices are plain files under the host root's /dev whose first line names
-// the folder (a second line "ro" marks a write-protected medium, an empty file
-// a device without a FAT file system). Mounting binds the mount point to the
+// the folder by its absolute path (a second line "ro" marks a write-protected
+// medium, an empty file a device without a FAT file system; a relative or
+// missing folder is refused with a log line). Mounting binds the mount point to the
 // folder by a symbolic link, so no root rights are needed. The sysfs entries
 // of the card's host controller are plain folders and files beside them.
 #pragma once
+
+#include <sys/statvfs.h>
 
 #include <cstddef>
 
@@ -17,6 +20,10 @@
 int H_SDCARD_nMount(const char* pcSource, const char* pcTarget, const char* pcFsType, unsigned long ulFlags,
                     const void* pvData);
 int H_SDCARD_nUmount(const char* pcTarget);
+
+// statvfs(3) of a slot's mount point; the free blocks are those a test set
+// for the slot (H_SDCARD_vSetFreeBytes) when it did.
+int H_SDCARD_nStatvfs(U32 u32Slot, const char* pcPath, struct statvfs* pStat);
 
 // Makes the folder for the board path exist under the host root (the
 // watcher's /dev, mount points). TRUE when it exists afterwards.
@@ -42,6 +49,11 @@ void H_SDCARD_vSetUmountBusy(int nTimes);
 [[nodiscard]] int H_SDCARD_nUmountBusyLeft();
 // Unmount calls made so far.
 [[nodiscard]] int H_SDCARD_nUmountCalls();
+// The free space the slot's card reports, in bytes (rounded down to whole
+// blocks), so that a test can run a card full without filling a disk; a
+// negative value reports the real free space again.
+void H_SDCARD_vSetFreeBytes(U32 u32Slot, S64 s64Bytes);
 
-// Tests only: no unmount failures to come, no unmounts counted.
+// Tests only: no unmount failures to come, no unmounts counted, the real
+// free space reported.
 void H_SDCARD_vTestReset();

@@ -1,0 +1,111 @@
+// STAND-IN link-box task. Thread: task GATEWAYTASK, mailbox 42, published
+// under TX03; it waits on its mailbox and frees every message, with the
+// record a gateway-data message carries. What it took is kept under a lock
+// for the tests to read.
+#include "linkbox/t_gateway_standin.h"
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "generated/g_mailboxes.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+
+namespace {
+
+struct RECORD {
+  GATEWAY_DATA_IDS eType;
+  U32 u32Count;
+  GPS_SOURCE_ID eSource;
+  std::array<U8, sizeof(GATEWAY_GPS_DATA)> au8Last;
+};
+std::array<RECORD, 10> s_aRecords = {{{GW_GGA_Data, 0, ID_INVALID, {}},
+                                     {GW_GSA_Data, 0, ID_INVALID, {}},
+                                     {GW_GSV_Data, 0, ID_INVALID, {}},
+                                     {GW_RMC_Data, 0, ID_INVALID, {}},
+                                     {GW_HDG_Data, 0, ID_INVALID, {}},
+                                     {GW_HDT_Data, 0, ID_INVALID, {}},
+                                     {GW_HDM_Data, 0, ID_INVALID, {}},
+                                     {GW_ROT_Data, 0, ID_INVALID, {}},
+                                     {GW_DP_Cancel_Depth_Alarm, 0, ID_INVALID, {}},
+                                     {GW_DP_Cancel_Remote_Depth_Alarm, 0, ID_INVALID, {}}}};
+std::mutex s_Lock;
+std::atomic<BOOLEAN> s_bRunning{FALSE};
+
+RECORD* pRecord(GATEWAY_DATA_IDS e) {
+  for (RECORD& r : s_aRecords) {
+    if (r.eType == e) return &r;
+  }
+  return nullptr;
+}
+
+void vTake(GATEWAY_DATA_MESSAGE* p) {
+  const std::lock_guard<std::mutex> lock(s_Lock);
+  RECORD* pR = pRecord(p->datatype);
+  if (pR != nullptr && p->gwdata != nullptr) {
+    ++pR->u32Count;
+    pR->eSource = p->datasrc;
+    const size_t n = std::min(static_cast<size_t>(H_MEMORY_u32UsableSize(p->gwdata)), pR->au8Last.size());
+    std::memcpy(pR->au8Last.data(), p->gwdata, n);
+  }
+}
+
+struct RUNNING_MARK {
+  RUNNING_MARK() { s_bRunning = TRUE; }
+  ~RUNNING_MARK() { s_bRunning = FALSE; }
+};
+
+}  // namespace
+
+void T_GATEWAY_vMain() {
+  if (L_MBOX_GetSema(M_GATEWAY) == 0) (void)L_MBOX_DefineSema(M_GATEWAY, MboxParams[M_GATEWAY].Semaphore);
+  (void)H_DATABASE_bUpdateEverythingU32(H_DATABASE_fcidFromText(MboxParams[M_GATEWAY].pcTaskKey), M_GATEWAY,
+                                        P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+  const RUNNING_MARK mark;
+  const SEMA aList[] = {L_MBOX_GetSema(M_GATEWAY), 0};
+  for (;;) {
+    L_TASK_vExitIfTerminated();
+    (void)L_SEMA_WaitMultiple(aList);
+    while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_GATEWAY))) {
+      const CMD_ID eCmd = pMsg->Cmd;
+      if (eCmd == CMD_ID_GATEWAY_DATA) {
+        auto* p = reinterpret_cast<GATEWAY_DATA_MESSAGE*>(pMsg);
+        vTake(p);
+        H_MEMORY_vFree(p->gwdata);
+        p->gwdata = nullptr;
+      }
+      H_MEMORY_vDumpMail(&pMsg->msghdr);
+      if (eCmd == CMD_ID_SHUTDOWN) (void)L_TASK_Terminate(0);
+    }
+  }
+}
+
+U32 T_GATEWAY_u32StandInCount(GATEWAY_DATA_IDS eType) {
+  const std::lock_guard<std::mutex> lock(s_Lock);
+  const RECORD* pR = pRecord(eType);
+  return pR != nullptr ? pR->u32Count : 0;
+}
+
+BOOLEAN T_GATEWAY_bStandInLast(GATEWAY_DATA_IDS eType, void* pvOut, size_t nSize, GPS_SOURCE_ID* peSource) {
+  const std::lock_guard<std::mutex> lock(s_Lock);
+  const RECORD* pR = pRecord(eType);
+  if (pR == nullptr || pR->u32Count == 0 || nSize > pR->au8Last.size()) return FALSE;
+  std::memcpy(pvOut, pR->au8Last.data(), nSize);
+  if (peSource != nullptr) *peSource = pR->eSource;
+  return TRUE;
+}
+
+void T_GATEWAY_vStandInReset() {
+  const std::lock_guard<std::mutex> lock(s_Lock);
+  for (RECORD& r : s_aRecords) {
+    r.u32Count = 0;
+    r.eSource = ID_INVALID;
+    r.au8Last = {};
+  }
+}
+
+BOOLEAN T_GATEWAY_bStandInRunning() { return s_bRunning.load(); }

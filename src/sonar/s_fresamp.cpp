@@ -1,0 +1,294 @@
+// Column resampler. The ratio r = (n << 15) / m steps through the input in
+// 17.15 fixed point; the squeeze's group k ends at input index (k + 1) * r >>
+// 15 (held below the extent) and starts after group k - 1. Accumulators are
+// 64-bit so that an over-long input cannot wrap them. The group maximum uses
+// the byte-wise vector maximum, overlapping its last load with the previous
+// one (the maximum does not mind a byte seen twice). Where the processor has
+// AVX2 (looked up once, at the first call) the squeeze reduces 32 groups at a
+// time instead of each on its own; the group-by-group loop stays the
+// reference and the path of other processors.
+#include "s_fresamp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+inline U8 u8MaxBytes(const U8* p, U32 u32Len) {
+  U8 u8Max = 0;
+  for (U32 i = 0; i < u32Len; ++i) u8Max = std::max(u8Max, p[i]);
+  return u8Max;
+}
+
+#if defined(__SSE2__)
+inline U8 u8Reduce(__m128i v) {
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 8));
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 4));
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 2));
+  v = _mm_max_epu8(v, _mm_srli_si128(v, 1));
+  return static_cast<U8>(_mm_cvtsi128_si32(v) & 0xFF);
+}
+#endif
+
+// The largest of u32Len (at least 1) bytes.
+inline U8 u8MaxRun(const U8* p, U32 u32Len) {
+#if defined(__SSE2__)
+  if (u32Len >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    U32 i = 16;
+    for (; i + 16 <= u32Len; i += 16) v = _mm_max_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+    if (i < u32Len) v = _mm_max_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + u32Len - 16)));
+    return u8Reduce(v);
+  }
+  if (u32Len >= 8) {
+    const __m128i v = _mm_max_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + u32Len - 8)));
+    return u8Reduce(v);  // the upper lanes are 0
+  }
+#endif
+  return u8MaxBytes(p, u32Len);
+}
+
+void vStretch(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
+  U32 k = 0;
+  if (n != 0 && m != 0 && e != 0) {
+    const U64 r = (static_cast<U64>(n) << 15) / m;
+    U64 a = 0;
+    U64 i = 0;
+    for (;;) {
+      pu8Out[k++] = pu8In[i];
+      a += r;
+      i = a >> 15;
+      if (!(k < m && i < n && i < e)) break;
+    }
+  }
+  memset(pu8Out + k, 0, m - k);
+}
+
+void vSqueeze(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
+  if (m == 0) return;
+  U32 k = 0;
+  if (e != 0) {
+    const U64 r = (static_cast<U64>(n) << 15) / m;
+    U64 s = 0;
+    U64 u = r;
+    for (;;) {
+      const U64 t = std::min<U64>(u >> 15, e - 1);
+      pu8Out[k++] = t < s ? 0 : u8MaxRun(pu8In + s, static_cast<U32>(t - s + 1));
+      s = t + 1;
+      if (k == m || s >= n || s >= e) break;
+      u += r;
+    }
+  }
+  memset(pu8Out + k, 0, m - k);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The squeeze 32 groups a step. Two neighbouring groups share a 32-byte
+// register, each folded into its 16-byte half by overlapping loads (the
+// maximum does not mind a byte seen twice); pairs are then reduced together,
+// halving every group's width at each level as they arrive, so a group costs
+// a few instructions instead of one horizontal reduction each. Only whole
+// steps that the extent does not cut take this road; the rest is the plain
+// loop's.
+#define S_FRESAMPLE_AVX2 __attribute__((target("avx2")))
+
+constexpr U32 STEP_GROUPS = 32;
+
+// How a group of this squeeze folds into 16 lanes, by its span: two 8-byte
+// loads (8 to 16 samples), two 16-byte loads (16 to 32), or a run of 16-byte
+// loads and an overlapping last one (longer).
+enum class FOLD { EIGHT, SIXTEEN, LONG };
+
+// The walk through the groups: the next group starts at s and ends at u >> 15.
+struct WALK {
+  const U8* pu8In;
+  U64 s, u, r;
+};
+
+template <FOLD eFold>
+S_FRESAMPLE_AVX2 inline __m128i mFoldNext(WALK& w) {
+  const U64 t = w.u >> 15;
+  const U8* pu8First = w.pu8In + w.s;
+  const U8* pu8Last = w.pu8In + t;
+  __m128i v;
+  if constexpr (eFold == FOLD::EIGHT) {
+    v = _mm_max_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pu8First)),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pu8Last - 7)));
+  } else {
+    v = _mm_max_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pu8First)),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(pu8Last - 15)));
+    if constexpr (eFold == FOLD::LONG) {
+      for (const U8* p = pu8First + 16; p + 15 < pu8Last; p += 16)
+        v = _mm_max_epu8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+  }
+  w.s = t + 1;
+  w.u += w.r;
+  return v;
+}
+
+// The next two groups, the first in the low half: each half of the step's
+// registers carries every other group.
+template <FOLD eFold>
+S_FRESAMPLE_AVX2 inline __m256i mPair(WALK& w) {
+  const __m128i mFirst = mFoldNext<eFold>(w);
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(mFirst), mFoldNext<eFold>(w), 1);
+}
+
+// The next eight groups, four to a half, folded to 4 lanes each: doubleword h
+// of a half holds its h-th group.
+template <FOLD eFold>
+S_FRESAMPLE_AVX2 inline __m256i mQuads(WALK& w) {
+  __m256i b[2];
+  for (__m256i& x : b) {
+    const __m256i p = mPair<eFold>(w);
+    const __m256i q = mPair<eFold>(w);
+    x = _mm256_max_epu8(_mm256_unpacklo_epi64(p, q), _mm256_unpackhi_epi64(p, q));
+  }
+  const __m256 x = _mm256_castsi256_ps(b[0]), y = _mm256_castsi256_ps(b[1]);
+  return _mm256_max_epu8(_mm256_castps_si256(_mm256_shuffle_ps(x, y, 0x88)),
+                         _mm256_castps_si256(_mm256_shuffle_ps(x, y, 0xDD)));
+}
+
+// The next sixteen groups, eight to a half, folded to 2 lanes each: the
+// first words of four groups go to one quadword and their second words to
+// the other before the maximum.
+template <FOLD eFold>
+S_FRESAMPLE_AVX2 inline __m256i mOctets(WALK& w) {
+  const __m256i mWords = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15,  //
+                                          0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+  const __m256i x = _mm256_shuffle_epi8(mQuads<eFold>(w), mWords);
+  const __m256i y = _mm256_shuffle_epi8(mQuads<eFold>(w), mWords);
+  return _mm256_max_epu8(_mm256_unpacklo_epi64(x, y), _mm256_unpackhi_epi64(x, y));
+}
+
+// Writes the step's 32 maxima: each half ends with its 16 groups' maxima in
+// order (the low half's the even groups, the high half's the odd ones), and
+// the two are interleaved on the way out.
+template <FOLD eFold>
+S_FRESAMPLE_AVX2 inline void vSqueezeStep(WALK& w, U8* pu8Out) {
+  const __m256i mBytes = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15,  //
+                                          0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15);
+  const __m256i x = _mm256_shuffle_epi8(mOctets<eFold>(w), mBytes);
+  const __m256i y = _mm256_shuffle_epi8(mOctets<eFold>(w), mBytes);
+  const __m256i v = _mm256_max_epu8(_mm256_unpacklo_epi64(x, y), _mm256_unpackhi_epi64(x, y));
+  const __m128i mEven = _mm256_castsi256_si128(v), mOdd = _mm256_extracti128_si256(v, 1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pu8Out), _mm_unpacklo_epi8(mEven, mOdd));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(pu8Out + 16), _mm_unpackhi_epi8(mEven, mOdd));
+}
+
+// Whole steps from the first group on while the extent cuts none of their
+// groups and each starts before n, where the plain loop would have gone on;
+// returns the first group not written.
+template <FOLD eFold>
+S_FRESAMPLE_AVX2 inline U32 u32SqueezeSteps(WALK& w, U32 n, U32 e, U8* pu8Out, U32 m) {
+  U32 k = 0;
+  while (k + STEP_GROUPS <= m && ((w.u + (STEP_GROUPS - 1) * w.r) >> 15) < e &&
+         ((w.u + (STEP_GROUPS - 2) * w.r) >> 15) + 1 < n) {
+    vSqueezeStep<eFold>(w, pu8Out + k);
+    k += STEP_GROUPS;
+  }
+  return k;
+}
+
+S_FRESAMPLE_AVX2 void vSqueezeAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
+  if (m == 0) return;
+  U32 k = 0;
+  if (e != 0) {
+    WALK w{pu8In, 0, 0, (static_cast<U64>(n) << 15) / m};
+    w.u = w.r;
+    // Groups span r >> 15 or one more samples until the extent cuts them.
+    const U64 u64Span = w.r >> 15;
+    if (u64Span >= 32) {
+      k = u32SqueezeSteps<FOLD::LONG>(w, n, e, pu8Out, m);
+    } else if (u64Span >= 16) {
+      k = u32SqueezeSteps<FOLD::SIXTEEN>(w, n, e, pu8Out, m);
+    } else if (u64Span >= 8) {
+      k = u32SqueezeSteps<FOLD::EIGHT>(w, n, e, pu8Out, m);
+    }
+    U64 s = w.s, u = w.u;
+    while (k < m && s < n && s < e) {
+      const U64 t = std::min<U64>(u >> 15, e - 1);
+      pu8Out[k++] = t < s ? 0 : u8MaxRun(pu8In + s, static_cast<U32>(t - s + 1));
+      s = t + 1;
+      u += w.r;
+    }
+  }
+  memset(pu8Out + k, 0, m - k);
+}
+#endif
+
+typedef void (*SQUEEZE_FN)(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m);
+
+BOOLEAN bPathAvailable(FRESAMPLE_PATH ePath) {
+  switch (ePath) {
+    case FRESAMPLE_PATH::PLAIN:
+      return TRUE;
+    case FRESAMPLE_PATH::AVX2:
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2") ? TRUE : FALSE;
+#else
+      return FALSE;
+#endif
+  }
+  return FALSE;
+}
+
+SQUEEZE_FN pfSqueezeOn(FRESAMPLE_PATH ePath) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (ePath == FRESAMPLE_PATH::AVX2 && bPathAvailable(ePath)) return vSqueezeAvx2;
+#endif
+  (void)ePath;
+  return vSqueeze;
+}
+
+FRESAMPLE_PATH eBestPath() {
+  return bPathAvailable(FRESAMPLE_PATH::AVX2) ? FRESAMPLE_PATH::AVX2 : FRESAMPLE_PATH::PLAIN;
+}
+
+void vResampleWith(SQUEEZE_FN pfSqueeze, const U8* pu8InData, U32 u32InputLength, U32 u32ExtentOfInputData,
+                   U8* pu8OutData, U32 u32OutputLength) {
+  const U32 n = u32InputLength;
+  const U32 m = u32OutputLength;
+  const U32 e = u32ExtentOfInputData;
+  if (n < m) {
+    vStretch(pu8InData, n, e, pu8OutData, m);
+  } else if (n == m) {
+    const U32 u32Copy = std::min(m, e);
+    memcpy(pu8OutData, pu8InData, u32Copy);
+    memset(pu8OutData + u32Copy, 0, m - u32Copy);
+  } else {
+    pfSqueeze(pu8InData, n, e, pu8OutData, m);
+  }
+}
+
+}  // namespace
+
+U8 S_FRESAMPLE_u8FindMax(const U8* pu8FirstElement, const U8* pu8LastElement) {
+  if (pu8LastElement < pu8FirstElement) return 0;
+  return u8MaxRun(pu8FirstElement, static_cast<U32>(pu8LastElement - pu8FirstElement + 1));
+}
+
+void S_FRESAMPLE_vFastResample(const U8* pu8InData, U32 u32InputLength, U32 u32ExtentOfInputData, U8* pu8OutData,
+                               U32 u32OutputLength) {
+  static const SQUEEZE_FN s_pfSqueeze = pfSqueezeOn(eBestPath());
+  vResampleWith(s_pfSqueeze, pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData, u32OutputLength);
+}
+
+BOOLEAN S_FRESAMPLE_bPathAvailable(FRESAMPLE_PATH ePath) { return bPathAvailable(ePath); }
+
+FRESAMPLE_PATH S_FRESAMPLE_eSqueezePath() {
+  static const FRESAMPLE_PATH s_ePath = eBestPath();
+  return s_ePath;
+}
+
+void S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH ePath, const U8* pu8InData, U32 u32InputLength,
+                                     U32 u32ExtentOfInputData, U8* pu8OutData, U32 u32OutputLength) {
+  vResampleWith(pfSqueezeOn(ePath), pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData, u32OutputLength);
+}

@@ -1,0 +1,172 @@
+// Inside the ping module (t_n_ping*.cpp): its state and the steps of its
+// task, cycle, director and source rules, which tests call one by one. Only
+// the ping module and its tests include this header.
+#pragma once
+
+#include <atomic>
+
+#include "runtime/h_database.h"
+#include "runtime/l_timer.h"
+#include "sonar/s_coproc.h"
+#include "sonar/t_n_ping.h"
+
+// Settings keys of the ping module.
+namespace PING_KEY {
+constexpr FOURCHARID CCST = MAKE_FCID("CCST"), CPSP = MAKE_FCID("CPSP"), CSRE = MAKE_FCID("CSRE");
+constexpr FOURCHARID CSFL = MAKE_FCID("CSFL"), CSF2 = MAKE_FCID("CSF2"), CVEW = MAKE_FCID("CVEW");
+constexpr FOURCHARID CSPD = MAKE_FCID("CSPD"), CSSD = MAKE_FCID("CSSD"), CFKR = MAKE_FCID("CFKR");
+constexpr FOURCHARID CSLD = MAKE_FCID("CSLD"), CSBP = MAKE_FCID("CSBP");
+constexpr FOURCHARID SSCL = MAKE_FCID("SSCL"), SSSF = MAKE_FCID("SSSF"), SSSV = MAKE_FCID("SSSV");
+constexpr FOURCHARID SSW1 = MAKE_FCID("SSW1"), SSW2 = MAKE_FCID("SSW2"), SSW3 = MAKE_FCID("SSW3");
+constexpr FOURCHARID SSEN = MAKE_FCID("SSEN"), ISEN = MAKE_FCID("ISEN"), SSMD = MAKE_FCID("SSMD");
+constexpr FOURCHARID YSMD = MAKE_FCID("YSMD"), SSTC = MAKE_FCID("SSTC"), SSTP = MAKE_FCID("SSTP");
+constexpr FOURCHARID SUDP = MAKE_FCID("SUDP"), SSTS = MAKE_FCID("SSTS"), SSES = MAKE_FCID("SSES");
+constexpr FOURCHARID SSSR = MAKE_FCID("SSSR"), SASR = MAKE_FCID("SASR");
+constexpr FOURCHARID SSF3 = MAKE_FCID("SSF3"), SSF4 = MAKE_FCID("SSF4"), SSF5 = MAKE_FCID("SSF5");
+constexpr FOURCHARID SJIG = MAKE_FCID("SJIG"), YJIG = MAKE_FCID("YJIG"), SRPS = MAKE_FCID("SRPS");
+constexpr FOURCHARID STVG = MAKE_FCID("STVG"), SN2D = MAKE_FCID("SN2D"), SNPK = MAKE_FCID("SNPK");
+constexpr FOURCHARID ECPM = MAKE_FCID("ECPM"), ENPM = MAKE_FCID("ENPM"), ELPM = MAKE_FCID("ELPM");
+constexpr FOURCHARID YSWA = MAKE_FCID("YSWA"), YSLD = MAKE_FCID("YSLD"), SLFD = MAKE_FCID("SLFD");
+constexpr FOURCHARID TPNG = MAKE_FCID("TPNG"), TSMG = MAKE_FCID("TSMG"), ITXD = MAKE_FCID("ITXD");
+constexpr FOURCHARID SMAC = MAKE_FCID("SMAC"), SFEF = MAKE_FCID("SFEF"), IDEP = MAKE_FCID("IDEP");
+constexpr FOURCHARID ILAT = MAKE_FCID("ILAT"), ILON = MAKE_FCID("ILON"), IDE2 = MAKE_FCID("IDE2");
+constexpr FOURCHARID IDE8 = MAKE_FCID("IDE8"), YBMT = MAKE_FCID("YBMT");
+constexpr FOURCHARID YST[SONAR_SOURCE_COUNT] = {MAKE_FCID("YST1"), MAKE_FCID("YST2"), MAKE_FCID("YST3"),
+                                                MAKE_FCID("YST4")};
+}  // namespace PING_KEY
+
+// The settings of the program last sent to the coprocessor by the down-beam
+// cycle; a cycle whose inputs all match sends nothing.
+struct DOWN_BEAM_PROGRAM {
+  BEAM CurrentBeamSelected = BEAM_NONE;
+  U32 u32PreviousTxPowerSetting = 0;  // SSTP as set, not the power worked out
+  U32 u32PreviousTransmitCycles = 0;  // SSTC as set
+  float fLastDepthPinged = 0.0f;
+  U8 u8LastBWControl200KHz = 0;
+  U8 u8LastBWControlLF = 0;
+  BOOLEAN bPreviousSimulateState = FALSE;
+  U32 u32PreviousView = 1;
+  BOOLEAN bPreviousBurnInMode = FALSE;
+  U32 u32PreviousTransmitFrequencyHighkHz = 200;
+  U32 u32PreviousTransmitFrequencyLowkHz = 83;
+  U32 CurrentTransducer = 0;
+  BOOLEAN bPreviousClientUsingLFBeam = FALSE;
+};
+
+// The ping module's state. The ping task writes it; the words other tasks read
+// (the reader task, the unit network through the switches) are atomics.
+struct PING_MODULE_STATE {
+  // Task.
+  std::atomic<BOOLEAN> bRunning{FALSE};  // between start and CMD_ID_SHUTDOWN
+  std::atomic<BOOLEAN> bSystemPinging{FALSE};
+  BOOLEAN bBurnInMode = FALSE;
+  std::atomic<BOOLEAN> bSonarEnabled{TRUE};
+  std::atomic<BOOLEAN> bSimulateCoprocessor{FALSE};
+  std::atomic<BOOLEAN> bZeroAllPingDataBeforeSending{FALSE};
+  std::atomic<U32> u32LocalPingMask{0};    // ELPM
+  std::atomic<U32> u32ClientPingMask{0};   // ECPM
+  std::atomic<U32> u32NetworkPingMask{0};  // ENPM
+  BOOLEAN bPingMaskChanged = TRUE;
+  S32 s32LocalPingMaskSonarOff = -1;  // ELPM saved when sonar was switched off; -1 nothing saved
+  std::atomic<U32> db_TransducerSelect{0};
+  U32 db_u32TransmitPower = 0;
+  U32 db_u32TransmitCycles = 0;
+  float db_MaximumDepthToPing = 0.0f;  // metres, 0: no limit
+  UNIT_TYPE unitsDepth = U_FEET;
+  BOOLEAN bAutoDepthRange = TRUE;
+  U32 u32WaterType = 0;
+  BOOLEAN bJiggingModeOn = FALSE;
+  BOOLEAN bSelectTvgView = TRUE;
+  U32 u32DelayAfterLFBeamMS = 0;  // stored only: no cycle waits after the low-frequency beam
+  BOOLEAN bRecordingActive = FALSE;
+  U32 u32MaxPingsPerSecond = 11;
+  U32 u32TimeStampOfLastPing = 0;
+  std::atomic<U32> u32PlaybackMode{PLAYBACK_MODE_STOP};
+  BOOLEAN bReverseScroll = FALSE;
+  std::atomic<BOOLEAN> bNeedSeekPing{FALSE};
+  std::atomic<U32> au32SonarSourceMAC[SONAR_SOURCE_COUNT] = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+  BOOLEAN bLastPingWasNullPing = FALSE;
+  // The coprocessor holds the null program (what this unit last sent, since
+  // the transfer area holds the last received block after a read).
+  BOOLEAN bNullProgramLoaded = FALSE;
+  DOWN_BEAM_PROGRAM program;
+  // Depth search of the ping depth rule.
+  U16 u16DepthSearchThrottle = 0;
+  int nPingDepthIndex = 0;
+  U32 u32InvalidDepthCount = 0;
+  // Beams present in a replayed recording (under RES_SONAR_SHARE).
+  U8 au8BeamCountdown[SONAR_BEAMS] = {0, 0, 0, 0};
+  U32 u32LastBeamMask = 0;
+  // Serving this unit's pings to others (the ping task only).
+  void* networkDestinations = nullptr;
+  sonarRegisteredClientNode* sonarSourcesArray[SONAR_SOURCE_COUNT] = {nullptr, nullptr, nullptr, nullptr};
+  U32 u32Sonar2DMulticastIpAddress = 0;
+  U32 u32SonarPKMulticastIpAddress = 0;
+  BOOLEAN bNetworkSetUp = FALSE;
+  BOOLEAN bLostClient = FALSE;
+  // Depths a client asked for (metres).
+  float fNetworkActualDepthToListen = 0.0f;
+  float fNetworkActualDepthToPing = 0.0f;
+  // Replay of a recording (the reader task).
+  std::atomic<BOOLEAN> bPlayback{FALSE};
+  std::atomic<U32> u32TimeOfNextRecordedPing{0};
+  TIMER_INFO* pTimer = nullptr;
+};
+extern PING_MODULE_STATE g_sPing;
+
+// Task (t_n_ping.cpp).
+void T_N_PING_vInit();
+// The task from its start to CMD_ID_SHUTDOWN; returns then.
+void T_N_PING_vRun();
+// One mailbox message; the message is released.
+void T_N_PING_vHandleMessage(GENERIC_MESSAGE* pMsg);
+// Everything in the mailbox; FALSE once CMD_ID_SHUTDOWN was handled.
+BOOLEAN T_N_PING_bDrainMailbox();
+// The steps of a loop pass before its wait: network set-up, real or
+// simulated coprocessor, ISEN in simulation.
+void T_N_PING_vBeforeWait();
+void vUpdateSystemState(SYSTEM_STATE eNewState);
+void vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
+void T_N_PING_vRunSystem();
+void T_N_PING_vSendTransducerChange();
+// The mailboxes notified of settings changes (mailbox 8), with the two
+// columns of the control translate table.
+void vRegisterFcidsOfInterest();
+
+// Cycle (t_n_ping_cycle.cpp).
+// One ping cycle, run each time a descriptor is free.
+void T_N_PING_vPingCycle();
+void vPerformDownBeamOnlyPing();
+void vRecordPingRateDelay();
+// Samples for a listen depth in metres at the present speed of sound, at most 55,000.
+[[nodiscard]] U16 T_N_PING_u16SamplesForDepth(float fMetres);
+
+// Director (t_n_ping_director.cpp).
+// The 276-byte image of a descriptor announcing u32Samples samples.
+void T_N_PING_vEncodePingImage(const PING_DESCRIPTOR* pPing, U32 u32Samples, U8* pu8Image);
+// The network copy of a live ping: a pool buffer of image and samples, or null.
+[[nodiscard]] U8* T_N_PING_pu8SerializePing(const PING_DESCRIPTOR* pPing, U32 u32Samples);
+// Puts a descriptor back without waiting; a full queue is fatal with the text.
+void T_N_PING_vReturnDescriptor(PING_DESCRIPTOR* pPing, const char* pcFatalText);
+// The descriptors of the pool, for the dump and tests.
+[[nodiscard]] PING_DESCRIPTOR* T_N_PING_pDescriptor(U32 u32Index);
+// The millisecond clock of the replay and the ping time stamps (nullptr: the
+// free-running timer). For tests.
+void T_N_PING_vSetClock(U32 (*pfMillis)());
+[[nodiscard]] U32 T_N_PING_u32Now();
+// Every client record free. For tests.
+void T_N_PING_vResetClientRecords();
+
+// Sources and ping rules (t_n_ping_source.cpp).
+[[nodiscard]] BOOLEAN bShouldSystemPing();
+[[nodiscard]] float fLocalFindDepthToPing(float* pfDepthToListen);
+[[nodiscard]] U8 u8FetchBandwidth(BEAM beam);
+void vPerformNullPing();
+void vUpdateReadBeamPinging(BEAM Beam, BOOLEAN bInitialize, BOOLEAN bClearBeam);
+void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
+// The module state back to its values at start. For tests.
+void T_N_PING_vResetState();
+
+// Stand-ins of the imaging cycles (t_n_ping_imaging_standin.cpp).
+void vPerformSideScanPing();
+void vPerformPKPing();

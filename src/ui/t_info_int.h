@@ -1,0 +1,47 @@
+// Inside the readouts: what the info task's modules (task, column, boxes,
+// value texts, cursor strip) share. Everything here runs either in the info
+// task or in the view task; the only state both touch is the blink phase,
+// the propeller frame, the palette and the alpha, each one atomic word.
+#pragma once
+
+#include "generated/g_language.h"
+#include "runtime/color.h"
+#include "runtime/h_database.h"
+#include "ui/t_info.h"
+
+// ---- phrases (every language slot holds the English text) ----
+namespace T_INFO_PHRASE {
+extern PHRASE Depth, R_Depth, Temp, Temp_1, Temp_2, Temp_3, Temp_4, Aux_Temp_InfoTitle, R_Temp, R_A_Temp;
+extern PHRASE Speed, SOG, STW, Heading, COG, Bearing, DTG, DIST, TTG, XTE, VMG, VLT, Time, Timer_, Pitch, Roll;
+extern PHRASE Digits_Format, Small_tenths, Large_tenths, No_tenths;
+extern PHRASE Units_Depth, Meters, Feet, Fathoms;
+extern PHRASE Select_Readouts, Off, Readout_1, Readout_2, Readout_3, Readout_4, Readout_5;
+extern PHRASE MOB_at, Elapsed_Time, BRG, Distance, Zoom, Cursor, V;
+}  // namespace T_INFO_PHRASE
+
+// A phrase's text in a language (English for a language out of range).
+[[nodiscard]] const char* T_INFO_pcText(const char* const* ppcPhrase, U32 nLang);
+
+// ---- small helpers shared by the modules ----
+[[nodiscard]] inline COLOR T_INFO_colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+// A text's width in a font (0 without a font).
+[[nodiscard]] S32 T_INFO_s32Width(const FONT_DEF* pFont, const char* pc);
+// A filled rectangle; nothing when either side is not positive.
+void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h);
+// The value of a key when it exists (valid or not); the default otherwise.
+[[nodiscard]] U32 T_INFO_u32Fetch(FOURCHARID id, U32 u32Default);
+// TRUE when the key exists, is valid and is not 0.
+[[nodiscard]] inline BOOLEAN T_INFO_bOn(FOURCHARID id) { return T_INFO_bFCIDNonZero(id); }
+// TRUE in the radar's own info view (the current view).
+[[nodiscard]] BOOLEAN T_INFO_bRadarInfoView();
+// The digits format a box uses: the one forced, or SFMT.
+[[nodiscard]] DIGITS_FORMAT T_INFO_eDigitsFormat(DIGITS_FORMAT eForce);
+// Negative coordinates count from the right and top edges of the bitmap.
+[[nodiscard]] POINT T_INFO_ptResolve(const BITMAP* pBitmap, S32 x, S32 y);
+// Navigating to a destination (INIP valid and not 0).
+[[nodiscard]] BOOLEAN T_INFO_bNavigating();
+// The autopilot drives the boat: position hold, or its navigation (KVNO) on.
+[[nodiscard]] BOOLEAN T_INFO_bAutopilotEngaged();
+
+// The man-overboard panel along the bottom edge, its lower-left corner at *ppt.
+void T_INFO_vDrawMOBPanel(BITMAP* pBitmap, const POINT* ppt, U32 nLang);

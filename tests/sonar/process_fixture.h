@@ -1,0 +1,257 @@
+// Fixture of the processing task tests: fresh pools and settings, the ping
+// descriptor pool, the processing module, the history, recorder and link-box
+// stand-ins and the depth alarms back at their start for each test, the
+// processing clock stepped by the test, and synthetic pings whose
+// gain-corrected samples are known exactly: the raw samples are the
+// gain-corrected ones with the gain applied inversely.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "generated/g_mailboxes.h"
+#include "generated/g_queues.h"
+#include "generated/g_semaphores.h"
+#include "linkbox/t_gateway_standin.h"
+#include "platform/t_mmc_record.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_queue.h"
+#include "runtime/l_sema.h"
+#include "sonar/s_depthalarm.h"
+#include "sonar/s_fishid.h"
+#include "sonar/s_tvg.h"
+#include "sonar/t_n_ping.h"
+#include "sonar/t_n_process_int.h"
+#include "sonar_test_base.h"
+#include "sonar_view/t_n_history_playback_standin.h"
+#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history_tsu.h"
+#include "ui/u_convert.h"
+
+namespace process_test {
+
+using namespace PROCESS_KEY;
+
+inline std::atomic<U32> g_u32Clock{100000};
+inline U32 u32Clock() { return g_u32Clock.load(); }
+
+inline void Set(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
+inline void SetF(FOURCHARID id, float f) { (void)H_DATABASE_bUpdateValueFloat(id, f, P_NORMAL); }
+inline U32 Get(FOURCHARID id, U32 u32Default = 0xDEADBEEF) {
+  U32 u32 = u32Default;
+  (void)H_DATABASE_bFetchU32(id, &u32);
+  return u32;
+}
+inline float GetF(FOURCHARID id, float fDefault = -1.0f) {
+  float f = fDefault;
+  (void)H_DATABASE_bFetchFloat(id, &f);
+  return f;
+}
+
+inline void Drain(MBOX mbox) {
+  while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(mbox))) H_MEMORY_vDumpMail(p);
+}
+
+template <typename F>
+bool WaitFor(F f, int nMillis = 10000) {
+  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
+  while (!f()) {
+    if (std::chrono::steady_clock::now() > tEnd) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The depth of a sample at the test's speed of sound: the time of the sample
+// as a two-way travel time.
+inline float MetresOfSample(U32 u32Sample) { return static_cast<float>(u32Sample * 26.0 * 1463.0 * 5e-7); }
+inline U32 SampleOfMetres(float fMetres) { return S_SONAR_u32DepthToSample(fMetres, 1463); }
+
+// A gain-corrected ping: a bottom echo that rises over 8 samples to its peak,
+// holds it for 60 samples and falls to a weak sub-bottom, and fish as short
+// symmetric peaks, over silence.
+constexpr U32 BOTTOM_ECHO_SAMPLES = 68;
+constexpr U8 SUB_BOTTOM = 12;
+struct SYNTH {
+  BEAM beam = BEAM_200;
+  U8 u8Transducer = 1;
+  U32 u32Frequency = 200000;
+  U8 u8Cycles = 10;
+  U32 u32Samples = 1200;
+  U32 u32BottomSample = 0;  // 0: no bottom
+  U8 u8BottomPeak = 150;
+  struct FISH {
+    U32 u32Peak;  // sample of the peak
+    U8 u8Peak;
+    U32 u32HalfWidth;  // samples on each side of the peak
+  };
+  std::vector<FISH> fish;
+  U32 u32TimeMs = 100000;
+  U8 u8Noise = 2;
+  U8 u8PeakNoise = 6;
+  BOOLEAN bIsLocal = TRUE;
+};
+
+// The gain-corrected samples of a synthetic ping.
+inline std::vector<U8> Corrected(const SYNTH& s) {
+  std::vector<U8> v(s.u32Samples, 0);
+  if (s.u32BottomSample != 0) {
+    for (U32 i = s.u32BottomSample; i < s.u32Samples; ++i) {
+      const U32 k = i - s.u32BottomSample;
+      if (k < 7) {
+        v[i] = static_cast<U8>(s.u8BottomPeak * (k + 1) / 8);
+      } else if (k < BOTTOM_ECHO_SAMPLES) {
+        v[i] = s.u8BottomPeak;
+      } else {
+        v[i] = SUB_BOTTOM;
+      }
+    }
+  }
+  for (const SYNTH::FISH& f : s.fish) {
+    for (U32 d = 0; d <= f.u32HalfWidth; ++d) {
+      const U8 u8 = static_cast<U8>(f.u8Peak - d * (f.u8Peak / (f.u32HalfWidth + 1)));
+      v[f.u32Peak - d] = std::max(v[f.u32Peak - d], u8);
+      v[f.u32Peak + d] = std::max(v[f.u32Peak + d], u8);
+    }
+  }
+  return v;
+}
+
+// Fills a descriptor with the synthetic ping, raw samples from the inverse
+// gain.
+inline void Fill(PING_DESCRIPTOR* p, const SYNTH& s) {
+  U8* pRaw = p->pu8RawSonarData;
+  U8* pTvg = p->pu8TvgdData;
+  *p = PING_DESCRIPTOR{};
+  p->pu8RawSonarData = pRaw;
+  p->pu8TvgdData = pTvg;
+  p->Beam = s.beam;
+  p->u8Transducer = s.u8Transducer;
+  p->u32TransmitFrequencyHertz = s.u32Frequency;
+  p->u8TransmitCycles = s.u8Cycles;
+  p->u32SamplePeriodMicroSeconds = SAMPLE_PERIOD_US;
+  p->u32NumberOfSamples = s.u32Samples;
+  p->u32TimeStampMilliSeconds = s.u32TimeMs;
+  p->u8NoiseLevel = s.u8Noise;
+  p->u8PeakNoiseLevel = s.u8PeakNoise;
+  p->bIsLocal = s.bIsLocal;
+  const std::vector<U8> v = Corrected(s);
+  memset(pRaw, 0, MAX_SAMPLES_PER_PING);
+  S_TVG_ReverseTvgSonar(p, v.data(), pRaw);
+}
+
+// The processing module's subscriptions go back to the pools before the
+// settings are emptied, so that a binary run whole never runs out.
+inline void UnsubscribeProcess() {
+  for (FOURCHARID id : {YSDA, CRDA, IDER, YSNF, YSNU, YDPO, YSWA, SDBW, YSFS, SSN8, SSN5, SSN2, SSN4, YTVG,
+                        SEAS, SEAF, SJIG, YJIG, SDDS, CSRE, CCST, ISEN, FKTM, YSSV, YSSF, YSLD, CVEW, ENPM}) {
+    H_DATABASE_vUnregisterMailbox(id, M_PROCESS);
+  }
+  H_DATABASE_vUnregisterMailbox(IDEP, M_CBUG);
+  H_DATABASE_vUnregisterMailbox(IDE2, M_CBUG);
+}
+
+// The processing module, its stand-ins and the depth alarms back at their
+// start, their mail and semaphores emptied.
+inline void ResetProcessModule() {
+  UnsubscribeProcess();
+  T_N_PROCESS_vResetState();
+  T_N_HISTORY_vResetStandinLog();
+  T_MMC_vCloseSonarMMCFiles(FALSE);
+  T_N_HISTORY_vStandInResetPreparations();
+  S_DEPTHALARM_vReset();
+  S_DEPTHALARM_vSetClock(nullptr);
+  S_FISHID_vSetReverseScroll(FALSE);
+  T_GATEWAY_vStandInReset();
+  g_u32SpeedOfSoundInWater = 1463;
+  for (MBOX m : {M_PROCESS, M_ALARM, M_GATEWAY, M_CBUG}) Drain(m);
+  for (SEMA s : {SEMA_TNHIST_WAIT, SEMA_NOWSCAN, SEMA_KEYCLICK_BAD, SEMA_FISH_ALARM_LARGE, SEMA_FISH_ALARM_MEDIUM,
+                 SEMA_FISH_ALARM_SMALL}) {
+    while (L_SEMA_WaitTicks(s, 0) == lsSUCCESS) {
+    }
+  }
+}
+
+class ProcessFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    (void)SONAR_TEST_sBase();
+    H_MEMORY_vInit();
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    Set(MAKE_FCID("ITXD"), 1);
+    vInitialisePingDescriptorQueue();
+    T_N_HISTORY_vResetColumnStores();
+    ResetAll();
+    g_u32Clock = 100000;
+    T_N_PROCESS_vSetClock(u32Clock);
+    S_DEPTHALARM_vSetClock(u32Clock);
+  }
+  void TearDown() override {
+    ResetAll();
+    H_DATABASE_vInit();
+  }
+
+  static void ResetAll() { ResetProcessModule(); }
+
+  // The task's start in the test's thread, its settings notifications
+  // handled; then a unit with a 200/83 kHz transducer on the 2D source.
+  static void StartDirect() {
+    T_N_PROCESS_vInit();
+    Set(ISEN, TRUE);
+    Set(YST1, 1);
+    Handle();
+  }
+  // Handles the mail the task has been sent, as its loop would.
+  static void Handle() {
+    while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_PROCESS))) {
+      (void)T_N_PROCESS_bHandleMessage(pMsg);
+    }
+  }
+  // A settings change and the task's handling of it.
+  static void Change(FOURCHARID id, U32 u32) {
+    Set(id, u32);
+    Handle();
+  }
+  static void ChangeF(FOURCHARID id, float f) {
+    SetF(id, f);
+    Handle();
+  }
+
+  static PING_DESCRIPTOR* Take() {
+    PING_DESCRIPTOR* p = nullptr;
+    EXPECT_EQ(L_QUEUE_Get(Q_PING, &p), lsSUCCESS);
+    return p;
+  }
+  static S32 FreeDescriptors() { return L_QUEUE_Inquire(Q_PING); }
+
+  // One synthetic ping through the task's ping path; the descriptor must be
+  // back in the pool afterwards.
+  static void Process(const SYNTH& s) {
+    PING_DESCRIPTOR* p = Take();
+    ASSERT_NE(p, nullptr);
+    Fill(p, s);
+    const S32 s32Free = FreeDescriptors();
+    T_N_PROCESS_vProcessPing(p);
+    EXPECT_EQ(FreeDescriptors(), s32Free + 1) << "the descriptor went back to the pool";
+  }
+
+  static U32 Columns(BEAM b) { return T_N_HISTORY_sStandinLog().au32Columns[b]; }
+
+  // The beam's accumulated column as the column pipeline would collect it,
+  // sample for sample (no store, no resampling).
+  static ACCUMULATOR_STATUS Collect(BEAM b, std::vector<U8>* pOut, FISH_TARGET_LIST* pFish = nullptr,
+                                    BOOLEAN bForce = FALSE, BOOLEAN* pbNoise = nullptr) {
+    const U32 n = pOut != nullptr ? static_cast<U32>(pOut->size()) : 0;
+    return T_N_PROCESS_eGetDataForDisplay(b, nullptr, nullptr, 0, 0, pOut != nullptr ? pOut->data() : nullptr, 0, n,
+                                          nullptr, 0, 0, pFish, 0, n, 0, bForce, pbNoise);
+  }
+};
+
+}  // namespace process_test

@@ -1,0 +1,107 @@
+// The countdown timer in a whole unit run as a child process: a key script
+// opens the Alarms tab, sets the timer to 2 s and starts it; the info task's
+// once-a-second check lets it expire. The unit's tone log (TOLVEX_TONE_LOG)
+// shows the alarm tone, its last frame (TOLVEX_DISPLAY=png) the expiry
+// dialog, and a second unit given cursor west afterwards falls silent and
+// clears the dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "golden_support.h"
+#include "test_support.h"
+
+namespace {
+
+// Keypad codes of the README's table.
+constexpr int EXIT = 30, MENU = 50, NORTH = 105, SOUTH = 108, WEST = 23, EAST = 49;
+constexpr int ALARM_HZ = 2070;                      // the alarm alert at the medium pitch
+constexpr int KEY_CLICK_HZ[] = {1010, 990};         // good and bad clicks at the medium pitch
+constexpr int EXPIRED_BY_MS = 16500;                // the timer starts at 11 s and is checked each second
+
+struct PRESS {
+  int nAtMs;
+  int nCode;
+};
+
+// Past the splash and the quick set-up, MENU opens the Alarms tab; down to
+// "Timer Setup" and into it; east to the seconds, up twice; EXIT back to the
+// title, down to "Save and Start", east to start it.
+const std::vector<PRESS> s_aToStart = {
+    {500, EXIT},    {2500, EXIT},  {4000, MENU},   {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
+    {6800, EAST},   {7400, EAST},  {8000, EAST},   {8600, NORTH}, {9200, NORTH}, {9800, EXIT},
+    {10400, SOUTH}, {11000, EAST},
+};
+
+struct RUN {
+  int nStatus = -1;
+  std::vector<U16> frame;
+  std::vector<std::pair<long, int>> tones;  // (milliseconds, frequency or -1)
+};
+
+RUN RunUnit(const std::vector<PRESS>& presses, int nEndMs) {
+  const std::string dir = TEST_sTempDir();
+  {
+    std::ofstream script(dir + "/keys.txt");
+    for (const PRESS& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
+  }
+  const CHILD_RESULT r = TEST_RunTolvexUntil({"nodisclaimer"},
+                                             {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + dir,
+                                              "TOLVEX_DISPLAY=png:" + dir, "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt",
+                                              "TOLVEX_TONE_LOG=" + dir + "/tones.txt"},
+                                             "boot sequence starts", nEndMs, SIGTERM, nEndMs + 30000);
+  RUN run;
+  run.nStatus = r.nStatus;
+  if (!golden::bReadPng(dir + "/screen.png", run.frame)) run.frame.clear();
+  std::ifstream tones(dir + "/tones.txt");
+  long lMs = 0;
+  int nHz = 0;
+  while (tones >> lMs >> nHz) run.tones.emplace_back(lMs, nHz);
+  return run;
+}
+
+bool bClick(int nHz) { return nHz == KEY_CLICK_HZ[0] || nHz == KEY_CLICK_HZ[1]; }
+
+TEST(InfoProcess, CountdownTimerExpiresInARunningUnitAndCursorWestClearsIt) {
+  std::vector<PRESS> cleared = s_aToStart;
+  cleared.push_back({EXPIRED_BY_MS - 1000, WEST});
+  cleared.push_back({EXPIRED_BY_MS + 1500, EXIT});  // a click to measure the silence by
+  auto expired = std::async(std::launch::async, [] { return RunUnit(s_aToStart, EXPIRED_BY_MS); });
+  auto afterWest = std::async(std::launch::async, [&cleared] { return RunUnit(cleared, EXPIRED_BY_MS + 2500); });
+  const RUN a = expired.get();
+  const RUN b = afterWest.get();
+
+  // Expired: the alarm sounds and the expiry dialog is on the screen, as
+  // the alarm manager's own test draws it.
+  EXPECT_EQ(a.nStatus, 2);
+  EXPECT_TRUE(std::any_of(a.tones.begin(), a.tones.end(), [](const auto& t) { return t.second == ALARM_HZ; }))
+      << "no alarm tone in the tone log";
+  ASSERT_EQ(a.frame.size(), static_cast<size_t>(golden::W) * golden::H) << "no frame";
+  std::vector<U16> expiry;
+  ASSERT_TRUE(golden::bReadPng(golden::sPath("alarm_timer_expiry"), expiry));
+  EXPECT_EQ(a.frame, expiry) << "the last frame shows the expiry dialog over the empty view";
+
+  // Cursor west: the alarm stops sounding and the dialog goes.
+  EXPECT_EQ(b.nStatus, 2);
+  long lLastAlarm = -1, lLastClick = -1;
+  for (const auto& t : b.tones) {
+    if (t.second == ALARM_HZ) lLastAlarm = t.first;
+    if (bClick(t.second)) lLastClick = t.first;
+  }
+  ASSERT_GE(lLastAlarm, 0) << "the alarm sounded before it was cleared";
+  ASSERT_GE(lLastClick, 0);
+  EXPECT_GT(lLastClick - lLastAlarm, 1200) << "the alarm kept sounding after cursor west";
+  ASSERT_EQ(b.frame.size(), static_cast<size_t>(golden::W) * golden::H);
+  const U16 background = b.frame[100 * golden::W + 100];
+  for (int y = 200; y < 280; y += 4) {
+    for (int x = 300; x < 660; x += 4) {
+      ASSERT_EQ(b.frame[static_cast<size_t>(y) * golden::W + x], background) << "dialog left at " << x << ", " << y;
+    }
+  }
+}
+
+}  // namespace
