@@ -37,6 +37,7 @@
 #include "runtime/t_nvram.h"
 #include "test_support.h"
 #include "ui/g_truetype.h"
+#include "ui/t_alarm.h"
 #include "ui/t_button.h"
 #include "ui/t_keyboard.h"
 #include "ui/t_menu_state.h"
@@ -124,6 +125,7 @@ void vResetPlatform() {
 
 void vResetUi() {
   G_TRUETYPE_vTestReset();
+  T_ALARM_vTestResetNet();
   T_MENU_vTestReset();
   T_KEYBOARD_vTestReset();
   T_BUTTON_vTestReset();
