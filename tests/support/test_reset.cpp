@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "instruments/t_nmea.h"
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
 #include "platform/dd_sd.h"
@@ -123,6 +124,8 @@ void vResetPlatform() {
   H_MVNSTORE_vTestReset();
 }
 
+void vResetInstruments() { T_NMEA_vTestReset(); }
+
 void vResetUi() {
   G_TRUETYPE_vTestReset();
   T_ALARM_vTestResetNet();
@@ -173,6 +176,7 @@ BOOLEAN TEST_bResetUnit() {
   // Layers above the kernel first: their resets may free blocks, stop timers
   // and take locks.
   vResetUi();
+  vResetInstruments();
   vResetPlatform();
   vResetRuntime();
   // Last: a reset above may free blocks of the pools.
