@@ -15,7 +15,6 @@ void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
 void T_TEMP_vMain() { L_TASK_vPlaceholderMain(24); }
 void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
-void T_INLINETEST_vMain() { L_TASK_vPlaceholderMain(26); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
 void T_DEVELOPMENT_vMain() { (void)L_TASK_Terminate(0); }
@@ -30,14 +29,11 @@ void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }
 void T_SLPTEST_vMain() { L_TASK_vPlaceholderMain(48); }
 void T_SOCKET_vMain() { (void)L_TASK_Terminate(0); }
 void T_GMSG_vTestMain() { (void)L_TASK_Terminate(0); }
-void T_SUDP_IN_vMain() { L_TASK_vPlaceholderMain(55); }
-void T_SUDP_OUT_vMain() { L_TASK_vPlaceholderMain(56); }
 void T_RADAR_vMain() { L_TASK_vPlaceholderMain(57); }
 void T_RADAR_DATA_vMain() { L_TASK_vPlaceholderMain(58); }
 void T_RADAR_SERVER_vMain() { L_TASK_vPlaceholderMain(59); }
 void T_RADAR_CLIENT_vMain() { L_TASK_vPlaceholderMain(61); }
 void T_ETHBCAST_vMain() { L_TASK_vPlaceholderMain(62); }
 void T_ETH_UPDATER_vMain() { L_TASK_vPlaceholderMain(63); }
-void T_NET_PING_RECEIVE_vMain() { L_TASK_vPlaceholderMain(67); }
 void T_PIVORA_vMain() { L_TASK_vPlaceholderMain(68); }
 void T_BTREMOTE_vMain() { L_TASK_vPlaceholderMain(69); }

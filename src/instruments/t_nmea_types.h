@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chartlib/nv_types.h"
+#include "network/t_slp_client_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_types.h"
@@ -276,13 +277,6 @@ struct GPS_RESET_MSG {  // CMD_ID_NMEA_GPS_RESET
 struct COMPASS_MSG {  // CMD_ID_COMPASS_HDG_RATE to CMD_ID_COMPASS_MODE_CMD
   GENERIC_MESSAGE Generic;
   S32 s32CompassCmd;
-};
-struct NETWORK_REGISTER_4DATA_MESSAGE {  // CMD_ID_NETWORK_REGISTER_4DATA
-  GENERIC_MESSAGE Generic;
-  BOOLEAN bRegister;
-  U32 ip;
-  U32 port;
-  U32 userData;  // non-zero: the server's internal receiver
 };
 
 // The data of the NMEA output, of which the NMEA 2000 synthesis fills the

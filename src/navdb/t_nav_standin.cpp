@@ -1,7 +1,7 @@
 // Stand-in for the navigation database's record copies: a fixed table of 16
 // routes and 16 waypoints, empty at start, guarded by one lock so that the
-// view task may copy while another thread fills it. Card exchange calls are
-// counted and logged.
+// view task may copy while another thread fills it. Card exchange and
+// erasure calls are counted and logged.
 #include "navdb/t_nav_standin.h"
 
 #include <cstring>
@@ -15,7 +15,7 @@ constexpr U32 STANDIN_RECORDS = 16;
 NAV_ROUTE s_asRoutes[STANDIN_RECORDS];
 NAV_WAYPOINT s_asWaypoints[STANDIN_RECORDS];
 std::mutex s_lock;
-T_NAV_DATA_CALLS s_sCalls{0, 0, 0, -1};
+T_NAV_DATA_CALLS s_sCalls{0, 0, 0, -1, 0, 0, 0};
 
 void vCopyName(char* pcDest, size_t n, const char* pcSrc) {
   std::memset(pcDest, 0, n);
@@ -82,6 +82,23 @@ void T_NAV_DATA_vImportFromMMC(int nSlot) {
   log_me("navigation import from card %d: the navigation database is not built", nSlot);
 }
 
+void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bShare) {
+  std::lock_guard<std::mutex> guard(s_lock);
+  ++s_sCalls.u32DeleteAll;
+  log_me("navigation delete of all items%s: the navigation database is not built", bShare ? " (shared)" : "");
+}
+
+void T_NAV_NVRAM_vErase() {
+  std::lock_guard<std::mutex> guard(s_lock);
+  ++s_sCalls.u32NvramErase;
+  log_me("navigation files erased: the navigation database is not built");
+}
+
+void T_NAV_NVRAM_vInit() {
+  std::lock_guard<std::mutex> guard(s_lock);
+  ++s_sCalls.u32NvramInit;
+}
+
 T_NAV_DATA_CALLS T_NAV_DATA_sStandInCalls() {
   std::lock_guard<std::mutex> guard(s_lock);
   return s_sCalls;
@@ -89,5 +106,5 @@ T_NAV_DATA_CALLS T_NAV_DATA_sStandInCalls() {
 
 void T_NAV_DATA_vStandInResetCalls() {
   std::lock_guard<std::mutex> guard(s_lock);
-  s_sCalls = T_NAV_DATA_CALLS{0, 0, 0, -1};
+  s_sCalls = T_NAV_DATA_CALLS{0, 0, 0, -1, 0, 0, 0};
 }

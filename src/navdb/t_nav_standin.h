@@ -1,6 +1,7 @@
 // Stand-in for the navigation database: the record copies that the menu
 // drawing uses to name routes, waypoints and recorded autopilot tracks in
-// menu rows, and the exchange with cards that the card task starts. The
+// menu rows, the exchange with cards that the card task starts, and the
+// erasure of everything that the factory test asks for. The
 // database itself is not built yet; the copies come from a small table that
 // stays empty unless something (a test) fills it, and the exchange is only
 // counted and logged.
@@ -48,12 +49,23 @@ void T_NAV_DATA_vExportAllTracksWaypointsRoutes();
 void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
 void T_NAV_DATA_vImportFromMMC(int nSlot);
 
-// Stand-in only: the exchange calls so far (tests) and their reset.
+// Deletes every waypoint, route, track and group, in memory and on flash;
+// bShare tells the units and accessories that share them.
+void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bShare);
+// Removes every navigation file and folder from internal flash, and makes
+// the folders again when missing.
+void T_NAV_NVRAM_vErase();
+void T_NAV_NVRAM_vInit();
+
+// Stand-in only: the exchange and erasure calls so far (tests) and their reset.
 struct T_NAV_DATA_CALLS {
   U32 u32ExportAll;
   U32 u32ExportSelected;
   U32 u32Imports;
   int nLastImportSlot;  // -1 before the first import
+  U32 u32DeleteAll;
+  U32 u32NvramErase;
+  U32 u32NvramInit;
 };
 [[nodiscard]] T_NAV_DATA_CALLS T_NAV_DATA_sStandInCalls();
 void T_NAV_DATA_vStandInResetCalls();

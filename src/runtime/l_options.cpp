@@ -25,6 +25,7 @@ BOOLEAN opt_fake_transducer = FALSE;
 BOOLEAN opt_fsync = FALSE;
 BOOLEAN opt_nodisclaimer = FALSE;
 BOOLEAN opt_notone = FALSE;
+BOOLEAN opt_factory_shell = FALSE;
 
 namespace {
 
@@ -125,6 +126,7 @@ constexpr OPTION s_Options[] = {
     {"fsync", OPT_KIND::Flag, &opt_fsync, nullptr},
     {"nodisclaimer", OPT_KIND::Flag, &opt_nodisclaimer, nullptr},
     {"notone", OPT_KIND::Flag, &opt_notone, nullptr},
+    {"factory_shell", OPT_KIND::Flag, &opt_factory_shell, nullptr},
 };
 
 }  // namespace

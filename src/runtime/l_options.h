@@ -16,6 +16,8 @@ extern BOOLEAN opt_fake_transducer;
 extern BOOLEAN opt_fsync;
 extern BOOLEAN opt_nodisclaimer;
 extern BOOLEAN opt_notone;
+// The factory test's shell command ("l") runs only with this option.
+extern BOOLEAN opt_factory_shell;
 
 // Highest key slot that fake_key accepts (16 contacts).
 constexpr int FAKE_KEY_MAX = 15;

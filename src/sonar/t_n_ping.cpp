@@ -35,11 +35,12 @@
 #include "runtime/runtime_error.h"
 #include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_ping_int.h"
-#include "sonar/t_n_ping_net_standin.h"
-#include "sonar/t_net_ping_receive_standin.h"
+#include "sonar/t_n_ping_net.h"
+#include "sonar/t_net_ping_receive.h"
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_menus_standin.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 
 PING_MODULE_STATE g_sPing;
 
@@ -66,12 +67,12 @@ constexpr U32 ROTATING_TRANSDUCER = 16;
 constexpr U32 IDENTITY_MASK = 0x00FFFFFFu;
 constexpr const char* MONITOR_USER_NAME = "T_N_PING";
 
-// The sonar service's messages (their bodies are read by the handlers).
+// The sonar service's messages, each body decoded by its data type.
 const GMSG_MAP_INFO s_PING_MsgMapInfo[] = {
-    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, nullptr, nullptr, nullptr},
-    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, nullptr, nullptr, nullptr},
-    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, nullptr, nullptr, nullptr},
-    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, nullptr, nullptr, nullptr},
+    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, &DT_SONAR_REQUEST_DATA, nullptr, nullptr},
+    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, &DT_PING_DESCRIPTOR, nullptr, nullptr},
+    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, &DT_CONTROL_CHANGE, nullptr, nullptr},
+    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, &DT_SONAR_PING_DEPTH, nullptr, nullptr},
     {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, &DT_SONAR_TRANSDUCER_CHANGE, nullptr,
      nullptr},
     {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, &DT_GMSG_STATUS, nullptr, nullptr},
@@ -495,7 +496,7 @@ void T_N_PING_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       (void)T_N_PING_bHandlePeerDisconnect(reinterpret_cast<MSG_GMSG_DISCONNECT*>(pMsg), FALSE);
       break;
     case CMD_ID_NETWORK_REGISTER_4DATA:
-      (void)T_NET_PING_RECEIVE_bHandleServerConnection(pMsg);
+      (void)T_NET_PING_RECEIVE_bHandleServerConnection(reinterpret_cast<NETWORK_REGISTER_4DATA_MESSAGE*>(pMsg));
       break;
     case CMD_ID_SERVER_MONITOR_TIMEOUT:
       (void)T_N_PING_bHandlePeerDisconnect(reinterpret_cast<MSG_GMSG_DISCONNECT*>(pMsg), TRUE);

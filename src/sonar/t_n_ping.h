@@ -110,7 +110,8 @@ void T_N_PING_vClearPingList(BOOLEAN bClear);
 void T_N_PING_vSetSideBeamRange(float fRange);
 
 // Client destinations of this unit's pings. Adding gives the destination a
-// client record with the sample limit u32UserData; withdrawing removes the
+// client record with the sample limit u32UserData (an address already there
+// keeps its one destination, with the new limit); withdrawing removes the
 // first destination of the address, or all of them while the lost-client
 // flag is set (which every withdrawal clears). TRUE when one was added or
 // removed.

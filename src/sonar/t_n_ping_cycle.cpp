@@ -19,7 +19,8 @@
 #include "sonar/s_synthsim.h"
 #include "sonar/s_txcycles.h"
 #include "sonar/t_n_ping_int.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 
 namespace {
 
@@ -88,30 +89,6 @@ U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
   return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
 }
 
-// The depths of a 2D ping: this unit's own rule, or the depths a client
-// asked for when 2D is pinged for clients only; jigging pings just below the
-// displayed range.
-float fFindDepthToPing(float* pfDepthToListen) {
-  const bool bLocal2D = (g_sPing.u32LocalPingMask.load() & 1u) != 0;
-  const bool bClient2D = (g_sPing.u32ClientPingMask.load() & 1u) != 0;
-  float fPing, fListen;
-  if (bLocal2D || !bClient2D) {
-    fPing = fLocalFindDepthToPing(&fListen);
-  } else if (g_sPing.fNetworkActualDepthToListen < NO_CLIENT_DEPTH &&
-             g_sPing.fNetworkActualDepthToListen > -NO_CLIENT_DEPTH) {
-    fPing = fListen = CLIENT_DEFAULT_DEPTH_METRES;
-  } else {
-    fListen = g_sPing.fNetworkActualDepthToListen;
-    fPing = g_sPing.fNetworkActualDepthToPing;
-  }
-  if (g_sPing.bJiggingModeOn) {
-    const float fRange = T_N_HISTORY_fGetLowerRangeForDisplay();
-    fPing = fListen = fRange < JIGGING_MIN_RANGE_METRES ? JIGGING_SHALLOW_DEPTH_METRES : fRange + JIGGING_MARGIN_METRES;
-  }
-  *pfDepthToListen = fListen;
-  return fPing;
-}
-
 void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in, float fDepthToListen) {
   MULTI_TX tx{};
   g_sPing.bLastPingWasNullPing = FALSE;
@@ -149,15 +126,6 @@ void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in, float fDepthToListen) {
   vRemember(in, &g_sPing.program);
 }
 
-SONAR_PING_LOCATION sPingLocation() {
-  SONAR_PING_LOCATION loc{};
-  BOOLEAN bLatValid = FALSE, bLonValid = FALSE;
-  const BOOLEAN bLat = H_DATABASE_bFetchS32(ILAT, &loc.s32LatitudeMM, &bLatValid);
-  const BOOLEAN bLon = H_DATABASE_bFetchS32(ILON, &loc.s32LongitudeMM, &bLonValid);
-  loc.bPositionValid = bLat && bLon && bLatValid && bLonValid ? TRUE : FALSE;
-  return loc;
-}
-
 // Channel 0 is the low-frequency beam when the echoed first pulse is at CSFL;
 // channel 1 the 200 kHz beam when either pulse is at CSF2. A pulse at
 // another frequency (the short transmit's 400 kHz) gives no usable ping.
@@ -186,8 +154,42 @@ void vConvertDownBeamSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Cha
   pPing->u8TransmitPower = 1;
 }
 
-// Mean and peak of the noise samples copied.
-void vNoiseLevels(const U8* pu8Noise, U32 u32Count, PING_DESCRIPTOR* pPing) {
+}  // namespace
+
+// The depths of a 2D ping: this unit's own rule, or the depths a client
+// asked for when 2D is pinged for clients only; jigging pings just below the
+// displayed range.
+float T_N_PING_fFindDepthToPing(float* pfDepthToListen, BOOLEAN bJigging) {
+  const bool bLocal2D = (g_sPing.u32LocalPingMask.load() & 1u) != 0;
+  const bool bClient2D = (g_sPing.u32ClientPingMask.load() & 1u) != 0;
+  float fPing, fListen;
+  if (bLocal2D || !bClient2D) {
+    fPing = fLocalFindDepthToPing(&fListen);
+  } else if (g_sPing.fNetworkActualDepthToListen < NO_CLIENT_DEPTH &&
+             g_sPing.fNetworkActualDepthToListen > -NO_CLIENT_DEPTH) {
+    fPing = fListen = CLIENT_DEFAULT_DEPTH_METRES;
+  } else {
+    fListen = g_sPing.fNetworkActualDepthToListen;
+    fPing = g_sPing.fNetworkActualDepthToPing;
+  }
+  if (bJigging && g_sPing.bJiggingModeOn) {
+    const float fRange = T_N_HISTORY_fGetLowerRangeForDisplay();
+    fPing = fListen = fRange < JIGGING_MIN_RANGE_METRES ? JIGGING_SHALLOW_DEPTH_METRES : fRange + JIGGING_MARGIN_METRES;
+  }
+  *pfDepthToListen = fListen;
+  return fPing;
+}
+
+SONAR_PING_LOCATION T_N_PING_sPingLocation() {
+  SONAR_PING_LOCATION loc{};
+  BOOLEAN bLatValid = FALSE, bLonValid = FALSE;
+  const BOOLEAN bLat = H_DATABASE_bFetchS32(ILAT, &loc.s32LatitudeMM, &bLatValid);
+  const BOOLEAN bLon = H_DATABASE_bFetchS32(ILON, &loc.s32LongitudeMM, &bLonValid);
+  loc.bPositionValid = bLat && bLon && bLatValid && bLonValid ? TRUE : FALSE;
+  return loc;
+}
+
+void T_N_PING_vNoiseLevels(const U8* pu8Noise, U32 u32Count, PING_DESCRIPTOR* pPing) {
   U32 u32Sum = 0;
   U8 u8Peak = 0;
   for (U32 k = 0; k < u32Count; ++k) {
@@ -198,7 +200,22 @@ void vNoiseLevels(const U8* pu8Noise, U32 u32Count, PING_DESCRIPTOR* pPing) {
   pPing->u8PeakNoiseLevel = u8Peak;
 }
 
-}  // namespace
+U32 T_N_PING_u32ReadBlock(TX_SEQUENCE* pSeq, const U8** ppu8Start) {
+  const U32 u32Read =
+      gpu8NonCachedDataBlock != nullptr
+          ? H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC)
+          : H_COPROC_FAILED;
+  // A failed transfer reads as all ones; anything short of the sequence is no block.
+  if (u32Read == H_COPROC_FAILED || (u32Read & 0x80000000u) != 0 || u32Read < BLOCK_SAMPLES_OFFSET) return 0;
+  TX_SEQUENCE echoed;
+  (void)S_DEMULTIPLEX_bExtractTxSequence(gpu8NonCachedDataBlock, &echoed, ppu8Start);
+  S_COPROC_vCopyAndConvertEndianTxSequence(&echoed, pSeq);
+  // What was extracted: the echoed count, at most a full ping and at most
+  // what the read brought after all the noise samples.
+  const U32 u32Held = (u32Read - BLOCK_SAMPLES_OFFSET) / BLOCK_CHANNELS;
+  const U32 u32AfterNoise = u32Held > pSeq->u16NoiseSamples ? u32Held - pSeq->u16NoiseSamples : 0;
+  return std::min({static_cast<U32>(pSeq->u16Samples), MAX_SAMPLES_PER_PING, u32AfterNoise});
+}
 
 U16 T_N_PING_u16SamplesForDepth(float fMetres) {
   const U32 u32Samples = S_SONAR_u32DepthToSample(fMetres, g_u32SpeedOfSoundInWater);
@@ -226,7 +243,7 @@ void vPerformDownBeamOnlyPing() {
     p->bReversePing = FALSE;
   }
   float fDepthToListen = 0.0f;
-  const float fDepthToPing = fFindDepthToPing(&fDepthToListen);
+  const float fDepthToPing = T_N_PING_fFindDepthToPing(&fDepthToListen, TRUE);
   U32 u32Index = 0;
   const BOOLEAN bClientUsing = U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr) != nullptr;
   const DOWN_BEAM_INPUTS in{U_PING_beamGetBeamSelected(),
@@ -244,31 +261,15 @@ void vPerformDownBeamOnlyPing() {
                             bClientUsing};
   if (!bSameProgram(in, g_sPing.program) || g_sPing.bLastPingWasNullPing) vSendDownBeamProgram(in, fDepthToListen);
 
-  const SONAR_PING_LOCATION location = sPingLocation();
+  const SONAR_PING_LOCATION location = T_N_PING_sPingLocation();
   const U32 u32Stamp = T_N_PING_u32Now();
   for (PING_DESCRIPTOR* p : apPing) {
     p->Location = location;
     p->u32TimeStampMilliSeconds = u32Stamp;
   }
-  const U32 u32Read =
-      gpu8NonCachedDataBlock != nullptr
-          ? H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC)
-          : H_COPROC_FAILED;
-  // A failed transfer reads as all ones; anything short of the sequence is no block.
-  const bool bBlock = u32Read != H_COPROC_FAILED && (u32Read & 0x80000000u) == 0 && u32Read >= BLOCK_SAMPLES_OFFSET;
   TX_SEQUENCE seq{};
   const U8* pu8Start = nullptr;
-  U32 u32Samples = 0;
-  if (bBlock) {
-    TX_SEQUENCE echoed;
-    (void)S_DEMULTIPLEX_bExtractTxSequence(gpu8NonCachedDataBlock, &echoed, &pu8Start);
-    S_COPROC_vCopyAndConvertEndianTxSequence(&echoed, &seq);
-    // What was extracted: the echoed count, at most a full ping and at most
-    // what the read brought after all the noise samples.
-    const U32 u32Held = (u32Read - BLOCK_SAMPLES_OFFSET) / BLOCK_CHANNELS;
-    const U32 u32AfterNoise = u32Held > seq.u16NoiseSamples ? u32Held - seq.u16NoiseSamples : 0;
-    u32Samples = std::min({static_cast<U32>(seq.u16Samples), MAX_SAMPLES_PER_PING, u32AfterNoise});
-  }
+  const U32 u32Samples = T_N_PING_u32ReadBlock(&seq, &pu8Start);
   if (u32Samples == 0) {
     for (PING_DESCRIPTOR* p : apPing) T_N_PING_vReturnDescriptor(p, "Couldn't return descriptor to queue");
     return;
@@ -297,7 +298,7 @@ void vPerformDownBeamOnlyPing() {
     S_DEMULTIPLEX_vGetExtractRxDataAllChannels(pu8Start + BLOCK_CHANNELS * seq.u16NoiseSamples, 0,
                                                static_cast<U16>(u32Samples), apu8Noise, apu8Data);
     for (U32 c = 0; c < CHANNELS; ++c)
-      if (apPing[c]->Beam != BEAM_NONE) vNoiseLevels(au8NoiseData[c], u32Noise, apPing[c]);
+      if (apPing[c]->Beam != BEAM_NONE) T_N_PING_vNoiseLevels(au8NoiseData[c], u32Noise, apPing[c]);
   }
   for (PING_DESCRIPTOR* p : apPing) {
     if (p->Beam == BEAM_NONE) {

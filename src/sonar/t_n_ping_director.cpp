@@ -430,6 +430,14 @@ BOOLEAN T_N_PING_bRegisterNetworkDestination(void* networkDestinations1, const G
                                              BOOLEAN bRegister, U32 userData) {
   if (networkDestinations1 == nullptr || destAddr == nullptr) return FALSE;
   if (bRegister) {
+    // A client that asks again keeps its one destination, with its new limit.
+    U32 u32Index = 0, u32UserData = NO_RECORD;
+    while (const GMSG_ADDRESS* p = U_NETWORKDEST_gapNext(networkDestinations1, &u32Index, &u32UserData)) {
+      perClientDataType* pRecord = T_N_PING_pGetClientRecord(u32UserData);
+      if (!GMSG_bAddressEqual(p, destAddr) || pRecord == nullptr) continue;
+      pRecord->u32MaximumSampleCount = userData;
+      return TRUE;
+    }
     U32 r = 0;
     while (r < CLIENT_RECORDS && s_abClientRecordInUse[r]) ++r;
     if (r == CLIENT_RECORDS) {

@@ -53,6 +53,34 @@ struct DOWN_BEAM_PROGRAM {
   BOOLEAN bPreviousClientUsingLFBeam = FALSE;
 };
 
+// The inputs of the program an imaging cycle last sent; fields a cycle does
+// not use stay 0. A pass whose inputs match repeats the program.
+struct IMAGING_PROGRAM {
+  BEAM BeamSelected = BEAM_NONE;
+  U32 u32TxPowerSetting = 0;   // SSTP as set
+  U32 u32TxCyclesSetting = 0;  // SSTC as set
+  float fDepthToPing = 0.0f;
+  U32 u32ImagingkHz = 0;
+  BOOLEAN bSimulate = FALSE;
+  U32 u32View = 1;
+  BOOLEAN bBurnIn = FALSE;
+  float fImagingRange = 0.0f;
+  BOOLEAN bClientUsing = FALSE;
+  U32 u32Sources = 0;  // local OR client ping mask
+  U8 u8Bw200 = 0, u8BwLF = 0, u8BwImaging = 0, u8Bw455 = 0;
+  U32 u32HighkHz = 200, u32LowkHz = 83;
+  U8 u8ElementCycles = 0;  // down-looking element
+};
+
+// An imaging cycle: its last program, how many sequences it has and how many
+// are still to be read before the next pass, and its noise buffers.
+struct IMAGING_CYCLE {
+  IMAGING_PROGRAM last;
+  S8 s8BeamSequenceSave = 1;
+  S8 s8BeamSequenceCountDown = 0;
+  U8 au8NoiseData[3][COPROC_NOISE_SAMPLES] = {};
+};
+
 // The ping module's state. The ping task writes it; the words other tasks read
 // (the reader task, the unit network through the switches) are atomics.
 struct PING_MODULE_STATE {
@@ -89,11 +117,14 @@ struct PING_MODULE_STATE {
   // The coprocessor holds the null program (what this unit last sent, since
   // the transfer area holds the last received block after a read).
   BOOLEAN bNullProgramLoaded = FALSE;
-  DOWN_BEAM_PROGRAM program;
-  // Depth search of the ping depth rule.
-  U16 u16DepthSearchThrottle = 0;
-  int nPingDepthIndex = 0;
-  U32 u32InvalidDepthCount = 0;
+  DOWN_BEAM_PROGRAM program;  // its CurrentTransducer is that of whichever cycle sent last
+  IMAGING_CYCLE sideScan;
+  IMAGING_CYCLE downLooking;
+  // Depth search of the ping depth rule, which the network ping reception
+  // task also runs for the depths it asks of its server.
+  std::atomic<U16> u16DepthSearchThrottle{0};
+  std::atomic<int> nPingDepthIndex{0};
+  std::atomic<U32> u32InvalidDepthCount{0};
   // Beams present in a replayed recording (under RES_SONAR_SHARE).
   U8 au8BeamCountdown[SONAR_BEAMS] = {0, 0, 0, 0};
   U32 u32LastBeamMask = 0;
@@ -140,6 +171,16 @@ void vPerformDownBeamOnlyPing();
 void vRecordPingRateDelay();
 // Samples for a listen depth in metres at the present speed of sound, at most 55,000.
 [[nodiscard]] U16 T_N_PING_u16SamplesForDepth(float fMetres);
+// The depths of a 2D ping (this unit's, or a client's when 2D is pinged for
+// clients only), with the jigging depths when asked and jigging is on.
+[[nodiscard]] float T_N_PING_fFindDepthToPing(float* pfDepthToListen, BOOLEAN bJigging);
+// The position a ping is stamped with.
+[[nodiscard]] SONAR_PING_LOCATION T_N_PING_sPingLocation();
+// Reads one block into the transfer area: its echoed sequence, the start of
+// its samples and the echo samples per channel it holds (0: no usable block).
+[[nodiscard]] U32 T_N_PING_u32ReadBlock(TX_SEQUENCE* pSeq, const U8** ppu8Start);
+// Mean and peak of the noise samples copied.
+void T_N_PING_vNoiseLevels(const U8* pu8Noise, U32 u32Count, PING_DESCRIPTOR* pPing);
 
 // Director (t_n_ping_director.cpp).
 // The 276-byte image of a descriptor announcing u32Samples samples.
@@ -167,6 +208,15 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
 // The module state back to its values at start. For tests.
 void T_N_PING_vResetState();
 
-// Stand-ins of the imaging cycles (t_n_ping_imaging_standin.cpp).
+// Imaging cycles (t_n_ping_imaging.cpp).
 void vPerformSideScanPing();
 void vPerformPKPing();
+// Fills a descriptor from an echoed sequence's channel (0 to 2), or sets its
+// beam to BEAM_NONE: the side-looking cycle, the down-looking cycle, and the
+// down-looking cycle of transducers 17 and 18.
+void vConvertSideScanTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel, U32 u32Samples,
+                                                PING_DESCRIPTOR* pPing);
+void vConvertPKTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel, U32 u32Samples,
+                                          PING_DESCRIPTOR* pPing);
+void vConvertPKLFTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel, U32 u32Samples,
+                                            PING_DESCRIPTOR* pPing);

@@ -351,7 +351,7 @@ float fLocalFindDepthToPing(float* pfDepthToListen) {
   } else {
     fListen = fD * f;
   }
-  g_sPing.nPingDepthIndex = (g_sPing.nPingDepthIndex + 1) % static_cast<int>(PING_DEPTH_FACTORS);
+  g_sPing.nPingDepthIndex = (g_sPing.nPingDepthIndex.load() + 1) % static_cast<int>(PING_DEPTH_FACTORS);
   float fLimit = g_sPing.db_MaximumDepthToPing;
   const UNIT_TYPE eUnits = g_sPing.unitsDepth;
   const double dShown = dConvertFromInternal(fLimit, D_DEPTH, eUnits);

@@ -318,17 +318,21 @@ TEST_F(PingDirector, ClientDestinationsAndTheirRecords) {
   g_sPing.networkDestinations = pDest;
   const GMSG_ADDRESS a = Client(), b = Client(0x0C0A000A);
   EXPECT_TRUE(T_N_PING_bRegisterNetworkDestination(pDest, &a, TRUE, 1000));
+  // A client that asks again keeps its one destination, with the new limit.
   EXPECT_TRUE(T_N_PING_bRegisterNetworkDestination(pDest, &a, TRUE, 2000));
   EXPECT_TRUE(T_N_PING_bRegisterNetworkDestination(pDest, &b, TRUE, 3000));
   U32 u32Index = 0, u32Word = 0;
   ASSERT_NE(U_NETWORKDEST_gapNext(pDest, &u32Index, &u32Word), nullptr);
-  EXPECT_EQ(T_N_PING_pGetClientRecord(u32Word)->u32MaximumSampleCount, 1000u);
-  // A withdrawal removes the first destination of the address...
+  EXPECT_EQ(T_N_PING_pGetClientRecord(u32Word)->u32MaximumSampleCount, 2000u);
+  ASSERT_NE(U_NETWORKDEST_gapNext(pDest, &u32Index, &u32Word), nullptr);
+  EXPECT_EQ(T_N_PING_pGetClientRecord(u32Word)->u32MaximumSampleCount, 3000u);
+  EXPECT_EQ(U_NETWORKDEST_gapNext(pDest, &u32Index, &u32Word), nullptr);
+  // A withdrawal removes the destination of the address...
   EXPECT_TRUE(T_N_PING_bRegisterNetworkDestination(pDest, &a, FALSE, 0));
   u32Index = 0;
   ASSERT_NE(U_NETWORKDEST_gapNext(pDest, &u32Index, &u32Word), nullptr);
-  EXPECT_EQ(T_N_PING_pGetClientRecord(u32Word)->u32MaximumSampleCount, 2000u);
-  // ...or all of them for a lost client, and the flag goes with it.
+  EXPECT_EQ(T_N_PING_pGetClientRecord(u32Word)->u32MaximumSampleCount, 3000u);
+  // ...also for a lost client, and the flag goes with it.
   EXPECT_TRUE(T_N_PING_bRegisterNetworkDestination(pDest, &a, TRUE, 4000));
   T_N_PING_vSetClientLost(TRUE);
   EXPECT_TRUE(T_N_PING_bRegisterNetworkDestination(pDest, &a, FALSE, 0));

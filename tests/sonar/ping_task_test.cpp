@@ -10,7 +10,7 @@
 #include "generated/g_tasks.h"
 #include "ping_fixture.h"
 #include "runtime/l_task.h"
-#include "sonar/t_n_ping_net_standin.h"
+#include "sonar/t_n_ping_net.h"
 #include "test_support.h"
 
 namespace ping_test {
@@ -143,7 +143,7 @@ TEST_F(PingTask, RecordingHoldsThePingRate) {
 // not stop the task: the change of state gets its cycle.
 TEST_F(PingTask, ANewStateIsPingedAfterACycleThatSentNothing) {
   SetUpUnit(16);
-  Set(ELPM, 4);  // the side-looking source
+  Set(ECPM, 4);  // the side-looking source, for a client
   StartTask();
   Send(CMD_ID_INVALID_ID);
   const U32 u32Blocks = H_SONARDEV_u32BlocksRead();

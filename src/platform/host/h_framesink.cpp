@@ -51,6 +51,8 @@ struct SINK_STATE {
   U64 u64Delivered = 0;  // pans whose picture was written or drawn
   bool bThread = false;  // a sink thread runs
   bool bStop = false;    // tests only: the sink thread ends
+  bool bStopWindow = false;   // the process is ending: the window thread parks
+  bool bWindowParked = false;
 };
 
 SINK_STATE& sState() {
@@ -187,6 +189,17 @@ bool bLoadSdl(SDL_API& api) {
   return true;
 }
 
+// Run at exit before the graphics driver's own exit handlers (registered
+// earlier, so run later): the window thread is parked outside SDL first, so
+// the driver is never torn down under a frame being drawn.
+void vParkWindowAtExit() {
+  SINK_STATE& s = sState();
+  std::unique_lock<std::mutex> g(s.lock);
+  s.bStopWindow = true;
+  s.cv.notify_all();
+  (void)s.cv.wait_for(g, std::chrono::seconds(1), [&] { return s.bWindowParked; });
+}
+
 void vWindowThread() {
   SINK_STATE& s = sState();
   SDL_API sdl{};
@@ -209,6 +222,14 @@ void vWindowThread() {
   std::vector<U16> local(PIXELS);
   auto tLastDraw = std::chrono::steady_clock::now() - WINDOW_PERIOD;
   for (;;) {
+    {
+      std::unique_lock<std::mutex> g(s.lock);
+      if (s.bStopWindow) {
+        s.bWindowParked = true;
+        s.cv.notify_all();
+        s.cv.wait(g, [] { return false; });  // until the process is gone
+      }
+    }
     SDL_Event ev;
     auto vHandle = [](const SDL_Event& e) {
       if (e.type == SDL_QUIT) {
@@ -240,6 +261,9 @@ void vWindowThread() {
       sdl.RenderClear(pRen);
       sdl.RenderCopy(pRen, pTex, nullptr, nullptr);
       sdl.RenderPresent(pRen);
+      // The driver is loaded by now: this exit handler runs before its own.
+      static const bool s_bAtExit = std::atexit(vParkWindowAtExit) == 0;
+      (void)s_bAtExit;
     }
     vDelivered(s, u64Seq);
   }

@@ -1,0 +1,526 @@
+// Units sharing their sonar over a real network: three processes, each in a
+// network namespace of its own on one bridge (multicast loopback is off, so
+// a unit never hears its own stream). Unit A has a transducer over a flat
+// bottom at 12 m; unit B, without one, takes A's 2D sonar; unit C takes A's
+// down-looking source. B turns connected and receives A's pings; every 12th
+// of them sends A one depth report; B's lower range reaches A, which passes
+// it to C but not back to B; A's transducer change reaches B; and with A
+// stopped, B's server monitor raises one time-out. The namespaces are made
+// and removed by the test; without the rights to make them it is skipped.
+//
+// Each unit is this test binary started again (SonarUnit.DISABLED_Unit) under
+// "ip netns exec", driven through its standard input by one-line commands and
+// answering each with a line "UNIT <command> key=value ...".
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "generated/g_mailboxes.h"
+#include "generated/g_queues.h"
+#include "generated/g_semaphores.h"
+#include "generated/g_tasks.h"
+#include "network/t_ethernet_standin.h"
+#include "network/t_slp_client_standin.h"
+#include "network/u_server_monitor.h"
+#include "network/u_sudp.h"
+#include "platform/host/h_sonardev.h"
+#include "platform/t_main.h"
+#include "platform/t_startup.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_options.h"
+#include "runtime/l_queue.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "runtime/t_gmsg.h"
+#include "sonar/s_tvg.h"
+#include "sonar/t_n_ping.h"
+#include "sonar/t_n_ping_net.h"
+#include "sonar/t_net_ping_receive.h"
+#include "sonar/u_ping.h"
+#include "test_support.h"
+#include "ui/t_alarm.h"
+#include "ui/u_convert.h"
+
+namespace {
+
+constexpr float BOTTOM_METRES = 12.0f;
+constexpr U32 SPEED_OF_SOUND = 1463;
+constexpr const char* ADDRESS[3] = {"10.9.1.1", "10.9.1.2", "10.9.1.3"};
+
+U32 u32Ip(const char* pc) {
+  in_addr a{};
+  (void)inet_pton(AF_INET, pc, &a);
+  return a.s_addr;
+}
+
+// ---- one unit, in its own process ----
+
+// A settings key from its text, the first character in the lowest byte.
+FOURCHARID Key(const char* pc) {
+  return static_cast<U32>(static_cast<U8>(pc[0])) | static_cast<U32>(static_cast<U8>(pc[1])) << 8 |
+         static_cast<U32>(static_cast<U8>(pc[2])) << 16 | static_cast<U32>(static_cast<U8>(pc[3])) << 24;
+}
+
+void vSetU32(const char* pcKey, U32 u32) { (void)H_DATABASE_bUpdateValueU32(Key(pcKey), u32, P_NORMAL); }
+void vSetFloat(const char* pcKey, float f) { (void)H_DATABASE_bUpdateValueFloat(Key(pcKey), f, P_NORMAL); }
+U32 u32Get(FOURCHARID id) {
+  U32 u = 0xFFFFFFFF;
+  (void)H_DATABASE_bFetchU32(id, &u);
+  return u;
+}
+float fGet(FOURCHARID id) {
+  float f = -1.0f;
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchFloat(id, &f, &bValid) && bValid ? f : -1.0f;
+}
+
+void vInverseGain(U32 u32FrequencyHertz, const U8* pu8In, U8* pu8Out, U32 u32Samples) {
+  PING_DESCRIPTOR d{};
+  d.u32TransmitFrequencyHertz = u32FrequencyHertz;
+  d.u32NumberOfSamples = u32Samples;
+  d.u32SamplePeriodMicroSeconds = SAMPLE_PERIOD_US;
+  S_TVG_ReverseTvgSonar(&d, pu8In, pu8Out);
+}
+
+// What reached the processing task's mailbox: the pings, and where the
+// bottom of the last one lies once its gain is applied.
+std::atomic<U32> s_u32Pings{0}, s_u32LastBeam{BEAM_NONE}, s_u32LastHertz{0}, s_u32LastSamples{0},
+    s_u32LastBottom{0}, s_u32LastTransducer{0};
+U8 s_au8Corrected[MAX_SAMPLES_PER_PING];
+
+void vConsume() {
+  for (;;) {
+    auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(M_PROCESS, 50));
+    if (pMsg == nullptr) continue;
+    if (pMsg->Cmd == CMD_ID_SONAR_PROCESS_PING) {
+      PING_DESCRIPTOR* p = reinterpret_cast<PING_MESSAGE*>(pMsg)->pReturnDescriptor;
+      S_TVG_TvgRawSonar(p, p->pu8RawSonarData, s_au8Corrected, 1, FALSE, WATER_FRESH, 0);
+      // The strongest echo past the ring-down of the transmit.
+      constexpr U32 AFTER_RING_DOWN = 200;
+      U32 u32Bottom = 0;
+      for (U32 k = AFTER_RING_DOWN; k < p->u32NumberOfSamples; ++k)
+        if (s_au8Corrected[k] > s_au8Corrected[u32Bottom]) u32Bottom = k;
+      s_u32LastBeam = p->Beam;
+      s_u32LastHertz = p->u32TransmitFrequencyHertz;
+      s_u32LastSamples = p->u32NumberOfSamples;
+      s_u32LastTransducer = p->u8Transducer;
+      s_u32LastBottom = u32Bottom;
+      ++s_u32Pings;
+      (void)L_QUEUE_PutWait(Q_PING, &p);
+    }
+    H_MEMORY_vDumpMail(&pMsg->msghdr);
+  }
+}
+
+void vStatus() {
+  const T_N_PING_NET_STATS net = T_N_PING_sNetStats();
+  const NET_PING_RECEIVE_STATS rx = T_NET_PING_RECEIVE_sStats();
+  const SLP_CLIENT_STANDIN_REPORTS slp = T_SLP_CLIENT_sStandInReports();
+  printf("UNIT STATUS state0=%u state1=%u enpm=%u ecpm=%u yst1=%u peers=%u controls=%u depthrx=%u pings=%u beam=%u "
+         "hertz=%u samples=%u bottom=%u transducer=%u rxprocessed=%u rxreports=%u rxlost=%u lost=%u lostenum=%u "
+         "lostreason=%u ysld=%.2f ssld=%.2f idep=%.2f clients2d=%d clients1=%d\n",
+         U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), U_PING_eGetNetworkClientState(SONAR_SOURCE_PK),
+         u32Get(MAKE_FCID("ENPM")), u32Get(MAKE_FCID("ECPM")), u32Get(MAKE_FCID("YST1")), T_ALARM_sNetStats().u32Peers,
+         net.u32ControlsApplied, net.u32DepthReports, s_u32Pings.load(), s_u32LastBeam.load(), s_u32LastHertz.load(),
+         s_u32LastSamples.load(), s_u32LastBottom.load(), s_u32LastTransducer.load(), rx.u32Processed,
+         rx.u32DepthReports, rx.u32Malformed + rx.u32NoDescriptor + rx.u32Rejected, slp.u32Lost,
+         slp.lastLost.u32SourceEnum, slp.lastLost.eConnectionLostReason, fGet(MAKE_FCID("YSLD")),
+         fGet(MAKE_FCID("SSLD")), fGet(MAKE_FCID("IDEP")), T_N_PING_bCheckActiveClientList(SONAR_SOURCE_2D),
+         T_N_PING_bCheckActiveClientList(SONAR_SOURCE_PK));
+}
+
+// One command line; FALSE at the end of the input.
+bool bCommand() {
+  char acLine[256];
+  if (fgets(acLine, sizeof acLine, stdin) == nullptr) return false;
+  std::istringstream in(acLine);
+  std::string sCmd, sArg1, sArg2;
+  in >> sCmd >> sArg1 >> sArg2;
+  if (sCmd == "USE") {
+    // What the service discovery does for a chosen remote sonar source.
+    T_SLP_CLIENT_vStandInUseSonarServer(TRUE, u32Ip(sArg1.c_str()), SONAR_SERVICE_PORT, Key(sArg2.c_str()));
+  } else if (sCmd == "STREAM") {
+    U8 au8[4];
+    const U32 u32Server = u32Ip(sArg2.c_str());
+    memcpy(au8, &u32Server, sizeof au8);
+    const U8 au8Group[4] = {239, 0, au8[2], au8[3]};
+    U32 u32Group;
+    memcpy(&u32Group, au8Group, sizeof u32Group);
+    (void)U_SUDP_bRequestStream(sArg1 == "1" ? TRUE : FALSE, PING_STREAM_PORT_2D, u32Group, M_NETPING);
+  } else if (sCmd == "SET") {
+    vSetU32(sArg1.c_str(), static_cast<U32>(std::stoul(sArg2)));
+  } else if (sCmd == "SETF") {
+    vSetFloat(sArg1.c_str(), std::stof(sArg2));
+  } else if (sCmd == "BOTTOM") {
+    // The server's water changes depth.
+    H_SONARECHO_SCENE scene;
+    scene.fBottomMetres = std::stof(sArg1);
+    scene.u8BottomPeak = 150;
+    scene.u32SpeedOfSound = SPEED_OF_SOUND;
+    H_SONARDEV_vSetScene(scene);
+  } else if (sCmd == "MONITOR") {
+    for (U16 i : {static_cast<U16>(SONAR_SOURCE_2D), static_cast<U16>(SONAR_SOURCE_PK)})
+      U_SERVER_MONITOR_vSetTimeoutInterval(U_PING_s32GetServerMonitorHandle(i), static_cast<U32>(std::stoul(sArg1)));
+  } else if (sCmd == "STATUS") {
+    vStatus();
+    fflush(stdout);
+    return true;
+  }
+  printf("UNIT %s\n", sCmd.c_str());
+  fflush(stdout);
+  return true;
+}
+
+TEST(SonarUnit, DISABLED_Unit) {
+  const char* pcRole = getenv("TOLVEX_UNIT_ROLE");
+  ASSERT_NE(pcRole, nullptr);
+  const bool bServer = std::string(pcRole) == "server";
+  setenv("TOLVEX_CWD", TEST_sTempDir().c_str(), 1);
+  opt_nolog = getenv("TOLVEX_UNIT_LOG") == nullptr ? TRUE : FALSE;
+  H_MEMORY_vInit();
+  H_DATABASE_vInit();
+  U_CONVERT_vInitialiseConversionUtility();
+  // As Main does: every mailbox bound to its semaphore before any task runs.
+  T_MAIN_vSetupMailboxes();
+  g_u32SpeedOfSoundInWater = SPEED_OF_SOUND;
+  const U32 u32Mac = static_cast<U32>(std::stoul(getenv("TOLVEX_UNIT_MAC"), nullptr, 16));
+  for (const auto& [pc, u32] : {std::pair{"SMAC", u32Mac}, {"CCST", static_cast<U32>(STATE_NORMAL_RUN)}, {"SFEF", 1u},
+                                {"SSEN", 1u}, {"TSMG", static_cast<U32>(M_HISTORY)}, {"SSSV", 4u},
+                                {"ITXD", bServer ? 1u : 0u}, {"SSTS", bServer ? 1u : 0u}, {"SSES", bServer ? 1u : 0u}}) {
+    vSetU32(pc, u32);
+  }
+  g_sStartupScreen.bTransducerConnected = bServer ? TRUE : FALSE;
+  if (bServer) {
+    vSetFloat("IDEP", BOTTOM_METRES);
+    vSetFloat("SSMD", 30.0f);
+    vSetFloat("SSLD", 15.0f);
+    H_SONARECHO_SCENE scene;
+    scene.fBottomMetres = BOTTOM_METRES;
+    scene.u8BottomPeak = 150;
+    scene.u32SpeedOfSound = SPEED_OF_SOUND;
+    H_SONARDEV_vSetScene(scene);
+    H_SONARDEV_vSetInverseGain(vInverseGain);
+  }
+  for (const auto& [pc, m] : {std::pair{"TKBD", M_KEYB}, {"TVUE", M_VIEW}, {"TTON", M_TONE}}) {
+    (void)H_DATABASE_bUpdateEverythingU32(Key(pc), static_cast<U32>(m), P_NORMAL, D_MAILBOX, nullptr,
+                                          DB_NEVER_TIMES_OUT);
+  }
+  T_ETHERNET_vSetAddressReady(TRUE);
+  TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
+  for (TASK t : {GMSGSOCKETTASK, SUDPIN, SUDPOUT, NETPINGRECEIVETASK, SLPCLIENTTASK, ALARMTASK}) {
+    ASSERT_EQ(L_TASK_Start(t), lsSUCCESS) << t;
+  }
+  if (getenv("TOLVEX_UNIT_PROCESSING") != nullptr) {
+    // The processing task begins once the history task has its windows.
+    ASSERT_EQ(L_TASK_Start(PROCESSTASK), lsSUCCESS);
+    (void)L_SEMA_Signal(SEMA_TNHIST_WAIT);
+  } else {
+    TEST_vRunAsTask(PROCESSTASK, vConsume);
+  }
+  ASSERT_EQ(L_TASK_Start(PINGTASK), lsSUCCESS);
+  // The task set up its network before it took this.
+  GENERIC_MESSAGE m{};
+  m.Cmd = CMD_ID_INVALID_ID;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_PING, &m, 3, CBUGSEMA, 20000), lsSUCCESS);
+  auto* pRun = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+  pRun->Cmd = CMD_ID_RUN_SYSTEM;
+  ASSERT_EQ(L_MBOX_Send(M_PING, pRun, 3, 0), lsSUCCESS);
+  printf("UNIT READY\n");
+  fflush(stdout);
+  while (bCommand()) {
+  }
+  fflush(stdout);
+  _exit(0);
+}
+
+// ---- the harness ----
+
+bool bRun(const std::string& s) { return std::system((s + " >/dev/null 2>&1").c_str()) == 0; }
+
+// The namespaces of one run: a bridge and the units' ends on it.
+struct NETWORK {
+  std::string sBridge;
+  std::string asUnit[3];
+  bool bUp = false;
+
+  NETWORK() {
+    const std::string sStem = "tvx" + std::to_string(getpid());
+    sBridge = sStem + "br";
+    for (int i = 0; i < 3; ++i) asUnit[i] = sStem + static_cast<char>('a' + i);
+    RemoveStale();
+    Remove();
+    if (!bRun("ip netns add " + sBridge)) return;
+    // Made, but a process may not enter it (no mount rights): no network here.
+    if (!bRun("ip netns exec " + sBridge + " true")) {
+      Remove();
+      return;
+    }
+    bool bOk = bRun("ip -n " + sBridge + " link add br0 type bridge mcast_snooping 0") &&
+               bRun("ip -n " + sBridge + " link set br0 up");
+    for (int i = 0; i < 3 && bOk; ++i) {
+      const std::string& u = asUnit[i];
+      const std::string sPort = "p" + std::to_string(i);
+      bOk = bRun("ip netns add " + u) &&
+            bRun("ip link add eth0 netns " + u + " type veth peer name " + sPort + " netns " + sBridge) &&
+            bRun("ip -n " + u + " addr add " + ADDRESS[i] + "/24 dev eth0") &&
+            bRun("ip -n " + u + " link set eth0 up") && bRun("ip -n " + u + " link set lo up") &&
+            bRun("ip -n " + sBridge + " link set " + sPort + " master br0") &&
+            bRun("ip -n " + sBridge + " link set " + sPort + " up");
+    }
+    bUp = bOk;
+  }
+  ~NETWORK() { Remove(); }
+  // Namespaces left by a run of this test that was killed: "tvx<pid>..." of a
+  // process that is gone.
+  static void RemoveStale() {
+    FILE* p = popen("ip netns list 2>/dev/null", "r");
+    if (p == nullptr) return;
+    char ac[256];
+    while (fgets(ac, sizeof ac, p) != nullptr) {
+      const std::string s(ac, strcspn(ac, " \n"));
+      if (s.rfind("tvx", 0) != 0) continue;
+      const long lPid = strtol(s.c_str() + 3, nullptr, 10);
+      if (lPid > 0 && kill(static_cast<pid_t>(lPid), 0) != 0 && errno == ESRCH) (void)bRun("ip netns del " + s);
+    }
+    (void)pclose(p);
+  }
+  void Remove() {
+    for (const std::string& u : asUnit) (void)bRun("ip netns del " + u);
+    (void)bRun("ip netns del " + sBridge);
+  }
+};
+
+std::string SelfPath() {
+  char ac[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", ac, sizeof ac - 1);
+  return n > 0 ? std::string(ac, static_cast<size_t>(n)) : std::string();
+}
+
+using FIELDS = std::map<std::string, std::string>;
+
+// A unit started as a process of its own in its namespace.
+struct UNIT {
+  pid_t pid = -1;
+  int fdIn = -1, fdOut = -1;
+  std::string sSeen;
+
+  UNIT(const std::string& sNamespace, const char* pcRole, const char* pcMac, const std::string& sExe,
+       bool bProcessing = false) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      // A unit never outlives the test, even one stopped or killed.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // The unit takes its address from its own interface.
+      unsetenv("TOLVEX_NET_ADDR");
+      unsetenv("TOLVEX_NET_IF");
+      setenv("TOLVEX_UNIT_ROLE", pcRole, 1);
+      setenv("TOLVEX_UNIT_MAC", pcMac, 1);
+      if (bProcessing) setenv("TOLVEX_UNIT_PROCESSING", "1", 1);
+      execlp("ip", "ip", "netns", "exec", sNamespace.c_str(), sExe.c_str(), "--gtest_also_run_disabled_tests",
+             "--gtest_filter=SonarUnit.DISABLED_Unit", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    fdIn = in[1];
+    fdOut = out[0];
+  }
+  ~UNIT() {
+    if (pid > 0) {
+      kill(pid, SIGCONT);
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (fdIn >= 0) close(fdIn);
+    if (fdOut >= 0) close(fdOut);
+  }
+  // The next line beginning with the text (at most 20 s), with what came before it consumed.
+  std::string Line(const std::string& sText) {
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      const size_t at = sSeen.find(sText);
+      if (at != std::string::npos) {
+        const size_t end = sSeen.find('\n', at);
+        if (end != std::string::npos) {
+          const std::string s = sSeen.substr(at, end - at);
+          sSeen.erase(0, end + 1);
+          return s;
+        }
+      }
+      if (std::chrono::steady_clock::now() > tEnd) return "";
+      pollfd p{fdOut, POLLIN, 0};
+      if (poll(&p, 1, 200) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = read(fdOut, buf, sizeof buf);
+      if (n <= 0) return "";
+      sSeen.append(buf, static_cast<size_t>(n));
+    }
+  }
+  FIELDS Command(const std::string& sCommand) {
+    if (getenv("TOLVEX_UNIT_TRACE") != nullptr) fprintf(stderr, "> %s\n", sCommand.c_str());
+    const std::string s = sCommand + "\n";
+    if (write(fdIn, s.data(), s.size()) != static_cast<ssize_t>(s.size())) return {};
+    const std::string sWord = sCommand.substr(0, sCommand.find(' '));
+    const std::string sLine = Line("UNIT " + sWord);
+    if (getenv("TOLVEX_UNIT_TRACE") != nullptr) fprintf(stderr, "< %s\n", sLine.c_str());
+    std::istringstream in(sLine);
+    FIELDS f;
+    std::string sItem;
+    while (in >> sItem) {
+      const size_t eq = sItem.find('=');
+      if (eq != std::string::npos) f[sItem.substr(0, eq)] = sItem.substr(eq + 1);
+    }
+    return f;
+  }
+  U32 U(const FIELDS& f, const char* pc) {
+    auto it = f.find(pc);
+    return it == f.end() ? 0xFFFFFFFF : static_cast<U32>(std::stoul(it->second));
+  }
+  // Status until the predicate holds (at most 20 s); the last status.
+  FIELDS WaitStatus(const std::function<bool(const FIELDS&)>& fn) {
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    FIELDS f;
+    do {
+      f = Command("STATUS");
+      if (fn(f)) return f;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < tEnd);
+    return f;
+  }
+};
+
+float F(const FIELDS& f, const char* pc) {
+  auto it = f.find(pc);
+  return it == f.end() ? NAN : std::stof(it->second);
+}
+
+U32 Samples(float fMetres) { return ((static_cast<U32>(fMetres * 2000000.0 / SPEED_OF_SOUND)) + 13) / 26; }
+
+TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
+  NETWORK net;
+  if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
+  const std::string sExe = SelfPath();
+  UNIT a(net.asUnit[0], "server", "A00001", sExe);
+  UNIT b(net.asUnit[1], "client", "B00002", sExe);
+  UNIT c(net.asUnit[2], "client", "C00003", sExe);
+  for (UNIT* u : {&a, &b, &c}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
+
+  // B asks for A's 2D sonar, C for its down-looking source.
+  (void)b.Command(std::string("USE ") + ADDRESS[0] + " SN2D");
+  (void)c.Command(std::string("USE ") + ADDRESS[0] + " SNPK");
+  FIELDS fa = a.WaitStatus([&](const FIELDS& f) { return a.U(f, "peers") >= 2 && (a.U(f, "ecpm") & 1u) != 0; });
+  EXPECT_EQ(a.U(fa, "ecpm") & 1u, 1u) << "A pings 2D for B";
+  EXPECT_EQ(a.U(fa, "peers"), 2u) << "B and C share alarms with A";
+  EXPECT_EQ(a.U(fa, "clients2d"), 1u);
+
+  // B turns connected and A's pings arrive, with A's bottom in them.
+  FIELDS fb = b.WaitStatus([&](const FIELDS& f) { return b.U(f, "state0") == NETWORK_CLIENT_STATE_CONNECTED &&
+                                                         b.U(f, "pings") >= 48; });
+  EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
+  EXPECT_EQ(b.U(fb, "enpm") & 1u, 1u);
+  EXPECT_GE(b.U(fb, "pings"), 48u);
+  EXPECT_EQ(b.U(fb, "transducer"), 1u) << "A's pings";
+  EXPECT_EQ(b.U(fb, "samples"), Samples(30.0f)) << "A listens to its 30 m limit";
+  EXPECT_NEAR(static_cast<double>(b.U(fb, "bottom")), static_cast<double>(Samples(BOTTOM_METRES)), 3.0)
+      << "the bottom of A's water";
+
+  // Every 12th packet of the 2D stream one depth report goes to A: with the
+  // stream held, the counts stand still and A has them all.
+  (void)b.Command(std::string("STREAM 0 ") + ADDRESS[0]);
+  U32 u32Last = 0xFFFFFFFF;
+  for (int n = 0; n < 40; ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    fb = b.Command("STATUS");
+    if (b.U(fb, "rxprocessed") == u32Last) break;
+    u32Last = b.U(fb, "rxprocessed");
+  }
+  const U32 u32Packets = b.U(fb, "rxprocessed"), u32Reports = b.U(fb, "rxreports");
+  EXPECT_GE(u32Packets, 24u);
+  EXPECT_EQ(b.U(fb, "rxlost"), 0u);
+  EXPECT_EQ(u32Reports, u32Packets / 12);
+  fa = a.WaitStatus([&](const FIELDS& f) { return a.U(f, "depthrx") >= u32Reports; });
+  EXPECT_EQ(a.U(fa, "depthrx"), u32Reports) << "C, with no 2D stream, reports nothing";
+  (void)b.Command(std::string("STREAM 1 ") + ADDRESS[0]);
+  (void)b.WaitStatus([&](const FIELDS& f) { return b.U(f, "rxprocessed") > u32Packets; });
+
+  // B's lower range goes to A, which takes it and tells C, its other client,
+  // with advise 1; nothing comes back to B.
+  const U32 u32ControlsB = b.U(b.Command("STATUS"), "controls");
+  const float fSsldB = F(b.Command("STATUS"), "ssld");
+  (void)b.Command("SETF YSLD 25.0");
+  fa = a.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "ssld") - 25.0f) < 0.01f; });
+  EXPECT_FLOAT_EQ(F(fa, "ysld"), 25.0f);
+  EXPECT_FLOAT_EQ(F(fa, "ssld"), 25.0f);
+  const FIELDS fc = c.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "ssld") - 25.0f) < 0.01f; });
+  EXPECT_FLOAT_EQ(F(fc, "ssld"), 25.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  fb = b.Command("STATUS");
+  EXPECT_EQ(b.U(fb, "controls"), u32ControlsB) << "B hears nothing of its own change";
+  EXPECT_FLOAT_EQ(F(fb, "ssld"), fSsldB);
+
+  // A's transducer change sets B's transducer of the 2D source.
+  (void)a.Command("SET SSTS 4");
+  fb = b.WaitStatus([&](const FIELDS& f) { return b.U(f, "yst1") == 4; });
+  EXPECT_EQ(b.U(fb, "yst1"), 4u);
+
+  // A stops: B's monitor (two seconds here) raises one time-out.
+  (void)b.Command("MONITOR 2000");
+  ASSERT_EQ(kill(a.pid, SIGSTOP), 0);
+  fb = b.WaitStatus([&](const FIELDS& f) { return b.U(f, "lost") >= 1; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  fb = b.Command("STATUS");
+  EXPECT_EQ(b.U(fb, "lost"), 1u) << "one time-out";
+  EXPECT_EQ(b.U(fb, "lostenum"), 10u) << "the 2D source";
+  EXPECT_EQ(b.U(fb, "lostreason"), static_cast<U32>(CONNECTION_LOST_TIMEOUT));
+  EXPECT_EQ(b.U(fb, "enpm") & 1u, 0u);
+  EXPECT_EQ(b.U(fb, "yst1"), 0u);
+  EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_DISCONNECTED));
+  (void)kill(a.pid, SIGCONT);
+}
+
+// With the processing task of the units, B publishes A's bottom as its own
+// depth, and follows it when A's water turns shallower.
+TEST(SonarTwoUnits, ClientDepthFollowsTheServersBottom) {
+  NETWORK net;
+  if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
+  const std::string sExe = SelfPath();
+  UNIT a(net.asUnit[0], "server", "A00001", sExe);
+  UNIT b(net.asUnit[1], "client", "B00002", sExe, true);
+  for (UNIT* u : {&a, &b}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
+  (void)b.Command(std::string("USE ") + ADDRESS[0] + " SN2D");
+  FIELDS fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - BOTTOM_METRES) < 0.5f; });
+  EXPECT_NEAR(F(fb, "idep"), BOTTOM_METRES, 0.5f);
+  EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
+  constexpr float SHALLOWER = 8.0f;
+  (void)a.Command("BOTTOM " + std::to_string(SHALLOWER));
+  fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - SHALLOWER) < 0.5f; });
+  EXPECT_NEAR(F(fb, "idep"), SHALLOWER, 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,533 @@
+// The sonar network messages in the ping task, handler by handler with a
+// stand-in GMSG task recording what is sent: data requests and withdrawals
+// on the serving side, control changes in both directions with their sender
+// and value checks, ping depths, transducer changes, structured pings (the
+// body's codec, its malformed forms and the handler), lost servers and
+// clients, and the client lists used from another task's thread.
+#include <cmath>
+#include <thread>
+
+#include "net_fixture.h"
+#include "runtime/l_mutex.h"
+#include "runtime/model.h"
+
+namespace ping_test {
+namespace {
+
+constexpr U32 CLIENT_1 = Ip(10, 0, 0, 21), CLIENT_2 = Ip(10, 0, 0, 22), STRANGER = Ip(10, 0, 0, 99);
+constexpr U32 SERVER = Ip(10, 0, 7, 12);
+constexpr FOURCHARID YSSR = MAKE_FCID("YSSR"), YSFS = MAKE_FCID("YSFS"), SSFS = MAKE_FCID("SSFS");
+constexpr FOURCHARID SSLD = MAKE_FCID("SSLD"), YUDP = MAKE_FCID("YUDP"), SSWA = MAKE_FCID("SSWA");
+
+U32 Bits(float f) {
+  U32 u;
+  memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+class PingNet : public NetFixture {};
+
+// ---- data requests ----
+
+// A client of the side-looking source is kept in both imaging lists, gets
+// the controls of its source with advise 1, and makes this unit ping bit 2.
+TEST_F(PingNet, SideLookingClientIsInBothImagingListsAndGetsItsControls) {
+  SetF(SSSR, 40.0f);
+  Set(SSWA, 1);
+  Set(SSFS, 7);  // a 2D control: not sent to a side-looking client
+  Request(CLIENT_1, 1, SONAR_SOURCE_FK, 30000);
+  EXPECT_TRUE(InList(SONAR_SOURCE_FK, CLIENT_1));
+  EXPECT_TRUE(InList(SONAR_SOURCE_PK, CLIENT_1));
+  EXPECT_FALSE(InList(SONAR_SOURCE_2D, CLIENT_1));
+  EXPECT_EQ(Get(ECPM), 4u) << "only the side-looking bit";
+  U32 u32Word = 0xFFFFFFFF;
+  U_NETWORKDEST_vFindUserData(g_sPing.networkDestinations, CLIENT_1, &u32Word);
+  ASSERT_NE(T_N_PING_pGetClientRecord(u32Word), nullptr);
+  EXPECT_EQ(T_N_PING_pGetClientRecord(u32Word)->u32MaximumSampleCount, 30000u);
+  EXPECT_EQ(AlarmPeers(), (std::vector<std::pair<bool, U32>>{{true, CLIENT_1}}));
+  std::vector<controlChangeType> sent;
+  for (const SENT& s : m_Gmsg.TakeId(GMSG_ID_SONAR_CONTROL_CHANGE)) {
+    EXPECT_EQ(s.u32Ip, CLIENT_1);
+    EXPECT_TRUE(s.bWaited) << "each send's outcome is counted";
+    sent.push_back(Decoded<controlChangeType>(s, DT_CONTROL_CHANGE));
+  }
+  auto bSent = [&sent](FOURCHARID id, U32 v) {
+    for (const controlChangeType& c : sent)
+      if (c.fcid == id && c.value == v && c.advise == 1) return true;
+    return false;
+  };
+  EXPECT_TRUE(bSent(SSSR, Bits(40.0f)));
+  EXPECT_TRUE(bSent(SSWA, 1));
+  EXPECT_FALSE(bSent(SSFS, 7));
+}
+
+TEST_F(PingNet, TwoDClientIsServedUntilItWithdraws) {
+  Request(CLIENT_1, 1, SONAR_SOURCE_2D);
+  EXPECT_TRUE(InList(SONAR_SOURCE_2D, CLIENT_1));
+  EXPECT_EQ(Get(ECPM), 1u);
+  // Asking again keeps one destination and one list entry.
+  Request(CLIENT_1, 1, SONAR_SOURCE_2D, 1000);
+  U32 u32Index = 0, u32Count = 0;
+  while (U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr) != nullptr) ++u32Count;
+  EXPECT_EQ(u32Count, 1u);
+  Request(CLIENT_1, 0, SONAR_SOURCE_2D);
+  EXPECT_EQ(g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], nullptr);
+  EXPECT_EQ(Get(ECPM), 0u);
+  u32Index = 0;
+  EXPECT_EQ(U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr), nullptr);
+  const auto peers = AlarmPeers();
+  ASSERT_FALSE(peers.empty());
+  EXPECT_EQ(peers.back(), (std::pair<bool, U32>{false, CLIENT_1}));
+  EXPECT_EQ(T_N_PING_sNetStats().u32Requests, 3u);
+}
+
+TEST_F(PingNet, RequestForNoSourceIsRefused) {
+  for (U32 u32Source : {4u, 0xFFFFFFFFu}) Request(CLIENT_1, 1, u32Source);
+  EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 2u);
+  EXPECT_FALSE(T_N_PING_bActiveClients());
+  EXPECT_EQ(Get(ECPM, 0), 0u);
+  EXPECT_TRUE(AlarmPeers().empty());
+}
+
+// ---- control changes ----
+
+TEST_F(PingNet, ConnectedServersSavedKeyIsAppliedAStrangersIsNot) {
+  UseServer(SONAR_SOURCE_FK, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  SetF(SSSR, 10.0f);
+  Control(STRANGER, SSSR, Bits(55.0f), 1);
+  EXPECT_FLOAT_EQ(GetF(SSSR), 10.0f);
+  EXPECT_EQ(T_N_PING_sNetStats().u32UnknownSender, 1u);
+  Control(SERVER, SSSR, Bits(55.0f), 1);
+  EXPECT_FLOAT_EQ(GetF(SSSR), 55.0f);
+  EXPECT_EQ(T_N_PING_sNetStats().u32ControlsApplied, 1u);
+  EXPECT_FALSE(T_N_PING_bSyncLocalSideScanRange()) << "a server's range is no local change";
+}
+
+// A control from the server of a source still registering connects it.
+TEST_F(PingNet, ControlFromARegisteringServerConnectsItsSource) {
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_REGISTER);
+  Control(SERVER, SSLD, Bits(20.0f), 1);
+  EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), NETWORK_CLIENT_STATE_CONNECTED);
+  EXPECT_FLOAT_EQ(GetF(SSLD), 20.0f);
+  auto* pConnect = static_cast<NETWORK_SERVER_CONNECT_MESSAGE*>(L_MBOX_Receive(M_SLPCLIENT));
+  ASSERT_NE(pConnect, nullptr);
+  EXPECT_EQ(pConnect->header.Cmd, CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE);
+  EXPECT_EQ(pConnect->sServerAddress.u.Socket.u32Address, SERVER);
+  H_MEMORY_vDumpMail(&pConnect->header.msghdr);
+}
+
+// A client's menu change reaches the server, which takes it for its own
+// sonar (both keys) and tells its other clients, not the sender.
+TEST_F(PingNet, ClientsChangeIsPassedToTheOtherClients) {
+  Set(ELPM, 4);
+  g_sPing.u32LocalPingMask.store(4);
+  Request(CLIENT_1, 1, SONAR_SOURCE_FK);
+  Request(CLIENT_2, 1, SONAR_SOURCE_FK);
+  (void)m_Gmsg.Take();
+  Control(CLIENT_1, YSSR, Bits(66.0f), 0);
+  EXPECT_FLOAT_EQ(GetF(YSSR), 66.0f);
+  EXPECT_FLOAT_EQ(GetF(SSSR), 66.0f);
+  EXPECT_TRUE(T_N_PING_bSyncLocalSideScanRange());
+  T_N_PING_vResetLocalSideScanRangeCondVar();
+  EXPECT_FALSE(T_N_PING_bSyncLocalSideScanRange());
+  const std::vector<SENT> sent = m_Gmsg.TakeId(GMSG_ID_SONAR_CONTROL_CHANGE);
+  ASSERT_FALSE(sent.empty());
+  for (const SENT& s : sent) {
+    EXPECT_EQ(s.u32Ip, CLIENT_2) << "never back to the sender";
+    const controlChangeType c = Decoded<controlChangeType>(s, DT_CONTROL_CHANGE);
+    EXPECT_EQ(c.fcid, SSSR);
+    EXPECT_EQ(c.value, Bits(66.0f));
+    EXPECT_EQ(c.advise, 1u);
+  }
+}
+
+// On the client, a menu change goes to the connected server with advise 0.
+TEST_F(PingNet, ClientSendsItsMenuKeyToTheConnectedServer) {
+  m_Gmsg.Stop();
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_REGISTER);
+  (void)T_N_PING_bControlChangeSend(YSLD, Bits(30.0f), 0, nullptr);
+  EXPECT_TRUE(Queued(GMSG_ID_SONAR_CONTROL_CHANGE).empty()) << "not while registering";
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  (void)T_N_PING_bControlChangeSend(YSLD, Bits(30.0f), 0, nullptr);
+  (void)T_N_PING_bControlChangeSend(SSLD, Bits(31.0f), 0, nullptr);  // a saved key stays here
+  const std::vector<SENT> sent = Queued(GMSG_ID_SONAR_CONTROL_CHANGE);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].u32Ip, SERVER);
+  EXPECT_EQ(sent[0].u32Port, SERVICE_PORT);
+  const controlChangeType c = Decoded<controlChangeType>(sent[0], DT_CONTROL_CHANGE);
+  EXPECT_EQ(c.fcid, YSLD);
+  EXPECT_EQ(c.advise, 0u);
+}
+
+TEST_F(PingNet, DomesticModelTakesMetresAsFeet) {
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  ASSERT_TRUE(MODEL_bDomesticModel());
+  Control(SERVER, SUDP, U_METRES, 1);
+  EXPECT_EQ(Get(SUDP), static_cast<U32>(U_FEET));
+  // An international model keeps metres.
+  constexpr U32 INTERNATIONAL = MODEL_FEATURE_INTERNATIONAL_1 | MODEL_FEATURE_INTERNATIONAL_2 |
+                                MODEL_FEATURE_INTERNATIONAL_3 | MODEL_FEATURE_INTERNATIONAL_4;
+  for (U32 m = 1000; m < 1000 + MODEL_TABLE_ROWS; ++m) {
+    const MODEL_FEATURES* p = MODEL_psFindModel(m);
+    if (p == nullptr || (p->u32Features & INTERNATIONAL) == 0) continue;
+    Set(MAKE_FCID("SMDL"), m);
+    break;
+  }
+  ASSERT_FALSE(MODEL_bDomesticModel());
+  Control(SERVER, SUDP, U_METRES, 1);
+  EXPECT_EQ(Get(SUDP), static_cast<U32>(U_METRES));
+}
+
+// What a peer may give each control; anything else is refused, not reset to.
+struct VALUE_CASE {
+  const char* pcName;
+  FOURCHARID fcid;
+  U32 u32Value;
+  bool bAccepted;
+};
+
+class ControlValues : public ::testing::TestWithParam<VALUE_CASE> {};
+
+TEST_P(ControlValues, Table) {
+  const VALUE_CASE& c = GetParam();
+  EXPECT_EQ(T_N_PING_bControlValueAcceptable(c.fcid, c.u32Value) != FALSE, c.bAccepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlValues,
+    ::testing::Values(VALUE_CASE{"Feet", YUDP, U_FEET, true}, VALUE_CASE{"Fathoms", SUDP, U_FATHOMS, true},
+                      VALUE_CASE{"MetresSaved", SUDP, U_METRES, true}, VALUE_CASE{"NoUnit", SUDP, 0, false},
+                      VALUE_CASE{"Kilometres", YUDP, 13, false},
+                      VALUE_CASE{"FishSensitivityTop", YSFS, 10, true},
+                      VALUE_CASE{"FishSensitivityZero", SSFS, 0, true},
+                      VALUE_CASE{"FishSensitivityBeyond", SSFS, 11, false},
+                      VALUE_CASE{"NoiseFilterChoice", MAKE_FCID("SSNF"), 75, true},
+                      VALUE_CASE{"NoiseFilterBetweenChoices", MAKE_FCID("YSNF"), 60, false},
+                      VALUE_CASE{"BeamBoth", MAKE_FCID("SSSV"), BEAM_COMPOSITE_DOWN, true},
+                      VALUE_CASE{"BeamThree", MAKE_FCID("SSSV"), 3, false},
+                      VALUE_CASE{"WaterSaltShallow", SSWA, 2, true}, VALUE_CASE{"WaterUnknown", SSWA, 3, false},
+                      VALUE_CASE{"SideFrequencyKey", MAKE_FCID("SSSF"), MAKE_FCID("SSF5"), true},
+                      VALUE_CASE{"SideFrequencyOtherKey", MAKE_FCID("SSSF"), MAKE_FCID("SSF9"), false},
+                      VALUE_CASE{"LowerRangeDeep", SSLD, Bits(999.7f), true},
+                      VALUE_CASE{"LowerRangeBeyond", SSLD, Bits(1500.0f), false},
+                      VALUE_CASE{"LowerRangeNegative", SSLD, Bits(-1.0f), false},
+                      VALUE_CASE{"LowerRangeNotANumber", SSLD, 0x7FC00000u, false},
+                      VALUE_CASE{"LowerRangeInfinite", MAKE_FCID("YSMD"), 0x7F800000u, false},
+                      VALUE_CASE{"DepthOffsetUp", MAKE_FCID("SDPO"), Bits(-3.0f), true},
+                      VALUE_CASE{"DepthOffsetBeyond", MAKE_FCID("SDPO"), Bits(9.0f), false},
+                      VALUE_CASE{"DepthAlarmFathoms", MAKE_FCID("YSDA"), Bits(91.44f), true},
+                      VALUE_CASE{"SideRangeBeyond", SSSR, Bits(121.0f), false},
+                      VALUE_CASE{"JiggingOn", MAKE_FCID("SJIG"), 1, true},
+                      VALUE_CASE{"JiggingTwo", MAKE_FCID("SJIG"), 2, false},
+                      VALUE_CASE{"RotatingControlAsItCame", MAKE_FCID("MSSD"), 0xDEADBEEF, true},
+                      VALUE_CASE{"NotAControl", MAKE_FCID("SMAC"), 1, false}),
+    [](const ::testing::TestParamInfo<VALUE_CASE>& info) { return std::string(info.param.pcName); });
+
+// A value out of range from the server is refused: the unit keeps its own
+// setting and tells nobody.
+TEST_F(PingNet, RefusedValueLeavesTheSettingAlone) {
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  Set(SUDP, U_FEET);
+  Set(SSFS, 5);
+  Control(SERVER, SUDP, 99, 1);
+  Control(SERVER, SSFS, 200, 1);
+  EXPECT_EQ(Get(SUDP), static_cast<U32>(U_FEET));
+  EXPECT_EQ(Get(SSFS), 5u);
+  EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 2u);
+  EXPECT_EQ(T_N_PING_sNetStats().u32ControlsApplied, 0u);
+}
+
+// ---- ping depths and transducer changes ----
+
+TEST_F(PingNet, PingDepthOfAClientIsHeldToTheTransducersRange) {
+  Request(CLIENT_1, 1, SONAR_SOURCE_2D);
+  struct ROW {
+    U32 u32From;
+    float fListen, fPing;
+    float fWantListen, fWantPing;
+  };
+  const float fRange = S_TRANSDUCER_fMaximumDepthRangeMetres();
+  for (const ROW& r : {ROW{CLIENT_1, 30.0f, 25.0f, 30.0f, 25.0f}, ROW{CLIENT_1, 3.0f, 2.0f, 10.0f, 10.0f},
+                       ROW{CLIENT_1, 1e9f, 5e8f, fRange, fRange}, ROW{STRANGER, 50.0f, 40.0f, fRange, fRange},
+                       ROW{CLIENT_1, NAN, 40.0f, fRange, fRange}, ROW{CLIENT_1, 40.0f, INFINITY, fRange, fRange}}) {
+    sonarPingDepthType body{r.fListen, r.fPing};
+    GMSG_INFO info = Inbound(r.u32From, GMSG_ID_SONAR_PING_DEPTH_DATA, &body);
+    EXPECT_TRUE(T_N_PING_bHandleReceivePingDepth(M_PING, &info, nullptr, nullptr));
+    EXPECT_FLOAT_EQ(g_sPing.fNetworkActualDepthToListen, r.fWantListen) << r.fListen;
+    EXPECT_FLOAT_EQ(g_sPing.fNetworkActualDepthToPing, r.fWantPing) << r.fPing;
+  }
+  EXPECT_EQ(T_N_PING_sNetStats().u32DepthReports, 3u);
+  EXPECT_EQ(T_N_PING_sNetStats().u32UnknownSender, 1u);
+  EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 2u);
+}
+
+TEST_F(PingNet, TransducerChangeOfTheServerSetsTheSourcesTransducer) {
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  UseServer(SONAR_SOURCE_ORB, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  Set(YST[SONAR_SOURCE_ORB], 16);
+  struct ROW {
+    U32 u32From;
+    U32 u32Transducer;
+    U32 u32WantYst1;
+  };
+  for (const ROW& r : {ROW{SERVER, 4, 4}, ROW{STRANGER, 11, 4}, ROW{SERVER, 19, 4}, ROW{SERVER, 18, 18}}) {
+    sonarTransducerChangeType body{0x3, r.u32Transducer};
+    GMSG_INFO info = Inbound(r.u32From, GMSG_ID_SONAR_TRANSDUCER_CHANGE, &body);
+    EXPECT_TRUE(T_N_PING_bHandleTransducerChange(M_PING, &info, nullptr, nullptr));
+    EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), r.u32WantYst1) << r.u32Transducer;
+  }
+  EXPECT_EQ(Get(YST[SONAR_SOURCE_ORB]), 16u) << "the rotating source keeps its own";
+  EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 1u) << "transducer 19 does not exist";
+}
+
+// ---- structured pings ----
+
+// The example body of the codec's comment: a 200 kHz ping of three samples.
+const std::vector<U8> STRUCTURED_SAMPLE = {
+    0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x0C, 0x01, 0x03, 0x00, 0x00, 0x00, 0x5A, 0x80, 0xFF, 0x00, 0x1A,
+    0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x10, 0x27, 0x00, 0x00, 0x20,
+    0x4E, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x41, 0x00, 0x00, 0x00, 0x00, 0x04, 0x09, 0x01, 0x40, 0x0D, 0x03,
+    0x00, 0xE8, 0x03, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+TEST(StructuredPing, SampleBodyDecodesAndEncodesBack) {
+  ASSERT_EQ(STRUCTURED_SAMPLE.size(), STRUCTURED_PING_FIXED_BYTES + 3);
+  PING_DESCRIPTOR d{};
+  ASSERT_TRUE(T_N_PING_bDecodeStructuredPing(STRUCTURED_SAMPLE.data(), static_cast<U32>(STRUCTURED_SAMPLE.size()), &d));
+  EXPECT_EQ(d.Beam, BEAM_200);
+  EXPECT_EQ(d.u8TransmitCycles, 12);
+  EXPECT_EQ(d.u32NumberOfSamples, 3u);
+  EXPECT_EQ(d.pu8RawSonarData, STRUCTURED_SAMPLE.data() + 12) << "the samples stay in the body";
+  EXPECT_EQ(d.pu8RawSonarData[2], 0xFF);
+  EXPECT_EQ(d.u32SamplePeriodMicroSeconds, 26u);
+  EXPECT_EQ(d.u16MilliSecondsBetweenPings, 100);
+  EXPECT_TRUE(d.Location.bPositionValid);
+  EXPECT_EQ(d.Location.s32LongitudeMM, 10000);
+  EXPECT_EQ(d.Location.s32LatitudeMM, 20000);
+  EXPECT_FLOAT_EQ(d.fDepthMetres, 20.0f);
+  EXPECT_EQ(d.u8PeakNoiseLevel, 9);
+  EXPECT_EQ(d.u8Transducer, 1);
+  EXPECT_EQ(d.u32TransmitFrequencyHertz, 200000u);
+  EXPECT_EQ(d.u32TimeStampMilliSeconds, 1000u);
+  EXPECT_EQ(d.u8BandwidthControl, 3);
+  EXPECT_EQ(d.pu8TvgdData, nullptr);
+  EXPECT_EQ(d.SimulatedFishList.u8NumberOfTargets, 0);
+  std::vector<U8> out(STRUCTURED_SAMPLE.size());
+  EXPECT_EQ(T_N_PING_u32EncodeStructuredPing(&d, out.data(), static_cast<U32>(out.size())), out.size());
+  EXPECT_EQ(out, STRUCTURED_SAMPLE);
+  EXPECT_EQ(T_N_PING_u32EncodeStructuredPing(&d, out.data(), static_cast<U32>(out.size() - 1)), 0u) << "no room";
+}
+
+struct BODY_CASE {
+  const char* pcName;
+  std::function<void(std::vector<U8>&)> fnSpoil;
+};
+
+class StructuredPingMalformed : public ::testing::TestWithParam<BODY_CASE> {};
+
+TEST_P(StructuredPingMalformed, IsRefused) {
+  std::vector<U8> body = STRUCTURED_SAMPLE;
+  GetParam().fnSpoil(body);
+  PING_DESCRIPTOR d{};
+  d.Beam = 77;
+  EXPECT_FALSE(T_N_PING_bDecodeStructuredPing(body.data(), static_cast<U32>(body.size()), &d));
+  EXPECT_EQ(d.Beam, 77) << "the descriptor is left as it was";
+}
+
+void vSetSamples(std::vector<U8>& b, U32 n) {
+  for (U32 i = 0; i < 4; ++i) b[8 + i] = static_cast<U8>(n >> (8 * i));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StructuredPingMalformed,
+    ::testing::Values(BODY_CASE{"Empty", [](std::vector<U8>& b) { b.clear(); }},
+                      BODY_CASE{"CutInTheHead", [](std::vector<U8>& b) { b.resize(10); }},
+                      BODY_CASE{"OneByteShort", [](std::vector<U8>& b) { b.pop_back(); }},
+                      BODY_CASE{"OneByteLong", [](std::vector<U8>& b) { b.push_back(0); }},
+                      BODY_CASE{"MoreSamplesThanSent", [](std::vector<U8>& b) { vSetSamples(b, 4); }},
+                      BODY_CASE{"CountBeyondAnyPing",
+                                [](std::vector<U8>& b) {
+                                  vSetSamples(b, MAX_SAMPLES_PER_PING + 1);
+                                  b.resize(STRUCTURED_PING_FIXED_BYTES + MAX_SAMPLES_PER_PING + 1);
+                                }},
+                      BODY_CASE{"CountWrapsTheLength", [](std::vector<U8>& b) { vSetSamples(b, 0xFFFFFFC4u); }},
+                      BODY_CASE{"OtherVersion", [](std::vector<U8>& b) { b[0] = 2; }},
+                      BODY_CASE{"OtherLocationVersion", [](std::vector<U8>& b) { b[21 + 3] = 0; }}),
+    [](const ::testing::TestParamInfo<BODY_CASE>& info) { return std::string(info.param.pcName); });
+
+// A structured ping feeds only the source's own server's pings to the
+// processing task, copied into a descriptor of the pool.
+TEST_F(PingNet, StructuredPingFromTheServerIsProcessed) {
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_REGISTER);
+  std::vector<U8> body = STRUCTURED_SAMPLE;
+  PING_DESCRIPTOR d{};
+  ASSERT_TRUE(T_N_PING_bDecodeStructuredPing(body.data(), static_cast<U32>(body.size()), &d));
+  for (U32 u32From : {STRANGER, SERVER}) {
+    GMSG_INFO info = Inbound(u32From, GMSG_ID_SONAR_RECEIVE_DATA, &d);
+    EXPECT_TRUE(T_N_PING_bHandleDataRecieve(M_PING, &info, nullptr, nullptr));
+  }
+  EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), NETWORK_CLIENT_STATE_CONNECTED);
+  const std::vector<CONSUMED> v = Consume();
+  ASSERT_EQ(v.size(), 1u) << "the stranger's ping went nowhere";
+  EXPECT_EQ(v[0].beam, BEAM_200);
+  EXPECT_EQ(v[0].samples, (std::vector<U8>{0x5A, 0x80, 0xFF}));
+  EXPECT_FALSE(v[0].bIsLocal);
+  EXPECT_EQ(FreeDescriptors(), 21);
+  // A beam with nothing to process it, from the server, goes nowhere either.
+  d.Beam = BEAM_COMPOSITE_DOWN;
+  GMSG_INFO info = Inbound(SERVER, GMSG_ID_SONAR_RECEIVE_DATA, &d);
+  EXPECT_TRUE(T_N_PING_bHandleDataRecieve(M_PING, &info, nullptr, nullptr));
+  EXPECT_TRUE(Consume().empty());
+  EXPECT_EQ(T_N_PING_sNetStats().u32StructuredPings, 1u);
+  EXPECT_EQ(T_N_PING_sNetStats().u32UnknownSender, 1u);
+  EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 1u);
+}
+
+// Every 12th ping of a connected source tells the server the depths; a ping
+// without a free descriptor is dropped and counted.
+TEST_F(PingNet, StructuredPingsReportTheDepthEveryTwelfthAndNeverWaitForADescriptor) {
+  m_Gmsg.Stop();
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  std::vector<U8> body = STRUCTURED_SAMPLE;
+  PING_DESCRIPTOR d{};
+  ASSERT_TRUE(T_N_PING_bDecodeStructuredPing(body.data(), static_cast<U32>(body.size()), &d));
+  std::vector<size_t> reports;
+  for (size_t n = 1; n <= 36; ++n) {
+    GMSG_INFO info = Inbound(SERVER, GMSG_ID_SONAR_RECEIVE_DATA, &d);
+    EXPECT_TRUE(T_N_PING_bHandleDataRecieve(M_PING, &info, nullptr, nullptr));
+    (void)Consume();
+    for (const SENT& s : Queued(GMSG_ID_SONAR_PING_DEPTH_DATA)) {
+      EXPECT_EQ(s.u32Ip, SERVER);
+      const sonarPingDepthType depth = Decoded<sonarPingDepthType>(s, DT_SONAR_PING_DEPTH);
+      EXPECT_GE(depth.fActualDepthToPing, 2.1336f);
+      reports.push_back(n);
+    }
+  }
+  EXPECT_EQ(reports, (std::vector<size_t>{12, 24, 36}));
+  std::vector<PING_DESCRIPTOR*> held;
+  PING_DESCRIPTOR* p = nullptr;
+  while (L_QUEUE_Get(Q_PING, &p) == lsSUCCESS) held.push_back(p);
+  GMSG_INFO info = Inbound(SERVER, GMSG_ID_SONAR_RECEIVE_DATA, &d);
+  EXPECT_TRUE(T_N_PING_bHandleDataRecieve(M_PING, &info, nullptr, nullptr));
+  EXPECT_EQ(T_N_PING_sNetStats().u32NoDescriptor, 1u);
+  for (PING_DESCRIPTOR* q : held) EXPECT_EQ(L_QUEUE_Put(Q_PING, &q), lsSUCCESS);
+}
+
+// ---- lost peers ----
+
+// The 2D server falls silent: reported with reason 3, withdrawn, its stream
+// left, the source back to nothing and the connection closed.
+TEST_F(PingNet, ServerMonitorTimeoutOfEachSource) {
+  m_Gmsg.Stop();
+  struct ROW {
+    U16 u16Source;
+    U32 u32Enum;
+    U32 u32Port;
+    const char* pcGroup;
+  };
+  for (const ROW& r : {ROW{SONAR_SOURCE_2D, 10, 50880, "239.0.7.12"}, ROW{SONAR_SOURCE_PK, 11, 50882, "239.2.7.12"}}) {
+    UseServer(r.u16Source, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+    Set(ENPM, g_sPing.u32NetworkPingMask.load());
+    Set(YST[r.u16Source], 1);
+    MSG_GMSG_DISCONNECT lost{};
+    lost.Generic.Cmd = CMD_ID_SERVER_MONITOR_TIMEOUT;
+    lost.Address = Peer(SERVER);
+    EXPECT_TRUE(T_N_PING_bHandlePeerDisconnect(&lost, TRUE));
+    auto* pLost = static_cast<NETWORK_SERVER_CONNECTION_LOST_MESSAGE*>(L_MBOX_Receive(M_SLPCLIENT));
+    ASSERT_NE(pLost, nullptr);
+    EXPECT_EQ(pLost->header.Cmd, CMD_ID_NETWORK_SERVER_CONNECTION_LOST_MESSAGE);
+    EXPECT_EQ(pLost->u32SourceEnum, r.u32Enum);
+    EXPECT_EQ(pLost->eConnectionLostReason, CONNECTION_LOST_TIMEOUT);
+    EXPECT_EQ(pLost->sServerAddress.u.Socket.u32Address, SERVER);
+    H_MEMORY_vDumpMail(&pLost->header.msghdr);
+    auto* pLeave = static_cast<MSG_SUDP_IN_REGISTER*>(L_MBOX_Receive(M_SUDPIN));
+    ASSERT_NE(pLeave, nullptr);
+    EXPECT_EQ(pLeave->doRegister, 0u);
+    EXPECT_EQ(pLeave->port, r.u32Port);
+    EXPECT_STREQ(pLeave->mcastAddress, r.pcGroup);
+    EXPECT_EQ(pLeave->mailBox, static_cast<U32>(M_NETPING));
+    H_MEMORY_vDumpMail(&pLeave->header.msghdr);
+    EXPECT_EQ(Get(ENPM) & (1u << r.u16Source), 0u);
+    EXPECT_EQ(Get(YST[r.u16Source]), 0u);
+    EXPECT_EQ(U_PING_eGetNetworkClientState(r.u16Source), NETWORK_CLIENT_STATE_DISCONNECTED);
+    GMSG_ADDRESS server;
+    U_PING_vGetServerAddress(&server, r.u16Source);
+    EXPECT_EQ(server.u.Socket.u32Address, 0u);
+    const std::vector<SENT> sent = Queued(GMSG_ID_SONAR_REQUEST_DATA);
+    ASSERT_EQ(sent.size(), 1u) << "the withdrawal";
+    const sonarRequestDataType req = Decoded<sonarRequestDataType>(sent[0], DT_SONAR_REQUEST_DATA);
+    EXPECT_EQ(req.registerFlag, 0u);
+    EXPECT_EQ(req.u32SonarSource, r.u16Source);
+  }
+}
+
+// A client's connection is lost: it leaves every list, its destination and
+// the alarm peers, and the sources it alone used are no longer pinged for it.
+TEST_F(PingNet, LostClientIsForgotten) {
+  Request(CLIENT_1, 1, SONAR_SOURCE_2D);
+  Request(CLIENT_1, 1, SONAR_SOURCE_PK);
+  Request(CLIENT_2, 1, SONAR_SOURCE_2D);
+  (void)AlarmPeers();
+  ASSERT_EQ(Get(ECPM), 3u);
+  MSG_GMSG_DISCONNECT lost{};
+  lost.Address = Peer(CLIENT_1);
+  T_N_PING_vSetClientLost(TRUE);
+  EXPECT_TRUE(T_N_PING_bHandlePeerDisconnect(&lost, FALSE));
+  for (U32 s = 0; s < SONAR_SOURCE_COUNT; ++s) EXPECT_FALSE(InList(s, CLIENT_1)) << s;
+  EXPECT_TRUE(InList(SONAR_SOURCE_2D, CLIENT_2));
+  EXPECT_EQ(Get(ECPM), 1u);
+  U32 u32Index = 0;
+  const GMSG_ADDRESS* p = U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->u.Socket.u32Address, CLIENT_2);
+  EXPECT_EQ(U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr), nullptr);
+  EXPECT_EQ(AlarmPeers(), (std::vector<std::pair<bool, U32>>{{false, CLIENT_1}}));
+  EXPECT_TRUE(L_MBOX_Receive(M_SLPCLIENT) == nullptr) << "no server was lost";
+}
+
+// This unit withdraws from its server: the request goes out, and the source
+// loses its server, monitor and peer.
+TEST_F(PingNet, WithdrawalFromTheServer) {
+  m_Gmsg.Stop();
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  EXPECT_TRUE(T_N_PING_vUnregisterForNetworkData(0, SERVICE_PORT, SONAR_SOURCE_2D)) << "no server: nothing";
+  EXPECT_TRUE(Queued(GMSG_ID_SONAR_REQUEST_DATA).empty());
+  EXPECT_TRUE(T_N_PING_vUnregisterForNetworkData(STRANGER, SERVICE_PORT, SONAR_SOURCE_2D));
+  EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), NETWORK_CLIENT_STATE_CONNECTED) << "not its server";
+  EXPECT_TRUE(T_N_PING_vUnregisterForNetworkData(SERVER, SERVICE_PORT, SONAR_SOURCE_2D));
+  EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), NETWORK_CLIENT_STATE_DISCONNECTED);
+  GMSG_ADDRESS server;
+  U_PING_vGetServerAddress(&server, SONAR_SOURCE_2D);
+  EXPECT_EQ(server.u.Socket.u32Address, 0u);
+  EXPECT_EQ(AlarmPeers(), (std::vector<std::pair<bool, U32>>{{false, SERVER}}));
+  const std::vector<SENT> sent = Queued(GMSG_ID_SONAR_REQUEST_DATA);
+  ASSERT_EQ(sent.size(), 2u) << "both withdrawals went out";
+  EXPECT_EQ(sent[0].u32Ip, STRANGER);
+  EXPECT_EQ(sent[1].u32Ip, SERVER);
+  EXPECT_FALSE(sent[1].bWaited);
+}
+
+// The service discovery forgets the imaging clients from its own thread:
+// the lists change only once the ping task's handler has let them go.
+TEST_F(PingNet, ImagingClientsAreForgottenUnderTheSonarShareMutex) {
+  Request(CLIENT_1, 1, SONAR_SOURCE_FK);
+  Request(CLIENT_2, 1, SONAR_SOURCE_2D);
+  std::atomic<bool> bDone{false};
+  ASSERT_EQ(L_MUTEX_LockWait(RES_SONAR_SHARE), lsSUCCESS);
+  TEST_vRunAsTask(SLPCLIENTTASK, [&bDone] {
+    T_N_PING_vReset2DAdvClients();
+    bDone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(bDone.load());
+  EXPECT_TRUE(T_N_PING_bCheckActiveClientList(SONAR_SOURCE_FK));
+  ASSERT_EQ(L_MUTEX_Unlock(RES_SONAR_SHARE), lsSUCCESS);
+  EXPECT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(SLPCLIENTTASK); }));
+  EXPECT_FALSE(T_N_PING_bCheckActiveClientList(SONAR_SOURCE_FK));
+  EXPECT_FALSE(T_N_PING_bCheckActiveClientList(SONAR_SOURCE_PK));
+  EXPECT_TRUE(T_N_PING_bCheckActiveClientList(SONAR_SOURCE_2D));
+  EXPECT_TRUE(T_N_PING_bActiveClients());
+}
+
+}  // namespace
+}  // namespace ping_test
