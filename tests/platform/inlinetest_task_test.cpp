@@ -73,7 +73,9 @@ TEST_F(InlineTest, QuestionMarkStartsTheRunOnce) {
   EXPECT_EQ(static_cast<S32>(Get("CCST")), STATE_INLINE_TEST);
   EXPECT_EQ(static_cast<S32>(Get("CVEW")), IN_LINE_TEST_LAYER);
   // The sonar, history and card tasks were stopped; the accessory task runs on.
-  for (TASK t : {PINGTASK, PROCESSTASK, HISTORYTASK, MMCTASK}) EXPECT_FALSE(inlinetest::Alive()[t]) << t;
+  // A task ended from outside leaves at its next wait, soon after the run starts.
+  for (TASK t : {PINGTASK, PROCESSTASK, HISTORYTASK, MMCTASK})
+    EXPECT_TRUE(inlinetest::WaitFor([t] { return !inlinetest::Alive()[t]; }, 5000)) << t;
   EXPECT_TRUE(inlinetest::Alive()[ACCTASK]);
   // Port 0 and, for the loop-back, ports 2 and 3 belong to the test now.
   EXPECT_EQ(T_UART_s32Owner(0), INLINETESTTASK);
