@@ -1,7 +1,9 @@
 // Stand-in for the navigation task's user-interface services that the menus,
-// the card task and the readouts use (GPS detection, short notes, go-to from
-// an info menu, marks, man overboard, position texts, the destination text
-// and the large waypoint icons), until the navigation core is built. The
+// the card task, the readouts and the sonar history use (GPS detection, short
+// notes, go-to from an info menu, marks, man overboard, position texts, the
+// destination text, the large waypoint icons, the cursor's bearing and
+// distance, the sine and Mercator scaling tables), until the navigation core
+// is built. The
 // notes are logged; marks go into a small table at the boat's position
 // (ILAT, ILON when both are valid).
 #pragma once
@@ -46,6 +48,20 @@ void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint
 [[nodiscard]] U32 T_NAV_u32StandInMarks();
 [[nodiscard]] WAYPOINT T_NAV_sStandInMark(U32 u32Item);
 void T_NAV_vStandInResetMarks();
+
+// Writes the bearing from the boat to the cursor (ICBH, degrees true 0 to
+// 360) and the distance between them (ICBD, metres), both priority 2. The
+// positions are Mercator metres; the stand-in measures on a sphere.
+void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor);
+// Sine of whole degrees scaled by 65536 (sin 30 = 32768), from a table of 0
+// to 90 degrees; any angle.
+[[nodiscard]] int U_NAV_nIntSin(int nDegrees);
+[[nodiscard]] int U_NAV_nIntCos(int nDegrees);
+// The Mercator scale (Mercator metres per ground metre) at a Mercator y, in
+// units of 1/1024, from 256 entries indexed by (|y| + 32768) >> 16 (held at
+// 255). The stand-in's table is the sphere's scale fitted to the known
+// entries (0: 1019, 64: 1253, 128: 2055).
+[[nodiscard]] U16 U_NAV_u16ScalingMMPerKm(S32 s32MercatorY);
 
 // TRUE while a man-overboard waypoint is set (stand-in: as a test says).
 [[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
