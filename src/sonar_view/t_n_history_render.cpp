@@ -22,7 +22,7 @@
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_overlay.h"
 #include "sonar_view/t_n_history_repaint.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_icon.h"
