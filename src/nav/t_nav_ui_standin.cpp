@@ -25,6 +25,10 @@ std::atomic<const PHRASE*> s_pLastNote{nullptr};
 std::atomic<BOOLEAN> s_bMOB{FALSE};
 std::atomic<S32> s_s32LastSeconds{0};
 
+constexpr size_t RAW_NOTE_SIZE = 320;
+std::mutex s_noteLock;
+char s_acRawNote[RAW_NOTE_SIZE];
+
 constexpr U32 STANDIN_MARKS = 64;
 constexpr U8 DEFAULT_MARK_ICON = 0;
 std::mutex s_markLock;
@@ -69,6 +73,26 @@ void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sPar
   s_s32LastSeconds = nUINoteCountdown;
   log_me("note (%d s): %s %s", nUINoteCountdown, pMessageText != nullptr ? (*pMessageText)[0] : "",
          sParam != nullptr ? sParam : "");
+}
+
+void T_NAV_ALARM_vSetNavUIRawNote(const char* pcText) {
+  const char* pc = pcText != nullptr ? pcText : "";
+  {
+    std::lock_guard<std::mutex> guard(s_noteLock);
+    snprintf(s_acRawNote, sizeof s_acRawNote, "%s", pc);
+  }
+  log_me("note: %s", pc);
+}
+
+void T_NAV_vLastRawNote(char* pcText, size_t nText) {
+  if (pcText == nullptr || nText == 0) return;
+  std::lock_guard<std::mutex> guard(s_noteLock);
+  snprintf(pcText, nText, "%s", s_acRawNote);
+}
+
+void T_NAV_vStandInResetRawNote() {
+  std::lock_guard<std::mutex> guard(s_noteLock);
+  s_acRawNote[0] = '\0';
 }
 
 void T_NAV_vGoToWaypointInMenu() { log_me("go to from the info menu: navigation is not built"); }

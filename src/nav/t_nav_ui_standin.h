@@ -8,6 +8,8 @@
 // (ILAT, ILON when both are valid).
 #pragma once
 
+#include <cstddef>
+
 #include "generated/g_language.h"
 #include "runtime/l_types.h"
 #include "runtime/h_database.h"
@@ -30,9 +32,15 @@ void T_NAV_vSetNavUINote(const PHRASE* pMessageText, const char* sParam, BOOLEAN
 void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown,
                                     BOOLEAN bParamWyptName);
 void T_NAV_vGoToWaypointInMenu();
+// Shows a ready-made text as a short navigation note.
+void T_NAV_ALARM_vSetNavUIRawNote(const char* pcText);
 // The last note shown (for tests): its phrase and time-out.
 [[nodiscard]] const PHRASE* T_NAV_pLastNote();
 [[nodiscard]] S32 T_NAV_s32LastNoteSeconds();
+// Stand-in only: a copy of the last ready-made text shown ("" when none since
+// the last reset), and the reset (tests).
+void T_NAV_vLastRawNote(char* pcText, size_t nText);
+void T_NAV_vStandInResetRawNote();
 
 // Marks a waypoint with the default icon at the boat's position.
 void T_NAV_vHandleMark();

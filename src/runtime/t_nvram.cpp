@@ -338,3 +338,20 @@ void T_NVRAM_vMain() {
     }
   }
 }
+
+// Owner text exchange: the caller's side of CMD_ID_READ_PERSONALIZED and
+// CMD_ID_WRITE_PERSONALIZED, for tasks that move personal.dat through this
+// task (the card task's profile file).
+BOOLEAN T_NVRAM_bExchangePersonalized(BOOLEAN bWrite, PERSONALIZATION_DATA_BLOCK* pBlock, SEMA sAck) {
+  U32 u32Mbox = 0;
+  BOOLEAN bValid = FALSE;
+  if (pBlock == nullptr || !H_DATABASE_bFetchU32(TNVR, &u32Mbox, &bValid) || !bValid) return FALSE;
+  auto* pMsg = static_cast<MSG_READ_PERSONALIZED*>(H_MEMORY_pvCalloc(1, sizeof(MSG_READ_PERSONALIZED)));
+  if (pMsg == nullptr) return FALSE;
+  pMsg->Header.Cmd = bWrite ? CMD_ID_WRITE_PERSONALIZED : CMD_ID_READ_PERSONALIZED;
+  pMsg->pPersonData = pBlock;
+  // The task answers every message; the block is written before the answer.
+  const BOOLEAN bDone = L_MBOX_SendWait(static_cast<MBOX>(u32Mbox), pMsg, 3, sAck) == lsSUCCESS && pMsg->bSuccess;
+  H_MEMORY_vFree(pMsg);
+  return bDone ? TRUE : FALSE;
+}

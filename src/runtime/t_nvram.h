@@ -50,3 +50,8 @@ void T_NVRAM_vHandleMessage(GENERIC_MESSAGE* pMsg);
 void T_NVRAM_vHandleDataSave();
 // Test hook: the save period of the next start (0 restores the normal one).
 void T_NVRAM_vTestSetSavePeriod(TICKS tMillis);
+
+// Reads (bWrite FALSE) or writes personal.dat through the settings-file task
+// and waits, on sAck, until it answered. FALSE without a published TNVR, when
+// the request cannot be sent, or when the task could not do it.
+[[nodiscard]] BOOLEAN T_NVRAM_bExchangePersonalized(BOOLEAN bWrite, PERSONALIZATION_DATA_BLOCK* pBlock, SEMA sAck);

@@ -86,6 +86,12 @@ TEST_F(FishFinder, PingProcessingAndHistoryOnTheHostCoprocessor) {
     ASSERT_EQ(L_MBOX_SendWaitTicks(m, &stop, 3, CBUGSEMA, 10000), lsSUCCESS);
     ASSERT_TRUE(WaitFor([t] { return !L_TASK_bIsRunning(t); })) << t;
   }
+  // Every ping descriptor is back in the pool once the pings still on their
+  // way to the processing task are given back.
+  while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_PROCESS))) {
+    T_N_PROCESS_vReleaseAfterShutdown(pMsg);
+  }
+  EXPECT_EQ(FreeDescriptors(), 21);
   // The pipeline runs in the processing task's thread, so every ping is in
   // the store by now, as a pair of columns. Both carry the ping's time stamp,
   // except a column rebuilt from the previous buffer after a range change

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "generated/g_tasks.h"
@@ -160,7 +159,9 @@ TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
 // after the third. The task runs on its own thread with the delay shortened.
 TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   StartUnit();
-  constexpr TICKS DELAY = 300;
+  // A delay that never runs out here: the test plays the timer's part once
+  // the last change has restarted it, so no real delay passes.
+  constexpr TICKS DELAY = 60000;
   g_sHistory.tTransducerSelectionDelay = DELAY;
   Notify(YST1, 4);  // the views were enabled once; from now on changes wait
   S_TRANSDUCER_vStandInReset();
@@ -168,32 +169,34 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   (void)L_TIMER_Stop(g_sHistory.s_pTransducerSelectionDelay);
   (void)L_TIMER_Release(g_sHistory.s_pTransducerSelectionDelay);
   g_sHistory.s_pTransducerSelectionDelay = nullptr;
+  std::atomic<TIMER_INFO*> pTimer{nullptr};
   std::atomic<bool> bDone{false};
-  std::atomic<bool> bStarted{false};
-  TEST_vRunAsTask(HISTORYTASK, [&bDone, &bStarted] {
+  TEST_vRunAsTask(HISTORYTASK, [&bDone, &pTimer] {
     g_sHistory.s_pTransducerSelectionDelay = L_TIMER_Allocate();
-    bStarted = true;
+    pTimer = g_sHistory.s_pTransducerSelectionDelay;
     while (T_N_HISTORY_bRunOnce()) {
     }
     bDone = true;
   });
-  ASSERT_TRUE(WaitFor([&bStarted] { return bStarted.load(); }));
-  const auto tStart = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&pTimer] { return pTimer.load() != nullptr; }));
+  auto remaining = [&pTimer] { return L_TIMER_GetRemaining(pTimer.load()); };
+  auto applied = [] { return std::strstr(S_TRANSDUCER_pcStandInCalls(), "E0") != nullptr; };
   for (U32 t : {1u, 11u, 12u}) {
+    // Some of the delay has gone by since the previous change ...
+    ASSERT_TRUE(WaitFor([&remaining] { return remaining() <= DELAY - 20; })) << t;
     Set(YST1, t);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // ... and the change starts it again from the full delay.
+    ASSERT_TRUE(WaitFor([&remaining] { return remaining() > DELAY - 20; })) << t;
+    EXPECT_TRUE(g_sHistory.s_bTransducerChanged) << t;
+    EXPECT_FALSE(applied()) << t << ": " << S_TRANSDUCER_pcStandInCalls();
   }
-  const auto tLast = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitFor([] { return std::strstr(S_TRANSDUCER_pcStandInCalls(), "E0") != nullptr; }));
-  const auto tApplied = std::chrono::steady_clock::now();
-  EXPECT_GE(tApplied - tLast, std::chrono::milliseconds(DELAY - 60));
-  // Nothing more arrives within two more delays.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2 * DELAY));
+  (void)L_SEMA_Signal(SEMA_TIMER_TRANSELECTION);  // the delay ran out
+  ASSERT_TRUE(WaitFor(applied));
+  ASSERT_TRUE(WaitFor([&remaining] { return remaining() == 0; }));  // the timer stopped
   const std::string sCalls = S_TRANSDUCER_pcStandInCalls();
-  EXPECT_EQ(sCalls.find("E0 212 C0 "), sCalls.size() - 10) << sCalls;
-  EXPECT_EQ(sCalls.find("E0"), sCalls.rfind("E0"))
-      << sCalls << " after " << std::chrono::duration_cast<std::chrono::milliseconds>(tApplied - tStart).count()
-      << " ms";
+  // One apply: the 2D beams' change withdraws the views, then enables them for
+  // the last choice.
+  EXPECT_EQ(sCalls, "D0 E0 212 C0 ");
   EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pMsg->Cmd = CMD_ID_SHUTDOWN;
