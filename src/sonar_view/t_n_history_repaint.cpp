@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "generated/g_mutexes.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
@@ -40,7 +44,7 @@ constexpr U32 BLACK_HOLD_COLUMNS = 5;
 
 U8 s_au8Column[COLUMN];
 U8 s_au8LeftBeamColumn[COLUMN];
-COLOR s_aColors[COLUMN];
+COLOR s_aColors[COLUMN];  // one composite member's colours
 U8 s_au8FilterState[3 * HISTORY_SHORT_SIDE];
 S32 s_s32FilterRow = 0;
 BOOLEAN s_bSuppressScale = FALSE;
@@ -122,12 +126,48 @@ void vResample(const TSU_STORE_COLUMN& c, const SONAR_WINDOW& w, BEAM b, U32 H, 
 
 U16* pu16Column(const BITMAP* p, U32 x) { return reinterpret_cast<U16*>(p->pBuffer) + x; }
 
-// Colours into bitmap column x: buffer rows from the top, background below H.
-void vWriteColumn(const BITMAP* p, U32 x, const COLOR* pColors, U32 H) {
+COLOR s_aBlock[GIVE_WAY_COLUMNS][COLUMN];
+U32 s_au32BlockX[GIVE_WAY_COLUMNS];
+
+// The block's columns into the bitmap: buffer rows from the top, the
+// background below H.
+void vFlushBlock(const BITMAP* p, U32 n, U32 H) {
+  if (n == 0) return;
   const U32 u32Stride = p->__u32PixelWidthOfBuffer, u32High = static_cast<U32>(p->pixels_high);
-  U16* px = pu16Column(p, x);
+  U16* pRow = reinterpret_cast<U16*>(p->pBuffer);
   const COLOR colBackground = BackGroundColor;
-  for (U32 i = 0; i < u32High; ++i, px += u32Stride) *px = i < H ? pColors[i] : colBackground;
+  U32 i = 0;
+#if defined(__SSE2__)
+  // A whole block of neighbouring columns: 8 x 8 transposes, 8 rows at a time.
+  const U32 x0 = s_au32BlockX[0];
+  if (n == GIVE_WAY_COLUMNS && s_au32BlockX[n - 1] == x0 + n - 1) {
+    const U32 u32Rows = std::min(H, u32High) & ~7u;
+    for (; i < u32Rows; i += 8) {
+      for (U32 h = 0; h < GIVE_WAY_COLUMNS; h += 8) {
+        __m128i r[8];
+        for (U32 k = 0; k < 8; ++k) r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&s_aBlock[h + k][i]));
+        const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+        const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+        const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+        const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+        const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+        const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+        const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+        const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+        const __m128i t[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
+                              _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+                              _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+        for (U32 k = 0; k < 8; ++k) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(pRow + static_cast<size_t>(i + k) * u32Stride + x0 + h), t[k]);
+        }
+      }
+    }
+    pRow += static_cast<size_t>(i) * u32Stride;
+  }
+#endif
+  for (; i < u32High; ++i, pRow += u32Stride) {
+    for (U32 k = 0; k < n; ++k) pRow[s_au32BlockX[k]] = i < H ? s_aBlock[k][i] : colBackground;
+  }
 }
 
 struct BEAM_SNAPSHOT {
@@ -249,19 +289,27 @@ BOOLEAN vTotalScreenUpdate(const SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight
     const bool bBlack = BottomView == POST_PROCESS_BOTTOM_BLACK && b != BEAM_IMAGING_LEFT && b != BEAM_IMAGING_RIGHT;
     U32 c = u32FirstStored(b, u32Columns);
     BLACK_START black{H, 0};
+    // Columns are coloured into a block and written 16 at a time, row by
+    // row, so that each bitmap row is touched once per block, not per pixel.
+    U32 u32Block = 0;
     for (U32 j = 0; j < u32Columns; ++j) {
-      if (j > 0 && j % GIVE_WAY_COLUMNS == 0 && T_VIEW_bViewChangedWhileRendering()) return FALSE;
+      if (j > 0 && j % GIVE_WAY_COLUMNS == 0) {
+        vFlushBlock(pBmp, u32Block, H);
+        u32Block = 0;
+        if (T_VIEW_bViewChangedWhileRendering()) return FALSE;
+      }
       const TSU_STORE_COLUMN& col = TSUStore[b].aTsuStore[c];
       if (col.u8SampleFactor != 0) {
         if (bBlack) black.vNext(col, w, H);
         U32 u32Start = 0, u32Span = 0;
         vResample(col, w, b, H, bBottomLockZoom, col.u32SmoothedDepthInSamples, s_au8Column, &u32Start, &u32Span);
-        S_GRAYSCALE_vCategorize(s_au8Column, s_aColors, H, pTable, bBlack ? black.u32Index : H, s8Gain);
-        vWriteColumn(pBmp, x, s_aColors, H);
+        S_GRAYSCALE_vCategorize(s_au8Column, s_aBlock[u32Block], H, pTable, bBlack ? black.u32Index : H, s8Gain);
+        s_au32BlockX[u32Block++] = x;
       }
       c = (c + 1) % TSU_COLUMNS;
       x = (x + 1) % P;
     }
+    vFlushBlock(pBmp, u32Block, H);
     return TRUE;
   }
 
