@@ -205,6 +205,79 @@ void vSetCursorWindow(const WINDOW_SPECIFICATION* ps, S32 s32Right) {
 
 void vFillReadoutColumn(BITMAP* p) { vFill(p, BackGroundColor, 0, 0, 160, 480); }
 
+// The side view's own depth and water temperature when the readout column
+// is off: each from the source its selection key names, when valid.
+void vSideViewReadouts(BITMAP* p) {
+  const COLOR col = colEntry(OVERLAY_BOX);
+  const FONT_DEF* pUnitFont = std_16x17_font_def_ptr.load();
+  auto bSource = [](FOURCHARID fcidSelect, float* pf) {
+    U32 u32Source = 0;
+    BOOLEAN bValid = FALSE;
+    return H_DATABASE_bFetchU32(fcidSelect, &u32Source) && u32Source != 0 &&
+           H_DATABASE_bFetchFloat(u32Source, pf, &bValid) && bValid && std::isfinite(*pf);
+  };
+  char ac[24], acInteger[24];
+  const char* pcTenths = nullptr;
+  float f = 0.0f;
+  if (bSource(MAKE_FCID("BDEP"), &f)) {
+    U32 u32Unit = U_FEET;
+    (void)H_DATABASE_bFetchU32(YUDP, &u32Unit);
+    const UNIT_TYPE eUnit = static_cast<UNIT_TYPE>(u32Unit);
+    const double d = dConvertFromInternal(f, D_DEPTH, eUnit);
+    if (std::fabs(d) < 1e6) {
+      (void)snprintf(ac, sizeof(ac), "%0.1f", d);
+      if (T_INFO_pSplitTenths(ac, acInteger, &pcTenths, FALSE)) {
+        POINT pt{20, 10};
+        G_STRING_vPut(p, col, &pt, &f34x62_font_def, acInteger);
+        G_STRING_vPut(p, col, &pt, &f18x32_font_def, pcTenths);
+        G_STRING_vPut(p, col, &pt, pUnitFont, eUnit == U_FEET ? "ft" : (eUnit == U_FATHOMS ? "ftm" : "m"));
+      }
+    }
+  }
+  if (bSource(MAKE_FCID("BTMP"), &f)) {
+    U32 u32Unit = 0;
+    (void)H_DATABASE_bFetchU32(MAKE_FCID("SUTE"), &u32Unit);
+    const UNIT_TYPE eUnit = static_cast<UNIT_TYPE>(u32Unit);
+    const double d = dConvertFromInternal(f, D_TEMPERATURE, eUnit);
+    if (std::fabs(d) < 1e6) {
+      (void)snprintf(ac, sizeof(ac), "%0.1f", d);
+      POINT pt{20, 82};
+      G_STRING_vPut(p, col, &pt, &f18x32_font_def, ac);
+      const BYTE acUnit[3] = {0xBA, static_cast<BYTE>(eUnit == U_FAHRENHEIT ? 'F' : 'C'), 0};
+      G_STRING_vPut(p, col, &pt, pUnitFont, acUnit);
+    }
+  }
+}
+
+// The slanted three-pane layout: each pane a parallelogram of its 210 newest
+// columns, the newest at x n with its surface at row 477, every older column
+// one pixel left and one row lower.
+constexpr U32 SLANT_COLUMNS = 210;
+constexpr U32 SLANT_ROWS = 268;
+void vSlantedPane(BITMAP* pBitmap, const SONAR_WINDOW& w, S32 n) {
+  const BITMAP* pSource = w.ScreenHistory.pBmp;
+  if (pSource == nullptr || pSource->pixels_wide <= 0) return;
+  const U32 P = static_cast<U32>(pSource->pixels_wide);
+  const U32 u32Rows = std::min<U32>(SLANT_ROWS, static_cast<U32>(pSource->pixels_high));
+  const U32 u32SrcStride = pSource->__u32PixelWidthOfBuffer, u32DstStride = pBitmap->__u32PixelWidthOfBuffer;
+  const U16* pSrc = reinterpret_cast<const U16*>(pSource->pBuffer);
+  U16* pDst = reinterpret_cast<U16*>(pBitmap->pBuffer);
+  const S32 s32High = pBitmap->pixels_high;
+  L_MUTEX_GUARD guard(w.ScreenHistory.Resource);
+  U32 u32Column = w.ScreenHistory.u16NextFreeColumn == 0 ? P - 1 : w.ScreenHistory.u16NextFreeColumn - 1u;
+  for (U32 j = 0; j < SLANT_COLUMNS; ++j) {
+    const S32 x = n - static_cast<S32>(j);
+    if (x < 0 || x >= pBitmap->pixels_wide) break;
+    for (U32 r = 0; r < u32Rows; ++r) {
+      const S32 y = 477 - static_cast<S32>(r) - static_cast<S32>(j);
+      if (y < 0 || y >= s32High) continue;
+      pDst[static_cast<size_t>(s32High - 1 - y) * u32DstStride + static_cast<U32>(x)] =
+          pSrc[static_cast<size_t>(r) * u32SrcStride + u32Column];
+    }
+    u32Column = u32Column == 0 ? P - 1 : u32Column - 1;
+  }
+}
+
 }  // namespace
 
 const char* T_N_HISTORY_pcDualBeamLabel(U8 u8Transducer2D, U32 u32ModelBeams) {
@@ -490,6 +563,33 @@ void T_N_HISTORY_vDrawDownAndSidebeamView(BITMAP* pBitmap, WINDOW_SPECIFICATION*
       }
       break;
     }
+    case QUAD_LAYOUT_3_PANE_SLANTED: {
+      vFill(pBitmap, BackGroundColor, 0, 0, 800, 480);
+      const U32 au32Window[] = {2, 0, 1};
+      const S32 as32Newest[] = {798, 585, 372};
+      for (U32 k = 0; k < 3; ++k) {
+        const U32 i = au32Window[k];
+        vRepaint(c, i, c.aWindow[i].u32HistoryHeight, SLANT_COLUMNS);
+        vSlantedPane(pBitmap, c.aWindow[i], as32Newest[k]);
+        const S32 n = as32Newest[k], o = n - static_cast<S32>(SLANT_COLUMNS);
+        vLine(pBitmap, OVERLAY_LINE, n + 1, 211, n + 1, 479);
+        vLine(pBitmap, OVERLAY_LINE, o, 268, n + 1, 479);
+        vLine(pBitmap, OVERLAY_TEXT, o, 0, n + 1, 211);
+        vLine(pBitmap, OVERLAY_TEXT, o, 0, o, 268);
+        const BEAM b = c.aWindow[i].Beam;
+        if (c.bFishID && b < SONAR_VIEW_BEAMS) {
+          S_FISHID_vDrawStandardFishHistory(pBitmap, &s_sBeamInfo[b].FishHistory, static_cast<PIXEL>(o),
+                                            static_cast<PIXEL>(n), 212, 478, c.aWindow[i].u32UpperSample,
+                                            c.aWindow[i].u32LowerSample, c.unitsDepth, colEntry(OVERLAY_TEXT), TRUE);
+        }
+      }
+      vDrawDepthScale(pBitmap, 798, w2.u32UpperDigits, w2.u32LowerDigits, 269, 0, w2.bManualDepthRange, TRUE);
+      if (w0.u32UpperDigits != w2.u32UpperDigits || w0.u32LowerDigits != w2.u32LowerDigits) {
+        vDrawDepthScale(pBitmap, 585, w0.u32UpperDigits, w0.u32LowerDigits, 269, 0, w0.bManualDepthRange, TRUE);
+        vDrawDepthScale(pBitmap, 372, w1.u32UpperDigits, w1.u32LowerDigits, 269, 0, w1.bManualDepthRange, TRUE);
+      }
+      break;
+    }
     case QUAD_LAYOUT_3_PANE_FLAT:
     default: {
       vRepaint(c, 1, w1.u32HistoryHeight, 211);
@@ -624,6 +724,7 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION* 
     POINT pt{right - s32TextWidth(pSmall, ac), yName};
     G_STRING_vPut(pBitmap, colText, &pt, pSmall, ac);
   }
+  if (bOwnPane) vSideViewReadouts(pBitmap);
   if (pane.s32ClipLeft < 160 && !bOwnPane) vFillReadoutColumn(pBitmap);
 }
 

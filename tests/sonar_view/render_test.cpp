@@ -176,6 +176,21 @@ TEST_F(Render, LayoutTable) {
         {500, 200, WHAT::WINDOW0, 0},
         {747, 200, WHAT::ENTRY, OVERLAY_TEXT},
         {760, 200, WHAT::WINDOW2, 0}}},
+      {"three windows, slanted",
+       SONAR_SIDEVIEW_AND_DOWN,
+       T_N_HISTORY_vDrawDownAndSidebeamView,
+       [] {
+         SonarViewInfo.eQuadLayout = QUAD_LAYOUT_3_PANE_SLANTED;
+         SonarViewInfo.bFishID = FALSE;
+       },
+       {{100, 300, WHAT::BACKGROUND, 0},
+        {300, 300, WHAT::WINDOW1, 0},
+        {500, 300, WHAT::WINDOW0, 0},
+        {700, 300, WHAT::WINDOW2, 0},
+        {700, 150, WHAT::WINDOW2, 0},
+        {700, 420, WHAT::BACKGROUND, 0},
+        {700, 50, WHAT::BACKGROUND, 0},
+        {799, 300, WHAT::ENTRY, OVERLAY_LINE}}},
       {"side view, both sides",
        SONAR_SIDEVIEW,
        T_N_HISTORY_vDrawVerticalScrollView,
@@ -231,6 +246,37 @@ TEST_F(Render, LayoutTable) {
       EXPECT_EQ(At(c.x, c.y), expected) << "at (" << c.x << ", " << c.y << ")";
     }
   }
+}
+
+TEST_F(Render, SideViewShowsItsOwnReadoutsWithoutTheColumn) {
+  Set(FKRO, FALSE);
+  Set(SSVL, FALSE);
+  const FOURCHARID BDEP = MAKE_FCID("BDEP");
+  auto vRegion = [this](std::vector<COLOR>* pv) {
+    pv->clear();
+    for (S32 y = 10; y < 72; ++y) {
+      for (S32 x = 20; x < 150; ++x) pv->push_back(At(x, y));
+    }
+  };
+  gCOLOR_pcolColorTable[OVERLAY_BOX] = 0x07E0;  // apart from the pictures' background
+  WINDOW_SPECIFICATION spec = Spec(SONAR_SIDEVIEW, FALSE);
+  std::vector<COLOR> without, with;
+  T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
+  vRegion(&without);
+  (void)H_DATABASE_bUpdateEverythingU32(BDEP, IDEP, P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
+  SetF(IDEP, 12.0f);
+  T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
+  vRegion(&with);
+  int nDiffer = 0;
+  for (size_t i = 0; i < with.size(); ++i) nDiffer += with[i] != without[i];
+  EXPECT_GT(nDiffer, 50) << "the depth digits";
+  // With the readout column the view leaves that place to the column.
+  Set(FKRO, TRUE);
+  G_BMP_vSet(m_p, GROUND);
+  T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
+  vRegion(&with);
+  for (const COLOR c : with) ASSERT_EQ(c, BackGroundColor);
+  COLOR_vResetColorTable();
 }
 
 TEST(DualBeamLabel, Table) {
@@ -331,6 +377,8 @@ TEST_F(Render, GoldenFramesFromTheColumnStores) {
        [] { g_sHistory.s_u32UnZoomedWidth = 320; }},
       {"render_three_windows", SONAR_SIDEVIEW_AND_DOWN, T_N_HISTORY_vDrawDownAndSidebeamView,
        [] { SonarViewInfo.eQuadLayout = QUAD_LAYOUT_HORIZONTAL; }},
+      {"render_three_windows_slanted", SONAR_SIDEVIEW_AND_DOWN, T_N_HISTORY_vDrawDownAndSidebeamView,
+       [] { SonarViewInfo.eQuadLayout = QUAD_LAYOUT_3_PANE_SLANTED; }},
       {"render_side_view", SONAR_SIDEVIEW, T_N_HISTORY_vDrawVerticalScrollView,
        [] { g_sHistory.db_u32SideBeamView = SIDE_BEAM_BOTH; }},
       {"render_plumbscope", PLUMBSCOPE_VIEW_PRIORITY, T_N_HISTORY_vDrawPlumbscope,
