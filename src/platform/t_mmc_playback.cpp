@@ -38,7 +38,7 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_sema.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
 
 namespace {

@@ -40,7 +40,7 @@
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_menus_standin.h"
 #include "sonar_view/t_n_history.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 
 PING_MODULE_STATE g_sPing;
 

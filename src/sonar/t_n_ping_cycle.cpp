@@ -20,7 +20,7 @@
 #include "sonar/s_txcycles.h"
 #include "sonar/t_n_ping_int.h"
 #include "sonar_view/t_n_history.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 
 namespace {
 

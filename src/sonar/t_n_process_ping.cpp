@@ -23,7 +23,7 @@
 #include "sonar/t_n_process_depth.h"
 #include "sonar/t_n_process_int.h"
 #include "sonar_view/t_n_history.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "ui/u_convert.h"
 
 namespace {

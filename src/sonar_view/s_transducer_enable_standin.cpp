@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "sonar/s_sonar_views_standin.h"
 #include "sonar_view/s_transducer.h"
 
 namespace {
@@ -23,12 +24,14 @@ void S_TRANSDUCER_vEnable(BOOLEAN bEnable) {
   if (!bEnable) {
     s_u8CurrentSelectedTransducer[0].store(0);
     s_u8CurrentSelectedTransducer[1].store(0);
+    S_SONAR_vStandInRegisterFullScreenView(FALSE);
   }
   vRecord(bEnable ? 'E' : 'D', 0);
 }
 
 void S_TRANSDUCER_v2DEnable(U8 u8Transducer) {
   s_u8CurrentSelectedTransducer[0].store(u8Transducer);
+  if (u8Transducer != 0) S_SONAR_vStandInRegisterFullScreenView(TRUE);
   vRecord('2', u8Transducer);
 }
 

@@ -31,7 +31,7 @@
 #include "sonar_view/s_transducer_enable_standin.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_tsu.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "ui/g_bmp.h"
 #include "ui/g_buffers.h"
 

@@ -33,6 +33,7 @@
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/t_n_history_int.h"
+#include "sonar_view/t_n_history_overlay.h"
 #include "ui/g_bmp.h"
 #include "ui/t_view.h"
 
@@ -611,9 +612,12 @@ void T_N_HISTORY_vUpdateTemperature() {
   if (!bValid) return;
   const float r = value.fVal;
   const float fHalf = static_cast<float>(h.u32TemperatureRange) / 2.0f;
+  // The chart reads the readings under the same lock; a reading that is no
+  // number is a gap there and left out of the extremes here.
+  std::lock_guard<std::mutex> guard(g_TemperatureLock);
   if (h.bInitialTemperatureCycle.exchange(FALSE)) {
     std::fill(std::begin(h.fTemperatureReading), std::end(h.fTemperatureReading), NO_TEMPERATURE_READING);
-    if (r != NO_TEMPERATURE_READING) {
+    if (r != NO_TEMPERATURE_READING && std::isfinite(r)) {
       h.fMaxTemperatureReading = r + fHalf;
       h.fMinTemperatureReading = r - fHalf;
     }
@@ -622,8 +626,10 @@ void T_N_HISTORY_vUpdateTemperature() {
   std::copy_backward(h.fTemperatureReading, h.fTemperatureReading + TEMPERATURE_READINGS - 1,
                      h.fTemperatureReading + TEMPERATURE_READINGS);
   h.fTemperatureReading[0] = r;
-  float fMax = r, fMin = r;
+  const float r0 = std::isfinite(r) ? r : NO_TEMPERATURE_READING;
+  float fMax = r0, fMin = r0;
   for (const float f : h.fTemperatureReading) {
+    if (!std::isfinite(f)) continue;
     fMax = std::max(fMax, f);
     if (f != NO_TEMPERATURE_READING) fMin = std::min(fMin, f);
   }

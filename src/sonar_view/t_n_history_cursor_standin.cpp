@@ -3,6 +3,7 @@
 #include "sonar_view/t_n_history_cursor_standin.h"
 
 #include "runtime/h_database.h"
+#include "sonar_view/t_n_history_int.h"
 
 namespace {
 // YST3 value with which the side view shows no cursor of its own.
@@ -41,3 +42,10 @@ BOOLEAN T_N_HISTORY_bDrawPkZoomWindow(BITMAP*, WINDOW_SPECIFICATION*, S32* ps32P
   if (ps32TopOffset != nullptr) *ps32TopOffset = 0;
   return FALSE;
 }
+
+void vMakeCursorInactive() {
+  if (!g_sHistory.s_bCursorActive.exchange(FALSE)) return;
+  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("ICAC"), FALSE, P_NORMAL);
+}
+
+void vUpdateCursorDepthHorizScroll() {}

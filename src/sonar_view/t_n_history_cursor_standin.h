@@ -15,3 +15,9 @@
 // factor and top offset (each may be null) receive 0 when it was not.
 [[nodiscard]] BOOLEAN T_N_HISTORY_bDrawPkZoomWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec,
                                                   S32* ps32PkZoomFactor, S32* ps32TopOffset);
+
+// The sonar cursor switched off (ICAC FALSE).
+void vMakeCursorInactive();
+// The cursor's depth readout after a range change; nothing until the cursor
+// exists.
+void vUpdateCursorDepthHorizScroll();

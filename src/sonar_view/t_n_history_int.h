@@ -112,7 +112,7 @@ struct HISTORY_MODULE_STATE {
   // Keys and playback.
   std::atomic<BOOLEAN> s_bCursorActive{FALSE};
   POINT s_CurrentCursorPosition{0, 0};
-  BOOLEAN s_bZoomKeysRegistered = FALSE, s_bPKZoomKeysRegistered = FALSE;
+  BOOLEAN s_bZoomKeysRegistered = FALSE, s_bPKZoomKeysRegistered = FALSE, s_bCursorKeysRegistered = FALSE;
   BOOLEAN s_bPkEnhanceDialogActive = FALSE;
   S32 s_s32PkActiveDialogItem = 1;
   U32 s_u32OldPlaybackMode = PLAYBACK_MODE_FORWARD;

@@ -29,7 +29,7 @@
 #include "sonar_view/s_transducer_menus_standin.h"
 #include "sonar_view/t_n_history_color.h"
 #include "sonar_view/t_n_history_int.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "ui/u_menu.h"
 
 #define T_N_HISTORY_SAME22(s) \

@@ -14,7 +14,7 @@
 #include "recording_fixture.h"
 #include "runtime/h_memory.h"
 #include "sonar_view/s_tsu.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "test_support.h"
 
@@ -60,7 +60,7 @@ class Playback : public ::testing::Test {
     s_u32Clock = 5000;
     T_MMC_vSetPlaybackClock(Clock);
     T_N_HISTORY_vResetColumnStores();
-    T_N_HISTORY_vStandInResetPreparations();
+    T_N_HISTORY_vResetPlaybackPreparations();
   }
   void TearDown() override {
     EXPECT_TRUE(T_MMC_bOpenPlaybackFile(FALSE, nullptr));
@@ -326,7 +326,7 @@ TEST_F(Playback, ModesWithoutPings) {
   EXPECT_EQ(r.u32Result, MMC_PING_NOTHING_READ);
   EXPECT_EQ(r.s32Delay, 300);
   EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_PAUSED_BEGIN));
-  EXPECT_EQ(T_N_HISTORY_u32StandInPreparations(), 1u);
+  EXPECT_EQ(T_N_HISTORY_u32PlaybackPreparations(), 1u);
   EXPECT_EQ(FetchU32("CRTS"), 0u);
   for (PLAYBACK_MODE_TYPE e : {PLAYBACK_MODE_STOP, PLAYBACK_MODE_RECORD, PLAYBACK_MODE_PAUSED}) {
     r = Read(m_ping, e);

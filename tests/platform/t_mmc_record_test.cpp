@@ -14,7 +14,7 @@
 #include "platform/t_mmc_record.h"
 #include "platform/t_mmc_thumbnail.h"
 #include "recording_fixture.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
 
 using namespace card_fixture;
@@ -43,7 +43,7 @@ class Recorder : public CardTask {
     T_MMC_vSetRecordFileLimit(0);
     T_MMC_vSetPlaybackClock(Clock);
     T_N_HISTORY_vResetColumnStores();
-    T_N_HISTORY_vStandInResetPreparations();
+    T_N_HISTORY_vResetPlaybackPreparations();
     m_sCard = Card();
     Insert(0, m_sCard);
     StartTask();

@@ -200,14 +200,14 @@ TEST_F(Columns_, PlaybackPreparationAndDepthInReverse) {
   s.u32BottomSample = SampleOfMetres(10.0f);
   s.u32Samples = s.u32BottomSample + 300;
   Process(s);
-  EXPECT_EQ(T_N_HISTORY_u32StandInPreparations(), 0u) << "a ping without an index";
+  EXPECT_EQ(T_N_HISTORY_u32PlaybackPreparations(), 0u) << "a ping without an index";
   PING_DESCRIPTOR* p = Take();
   Fill(p, s);
   p->u32PingIndex = 7;
   T_N_PROCESS_vProcessPing(p);
-  EXPECT_EQ(T_N_HISTORY_u32StandInPreparations(), 1u);
+  EXPECT_EQ(T_N_HISTORY_u32PlaybackPreparations(), 1u);
   Process(s);
-  EXPECT_EQ(T_N_HISTORY_u32StandInPreparations(), 1u) << "once";
+  EXPECT_EQ(T_N_HISTORY_u32PlaybackPreparations(), 1u) << "once";
   // Playing backwards, the depth is not published.
   Playback(PLAYBACK_MODE_REVERSE);
   ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDE2, M_CBUG, TRUE, FALSE, TRUE));

@@ -32,7 +32,7 @@
 #include "sonar/t_n_process_int.h"
 #include "sonar_test_base.h"
 #include "sonar_view/t_n_history_int.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/u_convert.h"
 
@@ -166,7 +166,7 @@ inline void ResetProcessModule() {
   T_N_PROCESS_vResetState();
   T_N_HISTORY_vResetState();
   T_MMC_vCloseSonarMMCFiles(FALSE);
-  T_N_HISTORY_vStandInResetPreparations();
+  T_N_HISTORY_vResetPlaybackPreparations();
   S_DEPTHALARM_vReset();
   S_DEPTHALARM_vSetClock(nullptr);
   S_FISHID_vSetReverseScroll(FALSE);

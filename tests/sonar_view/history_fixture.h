@@ -29,7 +29,7 @@
 #include "sonar/t_n_process_int.h"
 #include "sonar_view/s_transducer_enable_standin.h"
 #include "sonar_view/t_n_history_int.h"
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "test_support.h"
 #include "ui/u_convert.h"
 

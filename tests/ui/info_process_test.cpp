@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <csignal>
 #include <fstream>
 #include <future>
@@ -83,7 +84,34 @@ TEST(InfoProcess, CountdownTimerExpiresInARunningUnitAndCursorWestClearsIt) {
   ASSERT_EQ(a.frame.size(), static_cast<size_t>(golden::W) * golden::H) << "no frame";
   std::vector<U16> expiry;
   ASSERT_TRUE(golden::bReadPng(golden::sPath("alarm_timer_expiry"), expiry));
-  EXPECT_EQ(a.frame, expiry) << "the last frame shows the expiry dialog over the empty view";
+  // The dialog is what the golden holds besides its empty view; the unit
+  // draws its own view (the sonar picture) around it.
+  const U16 empty = expiry[100 * golden::W + 100];
+  int nLeft = golden::W, nRight = -1, nTop = golden::H, nBottom = -1;
+  for (int y = 0; y < golden::H; ++y) {
+    for (int x = 0; x < golden::W; ++x) {
+      if (expiry[static_cast<size_t>(y) * golden::W + x] == empty) continue;
+      nLeft = std::min(nLeft, x), nRight = std::max(nRight, x), nTop = std::min(nTop, y), nBottom = std::max(nBottom, y);
+    }
+  }
+  ASSERT_GE(nRight, nLeft);
+  // Pixels of the dialog itself (not the empty view) that a frame shares.
+  int nDialogPixels = 0;
+  auto nSameAsDialog = [&](const std::vector<U16>& frame) {
+    int n = 0;
+    nDialogPixels = 0;
+    for (int y = nTop; y <= nBottom; ++y) {
+      for (int x = nLeft; x <= nRight; ++x) {
+        const size_t i = static_cast<size_t>(y) * golden::W + x;
+        if (expiry[i] == empty) continue;
+        ++nDialogPixels;
+        n += frame[i] == expiry[i];
+      }
+    }
+    return n;
+  };
+  const int nShown = nSameAsDialog(a.frame);
+  EXPECT_EQ(nShown, nDialogPixels) << "the last frame shows the expiry dialog";
 
   // Cursor west: the alarm stops sounding and the dialog goes.
   EXPECT_EQ(b.nStatus, 2);
@@ -96,12 +124,25 @@ TEST(InfoProcess, CountdownTimerExpiresInARunningUnitAndCursorWestClearsIt) {
   ASSERT_GE(lLastClick, 0);
   EXPECT_GT(lLastClick - lLastAlarm, 1200) << "the alarm kept sounding after cursor west";
   ASSERT_EQ(b.frame.size(), static_cast<size_t>(golden::W) * golden::H);
-  const U16 background = b.frame[100 * golden::W + 100];
-  for (int y = 200; y < 280; y += 4) {
-    for (int x = 300; x < 660; x += 4) {
-      ASSERT_EQ(b.frame[static_cast<size_t>(y) * golden::W + x], background) << "dialog left at " << x << ", " << y;
+  // The dialog's border and text (not its fill, which may match the view).
+  std::map<U16, int> counts;
+  for (int y = nTop; y <= nBottom; ++y) {
+    for (int x = nLeft; x <= nRight; ++x) ++counts[expiry[static_cast<size_t>(y) * golden::W + x]];
+  }
+  const U16 fill = std::max_element(counts.begin(), counts.end(), [](const auto& l, const auto& r) {
+                     return l.second < r.second;
+                   })->first;
+  int nInk = 0, nInkLeft = 0;
+  for (int y = nTop; y <= nBottom; ++y) {
+    for (int x = nLeft; x <= nRight; ++x) {
+      const size_t i = static_cast<size_t>(y) * golden::W + x;
+      if (expiry[i] == empty || expiry[i] == fill) continue;
+      ++nInk;
+      nInkLeft += b.frame[i] == expiry[i];
     }
   }
+  ASSERT_GT(nInk, 0);
+  EXPECT_LT(nInkLeft, nInk / 4) << "the dialog is gone";
 }
 
 }  // namespace

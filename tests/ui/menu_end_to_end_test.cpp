@@ -26,8 +26,9 @@ std::vector<U16> Frame(const std::vector<PRESS>& presses) {
     for (const auto& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
   }
   const int nLastMs = presses.back().nAtMs + 150;
+  // Without a transducer no sonar view is drawn, so the view stays one colour.
   const CHILD_RESULT r = TEST_RunTolvexUntil(
-      {}, {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + dir, "TOLVEX_DISPLAY=png:" + dir, "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt"},
+      {"fake_transducer"}, {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + dir, "TOLVEX_DISPLAY=png:" + dir, "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt"},
       "boot sequence starts", nLastMs + 1500, SIGTERM);
   EXPECT_EQ(r.nStatus, 2);
   std::vector<U16> pixels;

@@ -1,17 +1,18 @@
-// STAND-IN for the view upkeep of the history module: the first-frame set-up
-// of a view, the enabling of the transducer views, playback preparation and
-// scroll direction, the blend functions of the composite pictures, the
-// relative beam gains and the short-transmit switch, with the behaviour the
-// history task and the column pipeline rely on; the key registration of the
-// sonar views and the cursor are not built yet and do nothing. The view
-// upkeep replaces this file with its own.
+// View upkeep of the history module: the zoom and cursor keys the history
+// task owns in each view, the first-frame set-up of a view, the transducer
+// views turned on, playback preparation and scroll direction, the blend
+// functions of the composite pictures, the relative beam gains and the
+// short-transmit switch. The history task calls most of them, the renderers
+// the first-frame set-up, the processing task the playback operations.
 #pragma once
 
 #include "runtime/l_types.h"
 #include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_cursor_standin.h"
 #include "ui/u_view.h"
 
-// Zoom and cursor keys of the view; nothing yet.
+// Registers or releases the zoom and cursor keys for the view and side
+// (UNKNOWN_VIEW / UNKNOWN_SPLIT: the current ones); the owner is M_HISTORY.
 void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 // The windows, ranges and ping modes of a view the first time it is drawn;
 // nothing when it is the view they are set up for. RES_S_INFO held.
@@ -43,11 +44,15 @@ void vSetLFBeamRelativeGain(U32 u32LFBeamFrequencyHz);
 void T_N_HISTORY_vEnableShortTransmit(BOOLEAN bEnable);
 [[nodiscard]] BOOLEAN T_N_HISTORY_bShortTransmitEnabled();
 
-// The sonar cursor switched off (ICAC FALSE); the cursor is not built yet.
-void vMakeCursorInactive();
-// The cursor's depth readout after a range change; nothing yet.
-void vUpdateCursorDepthHorizScroll();
+// Playback preparations since the last reset, for tests.
+[[nodiscard]] U32 T_N_HISTORY_u32PlaybackPreparations();
+void T_N_HISTORY_vResetPlaybackPreparations();
 
-// Stand-in only: the playback preparations so far, and their reset (tests).
-[[nodiscard]] U32 T_N_HISTORY_u32StandInPreparations();
-void T_N_HISTORY_vStandInResetPreparations();
+// Views whose pane scrolls from the top down: the side view, the right pane
+// of the side-scan split and the left pane of the chart with side scan.
+[[nodiscard]] BOOLEAN bVerticalScrollingWindow(LAYER_ID eLayer, SPLIT_WINDOW_TYPE eSplit);
+// Views that show a side-looking or down-looking imaging picture.
+[[nodiscard]] BOOLEAN T_N_HISTORY_bIsSideOrDownView(LAYER_ID eView);
+[[nodiscard]] BOOLEAN T_N_HISTORY_bGetNonOrbFKOrQuadViewLastVisited();
+// The cached imaging transducer.
+[[nodiscard]] U8 T_N_HISTORY_u8CurrentFKTransducer();

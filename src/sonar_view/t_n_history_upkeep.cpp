@@ -1,10 +1,11 @@
 // STAND-IN view upkeep: what the history task and the column pipeline need of
 // it, written from the operations' descriptions; keys and cursor do nothing.
-#include "sonar_view/t_n_history_upkeep_standin.h"
+#include "sonar_view/t_n_history_upkeep.h"
 
 #include <algorithm>
 #include <atomic>
 
+#include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "runtime/h_database.h"
@@ -20,6 +21,7 @@
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/g_bmp.h"
+#include "ui/u_keyboard.h"
 
 namespace {
 
@@ -56,7 +58,62 @@ void vMarkAllWindows() {
 
 }  // namespace
 
-void vCheckKeyRegistration(LAYER_ID, SPLIT_WINDOW_TYPE) {}
+namespace {
+
+constexpr U32 ZOOM_KEYS = 0x60;
+constexpr U32 CURSOR_KEY = 0x10;
+// YST3 value of the side-looking transducer whose side view has no cursor.
+constexpr U32 SIDEVIEW_WITHOUT_CURSOR = 3;
+
+bool bCursorOwned(LAYER_ID v, SPLIT_WINDOW_TYPE p) {
+  switch (v) {
+    case SONAR_ZOOM_VIEW_PRIORITY:
+    case PLUMBSCOPE_VIEW_PRIORITY:
+    case SONAR_2D_PLUS_FK_VIEW_PRIORITY:
+    case SONAR_VIEW_PRIORITY:
+    case SONAR_DUAL_BEAM_VIEW_PRIORITY:
+    case PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY:
+      return true;
+    case SONAR_SIDEVIEW:
+      return u32Fetch(YST3) != SIDEVIEW_WITHOUT_CURSOR;
+    case SONAR_SIDESCAN_PLUS_2D_PRIORITY:
+      return p == SPLIT_LEFT_WINDOW || p == SPLIT_RIGHT_WINDOW;
+    case CHART_PLUS_2D_VIEW_PRIORITY:
+    case SONAR_3D_PLUS_2D_VIEW_PRIORITY:
+    case CHART_PLUS_SIDESCAN_VIEW_PRIORITY:
+    case CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY:
+      return p == SPLIT_LEFT_WINDOW;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
+  HISTORY_MODULE_STATE& h = g_sHistory;
+  const LAYER_ID v = eView == UNKNOWN_VIEW ? U_VIEW_eCurrentView() : eView;
+  const SPLIT_WINDOW_TYPE p = eSplit == UNKNOWN_SPLIT ? U_VIEW_eCurrentSplit() : eSplit;
+  if (v == SONAR_ZOOM_VIEW_PRIORITY) {
+    if (!h.s_bZoomKeysRegistered && !h.s_bPKZoomKeysRegistered) {
+      (void)U_KEYBOARD_bRegisterKeys(M_HISTORY, ZOOM_KEYS, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
+    }
+    h.s_bZoomKeysRegistered = TRUE;
+  } else {
+    // The Plumbscope zoom window keeps them while it owns them.
+    if (!h.s_bPKZoomKeysRegistered) (void)U_KEYBOARD_bUnregisterKeys(M_HISTORY, ZOOM_KEYS);
+    h.s_bZoomKeysRegistered = FALSE;
+  }
+  if (bCursorOwned(v, p)) {
+    if (!h.s_bCursorKeysRegistered) {
+      (void)U_KEYBOARD_bRegisterKeys(M_HISTORY, CURSOR_KEY, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
+      h.s_bCursorKeysRegistered = TRUE;
+    }
+  } else if (h.s_bCursorKeysRegistered) {
+    (void)U_KEYBOARD_bUnregisterKeys(M_HISTORY, CURSOR_KEY);
+    h.s_bCursorKeysRegistered = FALSE;
+  }
+}
 
 void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId) {
   HISTORY_MODULE_STATE& h = g_sHistory;
@@ -219,13 +276,26 @@ void T_N_HISTORY_vEnableShortTransmit(BOOLEAN bEnable) {
 
 BOOLEAN T_N_HISTORY_bShortTransmitEnabled() { return s_bEnableShortTxPing.load(); }
 
-void vMakeCursorInactive() {
-  if (!g_sHistory.s_bCursorActive.exchange(FALSE)) return;
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("ICAC"), FALSE, P_NORMAL);
+U32 T_N_HISTORY_u32PlaybackPreparations() { return s_u32Preparations.load(); }
+
+void T_N_HISTORY_vResetPlaybackPreparations() { s_u32Preparations = 0; }
+
+BOOLEAN bVerticalScrollingWindow(LAYER_ID eLayer, SPLIT_WINDOW_TYPE eSplit) {
+  return eLayer == SONAR_SIDEVIEW || (eLayer == SONAR_SIDESCAN_PLUS_2D_PRIORITY && eSplit == SPLIT_RIGHT_WINDOW) ||
+                 (eLayer == CHART_PLUS_SIDESCAN_VIEW_PRIORITY && eSplit == SPLIT_LEFT_WINDOW)
+             ? TRUE
+             : FALSE;
 }
 
-void vUpdateCursorDepthHorizScroll() {}
+BOOLEAN T_N_HISTORY_bIsSideOrDownView(LAYER_ID eView) {
+  static constexpr LAYER_ID aViews[] = {CHART_PLUS_SIDESCAN_VIEW_PRIORITY, SONAR_SIDEVIEW,
+                                        PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY,  SONAR_SIDESCAN_PLUS_2D_PRIORITY,
+                                        CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY, PLUMBSCOPE_VIEW_PRIORITY};
+  return bIn(aViews, eView) ? TRUE : FALSE;
+}
 
-U32 T_N_HISTORY_u32StandInPreparations() { return s_u32Preparations.load(); }
+BOOLEAN T_N_HISTORY_bGetNonOrbFKOrQuadViewLastVisited() { return TRUE; }
 
-void T_N_HISTORY_vStandInResetPreparations() { s_u32Preparations = 0; }
+U8 T_N_HISTORY_u8CurrentFKTransducer() {
+  return static_cast<U8>(g_sHistory.s_db_TransducerSelectArray[1].load());
+}
