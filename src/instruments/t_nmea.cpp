@@ -22,6 +22,7 @@
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea_standin.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"

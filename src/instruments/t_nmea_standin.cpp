@@ -16,7 +16,6 @@ constexpr FOURCHARID IPFI = MAKE_FCID("IPFI"), CGPS = MAKE_FCID("CGPS");
 
 std::atomic<BOOLEAN> s_bGPSDetected{FALSE};
 std::atomic<U32> s_u32RemoteSentences{0};
-std::atomic<U32> s_u32AisSentences{0};
 GMSG_ADDRESS s_sServerAddress{};
 
 }  // namespace
@@ -89,11 +88,3 @@ void T_NMEA_vDrawDiagnosticView(BITMAP*, WINDOW_SPECIFICATION*) {}
 BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected() { return FALSE; }
 void U_NMEA_Adaptor_vDataAdapt(BOOLEAN, DATA_ID, FOURCHARID, U32*, DATA_TYPE, char*) {}
 BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char*, char*, char*, char*, char*, char*) { return FALSE; }
-
-void T_NMEA_vInitAisPool() {}
-U32 ais_DecodeVDM(const char*, U32) {
-  ++s_u32AisSentences;
-  return 0x10000001u;
-}
-void T_NMEA_vAisCalculateCollisionValue() {}
-U32 T_NMEA_u32StandInAisSentences() { return s_u32AisSentences.load(); }
