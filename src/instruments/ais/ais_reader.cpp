@@ -156,7 +156,7 @@ BOOLEAN AISReader::bUnarmour(const char* pPayload, U32 u32FillBits, AIS_BITS* pB
     pBits->au8[u32Byte + 1] |= static_cast<U8>(u32Word);
     u32Bit += 6;
   }
-  if (u32FillBits > 5 || u32FillBits > u32Bit) return FALSE;
+  if (u32Bit == 0 || u32FillBits > 5 || u32FillBits > u32Bit) return FALSE;
   pBits->u32Bits = u32Bit - u32FillBits;
   return TRUE;
 }

@@ -141,8 +141,8 @@ void ExpectPosition(const aisTargetINFO& t, const REPORT& u, const REPORT& s, bo
   }
 }
 
-// Turn as gpsdecode scales it: "nan" not available, "fastright"/"fastleft"
-// (or +-127 degrees a minute in older releases) beyond 5 degrees in 30 s.
+// Rate of turn: the raw code says whether it is available, fast and to which
+// side; gpsdecode's scaled value gives the magnitude.
 void ExpectTurn(const aisTargetINFO& t, const REPORT& u, const REPORT& s) {
   const uint32_t mmsi = static_cast<uint32_t>(t.MMSI);
   const long nRaw = u.I("turn");
@@ -261,11 +261,9 @@ TEST_F(AisGpsdecode, PoolMatchesGpsdecode) {
   ASSERT_TRUE(WaitFor([] { return T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS != FALSE; }));
   for (size_t i = 0; i < vMessages.size(); ++i) {
     for (const std::string& s : vMessages[i]) lines.Write(AIS_CHANNEL, s);
-    // Small batches: the channel's receive queue is short.
-    if (i % 3 == 2 || i + 1 == vMessages.size()) {
-      const U32 u32Want = static_cast<U32>(i + 1);
-      ASSERT_TRUE(WaitFor([&] { return T_NMEA_u32GetAisNumOfTargets() >= u32Want; }, 10000)) << i;
-    }
+    // One message at a time: the channel's receive queue is short.
+    const U32 u32Want = static_cast<U32>(i + 1);
+    ASSERT_TRUE(WaitFor([&] { return T_NMEA_u32GetAisNumOfTargets() >= u32Want; }, 10000)) << i;
   }
   // A last report: once it is in, every sentence before it has been decoded.
   int nFill = 0;
