@@ -5,6 +5,7 @@
 // available" codes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -185,6 +186,24 @@ inline Bits Message(Random& r, uint32_t u32Type, uint32_t u32Mmsi, uint32_t u32P
       break;
   }
   return b;
+}
+
+}  // namespace ais_encoder
+
+namespace ais_encoder {
+
+// A class A position report as the NMEA task hands it over (no "!", no
+// checksum): degrees, knots and degrees true.
+inline std::string PositionReport(uint32_t u32Mmsi, double dLat, double dLon, double dKnots, double dCog) {
+  Bits b;
+  b.Put(1, 6), b.Put(0, 2), b.Put(u32Mmsi, 30), b.Put(0, 4), b.PutSigned(-128, 8);
+  b.Put(static_cast<uint32_t>(dKnots * 10.0 + 0.5), 10), b.Put(1, 1);
+  b.PutSigned(static_cast<int32_t>(std::lround(dLon * 600000.0)), 28);
+  b.PutSigned(static_cast<int32_t>(std::lround(dLat * 600000.0)), 27);
+  b.Put(static_cast<uint32_t>(dCog * 10.0 + 0.5), 12), b.Put(511, 9), b.Put(60, 6), b.Put(0, 25);
+  int nFill = 0;
+  const std::string p = b.Armour(&nFill);
+  return "AIVDM,1,1,,A," + p + "," + std::to_string(nFill);
 }
 
 }  // namespace ais_encoder
