@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "instruments/ais/ais_manager.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea.h"
 #include "instruments/u_uart.h"
 #include "runtime/h_database.h"
@@ -17,6 +19,18 @@
 // The channel task is not here: what the receiver would be sent is dropped.
 BOOLEAN U_UART_bTransmitData(U8, const char*, int) { return TRUE; }
 BOOLEAN U_UART_bChangeBaudRate(U8, U32) { return TRUE; }
+// The NMEA task's AIS pool without the collision maths, which read no text:
+// sentences still go through the decoder.
+namespace {
+AISPOOL s_FuzzAisPool;
+}  // namespace
+void T_NMEA_vInitAisPool() { (void)ais_InitStruct(&s_FuzzAisPool); }
+U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time) {
+  if (s_FuzzAisPool.NumOfTargets == AIS_POOL_SIZE) T_NMEA_vInitAisPool();
+  U32 c = 0, n = 0;
+  return ais_DecodeVDM(&s_FuzzAisPool, &c, &n, pSentence, &u32Time, u32Port);
+}
+void T_NMEA_vAisCalculateCollisionValue() {}
 // Nor is the network: no address, so the NMEA service is never registered.
 BOOLEAN T_ETHERNET_bIsAddressReady() { return FALSE; }
 
