@@ -303,9 +303,9 @@ U32 AISManager::ais_MsgCheck(const char* pSentence, enCode_ais& code) {
 U32 AISManager::ais_GetEncaplsulatedString(char* pSentence, char*& pPayload) {
   enCode_ais code = AIS_CODE_NONE;
   char* pBang = std::strchr(pSentence, '!');
-  if (pBang == nullptr) return AIS_ERR_MALFORMED;
-  char acFormatter[4] = {pBang[3], pBang[3] != '\0' ? pBang[4] : '\0', '\0', '\0'};
-  if (acFormatter[1] != '\0') acFormatter[2] = pBang[5];
+  // "!", talker, formatter and the comma after it at the least.
+  if (pBang == nullptr || std::strlen(pBang) < 7) return AIS_ERR_MALFORMED;
+  const char acFormatter[4] = {pBang[3], pBang[4], pBang[5], '\0'};
   if (findStringCode(acFormatter, code) != AIS_SUCCESS) return AIS_ERR_MALFORMED;
   U32 u32Commas = code == AIS_CODE_ABM ? 6 : code == AIS_CODE_BBM ? 5 : 4;
   char* p = pBang + 6;  // the comma after the formatter

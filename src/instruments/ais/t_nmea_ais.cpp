@@ -161,7 +161,10 @@ BOOLEAN T_NMEA_bScanAisPoints(S32 nIndex, ais_DeviceInfo** ppAisInfo) {
   return TRUE;
 }
 
-U32 T_NMEA_u32GetAisNumOfTargets() { return s_aAisDB.NumOfTargets; }
+U32 T_NMEA_u32GetAisNumOfTargets() {
+  const L_MUTEX_GUARD lock(RES_AIS_DATA);
+  return s_aAisDB.NumOfTargets;
+}
 
 int T_NMEA_s32GetAisIndex(ULONG nMMSI) {
   const L_MUTEX_GUARD lock(RES_AIS_DATA);

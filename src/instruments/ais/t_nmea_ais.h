@@ -15,6 +15,7 @@ void T_NMEA_vInitAisPool();
 [[nodiscard]] U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time);
 
 [[nodiscard]] BOOLEAN T_NMEA_bScanAisPoints(S32 nIndex, ais_DeviceInfo** ppAisInfo);
+// Takes RES_AIS_DATA itself, as the index look-up does.
 [[nodiscard]] U32 T_NMEA_u32GetAisNumOfTargets();
 [[nodiscard]] int T_NMEA_s32GetAisIndex(ULONG nMMSI);
 // Removes the target at the index when silent for 960 s or more (IDTM); TRUE

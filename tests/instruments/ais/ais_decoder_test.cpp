@@ -424,6 +424,7 @@ TEST(AisSentenceCheck, Table) {
       {nmea_frames::Sentence("AIXYZ,1", false, '!'), AIS_ERR_MALFORMED, AIS_CODE_NONE},
       {nmea_frames::Sentence("AIABM,1", false, '!'), AIS_SUCCESS, AIS_CODE_ABM},
       {sQuestion, AIS_SUCCESS, AIS_CODE_VDM},
+      {"!AIVD*00\r\n", AIS_ERR_MALFORMED, AIS_CODE_NONE},  // a bad sum and no payload to retry
   };
   for (const CASE& c : aCases) {
     std::string s = c.s;

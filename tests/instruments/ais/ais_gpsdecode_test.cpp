@@ -16,9 +16,11 @@
 #include "../serial_fixture.h"
 #include "ais_encoder.h"
 #include "generated/g_mailboxes.h"
+#include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea.h"
 #include "linkbox/t_gateway_standin.h"
+#include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
 
@@ -271,6 +273,7 @@ TEST_F(AisGpsdecode, PoolMatchesGpsdecode) {
   lines.Write(AIS_CHANNEL, ais_encoder::Sentences(sLast, nFill, 1, 0, 'A')[0]);
   ASSERT_TRUE(WaitFor([&] { return T_NMEA_u32GetAisNumOfTargets() == mType.size() + 1; }, 10000));
 
+  const L_MUTEX_GUARD lock(RES_AIS_DATA);
   ais_DeviceInfo* p = nullptr;
   ULONG ulPrevious = 0;
   for (S32 i = 0; T_NMEA_bScanAisPoints(i, &p); ++i) {
