@@ -1,6 +1,8 @@
 # The NMEA framing and dispatch target: the NMEA task's framing, dispatcher,
 # port, satellite, receiver set-up and accessory modules with their neighbours' stand-ins, and the position maths
 # they publish with, over the shared library of the other targets.
+# The AIS decoder (its pool and collision maths are stood in by the target).
+file(GLOB _nmea_ais_src ${ROOT}/src/instruments/ais/ais_*.cpp)
 set(_nmea_src
   ${ROOT}/src/instruments/t_nmea_ports.cpp ${ROOT}/src/instruments/t_nmea_rx.cpp
   ${ROOT}/src/instruments/t_nmea_parse.cpp ${ROOT}/src/instruments/t_nmea_net.cpp
@@ -11,6 +13,7 @@ set(_nmea_src
   ${ROOT}/src/instruments/t_nmea_standin.cpp ${ROOT}/src/chartlib/nv_conv.cpp
   ${ROOT}/src/nav/u_datum.cpp ${ROOT}/src/nav/u_geomag.cpp ${ROOT}/src/nav/t_nav_view.cpp
   ${ROOT}/src/nav/t_nav_ais_standin.cpp ${ROOT}/src/network/u_networkdest.cpp
+  ${_nmea_ais_src}
   ${ROOT}/src/network/u_server_monitor.cpp
   ${ROOT}/src/ui/u_view.cpp ${ROOT}/src/ui/u_convert.cpp)
 add_executable(nmea_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/nmea_fuzz.cpp ${_nmea_src})

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "instruments/ais/ais_manager.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
@@ -47,6 +49,18 @@ void T_NAV_vCopyWaypointName(U16, char* sName, U32 nLimit) {
   if (nLimit > 0) sName[0] = '\0';
 }
 void T_NAV_vCopyWaypointPoint(U16, POINT*) {}
+// The NMEA task's AIS pool without the collision maths, which read no text:
+// sentences still go through the decoder.
+namespace {
+AISPOOL s_FuzzAisPool;
+}  // namespace
+void T_NMEA_vInitAisPool() { (void)ais_InitStruct(&s_FuzzAisPool); }
+U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time) {
+  if (s_FuzzAisPool.NumOfTargets == AIS_POOL_SIZE) T_NMEA_vInitAisPool();
+  U32 c = 0, n = 0;
+  return ais_DecodeVDM(&s_FuzzAisPool, &c, &n, pSentence, &u32Time, u32Port);
+}
+void T_NMEA_vAisCalculateCollisionValue() {}
 // Nor is the network: no address, so the NMEA service is never registered.
 BOOLEAN T_ETHERNET_bIsAddressReady() { return FALSE; }
 

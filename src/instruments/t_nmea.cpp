@@ -22,6 +22,7 @@
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_setup.h"

@@ -29,6 +29,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_sat.h"
 #include "instruments/t_nmea_remote.h"
@@ -493,7 +494,7 @@ bool bAis(char* pSentence, NMEA_PORT_INFO* p, const char* pcFormatter) {
   if (bVDM && H_DATABASE_bFetchBoolean(SAIS, &bAisOn) && bAisOn) {
     const U32 u32Time = u32PositionTime();
     const L_MUTEX_GUARD lock(RES_AIS_DATA);
-    if (ais_DecodeVDM(pSentence, u32Time) == AIS_DECODE_SUCCESS) T_NMEA_vAisCalculateCollisionValue();
+    if (T_NMEA_u32DecodeAis(pSentence, p->eSourceID, u32Time) == AIS_SUCCESS) T_NMEA_vAisCalculateCollisionValue();
     return true;
   }
   return false;

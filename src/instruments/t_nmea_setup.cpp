@@ -18,6 +18,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_standin.h"

@@ -12,7 +12,6 @@
 
 namespace {
 
-std::atomic<U32> s_u32AisSentences{0};
 GMSG_ADDRESS s_sServerAddress{};
 
 }  // namespace
@@ -32,11 +31,3 @@ void T_NMEA_vServerReleased() { s_sServerAddress = {}; }
 
 void T_NMEA_vDrawDiagnosticView(BITMAP*, WINDOW_SPECIFICATION*) {}
 
-
-void T_NMEA_vInitAisPool() {}
-U32 ais_DecodeVDM(const char*, U32) {
-  ++s_u32AisSentences;
-  return 0x10000001u;
-}
-void T_NMEA_vAisCalculateCollisionValue() {}
-U32 T_NMEA_u32StandInAisSentences() { return s_u32AisSentences.load(); }

@@ -1,9 +1,9 @@
 // STAND-IN for the NMEA task's own neighbours that are not built yet: port
 // supervision and baud rates, receiver set-up and detection, the satellite
 // and heading parsers, heading-sensor and remote-control sentences, GPS
-// sharing between units, the diagnostics view, the NMEA 2000 adaptor and the
-// AIS decoder. Each does the least the NMEA task needs of it (noted per
-// function); their modules replace this file.
+// sharing between units, the diagnostics view and the NMEA 2000 adaptor.
+// Each does the least the NMEA task needs of it (noted per function); their
+// modules replace this file.
 #pragma once
 
 #include "instruments/t_nmea_types.h"
@@ -47,12 +47,3 @@ void T_NMEA_vServerReleased();
 
 void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
-// ---- AIS ----
-
-constexpr U32 AIS_DECODE_SUCCESS = 0x80000000u;
-void T_NMEA_vInitAisPool();
-// Not decoded yet: a failure code; counted.
-[[nodiscard]] U32 ais_DecodeVDM(const char* pSentence, U32 u32Time);
-void T_NMEA_vAisCalculateCollisionValue();
-// Stand-in only: AIS sentences handed to the decoder so far.
-[[nodiscard]] U32 T_NMEA_u32StandInAisSentences();

@@ -15,6 +15,7 @@
 #include "chartlib/nv_conv.h"
 #include "generated/g_mailboxes.h"
 #include "instruments/t_nmea_standin.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "runtime/l_mbox.h"
 #include "nav/t_nav_ais_standin.h"
 #include "nav/u_geomag.h"
@@ -417,11 +418,11 @@ TEST_F(NmeaDirect, PlaybackParsesNothing) {
 TEST_F(NmeaDirect, AisSentences) {
   NMEA_PORT_INFO* ais = T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS);
   const U32 u32Menus = T_NAV_u32StandInAisMenuSetups();
-  const U32 u32Decoded = T_NMEA_u32StandInAisSentences();
+  T_NMEA_vInitAisPool();
   Parse(ais, "AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*26");
   EXPECT_TRUE(ais->bChannelIsAIS);
   EXPECT_EQ(T_NAV_u32StandInAisMenuSetups(), u32Menus + 1);
-  EXPECT_EQ(T_NMEA_u32StandInAisSentences(), u32Decoded);
+  EXPECT_EQ(T_NMEA_u32GetAisNumOfTargets(), 0u);
   EXPECT_FALSE(Has(CGPS));
   // The AIS channel carries nothing else.
   Parse(ais, "GPGGA,1,4807.038,N,01131.000,E,1,05,2.0,5,M,0,M,,*00");
@@ -435,8 +436,11 @@ TEST_F(NmeaDirect, AisSentences) {
   // With AIS on, VDMs go to the decoder; the menu is set up once.
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   Parse(ais, "AIVDM,1,1,,B,13aEOK?P00PD2wVMdLDRhgvL289?,0*25");
-  EXPECT_EQ(T_NMEA_u32StandInAisSentences(), u32Decoded + 1);
+  ASSERT_EQ(T_NMEA_u32GetAisNumOfTargets(), 1u);
+  EXPECT_EQ(T_NMEA_s32GetAisIndex(244670316), 0);
   EXPECT_EQ(T_NAV_u32StandInAisMenuSetups(), u32Menus + 1);
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
+  T_NMEA_vInitAisPool();
 }
 
 // ---- the current position ----
