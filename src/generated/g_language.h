@@ -77,3 +77,7 @@ extern PHRASE Tone_Low;
 extern PHRASE No_Sounds;
 extern PHRASE Alarms_Only;
 extern PHRASE All_Sounds;
+extern PHRASE Direction_N;
+extern PHRASE Direction_S;
+extern PHRASE Direction_E;
+extern PHRASE Direction_W;

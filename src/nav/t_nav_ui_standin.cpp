@@ -105,46 +105,6 @@ void T_NAV_vStandInResetMarks() {
 BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress) { s_bMOB = bInProgress; }
 
-void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32,
-                           INFO_POSITION_SPACING ePositionHasSpace) {
-  if (sValue == nullptr) return;
-  const bool bLat = eType == D_POSITION_LAT;
-  const char cHemisphere = bLat ? (dValue < 0 ? 'S' : 'N') : (dValue < 0 ? 'W' : 'E');
-  double v = std::fabs(dValue);
-  char acNumber[32];
-  if (eFormat == F_DD_DDDDD) {
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%08.5f\xBA" : "%09.5f\xBA", v);
-  } else if (eFormat == F_DD_MM_SS) {
-    double d = std::floor(v);
-    const double m = (v - d) * 60;
-    double mi = std::floor(m);
-    double sec = std::floor((m - mi) * 60 + 0.5);
-    if (sec >= 59.5) {
-      sec = 0;
-      mi += 1;
-      if (mi >= 59.5) {
-        mi = 0;
-        d += 1;
-      }
-    }
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%02.0f'%02.0f\"" : "%03.0f\xBA%02.0f'%02.0f\"", d, mi,
-                  sec);
-  } else {
-    double d = std::floor(v);
-    double m = (v - d) * 60;
-    if (m >= 59.9995) {
-      m = 0;
-      d += 1;
-    }
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%06.3f'" : "%03.0f\xBA%06.3f'", d, m);
-  }
-  char acText[48];
-  std::snprintf(acText, sizeof acText, "%c%s%s", cHemisphere, ePositionHasSpace == IPS_SPACE ? " " : "", acNumber);
-  const size_t n = std::min<size_t>(std::strlen(acText), 13);
-  std::memcpy(sValue, acText, n);
-  sValue[n] = '\0';
-}
-
 void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN) {
   if (pacStr == nullptr) return;
   pacStr[0] = '\0';

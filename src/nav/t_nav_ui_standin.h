@@ -51,13 +51,6 @@ void T_NAV_vStandInResetMarks();
 [[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);
 
-// Position formats (setting SIPF) and whether a space follows the hemisphere.
-enum NAV_FORMAT_ENUM : U32 { F_DD_DDDDD = 5, F_DD_MM_MMM = 6, F_DD_MM_SS = 7 };
-enum INFO_POSITION_SPACING : U32 { IPS_NO_SPACE = 0, IPS_SPACE = 1 };
-// Writes a latitude (D_POSITION_LAT) or longitude (any other type) in degrees
-// as text, at most 14 bytes with the terminator: "N 45\xBA07.404'" and so on.
-void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32 nLang,
-                           INFO_POSITION_SPACING ePositionHasSpace);
 
 // The destination's text: while navigating (INIP) the waypoint in IDWP (the
 // stand-in has no routes, so bFinal changes nothing); otherwise by the
