@@ -20,9 +20,7 @@
 #include "ui/g_icon.h"
 
 namespace {
-std::atomic<const PHRASE*> s_pLastNote{nullptr};
 std::atomic<BOOLEAN> s_bMOB{FALSE};
-std::atomic<S32> s_s32LastSeconds{0};
 
 constexpr U32 STANDIN_MARKS = 64;
 constexpr U8 DEFAULT_MARK_ICON = 0;
@@ -57,24 +55,7 @@ void vMark(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
 }
 }  // namespace
 
-BOOLEAN T_NAV_bGPSDetected() { return FALSE; }
-
-void T_NAV_vSetNavUINote(const PHRASE* pMessageText, const char* sParam, BOOLEAN bParamWyptName) {
-  T_NAV_vSetNavUINoteWithTimeout(pMessageText, sParam, 5, bParamWyptName);
-}
-
-void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown,
-                                    BOOLEAN) {
-  s_pLastNote = pMessageText;
-  s_s32LastSeconds = nUINoteCountdown;
-  log_me("note (%d s): %s %s", nUINoteCountdown, pMessageText != nullptr ? (*pMessageText)[0] : "",
-         sParam != nullptr ? sParam : "");
-}
-
 void T_NAV_vGoToWaypointInMenu() { log_me("go to from the info menu: navigation is not built"); }
-
-const PHRASE* T_NAV_pLastNote() { return s_pLastNote; }
-S32 T_NAV_s32LastNoteSeconds() { return s_s32LastSeconds; }
 
 void T_NAV_vHandleMark() { vMark(nullptr, DEFAULT_MARK_ICON, nullptr, nullptr); }
 

@@ -22,15 +22,7 @@ struct WAYPOINT {
 };
 static_assert(sizeof(WAYPOINT) == 28);
 
-[[nodiscard]] BOOLEAN T_NAV_bGPSDetected();
-// Shows the phrase as a navigation note for 5 seconds.
-void T_NAV_vSetNavUINote(const PHRASE* pMessageText, const char* sParam, BOOLEAN bParamWyptName);
-void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown,
-                                    BOOLEAN bParamWyptName);
 void T_NAV_vGoToWaypointInMenu();
-// The last note shown (for tests): its phrase and time-out.
-[[nodiscard]] const PHRASE* T_NAV_pLastNote();
-[[nodiscard]] S32 T_NAV_s32LastNoteSeconds();
 
 // Marks a waypoint with the default icon at the boat's position.
 void T_NAV_vHandleMark();
