@@ -96,3 +96,6 @@ extern PHRASE Chart_Chart_Combo_View;
 extern PHRASE Chart_Sonar_Combo_View;
 extern PHRASE Chart_2D_Combo_View;
 extern PHRASE Chart_Down_Combo_View;
+extern PHRASE Confirm;
+extern PHRASE Yes;
+extern PHRASE No;

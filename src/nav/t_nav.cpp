@@ -9,6 +9,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_conf.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_ui_standin.h"
@@ -186,7 +187,12 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       break;
     case CMD_ID_NEW_DATA: T_NAV_vHandleNewData(reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg)); break;
     case CMD_ID_RESET_POS: vResetPos(); break;
-    case CMD_ID_KEY_CHANGE: T_NAV_vHandleKeys(reinterpret_cast<MSG_KEY_CHANGE*>(pMsg)); break;
+    case CMD_ID_KEY_CHANGE: {
+      // A question on screen takes its keys first.
+      auto* pKey = reinterpret_cast<MSG_KEY_CHANGE*>(pMsg);
+      if (!T_NAV_CONF_bHandleKeys(pKey)) T_NAV_vHandleKeys(pKey);
+      break;
+    }
     case CMD_ID_RUN_SYSTEM: vRunSystem(); break;
     case CMD_ID_NAV_PIVORA: T_NAV_vHandlePivoraMessage(pMsg); break;
     case CMD_ID_GMSG_RECEIVE: (void)U_GMSG_bHandleReceive(reinterpret_cast<MSG_GMSG_RECEIVE*>(pMsg)); break;

@@ -9,6 +9,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_conf.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_ui_standin.h"
 #include "platform/u_movinand.h"
@@ -259,6 +260,7 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
   vBool(MAKE_FCID("SP3E"), TRUE, p);
   vBool(MAKE_FCID("SP3O"), TRUE, p);
 
+  T_NAV_CONF_vReset(p);
   T_NAV_EDIT_vReset(p);
   T_NAV_GROUP_vReset(p);
   T_NAV_vEndNavigationNow();
