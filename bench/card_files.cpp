@@ -36,11 +36,18 @@ void BM_BufferedWrite(benchmark::State& state) {
   for (auto _ : state) {
     FILE* pf = fopen(sPath().c_str(), "wb");
     BUFFERED_IO_CONTROL c{};
-    if (pf == nullptr || !U_MMC_bBufferedIO(INITIALIZE_WRITE, &c, nullptr, 0, pf)) state.SkipWithError("open");
+    if (pf == nullptr || !U_MMC_bBufferedIO(INITIALIZE_WRITE, &c, nullptr, 0, pf)) {
+      if (pf != nullptr) fclose(pf);
+      state.SkipWithError("cannot open the card file for writing");
+      break;
+    }
     for (size_t i = 0; i < nRecords(state); ++i) {
       (void)U_MMC_bBufferedIO(BUFFERED_WRITE, &c, aRecord().data(), static_cast<int>(RECORD), pf);
     }
-    if (!U_MMC_bBufferedIO(CLOSE_WRITE, &c, nullptr, 0, pf)) state.SkipWithError("close");
+    if (!U_MMC_bBufferedIO(CLOSE_WRITE, &c, nullptr, 0, pf)) {
+      state.SkipWithError("cannot close the card file");
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 1024 * 1024);
 }
@@ -48,7 +55,10 @@ void BM_BufferedWrite(benchmark::State& state) {
 void BM_StdioWrite(benchmark::State& state) {
   for (auto _ : state) {
     FILE* pf = fopen(sPath().c_str(), "wb");
-    if (pf == nullptr) state.SkipWithError("open");
+    if (pf == nullptr) {
+      state.SkipWithError("cannot open the file for writing");
+      break;
+    }
     for (size_t i = 0; i < nRecords(state); ++i) (void)fwrite(aRecord().data(), 1, RECORD, pf);
     fclose(pf);
   }
@@ -60,7 +70,12 @@ void BM_BufferedRead(benchmark::State& state) {
   for (auto _ : state) {
     FILE* pf = fopen(sPath().c_str(), "rb");
     BUFFERED_IO_CONTROL c{};
-    if (pf == nullptr || !U_MMC_bBufferedIO(INITIALIZE_READ, &c, nullptr, 0, pf)) state.SkipWithError("open");
+    if (pf == nullptr || !U_MMC_bBufferedIO(INITIALIZE_READ, &c, nullptr, 0, pf)) {
+      // An empty file refuses the start; the close gives back its buffer.
+      if (pf != nullptr) (void)U_MMC_bBufferedIO(CLOSE_READ, &c, nullptr, 0, pf);
+      state.SkipWithError("cannot open the card file for reading");
+      break;
+    }
     for (size_t i = 0; i < nRecords(state); ++i) {
       (void)U_MMC_bBufferedIO(BUFFERED_READ, &c, rec.data(), static_cast<int>(RECORD), pf);
     }
@@ -74,7 +89,10 @@ void BM_StdioRead(benchmark::State& state) {
   std::vector<char> rec(RECORD);
   for (auto _ : state) {
     FILE* pf = fopen(sPath().c_str(), "rb");
-    if (pf == nullptr) state.SkipWithError("open");
+    if (pf == nullptr) {
+      state.SkipWithError("cannot open the file for reading");
+      break;
+    }
     for (size_t i = 0; i < nRecords(state); ++i) (void)fread(rec.data(), 1, RECORD, pf);
     benchmark::DoNotOptimize(rec.data());
     fclose(pf);

@@ -1,8 +1,11 @@
 // Fetch and update of a U32 setting, one thread and four, beside a
 // std::unordered_map lookup under a std::mutex with the same number of keys.
+// The set-up starts a thread first: the C library locks more cheaply while a
+// process has only one thread, and the unit never does.
 #include <benchmark/benchmark.h>
 
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "runtime/h_database.h"
@@ -22,6 +25,7 @@ std::mutex s_MapLock;
 
 void vSetUpOnce() {
   static const bool s_bDone = [] {
+    std::thread([] {}).join();
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     for (U32 n = 0; n < KEYS; ++n) {

@@ -3,6 +3,8 @@
 # and only the modules it tests (their neighbours are stand-ins in the
 # target's own source).
 file(GLOB _net_rt ${ROOT}/src/runtime/*.cpp ${ROOT}/src/runtime/host/*.cpp)
+# Setting profiles reach into the chart layers; no ping stream target uses them.
+list(FILTER _net_rt EXCLUDE REGEX "/h_profile\\.cpp$")
 file(GLOB _net_gen ${ROOT}/src/generated/*.cpp)
 list(FILTER _net_gen EXCLUDE REGEX "g_task_placeholders")
 set(_net_base ${_net_rt} ${_net_gen} ${ROOT}/src/platform/u_reset.cpp ${CMAKE_BINARY_DIR}/entries_weak.cpp)

@@ -6,6 +6,7 @@
 #include "nav/t_nav_ui_standin.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +82,33 @@ WAYPOINT T_NAV_sStandInMark(U32 u32Item) {
 void T_NAV_vStandInResetMarks() {
   std::lock_guard<std::mutex> guard(s_markLock);
   s_u32Marks = 0;
+}
+
+namespace {
+
+constexpr double EARTH_RADIUS_M = 6378137.0;
+constexpr double PI = 3.14159265358979323846;
+
+double dLatitudeRadians(S32 s32MercatorY) {
+  return 2.0 * std::atan(std::exp(s32MercatorY / EARTH_RADIUS_M)) - PI / 2.0;
+}
+
+}  // namespace
+
+void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor) {
+  const double dLat1 = dLatitudeRadians(pBoat->y), dLat2 = dLatitudeRadians(pCursor->y);
+  const double dLon = (static_cast<double>(pCursor->x) - pBoat->x) / EARTH_RADIUS_M;
+  const double dY = std::sin(dLon) * std::cos(dLat2);
+  const double dX = std::cos(dLat1) * std::sin(dLat2) - std::sin(dLat1) * std::cos(dLat2) * std::cos(dLon);
+  double dBearing = std::atan2(dY, dX) * 180.0 / PI;
+  if (dBearing < 0.0) dBearing += 360.0;
+  const double dH = std::pow(std::sin((dLat2 - dLat1) / 2.0), 2) +
+                    std::cos(dLat1) * std::cos(dLat2) * std::pow(std::sin(dLon / 2.0), 2);
+  const double dDistance = 2.0 * EARTH_RADIUS_M * std::asin(std::min(1.0, std::sqrt(dH)));
+  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("ICBH"), static_cast<float>(dBearing), P_NORMAL, D_HEADING, nullptr,
+                                          DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("ICBD"), static_cast<float>(dDistance), P_NORMAL, D_DISTANCE,
+                                          nullptr, DB_NEVER_TIMES_OUT);
 }
 
 BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }

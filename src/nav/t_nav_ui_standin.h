@@ -1,12 +1,17 @@
 // Stand-in for the navigation task's user-interface services that the menus,
-// the card task and the readouts use (GPS detection, short notes, go-to from
-// an info menu, marks, man overboard, position texts, the destination text
-// and the large waypoint icons), until the navigation core is built. The
+// the card task, the readouts and the sonar history use (GPS detection, short
+// notes, go-to from an info menu, marks, man overboard, position texts, the
+// destination text, the large waypoint icons, the cursor's bearing and
+// distance, the sine and Mercator scaling tables), until the navigation core
+// is built. The
 // notes are logged; marks go into a small table at the boat's position
 // (ILAT, ILON when both are valid).
 #pragma once
 
+#include <cstddef>
+
 #include "generated/g_language.h"
+#include "nav/u_nav.h"
 #include "runtime/l_types.h"
 #include "runtime/h_database.h"
 #include "ui/g_types.h"
@@ -38,6 +43,11 @@ void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint
 [[nodiscard]] U32 T_NAV_u32StandInMarks();
 [[nodiscard]] WAYPOINT T_NAV_sStandInMark(U32 u32Item);
 void T_NAV_vStandInResetMarks();
+
+// Writes the bearing from the boat to the cursor (ICBH, degrees true 0 to
+// 360) and the distance between them (ICBD, metres), both priority 2. The
+// positions are Mercator metres; the stand-in measures on a sphere.
+void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor);
 
 // TRUE while a man-overboard waypoint is set (stand-in: as a test says).
 [[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();

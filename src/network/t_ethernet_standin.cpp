@@ -13,6 +13,7 @@
 namespace {
 
 std::atomic<BOOLEAN> s_bAddressReady{FALSE};
+std::atomic<U32> s_u32NetsourceConnections{0};
 
 constexpr U32 RADAR_SOURCE = 7;
 
@@ -73,6 +74,12 @@ void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32LocalPingMask) {
   }
   if (pu32LocalPingMask != nullptr) *pu32LocalPingMask = u32Mask;
 }
+
+void T_ETHERNET_vNetsourceConnected(U32, U32) { ++s_u32NetsourceConnections; }
+
+U32 T_ETHERNET_u32StandInNetsourceConnections() { return s_u32NetsourceConnections.load(); }
+
+void T_ETHERNET_vStandInResetNetsourceConnections() { s_u32NetsourceConnections = 0; }
 
 U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32, U32, U32) { return 0; }
 

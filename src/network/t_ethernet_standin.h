@@ -24,6 +24,14 @@ void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32Address);
 // *pu32LocalPingMask.
 void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32LocalPingMask);
 
+// Marks a network source available again in its selector list (SN2D, SNPK,
+// SNFK, ...; identity all ones: this unit). The lists are not built yet: the
+// calls are counted.
+void T_ETHERNET_vNetsourceConnected(U32 u32fcid, U32 u32Mac);
+// Stand-in only: the calls above so far, and their reset (tests).
+[[nodiscard]] U32 T_ETHERNET_u32StandInNetsourceConnections();
+void T_ETHERNET_vStandInResetNetsourceConnections();
+
 // The transducer of the server of a sonar source, from the service
 // directory; 0 while there is no directory.
 [[nodiscard]] U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort, U32 u32SourceIndex);

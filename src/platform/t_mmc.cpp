@@ -31,7 +31,10 @@
 #include "navdb/t_nav_standin.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc_message.h"
+#include "platform/t_mmc_picture.h"
+#include "platform/t_mmc_profile.h"
 #include "platform/t_mmc_snapshot.h"
+#include "platform/t_mmc_update.h"
 #include "platform/u_movinand.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
@@ -181,10 +184,6 @@ void vSortCard(U32 u32Slot) {
   }
 }
 
-// Profile file exchange and software update check: not part of this unit yet.
-void vExchangeProfile(U32) {}
-void vCheckForUpdate(U32) {}
-
 void vNewCardSteps(U32 u32Slot) {
   U32 u32State = 0;
   BOOLEAN bValid = FALSE;
@@ -193,9 +192,9 @@ void vNewCardSteps(U32 u32Slot) {
   const bool bChart = T_MMC_sCardFlags(static_cast<S32>(u32Slot)).bCardVuvedadis != 0;
   if (bState && u32State != STATE_BURN_IN && u32State != STATE_DIAGNOSTIC && u32State != STATE_INLINE_TEST &&
       !bChart) {
-    vExchangeProfile(u32Slot);
+    T_MMC_vExchangeProfile(u32Slot);
   }
-  vCheckForUpdate(u32Slot);
+  T_MMC_vUpdateFlash(u32Slot);
   (void)U_MOVINAND_bUpdateMoviNAND(static_cast<int>(u32Slot));
   // A card present at start brings no import offer.
   if (!s_bSDcardInitCheck && bHasNavigationFiles(u32Slot)) {
@@ -229,7 +228,7 @@ void vCheckSlot(U32 u32Slot) {
   vNewCardSteps(u32Slot);
 }
 
-void vShutdown() {
+void vStopCards() {
   if (s_pStartTimer != nullptr) {
     (void)L_TIMER_Stop(s_pStartTimer);
     (void)L_TIMER_Release(s_pStartTimer);
@@ -305,7 +304,7 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg) {
   if (pMsg == nullptr) return;
   switch (pMsg->Cmd) {
     case CMD_ID_SHUTDOWN:
-      vShutdown();
+      T_MMC_vShutdownCards();
       break;
     case CMD_ID_KEY_CHANGE:
       vKeyChange(reinterpret_cast<const MSG_KEY_CHANGE*>(pMsg));
@@ -320,10 +319,9 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       T_MMC_vScreenDump(reinterpret_cast<MSG_GET_SCREEN_DUMP*>(pMsg)->pBitmap);
       break;
     case CMD_ID_LOAD_BMP: {
-      // Picture files are not read by this unit yet: the bitmap keeps what
-      // it holds, and the requester is answered as after a load.
+      // Answered before the redraw, so the requester finds the picture drawn.
       auto* pLoad = reinterpret_cast<MSG_LOAD_BITMAP*>(pMsg);
-      if (pLoad->pFileName != nullptr) H_MEMORY_vFree(pLoad->pFileName);
+      T_MMC_vReadBMP16(pLoad->pFileName, pLoad->pBitmap, pLoad->u32RequestID, pLoad->pu32LatestRequestID);
       pLoad->pFileName = nullptr;
       H_MEMORY_vDumpMail(&pMsg->msghdr);
       vRedraw();
@@ -339,14 +337,17 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       vLoad(reinterpret_cast<MSG_LOAD_THUMBNAIL*>(pMsg), true);
       break;
     case CMD_ID_LOAD_XMWEATHER_IMAGE: {
-      // The built-in pictures are not drawn by this unit yet.
       L_MUTEX_GUARD guard(RES_XMWEATHER_POS_IMAGE);
       BITMAP** ppBitmap = reinterpret_cast<MSG_LOAD_XMWEATHER_IMAGE*>(pMsg)->ppBitmap;
-      if (ppBitmap != nullptr && *ppBitmap != nullptr) vRedraw();
+      if (ppBitmap != nullptr && *ppBitmap != nullptr) {
+        T_MMC_vReadWeatherBMP(*ppBitmap);
+        vRedraw();
+      }
       break;
     }
     case CMD_ID_LOAD_FENWATER_IMAGE: {
       L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+      T_MMC_vReadFenwaterBMP(reinterpret_cast<MSG_LOAD_FENWATER_IMAGE*>(pMsg)->pBitmap);
       vRedraw();
       break;
     }
@@ -473,3 +474,38 @@ BOOLEAN T_MMC_bCardsChecked() { return s_bSDcardInitCheck.load() ? FALSE : TRUE;
 U32 T_MMC_u32CardChecksBegun() { return s_u32ChecksBegun.load(); }
 
 void T_MMC_vSetSleep(void (*pfSleep)(U32 u32Millis)) { s_pfSleep.store(pfSleep); }
+
+void T_MMC_vSleep(U32 u32Millis) { vPause(u32Millis); }
+
+void T_MMC_vShutdownCards() { vStopCards(); }
+
+S32 T_MMC_s32SavedSystemState() { return s_eSystemState; }
+
+void T_MMC_vDropMessage(GENERIC_MESSAGE* pMsg) {
+  if (pMsg == nullptr) return;
+  // Pool blocks that the message hands over to the card task.
+  switch (pMsg->Cmd) {
+    case CMD_ID_LOAD_BMP: {
+      auto* p = reinterpret_cast<MSG_LOAD_BITMAP*>(pMsg);
+      if (p->pFileName != nullptr) H_MEMORY_vFree(p->pFileName);
+      p->pFileName = nullptr;
+      break;
+    }
+    case CMD_ID_LOAD_THUMBNAIL:
+    case CMD_ID_LOAD_RECORDING: {
+      auto* p = reinterpret_cast<MSG_LOAD_THUMBNAIL*>(pMsg);
+      if (p->pFilename != nullptr) H_MEMORY_vFree(p->pFilename);
+      p->pFilename = nullptr;
+      break;
+    }
+    case CMD_ID_PIVORA_SCREENSHOT: {
+      auto* p = reinterpret_cast<MSG_PIVORA_SCREENSHOT*>(pMsg);
+      if (p->pData != nullptr) H_MEMORY_vFree(p->pData);
+      p->pData = nullptr;
+      break;
+    }
+    default:
+      break;
+  }
+  H_MEMORY_vDumpMail(&pMsg->msghdr);
+}

@@ -115,6 +115,15 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg);
 // The card check of both slots.
 void T_MMC_vHandleTimer();
 
+// Pieces the software update check shares with the task: the pause of the
+// card check, the shutdown of the card work (timer, card checks, both slots
+// unmounted), the system state saved at the last card check, and the release
+// of a message the task does not serve now (with any pool block it carries).
+void T_MMC_vSleep(U32 u32Millis);
+void T_MMC_vShutdownCards();
+[[nodiscard]] S32 T_MMC_s32SavedSystemState();
+void T_MMC_vDropMessage(GENERIC_MESSAGE* pMsg);
+
 // Test hook: the pause operation of the card check (the 1 s before an
 // unmount and before the import step); null: the kernel clock's sleep.
 void T_MMC_vSetSleep(void (*pfSleep)(U32 u32Millis));

@@ -28,7 +28,7 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_view_standin.h"
+#include "nav/t_nav_view.h"
 #include "nav/u_datum_standin.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_record.h"
@@ -38,7 +38,7 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_sema.h"
-#include "sonar_view/t_n_history_playback_standin.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 #include "sonar_view/t_n_history_tsu.h"
 
 namespace {

@@ -323,6 +323,17 @@ void H_DATABASE_vTestAdvanceClock(S32 s32Seconds) { s_s32ClockOffset.fetch_add(s
 
 void H_DATABASE_vInit() {
   DB_LOCK lock;
+  // The subscriber lists are pool blocks, which outlive the table: they go
+  // back before their elements are forgotten.
+  for (U32 i = 0; i < s_u32NodesUsed; ++i) {
+    DATABASE_ELEMENT& e = s_aNodes[i].Element;
+    for (MAILBOX_LIST_NODE* p = e.pMboxList; p != nullptr;) {
+      MAILBOX_LIST_NODE* pNext = p->pNext;
+      H_MEMORY_vFree(p);
+      p = pNext;
+    }
+    e.pMboxList = nullptr;
+  }
   for (auto& head : s_pDataBase) head.store(nullptr, std::memory_order_release);
   s_u32NodesUsed = 0;
 }

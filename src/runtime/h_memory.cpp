@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -37,11 +39,15 @@ constexpr std::array<PARTITION_CONFIG, H_MEMORY_NUM_POOLS> s_partitionConfig = {
 
 constexpr U32 u32Stride(U32 u32Usable) { return (u32Usable + HEADER + 15u) & ~15u; }
 
-constexpr size_t s_TotalBytes = [] {
-  size_t n = 0;
-  for (const auto& c : s_partitionConfig) n += static_cast<size_t>(u32Stride(c.u32Usable)) * c.u32Count;
-  return n;
+// Start of each row's blocks in the static area, and the area's end.
+constexpr std::array<size_t, H_MEMORY_NUM_POOLS + 1> s_auAreaStart = [] {
+  std::array<size_t, H_MEMORY_NUM_POOLS + 1> a{};
+  for (size_t i = 0; i < H_MEMORY_NUM_POOLS; ++i) {
+    a[i + 1] = a[i] + static_cast<size_t>(u32Stride(s_partitionConfig[i].u32Usable)) * s_partitionConfig[i].u32Count;
+  }
+  return a;
 }();
+constexpr size_t s_TotalBytes = s_auAreaStart[H_MEMORY_NUM_POOLS];
 
 alignas(64) U8 s_partitionData[s_TotalBytes];
 
@@ -52,15 +58,27 @@ struct PARTITION {
 std::array<PARTITION, H_MEMORY_NUM_POOLS> s_partitions{};
 U32 s_u32Partitions = 0;
 std::once_flag s_InitOnce;
+std::atomic<bool> s_bReady{false};  // the pools exist: every allocation asks
 int s_nPoolOfMap[dnmaps + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+int s_anRowOfMap[dnmaps + 1] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // its configuration row
+constexpr U32 SMALL_REQUEST = 1024;
+static_assert([] {
+  for (const auto& c : s_partitionConfig) {
+    if (c.u32Usable % 4 != 0) return false;
+  }
+  return true;
+}());
+S8 s_anFitBy4[SMALL_REQUEST / 4 + 1];  // smallest fitting pool of 4k bytes, -1 none
+MAP s_asMapBy4[SMALL_REQUEST / 4 + 1];  // and its map
 
 void vCreatePools() {
-  U8* pu8 = s_partitionData;
-  for (const auto& c : s_partitionConfig) {
+  for (size_t i = 0; i < H_MEMORY_NUM_POOLS; ++i) {
+    const PARTITION_CONFIG& c = s_partitionConfig[i];
     if (c.u32Usable == 0 || c.u32Count == 0) continue;
-    const MAP m = L_MEM_Create(pu8, u32Stride(c.u32Usable), c.u32Count);
-    pu8 += static_cast<size_t>(u32Stride(c.u32Usable)) * c.u32Count;
-    if (m > 0) s_partitions[s_u32Partitions++] = {c.u32Usable, m};
+    const MAP m = L_MEM_Create(s_partitionData + s_auAreaStart[i], u32Stride(c.u32Usable), c.u32Count);
+    if (m <= 0) continue;
+    s_anRowOfMap[m] = static_cast<int>(i);
+    s_partitions[s_u32Partitions++] = {c.u32Usable, m};
   }
   // Smallest usable size first (insertion sort over at most eight rows).
   for (U32 i = 1; i < s_u32Partitions; ++i) {
@@ -70,20 +88,55 @@ void vCreatePools() {
     s_partitions[j] = p;
   }
   for (U32 i = 0; i < s_u32Partitions; ++i) s_nPoolOfMap[s_partitions[i].sMap] = static_cast<int>(i);
+  for (U32 k = 0; k <= SMALL_REQUEST / 4; ++k) {
+    S8 n = -1;
+    for (U32 i = s_u32Partitions; i-- > 0;) {
+      if (s_partitions[i].u32Usable >= 4 * k) n = static_cast<S8>(i);
+    }
+    s_anFitBy4[k] = n;
+    s_asMapBy4[k] = n >= 0 ? s_partitions[static_cast<U32>(n)].sMap : 0;
+  }
 }
+
+static_assert(std::endian::native == std::endian::little, "the tag is stored as a native 32-bit word");
 
 void* pvTag(void* pvBlock, MAP m) {
-  auto* pu8 = static_cast<U8*>(pvBlock);
   const U32 u32Map = static_cast<U32>(m);
-  pu8[0] = static_cast<U8>(u32Map);
-  pu8[1] = static_cast<U8>(u32Map >> 8);
-  pu8[2] = static_cast<U8>(u32Map >> 16);
-  pu8[3] = static_cast<U8>(u32Map >> 24);
-  return pu8 + HEADER;
+  memcpy(pvBlock, &u32Map, sizeof u32Map);
+  return static_cast<U8*>(pvBlock) + HEADER;
 }
 
-// Index of the smallest pool that fits, or -1 (too large).
+// The map a block's tag names, or 0 for an address outside the pools. The
+// map checks that the address starts one of its blocks, so a tag overwritten
+// by a stray write is refused there, not followed.
+inline MAP sMapOf(const void* pv) {
+  const U8* pu8 = static_cast<const U8*>(pv) - HEADER;
+  if (pu8 < s_partitionData || pu8 >= s_partitionData + s_TotalBytes) return 0;
+  U32 u32Tag;
+  memcpy(&u32Tag, pu8, sizeof u32Tag);
+  return u32Tag <= static_cast<U32>(dnmaps) ? static_cast<MAP>(u32Tag) : 0;
+}
+
+// The pool of a block handed out here, or -1: the tag's map, when the block
+// starts one of that map's blocks. For the paths that read the block whole.
+int nPoolOfBlock(const void* pv) {
+  const MAP m = pv == nullptr ? 0 : sMapOf(pv);
+  if (m < 1 || s_anRowOfMap[m] < 0) return -1;
+  const size_t uRow = static_cast<size_t>(s_anRowOfMap[m]);
+  const size_t uOffset = static_cast<size_t>(static_cast<const U8*>(pv) - HEADER - s_partitionData);
+  const size_t uStride = u32Stride(s_partitionConfig[uRow].u32Usable);
+  if (uOffset < s_auAreaStart[uRow] || uOffset >= s_auAreaStart[uRow + 1] ||
+      (uOffset - s_auAreaStart[uRow]) % uStride != 0) {
+    return -1;
+  }
+  return s_nPoolOfMap[m];
+}
+
+// Index of the smallest pool that fits, or -1 (too large). Every usable size
+// is a multiple of 4, so requests up to SMALL_REQUEST take their pool from a
+// table by size / 4.
 int nFirstFit(U32 u32Size) {
+  if (u32Size <= SMALL_REQUEST) return s_anFitBy4[(u32Size + 3) / 4];
   for (U32 i = 0; i < s_u32Partitions; ++i) {
     if (s_partitions[i].u32Usable >= u32Size) return static_cast<int>(i);
   }
@@ -95,39 +148,47 @@ int nFirstFit(U32 u32Size) {
   U_RESET_vReset();
 }
 
-void* pvAllocate(U32 u32Size, bool bWait) {
-  H_MEMORY_vInit();
-  const int nFit = nFirstFit(u32Size);
-  if (nFit < 0) vTooLarge();
-  for (U32 i = static_cast<U32>(nFit); i < s_u32Partitions;) {
+// The smallest fitting pool, of map sFit, was empty: the larger ones, then
+// the wait for sFit.
+[[gnu::noinline]] void* pvAllocateFallBack(MAP sFit, bool bWait) {
+  const U32 u32Fit = static_cast<U32>(s_nPoolOfMap[sFit]);
+  for (U32 i = u32Fit; i < s_u32Partitions;) {
     if (void* pv = L_MEM_Allocate(s_partitions[i].sMap)) return pvTag(pv, s_partitions[i].sMap);
     // Next pool whose usable size is larger than the one just tried.
     const U32 u32Tried = s_partitions[i].u32Usable;
     while (i < s_u32Partitions && s_partitions[i].u32Usable <= u32Tried) ++i;
   }
   if (!bWait) return nullptr;
-  void* pv = L_MEM_AllocateWait(s_partitions[nFit].sMap);
-  return pvTag(pv, s_partitions[nFit].sMap);
+  return pvTag(L_MEM_AllocateWait(sFit), sFit);
 }
 
-MAP sMapOf(const void* pv) {
-  const U8* pu8 = static_cast<const U8*>(pv) - HEADER;
-  if (pu8 < s_partitionData || pu8 >= s_partitionData + s_TotalBytes) return 0;
-  return static_cast<MAP>(pu8[0] | (pu8[1] << 8) | (pu8[2] << 16) | (static_cast<U32>(pu8[3]) << 24));
-}
-
-int nPoolOfMap(MAP m) {
-  if (m < 1 || m > dnmaps) return -1;
-  return s_nPoolOfMap[m];
+template <bool bWait>
+void* pvAllocate(U32 u32Size) {
+  H_MEMORY_vInit();
+  MAP m;
+  if (u32Size <= SMALL_REQUEST) {
+    m = s_asMapBy4[(u32Size + 3) / 4];
+  } else {
+    const int nFit = nFirstFit(u32Size);
+    if (nFit < 0) vTooLarge();
+    m = s_partitions[static_cast<U32>(nFit)].sMap;
+  }
+  void* pv = L_MEM_Allocate(m);
+  if (pv == nullptr) [[unlikely]] return pvAllocateFallBack(m, bWait);
+  return pvTag(pv, m);
 }
 
 }  // namespace
 
-void H_MEMORY_vInit() { std::call_once(s_InitOnce, vCreatePools); }
+void H_MEMORY_vInit() {
+  if (s_bReady.load(std::memory_order_acquire)) return;
+  std::call_once(s_InitOnce, vCreatePools);
+  s_bReady.store(true, std::memory_order_release);
+}
 
-void* H_MEMORY_pvMalloc(U32 u32Size) { return pvAllocate(u32Size, true); }
+void* H_MEMORY_pvMalloc(U32 u32Size) { return pvAllocate<true>(u32Size); }
 
-void* H_MEMORY_pvMallocNoWait(U32 u32Size) { return pvAllocate(u32Size, false); }
+void* H_MEMORY_pvMallocNoWait(U32 u32Size) { return pvAllocate<false>(u32Size); }
 
 void* H_MEMORY_pvCalloc(U32 u32Count, U32 u32Size) {
   const U64 u64Total = static_cast<U64>(u32Count) * u32Size;
@@ -143,7 +204,7 @@ void* H_MEMORY_pvRealloc(void* pvOld, U32 u32Size) {
   H_MEMORY_vInit();
   const int nFit = nFirstFit(u32Size);
   if (nFit < 0) vTooLarge();
-  const int nOld = nPoolOfMap(sMapOf(pvOld));
+  const int nOld = nPoolOfBlock(pvOld);
   if (nOld < 0) return nullptr;
   if (nOld == nFit) return pvOld;
   void* pvNew = H_MEMORY_pvMalloc(u32Size);
@@ -155,13 +216,12 @@ void* H_MEMORY_pvRealloc(void* pvOld, U32 u32Size) {
 void H_MEMORY_vFree(void* pv) {
   if (pv == nullptr) return;
   const MAP m = sMapOf(pv);
-  if (nPoolOfMap(m) < 0) {
+  if (m == 0) {
     log_me("H_MEMORY_vFree: %p is not a pool block", pv);
     return;
   }
-  if (L_MEM_Free(m, static_cast<U8*>(pv) - HEADER) != lsSUCCESS) {
-    log_me("H_MEMORY_vFree: %p refused by map %d", pv, m);
-  }
+  // The map logs a block it refuses (freed twice).
+  (void)L_MEM_Free(m, static_cast<U8*>(pv) - HEADER);
 }
 
 void H_MEMORY_vDumpMail(RTXCMSG* pMsg) {
@@ -177,7 +237,7 @@ void H_MEMORY_vDumpMail(RTXCMSG* pMsg) {
 }
 
 U32 H_MEMORY_u32UsableSize(const void* pv) {
-  const int n = pv == nullptr ? -1 : nPoolOfMap(sMapOf(pv));
+  const int n = nPoolOfBlock(pv);
   return n < 0 ? 0 : s_partitions[n].u32Usable;
 }
 

@@ -4,11 +4,24 @@
 //
 // A file is never rewritten in place: a change goes into the image, and the
 // image is written whole to a new file that is flushed to disk and renamed
-// over the old one, entries first, then the bitmap, so a power loss leaves
-// either the old or the new store and never a torn one. Until a write has
+// over the old one, entries first, then the bitmap. Until a write has
 // succeeded the changes stay pending and the next flush writes them again.
 // The layout on disk is the fixed-slot layout: slot n at byte 4 * n of the
 // entries file, bit b of bitmap word w for slot 32 * w + b, little-endian.
+//
+// The two files must be replaced as one: a stop between the two renames
+// would otherwise pair new entries with an old bitmap. So the entries file
+// ends, after its last slot, with a copy of the bitmap, a mark and a CRC-32
+// over everything before the CRC:
+//
+//   slot 0 .. slot n-1 | bitmap word 0 .. 1458 | "BMAP" | CRC-32
+//
+// An entries file whose end checks out is a whole store by itself and is
+// read with its own bitmap; the bitmap file is then only rewritten if it lags
+// behind. Files without that end (written before it existed, or damaged
+// there) are read as before, slots from the entries file and bits from the
+// bitmap file. Readers of the plain layout see the end as slots past the last
+// one in use, whose bits are clear.
 #include "h_nvram.h"
 
 #include <fcntl.h>
@@ -21,6 +34,7 @@
 
 #include "l_log.h"
 #include "l_utils.h"
+#include "u_crcst.h"
 
 const FOURCHARID g_afcidUnitHeader[NVR_HEADER_ENTRIES] = {
     MAKE_FCID("NVER"), MAKE_FCID("CREV"), MAKE_FCID("SCFO"), MAKE_FCID("SMDL"), MAKE_FCID("SENB"),
@@ -35,6 +49,8 @@ constexpr const char* s_apcFileNames[nfCOUNT] = {"sonar.dat", "personal.dat", "n
 constexpr FOURCHARID special_fcids[3] = {MAKE_FCID("NVER"), MAKE_FCID("CREV"), MAKE_FCID("FFST")};
 constexpr const char* TEMP_DIRECTORY = "/tmp/tolvex";
 constexpr U32 STATBIT_BYTES = NVR_STATBIT_WORDS * 4;
+constexpr U32 TRAILER_MARK = MAKE_FCID("BMAP");
+constexpr U32 TRAILER_BYTES = STATBIT_BYTES + 8;  // bitmap, mark, CRC
 constexpr U32 FIRST_SPECIAL_WORD = NVR_S_SLOTS / 32;
 static_assert(NVR_S_SLOTS % 32 == 0 && FIRST_SPECIAL_WORD == 1458);
 
@@ -45,7 +61,8 @@ bool s_bLoaded = false;
 bool s_bPending = false;
 U32 s_u32WalkS = 0;
 U32 s_u32WalkF = NVR_S_SLOTS;
-U8 s_au8Image[NVR_SLOTS * 4];
+U8 s_au8Image[NVR_SLOTS * 4 + TRAILER_BYTES];
+U32 s_u32FailReplacementIn = 0;  // tests: the replacement that fails, counted from 1
 char s_acPaths[nfCOUNT][512];
 
 const char* pcPath(U32 u32File) {
@@ -121,6 +138,11 @@ bool bWriteFileAtomic(const char* pcPath, const U8* pu8, U32 u32Size) {
   if (bOk && fsync(fd) != 0) bOk = false;
   const int nErr = errno;
   if (close(fd) != 0) bOk = false;
+  if (bOk && s_u32FailReplacementIn != 0 && --s_u32FailReplacementIn == 0) {
+    log_me("settings file %s: replacement cut short for a test", pcPath);
+    (void)unlink(acNew);
+    return false;
+  }
   if (bOk && rename(acNew, pcPath) != 0) bOk = false;
   if (!bOk) {
     log_me("settings file %s not written: %s", pcPath, strerror(nErr != 0 ? nErr : errno));
@@ -135,18 +157,56 @@ bool bWriteFileAtomic(const char* pcPath, const U8* pu8, U32 u32Size) {
   return true;
 }
 
-// Reads both settings files into the image. A short entries file cannot hold
-// the slots its bitmap claims beyond its end: those settings count as absent.
-void vLoad() {
+// CRC-32 of the first u32Words little-endian words of a file image.
+U32 u32ImageCrc(const U8* pu8, U32 u32Words) {
+  static U32 s_au32Words[(sizeof(s_au8Image) + 3) / 4];
+  for (U32 i = 0; i < u32Words; ++i) s_au32Words[i] = u32GetLe32(pu8 + 4 * i);
+  return U_CRCST_u32Calc(0xFFFFFFFFu, s_au32Words, static_cast<int>(u32Words));
+}
+
+// The number of slots of an entries file image of lBytes whose end holds a
+// bitmap copy that checks out, or -1.
+long lSlotsOfCheckedEntries(const U8* pu8, long lBytes) {
+  if (lBytes < static_cast<long>(TRAILER_BYTES) || (lBytes - TRAILER_BYTES) % 4 != 0) return -1;
+  const U32 u32Words = static_cast<U32>(lBytes) / 4;
+  if (u32GetLe32(pu8 + lBytes - 8) != TRAILER_MARK) return -1;
+  if (u32GetLe32(pu8 + lBytes - 4) != u32ImageCrc(pu8, u32Words - 1)) return -1;
+  return (lBytes - TRAILER_BYTES) / 4;
+}
+
+// Reads the settings files into the image; TRUE when they held a store. A
+// short entries file cannot hold the slots its bitmap claims beyond its end:
+// those settings count as absent.
+bool vLoad() {
   memset(s_au32Entries, 0, sizeof(s_au32Entries));
   memset(fcid_statbits, 0, sizeof(fcid_statbits));
   s_bPending = false;
   s_bLoaded = true;
-  const long lBits = lReadFile(pcPath(nfFCID_STATBIT), s_au8Image, STATBIT_BYTES);
-  for (U32 w = 0; lBits > 0 && w < static_cast<U32>(lBits) / 4; ++w) fcid_statbits[w] = u32GetLe32(&s_au8Image[4 * w]);
   const long lEntries = lReadFile(pcPath(nfFCID_ENTRIES), s_au8Image, sizeof(s_au8Image));
-  s_u32EntrySlots = lEntries > 0 ? static_cast<U32>(lEntries) / 4 : 0;
+  const long lChecked = lSlotsOfCheckedEntries(s_au8Image, lEntries);
+  if (lChecked < 0 && lEntries >= static_cast<long>(TRAILER_BYTES) &&
+      u32GetLe32(s_au8Image + lEntries - 8) == TRAILER_MARK) {
+    log_me("settings file %s: its check does not match; its bitmap file is used", pcPath(nfFCID_ENTRIES));
+  }
+  const long lSlots = lChecked >= 0 ? lChecked : (lEntries > 0 ? lEntries / 4 : 0);
+  s_u32EntrySlots = static_cast<U32>(lSlots < static_cast<long>(NVR_SLOTS) ? lSlots : NVR_SLOTS);
   for (U32 s = 0; s < s_u32EntrySlots; ++s) s_au32Entries[s] = u32GetLe32(&s_au8Image[4 * s]);
+  if (lChecked >= 0) {
+    for (U32 w = 0; w < NVR_STATBIT_WORDS; ++w) fcid_statbits[w] = u32GetLe32(&s_au8Image[4 * (lChecked + w)]);
+  }
+  const long lBits = lReadFile(pcPath(nfFCID_STATBIT), s_au8Image, STATBIT_BYTES);
+  if (lChecked < 0) {
+    for (U32 w = 0; lBits > 0 && w < static_cast<U32>(lBits) / 4; ++w) fcid_statbits[w] = u32GetLe32(&s_au8Image[4 * w]);
+  } else {
+    // The entries file holds the truth; a bitmap file left behind by a stop
+    // between the two replacements is written again at the next flush.
+    bool bSame = lBits == static_cast<long>(STATBIT_BYTES);
+    for (U32 w = 0; bSame && w < NVR_STATBIT_WORDS; ++w) bSame = u32GetLe32(&s_au8Image[4 * w]) == fcid_statbits[w];
+    if (!bSame) {
+      log_me("settings file %s lags behind its entries file: written again at the next save", pcPath(nfFCID_STATBIT));
+      s_bPending = true;
+    }
+  }
   U32 u32Dropped = 0;
   for (U32 s = s_u32EntrySlots; s < NVR_SLOTS; ++s) {
     if (!bBit(s)) continue;
@@ -158,10 +218,11 @@ void vLoad() {
   if (u32Dropped != 0) {
     log_me("settings file %s is short: %u settings dropped", pcPath(nfFCID_ENTRIES), static_cast<unsigned>(u32Dropped));
   }
+  return lChecked >= 0 || lBits > 0;
 }
 
 void vEnsureLoaded() {
-  if (!s_bLoaded) vLoad();
+  if (!s_bLoaded) (void)vLoad();
 }
 
 void vFail(NVR_ENTRY* pEntry) {
@@ -238,9 +299,7 @@ NVR_STATE H_NVRAM_eInit() {
   vMakeDirectory(TEMP_DIRECTORY);
   struct stat st;
   if (stat(L_UTILS_cpGetPathnamePtr(), &st) != 0 || !S_ISDIR(st.st_mode)) return STATE_HARDWARE_FAILURE;
-  vLoad();
-  if (stat(pcPath(nfFCID_STATBIT), &st) != 0 || st.st_size == 0) return STATE_VIRGIN;
-  return STATE_ACTIVE;
+  return vLoad() ? STATE_ACTIVE : STATE_VIRGIN;
 }
 
 BOOLEAN H_NVRAM_bStageFCID(const NVR_ENTRY* pEntry) {
@@ -254,8 +313,14 @@ BOOLEAN H_NVRAM_bStageFCID(const NVR_ENTRY* pEntry) {
 BOOLEAN H_NVRAM_bCommit() {
   vEnsureLoaded();
   if (!s_bPending) return TRUE;
-  for (U32 s = 0; s < s_u32EntrySlots; ++s) vPutLe32(&s_au8Image[4 * s], s_au32Entries[s]);
-  if (!bWriteFileAtomic(pcPath(nfFCID_ENTRIES), s_au8Image, s_u32EntrySlots * 4)) return FALSE;
+  U8* pu8 = s_au8Image;
+  for (U32 s = 0; s < s_u32EntrySlots; ++s, pu8 += 4) vPutLe32(pu8, s_au32Entries[s]);
+  for (U32 w = 0; w < NVR_STATBIT_WORDS; ++w, pu8 += 4) vPutLe32(pu8, fcid_statbits[w]);
+  vPutLe32(pu8, TRAILER_MARK);
+  pu8 += 4;
+  vPutLe32(pu8, u32ImageCrc(s_au8Image, static_cast<U32>(pu8 - s_au8Image) / 4));
+  pu8 += 4;
+  if (!bWriteFileAtomic(pcPath(nfFCID_ENTRIES), s_au8Image, static_cast<U32>(pu8 - s_au8Image))) return FALSE;
   for (U32 w = 0; w < NVR_STATBIT_WORDS; ++w) vPutLe32(&s_au8Image[4 * w], fcid_statbits[w]);
   if (!bWriteFileAtomic(pcPath(nfFCID_STATBIT), s_au8Image, STATBIT_BYTES)) return FALSE;
   s_bPending = false;
@@ -338,18 +403,34 @@ BOOLEAN H_NVRAM_bReadBlock(U32 u32File, U8* pu8Data, U32 u32Size) {
 }
 
 BOOLEAN H_NVRAM_bWriteBlock(U32 u32File, const U8* pu8Data, U32 u32Size) {
-  if (u32File >= nfCOUNT || u32Size > sizeof(s_au8Image)) return FALSE;
-  const bool bSettings = u32File == nfFCID_ENTRIES || u32File == nfFCID_STATBIT;
+  if (u32File >= nfCOUNT) return FALSE;
+  if (u32File == nfFCID_ENTRIES || u32File == nfFCID_STATBIT) {
+    // The block goes into the image and the pair is written as one.
+    vEnsureLoaded();
+    const bool bEntries = u32File == nfFCID_ENTRIES;
+    const U32 u32Words = bEntries ? NVR_SLOTS : NVR_STATBIT_WORDS;
+    if (u32Size > 4 * u32Words) return FALSE;
+    U32* pu32 = bEntries ? s_au32Entries : fcid_statbits;
+    for (U32 i = 0; i < u32Size; ++i) {
+      const U32 u32Shift = 8 * (i % 4);
+      pu32[i / 4] = (pu32[i / 4] & ~(0xFFu << u32Shift)) | (static_cast<U32>(pu8Data[i]) << u32Shift);
+    }
+    if (bEntries && (u32Size + 3) / 4 > s_u32EntrySlots) s_u32EntrySlots = (u32Size + 3) / 4;
+    fcid_statbits[NVR_STATBIT_WORDS - 1] &= 0x7u;
+    s_bPending = true;
+    return H_NVRAM_bCommit();
+  }
+  if (u32Size > sizeof(s_au8Image)) return FALSE;
   // Keeps what lies beyond the block: the block replaces only the file's start.
   static U8 s_au8File[sizeof(s_au8Image)];
   long l = lReadFile(pcPath(u32File), s_au8File, sizeof(s_au8File));
   if (l < 0) l = 0;
   memcpy(s_au8File, pu8Data, u32Size);
   const U32 u32Length = static_cast<U32>(l) > u32Size ? static_cast<U32>(l) : u32Size;
-  const bool bOk = bWriteFileAtomic(pcPath(u32File), s_au8File, u32Length);
-  if (bOk && bSettings) vLoad();
-  return bOk ? TRUE : FALSE;
+  return bWriteFileAtomic(pcPath(u32File), s_au8File, u32Length) ? TRUE : FALSE;
 }
+
+void H_NVRAM_vFailReplacementForTest(U32 u32Nth) { s_u32FailReplacementIn = u32Nth; }
 
 BOOLEAN H_NVRAM_bReadSonarData(SONAR_DATA_BLOCK* pBlock) {
   U8 au8[SONAR_DATA_BYTES];

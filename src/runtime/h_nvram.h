@@ -97,5 +97,9 @@ void H_NVRAM_vSetAsideFiles();
 [[nodiscard]] BOOLEAN H_NVRAM_bReadBlock(U32 u32File, U8* pu8Data, U32 u32Size);
 [[nodiscard]] BOOLEAN H_NVRAM_bWriteBlock(U32 u32File, const U8* pu8Data, U32 u32Size);
 
+// Tests only: the u32Nth file replacement from now on fails just before its
+// rename, as a stop between writing and renaming would leave it (0: none).
+void H_NVRAM_vFailReplacementForTest(U32 u32Nth);
+
 // Path of one of the four files (for tests and diagnostics).
 [[nodiscard]] const char* H_NVRAM_pcFilePath(U32 u32File);

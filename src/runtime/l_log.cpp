@@ -2,7 +2,8 @@
 // different threads never mix. The quit timer is checked at each log call
 // against the monotonic clock since the machine started; the watchdog ends the
 // process when nothing was logged for a whole period. SIGINT and SIGTERM are
-// taken by a thread in sigwait, so no dump runs in a signal handler.
+// taken by a thread in sigwait, so no dump runs in a signal handler; that
+// thread first runs the hook that puts the settings on file.
 #include "l_log.h"
 
 #include <pthread.h>
@@ -26,6 +27,7 @@
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
+#include "l_utils.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ std::atomic<S64> s_s64LastTime{0};  // monotonic ms of the latest line
 std::atomic<TASK> s_sDebugTask{0};
 std::atomic<bool> s_bWatchdogStarted{false};
 std::once_flag s_SignalsOnce;
+std::atomic<void (*)()> s_pfSignalHook{nullptr};
 std::mutex s_DumpLock;
 
 void vWriteLine(const char* pcText) {
@@ -63,6 +66,7 @@ void vTryRealtime(const char* pcWho) {
 }
 
 void* pvWatchdog(void*) {
+  L_UTILS_vNameThread("watchdog");
   vTryRealtime("watchdog");
   int nCount = 0;
   for (;;) {
@@ -81,6 +85,7 @@ void* pvWatchdog(void*) {
 }
 
 void* pvSignalThread(void*) {
+  L_UTILS_vNameThread("signal");
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
@@ -88,6 +93,9 @@ void* pvSignalThread(void*) {
   for (;;) {
     int nSig = 0;
     if (sigwait(&set, &nSig) != 0) continue;
+    // First what must outlive the process (the settings), then the dump,
+    // which holds back every other task's log line.
+    if (void (*pfHook)() = s_pfSignalHook.load()) pfHook();
     if (nSig == SIGINT) {
       L_LOG_vDumpObjects();
     }
@@ -125,6 +133,8 @@ void vStartWatchdog() {
 }  // namespace
 
 void L_LOG_vInitSignals() { std::call_once(s_SignalsOnce, vStartSignalThread); }
+
+void L_LOG_vSetSignalHook(void (*pfHook)()) { s_pfSignalHook = pfHook; }
 
 void log_me(const char* pcFormat, ...) {
   const TASK sDebug = s_sDebugTask.load();

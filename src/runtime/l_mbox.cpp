@@ -5,6 +5,8 @@
 
 #include <pthread.h>
 
+#include <iterator>
+
 #include "g_mailboxes.h"
 #include "g_semaphores.h"
 #include "g_tasks.h"
@@ -13,6 +15,7 @@
 #include "l_sema.h"
 #include "l_sync.h"
 #include "l_task.h"
+#include "l_utils.h"
 
 namespace {
 
@@ -93,19 +96,28 @@ ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
   pHdr->task = L_TASK_GetID(0);
   pHdr->MsgNext = nullptr;
   MBOX_INFO& mi = Table().Info[sMbox];
-  L_SYNC_LOCK lock(&mi.MboxMutex);
-  if (mi.MboxHeadPtr == nullptr) {
-    mi.MboxHeadPtr = pHdr;
-    if (mi.MboxSemaphore != 0) (void)L_SEMA_Signal(mi.MboxSemaphore);
+  SEMA sAnnounce = 0;
+  {
+    L_SYNC_LOCK lock(&mi.MboxMutex);
+    if (mi.MboxHeadPtr == nullptr) {
+      mi.MboxHeadPtr = pHdr;
+      sAnnounce = mi.MboxSemaphore != 0 ? mi.MboxSemaphore : -1;
+    } else if (sPriority < mi.MboxHeadPtr->MsgPriority) {
+      pHdr->MsgNext = mi.MboxHeadPtr;
+      mi.MboxHeadPtr = pHdr;
+    } else {
+      RTXCMSG* p = mi.MboxHeadPtr;
+      while (p->MsgNext != nullptr && p->MsgNext->MsgPriority <= sPriority) p = p->MsgNext;
+      pHdr->MsgNext = p->MsgNext;
+      p->MsgNext = pHdr;
+    }
+  }
+  // The receiver is told after the lock is free, so that it does not wake
+  // only to sleep on the lock. The semaphore stays done until the receiver
+  // waits, and a receiver that drained meanwhile finds an empty mailbox.
+  if (sAnnounce != 0) {
+    if (sAnnounce > 0) (void)L_SEMA_Signal(sAnnounce);
     pthread_cond_broadcast(&mi.MboxCond);
-  } else if (sPriority < mi.MboxHeadPtr->MsgPriority) {
-    pHdr->MsgNext = mi.MboxHeadPtr;
-    mi.MboxHeadPtr = pHdr;
-  } else {
-    RTXCMSG* p = mi.MboxHeadPtr;
-    while (p->MsgNext != nullptr && p->MsgNext->MsgPriority <= sPriority) p = p->MsgNext;
-    pHdr->MsgNext = p->MsgNext;
-    p->MsgNext = pHdr;
   }
   return lsSUCCESS;
 }
@@ -175,19 +187,55 @@ BOOLEAN L_MBOX_bReclaimAfterTimeout(void* pMsg, SEMA sSemaphore) {
 }
 
 void L_MBOX_Debug() {
+  // One mailbox's queue, copied under its lock and written out once the lock
+  // is free; the dump runs one at a time, so one copy serves.
+  struct MSG_COPY {
+    CMD_ID eCmd;
+    SEMA sema;
+    PRIORITY priority;
+    TASK task;
+  };
+  static MSG_COPY s_aCopy[256];
   MBOX_TABLE& mt = Table();
   log_me("mbox information (%d total)", nmboxes);
   for (MBOX m = 1; m <= nmboxes; ++m) {
     MBOX_INFO& mi = mt.Info[m];
-    L_SYNC_LOCK lock(&mi.MboxMutex);
-    log_me("  %02d %s: sema #%d (%s) mutex.lock %d", m, str_mailboxes[m], mi.MboxSemaphore,
-           str_semaphores[mi.MboxSemaphore], mi.MboxMutex.__data.__lock);
-    for (RTXCMSG* p = mi.MboxHeadPtr; p != nullptr; p = p->MsgNext) {
-      const bool bSemaOk = p->sema >= 0 && p->sema <= nsemas;
-      const bool bTaskOk = p->task >= 0 && p->task <= MAIN_THREAD_TASK;
-      log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", static_cast<GENERIC_MESSAGE*>(static_cast<void*>(p))->Cmd,
-             p->sema, bSemaOk ? str_semaphores[p->sema] : "INVALID", p->MsgPriority, p->task,
-             bTaskOk ? str_tasks[p->task] : "INVALID");
+    const int nLockWord = mi.MboxMutex.__data.__lock;
+    SEMA sSema;
+    U32 u32Copied = 0, u32More = 0;
+    {
+      L_SYNC_TIMED_LOCK lock(&mi.MboxMutex, L_SYNC_DUMP_LOCK_MS);
+      if (!lock.bHeld()) {
+        log_me("  %02d %s: lock busy, not read mutex.lock %d", m, str_mailboxes[m], nLockWord);
+        continue;
+      }
+      sSema = mi.MboxSemaphore;
+      for (RTXCMSG* p = mi.MboxHeadPtr; p != nullptr; p = p->MsgNext) {
+        if (u32Copied == std::size(s_aCopy)) {
+          ++u32More;
+          continue;
+        }
+        s_aCopy[u32Copied++] = {static_cast<GENERIC_MESSAGE*>(static_cast<void*>(p))->Cmd, p->sema, p->MsgPriority,
+                                p->task};
+      }
     }
+    log_me("  %02d %s: sema #%d (%s) mutex.lock %d", m, str_mailboxes[m], sSema, get_semaphore_name(sSema),
+           nLockWord);
+    for (U32 i = 0; i < u32Copied; ++i) {
+      const MSG_COPY& c = s_aCopy[i];
+      log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", c.eCmd, c.sema, get_semaphore_name(c.sema),
+             c.priority, c.task, get_task_name(c.task));
+    }
+    if (u32More != 0) log_me("    and %u more messages", static_cast<unsigned>(u32More));
+  }
+}
+
+void L_MBOX_vHoldLockForTest(MBOX sMbox, BOOLEAN bHold) {
+  if (!bValid(sMbox)) return;
+  MBOX_INFO& mi = Table().Info[sMbox];
+  if (bHold) {
+    pthread_mutex_lock(&mi.MboxMutex);
+  } else {
+    pthread_mutex_unlock(&mi.MboxMutex);
   }
 }

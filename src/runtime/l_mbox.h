@@ -40,3 +40,6 @@ ERC L_MBOX_AckMessage(void* pMsg);
 // will free it instead of answering; the sender must not touch it again.
 [[nodiscard]] BOOLEAN L_MBOX_bReclaimAfterTimeout(void* pMsg, SEMA sSemaphore);
 void L_MBOX_Debug();
+// Tests only: holds or frees a mailbox's lock from the calling thread, to
+// show that the object dump does not wait on a stuck lock.
+void L_MBOX_vHoldLockForTest(MBOX sMbox, BOOLEAN bHold);

@@ -10,15 +10,19 @@
 
 #include "g_mutexes.h"
 #include "g_tasks.h"
-#include "l_clock.h"
 #include "l_log.h"
+#include "l_sync.h"
 #include "l_task.h"
+#include "l_utils.h"
 
 namespace {
 
+// Owner and nesting are written only by the holder, and read by the object
+// dump without taking the resource itself (which would stall the dump on
+// every held resource and stall the holders behind the dump).
 struct MUTEX_INFO {
   std::atomic<TASK> OwningTaskID;
-  U32 NestLevel;
+  std::atomic<U32> NestLevel;
   pthread_mutex_t MutexStruct;
 };
 
@@ -47,7 +51,7 @@ ERC ercLock(MUTEX sMutex, LOCK_MODE eMode, TICKS tMillis) {
   MUTEX_INFO& mi = Table().Info[sMutex];
   const TASK t = L_TASK_GetID(0);
   if (mi.OwningTaskID.load() == t) {
-    ++mi.NestLevel;
+    mi.NestLevel.store(mi.NestLevel.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return -lsMUTEX_NESTED;
   }
   int rc;
@@ -58,16 +62,13 @@ ERC ercLock(MUTEX sMutex, LOCK_MODE eMode, TICKS tMillis) {
     case LOCK_MODE::Try:
       rc = pthread_mutex_trylock(&mi.MutexStruct);
       break;
-    default: {
-      struct timespec ts;
-      L_CLOCK_PrepTimeoutTicks(&ts, tMillis);
-      rc = pthread_mutex_clocklock(&mi.MutexStruct, CLOCK_MONOTONIC, &ts);
+    default:
+      rc = L_SYNC_bLockWithin(&mi.MutexStruct, tMillis) ? 0 : ETIMEDOUT;
       break;
-    }
   }
   if (rc != 0) return -lsMUTEX_BUSY;
   mi.OwningTaskID = t;
-  mi.NestLevel = 1;
+  mi.NestLevel.store(1, std::memory_order_relaxed);
   return lsSUCCESS;
 }
 
@@ -81,7 +82,9 @@ ERC L_MUTEX_Unlock(MUTEX sMutex) {
   if (!bValid(sMutex)) return -lsMUTEX_INVALID;
   MUTEX_INFO& mi = Table().Info[sMutex];
   if (mi.OwningTaskID.load() != L_TASK_GetID(0)) return -lsMUTEX_BUSY;
-  if (--mi.NestLevel > 0) return -lsMUTEX_NESTED;
+  const U32 u32Nest = mi.NestLevel.load(std::memory_order_relaxed) - 1;
+  mi.NestLevel.store(u32Nest, std::memory_order_relaxed);
+  if (u32Nest > 0) return -lsMUTEX_NESTED;
   mi.OwningTaskID = 0;
   pthread_mutex_unlock(&mi.MutexStruct);
   return lsSUCCESS;
@@ -97,9 +100,9 @@ void L_MUTEX_Debug() {
   log_me("mutex information (%d total)", nres);
   for (MUTEX m = 1; m <= nres; ++m) {
     const MUTEX_INFO& mi = mt.Info[m];
-    const TASK t = mi.OwningTaskID;
-    log_me("  %02d %s: task #%d (%s) nest %d mutex.lock %d", m, str_mutexes[m], t, str_tasks[t],
-           static_cast<int>(mi.NestLevel), mi.MutexStruct.__data.__lock);
+    const TASK t = mi.OwningTaskID.load();
+    log_me("  %02d %s: task #%d (%s) nest %d mutex.lock %d", m, str_mutexes[m], t, get_task_name(t),
+           static_cast<int>(mi.NestLevel.load(std::memory_order_relaxed)), mi.MutexStruct.__data.__lock);
   }
 }
 

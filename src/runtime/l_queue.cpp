@@ -227,8 +227,21 @@ void L_QUEUE_Debug() {
   log_me("queue information (%d total)", nqueues);
   for (QUEUE q = 1; q <= nqueues; ++q) {
     QUEUE_INFO& qi = qt.Info[q];
+    const int nLockWord = qi.QueueMutex.__data.__lock;
+    QUEUE_PARAM param;
+    U32 u32Count;
+    SEMA aSemas[4];
+    {
+      L_SYNC_TIMED_LOCK lock(&qi.QueueMutex, L_SYNC_DUMP_LOCK_MS);
+      if (!lock.bHeld()) {
+        log_me("  %02d %s: lock busy, not read mutex.lock %d", q, str_queues[q], nLockWord);
+        continue;
+      }
+      param = qi.QueueParam;
+      u32Count = qi.QueueCount;
+      for (int i = 0; i < 4; ++i) aSemas[i] = qi.QueueSemas[i];
+    }
     log_me("  %02d %s: width %d depth %d count %d QNE %d QNF %d QF %d QE %d mutex.lock %d", q, str_queues[q],
-           qi.QueueParam.QParamWidth, qi.QueueParam.QParamDepth, qi.QueueCount, qi.QueueSemas[QNE],
-           qi.QueueSemas[QNF], qi.QueueSemas[QF], qi.QueueSemas[QE], qi.QueueMutex.__data.__lock);
+           param.QParamWidth, param.QParamDepth, u32Count, aSemas[QNE], aSemas[QNF], aSemas[QF], aSemas[QE], nLockWord);
   }
 }

@@ -2,7 +2,8 @@
 // list as waited on by it, takes its own task lock and only then releases the
 // member locks, so a signaller (who must take the task lock to wake it) can
 // never slip between the check and the sleep. Lock order: members in ascending
-// number order, then the waiting task's lock.
+// number order, then the waiting task's lock; a signaller holds no member lock
+// while it takes the task lock.
 #include "l_sema.h"
 
 #include <pthread.h>
@@ -11,7 +12,9 @@
 #include "g_tasks.h"
 #include "l_clock.h"
 #include "l_log.h"
+#include "l_sync.h"
 #include "l_task.h"
+#include "l_utils.h"
 
 namespace {
 
@@ -61,6 +64,9 @@ int nCollect(const SEMA* pList, SEMA* pOut) {
 // or a negative code.
 S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
   if (n == 0) return -lsSEMA_INVALID;
+  // A task asked to end goes before it touches a semaphore: once the table
+  // no longer names its thread it would wait, and take signals, as task 70.
+  L_TASK_vExitIfTerminated();
   const TASK t = L_TASK_GetID(0);
   SEMA_TABLE& st = Table();
   // The member locks are taken in ascending number order, whatever the list
@@ -93,7 +99,7 @@ S32 s32WaitList(const SEMA* pMembers, int n, const struct timespec* pDeadline) {
   pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
   L_TASK_Deactivate();
   for (;;) {
-    if (L_TASK_bTerminateRequested(t)) {
+    if (L_TASK_bMyEndRequested()) {
       bTimedOut = true;
       break;
     }
@@ -168,8 +174,11 @@ ERC L_SEMA_Signal(SEMA sSema) {
   si.u64FireTimestamp = L_CLOCK_qwGetTimeInNanos();
   __atomic_or_fetch(&si.u8SemaState, SEMA_DONE, __ATOMIC_RELEASE);
   const TASK waiter = (si.u8SemaState & SEMA_WAITING) ? si.WaitingTaskID : 0;
-  if (waiter != 0) (void)L_TASK_SignalConditional(waiter);
+  // The waiter is woken after the member lock is free, so that it does not
+  // wake only to sleep again on that lock. The done bit is set: should the
+  // waiter have moved on meanwhile, the wake-up is a spurious one it ignores.
   pthread_mutex_unlock(&si.SemaMutex);
+  if (waiter != 0) (void)L_TASK_SignalConditional(waiter);
   return lsSUCCESS;
 }
 
@@ -239,10 +248,22 @@ void L_SEMA_Debug() {
   SEMA_TABLE& st = Table();
   log_me("semaphore information (%d total)", nsemas);
   for (SEMA s = 1; s <= nsemas; ++s) {
-    const SEMA_INFO& si = st.Info[s];
-    const TASK t = si.WaitingTaskID;
-    log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", s, str_semaphores[s],
-           s_pcState[si.u8SemaState & 3], t, (t >= 0 && t <= MAIN_THREAD_TASK) ? str_tasks[t] : "INVALID",
-           static_cast<long long>(si.u64FireTimestamp), si.SemaMutex.__data.__lock);
+    SEMA_INFO& si = st.Info[s];
+    const int nLockWord = si.SemaMutex.__data.__lock;
+    U8 u8State;
+    TASK t;
+    U64 u64Fired;
+    {
+      L_SYNC_TIMED_LOCK lock(&si.SemaMutex, L_SYNC_DUMP_LOCK_MS);
+      if (!lock.bHeld()) {
+        log_me("  %02d %s: lock busy, not read mutex.lock %d", s, str_semaphores[s], nLockWord);
+        continue;
+      }
+      u8State = si.u8SemaState;
+      t = si.WaitingTaskID;
+      u64Fired = si.u64FireTimestamp;
+    }
+    log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", s, str_semaphores[s], s_pcState[u8State & 3], t,
+           get_task_name(t), static_cast<long long>(u64Fired), nLockWord);
   }
 }

@@ -19,6 +19,8 @@
 #include "l_log.h"
 #include "l_mbox.h"
 #include "l_sema.h"
+#include "l_sync.h"
+#include "l_utils.h"
 #include "h_memory.h"
 #include "g_cmd_id.h"
 
@@ -37,8 +39,12 @@ struct TASK_INFO {
   std::atomic<U64> accum_time_us;
   void (*pfEntry)(void*);
   void* pvArg;
-  std::atomic<bool> bTerminate;
+  // Starts are counted; an end request names the start it ends, so a thread
+  // still on its way out when the slot starts again cannot miss its own.
+  std::atomic<U32> u32Started;
+  std::atomic<U32> u32Ended;
   BOOLEAN bKickedOff;  // under the kick-off lock
+  U32 u32LiveStart;    // under the kick-off lock: the start whose thread runs, or 0
 };
 
 struct TASK_TABLE {
@@ -49,6 +55,11 @@ struct TASK_TABLE {
 };
 
 thread_local TASK t_sMyTask = 0;
+thread_local U32 t_u32MyStart = 0;  // which start of its slot this thread is
+
+// How long a start waits for the slot's ended thread to leave, so that the new
+// thread never meets the old one's semaphore marks.
+constexpr unsigned RESTART_WAIT_MS = 2000;
 
 S32 s32LinuxPriority(PRIORITY sPriority) {
   // The ordinary policy allows only priority 0, which every task then gets.
@@ -81,7 +92,9 @@ TASK_TABLE::TASK_TABLE() {
     ti.active_count = 0;
     ti.activ_time_us = 0;
     ti.accum_time_us = 0;
-    ti.bTerminate = false;
+    ti.u32Started = 0;
+    ti.u32Ended = 0;
+    ti.u32LiveStart = 0;
   }
   Info[MAIN_THREAD_TASK].ThreadID = pthread_self();
   pthread_mutexattr_destroy(&ma);
@@ -107,13 +120,35 @@ void vTableEntry(void* pv) {
   pti->TaskParam.TParamStartFunction();
 }
 
+// Marks the slot's thread as gone however it leaves: by returning, by ending
+// itself, or unwound by cancellation.
+class LEAVE_MARK {
+ public:
+  LEAVE_MARK(TASK_TABLE* ptt, TASK_INFO* pti, U32 u32Start) : m_ptt(ptt), m_pti(pti), m_u32Start(u32Start) {}
+  ~LEAVE_MARK() {
+    pthread_mutex_lock(&m_ptt->KickOffLock);
+    if (m_pti->u32LiveStart == m_u32Start) m_pti->u32LiveStart = 0;
+    pthread_cond_broadcast(&m_ptt->KickOffCond);
+    pthread_mutex_unlock(&m_ptt->KickOffLock);
+  }
+  LEAVE_MARK(const LEAVE_MARK&) = delete;
+  LEAVE_MARK& operator=(const LEAVE_MARK&) = delete;
+
+ private:
+  TASK_TABLE* m_ptt;
+  TASK_INFO* m_pti;
+  U32 m_u32Start;
+};
+
 void* pvKickOff(void* pvArg) {
   const TASK sTask = static_cast<TASK>(reinterpret_cast<intptr_t>(pvArg));
   TASK_TABLE& tt = Table();
   TASK_INFO& ti = tt.Info[sTask];
   t_sMyTask = sTask;
+  t_u32MyStart = ti.u32Started.load();
+  const LEAVE_MARK leave(&tt, &ti, t_u32MyStart);
   ti.ThreadID = pthread_self();
-  ti.bTerminate = false;
+  L_UTILS_vNameThread(str_tasks[sTask]);
   L_TASK_Activate();
   if (ti.TaskParam.TParamPriority != 0) {
     struct sched_param sp {};
@@ -155,13 +190,30 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
     pthread_attr_destroy(&attr);
     return -lsTASK_PARAMS;
   }
+  // A cancelled starter would leave the kick-off lock held.
+  int nOldCancel;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
   pthread_mutex_lock(&tt.KickOffLock);
+  // The slot's ended thread may not have reached its way out yet: it is
+  // given a while, so that it is gone before its successor waits on anything.
+  if (ti.u32LiveStart != 0 && ti.u32LiveStart <= ti.u32Ended.load()) {
+    struct timespec ts;
+    L_CLOCK_PrepTimeoutTicks(&ts, RESTART_WAIT_MS);
+    L_TASK_Deactivate();
+    while (ti.u32LiveStart != 0 && pthread_cond_timedwait(&tt.KickOffCond, &tt.KickOffLock, &ts) != ETIMEDOUT) {
+    }
+    L_TASK_Activate();
+    if (ti.u32LiveStart != 0) log_me("%s started again while its ended thread still runs", str_tasks[sTaskID]);
+  }
   ti.bKickedOff = FALSE;
+  ti.u32LiveStart = ti.u32Started.fetch_add(1) + 1;
   pthread_t th;
   const int rc = pthread_create(&th, &attr, pvKickOff, reinterpret_cast<void*>(static_cast<intptr_t>(sTaskID)));
   pthread_attr_destroy(&attr);
   if (rc != 0) {
+    ti.u32LiveStart = 0;
     pthread_mutex_unlock(&tt.KickOffLock);
+    pthread_setcancelstate(nOldCancel, nullptr);
     log_me("pthread_create result = %d, %d, %s", rc, rc, strerror(rc));
     return -lsTASK_START;
   }
@@ -170,6 +222,7 @@ ERC ercStart(TASK sTaskID, void (*pfEntry)(void*), void* pvArg) {
   while (!ti.bKickedOff) pthread_cond_wait(&tt.KickOffCond, &tt.KickOffLock);
   L_TASK_Activate();
   pthread_mutex_unlock(&tt.KickOffLock);
+  pthread_setcancelstate(nOldCancel, nullptr);
   return lsSUCCESS;
 }
 
@@ -188,6 +241,14 @@ ERC L_TASK_Terminate(TASK sTaskID) {
   sTaskID = sResolve(sTaskID);
   if (sTaskID < 1 || sTaskID > ntasks) return -lsTASK_INVALID;
   TASK_INFO& ti = Table().Info[sTaskID];
+  if (ti.ThreadID.load() == 0) return lsSUCCESS;
+  // The end is requested before the table forgets the thread: a thread that
+  // no longer finds itself there, and so would wait as task 70, where no
+  // wake-up of this slot reaches it, is sure to see the request first.
+  const U32 u32Start = ti.u32Started.load();
+  U32 u32Ended = ti.u32Ended.load();
+  while (u32Ended < u32Start && !ti.u32Ended.compare_exchange_weak(u32Ended, u32Start)) {
+  }
   const pthread_t th = ti.ThreadID.exchange(0);
   if (th == 0) return lsSUCCESS;
   if (pthread_equal(th, pthread_self())) {
@@ -198,7 +259,6 @@ ERC L_TASK_Terminate(TASK sTaskID) {
   // A task blocked in a semaphore wait (its main loop) is woken and leaves
   // the wait cleanly; anywhere else deferred cancellation ends it at its next
   // blocking call, where the kernel's lock guards are unwound.
-  ti.bTerminate = true;
   (void)L_TASK_SignalConditional(sTaskID);
   (void)pthread_cancel(th);
   return lsSUCCESS;
@@ -233,7 +293,10 @@ ERC L_TASK_SetPriority(TASK sTaskID, PRIORITY sPriority) {
   if (!bValid(sTaskID)) return -lsTASK_INVALID;
   if (sPriority == 0) return lsSUCCESS;
   TASK_INFO& ti = Table().Info[sTaskID];
-  ti.TaskParam.TParamPriority = static_cast<PRIORITY>(s32LinuxPriority(sPriority));
+  const PRIORITY sLinux = static_cast<PRIORITY>(s32LinuxPriority(sPriority));
+  // Tasks set their priority often, and mostly to the one they have.
+  if (sLinux == ti.TaskParam.TParamPriority) return lsSUCCESS;
+  ti.TaskParam.TParamPriority = sLinux;
   const pthread_t th = ti.ThreadID;
   if (th != 0) {
     struct sched_param sp {};
@@ -261,9 +324,12 @@ ERC L_TASK_UnlockMutex(TASK sTaskID) {
 ERC L_TASK_SignalConditional(TASK sTaskID) {
   if (!bValid(sTaskID)) return -lsTASK_INVALID;
   TASK_INFO& ti = Table().Info[sTaskID];
+  // Taking and dropping the lock orders this wake-up after a waiter's check
+  // or after its sleep began, so none is lost; waking outside the lock spares
+  // the woken thread a second sleep on the lock.
   pthread_mutex_lock(&ti.TaskMutex);
-  pthread_cond_broadcast(&ti.TaskCond);
   pthread_mutex_unlock(&ti.TaskMutex);
+  pthread_cond_broadcast(&ti.TaskCond);
   return lsSUCCESS;
 }
 
@@ -299,12 +365,19 @@ void L_TASK_Deactivate() {
 
 BOOLEAN L_TASK_bTerminateRequested(TASK sTaskID) {
   if (sTaskID < 1 || sTaskID > ntasks) return FALSE;
-  return Table().Info[sTaskID].bTerminate ? TRUE : FALSE;
+  const TASK_INFO& ti = Table().Info[sTaskID];
+  // The caller's own thread asks about its own start; others about the latest.
+  const U32 u32Start = sTaskID == t_sMyTask ? t_u32MyStart : ti.u32Started.load();
+  return u32Start != 0 && u32Start <= ti.u32Ended.load() ? TRUE : FALSE;
+}
+
+BOOLEAN L_TASK_bMyEndRequested() {
+  const TASK t = t_sMyTask;
+  return (t >= 1 && t <= ntasks && L_TASK_bTerminateRequested(t)) ? TRUE : FALSE;
 }
 
 void L_TASK_vExitIfTerminated() {
-  const TASK t = t_sMyTask;
-  if (t < 1 || t > ntasks || !Table().Info[t].bTerminate) return;
+  if (!L_TASK_bMyEndRequested()) return;
   L_TASK_Deactivate();
   t_sMyTask = 0;
   pthread_exit(nullptr);
@@ -316,21 +389,41 @@ BOOLEAN L_TASK_bIsRunning(TASK sTaskID) {
 }
 
 void L_TASK_Debug() {
+  // The entries are copied under the kick-off lock, which every start holds
+  // while it fills one, and written out once the lock is free.
+  struct TASK_COPY {
+    int nActive;
+    U64 qwAccum;
+    PRIORITY priority;
+    pthread_t thread;
+    int nLockWord;
+  };
+  TASK_COPY aCopy[ntasks + 1];
   TASK_TABLE& tt = Table();
+  {
+    L_SYNC_TIMED_LOCK lock(&tt.KickOffLock, L_SYNC_DUMP_LOCK_MS);
+    if (!lock.bHeld()) {
+      log_me("task information (%d total): table lock busy, not read", ntasks);
+      return;
+    }
+    for (TASK t = 1; t <= ntasks; ++t) {
+      const TASK_INFO& ti = tt.Info[t];
+      aCopy[t] = {ti.active_count.load(), ti.accum_time_us.load(), ti.TaskParam.TParamPriority, ti.ThreadID.load(),
+                  ti.TaskMutex.__data.__lock};
+    }
+  }
   U64 qwSum = 0;
-  for (TASK t = 1; t <= ntasks; ++t) qwSum += tt.Info[t].accum_time_us;
+  for (TASK t = 1; t <= ntasks; ++t) qwSum += aCopy[t].qwAccum;
   const U64 qwRun = L_CLOCK_qwGetTimeInMicros();
   log_me("run time %d.%06d accumulated time %d.%06d", static_cast<int>(qwRun / 1000000u),
          static_cast<int>(qwRun % 1000000u), static_cast<int>(qwSum / 1000000u), static_cast<int>(qwSum % 1000000u));
   log_me("task information (%d total)", ntasks);
   for (TASK t = 1; t <= ntasks; ++t) {
-    TASK_INFO& ti = tt.Info[t];
-    const U64 qwAcc = ti.accum_time_us;
-    const int nShare = qwSum == 0 ? -1 : static_cast<int>(qwAcc * 100u / qwSum);
+    const TASK_COPY& c = aCopy[t];
+    const int nShare = qwSum == 0 ? -1 : static_cast<int>(c.qwAccum * 100u / qwSum);
     log_me("  %02d %s: active %d time (%d%%) %d.%06d priority %d pthread ID #%d mutex.lock %d", t, str_tasks[t],
-           ti.active_count.load(), nShare, static_cast<int>(qwAcc / 1000000u), static_cast<int>(qwAcc % 1000000u),
-           ti.TaskParam.TParamPriority, static_cast<int>(ti.ThreadID.load() & 0x7fffffff),
-           ti.TaskMutex.__data.__lock);
+           c.nActive, nShare, static_cast<int>(c.qwAccum / 1000000u), static_cast<int>(c.qwAccum % 1000000u),
+           c.priority, static_cast<int>(c.thread & 0x7fffffff), c.nLockWord);
   }
 }
 

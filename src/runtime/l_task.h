@@ -26,6 +26,9 @@ void L_TASK_Deactivate();
 void L_TASK_Debug();
 // Another thread asked the task to end (L_TASK_Terminate); waits check it.
 [[nodiscard]] BOOLEAN L_TASK_bTerminateRequested(TASK sTaskID);
+// The calling thread's own task was asked to end. Unlike asking by number,
+// this holds once the table no longer names the thread.
+[[nodiscard]] BOOLEAN L_TASK_bMyEndRequested();
 // Ends the calling task when its end was requested; call with no lock held.
 void L_TASK_vExitIfTerminated();
 // TRUE while the task's thread runs.

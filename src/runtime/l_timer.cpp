@@ -216,9 +216,22 @@ void L_TIMER_Debug() {
   static const char* const s_pcState[3] = {"idle", "running", "cycling"};
   TIMER_TABLE* ptt = pTable();
   if (ptt == nullptr) return;
-  log_me("timer information (%d total %d fired %d queued)", ntmrs, ptt->timer_fired_count, ptt->timer_queue_count);
+  // A copy taken under the table's lock and written out once it is free.
+  TIMER_INFO aCopy[ntmrs];
+  U32 u32Fired = 0, u32Queued = 0;
+  {
+    L_SYNC_TIMED_LOCK lock(&ptt->Lock, L_SYNC_DUMP_LOCK_MS);
+    if (!lock.bHeld()) {
+      log_me("timer information (%d total): table lock busy, not read", ntmrs);
+      return;
+    }
+    for (int i = 0; i < ntmrs; ++i) aCopy[i] = ptt->Info[i];
+    u32Fired = ptt->timer_fired_count;
+    u32Queued = ptt->timer_queue_count;
+  }
+  log_me("timer information (%d total %d fired %d queued)", ntmrs, u32Fired, u32Queued);
   for (int i = 0; i < ntmrs; ++i) {
-    const TIMER_INFO& ti = ptt->Info[i];
+    const TIMER_INFO& ti = aCopy[i];
     log_me("  %02d: %s %squeued owner task #%d (%s) semaphore #%d (%s) fired %d queued %d", i + 1,
            s_pcState[ti.u8TimerState % 3], ti.u8TimerSignal ? "" : "not ", ti.OwningTaskID,
            get_task_name(ti.OwningTaskID), ti.Semaphore, get_semaphore_name(ti.Semaphore), ti.timer_fired_count,

@@ -4,7 +4,9 @@
 
 #include <sched.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -30,6 +32,48 @@ const char* L_UTILS_cpGetPathnamePtr() {
   return s_pcPath;
 }
 
+void L_UTILS_vNameThread(const char* pcName) {
+  char acName[16];
+  snprintf(acName, sizeof acName, "%s", pcName != nullptr ? pcName : "");
+  (void)pthread_setname_np(pthread_self(), acName);
+}
+
+namespace {
+
+// What a new plain thread needs before it runs: its body and its name. A few
+// records serve every start; the new thread copies its record and frees it,
+// so the starter never waits.
+struct SIMPLE_START {
+  std::atomic<bool> bInUse;
+  void* (*pfStart)(void*);
+  void* pvArg;
+  char acName[16];
+};
+SIMPLE_START s_aStarts[8];
+
+void* pvSimpleThread(void* pv) {
+  auto* pStart = static_cast<SIMPLE_START*>(pv);
+  void* (*pfStart)(void*) = pStart->pfStart;
+  void* pvArg = pStart->pvArg;
+  L_UTILS_vNameThread(pStart->acName);
+  pStart->bInUse.store(false, std::memory_order_release);
+  return pfStart(pvArg);
+}
+
+SIMPLE_START* pClaimStart(const char* pcName, void* (*pfStart)(void*), void* pvArg) {
+  for (SIMPLE_START& st : s_aStarts) {
+    bool bFree = false;
+    if (!st.bInUse.compare_exchange_strong(bFree, true, std::memory_order_acquire)) continue;
+    st.pfStart = pfStart;
+    st.pvArg = pvArg;
+    snprintf(st.acName, sizeof st.acName, "%s", pcName != nullptr ? pcName : "");
+    return &st;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 pthread_t L_UTILS_threadCreateSimpleThread(const char* pcName, void* (*pfStart)(void*), void* pvArg) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -41,10 +85,14 @@ pthread_t L_UTILS_threadCreateSimpleThread(const char* pcName, void* (*pfStart)(
     pthread_attr_destroy(&attr);
     return 0;
   }
+  // The thread names itself (top -H, perf and debuggers show it); with every
+  // start record busy it runs unnamed.
+  SIMPLE_START* pStart = pClaimStart(pcName, pfStart, pvArg);
   pthread_t th = 0;
-  rc = pthread_create(&th, &attr, pfStart, pvArg);
+  rc = pStart != nullptr ? pthread_create(&th, &attr, pvSimpleThread, pStart) : pthread_create(&th, &attr, pfStart, pvArg);
   pthread_attr_destroy(&attr);
   if (rc != 0) {
+    if (pStart != nullptr) pStart->bInUse.store(false, std::memory_order_release);
     log_me("pthread_create result = %d, %d, %s", rc, rc, strerror(rc));
     return 0;
   }

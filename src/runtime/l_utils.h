@@ -9,8 +9,10 @@
 // Base directory of every file the system keeps: $TOLVEX_CWD or "/usr/tolvex".
 [[nodiscard]] const char* L_UTILS_cpGetPathnamePtr();
 
-// Starts a detached thread outside the task table; 0 on failure.
+// Starts a detached thread outside the task table, named pcName; 0 on failure.
 [[nodiscard]] pthread_t L_UTILS_threadCreateSimpleThread(const char* pcName, void* (*pfStart)(void*), void* pvArg);
+// Names the calling thread, cut to the 15 characters Linux keeps.
+void L_UTILS_vNameThread(const char* pcName);
 
 void show_linux_priority(const char* pcName);
 

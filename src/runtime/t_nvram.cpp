@@ -12,7 +12,9 @@
 // acknowledgement (the data-block requests, and CMD_ID_SHUTDOWN from the
 // shutdown) therefore learns that the work is done, and for CMD_ID_SHUTDOWN
 // that every setting is on file. After CMD_ID_SHUTDOWN the timer is gone but
-// the task keeps serving requests until the process ends.
+// the task keeps serving requests until the process ends. The process ended
+// by SIGINT or SIGTERM sends the same CMD_ID_SHUTDOWN from its signal thread
+// and waits a bounded time for the acknowledgement before it exits.
 #include "t_nvram.h"
 
 #include <array>
@@ -216,6 +218,19 @@ void vWriteKeyFromDatabase(FOURCHARID id) {
 
 }  // namespace
 
+BOOLEAN T_NVRAM_bSaveBeforeExit() {
+  // One message for the one exit. Should the wait run out, the task's late
+  // release of it finds no pool block and is only logged.
+  static GENERIC_MESSAGE s_Msg;
+  s_Msg.Cmd = CMD_ID_SHUTDOWN;
+  // Semaphore 74 belongs to the settings-file task and nothing else waits on it.
+  const ERC erc = L_MBOX_SendWaitTicks(M_NVRAM, &s_Msg, 3, SEMA_TIMER_NVRAM, NVR_SIGNAL_SAVE_MS);
+  if (erc == lsSUCCESS) return TRUE;
+  if (erc == -lsTIMEOUT && L_MBOX_bReclaimAfterTimeout(&s_Msg, SEMA_TIMER_NVRAM)) return TRUE;
+  log_me("NVRAM - settings not on file before the exit (%d)", static_cast<int>(erc));
+  return FALSE;
+}
+
 void T_NVRAM_vTestSetSavePeriod(TICKS tMillis) { s_tSavePeriod = tMillis != 0 ? tMillis : NVR_SAVE_PERIOD_MS; }
 
 void T_NVRAM_vStart() {
@@ -233,6 +248,8 @@ void T_NVRAM_vStart() {
   if (H_DATABASE_bUpdateEverythingU32(TNVR, M_NVRAM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the NVR Task Maibox");
   }
+  // From now on an interrupted process puts the settings on file first.
+  L_LOG_vSetSignalHook([] { (void)T_NVRAM_bSaveBeforeExit(); });
   s_pSaveSettings = L_TIMER_Allocate();
   if (s_pSaveSettings == nullptr) {
     log_me("no timer for the settings save: saving only when asked");
@@ -337,4 +354,21 @@ void T_NVRAM_vMain() {
       H_MEMORY_vDumpMail(&pMsg->msghdr);
     }
   }
+}
+
+// Owner text exchange: the caller's side of CMD_ID_READ_PERSONALIZED and
+// CMD_ID_WRITE_PERSONALIZED, for tasks that move personal.dat through this
+// task (the card task's profile file).
+BOOLEAN T_NVRAM_bExchangePersonalized(BOOLEAN bWrite, PERSONALIZATION_DATA_BLOCK* pBlock, SEMA sAck) {
+  U32 u32Mbox = 0;
+  BOOLEAN bValid = FALSE;
+  if (pBlock == nullptr || !H_DATABASE_bFetchU32(TNVR, &u32Mbox, &bValid) || !bValid) return FALSE;
+  auto* pMsg = static_cast<MSG_READ_PERSONALIZED*>(H_MEMORY_pvCalloc(1, sizeof(MSG_READ_PERSONALIZED)));
+  if (pMsg == nullptr) return FALSE;
+  pMsg->Header.Cmd = bWrite ? CMD_ID_WRITE_PERSONALIZED : CMD_ID_READ_PERSONALIZED;
+  pMsg->pPersonData = pBlock;
+  // The task answers every message; the block is written before the answer.
+  const BOOLEAN bDone = L_MBOX_SendWait(static_cast<MBOX>(u32Mbox), pMsg, 3, sAck) == lsSUCCESS && pMsg->bSuccess;
+  H_MEMORY_vFree(pMsg);
+  return bDone ? TRUE : FALSE;
 }

@@ -12,6 +12,9 @@
 constexpr U32 NVR_VERSION = 0xFFFFFFF8u;  // -8
 // Period of the save pass.
 constexpr TICKS NVR_SAVE_PERIOD_MS = 600000;
+// How long the process, ended by SIGINT or SIGTERM, waits for the settings
+// to be on file.
+constexpr TICKS NVR_SIGNAL_SAVE_MS = 5000;
 
 // In the burn-in and point-of-sale states (CCST) only the always-saved keys
 // are written.
@@ -48,5 +51,14 @@ void T_NVRAM_vInitHardware();
 void T_NVRAM_vHandleMessage(GENERIC_MESSAGE* pMsg);
 // The save pass: every changed persisted setting to the files.
 void T_NVRAM_vHandleDataSave();
+// What the signal thread runs on SIGINT or SIGTERM: the task stops as at a
+// power-off, its save pass putting every pending setting on file, and the
+// caller waits for that at most NVR_SIGNAL_SAVE_MS. TRUE when it was done.
+BOOLEAN T_NVRAM_bSaveBeforeExit();
 // Test hook: the save period of the next start (0 restores the normal one).
 void T_NVRAM_vTestSetSavePeriod(TICKS tMillis);
+
+// Reads (bWrite FALSE) or writes personal.dat through the settings-file task
+// and waits, on sAck, until it answered. FALSE without a published TNVR, when
+// the request cannot be sent, or when the task could not do it.
+[[nodiscard]] BOOLEAN T_NVRAM_bExchangePersonalized(BOOLEAN bWrite, PERSONALIZATION_DATA_BLOCK* pBlock, SEMA sAck);

@@ -99,10 +99,14 @@ void vSqueeze(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
 
 constexpr U32 STEP_GROUPS = 32;
 
-// How a group of this squeeze folds into 16 lanes, by its span: two 8-byte
-// loads (8 to 16 samples), two 16-byte loads (16 to 32), or a run of 16-byte
+// How a group of this squeeze folds into 16 lanes, by its span: one 8-byte
+// load with the bytes past the group masked to 0 (1 to 8 samples), two
+// 8-byte loads (8 to 16), two 16-byte loads (16 to 32), or a run of 16-byte
 // loads and an overlapping last one (longer).
-enum class FOLD { EIGHT, SIXTEEN, LONG };
+enum class FOLD { SHORT, EIGHT, SIXTEEN, LONG };
+
+// Bytes 8 - len to 15 - len: len bytes of 0xFF, then 0.
+alignas(16) constexpr U8 s_au8ShortMask[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // The walk through the groups: the next group starts at s and ends at u >> 15.
 struct WALK {
@@ -116,7 +120,11 @@ S_FRESAMPLE_AVX2 inline __m128i mFoldNext(WALK& w) {
   const U8* pu8First = w.pu8In + w.s;
   const U8* pu8Last = w.pu8In + t;
   __m128i v;
-  if constexpr (eFold == FOLD::EIGHT) {
+  if constexpr (eFold == FOLD::SHORT) {
+    const U64 u64Len = t - w.s + 1;
+    v = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pu8First)),
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s_au8ShortMask + 8 - u64Len)));
+  } else if constexpr (eFold == FOLD::EIGHT) {
     v = _mm_max_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pu8First)),
                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pu8Last - 7)));
   } else {
@@ -184,11 +192,13 @@ S_FRESAMPLE_AVX2 inline void vSqueezeStep(WALK& w, U8* pu8Out) {
 
 // Whole steps from the first group on while the extent cuts none of their
 // groups and each starts before n, where the plain loop would have gone on;
-// returns the first group not written.
+// returns the first group not written. Short groups load 8 bytes from their
+// start, so their steps also keep 8 bytes short of the extent.
 template <FOLD eFold>
 S_FRESAMPLE_AVX2 inline U32 u32SqueezeSteps(WALK& w, U32 n, U32 e, U8* pu8Out, U32 m) {
+  constexpr U64 u64Reach = eFold == FOLD::SHORT ? 8 : 1;
   U32 k = 0;
-  while (k + STEP_GROUPS <= m && ((w.u + (STEP_GROUPS - 1) * w.r) >> 15) < e &&
+  while (k + STEP_GROUPS <= m && ((w.u + (STEP_GROUPS - 1) * w.r) >> 15) + u64Reach <= e &&
          ((w.u + (STEP_GROUPS - 2) * w.r) >> 15) + 1 < n) {
     vSqueezeStep<eFold>(w, pu8Out + k);
     k += STEP_GROUPS;
@@ -196,13 +206,43 @@ S_FRESAMPLE_AVX2 inline U32 u32SqueezeSteps(WALK& w, U32 n, U32 e, U8* pu8Out, U
   return k;
 }
 
+// Pairs: output k is the larger of samples 2k and 2k + 1, 32 outputs from 64
+// bytes a step while both lie below the extent; a pair the extent cuts keeps
+// its first sample, and outputs past it are 0.
+S_FRESAMPLE_AVX2 void vPairsAvx2(const U8* pu8In, U32 e, U8* pu8Out, U32 m) {
+  const U32 u32Whole = std::min(m, e / 2);
+  const __m256i mLow = _mm256_set1_epi16(0x00FF);
+  U32 k = 0;
+  for (; k + 32 <= u32Whole; k += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu8In + 2 * k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu8In + 2 * k + 32));
+    const __m256i x = _mm256_max_epu16(_mm256_and_si256(a, mLow), _mm256_srli_epi16(a, 8));
+    const __m256i y = _mm256_max_epu16(_mm256_and_si256(b, mLow), _mm256_srli_epi16(b, 8));
+    // The pack works within 128-bit lanes; the permute puts them in order.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pu8Out + k),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(x, y), 0xD8));
+  }
+  for (; k < u32Whole; ++k) pu8Out[k] = std::max(pu8In[2 * k], pu8In[2 * k + 1]);
+  if (k < m && 2 * k < e) pu8Out[k] = pu8In[2 * k], ++k;
+  memset(pu8Out + k, 0, m - k);
+}
+
 S_FRESAMPLE_AVX2 void vSqueezeAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
   if (m == 0) return;
+  if (static_cast<U64>(m) * 2 == n && e != 0) {
+    // Halving (a column store of factor 2 takes its pings so): group 0 is
+    // samples 0 to 2, group k after it samples 2k + 1 and 2k + 2, that is
+    // the pairs from sample 1 on, the first of them with sample 0 added.
+    vPairsAvx2(pu8In + 1, e - 1, pu8Out, m);
+    pu8Out[0] = std::max(pu8Out[0], pu8In[0]);
+    return;
+  }
   U32 k = 0;
   if (e != 0) {
     WALK w{pu8In, 0, 0, (static_cast<U64>(n) << 15) / m};
     w.u = w.r;
-    // Groups span r >> 15 or one more samples until the extent cuts them.
+    // Groups span r >> 15 (at least 1, as n > m) or one more samples until
+    // the extent cuts them.
     const U64 u64Span = w.r >> 15;
     if (u64Span >= 32) {
       k = u32SqueezeSteps<FOLD::LONG>(w, n, e, pu8Out, m);
@@ -210,6 +250,8 @@ S_FRESAMPLE_AVX2 void vSqueezeAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U3
       k = u32SqueezeSteps<FOLD::SIXTEEN>(w, n, e, pu8Out, m);
     } else if (u64Span >= 8) {
       k = u32SqueezeSteps<FOLD::EIGHT>(w, n, e, pu8Out, m);
+    } else {
+      k = u32SqueezeSteps<FOLD::SHORT>(w, n, e, pu8Out, m);
     }
     U64 s = w.s, u = w.u;
     while (k < m && s < n && s < e) {

@@ -66,7 +66,8 @@ U8 u8Clip(S32 s32Offset, S32 s32Slope, S32 s32N, S32 s32Q, U8 u8Sensitivity) {
 
 COLOR colEntry(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
 
-// Step 3: background up to L, the palette over (L, U], the strongest above.
+// Standard table: background up to L, the palette over (L, U], the strongest
+// above.
 void vBuildStandard(GRAYSCALE_TABLE* pTable, U32 L, U32 U) {
   for (U32 i = 0; i < 256; ++i) {
     U32 u32Entry;
@@ -81,8 +82,9 @@ void vBuildStandard(GRAYSCALE_TABLE* pTable, U32 L, U32 U) {
   }
 }
 
-// Step 4: the lower quarter of the clip range takes half the palette; above U
-// the values from the white-line level up draw the white line.
+// White-line table: the lower quarter of the clip range takes half the
+// palette; above U the values from the white-line level up draw the white
+// line.
 void vBuildWhiteLine(GRAYSCALE_TABLE* pTable, U32 L, U32 U, U32 u32WhiteLineLevel) {
   const U32 M = U > L ? L + (U - L) / 4 : L;
   for (U32 i = 0; i < 256; ++i) {

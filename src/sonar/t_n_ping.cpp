@@ -39,7 +39,8 @@
 #include "sonar/t_net_ping_receive.h"
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_menus_standin.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 
 PING_MODULE_STATE g_sPing;
 

@@ -19,7 +19,8 @@
 #include "sonar/s_synthsim.h"
 #include "sonar/s_txcycles.h"
 #include "sonar/t_n_ping_int.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 
 namespace {
 

@@ -35,7 +35,8 @@
 #include "sonar/t_n_process_depth.h"
 #include "sonar/t_n_process_int.h"
 #include "sonar_view/s_transducer.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/u_convert.h"
 

@@ -6,7 +6,7 @@
 #include "generated/g_tasks.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_process_int.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history.h"
 
 namespace {
 

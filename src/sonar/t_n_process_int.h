@@ -132,7 +132,7 @@ void T_N_PROCESS_vNewPlaybackState(U32 u32PlaybackMode);
 
 // ---- one ping (t_n_process_ping.cpp) ----
 void T_N_PROCESS_vProcessPing(PING_DESCRIPTOR* pPing);
-// Filter, exponential average and noise cut-off of step 5; the cut-off.
+// Filter, exponential average and noise cut-off of a ping; the cut-off.
 [[nodiscard]] U32 vFilterSonarData(PING_DESCRIPTOR* pPing);
 // The transducer depth offset's shift of the three sample buffers; the
 // signed sample count it moved them by (deeper positive).

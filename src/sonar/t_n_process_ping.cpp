@@ -22,8 +22,8 @@
 #include "sonar/s_tvg.h"
 #include "sonar/t_n_process_depth.h"
 #include "sonar/t_n_process_int.h"
-#include "sonar_view/t_n_history_playback_standin.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 #include "ui/u_convert.h"
 
 namespace {
@@ -88,7 +88,7 @@ bool bCopyMode(BEAM b, U32 t) {
 
 bool bSuppression(BEAM b, U32 t) { return b <= BEAM_200 || (b == BEAM_IMAGING_LEFT && T_N_PROCESS_bDownLooking(t)); }
 
-// Step 1 of every ping: what can be indexed and divided by.
+// The first check of every ping: what can be indexed and divided by.
 bool bUsable(const PING_DESCRIPTOR* p) {
   return p->Beam < SONAR_BEAMS && p->u32SamplePeriodMicroSeconds != 0 &&
          p->u32NumberOfSamples <= MAX_SAMPLES_PER_PING && p->pu8RawSonarData != nullptr && p->pu8TvgdData != nullptr;
@@ -101,7 +101,7 @@ void vReturnDescriptor(PING_DESCRIPTOR* p) {
   }
 }
 
-// Both gain passes of steps 6 and 7.
+// Both gain passes of a ping.
 void vGain(PING_DESCRIPTOR* p) {
   PROCESS_TASK_STATE& s = g_sProcess;
   const BEAM b = p->Beam;
@@ -150,7 +150,7 @@ void vShiftShallower(U8* pu8, U32 u32Count, U32 n) {
   }
 }
 
-// Step 10: the beam's own depth, published, or the best depth of the others.
+// The beam's own depth, published, or the best depth of the others.
 void vDepth(PING_DESCRIPTOR* p, float fOffsetMetres) {
   PROCESS_TASK_STATE& s = g_sProcess;
   const BEAM b = p->Beam;
@@ -222,7 +222,8 @@ void vPingRate() {
   (void)H_DATABASE_bUpdateEverythingU32(CSPT, u32Average, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
-// Step 11.
+// The ping's fish: the simulator's list as it came (moved with the data),
+// or those found in the echo while the noise is under the beam's cut-off.
 void vFish(const PING_DESCRIPTOR* p, S32 s32Shift) {
   PROCESS_TASK_STATE& s = g_sProcess;
   const BEAM b = p->Beam;

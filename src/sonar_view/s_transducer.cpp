@@ -12,6 +12,8 @@
 PHRASE PHRASE_SONAR_TAB = S_TRANSDUCER_SAME22("Sonar");
 PHRASE PHRASE_TRANSDUCER_UNKNOWN = S_TRANSDUCER_SAME22("Unknown");
 
+std::atomic<U8> s_u8CurrentSelectedTransducer[2] = {0, 0};
+
 namespace {
 
 constexpr FOURCHARID SSTS = MAKE_FCID("SSTS");
@@ -76,7 +78,6 @@ constexpr U32 u32ModelBeams() {
 }
 static_assert(u32ModelBeams() == BEAMS_SUPPORTED_BY_MODEL);
 
-std::atomic<U8> s_u8CurrentSelectedTransducer[2] = {0, 0};
 std::atomic<float> s_fMaximumDepthRangeMetres{200.0f};
 
 PHRASE PHRASE_Digital_Depth_Source = S_TRANSDUCER_SAME22("Digital Depth Source");

@@ -7,6 +7,8 @@
 // history task and read by any task.
 #pragma once
 
+#include <atomic>
+
 #include "generated/g_language.h"
 #include "runtime/h_database.h"
 #include "sonar/s_sonar_types.h"
@@ -52,6 +54,10 @@ constexpr MENU_PRIORITY MENU_DIGITAL_DEPTH_SOURCE = static_cast<MENU_PRIORITY>(4
 // The "Sonar" menu tab: menus name a tab by the address of its phrase.
 extern PHRASE PHRASE_SONAR_TAB;
 extern PHRASE PHRASE_TRANSDUCER_UNKNOWN;
+
+// The transducers whose views are enabled (index 0 2D, 1 imaging; 0 none),
+// written by the transducer enabling and read by any task.
+extern std::atomic<U8> s_u8CurrentSelectedTransducer[2];
 
 [[nodiscard]] float S_TRANSDUCER_fMaximumDepthRangeMetres();
 // Index 0: the transducer whose 2D views are enabled; 1: the imaging one; 0

@@ -14,7 +14,7 @@
 #include "recording_fixture.h"
 #include "runtime/h_memory.h"
 #include "sonar_view/s_tsu.h"
-#include "sonar_view/t_n_history_playback_standin.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "test_support.h"
 

@@ -14,7 +14,7 @@
 #include "platform/t_mmc_record.h"
 #include "platform/t_mmc_thumbnail.h"
 #include "recording_fixture.h"
-#include "sonar_view/t_n_history_playback_standin.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 #include "sonar_view/t_n_history_tsu.h"
 
 using namespace card_fixture;

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr MBOX BOX = 37;
-constexpr SEMA MAIL = 62, ACK = 210, TICK = 211, DONE = 212;
+constexpr SEMA MAIL = 62, ACK = 154, TICK = 155, DONE = 156;
 
 struct TEST_MSG {
   GENERIC_MESSAGE gen;
@@ -160,6 +160,45 @@ TEST(Mbox, TaskMainLoopWakesForItsMailboxAndItsCyclicTimer) {
   ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
   EXPECT_EQ(nMail.load(), 1);
   EXPECT_GE(nTicks.load(), 3);
+}
+
+// Two tasks bounce one message many times through two mailboxes, each woken
+// only by its mailbox's semaphore: a wake-up lost anywhere on the way shows
+// as a wait that runs out.
+TEST(Mbox, LongPingPongBetweenTwoTasksLosesNoWakeUp) {
+  constexpr MBOX PING = 38, PONG = 39;
+  constexpr SEMA PING_MAIL = 61, PONG_MAIL = 29;
+  constexpr int ROUNDS = 20000;
+  ASSERT_EQ(L_MBOX_DefineSema(PING, PING_MAIL), 0);
+  ASSERT_EQ(L_MBOX_DefineSema(PONG, PONG_MAIL), 0);
+  std::atomic<int> nTimeouts{0};
+  TEST_vRunAsTask(37, [&] {
+    const SEMA list[] = {PING_MAIL, 0};
+    for (int n = 0; n < ROUNDS;) {
+      if (L_SEMA_WaitMultipleTicks(list, 5000) != PING_MAIL) {
+        ++nTimeouts;
+        break;
+      }
+      while (auto* p = static_cast<TEST_MSG*>(L_MBOX_Receive(PING))) {
+        ++n;
+        (void)L_MBOX_Send(PONG, p, 2, 0);
+      }
+    }
+  });
+  TEST_MSG* p = pNewMsg(0);
+  for (int i = 0; i < ROUNDS && nTimeouts == 0; ++i) {
+    p->nTag = i;
+    ASSERT_EQ(L_MBOX_Send(PING, p, 2, 0), 0);
+    ASSERT_EQ(L_SEMA_WaitTicks(PONG_MAIL, 5000), 0) << "round " << i;
+    p = static_cast<TEST_MSG*>(L_MBOX_Receive(PONG));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->nTag, i);
+    ASSERT_EQ(L_MBOX_Receive(PONG), nullptr);
+  }
+  EXPECT_EQ(nTimeouts.load(), 0);
+  H_MEMORY_vFree(p);
+  (void)L_MBOX_DefineSema(PING, 0);
+  (void)L_MBOX_DefineSema(PONG, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr MUTEX RES = 40;
-constexpr SEMA DONE = 230, HELD = 231, RELEASE = 232, S_QNE = 233, S_QNF = 234, S_QF = 235, S_QE = 236;
+constexpr SEMA DONE = 157, HELD = 158, RELEASE = 159, S_QNE = 160, S_QNF = 161, S_QF = 162, S_QE = 163;
 constexpr QUEUE Q = 11;
 
 TEST(Mutex, NestedLockingByTheHolder) {

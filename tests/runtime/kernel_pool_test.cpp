@@ -1,12 +1,18 @@
 // Block pools: smallest fitting pool, fall-back, waiting for the smallest
-// fitting pool only, reallocation and the fatal over-large request.
+// fitting pool only, blocks kept in threads' caches, many threads at once,
+// reallocation and the fatal over-large request.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <mutex>
+#include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "runtime/h_memory.h"
@@ -82,6 +88,171 @@ TEST(Pool, FallsBackToLargerPoolsAndWaitsOnlyForTheSmallestFit) {
   }
 }
 
+// Takes the pool's blocks with requests of u32Size until one falls back to a
+// larger pool (which is given back at once).
+std::vector<void*> TakeWholePool(U32 u32Size, U32 u32Usable) {
+  std::vector<void*> v;
+  for (;;) {
+    void* p = H_MEMORY_pvMallocNoWait(u32Size);
+    if (p == nullptr) break;
+    if (H_MEMORY_u32UsableSize(p) != u32Usable) {
+      H_MEMORY_vFree(p);
+      break;
+    }
+    v.push_back(p);
+  }
+  return v;
+}
+
+// A thread that freed blocks keeps them in its cache; they are still free
+// blocks of the pool, counted as such and taken before a request falls back.
+TEST(Pool, BlocksCachedByAnotherThreadAreTakenBeforeFallingBack) {
+  const MAP m1 = H_MEMORY_sPoolMap(1);
+  const S32 nFree = L_MEM_s32Available(m1);
+  std::mutex mu;
+  std::condition_variable cv;
+  bool bCached = false, bRelease = false;
+  std::thread keeper([&] {
+    void* ap[12];
+    for (void*& p : ap) p = H_MEMORY_pvMalloc(10);
+    for (void* p : ap) H_MEMORY_vFree(p);
+    std::unique_lock<std::mutex> lock(mu);
+    bCached = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return bRelease; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(mu);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return bCached; }));
+  }
+  EXPECT_EQ(L_MEM_s32Available(m1), nFree);
+  std::vector<void*> taken = TakeWholePool(10, 44);
+  EXPECT_EQ(static_cast<S32>(taken.size()), nFree) << "the keeper's cached blocks were collected";
+  for (void* p : taken) H_MEMORY_vFree(p);
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    bRelease = true;
+  }
+  cv.notify_all();
+  keeper.join();
+  EXPECT_EQ(L_MEM_s32Available(m1), nFree);
+}
+
+// A thread that ends gives its cached blocks back; a free by a thread that
+// never allocated reaches a waiter as well.
+TEST(Pool, EndedThreadsReturnTheirBlocksAndAnyThreadsFreeServesAWaiter) {
+  const MAP m1 = H_MEMORY_sPoolMap(1);
+  const S32 nFree = L_MEM_s32Available(m1);
+  std::thread([] {
+    void* ap[12];
+    for (void*& p : ap) p = H_MEMORY_pvMalloc(10);
+    for (void* p : ap) H_MEMORY_vFree(p);
+  }).join();
+  EXPECT_EQ(L_MEM_s32Available(m1), nFree);
+
+  // Every block of every pool taken: a new request waits for the smallest.
+  std::vector<void*> all;
+  while (void* p = H_MEMORY_pvMallocNoWait(10)) all.push_back(p);
+  void* pGiven = nullptr;
+  for (void* p : all) {
+    if (H_MEMORY_u32UsableSize(p) == 44) pGiven = p;
+  }
+  ASSERT_NE(pGiven, nullptr);
+  std::atomic<void*> got{nullptr};
+  TEST_vRunAsTask(45, [&] {
+    (void)L_SEMA_Signal(STARTED);
+    got = H_MEMORY_pvMalloc(10);
+    (void)L_SEMA_Signal(DONE);
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(STARTED, 5000), 0);
+  for (int i = 0; i < 2500 && L_MEM_s32Waiting(m1) == 0; ++i) L_CLOCK_Sleep(2);
+  ASSERT_EQ(L_MEM_s32Waiting(m1), 1);
+  std::thread([pGiven] { H_MEMORY_vFree(pGiven); }).join();
+  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(got.load(), pGiven);
+  for (void* p : all) H_MEMORY_vFree(p);
+  EXPECT_EQ(L_MEM_s32Available(m1), nFree);
+}
+
+// Threads allocate, free and hand blocks to each other at once while the
+// smallest pool is nearly empty, so that caches are collected and requests
+// wait. Each holder stamps its blocks: a block handed to two holders at once
+// would show the other's stamp. Every block comes back at the end.
+TEST(Pool, ConcurrentUseHandsEachBlockToOneHolderAtATime) {
+  constexpr int THREADS = 6, ROUNDS = 200000, HOLD = 6;
+  constexpr U32 SIZES[] = {10, 100, 1000};
+  S32 anFree[4];
+  for (U32 pool = 1; pool <= 3; ++pool) anFree[pool] = L_MEM_s32Available(H_MEMORY_sPoolMap(pool));
+  // Leave 48 blocks of the smallest pool: fewer than the threads could cache.
+  std::vector<void*> reserve = TakeWholePool(10, 44);
+  for (int i = 0; i < 48 && !reserve.empty(); ++i) {
+    H_MEMORY_vFree(reserve.back());
+    reserve.pop_back();
+  }
+  struct STAMP {
+    U32 u32Thread;
+    U32 u32Serial;
+  };
+  std::mutex handLock;
+  std::vector<std::pair<void*, STAMP>> handed;  // blocks in passage between threads
+  std::atomic<int> nBroken{0};
+  std::atomic<int> nReady{0};
+  auto fnWorker = [&](U32 u32Thread) {
+    std::mt19937 rng(u32Thread);
+    // All start together, so that they overlap.
+    ++nReady;
+    while (nReady.load() < THREADS) std::this_thread::yield();
+    std::vector<std::pair<void*, STAMP>> mine;
+    U32 u32Serial = 0;
+    auto vTake = [&](void* p) {
+      const STAMP st{u32Thread, ++u32Serial};
+      memcpy(p, &st, sizeof st);
+      mine.emplace_back(p, st);
+    };
+    auto bIntact = [](void* p, const STAMP& st) { return memcmp(p, &st, sizeof st) == 0; };
+    for (int r = 0; r < ROUNDS; ++r) {
+      const U32 u32Op = rng() % 4;
+      if (u32Op == 0 && mine.size() < HOLD) {
+        vTake(H_MEMORY_pvMalloc(SIZES[rng() % 3]));
+      } else if (u32Op == 1 && !mine.empty()) {
+        // Hand one to whoever comes next.
+        std::lock_guard<std::mutex> lock(handLock);
+        handed.push_back(mine.back());
+        mine.pop_back();
+      } else if (u32Op == 2 && mine.size() < HOLD) {
+        std::pair<void*, STAMP> e{nullptr, {}};
+        {
+          std::lock_guard<std::mutex> lock(handLock);
+          if (!handed.empty()) {
+            e = handed.back();
+            handed.pop_back();
+          }
+        }
+        if (e.first != nullptr) {
+          if (!bIntact(e.first, e.second)) ++nBroken;
+          vTake(e.first);
+        }
+      } else if (!mine.empty()) {
+        const size_t i = rng() % mine.size();
+        if (!bIntact(mine[i].first, mine[i].second)) ++nBroken;
+        H_MEMORY_vFree(mine[i].first);
+        mine.erase(mine.begin() + static_cast<long>(i));
+      }
+    }
+    for (auto& e : mine) {
+      if (!bIntact(e.first, e.second)) ++nBroken;
+      H_MEMORY_vFree(e.first);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (U32 t = 0; t < THREADS; ++t) threads.emplace_back(fnWorker, t + 1);
+  for (auto& th : threads) th.join();
+  for (auto& e : handed) H_MEMORY_vFree(e.first);
+  for (void* p : reserve) H_MEMORY_vFree(p);
+  EXPECT_EQ(nBroken.load(), 0);
+  for (U32 pool = 1; pool <= 3; ++pool) EXPECT_EQ(L_MEM_s32Available(H_MEMORY_sPoolMap(pool)), anFree[pool]) << pool;
+}
+
 TEST(Pool, ReallocMovesOnlyBetweenPools) {
   auto* p = static_cast<U8*>(H_MEMORY_pvMalloc(44));
   for (int i = 0; i < 44; ++i) p[i] = static_cast<U8>(i + 1);
@@ -126,6 +297,8 @@ TEST(Pool, MapCreationAndBadArguments) {
   H_MEMORY_vInit();  // the eight pools take all eight maps
   EXPECT_EQ(L_MEM_Create(body, 64, 4), -lsMAP_NONE_AVAIL);
   EXPECT_EQ(L_MEM_Allocate(9), nullptr);
+  EXPECT_EQ(L_MEM_Free(9, body), -lsMAP_INVALID);
+  EXPECT_EQ(L_MEM_Free(0, body), -lsMAP_INVALID);
   EXPECT_EQ(L_MEM_GetBlockSize(0), -lsMAP_INVALID);
   EXPECT_EQ(L_MEM_AllocateWaitTicks(9, 10), nullptr);
 }

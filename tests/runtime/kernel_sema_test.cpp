@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr SEMA A = 200, B = 201, C = 202, DONE = 203;
+// Semaphores no task of the unit uses, so no running task can signal or
+// take one meanwhile (the kernel tests share 148 to 166 among themselves).
+constexpr SEMA A = 148, B = 149, C = 150, DONE = 151;
 
 TEST(Sema, SignalsDoNotCountAndAWaitConsumesOne) {
   EXPECT_EQ(L_SEMA_Signal(A), 0);
@@ -93,7 +95,7 @@ TEST(Sema, SignalFromAnotherThreadWakesAWaitingTask) {
 // wait or the other gets the conflict, and neither can lock out the other.
 TEST(Sema, OverlappingListsInOppositeOrdersNeverDeadlock) {
   constexpr int ROUNDS = 20000;
-  constexpr SEMA FIRST_DONE = 204, SECOND_DONE = 205;
+  constexpr SEMA FIRST_DONE = 152, SECOND_DONE = 153;
   struct CASE {
     TASK sTask;
     SEMA aList[3];

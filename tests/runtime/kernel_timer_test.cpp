@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr SEMA TICK = 220, DONE = 221, GO = 222;
+constexpr SEMA TICK = 164, DONE = 165, GO = 166;
 
 TEST(Timer, StartAtOnceWithoutPeriodFiresOnceAndStaysIdle) {
   TIMER_INFO* t = L_TIMER_Start(nullptr, 0, 0, TICK);
@@ -65,6 +65,7 @@ TEST(Timer, FiftyTimersAndNoMore) {
   EXPECT_EQ(L_TIMER_Start(nullptr, 10, 0, TICK), nullptr);
   EXPECT_EQ(L_TIMER_Release(timers[7]), 0);
   EXPECT_EQ(L_TIMER_Allocate(), timers[7]);
+  for (auto& t : timers) EXPECT_EQ(L_TIMER_Release(t), 0);
 }
 
 TEST(Timer, AnotherTaskCannotStopOrReleaseMyTimer) {

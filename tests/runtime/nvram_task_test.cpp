@@ -66,6 +66,20 @@ class NvramTask : public ::testing::Test {
     (void)sBase();
     H_MEMORY_vInit();
     H_DATABASE_vInit();
+    // Each test starts on empty files unless it writes its own.
+    ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
+  }
+  // The task started by the test ends with it, its mail with it.
+  void TearDown() override {
+    T_NVRAM_vTestSetSavePeriod(0);
+    // Stopped as at a power-off first, which releases its save timer.
+    for (TASK t : {NVRTASK, DEVELOPMENTTASK}) {
+      if (!L_TASK_bIsRunning(t)) continue;
+      Send(CMD_ID_SHUTDOWN);
+      (void)L_TASK_Terminate(t);
+    }
+    while (void* pv = L_MBOX_Receive(M_NVRAM)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
+    (void)L_SEMA_SetPending(SEMA_ACK);
   }
 
   // Starts the task on a table slot and waits until it published its mailbox.
@@ -82,10 +96,13 @@ class NvramTask : public ::testing::Test {
   // A message the task handles in turn; its acknowledgement means that all
   // that was queued before it is done.
   void Send(CMD_ID eCmd, FOURCHARID id = 0) {
-    MSG_NVRAM_WRITE_TO_NVR m{};
-    m.Header.Cmd = eCmd;
-    m.id = id;
-    ASSERT_EQ(L_MBOX_SendWaitTicks(M_NVRAM, &m, 3, SEMA_ACK, 10000), lsSUCCESS);
+    // From the pools: a message whose wait runs out stays queued.
+    auto* p = static_cast<MSG_NVRAM_WRITE_TO_NVR*>(H_MEMORY_pvCalloc(1, sizeof(MSG_NVRAM_WRITE_TO_NVR)));
+    p->Header.Cmd = eCmd;
+    p->id = id;
+    const ERC erc = L_MBOX_SendWaitTicks(M_NVRAM, p, 3, SEMA_ACK, 10000);
+    if (erc == lsSUCCESS || L_MBOX_bReclaimAfterTimeout(p, SEMA_ACK)) H_MEMORY_vFree(p);
+    ASSERT_EQ(erc, lsSUCCESS);
   }
   void Sync() { Send(CMD_ID_INVALID_ID); }
   // Asks for a save pass. The pass runs when the task next waits, which may
@@ -314,12 +331,61 @@ TEST(NvramTolvex, StartsOnFreshAndOnStoredFiles) {
   ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
   ASSERT_TRUE(H_NVRAM_bCommit());
 
+  // The second start loads them beside what the first one saved at its stop.
   r = TEST_RunTolvex({}, env, 20000, 1500, SIGTERM);
   EXPECT_EQ(r.nStatus, 2);
-  EXPECT_NE(r.sStdout.find("settings files: 3 settings loaded"), std::string::npos) << r.sStdout;
+  const size_t nAt = r.sStdout.find("settings files: ");
+  ASSERT_NE(nAt, std::string::npos) << r.sStdout;
+  EXPECT_GE(std::stoi(r.sStdout.substr(nAt + 16)), 3) << r.sStdout;
   U32 u32 = 0;
   EXPECT_TRUE(bOnFile(MAKE_FCID("SABC"), &u32));
   EXPECT_EQ(u32, 77u);
+}
+
+
+// The value of a setting in the files of a folder; false when not stored.
+bool bOnFileIn(const std::string& sDir, FOURCHARID id, U32* pu32) {
+  const U32 u32Slot = H_NVRAM_u32SlotOfKey(id);
+  std::ifstream fb(sDir + "/nvr_statbit.dat", std::ios::binary);
+  std::vector<U8> bits((std::istreambuf_iterator<char>(fb)), std::istreambuf_iterator<char>());
+  std::ifstream fe(sDir + "/nvr_entries.dat", std::ios::binary);
+  std::vector<U8> e((std::istreambuf_iterator<char>(fe)), std::istreambuf_iterator<char>());
+  const size_t w = u32Slot / 32, o = 4ull * u32Slot;
+  if (bits.size() < 4 * w + 4 || e.size() < o + 4) return false;
+  if ((bits[4 * w + (u32Slot % 32) / 8] & (1u << (u32Slot % 8))) == 0) return false;
+  *pu32 = e[o] | (e[o + 1] << 8) | (e[o + 2] << 16) | (static_cast<U32>(e[o + 3]) << 24);
+  return true;
+}
+
+// The unit stopped with Ctrl-C, as its users stop it, keeps a setting changed
+// from the keys: the water type stepped in the quick set-up of a first start.
+// The second run stops the same way; had its database lost the value, the
+// save at that stop would have put the default back on file.
+TEST(NvramTolvex, ASettingChangedFromTheKeysSurvivesCtrlC) {
+  constexpr int KEY_EXIT = 30, KEY_EAST = 49;
+  constexpr FOURCHARID SSWA = MAKE_FCID("SSWA");
+  const std::string sDir = TEST_sTempDir();
+  auto fnRun = [&sDir](const std::vector<std::pair<int, int>>& presses, int nSignalAfterMs) {
+    std::ofstream script(sDir + "/keys.txt", std::ios::trunc);
+    for (const auto& [nAt, nCode] : presses) script << nAt << ' ' << nCode << " 1\n" << nAt + 150 << ' ' << nCode << " 0\n";
+    script.close();
+    return TEST_RunTolvexUntil({}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_KEY_SCRIPT=" + sDir + "/keys.txt"},
+                               "system started", nSignalAfterMs, SIGINT);
+  };
+  // EXIT ends the splash and the disclaimer; the quick set-up's first row,
+  // the water type, steps up with each press of the cursor to the east.
+  CHILD_RESULT r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}, {3000, KEY_EAST}, {3500, KEY_EAST}, {4000, KEY_EAST}}, 3000);
+  EXPECT_EQ(r.nStatus, 2);
+  EXPECT_NE(r.sStderr.find("task information"), std::string::npos) << "the dump stays";
+  U32 u32Changed = 0;
+  ASSERT_TRUE(bOnFileIn(sDir, SSWA, &u32Changed)) << r.sStdout;
+  EXPECT_NE(u32Changed, 0u) << "the water type left its default";
+
+  r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}}, 1000);
+  EXPECT_EQ(r.nStatus, 2);
+  U32 u32 = 0;
+  EXPECT_TRUE(bOnFileIn(sDir, SSWA, &u32));
+  EXPECT_EQ(u32, u32Changed);
 }
 
 }  // namespace

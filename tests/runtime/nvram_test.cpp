@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +39,9 @@ void Write(const std::string& sName, const std::vector<U8>& v) {
 U32 Le32(const std::vector<U8>& v, size_t off) {
   return v[off] | (v[off + 1] << 8) | (v[off + 2] << 16) | (static_cast<U32>(v[off + 3]) << 24);
 }
+
+// The end of an entries file: the bitmap copy, the mark and the check.
+constexpr size_t TRAILER = 5836 + 8;
 
 NVR_ENTRY Entry(const char (&ac)[5], U32 u32) {
   NVR_ENTRY e{MAKE_FCID(ac), {}};
@@ -80,8 +84,10 @@ TEST_F(Nvram, LayoutOnDisk) {
   const NVR_ENTRY v = Entry("NVER", 0xFFFFFFF8u);
   ASSERT_TRUE(H_NVRAM_bWriteFCID(&v));
 
+  // Slots at their fixed places up to the last one in use, then the copy of
+  // the bitmap, the mark and the check.
   const auto entries = Read("nvr_entries.dat");
-  ASSERT_EQ(entries.size(), 4u * 46657u);
+  ASSERT_EQ(entries.size(), 4u * 46657u + TRAILER);
   EXPECT_EQ(Le32(entries, 82332), 0x11223344u);
   EXPECT_EQ(entries[82332], 0x44);
   EXPECT_EQ(Le32(entries, 4u * 46656u), 0xFFFFFFF8u);
@@ -89,6 +95,8 @@ TEST_F(Nvram, LayoutOnDisk) {
   ASSERT_EQ(bits.size(), 5836u);
   EXPECT_EQ(Le32(bits, 4u * 643u), 1u << 7);
   EXPECT_EQ(Le32(bits, 4u * 1458u), 1u);
+  EXPECT_TRUE(std::equal(bits.begin(), bits.end(), entries.begin() + 4 * 46657));
+  EXPECT_EQ(Le32(entries, entries.size() - 8), MAKE_FCID("BMAP"));
 
   EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);  // read back from disk
   NVR_ENTRY got{MAKE_FCID("SFVR"), {}};
@@ -199,6 +207,103 @@ TEST_F(Nvram, FailedWriteKeepsOldFileAndRetries) {
   EXPECT_EQ(Le32(Read("nvr_statbit.dat"), 0), 0x6u);
 }
 
+bool bStored(const char (&ac)[5], U32* pu32 = nullptr) {
+  NVR_ENTRY e{MAKE_FCID(ac), {}};
+  const BOOLEAN b = H_NVRAM_bGetItemByID(&e);
+  if (pu32 != nullptr) *pu32 = e.data.u32Val;
+  return b != FALSE;
+}
+
+// The entries file and its bitmap are replaced one after the other. Whichever
+// of the two replacements a stop prevents, the next start reads settings that
+// belong together: all the old ones or all the new ones, never new values
+// under an old bitmap. A bitmap file left behind is written again.
+TEST_F(Nvram, AReplacementCutShortLeavesSettingsThatBelongTogether) {
+  struct CASE {
+    U32 u32Failing;  // 1 the entries file, 2 the bitmap file
+    U32 u32A;
+    bool bB;
+  };
+  const CASE cases[] = {{1, 1, false}, {2, 2, true}};
+  for (const CASE& c : cases) {
+    ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
+    const NVR_ENTRY a1 = Entry("S001", 1);
+    ASSERT_TRUE(H_NVRAM_bWriteFCID(&a1));
+    const NVR_ENTRY a2 = Entry("S001", 2), b = Entry("SB00", 5);
+    ASSERT_TRUE(H_NVRAM_bStageFCID(&a2));
+    ASSERT_TRUE(H_NVRAM_bStageFCID(&b));
+    H_NVRAM_vFailReplacementForTest(c.u32Failing);
+    EXPECT_FALSE(H_NVRAM_bCommit());
+
+    ASSERT_EQ(H_NVRAM_eInit(), STATE_ACTIVE) << "the restart";
+    U32 u32 = 0;
+    EXPECT_TRUE(bStored("S001", &u32)) << c.u32Failing;
+    EXPECT_EQ(u32, c.u32A) << c.u32Failing;
+    EXPECT_EQ(bStored("SB00", &u32), c.bB) << c.u32Failing;
+    if (c.bB) {
+      EXPECT_EQ(u32, 5u);
+    }
+    EXPECT_EQ(H_NVRAM_bPending(), c.bB ? TRUE : FALSE) << "a lagging bitmap file is written again";
+    EXPECT_TRUE(H_NVRAM_bCommit());
+    const auto bits = Read("nvr_statbit.dat");
+    const auto entries = Read("nvr_entries.dat");
+    ASSERT_GE(entries.size(), TRAILER);
+    EXPECT_TRUE(std::equal(bits.begin(), bits.end(), entries.end() - static_cast<long>(TRAILER)));
+  }
+}
+
+// Files of the layout units wrote before the bitmap copy existed keep their
+// settings; so does a store whose copy no longer checks out, through its
+// bitmap file. The next save writes the new layout.
+TEST_F(Nvram, FilesWithoutAWholeBitmapCopyReadFromTheBitmapFile) {
+  // The plain layout: NVER and S001 = 7 (slot 1, bitmap word 0 bit 1).
+  std::vector<U8> entries(4 * 46657, 0);
+  entries[4] = 7;
+  entries[4 * 46656] = 0xF8;
+  entries[4 * 46656 + 1] = entries[4 * 46656 + 2] = entries[4 * 46656 + 3] = 0xFF;
+  std::vector<U8> bits(5836, 0);
+  bits[0] = 0x2;
+  bits[4 * 1458] = 0x1;
+  Write("nvr_entries.dat", entries);
+  Write("nvr_statbit.dat", bits);
+  ASSERT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  U32 u32 = 0;
+  EXPECT_TRUE(bStored("S001", &u32));
+  EXPECT_EQ(u32, 7u);
+  EXPECT_TRUE(bStored("NVER", &u32));
+  EXPECT_EQ(u32, 0xFFFFFFF8u);
+
+  const NVR_ENTRY c = Entry("S002", 9);
+  ASSERT_TRUE(H_NVRAM_bWriteFCID(&c));
+  auto now = Read("nvr_entries.dat");
+  ASSERT_EQ(now.size(), 4u * 46657u + TRAILER);
+  // A bit flipped in the copy: the check fails and the bitmap file rules.
+  now[4 * 46657] ^= 0x4;
+  Write("nvr_entries.dat", now);
+  ASSERT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  for (const char* pc : {"S001", "S002", "NVER"}) {
+    NVR_ENTRY e{H_DATABASE_fcidFromText(pc), {}};
+    EXPECT_TRUE(H_NVRAM_bGetItemByID(&e)) << pc;
+  }
+}
+
+// A raw block written to either settings file goes through the image, so
+// the pair stays whole.
+TEST_F(Nvram, RawBlocksOfTheSettingsFilesKeepThePairWhole) {
+  const U8 au8Entries[8] = {0, 0, 0, 0, 0x34, 0x12, 0, 0};  // slot 1 = 0x1234
+  const U8 au8Bits[4] = {0x2, 0, 0, 0};                     // slot 1 in use
+  ASSERT_TRUE(H_NVRAM_bWriteBlock(nfFCID_ENTRIES, au8Entries, sizeof au8Entries));
+  ASSERT_TRUE(H_NVRAM_bWriteBlock(nfFCID_STATBIT, au8Bits, sizeof au8Bits));
+  ASSERT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);
+  U32 u32 = 0;
+  EXPECT_TRUE(bStored("S001", &u32));
+  EXPECT_EQ(u32, 0x1234u);
+  EXPECT_EQ(Read("nvr_entries.dat").size(), 8u + TRAILER);
+  U8 au8Back[8] = {};
+  EXPECT_TRUE(H_NVRAM_bReadBlock(nfFCID_ENTRIES, au8Back, sizeof au8Back));
+  EXPECT_TRUE(std::equal(std::begin(au8Back), std::end(au8Back), std::begin(au8Entries)));
+}
+
 TEST_F(Nvram, DirectoriesGetSearchPermission) {
   const mode_t old = umask(022);
   ASSERT_EQ(rmdir(sBase().c_str()), 0);
@@ -215,7 +320,7 @@ TEST_F(Nvram, ScratchNeedsTheInterlock) {
   ASSERT_TRUE(H_NVRAM_bWriteFCID(&a));
   EXPECT_FALSE(H_NVRAM_bScratchNVR(0, 0));
   EXPECT_FALSE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE2, NVR_SCRATCH_CODE1));
-  EXPECT_EQ(Read("nvr_entries.dat").size(), 8u);
+  EXPECT_EQ(Read("nvr_entries.dat").size(), 8u + TRAILER);
   EXPECT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
   EXPECT_EQ(access((sBase() + "/nvr_entries.dat").c_str(), F_OK), -1);
   EXPECT_EQ(access((sBase() + "/nvr_statbit.dat").c_str(), F_OK), -1);

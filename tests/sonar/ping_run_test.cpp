@@ -1,7 +1,7 @@
 // The unit as the README's run command starts it, headless, taken into the
 // simulator through the start-up menu and left running for a minute: it ends
 // on SIGINT with the object dump, in which every ping descriptor is free in
-// Q_PING or held by the one task that pings.
+// Q_PING or held by the tasks that ping and process.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -35,8 +35,11 @@ TEST(PingRun, SimulatorRunsAMinuteAndKeepsEveryDescriptor) {
       << r.sStderr.substr(0, 2000);
   EXPECT_EQ(std::stoi(m[1]), static_cast<int>(sizeof(void*)));
   EXPECT_EQ(std::stoi(m[2]), 21);
-  // The ping task holds at most the two descriptors of the cycle it is in.
-  EXPECT_GE(std::stoi(m[3]), 19);
+  // The ping task holds at most the descriptors of the cycle it is in (three
+  // in an imaging cycle), the processing task the pings on their way through
+  // it (one, or two on a loaded machine). A minute is some 2,000 pings, so a
+  // leak of any rate would have emptied the pool.
+  EXPECT_GE(std::stoi(m[3]), 16);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(Columns_, UnevenSequencesAreEvenedOut) {
   EXPECT_EQ(Columns(BEAM_200), 2u);
   EXPECT_EQ(Columns(BEAM_IMAGING_LEFT), 2u);
   // Regular cycles add nothing.
-  T_N_HISTORY_vResetStandinLog();
+  ResetColumns();
   for (int i = 0; i < 4; ++i)
     for (BEAM b : {0, 1}) vAddNewColumns(0, b, 1);
   EXPECT_EQ(Columns(BEAM_LF), 4u);
@@ -75,7 +75,7 @@ TEST_F(Columns_, UnevenSequencesAreEvenedOut) {
   StartDirect();
   Set(SSSP, 5);
   Change(YJIG, TRUE);
-  T_N_HISTORY_vResetStandinLog();
+  ResetColumns();
   for (BEAM b : {0, 1, 0, 1, 2, 0}) vAddNewColumns(0, b, 1);
   EXPECT_EQ(Columns(BEAM_IMAGING_LEFT), 1u);
 }
@@ -160,14 +160,14 @@ TEST_F(Columns_, PlaybackDirectionSeeksAndSwallowsSixPings) {
   Set(SSSP, 5);
   Change(CCST, STATE_PLAYBACK);
   Playback(PLAYBACK_MODE_FORWARD);
-  EXPECT_EQ(T_N_HISTORY_sStandinLog().u32ReverseCalls, 0u);
+  EXPECT_EQ(g_sHistory.u32ScrollDirectionSets.load(), 0u);
   // Turning to reverse: the recording seeks to the columns on screen and the
   // next six pings add no columns.
   Playback(PLAYBACK_MODE_REVERSE);
-  T_N_HISTORY_STANDIN_LOG log = T_N_HISTORY_sStandinLog();
-  EXPECT_EQ(log.u32ReverseCalls, 1u);
-  EXPECT_TRUE(log.bReverseScroll);
-  EXPECT_FALSE(log.bEndFill);
+  const HISTORY_MODULE_STATE& h = g_sHistory;
+  EXPECT_EQ(h.u32ScrollDirectionSets.load(), 1u);
+  EXPECT_TRUE(h.s_bReverseScroll.load());
+  EXPECT_FALSE(h.s_bEndFill.load());
   for (int i = 0; i < 6; ++i) Process(SYNTH{});
   EXPECT_EQ(Columns(BEAM_200), 0u);
   Process(SYNTH{});
@@ -176,24 +176,21 @@ TEST_F(Columns_, PlaybackDirectionSeeksAndSwallowsSixPings) {
   // mode neither.
   Playback(PLAYBACK_MODE_REVERSE);
   Playback(PLAYBACK_MODE_2XREVERSE);
-  EXPECT_EQ(T_N_HISTORY_sStandinLog().u32ReverseCalls, 1u);
+  EXPECT_EQ(g_sHistory.u32ScrollDirectionSets.load(), 1u);
   // End fill: reverse with end fill, no seek; leaving it: forward, no fill.
   Playback(PLAYBACK_MODE_FORWARD);
   Playback(PLAYBACK_MODE_END_FILL);
-  log = T_N_HISTORY_sStandinLog();
-  EXPECT_EQ(log.u32ReverseCalls, 3u);
-  EXPECT_TRUE(log.bReverseScroll);
-  EXPECT_TRUE(log.bEndFill);
+  EXPECT_EQ(h.u32ScrollDirectionSets.load(), 3u);
+  EXPECT_TRUE(h.s_bReverseScroll.load());
+  EXPECT_TRUE(h.s_bEndFill.load());
   Playback(PLAYBACK_MODE_FORWARD);
-  log = T_N_HISTORY_sStandinLog();
-  EXPECT_FALSE(log.bReverseScroll);
-  EXPECT_FALSE(log.bEndFill);
+  EXPECT_FALSE(h.s_bReverseScroll.load());
+  EXPECT_FALSE(h.s_bEndFill.load());
   // Out of playback a reverse scroll is ended.
   Playback(PLAYBACK_MODE_REVERSE);
   Change(CCST, STATE_NORMAL_RUN);
   Playback(PLAYBACK_MODE_STOP);
-  log = T_N_HISTORY_sStandinLog();
-  EXPECT_FALSE(log.bReverseScroll);
+  EXPECT_FALSE(h.s_bReverseScroll.load());
   EXPECT_FALSE(g_sProcess.bReverseScroll);
 }
 

@@ -1,6 +1,8 @@
 // Fixture of the processing task tests: fresh pools and settings, the ping
-// descriptor pool, the processing module, the history, recorder and link-box
-// stand-ins and the depth alarms back at their start for each test, the
+// descriptor pool, the processing module, the history module (not started:
+// it counts the columns asked of it and draws none), the recorder, the view
+// upkeep and link-box stand-ins and the depth alarms back at their start for
+// each test, the
 // processing clock stepped by the test, and synthetic pings whose
 // gain-corrected samples are known exactly: the raw samples are the
 // gain-corrected ones with the gain applied inversely.
@@ -29,8 +31,8 @@
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_process_int.h"
 #include "sonar_test_base.h"
-#include "sonar_view/t_n_history_playback_standin.h"
-#include "sonar_view/t_n_history_standin.h"
+#include "sonar_view/t_n_history_int.h"
+#include "sonar_view/t_n_history_upkeep_standin.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/u_convert.h"
 
@@ -157,12 +159,12 @@ inline void UnsubscribeProcess() {
   H_DATABASE_vUnregisterMailbox(IDE2, M_CBUG);
 }
 
-// The processing module, its stand-ins and the depth alarms back at their
-// start, their mail and semaphores emptied.
+// The processing and history modules, the stand-ins and the depth alarms
+// back at their start, their mail and semaphores emptied.
 inline void ResetProcessModule() {
   UnsubscribeProcess();
   T_N_PROCESS_vResetState();
-  T_N_HISTORY_vResetStandinLog();
+  T_N_HISTORY_vResetState();
   T_MMC_vCloseSonarMMCFiles(FALSE);
   T_N_HISTORY_vStandInResetPreparations();
   S_DEPTHALARM_vReset();
@@ -242,7 +244,13 @@ class ProcessFixture : public ::testing::Test {
     EXPECT_EQ(FreeDescriptors(), s32Free + 1) << "the descriptor went back to the pool";
   }
 
-  static U32 Columns(BEAM b) { return T_N_HISTORY_sStandinLog().au32Columns[b]; }
+  // Columns the task asked the history to add for the beam. The history task
+  // is not started here, so its windows take none of them and the
+  // accumulators keep what the pings left.
+  static U32 Columns(BEAM b) { return g_sHistory.au32ColumnsAsked[b].load(); }
+  static void ResetColumns() {
+    for (std::atomic<U32>& a : g_sHistory.au32ColumnsAsked) a = 0;
+  }
 
   // The beam's accumulated column as the column pipeline would collect it,
   // sample for sample (no store, no resampling).

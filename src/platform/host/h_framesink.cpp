@@ -49,6 +49,8 @@ struct SINK_STATE {
   S32 s32Key = -1;
   U64 u64Shown = 0;      // pans handed over
   U64 u64Delivered = 0;  // pans whose picture was written or drawn
+  bool bStopWindow = false;   // the process is ending: the window thread parks
+  bool bWindowParked = false;
 };
 
 SINK_STATE& sState() {
@@ -173,6 +175,17 @@ bool bLoadSdl(SDL_API& api) {
   return true;
 }
 
+// Run at exit before the graphics driver's own exit handlers (registered
+// earlier, so run later): the window thread is parked outside SDL first, so
+// the driver is never torn down under a frame being drawn.
+void vParkWindowAtExit() {
+  SINK_STATE& s = sState();
+  std::unique_lock<std::mutex> g(s.lock);
+  s.bStopWindow = true;
+  s.cv.notify_all();
+  (void)s.cv.wait_for(g, std::chrono::seconds(1), [&] { return s.bWindowParked; });
+}
+
 void vWindowThread() {
   SINK_STATE& s = sState();
   SDL_API sdl{};
@@ -194,6 +207,14 @@ void vWindowThread() {
   std::vector<U16> local(PIXELS);
   auto tLastDraw = std::chrono::steady_clock::now() - WINDOW_PERIOD;
   for (;;) {
+    {
+      std::unique_lock<std::mutex> g(s.lock);
+      if (s.bStopWindow) {
+        s.bWindowParked = true;
+        s.cv.notify_all();
+        s.cv.wait(g, [] { return false; });  // until the process is gone
+      }
+    }
     SDL_Event ev;
     auto vHandle = [](const SDL_Event& e) {
       if (e.type == SDL_QUIT) {
@@ -224,6 +245,9 @@ void vWindowThread() {
       sdl.RenderClear(pRen);
       sdl.RenderCopy(pRen, pTex, nullptr, nullptr);
       sdl.RenderPresent(pRen);
+      // The driver is loaded by now: this exit handler runs before its own.
+      static const bool s_bAtExit = std::atexit(vParkWindowAtExit) == 0;
+      (void)s_bAtExit;
     }
     vDelivered(s, u64Seq);
   }

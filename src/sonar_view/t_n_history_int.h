@@ -1,0 +1,225 @@
+// Inside the history module (t_n_history*.cpp): its state, the window and
+// range operations, and the steps of the task, which tests call one by one.
+// Only the history module, its tests and its benchmark include this header.
+#pragma once
+
+#include <atomic>
+
+#include "runtime/h_database.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_timer.h"
+#include "sonar/s_grayscale.h"
+#include "sonar_view/t_n_history.h"
+
+namespace HISTORY_KEY {
+constexpr FOURCHARID SVSO = MAKE_FCID("SVSO"), SVDO = MAKE_FCID("SVDO"), SVSS = MAKE_FCID("SVSS");
+constexpr FOURCHARID SVSZ = MAKE_FCID("SVSZ"), SVBD = MAKE_FCID("SVBD"), SVSB = MAKE_FCID("SVSB");
+constexpr FOURCHARID SSVL = MAKE_FCID("SSVL"), SSIN = MAKE_FCID("SSIN"), SVSV = MAKE_FCID("SVSV");
+constexpr FOURCHARID FKRO = MAKE_FCID("FKRO"), CFKR = MAKE_FCID("CFKR"), SSBD = MAKE_FCID("SSBD");
+constexpr FOURCHARID SSIE = MAKE_FCID("SSIE"), YSSF = MAKE_FCID("YSSF"), SDSL = MAKE_FCID("SDSL");
+constexpr FOURCHARID SPAL = MAKE_FCID("SPAL"), SSPL = MAKE_FCID("SSPL"), SSCI = MAKE_FCID("SSCI");
+constexpr FOURCHARID SSTO = MAKE_FCID("SSTO"), SSBV = MAKE_FCID("SSBV"), ISEN = MAKE_FCID("ISEN");
+constexpr FOURCHARID SSEN = MAKE_FCID("SSEN"), SSLD = MAKE_FCID("SSLD"), YSLD = MAKE_FCID("YSLD");
+constexpr FOURCHARID SSUD = MAKE_FCID("SSUD"), SSS2 = MAKE_FCID("SSS2"), SSS8 = MAKE_FCID("SSS8");
+constexpr FOURCHARID SSS5 = MAKE_FCID("SSS5"), SSS4 = MAKE_FCID("SSS4"), SDSC = MAKE_FCID("SDSC");
+constexpr FOURCHARID SSSC = MAKE_FCID("SSSC"), SSST = MAKE_FCID("SSST"), SSSS = MAKE_FCID("SSSS");
+constexpr FOURCHARID SDSS = MAKE_FCID("SDSS"), SDSN = MAKE_FCID("SDSN"), SDSG = MAKE_FCID("SDSG");
+constexpr FOURCHARID SSWV = MAKE_FCID("SSWV"), SSZL = MAKE_FCID("SSZL"), SSBL = MAKE_FCID("SSBL");
+constexpr FOURCHARID SSBR = MAKE_FCID("SSBR"), SSZB = MAKE_FCID("SSZB"), SSWF = MAKE_FCID("SSWF");
+constexpr FOURCHARID SUDP = MAKE_FCID("SUDP"), YUDP = MAKE_FCID("YUDP"), SSSP = MAKE_FCID("SSSP");
+constexpr FOURCHARID SSRW = MAKE_FCID("SSRW"), SSQL = MAKE_FCID("SSQL"), IDEP = MAKE_FCID("IDEP");
+constexpr FOURCHARID CSCH = MAKE_FCID("CSCH"), CSCW = MAKE_FCID("CSCW"), YSWA = MAKE_FCID("YSWA");
+constexpr FOURCHARID SDBW = MAKE_FCID("SDBW"), YTVG = MAKE_FCID("YTVG"), ISPD = MAKE_FCID("ISPD");
+constexpr FOURCHARID SSSV = MAKE_FCID("SSSV"), YSSV = MAKE_FCID("YSSV"), SSTS = MAKE_FCID("SSTS");
+constexpr FOURCHARID SSTD = MAKE_FCID("SSTD"), SSES = MAKE_FCID("SSES"), ITXD = MAKE_FCID("ITXD");
+constexpr FOURCHARID YST1 = MAKE_FCID("YST1"), YST2 = MAKE_FCID("YST2"), YST3 = MAKE_FCID("YST3");
+constexpr FOURCHARID YST4 = MAKE_FCID("YST4"), ENPM = MAKE_FCID("ENPM"), ELPM = MAKE_FCID("ELPM");
+constexpr FOURCHARID SSSR = MAKE_FCID("SSSR"), SSDR = MAKE_FCID("SSDR"), YSSR = MAKE_FCID("YSSR");
+constexpr FOURCHARID SSDL = MAKE_FCID("SSDL"), SSFI = MAKE_FCID("SSFI"), YSFI = MAKE_FCID("YSFI");
+constexpr FOURCHARID SSFA = MAKE_FCID("SSFA"), YSFA = MAKE_FCID("YSFA"), CSPD = MAKE_FCID("CSPD");
+constexpr FOURCHARID SSZW = MAKE_FCID("SSZW"), CVEW = MAKE_FCID("CVEW"), CVAS = MAKE_FCID("CVAS");
+constexpr FOURCHARID SZS2 = MAKE_FCID("SZS2"), SVS2 = MAKE_FCID("SVS2"), SZD2 = MAKE_FCID("SZD2");
+constexpr FOURCHARID SV2D = MAKE_FCID("SV2D"), CSBP = MAKE_FCID("CSBP"), CCST = MAKE_FCID("CCST");
+constexpr FOURCHARID CPTS = MAKE_FCID("CPTS"), CPFL = MAKE_FCID("CPFL"), CPF2 = MAKE_FCID("CPF2");
+constexpr FOURCHARID CPFS = MAKE_FCID("CPFS"), FKTM = MAKE_FCID("FKTM"), TSMG = MAKE_FCID("TSMG");
+constexpr FOURCHARID CSRB = MAKE_FCID("CSRB"), CSLD = MAKE_FCID("CSLD"), CPSP = MAKE_FCID("CPSP");
+constexpr FOURCHARID CTCU = MAKE_FCID("CTCU"), ITMP = MAKE_FCID("ITMP"), ILAT = MAKE_FCID("ILAT");
+constexpr FOURCHARID ILON = MAKE_FCID("ILON"), IHDG = MAKE_FCID("IHDG"), IDE2 = MAKE_FCID("IDE2");
+constexpr FOURCHARID IDE4 = MAKE_FCID("IDE4"), IDE8 = MAKE_FCID("IDE8"), SSF3 = MAKE_FCID("SSF3");
+constexpr FOURCHARID SSF4 = MAKE_FCID("SSF4"), SSF5 = MAKE_FCID("SSF5"), SN2D = MAKE_FCID("SN2D");
+constexpr FOURCHARID SNPK = MAKE_FCID("SNPK"), SNFK = MAKE_FCID("SNFK"), TVUE = MAKE_FCID("TVUE");
+constexpr FOURCHARID TPNG = MAKE_FCID("TPNG"), TSNR = MAKE_FCID("TSNR"), SSDP = MAKE_FCID("SSDP");
+}  // namespace HISTORY_KEY
+
+constexpr U32 TRANSDUCER_SELECTION_DELAY_MS = 2000;
+constexpr U32 DEEPEST_DEPTH_HOLD_MS = 5000;
+constexpr U32 TEMPERATURE_READINGS = 800;
+constexpr float NO_TEMPERATURE_READING = -300.0f;
+
+// The module's state; one record, so that tests can put it back to its start.
+// Everything the column pipeline (processing task) or the ping task reads
+// while the history task writes is an atomic or is read under RES_S_INFO.
+struct HISTORY_MODULE_STATE {
+  // Colouring.
+  GRAYSCALE_TABLE StandardBeamGrayScaleTable{};
+  GRAYSCALE_TABLE SidescanGrayScaleTable{};
+  GRAYSCALE_TABLE PlumbscopeGrayScaleTable{};
+  U8 s_u8FullScreenSensitivity200kHz = 10;
+  U8 s_u8WhiteLineLevel = 140;
+  U32 s_u32SideScanSensitivity = 10, s_u32SideScanContrast = 10, s_u32SideScanGamma = 10;
+  std::atomic<BOOLEAN> s_bSideScanAutoSensitivity{FALSE};
+  U32 s_u32PlumbscopeSensitivity = 10, s_u32PlumbscopeContrast = 10, s_u32PlumbscopeGamma = 10;
+  std::atomic<BOOLEAN> s_bPlumbscopeAutoSensitivity{FALSE};
+  U32 s_u32PlumbscopeFilter = 0;
+  U32 s_u32PKColor = 6;
+  FOURCHARID s_fcidSideViewFreq = HISTORY_KEY::SSF4;
+  BOOLEAN s_bSelectTvgView = TRUE;
+  S8 s_s8RelativeGainSetting83kHz = 0;
+  S8 s_s8RelativeGainSetting50kHz = 0;
+  S32 db_s32SidebeamSensitivity = 0;
+
+  // Transducers and sources.
+  std::atomic<U32> s_db_TransducerSelectArray[3] = {0, 0, 0};
+  U32 s_db_SonarElementSelect = 0;
+  U32 s_u32LocalPingMask = 0;
+  std::atomic<U32> s_u32NetworkPingMask{0};
+  std::atomic<U32> db_SonarEnabled{TRUE};
+  U32 s_u32SystemState = 0;
+  U32 s_u32SupportedBeams = 0;
+  U32 s_u32SupportedBeamsLast2D = 0;
+  BOOLEAN s_bTransducerChanged = FALSE, s_bQuadBeamChange = FALSE, s_b2DBeamChange = FALSE;
+  BOOLEAN bSonarEnableSeen = FALSE;  // an SSEN value was seen
+  U32 u32LastSonarEnable = 0;
+  BOOLEAN bTransducerViewsEnabled = FALSE;  // the views were enabled once
+  TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
+  TICKS tTransducerSelectionDelay = TRANSDUCER_SELECTION_DELAY_MS;
+  TICKS tRegistrationPause = 2000;  // the pause before SSTS is registered
+
+  // Other settings.
+  std::atomic<FISH_SIZE_ALARM> s_FishAlarmSize{FISH_SIZE_ALARM_OFF};
+  S32 s_s32ZoomBias = 25;
+  std::atomic<float> s_fCurrentDepth{0.0f};
+  float fCurrentPingDepthMetres = 30.0f;
+  U32 s_u32ReadBeamPingMask = 0;
+  std::atomic<BOOLEAN> s_bTerrainMode{FALSE};
+  BOOLEAN bTemperatureOverlay = TRUE;
+  U32 db_u32ComboViewSonarWindowHeight = 480;
+  U32 db_u32ComboViewSonarWindowWidth = 400;
+  std::atomic<U32> db_u32SideBeamView{SIDE_BEAM_BOTH};
+  U32 s_u32UnZoomedWidth = 320;
+  BEAM s_beamSelect = BEAM_NONE;
+
+  // Keys and playback.
+  std::atomic<BOOLEAN> s_bCursorActive{FALSE};
+  POINT s_CurrentCursorPosition{0, 0};
+  BOOLEAN s_bZoomKeysRegistered = FALSE, s_bPKZoomKeysRegistered = FALSE;
+  BOOLEAN s_bPkEnhanceDialogActive = FALSE;
+  S32 s_s32PkActiveDialogItem = 1;
+  U32 s_u32OldPlaybackMode = PLAYBACK_MODE_FORWARD;
+  std::atomic<BOOLEAN> s_bReverseScroll{FALSE};
+  std::atomic<BOOLEAN> s_bEndFill{FALSE};
+  std::atomic<BOOLEAN> s_bWaitEndFillDone{FALSE};
+  std::atomic<BOOLEAN> bForceResample{FALSE};
+  std::atomic<BOOLEAN> bNowscanWindowUpdateable{FALSE};
+  BOOLEAN bShutDown = FALSE;
+
+  // What the processing task asked of the history since the state was reset:
+  // columns per beam, and scroll direction settings. Tests read them; they
+  // count whether or not the windows exist yet.
+  std::atomic<U32> au32ColumnsAsked[SONAR_VIEW_BEAMS] = {};
+  std::atomic<U32> u32ScrollDirectionSets{0};
+
+  // Windows and ranges; under RES_S_INFO but for the automatic lower range,
+  // which the ping task reads.
+  LAYER_ID CurrentView = NO_VIEW_PRIORITY;
+  std::atomic<float> s_fCurrentDisplayedLowerRange{0.0f};
+  float fLastUpperMetres = 0.0f;
+  float fLastLowerMetres = 0.0f;
+  U32 u32LastBottomLockDigits = 0;
+  U32 u32LastZoomUpperDigits = 0;
+  U32 u32LastZoomLowerDigits = 0;
+  float fZoomUpperMetres = 0.0f;
+  float fLastSideLower = 0.0f;
+  float fLastSideDepth = 0.0f;
+  float fDeepestDepth = 0.0f;
+  U32 u32DeepestTimeMs = 0;
+
+  // Temperature chart history, newest first.
+  float fTemperatureReading[TEMPERATURE_READINGS] = {};
+  float fMinTemperatureReading = 0.0f;
+  float fMaxTemperatureReading = 0.0f;
+  U32 u32TemperatureRange = 10;
+  std::atomic<BOOLEAN> bInitialTemperatureCycle{TRUE};
+
+  // Column pipeline (processing task's thread only).
+  U32 au32DampedPeak[2] = {0, 0};  // side-looking, down-looking
+  U8 su8Filter[3 * HISTORY_SHORT_SIDE] = {};
+  S32 s32Line = 0;
+  BOOLEAN sbPkFilterNeedsInit = TRUE;
+};
+extern HISTORY_MODULE_STATE g_sHistory;
+
+// ---- windows and ranges (t_n_history_windows.cpp), RES_S_INFO held ----
+void vSetupSonarWindows();
+void vSelectPingMode();
+void vCalculateDisplayedDepthRanges(BOOLEAN bForceRecalculation);
+void vAutoSelectLowerDepthRange();
+void vSetupZoomRange(BOOLEAN bForceRecalculation);
+void vSetSideBeamRange(BOOLEAN bForceRecalculation);
+// Window 1 of the dual-beam view takes window 0's range.
+void vCopyWindow0RangeToWindow1();
+// The sample index of a depth edge: the metres rounded to whole display
+// units, then back to metres, then to samples. Also the whole units.
+[[nodiscard]] U32 T_N_HISTORY_u32DigitsOf(float fMetres, UNIT_TYPE eUnits);
+[[nodiscard]] float T_N_HISTORY_fMetresOfDigits(U32 u32Digits, UNIT_TYPE eUnits);
+[[nodiscard]] U32 T_N_HISTORY_u32SampleOfDigits(U32 u32Digits, UNIT_TYPE eUnits);
+// The least span between the two edges in a depth unit, metres; FALSE for a
+// unit other than feet, metres and fathoms.
+[[nodiscard]] BOOLEAN T_N_HISTORY_bMinRangeDifference(UNIT_TYPE eUnits, float* pfMetres);
+// The automatic side range, feet, for a depth in feet.
+[[nodiscard]] float T_N_HISTORY_fAutoSideRangeFeet(float fDepthFeet);
+
+// ---- the task (t_n_history.cpp, t_n_history_settings.cpp) ----
+// Start-up up to the release of the processing task (semaphore 220).
+void T_N_HISTORY_vInit();
+// Handles one message and releases it.
+void T_N_HISTORY_vHandleMessage(GENERIC_MESSAGE* pMsg);
+// One settings notification, under RES_S_INFO.
+void T_N_HISTORY_vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
+// The automatic range after a key message.
+void T_N_HISTORY_vAfterKeyMessage();
+// The transducer choice applied (semaphore 201).
+void T_N_HISTORY_vTransducerSelection();
+// The wait lists of the main loop, by the current state.
+[[nodiscard]] const SEMA* T_N_HISTORY_pWaitList();
+// One pass of the main loop: waits once and handles what woke it; FALSE once
+// the task has shut down.
+[[nodiscard]] BOOLEAN T_N_HISTORY_bRunOnce();
+void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
+// The "Bottom Range" express slider of the zoom view, registered or removed.
+void T_N_HISTORY_vBottomRangeSlider(BOOLEAN bRegister);
+// The colouring rebuilds and the redraw request of the settings.
+void T_N_HISTORY_vRebuild2D();
+void T_N_HISTORY_vRebuildSide();
+void T_N_HISTORY_vRebuildDown();
+void T_N_HISTORY_vRedraw();
+
+// ---- the column pipeline (t_n_history_columns.cpp) ----
+void vProcessAccumulators(U8 u8Beam);
+// The temperature chart history takes one reading.
+void T_N_HISTORY_vUpdateTemperature();
+// The colour columns back to their start (0xFFFF; the down-looking one 0).
+void T_N_HISTORY_vInitColorColumns();
+// The three history bitmaps over their static buffers, filled with colour.
+void T_N_HISTORY_vCreateHistoryBitmaps(COLOR colFill);
+// The quad side beams' gain: each sample v becomes min(255, 2v + v / 2).
+void T_N_HISTORY_vQuadBeamGain(U8* pu8Samples, U32 u32Samples);
+
+// ---- for tests ----
+// The millisecond clock of the deepest-depth decay (null: the free-running
+// timer).
+void T_N_HISTORY_vSetClock(U32 (*pfMillis)());
+[[nodiscard]] U32 T_N_HISTORY_u32Now();
+// Every state, record, bitmap and colour column back to its start; the timer
+// released.
+void T_N_HISTORY_vResetState();

@@ -1,0 +1,231 @@
+// STAND-IN view upkeep: what the history task and the column pipeline need of
+// it, written from the operations' descriptions; keys and cursor do nothing.
+#include "sonar_view/t_n_history_upkeep_standin.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "generated/g_mutexes.h"
+#include "generated/g_semaphores.h"
+#include "runtime/h_database.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_timer.h"
+#include "runtime/system_state.h"
+#include "sonar/t_n_process.h"
+#include "sonar_view/s_transducer.h"
+#include "sonar_view/s_transducer_enable_standin.h"
+#include "sonar_view/s_transducer_menus_standin.h"
+#include "sonar_view/t_n_history_int.h"
+#include "sonar_view/t_n_history_tsu.h"
+#include "ui/g_bmp.h"
+
+namespace {
+
+using namespace HISTORY_KEY;
+
+std::atomic<BOOLEAN> s_bEnableShortTxPing{TRUE};
+std::atomic<U32> s_u32Preparations{0};
+
+constexpr LAYER_ID s_aNowscanViews[] = {
+    static_cast<LAYER_ID>(4), CHART_PLUS_2D_VIEW_PRIORITY,     PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY,
+    SONAR_VIEW_PRIORITY,      SONAR_SIDESCAN_PLUS_2D_PRIORITY, MEGA_DIGIT_VIEW_PRIORITY,
+    SONAR_FLASHER_PRIORITY};
+constexpr LAYER_ID s_aSideRangeViews[] = {
+    SONAR_SIDESCAN_PLUS_2D_PRIORITY,   SONAR_SIDEVIEW_AND_DOWN,        SONAR_SIDEVIEW,
+    CHART_PLUS_SIDESCAN_VIEW_PRIORITY, SONAR_2D_PLUS_FK_VIEW_PRIORITY, CHART_PLUS_FK_VIEW_PRIORITY};
+
+template <size_t N>
+bool bIn(const LAYER_ID (&a)[N], LAYER_ID e) {
+  return std::find(std::begin(a), std::end(a), e) != std::end(a);
+}
+
+S8 s8Clamp(S32 s32) { return static_cast<S8>(std::clamp<S32>(s32, -128, 127)); }
+
+U32 u32Fetch(FOURCHARID id) {
+  U32 u32 = 0;
+  (void)H_DATABASE_bFetchU32(id, &u32);
+  return u32;
+}
+
+void vMarkAllWindows() {
+  L_MUTEX_GUARD guard(RES_S_INFO);
+  for (SONAR_WINDOW& w : SonarViewInfo.Window) w.bTriggerTotalScreenUpdate = TRUE;
+}
+
+}  // namespace
+
+void vCheckKeyRegistration(LAYER_ID, SPLIT_WINDOW_TYPE) {}
+
+void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId) {
+  HISTORY_MODULE_STATE& h = g_sHistory;
+  if (LayerId == h.CurrentView) return;
+  h.CurrentView = LayerId;
+  vSetupSonarWindows();
+  h.bNowscanWindowUpdateable.store(bIn(s_aNowscanViews, LayerId) ? TRUE : FALSE);
+  SONAR_WINDOW& w0 = SonarViewInfo.Window[0];
+  float fUpper = 0.0f;
+  if (LayerId != SONAR_ZOOM_VIEW_PRIORITY) (void)H_DATABASE_bFetchFloat(SSUD, &fUpper);
+  w0.fUpperDisplayedMetres = fUpper;
+  vCalculateDisplayedDepthRanges(TRUE);
+  if (LayerId == SONAR_ZOOM_VIEW_PRIORITY) vSetupZoomRange(TRUE);
+  if (bIn(s_aSideRangeViews, LayerId)) vSetSideBeamRange(TRUE);
+  if (LayerId == PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY || LayerId == SONAR_DUAL_BEAM_VIEW_PRIORITY) {
+    vCopyWindow0RangeToWindow1();
+  }
+  vMarkAllWindows();
+  h.bForceResample.store(TRUE);
+  vSelectPingMode();
+}
+
+void T_N_HISTORY_vUpdateAllViews() {
+  HISTORY_MODULE_STATE& h = g_sHistory;
+  U32 u32State = 0;
+  (void)H_DATABASE_bFetchU32(CCST, &u32State);
+  const bool bSimulation = u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE;
+  const U32 u32Selected = u32Fetch(SSTS);
+  const U32 t2D = bSimulation ? u32Selected : u32Fetch(YST1);
+  const U32 tDown = bSimulation ? u32Selected : u32Fetch(YST2);
+  const U32 tSide = bSimulation ? u32Selected : u32Fetch(YST3);
+  BOOLEAN bSonarOn = FALSE;
+  const U32 S =
+      H_DATABASE_bFetchBoolean(ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
+  if (S == 0) {
+    S_TRANSDUCER_vEnable(FALSE);
+  } else if (h.bTransducerViewsEnabled) {
+    if (h.s_pTransducerSelectionDelay != nullptr) {
+      (void)L_TIMER_Stop(h.s_pTransducerSelectionDelay);
+      (void)L_TIMER_Start(h.s_pTransducerSelectionDelay, h.tTransducerSelectionDelay, h.tTransducerSelectionDelay,
+                          SEMA_TIMER_TRANSELECTION);
+    }
+  } else {
+    S_TRANSDUCER_vEnable(TRUE);
+    if ((S & 1u) != 0 && t2D != 0) S_TRANSDUCER_v2DEnable(static_cast<U8>(t2D));
+    U32 tImaging = 0;
+    if ((S & 2u) != 0 && tDown != 0) {
+      log_me("[%d]%s: call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tDown);
+      S_TRANSDUCER_vImagingEnable(static_cast<U8>(tDown));
+      tImaging = tDown;
+    }
+    if ((S & 4u) != 0) {
+      if (tSide != 0) {
+        log_me("[%d]%s - call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tSide);
+        S_TRANSDUCER_vImagingEnable(static_cast<U8>(tSide));
+        tImaging = tSide;
+      }
+      vMenuJigging(t2D, tSide);
+    }
+    S_TRANSDUCER_vCompositeEnable(static_cast<U8>(tImaging), S);
+    h.bTransducerViewsEnabled = TRUE;
+  }
+  T_N_HISTORY_vRebuild2D();
+  vMarkAllWindows();
+  h.bForceResample.store(TRUE);
+  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_N_HISTORY_vPrepareForPlayback() {
+  ++s_u32Preparations;
+  if (!gbSonarWindowsSetup.load()) return;
+  T_N_HISTORY_vResetColumnStores();
+  for (SONAR_WINDOW& w : SonarViewInfo.Window) {
+    if (w.ScreenHistory.pBmp != nullptr) G_BMP_vSet(w.ScreenHistory.pBmp, BackGroundColor);
+    L_MUTEX_GUARD guard(RES_HISTORY);
+    w.ScreenHistory.u16NextFreeColumn = 0;
+  }
+  for (BEAM_INFO& b : s_sBeamInfo) S_FISHID_vInitialiseHistory(&b.FishHistory);
+  T_N_PROCESS_vClearAllAccumulators();
+  vMarkAllWindows();
+  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_N_HISTORY_vSetReverseScroll(BOOLEAN bReverseScroll, BOOLEAN bEndFill) {
+  HISTORY_MODULE_STATE& h = g_sHistory;
+  h.u32ScrollDirectionSets.fetch_add(1, std::memory_order_relaxed);
+  if (bReverseScroll != h.s_bReverseScroll.load()) {
+    h.s_bReverseScroll.store(bReverseScroll);
+    S_FISHID_vSetReverseScroll(bReverseScroll);
+    T_N_PROCESS_vClearAllAccumulators();
+    vMarkAllWindows();
+  }
+  if (bEndFill == h.s_bEndFill.load()) return;
+  if (bEndFill) {
+    T_N_HISTORY_vPrepareForPlayback();
+    (void)H_DATABASE_bUpdateEverythingU32(CTCU, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    h.s_bEndFill.store(TRUE);
+  } else {
+    vMarkAllWindows();
+    h.s_bEndFill.store(FALSE);
+    h.s_bWaitEndFillDone.store(FALSE);
+  }
+}
+
+BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 u32PlaybackMode, BOOLEAN bReverseScroll) {
+  if ((u32PlaybackMode >= PLAYBACK_MODE_4XREVERSE && u32PlaybackMode <= PLAYBACK_MODE_REVERSE_SLOW) ||
+      u32PlaybackMode == PLAYBACK_MODE_END_FILL) {
+    return TRUE;
+  }
+  if ((u32PlaybackMode >= PLAYBACK_MODE_FORWARD_SLOW && u32PlaybackMode <= PLAYBACK_MODE_4XFORWARD) ||
+      u32PlaybackMode == PLAYBACK_MODE_STOP) {
+    return FALSE;
+  }
+  return bReverseScroll;
+}
+
+COLOR colorBlend200(COLOR OriginalColor, U32 u32DepthInSamples, BOOLEAN) {
+  // The 200 kHz echo covers the low-frequency one down to 220 m.
+  const U32 u32Limit = (440000000u / g_u32SpeedOfSoundInWater + 13) / SAMPLE_PERIOD_US;
+  return u32DepthInSamples < u32Limit ? OriginalColor : BackGroundColor;
+}
+
+COLOR colorBlend83(COLOR OriginalColor, U32, BOOLEAN bNoiseTooHigh) {
+  return bNoiseTooHigh ? BackGroundColor : OriginalColor;
+}
+
+COLOR colorBlendPKLeft(COLOR OriginalColor, U32, BOOLEAN) { return OriginalColor; }
+
+COLOR colorBlendPKRight(COLOR OriginalColor, U32, BOOLEAN) { return OriginalColor; }
+
+void vSetLFBeamRelativeGain(U32 u32LFBeamFrequencyHz) {
+  const HISTORY_MODULE_STATE& h = g_sHistory;
+  S32 s32Setting = 0;
+  if (u32LFBeamFrequencyHz == 50000) {
+    s32Setting = h.s_s8RelativeGainSetting50kHz;
+  } else if (u32LFBeamFrequencyHz == 83000) {
+    s32Setting = h.s_s8RelativeGainSetting83kHz;
+  } else {
+    return;
+  }
+  s_sBeamInfo[BEAM_LF].s8Gain = s8Clamp(5 * s32Setting + 30);
+}
+
+BOOLEAN bUpdate455kHzGain(U8 u8Transducer) {
+  const U32 t = g_sHistory.s_db_TransducerSelectArray[1].load();
+  const S8 s8Gain = s8Clamp(5 * std::clamp<S32>(g_sHistory.db_s32SidebeamSensitivity, -1000, 1000));
+  if (t == 2) {
+    s_sBeamInfo[BEAM_IMAGING_LEFT].s8Gain = s_sBeamInfo[BEAM_IMAGING_RIGHT].s8Gain = s8Gain;
+  } else if (t == 15 || t == 17 || t == 18) {
+    s_sBeamInfo[BEAM_IMAGING_LEFT].s8Gain = s8Gain;
+  } else {
+    s_sBeamInfo[BEAM_IMAGING_LEFT].s8Gain = s_sBeamInfo[BEAM_IMAGING_RIGHT].s8Gain = 0;
+  }
+  return u8Transducer == t ? TRUE : FALSE;
+}
+
+void T_N_HISTORY_vEnableShortTransmit(BOOLEAN bEnable) {
+  s_bEnableShortTxPing.store(bEnable && !S_TRANSDUCER_bIsPlumbscope() ? TRUE : FALSE);
+}
+
+BOOLEAN T_N_HISTORY_bShortTransmitEnabled() { return s_bEnableShortTxPing.load(); }
+
+void vMakeCursorInactive() {
+  if (!g_sHistory.s_bCursorActive.exchange(FALSE)) return;
+  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("ICAC"), FALSE, P_NORMAL);
+}
+
+void vUpdateCursorDepthHorizScroll() {}
+
+U32 T_N_HISTORY_u32StandInPreparations() { return s_u32Preparations.load(); }
+
+void T_N_HISTORY_vStandInResetPreparations() { s_u32Preparations = 0; }

@@ -1,0 +1,315 @@
+// History task: its start (bitmaps, stores, the release of the processing
+// task, its mailbox key), the settings notifications as one table, values
+// outside their choices refused, the transducer choice applied once 2 s after
+// the last change, Nowscan columns turned into redraw requests, the reset to
+// defaults and the shutdown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "generated/g_tasks.h"
+#include "history_fixture.h"
+#include "platform/t_startup.h"
+#include "runtime/l_task.h"
+#include "runtime/l_timer.h"
+#include "sonar_view/s_transducer.h"
+#include "sonar_view/t_n_history_tsu.h"
+
+namespace {
+
+using namespace history_test;
+
+class HistoryTask : public HistoryFixture {};
+
+TEST_F(HistoryTask, StartBuildsTheWindowsBeforeReleasingTheProcessingTask) {
+  StartUnit();
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_TNHIST_WAIT, 1000), lsSUCCESS);
+  EXPECT_TRUE(gbSonarWindowsSetup.load());
+  EXPECT_EQ(Get(TSMG), static_cast<U32>(M_HISTORY));
+  for (U32 i = 0; i < SONAR_WINDOWS; ++i) {
+    const SONAR_WINDOW w = Window(i);
+    ASSERT_NE(w.ScreenHistory.pBmp, nullptr);
+    EXPECT_EQ(w.ScreenHistory.Resource, RES_HISTORY);
+    EXPECT_EQ(w.ScreenHistory.u16NextFreeColumn, 0);
+  }
+  for (U32 b = 0; b < SONAR_BEAMS; ++b) {
+    EXPECT_EQ(s_sBeamInfo[b].pTSUStore, &TSUStore[b]);
+    EXPECT_EQ(TSUStore[b].u32ColumnsInUse, 0u);
+  }
+  EXPECT_EQ(s_sBeamInfo[BEAM_LF].beamBlend, BEAM_COMPOSITE_DOWN);
+  EXPECT_EQ(s_sBeamInfo[BEAM_200].beamBlend, BEAM_COMPOSITE_DOWN);
+  EXPECT_EQ(s_sBeamInfo[BEAM_IMAGING_LEFT].beamBlend, BEAM_COMPOSITE_IMAGING);
+  EXPECT_EQ(s_sBeamInfo[BEAM_IMAGING_RIGHT].beamBlend, BEAM_COMPOSITE_IMAGING);
+  EXPECT_EQ(s_sBeamInfo[BEAM_COMPOSITE_DOWN].pTSUStore, nullptr);
+  // The stored 2D beam selection came with the registration's notifications.
+  EXPECT_EQ(g_sHistory.s_beamSelect, BEAM_200);
+  EXPECT_EQ(SonarViewInfo.unitsDepth, U_METRES);
+}
+
+// A settings change and what the history task keeps of it.
+struct NOTIFY_CASE {
+  const char* pcName;
+  std::function<void()> fnBefore;  // the unit's state before the change
+  FOURCHARID id;
+  S32 s32Value;
+  std::function<bool()> fnExpect;
+};
+
+class Notifications : public HistoryFixture, public ::testing::WithParamInterface<NOTIFY_CASE> {};
+
+TEST_P(Notifications, Table) {
+  const NOTIFY_CASE& c = GetParam();
+  StartUnit();
+  if (c.fnBefore) c.fnBefore();
+  NotifyS(c.id, c.s32Value);
+  EXPECT_TRUE(c.fnExpect()) << c.pcName;
+}
+
+const HISTORY_MODULE_STATE& h = g_sHistory;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Notifications,
+    ::testing::Values(
+        NOTIFY_CASE{"Balance83HeldAt127", nullptr, SSS8, 200,
+                    [] { return h.s_s8RelativeGainSetting83kHz == 127 && s_sBeamInfo[BEAM_LF].s8Gain == 127; }},
+        NOTIFY_CASE{"Balance50HeldAtMinus128", nullptr, SSS5, -300,
+                    [] { return h.s_s8RelativeGainSetting50kHz == -128; }},
+        NOTIFY_CASE{"BeamSelect3IsBoth", nullptr, YSSV, 3, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
+        NOTIFY_CASE{"BeamSelect7IsBoth", nullptr, YSSV, 7, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
+        NOTIFY_CASE{"LowBeamWithoutLowFrequencyElementStays200",
+                    [] {
+                      Notify(YST1, 7);  // 200 kHz only
+                      ShowView(SONAR_VIEW_PRIORITY);
+                    },
+                    YSSV, 0, [] { return h.s_beamSelect == BEAM_200 && Window(0).Beam == BEAM_200; }},
+        NOTIFY_CASE{"SaltWaterSpeedOfSound", nullptr, YSWA, 1, [] { return g_u32SpeedOfSoundInWater == 1500; }},
+        NOTIFY_CASE{"FreshWaterSpeedOfSound", [] { Notify(YSWA, 1); }, YSWA, 0,
+                    [] { return g_u32SpeedOfSoundInWater == 1463; }},
+        NOTIFY_CASE{"SideBeamViewAbove3IsBoth", nullptr, SSWV, 7,
+                    [] { return h.db_u32SideBeamView == SIDE_BEAM_BOTH; }},
+        NOTIFY_CASE{"FeetGiveTenFeetOfLeastSpan", nullptr, YUDP, U_FEET,
+                    [] {
+                      return SonarViewInfo.unitsDepth == U_FEET &&
+                             std::fabs(SonarViewInfo.fMinDepthRangeDifference - 3.048f) < 1e-4f;
+                    }},
+        // Values outside their choices are refused and the previous kept.
+        NOTIFY_CASE{"PaletteOutsideOneToEightRefused", [] { Notify(SDSC, 3); }, SDSC, 9,
+                    [] { return h.s_u32PKColor == 3; }},
+        NOTIFY_CASE{"PaletteZeroRefused", nullptr, SDSC, 0, [] { return h.s_u32PKColor == 6; }},
+        NOTIFY_CASE{"UnknownDepthUnitRefused", nullptr, YUDP, 99,
+                    [] {
+                      return SonarViewInfo.unitsDepth == U_METRES &&
+                             std::fabs(SonarViewInfo.fMinDepthRangeDifference - 3.0f) < 1e-4f;
+                    }},
+        NOTIFY_CASE{"TransducerAbove18Refused", nullptr, YST1, 19,
+                    [] { return h.s_db_TransducerSelectArray[0].load() == 1 && !h.s_bTransducerChanged; }},
+        NOTIFY_CASE{"SimulationGivesAnEmptyNetworkMask", [] { Notify(CCST, STATE_SIMULATION); }, ENPM, 3,
+                    [] { return h.s_u32NetworkPingMask.load() == 0; }},
+        NOTIFY_CASE{"NetworkMaskOutsideSimulation", nullptr, ENPM, 2,
+                    [] { return h.s_u32NetworkPingMask.load() == 2 && h.s_db_SonarElementSelect == 3; }},
+        NOTIFY_CASE{"ZoomLevelOutsideItsTableRefused", [] { Notify(SSZL, 2); }, SSZL, 4,
+                    [] { return SonarViewInfo.u32ZoomLevel == 2; }}),
+    [](const ::testing::TestParamInfo<NOTIFY_CASE>& info) { return std::string(info.param.pcName); });
+
+// SSEN acts only on a value it has not seen last.
+TEST_F(HistoryTask, SonarSwitchActsOncePerValue) {
+  StartUnit();
+  g_sStartupScreen.bTransducerConnected = TRUE;
+  const U32 u32Before = T_ETHERNET_u32StandInNetsourceConnections();
+  Notify(SSEN, 1);
+  const U32 u32Once = T_ETHERNET_u32StandInNetsourceConnections();
+  // The same value again, as an update from another unit.
+  auto* pMsg = static_cast<MESSAGE_NEW_DATA*>(H_MEMORY_pvMalloc(sizeof(MESSAGE_NEW_DATA)));
+  pMsg->Header.Cmd = CMD_ID_NEW_DATA;
+  pMsg->FourCharId = SSEN;
+  pMsg->dbValue.u32Val = 1;
+  pMsg->bValid = TRUE;
+  T_N_HISTORY_vHandleMessage(&pMsg->Header);
+  EXPECT_GT(u32Once, u32Before);
+  EXPECT_EQ(T_ETHERNET_u32StandInNetsourceConnections(), u32Once);
+  Notify(SSEN, 0);
+  EXPECT_EQ(g_sHistory.s_u32LocalPingMask, 0u);
+}
+
+// Leaving or joining the quad side beams withdraws every view before the new
+// transducer's are enabled; a change between two other imaging transducers
+// does not.
+TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
+  StartUnit();
+  struct {
+    U32 u32From, u32To;
+    bool bWithdraws;
+  } const aCases[] = {{2, 5, true}, {5, 10, false}, {10, 2, true}};
+  for (const auto& c : aCases) {
+    Notify(YST3, c.u32From);
+    T_N_HISTORY_vTransducerSelection();
+    S_TRANSDUCER_vStandInReset();
+    Notify(YST3, c.u32To);
+    T_N_HISTORY_vTransducerSelection();
+    const std::string sCalls = S_TRANSDUCER_pcStandInCalls();
+    EXPECT_EQ(sCalls.rfind("D0 E0", 0) == 0, c.bWithdraws) << c.u32From << " to " << c.u32To << ": " << sCalls;
+    EXPECT_FALSE(g_sHistory.s_bQuadBeamChange);
+  }
+}
+
+// Three changes of the 2D transducer within the delay apply it once, a delay
+// after the third. The task runs on its own thread with the delay shortened.
+TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
+  StartUnit();
+  // A delay that never runs out here: the test plays the timer's part once
+  // the last change has restarted it, so no real delay passes.
+  constexpr TICKS DELAY = 60000;
+  g_sHistory.tTransducerSelectionDelay = DELAY;
+  Notify(YST1, 4);  // the views were enabled once; from now on changes wait
+  S_TRANSDUCER_vStandInReset();
+  // The timer belongs to the task that starts it: the task's thread takes it.
+  (void)L_TIMER_Stop(g_sHistory.s_pTransducerSelectionDelay);
+  (void)L_TIMER_Release(g_sHistory.s_pTransducerSelectionDelay);
+  g_sHistory.s_pTransducerSelectionDelay = nullptr;
+  std::atomic<TIMER_INFO*> pTimer{nullptr};
+  std::atomic<bool> bDone{false};
+  TEST_vRunAsTask(HISTORYTASK, [&bDone, &pTimer] {
+    g_sHistory.s_pTransducerSelectionDelay = L_TIMER_Allocate();
+    pTimer = g_sHistory.s_pTransducerSelectionDelay;
+    while (T_N_HISTORY_bRunOnce()) {
+    }
+    bDone = true;
+  });
+  ASSERT_TRUE(WaitFor([&pTimer] { return pTimer.load() != nullptr; }));
+  auto remaining = [&pTimer] { return L_TIMER_GetRemaining(pTimer.load()); };
+  auto applied = [] { return std::strstr(S_TRANSDUCER_pcStandInCalls(), "E0") != nullptr; };
+  for (U32 t : {1u, 11u, 12u}) {
+    // Some of the delay has gone by since the previous change ...
+    ASSERT_TRUE(WaitFor([&remaining] { return remaining() <= DELAY - 20; })) << t;
+    Set(YST1, t);
+    // ... and the change starts it again from the full delay.
+    ASSERT_TRUE(WaitFor([&remaining] { return remaining() > DELAY - 20; })) << t;
+    EXPECT_TRUE(g_sHistory.s_bTransducerChanged) << t;
+    EXPECT_FALSE(applied()) << t << ": " << S_TRANSDUCER_pcStandInCalls();
+  }
+  (void)L_SEMA_Signal(SEMA_TIMER_TRANSELECTION);  // the delay ran out
+  ASSERT_TRUE(WaitFor(applied));
+  ASSERT_TRUE(WaitFor([&remaining] { return remaining() == 0; }));  // the timer stopped
+  const std::string sCalls = S_TRANSDUCER_pcStandInCalls();
+  // One apply: the 2D beams' change withdraws the views, then enables them for
+  // the last choice.
+  EXPECT_EQ(sCalls, "D0 E0 212 C0 ");
+  EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
+  auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+  pMsg->Cmd = CMD_ID_SHUTDOWN;
+  ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
+  ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+}
+
+// A Nowscan column asks the view task for a frame while the view has a
+// Nowscan strip.
+TEST_F(HistoryTask, NowscanColumnRequestsARedraw) {
+  StartUnit();
+  ShowView(SONAR_VIEW_PRIORITY);
+  ASSERT_TRUE(g_sHistory.bNowscanWindowUpdateable.load());
+  EXPECT_EQ(T_N_HISTORY_pWaitList()[2], SEMA_NOWSCAN);
+  std::atomic<bool> bDone{false};
+  TEST_vRunAsTask(HISTORYTASK, [&bDone] {
+    while (T_N_HISTORY_bRunOnce()) {
+    }
+    bDone = true;
+  });
+  Clear(SEMA_VIEW_UPDATE);
+  ASSERT_EQ(L_SEMA_Signal(SEMA_NOWSCAN), lsSUCCESS);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 5000), lsSUCCESS);
+  auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+  pMsg->Cmd = CMD_ID_SHUTDOWN;
+  ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
+  ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  // Without a strip or without a sonar the loop does not wait for columns.
+  g_sHistory.bShutDown = FALSE;
+  ShowView(PLUMBSCOPE_PLUS_SIDESCAN_VIEW_PRIORITY);
+  EXPECT_EQ(T_N_HISTORY_pWaitList()[2], SEMA_TIMER_TRANSELECTION);
+  g_sHistory.db_SonarEnabled.store(0);
+  EXPECT_EQ(T_N_HISTORY_pWaitList()[1], 0);
+}
+
+// After a shutdown the rest of the drain, and all later mail, is released
+// without effect.
+TEST_F(HistoryTask, NothingActsAfterShutdown) {
+  StartUnit();
+  auto* pShutdown = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+  pShutdown->Cmd = CMD_ID_SHUTDOWN;
+  ASSERT_EQ(L_MBOX_Send(M_HISTORY, pShutdown, 3, 0), lsSUCCESS);
+  Set(SSS2, 3);
+  Drain();
+  EXPECT_TRUE(g_sHistory.bShutDown);
+  EXPECT_EQ(g_sHistory.s_u8FullScreenSensitivity200kHz, 10);
+  EXPECT_EQ(g_sHistory.s_pTransducerSelectionDelay, nullptr);
+}
+
+// A reset to defaults writes the defaults over the stored values.
+TEST_F(HistoryTask, ResetToDefaultsOverwritesTheSettings) {
+  StartUnit();
+  Notify(SSS2, 4);
+  Notify(SDSC, 2);
+  ASSERT_EQ(g_sHistory.s_u8FullScreenSensitivity200kHz, 4);
+  auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+  pMsg->Cmd = CMD_ID_RESET_POS;
+  ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
+  Drain();
+  EXPECT_EQ(Get(SSS2), 10u);
+  EXPECT_EQ(Get(SDSC), 6u);
+  EXPECT_EQ(g_sHistory.s_u8FullScreenSensitivity200kHz, 10);
+  EXPECT_EQ(g_sHistory.s_u32PKColor, 6u);
+}
+
+// The lower range the ping task must reach: the automatic one while YSLD
+// says automatic, else YSLD.
+TEST_F(HistoryTask, LowerRangeForThePingTask) {
+  StartUnit();
+  ShowView(SONAR_VIEW_PRIORITY);
+  NotifyF(IDEP, 20.0f);
+  NotifyF(YSLD, 0.0f);
+  T_N_HISTORY_vAddColumns(0, BEAM_200, 1);
+  EXPECT_FLOAT_EQ(T_N_HISTORY_fGetLowerRangeForDisplay(), 25.0f);
+  NotifyF(YSLD, 60.0f);
+  EXPECT_FLOAT_EQ(T_N_HISTORY_fGetLowerRangeForDisplay(), 60.0f);
+  EXPECT_TRUE(Window(0).bManualDepthRange);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace history_test;
+
+// The commands that reached the menu task's mailbox, released.
+std::vector<CMD_ID> MenuMail() {
+  std::vector<CMD_ID> v;
+  while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_MENU))) {
+    v.push_back(p->Cmd);
+    H_MEMORY_vDumpMail(&p->msghdr);
+  }
+  return v;
+}
+
+// Run-system offers the "Bottom Range" slider of the zoom view while the zoom
+// window is locked to the bottom; turning the lock off withdraws it.
+TEST_F(HistoryTask, BottomRangeSliderFollowsTheBottomLock) {
+  StartUnit();
+  Set(MAKE_FCID("TMNU"), M_MENU);
+  (void)MenuMail();
+  Notify(SSBL, TRUE);
+  const std::vector<CMD_ID> vOn = MenuMail();
+  EXPECT_EQ(vOn, std::vector<CMD_ID>{CMD_ID_REGISTER_MENU_ITEM});
+  auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
+  pMsg->Cmd = CMD_ID_RUN_SYSTEM;
+  ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
+  Drain();
+  EXPECT_EQ(MenuMail(), std::vector<CMD_ID>{CMD_ID_REGISTER_MENU_ITEM});
+  Notify(SSBL, FALSE);
+  const std::vector<CMD_ID> vOff = MenuMail();
+  ASSERT_EQ(vOff.size(), 1u);
+  EXPECT_EQ(vOff.front(), CMD_ID_UNREGISTER_MENU_ITEM);
+}
+
+}  // namespace
