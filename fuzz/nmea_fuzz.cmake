@@ -1,9 +1,13 @@
-# The NMEA framing and dispatch target: the NMEA task's framing, dispatcher
-# and port modules with their neighbours' stand-ins, and the position maths
+# The NMEA framing and dispatch target: the NMEA task's framing, dispatcher,
+# port, satellite, receiver set-up and accessory modules with their neighbours' stand-ins, and the position maths
 # they publish with, over the shared library of the other targets.
 set(_nmea_src
   ${ROOT}/src/instruments/t_nmea_ports.cpp ${ROOT}/src/instruments/t_nmea_rx.cpp
   ${ROOT}/src/instruments/t_nmea_parse.cpp ${ROOT}/src/instruments/t_nmea_net.cpp
+  ${ROOT}/src/instruments/t_nmea_sat.cpp ${ROOT}/src/instruments/t_nmea_setup.cpp
+  ${ROOT}/src/instruments/t_nmea_supervise.cpp ${ROOT}/src/instruments/t_nmea_out.cpp
+  ${ROOT}/src/instruments/t_nmea_remote.cpp ${ROOT}/src/instruments/t_nmea_compass.cpp
+  ${ROOT}/src/instruments/u_nmea_adaptor.cpp ${ROOT}/src/n2k/gui_update.cpp
   ${ROOT}/src/instruments/t_nmea_standin.cpp ${ROOT}/src/chartlib/nv_conv.cpp
   ${ROOT}/src/nav/u_datum.cpp ${ROOT}/src/nav/u_geomag.cpp ${ROOT}/src/nav/t_nav_view.cpp
   ${ROOT}/src/nav/t_nav_ais_standin.cpp ${ROOT}/src/network/u_networkdest.cpp

@@ -8,7 +8,14 @@
 #include <vector>
 
 #include "instruments/t_nmea.h"
+#include "instruments/t_nmea_supervise.h"
+#include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
+#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
+#include "ui/t_info.h"
+#include "ui/t_menu.h"
+#include "ui/u_menu.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/system_state.h"
@@ -17,6 +24,29 @@
 // The channel task is not here: what the receiver would be sent is dropped.
 BOOLEAN U_UART_bTransmitData(U8, const char*, int) { return TRUE; }
 BOOLEAN U_UART_bChangeBaudRate(U8, U32) { return TRUE; }
+BOOLEAN U_UART_bReleaseChannel(U8, BOOLEAN) { return TRUE; }
+QUEUE T_UART_nGetQueue(U8, BOOLEAN) { return -1; }
+// Nor are the menus, the info layers and the waypoint store: a heading
+// sensor's menus and the route sentences' names go nowhere.
+const char* const PHRASE_MENU_SETUP[MENU_NUM_LANGUAGES] = {};
+BOOLEAN U_MENU_bRegisterTab(MENU_NAME, TAB_PRIORITY, const ICON*, MENU_USER_LEVEL) { return FALSE; }
+BOOLEAN U_MENU_bRegisterMainActionMenu(MENU_NAME, MENU_NAME, MENU_PRIORITY, MENU_FUNCTION, BOOLEAN, MENU_USER_LEVEL) {
+  return FALSE;
+}
+BOOLEAN U_MENU_bRegisterMainSelectorMenu(MENU_NAME, MENU_NAME, MENU_PRIORITY, FOURCHARID, U32, const MENU_NAME*,
+                                         const U32*, MENU_USER_LEVEL) {
+  return FALSE;
+}
+BOOLEAN U_MENU_bRegisterMainSliderMenu(MENU_NAME, MENU_NAME, MENU_PRIORITY, FOURCHARID, const MENU_LIMITS*, MENU_NAME,
+                                       MENU_NAME, MENU_NAME, MENU_USER_LEVEL) {
+  return FALSE;
+}
+BOOLEAN U_MENU_bUnregisterMainMenuItem(MENU_NAME, MENU_NAME) { return FALSE; }
+void T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(BITMAP*, WINDOW_SPECIFICATION*) {}
+void T_NAV_vCopyWaypointName(U16, char* sName, U32 nLimit) {
+  if (nLimit > 0) sName[0] = '\0';
+}
+void T_NAV_vCopyWaypointPoint(U16, POINT*) {}
 // Nor is the network: no address, so the NMEA service is never registered.
 BOOLEAN T_ETHERNET_bIsAddressReady() { return FALSE; }
 
@@ -24,7 +54,11 @@ namespace {
 
 constexpr U32 s_au32States[] = {STATE_NORMAL_RUN, STATE_SIMULATION, STATE_POINT_OF_SALE, STATE_PLAYBACK};
 
+// Commands to a receiver pause between sentences; here nobody listens.
+void vNoPause(TICKS) {}
+
 bool bInit() {
+  T_NMEA_vSetPauseHook(vNoPause);
   H_MEMORY_vInit();
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();

@@ -1,7 +1,8 @@
 // Stand-in for the trolling-motor link's motor requests: each posts one
 // CMD_ID_PIVORA message to the link's mailbox in the caller's thread. The
-// navigation state is one record under a lock: the view task reads it while
-// a test writes it.
+// navigation state is one record under a lock (the view task reads it while
+// a test writes it); the navigation database's requests are counted under
+// another.
 #include "autopilot/u_pivora_standin.h"
 
 #include <cstring>
@@ -12,6 +13,8 @@
 
 namespace {
 
+std::mutex s_NavLock;
+U_PIVORA_NAV_CALLS s_sNavCalls{};
 std::mutex s_lock;
 T_PIVORA_STANDIN_STATE s_sState;
 
@@ -33,6 +36,37 @@ void vPost(U32 u32Command) {
 void U_PIVORA_vStowMotor() { vPost(KV_CMD_STOW_MOTOR); }
 void U_PIVORA_vDeployMotor() { vPost(KV_CMD_DEPLOY_MOTOR); }
 void U_PIVORA_vPauseMotor() { vPost(KV_CMD_PAUSE_STOWDEPLOY); }
+
+void U_PIVORA_vDeleteAllTWR() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++s_sNavCalls.u32DeleteAll;
+}
+
+void U_PIVORA_vDeleteWptsWklns(U16 nNumberWaypoints, U16* paWayptIndexList, U16 nNumberWakelines,
+                               U16* paWakelineIndexList) {
+  if (paWayptIndexList != nullptr) H_MEMORY_vFree(paWayptIndexList);
+  if (paWakelineIndexList != nullptr) H_MEMORY_vFree(paWakelineIndexList);
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++s_sNavCalls.u32DeleteLists;
+  s_sNavCalls.u32WaypointsListed += nNumberWaypoints;
+  s_sNavCalls.u32WakelinesListed += nNumberWakelines;
+}
+
+void U_PIVORA_vFollowBackTrack(U32 u32Slot) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++s_sNavCalls.u32FollowBackTrack;
+  s_sNavCalls.u32LastBackTrackSlot = u32Slot;
+}
+
+U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  return s_sNavCalls;
+}
+
+void U_PIVORA_vStandInResetNavCalls() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  s_sNavCalls = U_PIVORA_NAV_CALLS{};
+}
 
 BOOLEAN T_PIVORA_bIsHoldfastActive() { return sState().bHoldfastActive; }
 BOOLEAN T_PIVORA_bIsNavigationPaused() { return sState().bNavigationPaused; }

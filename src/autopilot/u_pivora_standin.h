@@ -1,8 +1,10 @@
 // Stand-in for the trolling-motor autopilot link: the motor commands and
 // states and the settings keys that the display task's power-key menu uses,
-// and the navigation state the readouts show. The link task itself is not
+// the navigation state the readouts show, and the navigation data the
+// navigation database hands to the autopilot. The link task itself is not
 // built yet; the motor requests post the command message to its mailbox as
-// the link expects it, and the navigation state is what a test sets.
+// the link expects it, the navigation state is what a test sets, and the
+// navigation database's requests are recorded.
 #pragma once
 
 #include "generated/g_cmd_id.h"
@@ -43,6 +45,25 @@ void U_PIVORA_vStowMotor();
 void U_PIVORA_vDeployMotor();
 void U_PIVORA_vPauseMotor();
 
+// Navigation data on the autopilot: erase all of it; delete the listed
+// waypoint slots and Wakeline indexes (both lists are taken over and freed;
+// a list may be null when its count is 0); follow a BackTrack Wakeline.
+void U_PIVORA_vDeleteAllTWR();
+void U_PIVORA_vDeleteWptsWklns(U16 nNumberWaypoints, U16* paWayptIndexList, U16 nNumberWakelines,
+                               U16* paWakelineIndexList);
+void U_PIVORA_vFollowBackTrack(U32 u32Slot);
+
+// Stand-in only: the navigation requests so far and their reset.
+struct U_PIVORA_NAV_CALLS {
+  U32 u32DeleteAll;
+  U32 u32DeleteLists;
+  U32 u32WaypointsListed;
+  U32 u32WakelinesListed;
+  U32 u32FollowBackTrack;
+  U32 u32LastBackTrackSlot;
+};
+[[nodiscard]] U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls();
+void U_PIVORA_vStandInResetNavCalls();
 // Navigation state of the link. U_NAV_PIVORA_bIsPivoraNavigationEnabled
 // reads KVNE (FALSE when unset); the others answer from the stand-in's state.
 [[nodiscard]] BOOLEAN T_PIVORA_bIsHoldfastActive();

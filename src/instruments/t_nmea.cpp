@@ -22,7 +22,12 @@
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
+#include "instruments/t_nmea_out.h"
+#include "instruments/t_nmea_remote.h"
+#include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
+#include "instruments/u_nmea_adaptor.h"
+#include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "network/t_ethbcast_standin.h"
@@ -69,16 +74,12 @@ const MENU_NAME s_apOutputChoices[] = {&PHRASE_NMEA_OFF, &PHRASE_NMEA_ON};
 constexpr U32 s_au32OutputValues[] = {0, 1};
 
 constexpr TICKS TIMER_PERIOD_MS = 500;
-constexpr S8 ACQUISITION_TICKS = 40;
 constexpr TICKS DRAIN_POLL_MS = 100;
 constexpr int DRAIN_POLLS_MAX = 50;  // a channel task that never sends must not hold the start for ever
 
 // ---- task-wide state ----
 
 BOOLEAN s_sbNmeaOutOn = FALSE;
-S8 s_s8AcquisitionPeriod = 0;
-BOOLEAN s_bcompassIdentified = FALSE;
-BOOLEAN s_balready_disconnected = TRUE;
 TIMER_INFO* s_pNMEATimer = nullptr;
 BOOLEAN s_bDiagnosticSvgd = FALSE;  // the diagnostic mode set SVGD
 BOOLEAN s_bSavedSvgd = FALSE;
@@ -117,8 +118,7 @@ void vWriteDefaults(U32 prio) {
   (void)H_DATABASE_bUpdateEverythingU32(GPSC, 6, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   BOOLEAN b = FALSE;
   if (H_DATABASE_bFetchBoolean(SNOE, &b)) s_sbNmeaOutOn = b;
-  s_balready_disconnected = TRUE;
-  s_bcompassIdentified = FALSE;
+  T_NMEA_vResetCompassState();
 }
 
 void vSubscribe(FOURCHARID id, BOOLEAN bChanged, BOOLEAN bInvalid, BOOLEAN bUpdated) {
@@ -234,23 +234,6 @@ void vOnNewData(const MESSAGE_NEW_DATA& m) {
   }
 }
 
-// "ddmm.mmmm,N,dddmm.mmmm,E," with the minutes rounded before they are
-// written, so that 59.99999 minutes become the next whole degree rather than
-// "60.0000".
-void vPrintPosition(double dLat, double dLon, char* pcOut, size_t nSize) {
-  auto fnSplit = [](double d, int* pnDegrees, double* pdMinutes) {
-    const long lTenThousandths = std::lround(std::fabs(d) * 600000.0);
-    *pnDegrees = static_cast<int>(lTenThousandths / 600000);
-    *pdMinutes = static_cast<double>(lTenThousandths % 600000) / 10000.0;
-  };
-  int nLatDeg = 0, nLonDeg = 0;
-  double dLatMin = 0.0, dLonMin = 0.0;
-  fnSplit(dLat, &nLatDeg, &dLatMin);
-  fnSplit(dLon, &nLonDeg, &dLonMin);
-  std::snprintf(pcOut, nSize, "%02d%07.4f,%c,%03d%07.4f,%c,", nLatDeg, dLatMin, dLat < 0.0 ? 'S' : 'N', nLonDeg,
-                dLonMin, dLon < 0.0 ? 'W' : 'E');
-}
-
 void vSynthesise() {
   NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_NMEA2K_GPS);
   if (u32Ready != 0x1111 || p == nullptr) return;
@@ -277,7 +260,7 @@ void vOnNmea2k(const NMEA2K_MESSAGE& m) {
     float fLat = 0.0f, fLon = 0.0f;
     // Without a position there is nothing to format: the item has not come.
     if (!T_ETHBCAST_bFetctNMEA2kPosition(&fLat, &fLon)) return;
-    vPrintPosition(fLat, fLon, NMEA2kData.sPosition, sizeof NMEA2kData.sPosition);
+    T_NMEA_vPrintPosition(POSITION{fLat, fLon}, NMEA2kData.sPosition);
     u32Ready |= 0x10;
   } else if (id == IHDG) {
     NMEA2kData.fHeading = m.dbdata.fVal;
@@ -331,7 +314,7 @@ void vRunSystem() {
     }
   }
   (void)L_TIMER_Start(s_pNMEATimer, TIMER_PERIOD_MS, TIMER_PERIOD_MS, SEMA_TIMER_NMEA);
-  s_s8AcquisitionPeriod = ACQUISITION_TICKS;
+  T_NMEA_vStartAcquisition();
   if (s == STATE_POINT_OF_SALE || s == STATE_BURN_IN) {
     for (U8 c = 0; c < UART_CHANNEL_COUNT; ++c) {
       (void)U_UART_bChangeBaudRate(c, 4800);
@@ -495,7 +478,6 @@ void vStart() {
 
 void vResetTaskState() {
   s_sbNmeaOutOn = FALSE;
-  s_s8AcquisitionPeriod = 0;
   s_bDiagnosticSvgd = FALSE;
   NMEA2kData = {};
   u32Ready = 0;

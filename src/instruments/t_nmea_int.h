@@ -13,6 +13,8 @@
 void T_NMEA_vSetIgnoreInput(BOOLEAN bIgnore);
 // The port of a source, null when it has none or it is not created.
 [[nodiscard]] NMEA_PORT_INFO* T_NMEA_pPortOfSource(GPS_SOURCE_ID eSourceID);
+// Whether the baud-rate scan has ended on a channel.
+[[nodiscard]] BOOLEAN T_NMEA_bChannelLocked(U8 u8Channel);
 // Ends the baud-rate scan on a channel.
 void T_NMEA_vLockChannel(U8 u8Channel);
 
@@ -50,6 +52,11 @@ void T_NMEA_vBuildSirfSwitchToNMEA(U8 au8Message[SIRF_SWITCH_TO_NMEA_SIZE]);
 
 // Two upper-case hexadecimal digits of the exclusive OR of the text's bytes.
 void T_NMEA_vChecksumDigits(const char* pcText, size_t nLength, char acDigits[2]);
+
+// Decimal text up to the first character that cannot continue it (*pbNumber:
+// whether a digit came), and the same as an integer that saturates.
+[[nodiscard]] float T_NMEA_fDecimal(const char* pcText, bool* pbNumber = nullptr);
+[[nodiscard]] S32 T_NMEA_s32Integer(const char* pcText);
 
 // Forgets the dispatcher's task-wide state (speed rings, published position).
 void T_NMEA_vResetParseState();

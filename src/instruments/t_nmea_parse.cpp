@@ -30,7 +30,11 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_sat.h"
+#include "instruments/t_nmea_remote.h"
+#include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
+#include "instruments/u_nmea_adaptor.h"
 #include "nav/t_nav_ais_standin.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_datum.h"
@@ -509,7 +513,10 @@ void vNmea2kLiveness(const NMEA_PORT_INFO* p) {
 
 }  // namespace
 
-// ---- shared with the framing ----
+// ---- shared with the framing and the other parsers ----
+
+float T_NMEA_fDecimal(const char* pcText, bool* pbNumber) { return fDecimal(pcText, pbNumber); }
+S32 T_NMEA_s32Integer(const char* pcText) { return s32Integer(pcText); }
 
 void T_NMEA_vWriteFloat(FOURCHARID id, float fValue, ITEM_PRIORITY prio, DATA_TYPE eType) {
   (void)H_DATABASE_bUpdateEverythingFloat(id, fValue, prio, eType, nullptr, NMEA_ITEM_TIMEOUT_S);

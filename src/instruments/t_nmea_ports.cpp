@@ -9,6 +9,11 @@
 
 #include "generated/g_queues.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_out.h"
+#include "instruments/t_nmea_sat.h"
+#include "instruments/t_nmea_setup.h"
+#include "instruments/t_nmea_supervise.h"
+#include "instruments/u_nmea_adaptor.h"
 #include "instruments/u_uart.h"
 #include "runtime/h_memory.h"
 
@@ -174,6 +179,9 @@ NMEA_RX_STATS T_NMEA_GetStats() {
 void T_NMEA_vSetSystemState(U32 u32State) { s_u32SystemState = u32State; }
 U32 T_NMEA_u32SystemState() { return s_u32SystemState.load(); }
 void T_NMEA_vSetIgnoreInput(BOOLEAN bIgnore) { s_bIgnoreInput = bIgnore; }
+BOOLEAN T_NMEA_bChannelLocked(U8 u8Channel) {
+  return u8Channel < UART_CHANNEL_COUNT ? s_aPortStatusArray[u8Channel].bLocked : TRUE;
+}
 void T_NMEA_vLockChannel(U8 u8Channel) {
   if (u8Channel < UART_CHANNEL_COUNT) s_aPortStatusArray[u8Channel].bLocked = TRUE;
 }
@@ -194,4 +202,9 @@ void T_NMEA_vResetState() {
     p->store(0);
   }
   T_NMEA_vResetParseState();
+  T_NMEA_vResetSatState();
+  T_NMEA_vResetSetupState();
+  T_NMEA_vResetSupervision();
+  T_NMEA_vResetOutput();
+  U_NMEA_Adaptor_vReset();
 }

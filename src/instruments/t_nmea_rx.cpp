@@ -24,6 +24,7 @@
 
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_standin.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_queue.h"

@@ -11,37 +11,6 @@
 #include "runtime/u_gmsg.h"
 #include "ui/u_view.h"
 
-// ---- port supervision ----
-
-// The 500 ms supervision tick: does nothing yet.
-void T_NMEA_vHandleTimer(SEMA* wait_list);
-// Moves the port's channel to the rate (4800 at point of sale and burn-in);
-// nothing is said to the receiver yet.
-void T_NMEA_vChangeBaudRate(int nBaudRate, NMEA_PORT_INFO* pNMEAPortInfo);
-
-// ---- receiver set-up and detection ----
-
-// After every parsed sentence of a GPS port: the first detection signals
-// SEMA_GPS_DETECTED; IPFI and CGPS are written again at the port's priority
-// (4 s), an unknown receiver becomes a legacy one, the status key gets the
-// type, and the port counts as alive.
-void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pNMEAPortInfo);
-// Receiver initialisation and sentence set-up: nothing is sent yet.
-void T_NMEA_vInitializeGPS(NMEA_RESET eReset, NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vTransmitUBloxInitialization(NMEA_RESET eReset, NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vTransmitSirfInitialization(NMEA_RESET eReset, NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vSetupSentences(NMEA_PORT_INFO* pNMEAPortInfo, LAYER_ID eView);
-// Asks the NMEA task for the sentence set of a view: nothing yet.
-void T_NMEA_vConfigureGPS(LAYER_ID eView);
-// Sends the SiRF message that switches a receiver back to sentences.
-void T_NMEA_vSirfSwitchToNMEA(NMEA_SERIAL_INFO* pSerialInfo);
-
-// ---- satellite and heading sentences: not parsed yet ----
-
-void T_NMEA_vParseHDG(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vParseGSA(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo);
-void T_NMEA_vParseGSV(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo);
-
 // ---- heading sensor and remote control: counted only ----
 
 // A remote-control sentence (PVNL 100 to 103 and 125), whole as received.
@@ -56,6 +25,8 @@ void T_NMEA_vCompassHeadingRate(DB_DATA_TYPE dbValue);
 
 // ---- GPS sharing between units ----
 
+// No unit takes a source with its diagnostic flag yet.
+[[nodiscard]] BOOLEAN T_NMEA_bDestinationWantsDiag(GPS_SOURCE_ID eSourceID);
 // Forwards a local sentence to the units that take its source: none yet.
 BOOLEAN T_NMEA_bSendToNetworkDestinations(const char* pcSentence, GPS_SOURCE_ID eSourceID);
 BOOLEAN T_NMEA_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
@@ -75,26 +46,6 @@ void T_NMEA_vServerReleased();
 // ---- GPS diagnostics view: draws nothing yet ----
 
 void T_NMEA_vDrawDiagnosticView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
-
-// ---- NMEA 2000 GPS adaptor ----
-
-// Data items handed between the NMEA task and the adaptor.
-enum DATA_ID : U32 {
-  DI_SPEED_OVER_GROUND_GPS_SPEED = 2,
-  DI_COURSE_OVER_GROUND_TRUE = 123,
-  DI_POSITION_1 = 129,
-  DI_ALTITUDE = 134,
-  DI_CURRENT_LOCAL_TIME = 146,
-  DI_CURRENT_LOCAL_DATE = 147,
-};
-// The NMEA 2000 GPS is not selected yet.
-[[nodiscard]] BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected();
-// Takes the NMEA task's own values for the NMEA 2000 side: kept nowhere yet.
-void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, DATA_ID TargetDI, FOURCHARID TargetFcid, U32* pu32RawData,
-                               DATA_TYPE dtype, char* pCSourceInfo);
-// No satellite table yet: FALSE, nothing written.
-[[nodiscard]] BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4,
-                                                      char* pGSV5);
 
 // ---- AIS ----
 

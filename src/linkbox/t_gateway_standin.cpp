@@ -36,6 +36,17 @@ std::array<RECORD, 10> s_aRecords = {{{GW_GGA_Data, 0, ID_INVALID, {}},
 std::mutex s_Lock;
 std::atomic<BOOLEAN> s_bRunning{FALSE};
 
+constexpr S16 LINK_BOX_WAYPOINT_PLACES = 2950;
+std::mutex s_NavLock;
+T_GATEWAY_NAV_CALLS s_sNavCalls{};
+std::atomic<S16> s_s16EmptyWaypoints{LINK_BOX_WAYPOINT_PLACES};
+
+void vNoteWaypoint(U32 T_GATEWAY_NAV_CALLS::*pCount, const WAYPOINT* p) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++(s_sNavCalls.*pCount);
+  if (p != nullptr) s_sNavCalls.sLast = *p;
+}
+
 RECORD* pRecord(GATEWAY_DATA_IDS e) {
   for (RECORD& r : s_aRecords) {
     if (r.eType == e) return &r;
@@ -109,3 +120,45 @@ void T_GATEWAY_vStandInReset() {
 }
 
 BOOLEAN T_GATEWAY_bStandInRunning() { return s_bRunning.load(); }
+
+S16 T_GATEWAY_NAV_s16GetVellicorEmptyWaypoints() { return s_s16EmptyWaypoints.load(); }
+
+BOOLEAN T_GATEWAY_bLocalSupportGroupNavData() {
+  vNoteWaypoint(&T_GATEWAY_NAV_CALLS::u32GroupChanges, nullptr);
+  return TRUE;
+}
+
+U16 U_VELLICOR_u16SendWayPointAdd(const WAYPOINT* pWaypoint) {
+  vNoteWaypoint(&T_GATEWAY_NAV_CALLS::u32Adds, pWaypoint);
+  return 0;
+}
+
+U16 U_VELLICOR_u16SendWayPointDel(const WAYPOINT* pWaypoint) {
+  vNoteWaypoint(&T_GATEWAY_NAV_CALLS::u32Deletes, pWaypoint);
+  return 0;
+}
+
+U16 U_VELLICOR_u16SendWayPointEdit(U32 u32Id, const WAYPOINT* pWaypoint) {
+  vNoteWaypoint(&T_GATEWAY_NAV_CALLS::u32Edits, pWaypoint);
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  s_sNavCalls.u32LastEditId = u32Id;
+  return 0;
+}
+
+U16 U_VELLICOR_u16SendStorageUpdate() {
+  vNoteWaypoint(&T_GATEWAY_NAV_CALLS::u32StorageUpdates, nullptr);
+  return 0;
+}
+
+T_GATEWAY_NAV_CALLS T_GATEWAY_NAV_sStandInCalls() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  return s_sNavCalls;
+}
+
+void T_GATEWAY_NAV_vStandInReset() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  s_sNavCalls = T_GATEWAY_NAV_CALLS{};
+  s_s16EmptyWaypoints = LINK_BOX_WAYPOINT_PLACES;
+}
+
+void T_GATEWAY_NAV_vStandInSetEmptyWaypoints(S16 s16Empty) { s_s16EmptyWaypoints = s16Empty; }

@@ -2,10 +2,12 @@
 // publishes its mailbox (M_GATEWAY under TX03), takes the GPS records the
 // NMEA task sends it and the depth-alarm cancels, keeps count of them and the
 // last one of each kind, and frees both blocks of each message as the real
-// task will.
+// task will. The navigation database's questions (room in the link box) are
+// answered from a settable figure and its posts are recorded.
 #pragma once
 
 #include "instruments/t_nmea_types.h"
+#include "navdb/t_nav_twr_records.h"
 
 void T_GATEWAY_vMain();  // task entry
 
@@ -17,3 +19,28 @@ void T_GATEWAY_vMain();  // task entry
 // Forgets what came; TRUE from the task's start until its thread has ended.
 void T_GATEWAY_vStandInReset();
 [[nodiscard]] BOOLEAN T_GATEWAY_bStandInRunning();
+
+// ---- navigation data shared through the link box ----
+
+// Free waypoint places in the link box (2950 until a test sets another).
+[[nodiscard]] S16 T_GATEWAY_NAV_s16GetVellicorEmptyWaypoints();
+// Shared grouped navigation data changed locally.
+BOOLEAN T_GATEWAY_bLocalSupportGroupNavData();
+U16 U_VELLICOR_u16SendWayPointAdd(const WAYPOINT* pWaypoint);
+U16 U_VELLICOR_u16SendWayPointDel(const WAYPOINT* pWaypoint);
+U16 U_VELLICOR_u16SendWayPointEdit(U32 u32Id, const WAYPOINT* pWaypoint);
+U16 U_VELLICOR_u16SendStorageUpdate();
+
+// Stand-in only: the posts so far, the last waypoint posted, and the room.
+struct T_GATEWAY_NAV_CALLS {
+  U32 u32Adds;
+  U32 u32Deletes;
+  U32 u32Edits;
+  U32 u32StorageUpdates;
+  U32 u32GroupChanges;
+  WAYPOINT sLast;
+  U32 u32LastEditId;
+};
+[[nodiscard]] T_GATEWAY_NAV_CALLS T_GATEWAY_NAV_sStandInCalls();
+void T_GATEWAY_NAV_vStandInReset();
+void T_GATEWAY_NAV_vStandInSetEmptyWaypoints(S16 s16Empty);

@@ -13,6 +13,7 @@
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_ui_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "network/t_ethernet_standin.h"
 #include "network/u_networkdest.h"

@@ -1,8 +1,9 @@
-// Stand-in: no GPS is detected and notes go to the log. Marks are kept in a
-// table of 64 under one lock; when it is full further marks are only logged.
-// The view and position helpers follow the navigation core's rules; the
-// destination text reads the navigation database's and the autopilot's
-// stand-ins.
+// Stand-in: no GPS is detected and notes go to the log. Marks are added to
+// the waypoint store and the records asked for kept in a table of 64 under
+// one lock; when it is full further marks are not noted. The calls of the
+// navigation database are counted. The view and position helpers follow the
+// navigation core's rules; the destination text reads the navigation
+// database and the autopilot's stand-in.
 #include "nav/t_nav_ui_standin.h"
 
 #include <algorithm>
@@ -14,8 +15,7 @@
 #include <mutex>
 
 #include "autopilot/u_pivora_standin.h"
-#include "navdb/t_nav_standin.h"
-
+#include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "ui/g_icon.h"
@@ -43,17 +43,28 @@ BOOLEAN bBoatPosition(POINT* pPoint) {
   return TRUE;
 }
 
+std::mutex s_uiLock;
+T_NAV_UI_CALLS s_sUiCalls{};
+
 void vMark(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
   WAYPOINT w{};
   const BOOLEAN bValid = bBoatPosition(&w.pt);
+  w.u8Status = WAYPOINT_STATUS_SAVED;
   w.u8Icon = u8Icon;
-  if (pcName != nullptr) std::strncpy(w.sName, pcName, sizeof w.sName - 1);
+  T_NAV_TWR_vCopyName(w.sName, sizeof w.sName, pcName);
   if (pPoint != nullptr) *pPoint = w.pt;
   if (pbValid != nullptr) *pbValid = bValid;
-  std::lock_guard<std::mutex> guard(s_markLock);
-  if (s_u32Marks < STANDIN_MARKS) s_asMarks[s_u32Marks++] = w;
-  log_me("mark %s (icon %u) at %d, %d%s", w.sName, u8Icon, w.pt.x, w.pt.y, bValid ? "" : " (no position)");
+  {
+    std::lock_guard<std::mutex> guard(s_markLock);
+    if (s_u32Marks < STANDIN_MARKS) s_asMarks[s_u32Marks++] = w;
+  }
+  WAYPOINT stored = w;
+  const U16 u16Slot = T_NAV_nAddWaypoint(&stored, FALSE);
+  log_me("mark %s (icon %u) at %d, %d%s: slot %d", w.sName, u8Icon, w.pt.x, w.pt.y, bValid ? "" : " (no position)",
+         u16Slot == 0xFFFF ? -1 : static_cast<int>(u16Slot));
 }
+
+void vWriteId(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
 }  // namespace
 
 void T_NAV_vGoToWaypointInMenu() { log_me("go to from the info menu: navigation is not built"); }
@@ -62,11 +73,6 @@ void T_NAV_vHandleMark() { vMark(nullptr, DEFAULT_MARK_ICON, nullptr, nullptr); 
 
 void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
   vMark(pcName, u8Icon, pPoint, pbValid);
-}
-
-const WAYPOINT* T_NAV_pGetWaypoint(U32 u32Item) {
-  std::lock_guard<std::mutex> guard(s_markLock);
-  return u32Item < s_u32Marks ? &s_asMarks[u32Item] : nullptr;
 }
 
 U32 T_NAV_u32StandInMarks() {
@@ -80,8 +86,62 @@ WAYPOINT T_NAV_sStandInMark(U32 u32Item) {
 }
 
 void T_NAV_vStandInResetMarks() {
-  std::lock_guard<std::mutex> guard(s_markLock);
-  s_u32Marks = 0;
+  {
+    std::lock_guard<std::mutex> guard(s_markLock);
+    s_u32Marks = 0;
+  }
+  T_NAV_TWR_vClearTables();
+}
+
+void T_NAV_vUpdateCursorWaypoint(U32 u32Id) {
+  {
+    std::lock_guard<std::mutex> guard(s_uiLock);
+    ++s_sUiCalls.u32CursorWaypoint;
+    s_sUiCalls.u32LastCursorWaypoint = u32Id;
+  }
+  vWriteId(NAV_KEY_ICWP, u32Id);
+}
+
+void T_NAV_vUnregister_Last_Waypoint_Menu() {
+  std::lock_guard<std::mutex> guard(s_uiLock);
+  ++s_sUiCalls.u32LastWaypointMenu;
+}
+
+void T_NAV_vRemoveTargetNow() {
+  {
+    std::lock_guard<std::mutex> guard(s_uiLock);
+    ++s_sUiCalls.u32TargetRemoved;
+  }
+  vWriteId(NAV_KEY_ITWP, 0xFFFF);
+}
+
+void T_NAV_vRemoveGridNow() {
+  {
+    std::lock_guard<std::mutex> guard(s_uiLock);
+    ++s_sUiCalls.u32GridRemoved;
+  }
+  vWriteId(NAV_KEY_IGWP, 0xFFFF);
+}
+
+void T_NAV_vUpdateCursorToWaypointMenuRegistration() {
+  std::lock_guard<std::mutex> guard(s_uiLock);
+  ++s_sUiCalls.u32CursorToMenu;
+}
+
+void T_NAV_vUpdateCurrentRouteArray(U32 u32Id) {
+  std::lock_guard<std::mutex> guard(s_uiLock);
+  ++s_sUiCalls.u32RouteArray;
+  s_sUiCalls.u32LastRouteArrayId = u32Id;
+}
+
+T_NAV_UI_CALLS T_NAV_sStandInUiCalls() {
+  std::lock_guard<std::mutex> guard(s_uiLock);
+  return s_sUiCalls;
+}
+
+void T_NAV_vStandInResetUiCalls() {
+  std::lock_guard<std::mutex> guard(s_uiLock);
+  s_sUiCalls = T_NAV_UI_CALLS{};
 }
 
 namespace {
@@ -133,10 +193,10 @@ void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN) 
     }
   }
   if (u32Waypoint == NO_WAYPOINT) return;
-  T_NAV_vCopyWaypointName(u32Waypoint, pacStr, 13);
+  T_NAV_vCopyWaypointName(T_NAV_TWR_u16IdFromU32(u32Waypoint), pacStr, 13);
   if (pu8WayPtIcon != nullptr) {
-    NAV_WAYPOINT w{};
-    T_NAV_vCopyWaypoint(u32Waypoint, &w);
+    WAYPOINT w{};
+    T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(u32Waypoint), &w);
     *pu8WayPtIcon = w.u8Icon;
   }
 }

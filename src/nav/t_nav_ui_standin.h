@@ -1,31 +1,22 @@
 // Stand-in for the navigation task's user-interface services that the menus,
-// the card task, the readouts and the sonar history use (GPS detection, short
-// notes, go-to from an info menu, marks, man overboard, position texts, the
-// destination text, the large waypoint icons, the cursor's bearing and
-// distance, the sine and Mercator scaling tables), until the navigation core
-// is built. The
-// notes are logged; marks go into a small table at the boat's position
-// (ILAT, ILON when both are valid).
+// the card task, the readouts, the sonar history and the navigation database
+// use (GPS detection, short notes, go-to from an info menu, marks, man
+// overboard, position texts, the destination text, the large waypoint icons,
+// the cursor's bearing and distance, the sine and Mercator scaling tables, the
+// cursor waypoint, the target and the trolling grid, menus that name
+// waypoints), until the navigation core is built. The notes are logged; marks
+// are stored as waypoints at the boat's position (ILAT, ILON when both are
+// valid) and noted in a small table.
 #pragma once
 
 #include <cstddef>
 
 #include "generated/g_language.h"
 #include "nav/u_nav.h"
+#include "navdb/t_nav_twr_records.h"
 #include "runtime/l_types.h"
 #include "runtime/h_database.h"
 #include "ui/g_types.h"
-
-// A waypoint record, 28 bytes.
-struct WAYPOINT {
-  U8 u8Status;
-  U8 u8Icon;  // the symbol
-  U16 u16Depth;
-  U32 u32DateTime;
-  POINT pt;  // Mercator metres: x longitude, y latitude
-  char sName[12];
-};
-static_assert(sizeof(WAYPOINT) == 28);
 
 void T_NAV_vGoToWaypointInMenu();
 
@@ -35,11 +26,10 @@ void T_NAV_vHandleMark();
 // boat's position; gives the position and whether it was valid when the
 // pointers are not null.
 void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid);
-// The waypoint with this number, null for 0xFFFF or a number not in use.
-[[nodiscard]] const WAYPOINT* T_NAV_pGetWaypoint(U32 u32Item);
 
-// Stand-in only: marks placed so far (numbered from 0), a copy of one, and
-// the reset of the table (tests).
+// Stand-in only: marks placed so far (numbered from 0), a copy of the record
+// each asked for, and the reset of the table and of the waypoint tables
+// (tests).
 [[nodiscard]] U32 T_NAV_u32StandInMarks();
 [[nodiscard]] WAYPOINT T_NAV_sStandInMark(U32 u32Item);
 void T_NAV_vStandInResetMarks();
@@ -49,6 +39,30 @@ void T_NAV_vStandInResetMarks();
 // positions are Mercator metres; the stand-in measures on a sphere.
 void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor);
 
+// What the navigation database asks of the navigation task when waypoints go
+// away: the cursor waypoint (ICWP, 0xFFFF clears it), the last-waypoint menu,
+// the target (ITWP) and the trolling grid (IGWP), the cursor-to menu, and the
+// route being travelled.
+void T_NAV_vUpdateCursorWaypoint(U32 u32Id);
+void T_NAV_vUnregister_Last_Waypoint_Menu();
+void T_NAV_vRemoveTargetNow();
+void T_NAV_vRemoveGridNow();
+void T_NAV_vUpdateCursorToWaypointMenuRegistration();
+void T_NAV_vUpdateCurrentRouteArray(U32 u32Id);
+
+// Stand-in only: those calls so far and their reset.
+struct T_NAV_UI_CALLS {
+  U32 u32CursorWaypoint;
+  U32 u32LastCursorWaypoint;
+  U32 u32LastWaypointMenu;
+  U32 u32TargetRemoved;
+  U32 u32GridRemoved;
+  U32 u32CursorToMenu;
+  U32 u32RouteArray;
+  U32 u32LastRouteArrayId;
+};
+[[nodiscard]] T_NAV_UI_CALLS T_NAV_sStandInUiCalls();
+void T_NAV_vStandInResetUiCalls();
 // TRUE while a man-overboard waypoint is set (stand-in: as a test says).
 [[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);

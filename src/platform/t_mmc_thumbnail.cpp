@@ -25,6 +25,7 @@
 
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_ui_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_startup_phrases.h"
@@ -526,7 +527,7 @@ THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pcName, THUMBNAIL_TYPE eType, U3
 }
 
 THUMBNAIL_HEADER_TYPE* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint) {
-  const WAYPOINT* pWaypoint = T_NAV_pGetWaypoint(u32Waypoint);
+  const WAYPOINT* pWaypoint = u32Waypoint <= 0xFFFFu ? T_NAV_pGetWaypoint(static_cast<U16>(u32Waypoint)) : nullptr;
   if (pWaypoint == nullptr) return nullptr;
   const POINT pt = pWaypoint->pt;
   std::lock_guard<std::mutex> g(s_listLock);

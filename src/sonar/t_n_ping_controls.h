@@ -46,3 +46,33 @@ inline constexpr FCID_TRANSLATE_TYPE s_fcidTranslateTable[NUMBER_OF_SONAR_CONTRO
     if (row.fcidUIControl == fcid || row.fcidSavedSetting == fcid) return &row;
   return nullptr;
 }
+
+// The value a user-interface control starts from when a task defines it at a
+// default priority: its saved key's value where one is stored. The ping task
+// copies a control's change to the saved key, so a control defined with its
+// plain default would overwrite the user's stored setting at every start.
+[[nodiscard]] inline DB_DATA_TYPE T_N_PING_dbControlStart(FOURCHARID fcid, DB_DATA_TYPE dbDefault, U32 u32Priority) {
+  if (u32Priority < P_DEFAULT_SETTING) return dbDefault;  // a factory reset sets both keys itself
+  for (const FCID_TRANSLATE_TYPE& row : s_fcidTranslateTable) {
+    if (row.fcidUIControl != fcid) continue;
+    DB_DATA_TYPE dbSaved;
+    BOOLEAN bValid = FALSE;
+    return H_DATABASE_bFetch(row.fcidSavedSetting, &dbSaved, &bValid, nullptr) && bValid ? dbSaved : dbDefault;
+  }
+  return dbDefault;
+}
+[[nodiscard]] inline U32 T_N_PING_u32ControlStart(FOURCHARID fcid, U32 u32Default, U32 u32Priority) {
+  DB_DATA_TYPE db;
+  db.u32Val = u32Default;
+  return T_N_PING_dbControlStart(fcid, db, u32Priority).u32Val;
+}
+[[nodiscard]] inline S32 T_N_PING_s32ControlStart(FOURCHARID fcid, S32 s32Default, U32 u32Priority) {
+  DB_DATA_TYPE db;
+  db.s32Val = s32Default;
+  return T_N_PING_dbControlStart(fcid, db, u32Priority).s32Val;
+}
+[[nodiscard]] inline float T_N_PING_fControlStart(FOURCHARID fcid, float fDefault, U32 u32Priority) {
+  DB_DATA_TYPE db;
+  db.fVal = fDefault;
+  return T_N_PING_dbControlStart(fcid, db, u32Priority).fVal;
+}

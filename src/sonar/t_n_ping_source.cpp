@@ -449,11 +449,13 @@ void vSubscribe(FOURCHARID id, BOOLEAN bUpdates = FALSE) {
 
 void vDefaultU32(FOURCHARID id, U32 u32, U32 u32Priority, DATA_TYPE eType = D_UNKNOWN,
                  const char* const* ppcLabel = nullptr) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, u32, u32Priority, eType, ppcLabel, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(id, T_N_PING_u32ControlStart(id, u32, u32Priority), u32Priority, eType,
+                                        ppcLabel, DB_NEVER_TIMES_OUT);
 }
 
 void vDefaultFloat(FOURCHARID id, float f, U32 u32Priority, const char* const* ppcLabel = nullptr) {
-  (void)H_DATABASE_bUpdateEverythingFloat(id, f, u32Priority, D_DEPTH, ppcLabel, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(id, T_N_PING_fControlStart(id, f, u32Priority), u32Priority, D_DEPTH,
+                                          ppcLabel, DB_NEVER_TIMES_OUT);
 }
 
 // The saved network source of a sonar source, or none.

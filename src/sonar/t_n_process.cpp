@@ -31,6 +31,7 @@
 #include "sonar/s_depth.h"
 #include "sonar/s_depthalarm.h"
 #include "sonar/s_filter.h"
+#include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_ping.h"
 #include "sonar/t_n_process_depth.h"
 #include "sonar/t_n_process_int.h"
@@ -65,13 +66,16 @@ void vSubscribe(FOURCHARID id) { (void)H_DATABASE_bRegisterForDataWithConditions
 
 void vDefaultU32(FOURCHARID id, U32 u32, U32 u32Priority, DATA_TYPE eType = D_UNKNOWN,
                  const char* const* ppcText = nullptr) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, u32, u32Priority, eType, ppcText, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(id, T_N_PING_u32ControlStart(id, u32, u32Priority), u32Priority, eType,
+                                        ppcText, DB_NEVER_TIMES_OUT);
 }
 void vDefaultS32(FOURCHARID id, S32 s32, U32 u32Priority) {
-  (void)H_DATABASE_bUpdateEverythingS32(id, s32, u32Priority, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(id, T_N_PING_s32ControlStart(id, s32, u32Priority), u32Priority, D_SIGNED32,
+                                        nullptr, DB_NEVER_TIMES_OUT);
 }
 void vDefaultDepth(FOURCHARID id, float f, U32 u32Priority, const char* const* ppcText = nullptr) {
-  (void)H_DATABASE_bUpdateEverythingFloat(id, f, u32Priority, D_DEPTH, ppcText, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(id, T_N_PING_fControlStart(id, f, u32Priority), u32Priority, D_DEPTH,
+                                          ppcText, DB_NEVER_TIMES_OUT);
 }
 void vDefaultBoolean(FOURCHARID id, BOOLEAN b, U32 u32Priority) {
   (void)H_DATABASE_bUpdateEverythingBoolean(id, b, u32Priority, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);

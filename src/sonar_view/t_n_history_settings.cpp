@@ -21,6 +21,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_ping.h"
+#include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_ping_net.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
@@ -94,24 +95,28 @@ void vSubscribe(FOURCHARID id, SUB eSub = SUB::CHANGES) {
 
 void vU32(FOURCHARID id, U32 u32, U32 p, const PHRASE* pLabel = nullptr, SUB eSub = SUB::NONE,
           DATA_TYPE eType = D_UNKNOWN) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, u32, p, eType, pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(id, T_N_PING_u32ControlStart(id, u32, p), p, eType,
+                                        pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
   vSubscribe(id, eSub);
 }
 void vS32(FOURCHARID id, S32 s32, U32 p, const PHRASE* pLabel, SUB eSub, DATA_TYPE eType = D_SIGNED32) {
-  (void)H_DATABASE_bUpdateEverythingS32(id, s32, p, eType, pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(id, T_N_PING_s32ControlStart(id, s32, p), p, eType,
+                                        pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
   vSubscribe(id, eSub);
 }
 void vBool(FOURCHARID id, BOOLEAN b, U32 p, const PHRASE* pLabel, SUB eSub = SUB::NONE) {
-  (void)H_DATABASE_bUpdateEverythingBoolean(id, b, p, D_UNKNOWN, pLabel == nullptr ? nullptr : *pLabel,
+  (void)H_DATABASE_bUpdateEverythingBoolean(id, T_N_PING_u32ControlStart(id, b, p) != 0 ? TRUE : FALSE, p, D_UNKNOWN,
+                                            pLabel == nullptr ? nullptr : *pLabel,
                                             DB_NEVER_TIMES_OUT);
   vSubscribe(id, eSub);
 }
 void vDepth(FOURCHARID id, float f, U32 p, const PHRASE* pLabel = nullptr, SUB eSub = SUB::NONE) {
-  (void)H_DATABASE_bUpdateEverythingFloat(id, f, p, D_DEPTH, pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(id, T_N_PING_fControlStart(id, f, p), p, D_DEPTH,
+                                          pLabel == nullptr ? nullptr : *pLabel, DB_NEVER_TIMES_OUT);
   vSubscribe(id, eSub);
 }
 void vValueOnly(FOURCHARID id, U32 u32, U32 p, SUB eSub = SUB::NONE) {
-  (void)H_DATABASE_bUpdateValueU32(id, u32, p);
+  (void)H_DATABASE_bUpdateValueU32(id, T_N_PING_u32ControlStart(id, u32, p), p);
   vSubscribe(id, eSub);
 }
 

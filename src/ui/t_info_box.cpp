@@ -11,7 +11,7 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "radar/t_radar_standin.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
@@ -452,8 +452,8 @@ void T_INFO_vDrawMOBPanel(BITMAP* pBitmap, const POINT* ppt, U32 nLang) {
   const S32 w2 = std::max(T_INFO_s32Width(pUnits, pcElapsed), T_INFO_nMeasureInfoBox(0, MOBT, pTime, pUnits, IBS_NONE,
                                                                                 nLang)) +
                  2 * PAD;
-  NAV_WAYPOINT w{};
-  T_NAV_vCopyWaypoint(T_INFO_u32Fetch(IDWP, 0xFFFF), &w);
+  WAYPOINT w{};
+  T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(T_INFO_u32Fetch(IDWP, 0xFFFF)), &w);
   const ICON* pIcon = g_NAV_Icons_Large[w.u8Icon < NAV_ICON_COUNT ? w.u8Icon : 0];
   const S32 w3 = static_cast<S32>(G_ICON_u32GetWidth(pIcon)) + 2 * PAD;
   const S32 wAll = w1 + w2 + w3 + 4;

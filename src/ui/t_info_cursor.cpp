@@ -12,7 +12,7 @@
 #include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
 #include "nav/t_nav_view.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "radar/t_radar_standin.h"
 #include "sonar_view/t_n_history_cursor_standin.h"
 #include "ui/g_box.h"
@@ -186,9 +186,10 @@ void vDrawChartStrip(BITMAP* pBitmap, S32 left, bool bRadar, U32 nLang) {
 // The destination (or position-hold point) of the bar: its name and icon.
 const ICON* pWaypointItem(U32 u32Index, char* pcName) {
   if (u32Index == NO_WAYPOINT) return nullptr;
-  T_NAV_vCopyWaypointName(u32Index, pcName, 13);
-  NAV_WAYPOINT w{};
-  T_NAV_vCopyWaypoint(u32Index, &w);
+  const U16 id = T_NAV_TWR_u16IdFromU32(u32Index);
+  T_NAV_vCopyWaypointName(id, pcName, 13);
+  WAYPOINT w{};
+  T_NAV_vCopyWaypoint(id, &w);
   return g_NAV_Icons_Large[w.u8Icon < NAV_ICON_COUNT ? w.u8Icon : 0];
 }
 

@@ -11,7 +11,7 @@
 
 #include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "ui/g_string.h"
 #include "ui/t_info_int.h"
 
@@ -107,7 +107,7 @@ void vFormatPosition(TEXT& t, DATA_TYPE eType, double dValue, U32 nLang) {
 // text past nMinWidth pixels in the value font.
 void vFormatWaypoint(TEXT& t, U32 u32Index, S32 nValueStringSize, S32 nMinWidth, const FONT_DEF* pFont) {
   const U32 u32Limit = nValueStringSize < 1 ? 1 : std::min<U32>(static_cast<U32>(nValueStringSize), sizeof t.ac);
-  T_NAV_vCopyWaypointName(u32Index, t.ac, u32Limit);
+  T_NAV_vCopyWaypointName(T_NAV_TWR_u16IdFromU32(u32Index), t.ac, u32Limit);
   t.ac[sizeof t.ac - 1] = '\0';
   S32 nSum = 0;
   for (char* pc = t.ac; *pc != '\0'; ++pc) {

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "generated/g_mutexes.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/color.h"
 #include "runtime/l_mutex.h"
@@ -66,7 +66,6 @@ void vLine(BITMAP* p, COLOR c, S32 x0, S32 y0, S32 x1, S32 y1) {
   G_LINE_vDraw(p, c, &a, &b);
 }
 
-constexpr U8 PIVORA_HOLDFAST_ICON = 71;
 constexpr FOURCHARID CLWC = MAKE_FCID("CLWC");
 constexpr FOURCHARID ICWP = MAKE_FCID("ICWP");
 constexpr FOURCHARID CLRT = MAKE_FCID("CLRT");
@@ -92,14 +91,14 @@ const char* pcRowTitle(const MENU_ITEM* p, char* ac, size_t n) {
     const FOURCHARID id = p->parameters.actionList.FourCharId;
     if (!H_DATABASE_bFetchU32(id, &u32Index, &bValid) || !bValid) return pcTitle;
     if (bIsRouteKey(id)) {
-      NAV_ROUTE sRoute{};
-      T_NAV_vCopyRoute(u32Index, &sRoute);
+      ROUTE sRoute{};
+      T_NAV_vCopyRoute(T_NAV_TWR_u16IdFromU32(u32Index), &sRoute);
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);
       return ac;
     }
     if (id == CLWC || id == ICWP) {
-      NAV_WAYPOINT sWaypoint{};
-      T_NAV_vCopyWaypoint(u32Index, &sWaypoint);
+      WAYPOINT sWaypoint{};
+      T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(u32Index), &sWaypoint);
       if (sWaypoint.u8Icon == PIVORA_HOLDFAST_ICON) return PHRASE_HOLDFAST;
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sWaypoint.sName), sWaypoint.sName);
       return ac;
@@ -110,8 +109,8 @@ const char* pcRowTitle(const MENU_ITEM* p, char* ac, size_t n) {
       p->priority == MENU_CURRENT_ACTIVE_ROUTE) {
     S32 s32Route = -1;
     if (H_DATABASE_bFetchS32(CCRT, &s32Route, &bValid) && bValid && s32Route >= 0) {
-      NAV_ROUTE sRoute{};
-      T_NAV_vCopyRoute(static_cast<U32>(s32Route), &sRoute);
+      ROUTE sRoute{};
+      T_NAV_vCopyRoute(T_NAV_TWR_u16IdFromU32(static_cast<U32>(s32Route)), &sRoute);
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);
       return ac;
     }

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "chartlib/nv_conv.h"
+#include "generated/g_mailboxes.h"
 #include "instruments/t_nmea_standin.h"
+#include "runtime/l_mbox.h"
 #include "nav/t_nav_ais_standin.h"
 #include "nav/u_geomag.h"
 #include "nmea_fixture.h"
@@ -367,12 +369,22 @@ TEST_F(NmeaDirect, ProprietaryReceiverSentences) {
 
 TEST_F(NmeaDirect, RemoteControlSentencesGoFirstEverywhere) {
   T_NMEA_vSetSystemState(STATE_PLAYBACK);
-  const U32 u32Before = T_NMEA_u32StandInRemoteSentences();
-  Parse(network, "PVNL100,1,2*00");
-  Parse(external, "PVNL125,1*00");
-  EXPECT_EQ(T_NMEA_u32StandInRemoteSentences(), u32Before + 2);
+  auto fnToRemoteTask = [] {
+    U32 n = 0;
+    while (void* pv = L_MBOX_Receive(M_BT_REMOTE)) {
+      H_MEMORY_vFree(pv);
+      ++n;
+    }
+    return n;
+  };
+  (void)fnToRemoteTask();
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TBTR"), M_BT_REMOTE, P_NORMAL, D_MAILBOX, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  Parse(network, "PVNL103,01*00");
+  Parse(external, "PVNL125,4F*00");
+  EXPECT_EQ(fnToRemoteTask(), 2u);
   Parse(external, "PVNL104,1*00");
-  EXPECT_EQ(T_NMEA_u32StandInRemoteSentences(), u32Before + 2);
+  EXPECT_EQ(fnToRemoteTask(), 0u);
   EXPECT_FALSE(Has(CGPS));
 }
 

@@ -154,7 +154,8 @@ class NmeaTask : public ::testing::Test {
 };
 
 // The GPS on channel 0: at 38400 baud after the run command (which sends the
-// SiRF switch back to sentences down the line), then at 4800 with NMEA output
+// SiRF switch back to sentences down the line, then the rate commands of
+// both receiver families), then at 4800 with NMEA output
 // on. Every item of the fix comes at the external port's priority and is
 // gone 4 s after the sentences stop.
 TEST_F(NmeaTask, GpsOnChannelZeroAtBothRates) {
@@ -163,7 +164,7 @@ TEST_F(NmeaTask, GpsOnChannelZeroAtBothRates) {
   EXPECT_EQ(T_UART_u32BaudRate(0), 38400u);
   EXPECT_EQ(lines.Speed(0), static_cast<speed_t>(B38400));
   const std::string sSwitch = lines.Read(0, 32);
-  ASSERT_EQ(sSwitch.size(), 32u);
+  ASSERT_GE(sSwitch.size(), 32u);
   EXPECT_EQ(static_cast<U8>(sSwitch[0]), 0xA0);
   EXPECT_EQ(static_cast<U8>(sSwitch[3]), 24);
   EXPECT_EQ(static_cast<U8>(sSwitch[28]), 0x01);  // payload sum 295

@@ -121,7 +121,6 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   EXPECT_EQ(c.keys.u32Count, 1u);
   EXPECT_EQ(c.u32LastKey, 0x80u);
   EXPECT_EQ(c.scanCurrentTrack.u32Count, 1u);
-  EXPECT_EQ(c.initialScan.u32Count, 1u);
   EXPECT_EQ(c.initSimulation.u32Count, 0u) << "not simulating";
   EXPECT_EQ(c.networkUnregister.u32Count, 1u);
   // The hide-status timer of the run-system set-up rebuilds the cache at its

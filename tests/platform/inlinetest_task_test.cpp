@@ -14,6 +14,7 @@
 #include "platform/t_inlinetest_int.h"
 #include "runtime/h_nvram.h"
 #include "runtime/l_options.h"
+#include "runtime/l_utils.h"
 #include "runtime/system_state.h"
 #include "runtime/t_nvram.h"
 #include "ui/u_view.h"
@@ -258,7 +259,10 @@ TEST_F(InlineTest, EraseStartsTheSettingsAfresh) {
                       return d;
                     }()};
   ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
-  T_NAV_DATA_vStandInResetCalls();
+  // A navigation record on flash goes too; the folders are made again.
+  const std::string sWpts = std::string(L_UTILS_cpGetPathnamePtr()) + "/wpts";
+  fs::create_directories(sWpts);
+  std::ofstream(sWpts + "/5") << "record";
   StartRun();
   m_lines.Write(0, "#e\r");
   ASSERT_TRUE(WaitFor([] { return StatusText() == "NVR Erased"; }, 30000)) << StatusText();
@@ -269,9 +273,9 @@ TEST_F(InlineTest, EraseStartsTheSettingsAfresh) {
   NVR_ENTRY sVersion{MAKE_FCID("NVER"), {}};
   EXPECT_TRUE(H_NVRAM_bGetItemByID(&sVersion)) << "new files carry their format number";
   EXPECT_TRUE(fs::exists(H_NVRAM_pcFilePath(nfFCID_ENTRIES)));
-  const T_NAV_DATA_CALLS c = T_NAV_DATA_sStandInCalls();
-  EXPECT_EQ(c.u32NvramErase, 1u);
-  EXPECT_EQ(c.u32NvramInit, 1u);
+  EXPECT_TRUE(fs::is_directory(sWpts));
+  EXPECT_FALSE(fs::exists(sWpts + "/5"));
+  EXPECT_TRUE(fs::is_directory(std::string(L_UTILS_cpGetPathnamePtr()) + "/cr_track"));
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, WAITING_FOR_TEST);
   EXPECT_EQ(m_lines.Read(0, 1, 200), "") << "erasing answers nothing";
 }

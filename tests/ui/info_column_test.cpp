@@ -98,7 +98,7 @@ TEST_F(InfoColumn, NavigatingSwitchesToTheNavigationListWithTheBar) {
   SetFloat("IBRG", 87.0f, D_HEADING);
   Renderer("BCTD", vRenderPosition, PHRASE_XTE_DTG);
   Renderer("BTSP", vRenderTime, PHRASE_TTG_SPD);
-  T_NAV_vStandInSetWaypoint(3, "DOCK", 6);
+  INFO_vSetWaypoint(3, "DOCK", 6);
   SetTyped("IDWP", 3, D_WAYPOINT);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(300, 370), 160) << "not navigating: box 2 is the temperature";
   H_DATABASE_vDeleteEntry(MAKE_FCID("ITMP"));
@@ -231,7 +231,7 @@ TEST_F(InfoColumn, BareLayerPaintsTheTopStripOnlyWithACursor) {
 // Man overboard while navigating: the panel beside the column in place of the bar.
 TEST_F(InfoColumn, ManOverboardPanelReplacesTheBar) {
   FreshUnit();
-  T_NAV_vStandInSetWaypoint(2, "MOB", 30);
+  INFO_vSetWaypoint(2, "MOB", 30);
   SetTyped("IDWP", 2, D_WAYPOINT);
   SetU32("INIP", 1);
   SetFloat("MOBY", 45.1234f, D_POSITION_LAT);

@@ -16,7 +16,7 @@
 #include "golden_support.h"
 #include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -45,6 +45,15 @@ inline PHRASE PHRASE_TTG_SPD = INFO_TEST_PHRASE("TTG/Speed");
 
 // The lower-left corner of the screen.
 inline const POINT ORIGIN{0, 0};
+
+// Puts a saved waypoint with that name and icon into own slot u16Slot.
+inline void INFO_vSetWaypoint(U16 u16Slot, const char* pcName, U8 u8Icon) {
+  WAYPOINT* p = T_NAV_pGetWaypoint(u16Slot);
+  *p = WAYPOINT{};
+  p->u8Status = WAYPOINT_STATUS_SAVED;
+  p->u8Icon = u8Icon;
+  T_NAV_TWR_vCopyName(p->sName, sizeof p->sName, pcName);
+}
 
 inline void SetU32(const char (&key)[5], U32 u) { (void)H_DATABASE_bUpdateValueU32(MAKE_FCID(key), u, P_NORMAL); }
 inline void SetS32(const char (&key)[5], S32 s, DATA_TYPE e = D_SIGNED32) {
@@ -107,7 +116,7 @@ class InfoFixture : public ::testing::Test {
     COLOR_vResetColorTable();
     T_PIVORA_vStandInSet(T_PIVORA_STANDIN_STATE{});
     T_NAV_vStandInSetMOB(FALSE);
-    for (U32 i = 0; i < 16; ++i) T_NAV_vStandInSetWaypoint(i, "", 0);
+    T_NAV_TWR_vClearTables();
     // The one-second work asks for frames; nobody here draws them.
     while (L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0) == lsSUCCESS) {
     }

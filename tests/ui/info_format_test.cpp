@@ -322,7 +322,7 @@ TEST_F(InfoFormat, PositionsAndWaypointNames) {
   SetU32("SIPF", F_DD_DDDDD);
   EXPECT_EQ(Strings(MAKE_FCID("ILND")).sValue, "W 093.12340\xBA");
 
-  T_NAV_vStandInSetWaypoint(4, "LONGNAME10", 0);
+  INFO_vSetWaypoint(4, "LONGNAME10", 0);
   SetTyped("IWPT", 4, D_WAYPOINT);
   const std::string sFull = Strings(MAKE_FCID("IWPT"), SMALL_TENTHS, 17, 10000).sValue;
   EXPECT_EQ(sFull, "LONGNAME10");
@@ -336,7 +336,7 @@ TEST_F(InfoFormat, PositionsAndWaypointNames) {
 
 // The destination readout shows the destination's name, without units.
 TEST_F(InfoFormat, DestinationShowsItsName) {
-  T_NAV_vStandInSetWaypoint(7, "HOME", 1);
+  INFO_vSetWaypoint(7, "HOME", 1);
   SetTyped("IDWP", 7, D_WAYPOINT);
   EXPECT_EQ(Strings(MAKE_FCID("IDWP")).sValue, "") << "not navigating: no destination";
   SetU32("INIP", 1);

@@ -3,7 +3,7 @@
 // edges, with the geometry the frames rest on checked directly.
 #include "golden_support.h"
 #include "menu_fixture.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "ui/g_bmp.h"
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
@@ -206,10 +206,12 @@ TEST_F(MenuDraw, NavigationRowsCarryTheObjectsName) {
   T_MENU_vActivateMainMenu();
   Pump();
   const U32 u32Plain = T_MENU_u32FindMinMenuWidths(s_numActiveMenuItems);
-  T_NAV_vStandInSetRoute(3, "To the long harbour wall");
+  ROUTE* pRoute = T_NAV_pGetRoute(3);
+  T_NAV_TWR_vCopyName(pRoute->sName, sizeof pRoute->sName, "To the long harbour wall");
   const U32 u32Named = T_MENU_u32FindMinMenuWidths(s_numActiveMenuItems);
+  T_NAV_TWR_vClearTables();
   EXPECT_EQ(u32Named - u32Plain,
-            G_STRING_u32GetWidth(std_16x17_font_def_ptr, "To the long harbour"));  // the stand-in keeps 19
+            G_STRING_u32GetWidth(std_16x17_font_def_ptr, "To the long harbour"));  // a route name keeps 19
 }
 // A sub menu opened from a main-menu row: its title box and rows; with the
 // bird's-eye view current the main menu and sub menus sit 38 pixels further right.

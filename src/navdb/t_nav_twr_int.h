@@ -1,0 +1,77 @@
+// Inside the navigation tables: the state that the modules of t_nav_twr
+// (tables and hashes, queries, duplicates and declutter, waypoint store)
+// share. The tables keep the names they have throughout the navigation
+// database; they are defined in t_nav_twr.cpp and touched only under
+// RES_NAV_DATA. No other module includes this header.
+#pragma once
+
+#include "generated/g_mutexes.h"
+#include "navdb/t_nav_twr.h"
+#include "runtime/l_mutex.h"
+
+extern WAYPOINT s_Waypoint[NAV_WAYPOINT_TABLES][NAV_WAYPOINT_SLOTS];
+extern S32 s_nMaxUsedWaypointIndex[NAV_WAYPOINT_TABLES];
+extern S16 s_nWaypointsUsed[NAV_WAYPOINT_TABLES];
+
+extern U16 s_WaypointHashTable[NAV_WAYPOINT_SLOTS];
+extern S16 s_nNumberSharedWaypoints;
+extern S16 s_nNumberLockedWaypoints;
+extern S32 s_nMaxShareWaypointIndex;
+extern S32 s_nMinLockWaypointIndex;
+extern S32 s_nSeperateWaypointIndex;
+extern BOOLEAN s_bDisableShareLockSeperator;
+
+extern BOOLEAN s_bWaypointDuplicateTable[NAV_WAYPOINT_IDS];
+extern U32 s_nWaypointDuplicateTable[NAV_WAYPOINT_IDS];
+extern S32 s_bDeclutterWaypoints[NAV_WAYPOINT_IDS];
+extern S32 s_bDeclutterWaypointsLeft[NAV_WAYPOINT_IDS];
+
+extern ROUTE s_Route[NAV_ROUTES];
+extern ROUTE s_RouteBackup[NAV_ROUTES];
+extern U16 s_RouteHashTable[NAV_ROUTES];
+extern S16 s_nRoutesUsed;
+extern S16 s_nNumberLockedRoutes;
+extern S16 s_nMaxShareRouteIndex;
+extern S16 s_nMinLockRouteIndex;
+extern S16 s_nSeperateRouteIndex;
+
+extern TRACK_HEADER s_TrackHeader[NAV_TRACKS];
+
+extern WAKELINE s_Wakeline[NAV_WAKELINES];
+extern S32 s_nMaxUsedWakelineIndex;
+extern S16 s_nWakelinesUsed;
+
+extern BOOLEAN s_bMultiWaypointAddDelete;
+extern BOOLEAN s_bTemporarilyDisableScanForDuplicates;
+extern BOOLEAN s_bTemporarilyDisableDeclutterScan;
+extern BOOLEAN s_bTemporarilyEnableCLWCUpdateForAllModels;
+extern BOOLEAN s_bIsFlashHashCorrect;
+
+// Set while a re-partition moves waypoints: the per-move duplicate and
+// declutter work waits for the one rescan at its end.
+extern BOOLEAN s_bDeferWaypointScans;
+
+// The lock over every table, for a scope.
+class NAV_DATA_LOCK : public L_MUTEX_GUARD {
+ public:
+  NAV_DATA_LOCK() : L_MUTEX_GUARD(RES_NAV_DATA) {}
+};
+
+// The own slot's hash as the recount keeps it: 0 for free and group-tree
+// slots (16, 17), the record hash otherwise.
+[[nodiscard]] U16 T_NAV_TWR_u16SlotHash(U32 u32Slot);
+// Every write of the hash table goes through here, which keeps the index of
+// the find by hash in step.
+void T_NAV_TWR_vSetSlotHash(U32 u32Slot, U16 u16Hash);
+// Which of the own table's counts a slot belongs to: the recount's rule.
+enum class NAV_SLOT_CLASS { NONE, SHARED, LOCKED };
+[[nodiscard]] NAV_SLOT_CLASS T_NAV_TWR_eSlotClass(const WAYPOINT* p);
+// Adds (+1) or takes away (-1) a slot of that class from the counts.
+void T_NAV_TWR_vCount(NAV_SLOT_CLASS eClass, S32 s32Step);
+// Lowers the own max-used mark past free slots at its top.
+void T_NAV_TWR_vTrimMaxUsed();
+// Reads a U32 or S32 setting; FALSE when it is not set or not valid.
+[[nodiscard]] BOOLEAN T_NAV_TWR_bFetchU32(FOURCHARID id, U32* pu32);
+[[nodiscard]] BOOLEAN T_NAV_TWR_bFetchS32(FOURCHARID id, S32* ps32);
+// The waypoints to compare: used slots (statuses 1 to 3) below the marks.
+[[nodiscard]] BOOLEAN T_NAV_TWR_bIsComparable(U32 id);

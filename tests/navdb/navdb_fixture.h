@@ -1,0 +1,94 @@
+// Shared set-up of the navigation database tests: a private base directory
+// for the flash files (set before anything reads TOLVEX_CWD), the settings the
+// tables read, empty tables and fresh stand-in records for every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "linkbox/t_gateway_standin.h"
+#include "nav/t_nav_ui_standin.h"
+#include "navdb/t_nav_group_data_standin.h"
+#include "navdb/t_nav_network_standin.h"
+#include "navdb/t_nav_nvram.h"
+#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
+#include "navscreens/t_nav_group_standin.h"
+#include "runtime/h_database.h"
+#include "runtime/system_state.h"
+#include "test_support.h"
+
+// The process's base directory, made once and removed at exit.
+inline const std::string& NAVDB_sBaseDir() {
+  static const struct BASE {
+    std::string s;
+    BASE() : s(TEST_sTempDir()) { setenv("TOLVEX_CWD", s.c_str(), 1); }
+    ~BASE() {
+      std::error_code ec;
+      std::filesystem::remove_all(s, ec);
+    }
+  } s_base;
+  return s_base.s;
+}
+
+inline void NAVDB_vSetU32(FOURCHARID id, U32 v) {
+  (void)H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+}
+inline void NAVDB_vSetS32(FOURCHARID id, S32 v) {
+  (void)H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+}
+
+// Empties the tables, the settings and the flash folders.
+inline void NAVDB_vReset() {
+  (void)NAVDB_sBaseDir();
+  H_DATABASE_vInit();
+  NAVDB_vSetU32(NAV_KEY_CCST, STATE_NORMAL_RUN);
+  NAVDB_vSetS32(NAV_KEY_SNCS, 12);
+  NAVDB_vSetS32(NAV_KEY_SNCL, 14);
+  NAVDB_vSetU32(NAV_KEY_IDTM, 1700000000u);
+  T_NAV_TWR_vClearTables();
+  // Removed directly: the wipe flushes the file system once per file.
+  for (const char* pc : {"wpts", "routes", "tracks", "cr_track", "wakelines"}) {
+    std::error_code ec;
+    std::filesystem::remove_all(NAVDB_sBaseDir() + "/" + pc, ec);
+  }
+  T_NAV_NVRAM_vErase();  // forgets the log offset; the folders are gone already
+  T_NAV_NVRAM_vInit();
+  T_GATEWAY_NAV_vStandInReset();
+  T_NAV_NETWORK_vStandInReset();
+  T_NAV_GROUP_DATA_vStandInReset();
+  T_NAV_GROUP_vStandInReset();
+  T_NAV_vStandInResetUiCalls();
+  T_NAV_DATA_vStandInResetCalls();
+}
+
+class NavDbTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NAVDB_vReset(); }
+  void TearDown() override { NAVDB_vReset(); }
+
+  static std::string sDir(NAV_FLASH_DIR e) {
+    char ac[512];
+    T_NAV_NVRAM_vDirectory(e, ac, sizeof ac);
+    return ac;
+  }
+  static std::string sFile(NAV_FLASH_DIR e, U32 n) { return sDir(e) + "/" + std::to_string(n); }
+};
+
+// A saved waypoint record.
+inline WAYPOINT NAVDB_sWaypoint(const char* pcName, S32 x, S32 y, U8 u8Status = WAYPOINT_STATUS_SAVED,
+                                BOOLEAN bNotShared = FALSE) {
+  WAYPOINT w{};
+  w.u8Status = u8Status;
+  w.bWpNotShared = bNotShared;
+  w.u8Icon = 3;
+  w.u16Depth = 1234;
+  w.u32DateTime = 1600000000u;
+  w.pt = POINT{x, y};
+  T_NAV_TWR_vCopyName(w.sName, sizeof w.sName, pcName);
+  return w;
+}
