@@ -1,4 +1,4 @@
-// Stand-in: no GPS is detected and notes go to the log. Marks are added to
+// Stand-in: marks are added to
 // the waypoint store and the records asked for kept in a table of 64 under
 // one lock; when it is full further marks are not noted. The calls of the
 // navigation database are counted. The view and position helpers follow the

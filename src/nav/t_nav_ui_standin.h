@@ -1,10 +1,9 @@
 // Stand-in for the navigation task's user-interface services that the menus,
 // the card task, the readouts, the sonar history and the navigation database
-// use (GPS detection, short notes, go-to from an info menu, marks, man
-// overboard, position texts, the destination text, the large waypoint icons,
-// the cursor's bearing and distance, the sine and Mercator scaling tables, the
+// use (go-to from an info menu, marks, man overboard, the destination
+// text, the large waypoint icons, the cursor's bearing and distance, the
 // cursor waypoint, the target and the trolling grid, menus that name
-// waypoints), until the navigation core is built. The notes are logged; marks
+// waypoints), until the navigation core is built. Marks
 // are stored as waypoints at the boat's position (ILAT, ILON when both are
 // valid) and noted in a small table.
 #pragma once
