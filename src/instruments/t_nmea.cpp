@@ -532,3 +532,5 @@ void T_NMEA_vMain() {
     vServe(L_SEMA_WaitMultiple(s_aWaitList.data()));
   }
 }
+
+void T_NMEA_vTestReset() { s_pNMEATimer = nullptr; }

@@ -96,3 +96,7 @@ void T_NMEA_vSetSystemState(U32 u32State);
 void T_NMEA_vResetState();
 // TRUE from the task's start until its thread has ended.
 [[nodiscard]] BOOLEAN T_NMEA_bRunning();
+
+// Tests only: forgets the timer of an earlier run, which the reset of the
+// timer table has already given back; the task has ended.
+void T_NMEA_vTestReset();

@@ -108,3 +108,19 @@ BOOLEAN DD_KEYBOARD_bSlot(U32 u32Slot) { return u32Slot < DD_KEYBOARD_NUM_SLOTS 
 void DD_KEYBOARD_vSetClock(U32 (*pfMillis)()) { s_pfMillis = pfMillis; }
 
 BOOLEAN DD_KEYBOARD_bReaderRunning() { return s_bRunning; }
+
+// Test support: the reader ended (the input device removed) and every contact
+// open; the next DD_KEYBOARD_vInit starts a new reader.
+BOOLEAN DD_KEYBOARD_bTestReset() {
+  if (s_Thread.load() != 0) {
+    H_INPUTDEV_vRemove();
+    const U64 u64End = L_CLOCK_qwGetTimeInMillis() + 5000;
+    while (s_bRunning && L_CLOCK_qwGetTimeInMillis() < u64End) L_CLOCK_Sleep(1);
+    if (s_bRunning) return FALSE;
+  }
+  s_Thread = 0;
+  for (auto& b : s_abSlots) b = FALSE;
+  s_pfMillis = nullptr;
+  s_u32FakeDeadline = 0;
+  return TRUE;
+}

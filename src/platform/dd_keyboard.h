@@ -25,3 +25,8 @@ void DD_KEYBOARD_vPhasedScan();
 void DD_KEYBOARD_vSetClock(U32 (*pfMillis)());
 // TRUE while the reader thread runs.
 [[nodiscard]] BOOLEAN DD_KEYBOARD_bReaderRunning();
+
+// Tests only: the reader ended (the input device removed) and every contact
+// open; the next DD_KEYBOARD_vInit starts a new reader. FALSE when the reader
+// did not end in time.
+[[nodiscard]] BOOLEAN DD_KEYBOARD_bTestReset();

@@ -137,3 +137,17 @@ void DD_LCD_vDisable() {}
 void DD_LCD_vDisplayOff() {}
 void DD_LCD_vDisplayOn() {}
 void DD_LCD_vSetVCom(float) {}
+
+// Test support: the overlay closed and no buffer set up, TV output off.
+void DD_LCD_vTestReset() {
+  {
+    std::lock_guard<std::mutex> g(s_Lock);
+    if (frame_buffer_fd == 1) omapfb_close(&g_lcdSurface);
+    for (DISPLAY_BUF& d : g_displayBuffers) d = DISPLAY_BUF{};
+    g_lcdSurface = omapfb_osal_surface_t{};
+    frame_buffer_fd = 0;
+  }
+  g_pS = nullptr;
+  g_offset = 0;
+  DD_LCD_vTestResetTv();
+}

@@ -21,7 +21,8 @@ typedef struct tag_DISPLAY_BUF {
   DISPLAY_BUFFER_STATUS bufferStatus;
 } DISPLAY_BUF;
 
-enum VIDEO_MODE {
+// Fixed to S32: the mode comes from a setting, so any number may arrive.
+enum VIDEO_MODE : S32 {
   M_VIDEO_MODE_LCD = 0,
   M_VIDEO_MODE_NTSC = 1,
   M_VIDEO_MODE_NTSC_J = 2,
@@ -67,3 +68,9 @@ void DD_LCD_vChangeVideoMode(VIDEO_MODE eMode);
 void DD_LCD_vMergeFrameBuffers();
 // TRUE while TV output is switched on.
 [[nodiscard]] BOOLEAN DD_LCD_bTvIsOn();
+
+// Tests only: TV output off and its planes forgotten.
+void DD_LCD_vTestResetTv();
+
+// Tests only: the overlay closed and no buffer set up, TV output off.
+void DD_LCD_vTestReset();

@@ -88,3 +88,15 @@ void DD_LCD_vMergeFrameBuffers() {
   if (pDstBuffer == nullptr || pBgBuffer == nullptr || pFgPtr == nullptr) return;
   Neon_ChromaBlit16(pDstBuffer, pBgBuffer, pFgPtr, static_cast<S32>(DD_LCD_PIXELS) - 1, DD_LCD_COLOUR_KEY);
 }
+
+// Test support: TV output off and its planes forgotten (the device stand-in
+// is reset on its own).
+void DD_LCD_vTestResetTv() {
+  tv_is_on = FALSE;
+  fb0_fd = -1;
+  fb2_fd = -1;
+  pBgBuffer = nullptr;
+  pDstBuffer = nullptr;
+  pFgPtr = nullptr;
+  skipper = 0;
+}

@@ -6,8 +6,10 @@
 // test) mounts and unmounts; others read the state, CID and read-only flag.
 #include "dd_sd.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -47,6 +49,9 @@ std::atomic<U32> s_u32RetryMillis{1000};
 std::mutex s_WatchLock;
 std::condition_variable s_WatchCond;
 bool s_bWatching = false;
+// Tests only: wakes the watcher out of its wait to end it.
+int s_nStopFd = -1;
+std::atomic<bool> s_bWatcherAlive{false};
 
 bool bSlot(FS_U32 u) { return u < NUM_SLOTS; }
 
@@ -103,6 +108,10 @@ static void DD_SD_vThread() {
   constexpr size_t HEADER = sizeof(struct inotify_event);
   static_assert(HEADER == 16);
   for (;;) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {s_nStopFd, POLLIN, 0}};
+    const int nReady = poll(p, s_nStopFd >= 0 ? 2 : 1, -1);
+    if (nReady < 0 && errno == EINTR) continue;
+    if (nReady < 0 || (p[1].revents & POLLIN) != 0) break;
     const ssize_t n = read(fd, acBuf, sizeof acBuf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -134,6 +143,7 @@ static void DD_SD_vThread() {
 namespace {
 void* pvThread(void*) {
   DD_SD_vThread();
+  s_bWatcherAlive = false;
   return nullptr;
 }
 }  // namespace
@@ -141,7 +151,12 @@ void* pvThread(void*) {
 void DD_SD_vInit() {
   {
     std::lock_guard<std::mutex> g(s_InitLock);
-    if (s_hw_thread == 0) s_hw_thread = L_UTILS_threadCreateSimpleThread("sd", pvThread, nullptr);
+    if (s_nStopFd < 0) s_nStopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (s_hw_thread == 0) {
+      s_bWatcherAlive = true;
+      s_hw_thread = L_UTILS_threadCreateSimpleThread("sd", pvThread, nullptr);
+      if (s_hw_thread == 0) s_bWatcherAlive = false;
+    }
   }
   for (U32 u = 0; u < NUM_SLOTS; ++u) {
     SD_STATUS& s = s_sSDStatus[u];
@@ -345,4 +360,25 @@ void DD_SD_vSetTimings(U32 u32DebounceMillis, U32 u32RetryMillis) {
 BOOLEAN DD_SD_bWaitWatching(U32 u32Millis) {
   std::unique_lock<std::mutex> g(s_WatchLock);
   return s_WatchCond.wait_for(g, std::chrono::milliseconds(u32Millis), [] { return s_bWatching; }) ? TRUE : FALSE;
+}
+
+// Test support: the watcher ended, no card in either slot, the standard
+// timings; the next DD_SD_vInit starts a new watcher.
+BOOLEAN DD_SD_bTestReset() {
+  std::lock_guard<std::mutex> g(s_InitLock);
+  if (s_hw_thread != 0 && s_nStopFd >= 0) {
+    const uint64_t u64One = 1;
+    (void)!write(s_nStopFd, &u64One, sizeof u64One);
+    for (int i = 0; i < 5000 && s_bWatcherAlive; ++i) L_CLOCK_Sleep(1);
+    if (s_bWatcherAlive) return FALSE;
+    uint64_t u64Drain;
+    (void)!read(s_nStopFd, &u64Drain, sizeof u64Drain);
+  }
+  s_hw_thread = 0;
+  for (SD_STATUS& st : s_sSDStatus) st = SD_STATUS{};
+  s_u32DebounceMillis = 2000;
+  s_u32RetryMillis = 1000;
+  std::lock_guard<std::mutex> w(s_WatchLock);
+  s_bWatching = false;
+  return TRUE;
 }

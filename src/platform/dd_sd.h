@@ -61,3 +61,7 @@ void DD_SD_vFetchType(FS_U32 u32DeviceIndex);
 // watches /dev (TRUE when it does within the time).
 void DD_SD_vSetTimings(U32 u32DebounceMillis, U32 u32RetryMillis);
 [[nodiscard]] BOOLEAN DD_SD_bWaitWatching(U32 u32Millis);
+
+// Tests only: the watcher thread ended, no card, the standard timings; FALSE
+// when the watcher did not end in time.
+[[nodiscard]] BOOLEAN DD_SD_bTestReset();

@@ -30,3 +30,11 @@ U32 DD_SPEED_u32GetPulses() {
   state = 1;
   return u32Pulses;
 }
+
+// Test support: the counter closed, no reading yet.
+void DD_SPEED_vTestReset() {
+  if (s_nHandle >= 0) (void)H_PWHEELDEV_nClose(s_nHandle);
+  s_nHandle = -1;
+  count = 0;
+  state = 0;
+}

@@ -114,3 +114,14 @@ void H_COPROC_vSaveTransducerInfo(const U8* pau8Block, U32 u32Count) {
 void H_COPROC_vSetClock(U32 (*pfMillis)()) { s_pfMillis = pfMillis; }
 
 void H_COPROC_vSetMaxBackoff(U32 u32Millis) { s_u32MaxBackoff = u32Millis; }
+
+// Test support: the link closed and back to its start state.
+void H_COPROC_vTestReset() {
+  if (bOpen()) (void)H_SONARDEV_nClose(static_cast<int>(s_u32SonarFileHandle));
+  s_u32SonarFileHandle = NOT_OPENED;
+  s_bSimulate = FALSE;
+  u32LastTime = 0;
+  s_pfMillis = nullptr;
+  s_u32Backoff = 0;
+  s_u32MaxBackoff = 1000;
+}

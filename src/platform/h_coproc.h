@@ -49,3 +49,6 @@ void H_COPROC_vSetMaxBackoff(U32 u32Millis);
 
 // Writes the analogue readings (already scaled) to AD00, AD02 and AD05.
 void H_COPROC_vPublishAnalogue(U32 u32Ad00, U32 u32Ad02, U32 u32Ad05);
+
+// Tests only: the link closed and back to its start state.
+void H_COPROC_vTestReset();

@@ -139,3 +139,9 @@ void H_KEYBOARD_vSetupKey(HKEY_ID key, BOOLEAN bRepeat, BOOLEAN bAccelerate, CUR
 void H_KEYBOARD_vSetClock(U32 (*pfMillis)()) { s_pfMillis = pfMillis; }
 
 U32 H_KEYBOARD_u32Now() { return u32Now(); }
+
+// Test support: every key up and unconfigured, the real clock.
+void H_KEYBOARD_vTestReset() {
+  for (H_KEY_STATE& k : s_aKeys) k = H_KEY_STATE{};
+  s_pfMillis = nullptr;
+}

@@ -71,3 +71,6 @@ void H_KEYBOARD_vSetClock(U32 (*pfMillis)());
 // The key timing clock now: the one above. The keyboard task times its
 // press-and-hold gestures on it too, so one hook steps all key timing.
 [[nodiscard]] U32 H_KEYBOARD_u32Now();
+
+// Tests only: every key up and unconfigured, the real clock.
+void H_KEYBOARD_vTestReset();

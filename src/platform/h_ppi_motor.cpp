@@ -94,3 +94,15 @@ void H_PPI_MOTOR_vGetSweepArea(S32* ps32Start, S32* ps32Range, BOOLEAN* pbOn) {
   *ps32Range = s_s32SweepAreaRange;
   *pbOn = s_bSweepAreaOn;
 }
+
+// Test support: the motor as at process start.
+void H_PPI_MOTOR_vTestReset() {
+  s_s32CurrentPPIPosition = H_PPI_MOTOR_HOME;
+  s_bRotatingClockwise = TRUE;
+  s_bIsSweeping = TRUE;
+  s_bInitialized = FALSE;
+  s_u32StepFactor = 0;
+  s_s32SweepAreaStart = H_PPI_MOTOR_NO_SWEEP_AREA;
+  s_s32SweepAreaRange = 0;
+  s_bSweepAreaOn = FALSE;
+}

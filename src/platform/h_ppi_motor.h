@@ -26,3 +26,6 @@ void H_PPI_MOTOR_vSetPositionAndLimit(const S32 s32RightEdge, const S32 s32Range
 // For tests: the current position and sweep-area record.
 [[nodiscard]] S32 H_PPI_MOTOR_s32Position();
 void H_PPI_MOTOR_vGetSweepArea(S32* ps32Start, S32* ps32Range, BOOLEAN* pbOn);
+
+// Tests only: the motor as at process start (not initialised).
+void H_PPI_MOTOR_vTestReset();

@@ -54,3 +54,14 @@ BOOLEAN H_SPEED_bGetSpeed(float* pfData) {
 }
 
 void H_SPEED_vSetClock(U32 (*pfMillis)()) { s_pfMillis = pfMillis; }
+
+// Test support: no speed measured yet, the real clock; the driver closed.
+void H_SPEED_vTestReset() {
+  firstAccess = TRUE;
+  s_u32Time = 0;
+  ticks = 0;
+  pulses = 0;
+  s_bFound = FALSE;
+  s_pfMillis = nullptr;
+  DD_SPEED_vTestReset();
+}

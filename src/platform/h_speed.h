@@ -17,3 +17,7 @@ void DD_SPEED_vInit();
 // Millisecond clock of the elapsed-time measurement; tests step it. nullptr:
 // the free-running millisecond timer.
 void H_SPEED_vSetClock(U32 (*pfMillis)());
+
+// Tests only: the paddle wheel closed, no speed measured, the real clock.
+void H_SPEED_vTestReset();
+void DD_SPEED_vTestReset();

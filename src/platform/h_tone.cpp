@@ -33,3 +33,6 @@ void H_TONE_vStopTone() {
   (void)H_BUZZERDEV_nClose(s_nHandle);
   s_nHandle = -1;
 }
+
+// Test support: the buzzer forgotten; the device stand-in is reset on its own.
+void H_TONE_vTestReset() { s_nHandle = -1; }

@@ -9,3 +9,6 @@ void H_TONE_vInit();
 // to a device that happens to be open).
 void H_TONE_vStartTone(float fFrequency);
 void H_TONE_vStopTone();
+
+// Tests only: the buzzer closed (its device is reset on its own).
+void H_TONE_vTestReset();

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 #include "generated/g_language.h"
@@ -162,7 +163,7 @@ BOOLEAN s_bQuickConfigMenuDisplayed = FALSE;
 BOOLEAN s_bDiagnosticMode = FALSE;
 BOOLEAN s_bInitialState = FALSE;
 BOOLEAN s_bShutDown = FALSE;
-BOOLEAN s_bPollTimerRunning = FALSE;
+std::atomic<BOOLEAN> s_bPollTimerRunning{FALSE};  // read by other threads
 S32 s_s32TransducerConnectedTimer = 2000;
 int numSequence = 0;
 BOOLEAN viewKeyDown = FALSE;
@@ -869,3 +870,32 @@ void T_STARTUP_vRemoveQuickConfigMenu() {
 BOOLEAN T_STARTUP_bInMenu() { return s_bInMenu; }
 BOOLEAN T_STARTUP_bPollTimerRunning() { return s_bPollTimerRunning; }
 U32 T_STARTUP_u32AgeCountdown() { return u32AgeCountdown; }
+
+// Test support: the task's state, its screens' state and its waits as at
+// process start; the task itself has ended.
+void T_STARTUP_vTestReset() {
+  s_sTimes = STARTUP_TIMES{};
+  s_pTimer = nullptr;
+  s_bInMenu = FALSE;
+  s_bQuickConfigMenuDisplayed = FALSE;
+  s_bDiagnosticMode = FALSE;
+  s_bInitialState = FALSE;
+  s_bShutDown = FALSE;
+  s_bPollTimerRunning = FALSE;
+  s_s32TransducerConnectedTimer = 2000;
+  numSequence = 0;
+  viewKeyDown = FALSE;
+  u32AgeCountdown = 300;
+  s_u32InitialisedMs = 0;
+  s_nSuperUserOn = 0;
+  s_nSuperUserOff = 0;
+  s_sPersonalBlock = PERSONALIZATION_DATA_BLOCK{};
+  T_STARTUP_vSetPersonalString("");
+  g_sStartupScreen.eState = STATE_NORMAL_RUN;
+  g_sStartupScreen.bTransducerConnected = TRUE;
+  g_sStartupScreen.s32MenuLine = 0;
+  g_sStartupScreen.eDisclaimerState = DISCLAIMER_INACTIVE;
+  g_sStartupScreen.bSystemStarted = FALSE;
+  bStartupTaskInitialized = FALSE;
+  T_STARTUP_EDIT_vTestReset();
+}

@@ -105,3 +105,7 @@ struct STARTUP_TIMES {
 [[nodiscard]] BOOLEAN T_STARTUP_bInMenu();
 [[nodiscard]] BOOLEAN T_STARTUP_bPollTimerRunning();
 [[nodiscard]] U32 T_STARTUP_u32AgeCountdown();
+
+// Tests only: the task's state, its screens' state and its waits as at process
+// start; the task itself has ended.
+void T_STARTUP_vTestReset();

@@ -590,3 +590,11 @@ void vCloseScreen(LAYER_ID eLayer) {
 }
 
 }  // namespace
+
+// Test support: no screen open, no confirmation queued (the pools are reset
+// on their own).
+void T_STARTUP_EDIT_vTestReset() {
+  s_IPAddressEdit = IPA_EDIT{};
+  s_eStartupEditState = STARTUP_EDIT_NONE;
+  s_pConf = nullptr;
+}

@@ -106,3 +106,6 @@ void T_STARTUP_EDIT_vDrawConf(BITMAP* pBitmap);
 // State for tests and the screens.
 [[nodiscard]] STARTUP_EDIT_STATE T_STARTUP_EDIT_eState();
 [[nodiscard]] const IPA_EDIT* T_STARTUP_EDIT_psEdit();
+
+// Tests only: no screen open, no confirmation queued.
+void T_STARTUP_EDIT_vTestReset();

@@ -594,3 +594,13 @@ void U_MOVINAND_vSetUnit(const U_MOVINAND_UNIT* pUnit) {
   s_Unit.pfSleep = u.pfSleep != nullptr ? u.pfSleep : vDefaultSleep;
   s_Unit.pfFinish = u.pfFinish != nullptr ? u.pfFinish : vDefaultFinish;
 }
+
+// Test support: the storage state unread, no messages, the unit's own hooks.
+void U_MOVINAND_vTestReset() {
+  std::lock_guard<std::mutex> g(s_StateLock);
+  s_cMvnMessage[0] = '\0';
+  s_cMvnSubMsg[0] = '\0';
+  s_eState = MOVINAND_STATE_BLANK;
+  s_bCheckedMoviNANDState = false;
+  s_Unit = {vDefaultTakeOver, vDefaultRedraw, vDefaultClick, vDefaultSleep, vDefaultFinish};
+}

@@ -87,3 +87,6 @@ struct U_MOVINAND_UNIT {
 };
 // A null operation (or a null unit) is the default.
 void U_MOVINAND_vSetUnit(const U_MOVINAND_UNIT* pUnit);
+
+// Tests only: the storage state unread, no messages, the unit's own hooks.
+void U_MOVINAND_vTestReset();

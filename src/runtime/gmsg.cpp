@@ -13,6 +13,7 @@
 // Received input is checked before use: a short header, a wrong signature or
 // a size beyond GMSG_MAX_BODY is refused (and counted) before any allocation.
 #include "gmsg.h"
+#include "l_testreset.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -694,4 +695,13 @@ BOOLEAN GMSG_bAcceptMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket) {
   }
   (void)GSOCKET_bSetNoDelay(pReceiveSocket);
   return TRUE;
+}
+
+// Test support: request serials from 1 again and the input counters at zero.
+void GMSG_vTestReset() {
+  s_u64Token = 0;
+  s_u32BadHeader = 0;
+  s_u32Oversize = 0;
+  s_u32BadBody = 0;
+  s_u32ShortBody = 0;
 }

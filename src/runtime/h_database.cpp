@@ -10,6 +10,7 @@
 // Threads outside the task table all count as task 70 for the numbered
 // resources and would share resource 1; they queue on one further lock first.
 #include "h_database.h"
+#include "l_testreset.h"
 
 #include "model.h"
 
@@ -669,4 +670,10 @@ void H_DATABASE_vCheckForValidUnits(FOURCHARID id, const UNIT_TYPE* pValidUnits,
     if (static_cast<U32>(pValidUnits[i]) == u32Value) return;
   }
   (void)H_DATABASE_bUpdateValueU32(id, static_cast<U32>(eDefault), P_NORMAL);
+}
+
+// Test support: an empty database on the real clock.
+void H_DATABASE_vTestReset() {
+  H_DATABASE_vInit();
+  s_s32ClockOffset = 0;
 }

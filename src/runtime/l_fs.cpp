@@ -4,12 +4,15 @@
 // clears before flushing, so a request made during a flush is served by the
 // next pass (at most one flush per pause, at the latest poll + pause later).
 #include "l_fs.h"
+#include "l_testreset.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 
@@ -24,8 +27,19 @@ std::atomic<BOOLEAN> s_bSyncRequest{FALSE};
 std::atomic<void (*)()> s_pfFlush{nullptr};
 std::atomic<U32> s_u32PollMillis{1000};
 std::atomic<U32> s_u32PauseMillis{5000};
-std::once_flag s_SyncOnce;
+std::mutex s_SyncStartLock;
 pthread_t s_SyncThread = 0;
+// Tests only: a stop request ends the thread's pause at once.
+std::mutex s_SyncStopLock;
+std::condition_variable s_SyncStopCond;
+bool s_bSyncStop = false;
+std::atomic<bool> s_bSyncRunning{false};
+
+// Sleeps the period; FALSE when the thread is to stop.
+bool bSyncPause(U32 u32Millis) {
+  std::unique_lock<std::mutex> lock(s_SyncStopLock);
+  return !s_SyncStopCond.wait_for(lock, std::chrono::milliseconds(u32Millis), [] { return s_bSyncStop; });
+}
 
 void vFlush() {
   void (*pf)() = s_pfFlush.load();
@@ -35,9 +49,11 @@ void vFlush() {
 
 void* pvSyncThread(void*) {
   for (;;) {
-    while (!LS_sync_bService()) L_CLOCK_Sleep(s_u32PollMillis.load());
-    L_CLOCK_Sleep(s_u32PauseMillis.load());
+    bool bGoOn = true;
+    while (bGoOn && !LS_sync_bService()) bGoOn = bSyncPause(s_u32PollMillis.load());
+    if (!bGoOn || !bSyncPause(s_u32PauseMillis.load())) break;
   }
+  s_bSyncRunning = false;
   return nullptr;
 }
 
@@ -173,7 +189,15 @@ BOOLEAN LS_sync_bService() {
 }
 
 void LS_sync_vInit() {
-  std::call_once(s_SyncOnce, [] { s_SyncThread = L_UTILS_threadCreateSimpleThread("sync", pvSyncThread, nullptr); });
+  std::lock_guard<std::mutex> guard(s_SyncStartLock);
+  if (s_SyncThread != 0) return;
+  {
+    std::lock_guard<std::mutex> stop(s_SyncStopLock);
+    s_bSyncStop = false;
+  }
+  s_bSyncRunning = true;
+  s_SyncThread = L_UTILS_threadCreateSimpleThread("sync", pvSyncThread, nullptr);
+  if (s_SyncThread == 0) s_bSyncRunning = false;
 }
 
 void LS_sync_vSetFlush(void (*pfFlush)()) { s_pfFlush.store(pfFlush); }
@@ -181,4 +205,25 @@ void LS_sync_vSetFlush(void (*pfFlush)()) { s_pfFlush.store(pfFlush); }
 void LS_sync_vSetIntervals(U32 u32PollMillis, U32 u32PauseMillis) {
   s_u32PollMillis.store(u32PollMillis);
   s_u32PauseMillis.store(u32PauseMillis);
+}
+
+// Test support: the sync thread stopped, no flush pending, the system flush
+// and the standard intervals.
+void LS_sync_vTestReset() {
+  {
+    // The thread ends within a poll or a pause; the next LS_sync_vInit starts
+    // a new one.
+    std::lock_guard<std::mutex> guard(s_SyncStartLock);
+    {
+      std::lock_guard<std::mutex> stop(s_SyncStopLock);
+      s_bSyncStop = true;
+    }
+    s_SyncStopCond.notify_all();
+    while (s_bSyncRunning.load()) L_CLOCK_Sleep(1);
+    s_SyncThread = 0;
+  }
+  s_bSyncRequest = FALSE;
+  s_pfFlush = nullptr;
+  s_u32PollMillis = 1000;
+  s_u32PauseMillis = 5000;
 }

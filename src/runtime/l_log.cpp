@@ -5,6 +5,7 @@
 // taken by a thread in sigwait, so no dump runs in a signal handler; that
 // thread first runs the hook that puts the settings on file.
 #include "l_log.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -197,4 +198,11 @@ void L_LOG_vDumpObjects() {
   L_MUTEX_Debug();
   L_MBOX_Debug();
   L_MEM_Debug();
+}
+
+// Test support: log to standard output again and end a dump's hold on the
+// other threads' lines.
+void L_LOG_vTestReset() {
+  s_pLogStream = nullptr;
+  s_sDebugTask = 0;
 }

@@ -2,6 +2,7 @@
 // equal priority and at most one semaphore signal; messages are never copied.
 // Blocking receivers sleep on the mailbox's own condition.
 #include "l_mbox.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -237,5 +238,15 @@ void L_MBOX_vHoldLockForTest(MBOX sMbox, BOOLEAN bHold) {
     pthread_mutex_lock(&mi.MboxMutex);
   } else {
     pthread_mutex_unlock(&mi.MboxMutex);
+  }
+}
+
+// Test support: every mailbox empty and unbound, as at process start (queued
+// messages are dropped with the pools they came from). Call only when no task runs.
+void L_MBOX_vTestReset() {
+  for (MBOX_INFO& mi : Table().Info) {
+    L_SYNC_LOCK lock(&mi.MboxMutex);
+    mi.MboxHeadPtr = nullptr;
+    mi.MboxSemaphore = 0;
   }
 }

@@ -21,6 +21,7 @@
 // the same instant are not told apart: that would cost a locked instruction on
 // every free.
 #include "l_mem.h"
+#include "l_testreset.h"
 
 #include <linux/membarrier.h>
 #include <pthread.h>
@@ -518,5 +519,26 @@ void L_MEM_Debug() {
       const TASK t = mi.MapCtrlArray[i].BlockOwner.load(std::memory_order_relaxed);
       if (t != 0) log_me("    blk #%d owned by task #%d (%s)", i, t, get_task_name(t));
     }
+  }
+}
+
+// Test support: every block of every map free again, on its map's shared
+// stack in the order of a new map; every thread's cache empty. Call only when
+// no task runs and no test still holds a block.
+void L_MEM_vTestReset() {
+  for (BLOCK_CACHE& c : s_aCaches) {
+    for (MAP_CACHE& mc : c.aMap) mc.u32Count.store(0, std::memory_order_relaxed);
+  }
+  for (MAP m = 1; m <= dnmaps; ++m) {
+    MAP_INFO* pmi = pMap(m);
+    if (pmi == nullptr) continue;
+    const U32 u32Count = pmi->MapParam.MParamBlockMax;
+    pthread_mutex_lock(&pmi->MapMutex);
+    for (U32 i = 0; i < u32Count; ++i) {
+      pmi->MapCtrlArray[i].BlockOwner = 0;
+      pmi->pu32Stack[i] = u32Count - 1 - i;
+    }
+    pmi->u32StackTop = u32Count;
+    pthread_mutex_unlock(&pmi->MapMutex);
   }
 }

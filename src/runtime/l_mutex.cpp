@@ -2,6 +2,7 @@
 // (the nesting is counted) and every thread outside the task table counts as
 // task 70. Under each resource lies a plain, non-recursive Linux mutex.
 #include "l_mutex.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -112,3 +113,16 @@ BOOLEAN MUTEX_bUnlock(const MUTEX* pMutex) { return L_MUTEX_Unlock(*pMutex) == l
 BOOLEAN MUTEX_bTryLock(const MUTEX* pMutex) { return L_MUTEX_Lock(*pMutex) != -lsMUTEX_BUSY ? TRUE : FALSE; }
 BOOLEAN MUTEX_bInit(MUTEX*) { return TRUE; }
 BOOLEAN MUTEX_bDestroy(MUTEX*) { return TRUE; }
+
+// Test support: every resource free. A lock left by a task that was ended is
+// made anew. Call only when no task runs.
+void L_MUTEX_vTestReset() {
+  for (MUTEX_INFO& mi : Table().Info) {
+    if (mi.OwningTaskID.load() != 0) {
+      pthread_mutex_destroy(&mi.MutexStruct);
+      pthread_mutex_init(&mi.MutexStruct, nullptr);
+    }
+    mi.OwningTaskID = 0;
+    mi.NestLevel = 0;
+  }
+}

@@ -3,6 +3,7 @@
 // and numbers too large for their option, are refused rather than written
 // outside the flags or wrapped into another value.
 #include "l_options.h"
+#include "l_testreset.h"
 
 #include <cerrno>
 #include <climits>
@@ -163,6 +164,20 @@ void L_OPTIONS_vParse(int argc, char** argv) {
 
 void L_OPTIONS_vReset() {
   memset(task_disabled, 0, sizeof(task_disabled));
+  quit_seconds = 0;
+  debug_seconds = 0;
+  opt_sleeper = 1000;
+  opt_fakekey = -1;
+  opt_nolog = FALSE;
+  opt_noadc = FALSE;
+  opt_fake_transducer = FALSE;
+  opt_fsync = FALSE;
+  opt_nodisclaimer = FALSE;
+  opt_notone = FALSE;
+}
+
+// Test support: every option back to its default.
+void L_OPTIONS_vTestReset() {
   quit_seconds = 0;
   debug_seconds = 0;
   opt_sleeper = 1000;

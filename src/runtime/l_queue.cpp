@@ -3,6 +3,7 @@
 // (a semaphore carries no count) and QF on becoming full; gets signal QNF on
 // leaving full and QE on becoming empty.
 #include "l_queue.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -243,5 +244,21 @@ void L_QUEUE_Debug() {
     }
     log_me("  %02d %s: width %d depth %d count %d QNE %d QNF %d QF %d QE %d mutex.lock %d", q, str_queues[q],
            param.QParamWidth, param.QParamDepth, u32Count, aSemas[QNE], aSemas[QNF], aSemas[QF], aSemas[QE], nLockWord);
+  }
+}
+
+// Test support: every queue back to its generated dimensions, empty, unbound
+// and without a ring (one defined over a caller's buffer is forgotten).
+void L_QUEUE_vTestReset() {
+  QUEUE_TABLE& qt = Table();
+  for (QUEUE q = 1; q <= nqueues; ++q) {
+    QUEUE_INFO& qi = qt.Info[q];
+    L_SYNC_LOCK lock(&qi.QueueMutex);
+    free(qi.ptrQueueCreated);
+    qi.QueueParam = QueueParams[q - 1];
+    qi.ptrQueueBase = qi.ptrQueueEnd = qi.ptrQueuePut = qi.ptrQueueGet = qi.ptrQueueCreated = nullptr;
+    qi.QueueCount = 0;
+    qi.sizQueueCreated = 0;
+    for (auto& s : qi.QueueSemas) s = 0;
   }
 }

@@ -5,6 +5,7 @@
 // number order, then the waiting task's lock; a signaller holds no member lock
 // while it takes the task lock.
 #include "l_sema.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -265,5 +266,17 @@ void L_SEMA_Debug() {
     }
     log_me("  %02d %s: %s task #%d (%s) fired at %lld mutex.lock %d", s, str_semaphores[s], s_pcState[u8State & 3], t,
            get_task_name(t), static_cast<long long>(u64Fired), nLockWord);
+  }
+}
+
+// Test support: every semaphore pending with no waiter, as at process start.
+// Call only when no task runs.
+void L_SEMA_vTestReset() {
+  for (SEMA_INFO& si : Table().Info) {
+    pthread_mutex_lock(&si.SemaMutex);
+    si.u8SemaState = 0;
+    si.WaitingTaskID = 0;
+    si.u64FireTimestamp = 0;
+    pthread_mutex_unlock(&si.SemaMutex);
   }
 }

@@ -5,9 +5,11 @@
 // its thread (deferred cancellation at its next blocking call); no code runs in
 // a signal handler.
 #include "l_task.h"
+#include "l_testreset.h"
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -464,4 +466,47 @@ void L_TASK_vPlaceholderMain(TASK sTaskID) {
       }
     }
   }
+}
+
+// Test support: every table task is asked to end (woken in its semaphore
+// wait, else cancelled at its next blocking call) until none runs, then the
+// table is put back as at process start.
+BOOLEAN L_TASK_bTestEndAll(U32 u32Millis, TASK* psStuck) {
+  TASK_TABLE& tt = Table();
+  // Under the kick-off lock: the first slot whose thread has not left.
+  const auto sFirstLive = [&tt] {
+    for (TASK t = 1; t <= ntasks; ++t) {
+      if (tt.Info[t].u32LiveStart != 0) return t;
+    }
+    return static_cast<TASK>(0);
+  };
+  const U64 u64End = L_CLOCK_qwGetTimeInMillis() + u32Millis;
+  TASK sStuck = 0;
+  for (;;) {
+    // Again each round: a task may start another while it ends.
+    for (TASK t = 1; t <= ntasks; ++t) (void)L_TASK_Terminate(t);
+    const U64 u64Now = L_CLOCK_qwGetTimeInMillis();
+    struct timespec ts;
+    L_CLOCK_PrepTimeoutTicks(&ts, static_cast<TICKS>(u64End > u64Now ? std::min<U64>(u64End - u64Now, 50u) : 0u));
+    pthread_mutex_lock(&tt.KickOffLock);
+    while ((sStuck = sFirstLive()) != 0 && pthread_cond_timedwait(&tt.KickOffCond, &tt.KickOffLock, &ts) != ETIMEDOUT) {
+    }
+    sStuck = sFirstLive();
+    pthread_mutex_unlock(&tt.KickOffLock);
+    if (sStuck == 0 || L_CLOCK_qwGetTimeInMillis() >= u64End) break;
+  }
+  if (psStuck != nullptr) *psStuck = sStuck;
+  if (sStuck != 0) return FALSE;
+  for (TASK t = 1; t <= ntasks; ++t) {
+    TASK_INFO& ti = tt.Info[t];
+    ti.TaskParam = TaskParams[t - 1];
+    ti.TaskParam.TParamPriority = static_cast<PRIORITY>(s32LinuxPriority(TaskParams[t - 1].TParamPriority));
+    ti.ThreadID = 0;
+    ti.active_count = 0;
+    ti.activ_time_us = 0;
+    ti.accum_time_us = 0;
+    ti.pfEntry = nullptr;
+    task_disabled[t - 1] = 0;
+  }
+  return TRUE;
 }

@@ -5,6 +5,7 @@
 // timer keeps its phase. The monotonic clock makes timers immune to changes of
 // the system date.
 #include "l_timer.h"
+#include "l_testreset.h"
 
 #include <pthread.h>
 
@@ -103,6 +104,10 @@ void* pvTimerThread(void*) {
 }
 
 void vInitTimers() {
+  // Set up whole even when the first task to use a timer is being ended:
+  // half a set-up would leave the table without its thread, or give it two.
+  int nOldCancel;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
   TIMER_TABLE& tt = s_Timers;
   for (auto& ti : tt.Info) ti = TIMER_INFO{};
   pthread_mutexattr_t ma;
@@ -116,6 +121,7 @@ void vInitTimers() {
   pthread_cond_init(&tt.Cond, &ca);
   pthread_condattr_destroy(&ca);
   tt.bReady = L_UTILS_threadCreateSimpleThread("timer", pvTimerThread, nullptr) != 0;
+  pthread_setcancelstate(nOldCancel, nullptr);
 }
 
 TIMER_TABLE* pTable() {
@@ -237,4 +243,14 @@ void L_TIMER_Debug() {
            get_task_name(ti.OwningTaskID), ti.Semaphore, get_semaphore_name(ti.Semaphore), ti.timer_fired_count,
            ti.timer_queue_count);
   }
+}
+
+// Test support: every timer idle and unowned. The timer thread stays.
+void L_TIMER_vTestReset() {
+  TIMER_TABLE* ptt = pTable();
+  if (ptt == nullptr) return;
+  L_SYNC_LOCK lock(&ptt->Lock);
+  for (auto& ti : ptt->Info) ti = TIMER_INFO{};
+  ptt->timer_fired_count = 0;
+  ptt->timer_queue_count = 0;
 }

@@ -1,6 +1,7 @@
 // Small shared utilities. The base directory is read once and kept for the
 // life of the process.
 #include "l_utils.h"
+#include "l_testreset.h"
 
 #include <sched.h>
 
@@ -22,14 +23,22 @@
 namespace {
 U32 s_u32LastSetTime = 0;
 std::mutex s_DateLock;
+// The base directory, read from the environment at the first call.
+char s_acBasePath[4096];
+std::atomic<const char*> s_pcBasePath{nullptr};
+std::mutex s_BasePathLock;
 }  // namespace
 
 const char* L_UTILS_cpGetPathnamePtr() {
-  static const char* const s_pcPath = [] {
+  if (const char* pc = s_pcBasePath.load(std::memory_order_acquire)) return pc;
+  std::lock_guard<std::mutex> guard(s_BasePathLock);
+  if (s_pcBasePath.load(std::memory_order_relaxed) == nullptr) {
     const char* pc = getenv("TOLVEX_CWD");
-    return (pc != nullptr && *pc != '\0') ? pc : "/usr/tolvex";
-  }();
-  return s_pcPath;
+    if (pc == nullptr || *pc == '\0' || strlen(pc) >= sizeof s_acBasePath) pc = "/usr/tolvex";
+    strcpy(s_acBasePath, pc);
+    s_pcBasePath.store(s_acBasePath, std::memory_order_release);
+  }
+  return s_pcBasePath.load(std::memory_order_relaxed);
 }
 
 void L_UTILS_vNameThread(const char* pcName) {
@@ -176,3 +185,6 @@ const char* get_mailbox_name(MBOX m) { return (m >= 0 && m <= nmboxes) ? str_mai
 const char* get_mutex_name(MUTEX m) { return (m >= 0 && m <= nres) ? str_mutexes[m] : "INVALID"; }
 const char* get_queue_name(QUEUE q) { return (q >= 0 && q <= nqueues) ? str_queues[q] : "INVALID"; }
 const char* get_memory_name(MAP m) { return m == 0 ? "" : "INVALID"; }
+
+// Test support: the base directory is read from the environment again.
+void L_UTILS_vTestReset() { s_pcBasePath.store(nullptr, std::memory_order_release); }

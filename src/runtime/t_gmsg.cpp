@@ -209,6 +209,7 @@ void T_GMSG_vHandleCommand(GENERIC_MESSAGE* pMsg) {
 }
 
 void T_GMSG_vRun() {
+  // A task started again after a shutdown serves again.
   s_bShutdown = false;
   s_pGmsgTimer = L_TIMER_Allocate();
   if (s_pGmsgTimer) (void)L_TIMER_Start(s_pGmsgTimer, REQUEST_TIMER_MS, REQUEST_TIMER_MS, SEMA_TIMER_GMSG);

@@ -6,6 +6,7 @@
 // or writing) that is given back exactly once; a node deleted while held is
 // only marked and goes when its last hold is given back.
 #include "u_gmsg.h"
+#include "l_testreset.h"
 
 #include <arpa/inet.h>
 #include <sys/eventfd.h>
@@ -822,3 +823,10 @@ BOOLEAN U_NETMSG_bConnectFailed(GMSG_ADDRESS*, char*) { return TRUE; }
 BOOLEAN U_NETMSG_bSendDataSucceeded(GMSG_ADDRESS*, char*) { return TRUE; }
 BOOLEAN U_NETMSG_bSendDataFailed(GMSG_ADDRESS*, char*) { return TRUE; }
 BOOLEAN U_NETMSG_bConnectionLost(GMSG_ADDRESS*, char*) { return TRUE; }
+
+// Test support: every registration closed and forgotten, even one a cancelled
+// task still held, so the next test can bind its ports again.
+void U_GMSG_vTestReset() {
+  L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
+  while (GMSG_REG_MAILBOX_NODE* p = s_RegMailboxList.pHead) vDestroyMailboxNode(p);
+}

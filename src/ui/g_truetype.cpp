@@ -464,3 +464,24 @@ void G_TRUETYPE_vPutOutlined(BITMAP* pBmp, const char* pText, const POINT* pAnch
   H_MEMORY_vFree(pText8);
   H_MEMORY_vFree(pOutline);
 }
+
+// Test support: the kept glyphs freed and FreeType closed, no font set
+// chosen: as before G_TRUETYPE_bInit.
+void G_TRUETYPE_vTestReset() {
+  std::lock_guard<std::recursive_mutex> lock(s_mutex);
+  G_TRUETYPE_vRemoveList();
+  // The cache manager owns the caches; the library owns the face and its sizes.
+  if (s_ftc_Manager != nullptr) FTC_Manager_Done(s_ftc_Manager);
+  if (s_FontLibrary != nullptr) (void)FT_Done_FreeType(s_FontLibrary);
+  s_FontLibrary = nullptr;
+  s_FontFace = nullptr;
+  s_ftc_Manager = nullptr;
+  s_sbits_cache = nullptr;
+  s_cmap_cache = nullptr;
+  s_directSize = nullptr;
+  s_fterror = 0;
+  s_tfont = {nullptr, 0, 0, 0};
+  s_current_font = {};
+  s_nRequestedSet = -1;
+  s_bReady = false;
+}

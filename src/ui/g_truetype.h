@@ -43,3 +43,7 @@ void G_TRUETYPE_vPutOutlined(BITMAP* pBmp, const char* pText, const POINT* pAnch
 // For tests: the number of kept glyphs and the index of the current map.
 [[nodiscard]] U32 G_TRUETYPE_u32ListLength();
 [[nodiscard]] int G_TRUETYPE_nCurrentMap();
+
+// Tests only: the kept glyphs freed and FreeType closed, no font set chosen:
+// as before G_TRUETYPE_bInit.
+void G_TRUETYPE_vTestReset();

@@ -197,3 +197,6 @@ struct T_ALARM_NET_STATS {
 // unit's address check (default: the Ethernet task's), replaceable by tests.
 void T_ALARM_vSetClock(U32 (*pfMillis)());
 void T_ALARM_vSetAddressReadyCheck(BOOLEAN (*pfReady)());
+
+// Tests only: the network side as at process start; the alarm task has ended.
+void T_ALARM_vTestResetNet();

@@ -129,3 +129,15 @@ T_ALARM_NET_STATS T_ALARM_sNetStats() {
 void T_ALARM_vSetAddressReadyCheck(BOOLEAN (*pfReady)()) {
   s_pfAddressReady = pfReady != nullptr ? pfReady : T_ETHERNET_bIsAddressReady;
 }
+
+// Test support: no peer set, nothing registered or counted, the Ethernet
+// task's address check; the alarm task has ended.
+void T_ALARM_vTestResetNet() {
+  U_NETWORKDEST_pvFree(s_Net.pPeers);
+  s_Net = ALARM_NET{};
+  s_bRegistered = FALSE;
+  s_u32Sent = 0;
+  s_u32Received = 0;
+  s_u32Peers = 0;
+  s_pfAddressReady = T_ETHERNET_bIsAddressReady;
+}

@@ -234,3 +234,12 @@ void T_BUTTON_vMain() {
     }
   }
 }
+
+// Test support: the soft keys on their default views, none pressed, no timer.
+void T_BUTTON_vTestReset() {
+  for (KEY_CONTROL& k : s_aKeys) k.eCurrentLayer = k.eDefaultLayerID;
+  s_s32Pressed = -1;
+  s_eTimerUse = BUTTON_TIMER_NOT_IN_USE;
+  s_u32Divisor = 1;
+  s_pTimer = nullptr;
+}

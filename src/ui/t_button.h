@@ -25,3 +25,6 @@ void T_BUTTON_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 // and the timer's use now.
 void T_BUTTON_vSetTimeDivisor(U32 u32Divisor);
 [[nodiscard]] BUTTON_TIMER_USE T_BUTTON_eTimerUse();
+
+// Tests only: the soft keys on their default views, none pressed, no timer.
+void T_BUTTON_vTestReset();

@@ -351,3 +351,15 @@ void T_KEYBOARD_vMain() {
     }
   }
 }
+
+// Test support: no registrations, no key held, no poll timer, no countdown.
+void T_KEYBOARD_vTestReset() {
+  for (KEY_USER*& p : s_apHead) p = nullptr;
+  for (KEY_USER*& p : s_apConfigured) p = nullptr;
+  s_Stale = KEY_USER{};
+  s_Hold = HOLD_STATE{};
+  s_u32Polls = 0;
+  s_pPollTimer = nullptr;
+  T_KEYBOARD_vTestResetPower();
+  T_KEYBOARD_vTestResetUi();
+}

@@ -58,3 +58,10 @@ void T_KEYBOARD_vComposeShutdownText(SHUTDOWN_MESSAGE eMessage, U32 u32Language,
 // Test hook: polls run so far (a test that stepped the key clock waits for
 // two more to know a whole poll saw the new time).
 [[nodiscard]] U32 T_KEYBOARD_u32PollCount();
+
+// Tests only: no registrations, no key held, no poll timer, no countdown; the
+// task has ended (its blocks go with the pools). The power countdown's and the
+// countdown screen's parts of it.
+void T_KEYBOARD_vTestReset();
+void T_KEYBOARD_vTestResetPower();
+void T_KEYBOARD_vTestResetUi();

@@ -149,3 +149,9 @@ void T_KEYBOARD_vRestoreFactoryDefaults() {
   (void)H_DATABASE_bUpdateValueBoolean(SRDF, TRUE, P_NORMAL);
   (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
 }
+
+// Test support: no power countdown under way.
+void T_KEYBOARD_vTestResetPower() {
+  s_u32Stage = 0;
+  s_s32Text = 0;
+}

@@ -54,3 +54,9 @@ void T_KEYBOARD_vRegisterMenus() {
 }
 
 BOOLEAN T_KEYBOARD_bCountdownShown() { return s_bCountdownShown.load(); }
+
+// Test support: no countdown shown.
+void T_KEYBOARD_vTestResetUi() {
+  s_bCountdownShown = FALSE;
+  s_acShutdownText[0] = '\0';
+}

@@ -249,6 +249,22 @@ SPLIT_WINDOW_TYPE T_MENU_eCurrentSplit() {
   return static_cast<SPLIT_WINDOW_TYPE>(s32);
 }
 
+namespace {
+// The floating, quick, single-centred and saved express rows.
+void vFreeNamedMenus() {
+  for (FLOATING_MENU_TYPE& f : s_floatingMenus) {
+    T_MENU_vFreeList(&f.pFirstItem, &f.pLastItem, &f.numMenuItems);
+    f = FLOATING_MENU_TYPE{};
+  }
+  T_MENU_vFreeList(&s_quickMenu.pFirstItem, &s_quickMenu.pLastItem, &s_quickMenu.numMenuItems);
+  T_MENU_vFreeList(&s_singleCenteredMenus[0].pFirstItem, &s_singleCenteredMenus[0].pLastItem,
+                   &s_singleCenteredMenus[0].numMenuItems);
+  s_singleCenteredMenus[0] = SINGLE_CENTERED_MENU_TYPE{};
+  T_MENU_vFreeList(&s_savedHotMenuItems.pFirstItem, &s_savedHotMenuItems.pLastItem,
+                   &s_savedHotMenuItems.numMenuItems);
+}
+}  // namespace
+
 void T_MENU_vInit() {
   if (L_MBOX_GetSema(M_MENU) == 0) (void)L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
   if (H_DATABASE_bUpdateEverythingU32(TMNU, M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
@@ -261,16 +277,7 @@ void T_MENU_vInit() {
   for (FOURCHARID id : {SLNG, CVEW, CVAS, KVCS}) (void)H_DATABASE_bRegisterForDataWithConditions(id, M_MENU, TRUE, FALSE, FALSE);
   (void)H_DATABASE_bUpdateEverythingS32(CMNU, NO_MENU, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   for (S32 i = 0; i < static_cast<S32>(MENU_NUM_INFO_MENUS); ++i) s_infoMenus[i].pInfoMenuName = nullptr;
-  for (FLOATING_MENU_TYPE& f : s_floatingMenus) {
-    T_MENU_vFreeList(&f.pFirstItem, &f.pLastItem, &f.numMenuItems);
-    f = FLOATING_MENU_TYPE{};
-  }
-  T_MENU_vFreeList(&s_quickMenu.pFirstItem, &s_quickMenu.pLastItem, &s_quickMenu.numMenuItems);
-  T_MENU_vFreeList(&s_singleCenteredMenus[0].pFirstItem, &s_singleCenteredMenus[0].pLastItem,
-                   &s_singleCenteredMenus[0].numMenuItems);
-  s_singleCenteredMenus[0] = SINGLE_CENTERED_MENU_TYPE{};
-  T_MENU_vFreeList(&s_savedHotMenuItems.pFirstItem, &s_savedHotMenuItems.pLastItem,
-                   &s_savedHotMenuItems.numMenuItems);
+  vFreeNamedMenus();
   s_SubMenuIndex = 0;
   s_InfoMenuIndex = 0;
   s_bActivatingMainMenu = FALSE;
@@ -284,6 +291,7 @@ void T_MENU_vTestReset() {
     T_MENU_vFreeList(&i.pFirstItem, &i.pLastItem, &i.numMenuItems);
     i = INFO_MENU_TYPE{};
   }
+  vFreeNamedMenus();
   if (s_pExitTimer != nullptr) {
     (void)L_TIMER_Stop(s_pExitTimer);
     (void)L_TIMER_Release(s_pExitTimer);

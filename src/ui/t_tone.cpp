@@ -263,3 +263,9 @@ void T_TONE_vMain() {
     }
   }
 }
+
+// Test support: no tone playing, the default mode and pitch, no timer.
+void T_TONE_vTestReset() {
+  s_Tone = TONE_STATE{};
+  s_bBusy = FALSE;
+}

@@ -66,3 +66,6 @@ void T_SOUND_vMain();
 
 // TRUE while a sequence plays; tests wait on it for the end of one.
 [[nodiscard]] BOOLEAN T_TONE_bBusy();
+
+// Tests only: no tone playing, the default mode and pitch, no timer.
+void T_TONE_vTestReset();

@@ -363,6 +363,13 @@ void T_VIEW_vHandleRefreshDisplay() {
   G_BUFFERS_vFreeFullScreenBitmapHeader(pBitmap);
 }
 
+namespace {
+// A frame starting now also stands for an expiry of the frame timer that
+// fired while the task was busy and is not yet handled: drawn later, it
+// would be a second frame at once, inside the interval.
+void vDropOverdueFrameTimer() { (void)L_SEMA_SetPending(SEMA_TIMER_VIEW_UPDATE); }
+}  // namespace
+
 void T_VIEW_vHandleFrameRequest() {
   if (s_pFrozenBitmap != nullptr) return;
   BOOLEAN bExpedited = FALSE;
@@ -377,6 +384,7 @@ void T_VIEW_vHandleFrameRequest() {
     GUI_vSetRedrawStaticPart();
     LastUpdateTime = tNow();
     if (s_pFrameTimer != nullptr) (void)L_TIMER_Stop(s_pFrameTimer);
+    vDropOverdueFrameTimer();
     s_windowSpec.bExpedited = TRUE;
     T_VIEW_vHandleRefreshDisplay();
     s_windowSpec.bExpedited = FALSE;
@@ -394,6 +402,7 @@ void T_VIEW_vHandleFrameRequest() {
     return;
   }
   LastUpdateTime = tNow();
+  vDropOverdueFrameTimer();
   T_VIEW_vHandleRefreshDisplay();
 }
 
@@ -513,4 +522,25 @@ void T_VIEW_vMain() {
         break;
     }
   }
+}
+
+// Test support: the view task's state as at process start; the task has ended.
+void T_VIEW_vTestReset() {
+  s_windowSpec = {NO_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, SPLIT_FULL_WINDOW, {0, 0, 0, 0}, FALSE, 0};
+  LastUpdateTime = 0;
+  s_bViewChanged = FALSE;
+  s_bViewUpdateCancelled = FALSE;
+  s_s32RefreshesSinceLastRequest = 0;
+  s_priorityNormal = PRIORITY_UNKNOWN;
+  s_priorityHigh = PRIORITY_UNKNOWN;
+  {
+    std::lock_guard<std::mutex> g(s_ExpediteLock);
+    s_eExpeditedViewUpdateState = EXPEDITE_IDLE;
+  }
+  s_pFrozenBitmap = nullptr;
+  s_pFrameTimer = nullptr;
+  s_pFreezeTimer = nullptr;
+  s_state = STATE_STARTUP;
+  s_bRunSystemSeen = FALSE;
+  s_u32LastSnid = 0;
 }

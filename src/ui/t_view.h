@@ -70,3 +70,6 @@ void T_VIEW_vHandleRefreshDisplay();
 void T_VIEW_vComposeFrame(BITMAP* pBitmap);
 // When the last frame began (monotonic milliseconds), for tests of the pacing.
 [[nodiscard]] TICKS T_VIEW_tLastFrameStart();
+
+// Tests only: the view task's state as at process start; the task has ended.
+void T_VIEW_vTestReset();

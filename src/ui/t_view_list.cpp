@@ -296,3 +296,6 @@ LAYER_ID T_VIEW_GetSelectableView(const char* selectableView) {
   }
   return UNKNOWN_VIEW;
 }
+
+// Test support: no layer registered (the layers' blocks go with the pools).
+void T_VIEW_LIST_vTestReset() { s_playerHeadPointer = nullptr; }

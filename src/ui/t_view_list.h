@@ -55,3 +55,6 @@ void T_VIEW_vRegisterSplitMenus(LAYER_ID layer, SPLIT_WINDOW_TYPE eSplit, FOURCH
 void T_VIEW_vUnregisterSplitMenus(LAYER_ID layer, SPLIT_WINDOW_TYPE eSplit);
 // The "Views" tab's name, by whose address the menu task knows the tab.
 [[nodiscard]] PHRASE* T_VIEW_pViewsTabName();
+
+// Tests only: no layer registered (the layers' blocks go with the pools).
+void T_VIEW_LIST_vTestReset();

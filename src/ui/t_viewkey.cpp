@@ -185,3 +185,6 @@ void T_VIEWKEY_vMain() {
     while (void* pv = L_MBOX_Receive(M_VIEWKEY)) vHandleMessage(static_cast<GENERIC_MESSAGE*>(pv));
   }
 }
+
+// Test support: the view-key task not run yet.
+void T_VIEWKEY_vTestReset() { s_bFirstRun = TRUE; }

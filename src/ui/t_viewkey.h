@@ -6,3 +6,6 @@
 #include "runtime/l_types.h"
 
 void T_VIEWKEY_vMain();  // never returns
+
+// Tests only: the view-key task not run yet.
+void T_VIEWKEY_vTestReset();

@@ -48,3 +48,10 @@ BOOLEAN U_INFO_bDisplayInInfoBox(FOURCHARID fcidItemToBeDisplayed, U32 u32Desire
 void U_INFO_vReinitializeInfoBoxes() {
   for (U32 i = 0; i < s_nRequests; ++i) (void)bPlace(s_fcid[i], s_nWindow[i]);
 }
+
+// Test support: no readout-box request made.
+void U_INFO_vTestReset() {
+  s_nRequests = 0;
+  for (FOURCHARID& f : s_fcid) f = 0;
+  for (U32& n : s_nWindow) n = 0;
+}

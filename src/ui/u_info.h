@@ -16,3 +16,6 @@ constexpr U32 U_INFO_MAX_REQUESTS = 5;
 [[nodiscard]] BOOLEAN U_INFO_bDisplayInInfoBox(FOURCHARID fcidItemToBeDisplayed, U32 u32Desired_window);
 // Places every recorded request again, in arrival order.
 void U_INFO_vReinitializeInfoBoxes();
+
+// Tests only: no readout-box request made.
+void U_INFO_vTestReset();

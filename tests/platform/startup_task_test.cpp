@@ -40,6 +40,8 @@ struct EVENT {
 // Plays the view, settings-file, keyboard and menu tasks.
 class Peer {
  public:
+  // The peer's task uses this object: it ends before the object goes.
+  ~Peer() { EXPECT_TRUE(TEST_bEndTasks()); }
   void start() {
     const std::pair<const char*, MBOX> keys[] = {{"TVUE", M_VIEW}, {"TNVR", M_NVRAM}, {"TKBD", M_KEYB}, {"TMNU", M_MENU}};
     for (const auto& k : keys) {

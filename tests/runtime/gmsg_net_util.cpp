@@ -184,6 +184,15 @@ size_t NET_LOG::Count(const std::function<bool(const NET_EVENT&)>& pred) {
 
 NET_LOG& NET_Log() {
   static NET_LOG log;
+  static const bool s_bCleared = [] {
+    TEST_vAtReset([] {
+      std::lock_guard<std::mutex> g(log.m);
+      log.events.clear();
+      s_subscribers.clear();
+    });
+    return true;
+  }();
+  (void)s_bCleared;
   return log;
 }
 

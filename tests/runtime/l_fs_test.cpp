@@ -24,6 +24,12 @@ void vWrite(const std::string& sPath, const std::string& sData) {
 std::mutex g_FlushLock;
 std::condition_variable g_FlushCond;
 int g_nFlushes = 0;
+// Each test counts its own flushes.
+const bool g_bCountReset = (TEST_vAtReset([] {
+                              std::lock_guard<std::mutex> g(g_FlushLock);
+                              g_nFlushes = 0;
+                            }),
+                            true);
 
 void vCountFlush() {
   std::lock_guard<std::mutex> g(g_FlushLock);

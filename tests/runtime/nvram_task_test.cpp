@@ -32,14 +32,13 @@ constexpr SEMA SEMA_ACK = CBUGSEMA;
 constexpr FOURCHARID TNVR = MAKE_FCID("TNVR");
 constexpr FOURCHARID CCST = MAKE_FCID("CCST");
 
-std::string sBase() {
-  static const std::string s_sDir = [] {
-    const std::string s = TEST_sTempDir();
-    setenv("TOLVEX_CWD", s.c_str(), 1);
-    return s;
-  }();
-  return s_sDir;
+// Each test's own base directory, named in TOLVEX_CWD by SetUp.
+std::string s_sBaseDir;
+void vNewBase() {
+  s_sBaseDir = TEST_sTempDir();
+  setenv("TOLVEX_CWD", s_sBaseDir.c_str(), 1);
 }
+const std::string& sBase() { return s_sBaseDir; }
 
 // The value of a slot as the files hold it; false when the slot is not set.
 bool bOnFile(FOURCHARID id, U32* pu32 = nullptr) {
@@ -63,7 +62,7 @@ void vNvramMain() { T_NVRAM_vMain(); }
 class NvramTask : public ::testing::Test {
  protected:
   void SetUp() override {
-    (void)sBase();
+    vNewBase();
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     // Each test starts on empty files unless it writes its own.
@@ -315,6 +314,7 @@ TEST_F(NvramTask, StatusKeyTakenByAnotherWriterStops) {
 // tolvex itself: a first run creates the files, a second run loads what the
 // files hold and leaves them as they were.
 TEST(NvramTolvex, StartsOnFreshAndOnStoredFiles) {
+  vNewBase();
   const std::string sDir = sBase();
   const std::vector<std::string> env = {"TOLVEX_CWD=" + sDir};
   CHILD_RESULT r = TEST_RunTolvex({}, env, 20000, 1500, SIGTERM);

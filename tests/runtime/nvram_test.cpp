@@ -17,14 +17,13 @@
 
 namespace {
 
-std::string sBase() {
-  static const std::string s_sDir = [] {
-    const std::string s = TEST_sTempDir() + "/base";
-    setenv("TOLVEX_CWD", s.c_str(), 1);
-    return s;
-  }();
-  return s_sDir;
+// Each test's own base directory, named in TOLVEX_CWD by SetUp.
+std::string s_sBaseDir;
+void vNewBase() {
+  s_sBaseDir = TEST_sTempDir() + "/base";
+  setenv("TOLVEX_CWD", s_sBaseDir.c_str(), 1);
 }
+const std::string& sBase() { return s_sBaseDir; }
 
 std::vector<U8> Read(const std::string& sName) {
   std::ifstream f(sBase() + "/" + sName, std::ios::binary);
@@ -52,7 +51,7 @@ NVR_ENTRY Entry(const char (&ac)[5], U32 u32) {
 class Nvram : public ::testing::Test {
  protected:
   void SetUp() override {
-    (void)sBase();
+    vNewBase();
     ASSERT_STREQ(L_UTILS_cpGetPathnamePtr(), sBase().c_str());
     ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
   }

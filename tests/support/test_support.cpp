@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "runtime/l_task.h"
 
@@ -18,10 +19,11 @@ struct TASK_BODY {
   std::function<void()> fn;
 };
 
+// The body is freed however the task ends: by returning, or cancelled at
+// the end of a test.
 void vRunBody(void* pv) {
-  auto* pBody = static_cast<TASK_BODY*>(pv);
+  const std::unique_ptr<TASK_BODY> pBody(static_cast<TASK_BODY*>(pv));
   pBody->fn();
-  delete pBody;
 }
 
 }  // namespace

@@ -8,6 +8,21 @@
 
 #include "runtime/l_types.h"
 
+// Puts the unit back to the state of a fresh process: ends every table task,
+// then resets the kernel tables, pools, settings database, options and host
+// devices. Runs by itself after every test; FALSE when a task would not end.
+BOOLEAN TEST_bResetUnit();
+
+// Ends every table task now (the first step of the reset): for a fixture or
+// helper whose members a task uses, in its TearDown or destructor, since the
+// reset itself runs only after the fixture is gone. FALSE when one would not end.
+BOOLEAN TEST_bEndTasks();
+
+// Adds fn to every later reset, run after the unit's own state is reset: for
+// a test file's own statics (event logs, fakes) that must not leak into the
+// next test. Register once, for example where the static is made.
+void TEST_vAtReset(std::function<void()> fn);
+
 // Runs fn in table task sTask and returns at once; the task ends when fn returns.
 void TEST_vRunAsTask(TASK sTask, std::function<void()> fn);
 

@@ -67,6 +67,7 @@ class KeyFixture : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     T_MAIN_vSetupMailboxes();
+    g_u32Clock = 100000;
     H_KEYBOARD_vSetClock(u32Clock);
   }
   // The key reader must not be left waiting on the device's condition when

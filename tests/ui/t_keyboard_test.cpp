@@ -199,16 +199,17 @@ TEST_F(KeyFixture, GotoHoldSignalsOnceAfterOneAndAHalfSecondsDespiteRepeats) {
 
 TEST_F(KeyFixture, ViewHoldOpensTheSelectionMenuOncePerPress) {
   StartKeyboard();
+  const U32 u32Base = GUI_u32SelectViewMenuRegistrations();
   Register(A, KEYMASK_VIEW, KEY_DOWN, REGISTER_EXCLUSIVE);
   At(0);
   Press(KEYMASK_VIEW);
   At(1000);
-  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), 0u);
+  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), u32Base);
   EXPECT_EQ(Next(A), nullptr) << "the press waits for the release";
   At(1001);
-  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), 1u);
+  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), u32Base + 1);
   At(2500);
-  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), 1u);
+  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), u32Base + 1);
   Release(KEYMASK_VIEW);
   const MSG_KEY_CHANGE* p = Next(A);
   ASSERT_NE(p, nullptr);
@@ -217,7 +218,7 @@ TEST_F(KeyFixture, ViewHoldOpensTheSelectionMenuOncePerPress) {
   Press(KEYMASK_VIEW);
   At(3200);
   Release(KEYMASK_VIEW);
-  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), 1u);
+  EXPECT_EQ(GUI_u32SelectViewMenuRegistrations(), u32Base + 1);
   EXPECT_NE(Next(A), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generated/g_mailboxes.h"
+#include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "platform/h_display.h"
@@ -19,6 +20,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
@@ -305,40 +307,110 @@ TEST_F(ViewTask, UnknownCurrentViewFallsBack) {
   EXPECT_EQ(u16At(pu32Shown, 105, 105), RED);
 }
 
+// The frame-pacing tests send their requests inside one frame interval. A
+// machine too loaded to do that proves nothing in that attempt: the attempt
+// is made again, from a fresh frame, at most ATTEMPTS times.
+class ViewTaskPacing : public ViewTask {
+ protected:
+  static constexpr int ATTEMPTS = 10;
+
+  void SetUp() override {
+    ViewTask::SetUp();
+    Start();
+    AsClient([] {
+      EXPECT_TRUE(U_VIEW_bRegisterLayer(vPaint<SONAR_VIEW_PRIORITY, NAVY>, SONAR_VIEW_PRIORITY, USED_BY_NONE, 0, 0,
+                                        FALSE, nullptr, nullptr, nullptr));
+    });
+    ShowView(SONAR_VIEW_PRIORITY);
+  }
+
+  // Waits (bounded) until no frame has come for 300 ms, then asks for one:
+  // drawn at once, since the last is older than the interval. Its start is
+  // the time the attempt counts from.
+  static TICKS tFreshFrame() {
+    for (int i = 0; i < 50 && L_SEMA_WaitTicks(SEMA_DRAWN, 300) == lsSUCCESS; ++i) {
+    }
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    EXPECT_EQ(L_SEMA_WaitTicks(SEMA_DRAWN, 2000), lsSUCCESS) << "no frame for the request";
+    Sync();
+    (void)L_SEMA_SetPending(SEMA_DRAWN);
+    (void)T_VIEW_s32RefreshesSinceLastRequest();
+    return calls().back().tFrameStart;
+  }
+
+  // A request sent at tSent (read after it was sent) reached the task well
+  // before the frame timer of the frame started at tFirst could expire.
+  static bool bInsideInterval(TICKS tFirst, TICKS tSent) { return tSent - tFirst + 2 < T_VIEW_FRAME_INTERVAL_MS; }
+
+  static TICKS tNow() { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
+};
+
 // Requests right after a frame fold into one frame, no sooner than 100 ms
 // after the previous one.
-TEST_F(ViewTask, OrdinaryRequestsArePacedAndFolded) {
-  Start();
-  AsClient([] {
-    EXPECT_TRUE(U_VIEW_bRegisterLayer(vPaint<SONAR_VIEW_PRIORITY, NAVY>, SONAR_VIEW_PRIORITY, USED_BY_NONE, 0, 0,
-                                      FALSE, nullptr, nullptr, nullptr));
-  });
-  ShowView(SONAR_VIEW_PRIORITY);
-  ASSERT_EQ(calls().size(), 1u);
-  (void)L_SEMA_SetPending(SEMA_DRAWN);
-  const TICKS tFirst = calls().back().tFrameStart;
-  const U32 u32Pans = H_FBDEV_u32PanCount();
-
-  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  Sync();
-  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  Sync();
-  // Nothing is drawn inside the interval (checked only while the interval
-  // has not run out, as a loaded machine may take that long to get here).
-  if (H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - tFirst < T_VIEW_FRAME_INTERVAL_MS) {
-    EXPECT_EQ(calls().size(), 1u) << "nothing drawn inside the interval";
+TEST_F(ViewTaskPacing, OrdinaryRequestsArePacedAndFolded) {
+  bool bJudged = false;
+  for (int nAttempt = 0; nAttempt < ATTEMPTS && !bJudged; ++nAttempt) {
+    const TICKS tFirst = tFreshFrame();
+    const size_t nFrames = calls().size();
+    const U32 u32Pans = H_FBDEV_u32PanCount();
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    Sync();
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    const TICKS tSent = tNow();
+    Sync();
+    ASSERT_EQ(L_SEMA_WaitTicks(SEMA_DRAWN, 2000), lsSUCCESS);
+    Sync();
+    if (!bInsideInterval(tFirst, tSent)) continue;
+    bJudged = true;
+    ASSERT_EQ(calls().size(), nFrames + 1);
+    EXPECT_GE(calls().back().tFrameStart - tFirst, T_VIEW_FRAME_INTERVAL_MS) << "drawn inside the interval";
+    EXPECT_FALSE(calls().back().bExpedited);
+    // No further frame follows from the two requests.
+    EXPECT_NE(L_SEMA_WaitTicks(SEMA_DRAWN, 300), lsSUCCESS);
+    EXPECT_EQ(calls().size(), nFrames + 1);
+    EXPECT_EQ(H_FBDEV_u32PanCount(), u32Pans + 1);
+    EXPECT_EQ(T_VIEW_s32RefreshesSinceLastRequest(), 1);
+    EXPECT_EQ(T_VIEW_s32RefreshesSinceLastRequest(), 0);
   }
-  ASSERT_EQ(L_SEMA_WaitTicks(SEMA_DRAWN, 2000), lsSUCCESS);
-  Sync();
-  ASSERT_EQ(calls().size(), 2u);
-  EXPECT_GE(calls().back().tFrameStart - tFirst, T_VIEW_FRAME_INTERVAL_MS);
-  EXPECT_FALSE(calls().back().bExpedited);
-  // No further frame follows from the two requests.
-  EXPECT_NE(L_SEMA_WaitTicks(SEMA_DRAWN, 300), lsSUCCESS);
-  EXPECT_EQ(calls().size(), 2u);
-  EXPECT_EQ(H_FBDEV_u32PanCount(), u32Pans + 1);
-  EXPECT_EQ(T_VIEW_s32RefreshesSinceLastRequest(), 2);
-  EXPECT_EQ(T_VIEW_s32RefreshesSinceLastRequest(), 0);
+  EXPECT_TRUE(bJudged) << "no attempt sent both requests inside the interval";
+}
+
+// The task is busy (a registration waits for the layer list) while its frame
+// timer expires, with a request that came before the expiry still to handle:
+// the request's frame is the only one. The expiry, handled after it, must not
+// bring a second frame at once.
+TEST_F(ViewTaskPacing, TimerExpiryWhileBusyAndAnEarlierRequestGiveOneFrame) {
+  bool bJudged = false;
+  for (int nAttempt = 0; nAttempt < ATTEMPTS && !bJudged; ++nAttempt) {
+    const TICKS tFirst = tFreshFrame();
+    const size_t nFrames = calls().size();
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);  // starts the frame timer
+    Sync();
+    ASSERT_EQ(L_MUTEX_LockWait(RES_VIEW_LIST), lsSUCCESS);
+    TEST_vRunAsTask(CLIENT_TASK, [] {
+      EXPECT_TRUE(U_VIEW_bRegisterLayer(vPaint<CHART_VIEW_PRIORITY, GREEN>, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, 0,
+                                        FALSE, nullptr, nullptr, nullptr));
+      (void)L_SEMA_Signal(SEMA_ACK);
+    });
+    // The task took its mail and waits for the list: its mail semaphore is
+    // neither done nor waited on.
+    const TICKS tBusyBy = tNow() + 5000;
+    bool bBusy = false;
+    while (!(bBusy = L_SEMA_GetWaitingTaskID(SEMA_MBOX_VIEW) == -lsSEMA_PENDING) && tNow() < tBusyBy) L_CLOCK_Sleep(1);
+    EXPECT_TRUE(bBusy) << "the task never took the registration";
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    const TICKS tSent = tNow();
+    // Nothing is drawn while the task waits; meanwhile the timer expires.
+    EXPECT_NE(L_SEMA_WaitTicks(SEMA_DRAWN, 250), lsSUCCESS);
+    ASSERT_EQ(L_MUTEX_Unlock(RES_VIEW_LIST), lsSUCCESS);
+    ASSERT_EQ(L_SEMA_WaitTicks(SEMA_ACK, 5000), lsSUCCESS);
+    ASSERT_EQ(L_SEMA_WaitTicks(SEMA_DRAWN, 2000), lsSUCCESS);
+    EXPECT_NE(L_SEMA_WaitTicks(SEMA_DRAWN, 300), lsSUCCESS) << "a second frame at once";
+    EXPECT_EQ(calls().size(), nFrames + 1);
+    AsClient([] { EXPECT_TRUE(U_VIEW_bUnRegisterLayer(CHART_VIEW_PRIORITY)); });
+    bJudged = bBusy && bInsideInterval(tFirst, tSent);
+  }
+  EXPECT_TRUE(bJudged) << "no attempt sent the request inside the interval";
 }
 
 class ViewTaskExpedite : public ViewTask {

@@ -83,11 +83,12 @@ TEST_F(ViewKeys, ViewAndExitStepThroughTheRegisteredViews) {
   Step(KEYMASK_EXIT, BIRDS_EYE_VIEW_PRIORITY);
 
   // The view on screen is saved at shutdown in the normal state.
+  const U32 u32Saves = GUI_u32ViewVisibilitySaves();
   Command(CMD_ID_SHUTDOWN);
   S32 s = 0;
   ASSERT_TRUE(H_DATABASE_bFetchS32(SVEW, &s));
   EXPECT_EQ(s, BIRDS_EYE_VIEW_PRIORITY);
-  EXPECT_EQ(GUI_u32ViewVisibilitySaves(), 1u);
+  EXPECT_EQ(GUI_u32ViewVisibilitySaves(), u32Saves + 1);
 }
 
 TEST_F(ViewKeys, NoSelectableViewAndOtherKeys) {

@@ -115,3 +115,10 @@ void H_BUZZERDEV_vResetLog() {
   s_bBuzzer0 = true;
   s_bBuzzer = true;
 }
+
+// Test support: both nodes present, closed, an empty log.
+void H_BUZZERDEV_vTestReset() {
+  H_BUZZERDEV_vResetLog();
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_bOpen = false;
+}

@@ -32,3 +32,6 @@ int H_BUZZERDEV_nClose(int nFd);
 void H_BUZZERDEV_vSetPresent(BOOLEAN bBuzzer0, BOOLEAN bBuzzer);
 // Empties the log and the open count and puts both nodes back.
 void H_BUZZERDEV_vResetLog();
+
+// Tests only: both nodes present, closed, an empty log.
+void H_BUZZERDEV_vTestReset();

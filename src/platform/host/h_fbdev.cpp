@@ -43,9 +43,7 @@ FB_PLANE s_aPlanes[NUM_PLANES] = {
 omapfb_color_key s_ColourKey{};
 U32 s_u32PanCount = 0;
 
-void vSetupPlane(FB_PLANE& p) {
-  if (p.pu16Mem != nullptr) return;
-  p.pu16Mem = new U16[static_cast<size_t>(WIDTH) * HEIGHT * p.u32Screens]();
+void vSetGeometry(FB_PLANE& p) {
   std::memset(&p.var, 0, sizeof p.var);
   std::memset(&p.fix, 0, sizeof p.fix);
   p.var.xres = p.var.xres_virtual = WIDTH;
@@ -57,6 +55,12 @@ void vSetupPlane(FB_PLANE& p) {
   p.fix.line_length = LINE_LENGTH;
   p.fix.smem_len = LINE_LENGTH * HEIGHT * p.u32Screens;
   std::strncpy(p.fix.id, "host-fb", sizeof p.fix.id - 1);
+}
+
+void vSetupPlane(FB_PLANE& p) {
+  if (p.pu16Mem != nullptr) return;
+  p.pu16Mem = new U16[static_cast<size_t>(WIDTH) * HEIGHT * p.u32Screens]();
+  vSetGeometry(p);
 }
 
 FB_PLANE* pPlaneOf(int nFd) {
@@ -209,4 +213,19 @@ U32 H_FBDEV_u32PanCount() {
 S32 H_FBDEV_s32ColourKey() {
   std::lock_guard<std::mutex> g(s_Lock);
   return s_ColourKey.key_type == OMAPFB_COLOR_KEY_VID_SRC ? static_cast<S32>(s_ColourKey.trans_key) : -1;
+}
+
+// Test support: every plane closed, black, in its first mode and without a
+// fault; no colour key, no pans. The memory stays: the frame sink may hold it.
+void H_FBDEV_vTestReset() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  for (FB_PLANE& p : s_aPlanes) {
+    p.nOpenCount = 0;
+    p.eFault = FBDEV_FAULT::None;
+    if (p.pu16Mem == nullptr) continue;
+    std::memset(p.pu16Mem, 0, static_cast<size_t>(WIDTH) * HEIGHT * p.u32Screens * sizeof(U16));
+    vSetGeometry(p);
+  }
+  s_ColourKey = omapfb_color_key{};
+  s_u32PanCount = 0;
 }

@@ -35,3 +35,7 @@ void H_FBDEV_vSetFault(int nPlane, FBDEV_FAULT eFault);
 [[nodiscard]] U32 H_FBDEV_u32PanCount();
 // Current colour key of the overlay; -1 when keying is off.
 [[nodiscard]] S32 H_FBDEV_s32ColourKey();
+
+// Tests only: every plane closed, black, in its first mode and without a
+// fault; no colour key, no pans. The plane memory stays where it is.
+void H_FBDEV_vTestReset();

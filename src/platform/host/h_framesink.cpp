@@ -49,6 +49,8 @@ struct SINK_STATE {
   S32 s32Key = -1;
   U64 u64Shown = 0;      // pans handed over
   U64 u64Delivered = 0;  // pans whose picture was written or drawn
+  bool bThread = false;  // a sink thread runs
+  bool bStop = false;    // tests only: the sink thread ends
   bool bStopWindow = false;   // the process is ending: the window thread parks
   bool bWindowParked = false;
 };
@@ -77,6 +79,15 @@ void vDelivered(SINK_STATE& s, U64 u64Seq) {
   s.cv.notify_all();
 }
 
+// The sink thread is done: it says so to a test waiting for it to end.
+void vThreadEnds(SINK_STATE& s) {
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    s.bThread = false;
+  }
+  s.cv.notify_all();
+}
+
 void vPngThread() {
   SINK_STATE& s = sState();
   const std::string sPath = s.sDir + "/screen.png";
@@ -89,7 +100,8 @@ void vPngThread() {
     {
       std::unique_lock<std::mutex> g(s.lock);
       // Woken by a pan, else every period to look for pictures copied in place.
-      s.cv.wait_for(g, PNG_PERIOD, [&] { return s.u64Shown != s.u64Delivered; });
+      s.cv.wait_for(g, PNG_PERIOD, [&] { return s.u64Shown != s.u64Delivered || s.bStop; });
+      if (s.bStop) break;
       // At most two files a second; frames shown meanwhile replace this one.
       const auto tNext = tLast + PNG_PERIOD;
       if (std::chrono::steady_clock::now() < tNext) {
@@ -115,6 +127,7 @@ void vPngThread() {
     }
     vDelivered(s, u64Seq);
   }
+  vThreadEnds(s);
 }
 
 #ifdef TOLVEX_HAVE_SDL2
@@ -167,6 +180,7 @@ bool bLoadSdl(SDL_API& api) {
       {reinterpret_cast<void**>(&api.RenderClear), "SDL_RenderClear"},
       {reinterpret_cast<void**>(&api.RenderCopy), "SDL_RenderCopy"},
       {reinterpret_cast<void**>(&api.RenderPresent), "SDL_RenderPresent"},
+
   };
   for (const auto& sym : aSymbols) {
     *sym.ppv = dlsym(pvLib, sym.pcName);
@@ -195,6 +209,7 @@ void vWindowThread() {
     std::lock_guard<std::mutex> g(s.lock);
     s.eKind = SINK::Headless;
     s.u64Delivered = s.u64Shown;
+    s.bThread = false;
     s.cv.notify_all();
     return;
   }
@@ -235,6 +250,7 @@ void vWindowThread() {
     U64 u64Seq;
     {
       std::lock_guard<std::mutex> g(s.lock);
+      if (s.bStop) break;
       if (s.u64Shown == s.u64Delivered && tNow - tLastDraw < WINDOW_PERIOD) continue;
       if (!bCompose(s, local)) continue;
       u64Seq = s.u64Shown;
@@ -251,6 +267,9 @@ void vWindowThread() {
     }
     vDelivered(s, u64Seq);
   }
+  // The window is left to SDL, which closes it at exit; a later sink opens
+  // another.
+  vThreadEnds(s);
 }
 #endif
 
@@ -261,11 +280,13 @@ void vStart() {
   if (std::strncmp(pcMode, "png:", 4) == 0 && pcMode[4] != '\0') {
     s.eKind = SINK::Png;
     s.sDir = pcMode + 4;
+    s.bThread = true;
     std::thread(vPngThread).detach();
     log_me("frame sink: PNG frames in %s", s.sDir.c_str());
   } else if (std::strcmp(pcMode, "window") == 0) {
 #ifdef TOLVEX_HAVE_SDL2
     s.eKind = SINK::Window;
+    s.bThread = true;
     std::thread(vWindowThread).detach();
 #else
     log_me("frame sink: built without SDL2, running headless");
@@ -275,9 +296,15 @@ void vStart() {
   }
 }
 
+std::mutex s_StartLock;
+bool s_bStarted = false;
+
 SINK_STATE& sStarted() {
-  static std::once_flag s_Once;
-  std::call_once(s_Once, vStart);
+  std::lock_guard<std::mutex> g(s_StartLock);
+  if (!s_bStarted) {
+    vStart();
+    s_bStarted = true;
+  }
   return sState();
 }
 
@@ -335,4 +362,24 @@ BOOLEAN H_FRAMESINK_bWritePng(const char* pcPath, const U16* pu16Pixels, U32 u32
   png_destroy_write_struct(&pPng, &pInfo);
   if (std::fclose(pFile) != 0) bOk = FALSE;
   return bOk;
+}
+
+// Test support: the sink thread ended and the sink undecided again.
+BOOLEAN H_FRAMESINK_bTestReset() {
+  std::lock_guard<std::mutex> start(s_StartLock);
+  SINK_STATE& s = sState();
+  std::unique_lock<std::mutex> g(s.lock);
+  s.bStop = true;
+  s.cv.notify_all();
+  if (!s.cv.wait_for(g, std::chrono::seconds(5), [&] { return !s.bThread; })) return FALSE;
+  s.eKind = SINK::Headless;
+  s.sDir.clear();
+  s.pu16Overlay = nullptr;
+  s.pu16Graphics = nullptr;
+  s.s32Key = -1;
+  s.u64Shown = 0;
+  s.u64Delivered = 0;
+  s.bStop = false;
+  s_bStarted = false;
+  return TRUE;
 }

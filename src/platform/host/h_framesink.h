@@ -19,3 +19,7 @@ void H_FRAMESINK_vShow(const U16* pu16Overlay, const U16* pu16Graphics, S32 s32K
 
 // Writes an 800 x 480 RGB565 picture as an 8-bit RGB PNG file; FALSE on error.
 [[nodiscard]] BOOLEAN H_FRAMESINK_bWritePng(const char* pcPath, const U16* pu16Pixels, U32 u32Width, U32 u32Height);
+
+// Tests only: the sink thread ended and the sink undecided again, so the next
+// frame reads TOLVEX_DISPLAY anew. FALSE when the thread did not end in time.
+[[nodiscard]] BOOLEAN H_FRAMESINK_bTestReset();

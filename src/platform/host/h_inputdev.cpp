@@ -207,3 +207,12 @@ void H_INPUTDEV_vRemove() {
   }
   q().cv.notify_all();
 }
+
+// Test support: an empty queue on a present device; its reader has ended.
+void H_INPUTDEV_vTestReset() {
+  std::lock_guard<std::mutex> g(q().lock);
+  q().queue.clear();
+  q().nWaiting = 0;
+  q().bAbsent = false;
+  q().bRemoved = false;
+}

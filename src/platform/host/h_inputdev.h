@@ -48,3 +48,6 @@ struct H_INPUTDEV_SCRIPT_LINE {
 // Test hooks: make the device absent (opens fail) or remove it (reads end).
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent);
 void H_INPUTDEV_vRemove();
+
+// Tests only: an empty queue on a present device (call once its reader ended).
+void H_INPUTDEV_vTestReset();

@@ -61,3 +61,10 @@ BOOLEAN H_MVNSTORE_bPublishSignature(const char* pcSignature) {
 }
 
 void H_MVNSTORE_vSetCapacity(U64 u64Bytes) { s_u64Capacity = u64Bytes; }
+
+// Test support: the storage closed, its real size reported again.
+void H_MVNSTORE_vTestReset() {
+  if (s_pStore != nullptr) (void)fclose(s_pStore);
+  s_pStore = nullptr;
+  s_u64Capacity = 0;
+}

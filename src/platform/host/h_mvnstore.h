@@ -23,3 +23,6 @@ void H_MVNSTORE_vSetCapacity(U64 u64Bytes);
 // stand-in writes that file (the signature text, no line end) into the
 // internal base directory. FALSE when it cannot be written.
 [[nodiscard]] BOOLEAN H_MVNSTORE_bPublishSignature(const char* pcSignature);
+
+// Tests only: the storage closed, no size limit.
+void H_MVNSTORE_vTestReset();

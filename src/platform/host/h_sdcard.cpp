@@ -217,3 +217,11 @@ int H_SDCARD_nUmountCalls() { return s_nUmountCalls.load(); }
 void H_SDCARD_vSetFreeBytes(U32 u32Slot, S64 s64Bytes) {
   if (u32Slot < SLOTS) s_as64FreeBytes[u32Slot].store(s64Bytes < 0 ? -1 : s64Bytes);
 }
+
+// Test support: no unmount failures to come, no unmounts counted, the real
+// free space reported.
+void H_SDCARD_vTestReset() {
+  s_nUmountBusy = 0;
+  s_nUmountCalls = 0;
+  for (auto& a : s_as64FreeBytes) a.store(-1);
+}

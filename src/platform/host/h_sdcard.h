@@ -53,3 +53,7 @@ void H_SDCARD_vSetUmountBusy(int nTimes);
 // blocks), so that a test can run a card full without filling a disk; a
 // negative value reports the real free space again.
 void H_SDCARD_vSetFreeBytes(U32 u32Slot, S64 s64Bytes);
+
+// Tests only: no unmount failures to come, no unmounts counted, the real
+// free space reported.
+void H_SDCARD_vTestReset();

@@ -51,3 +51,10 @@ BOOLEAN H_SHELL_bGet(U32 u32Index, char* pcOut, size_t nOut) {
   pcOut[nOut - 1] = '\0';
   return TRUE;
 }
+
+// Test support: no command seen, TOLVEX_SHELL read again at the next one.
+void H_SHELL_vTestReset() {
+  std::lock_guard<std::mutex> g(s_Lock);
+  s_History.clear();
+  s_nRun = -1;
+}

@@ -15,3 +15,6 @@ void H_SHELL_vEnable(BOOLEAN bRun);
 // out of range. For tests.
 [[nodiscard]] U32 H_SHELL_u32Count();
 [[nodiscard]] BOOLEAN H_SHELL_bGet(U32 u32Index, char* pcOut, size_t nOut);
+
+// Tests only: no command seen, TOLVEX_SHELL read again at the next one.
+void H_SHELL_vTestReset();
