@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "nav/t_nav_ui_standin.h"
+#include "nav/u_nav.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

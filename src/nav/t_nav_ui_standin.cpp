@@ -1,4 +1,4 @@
-// Stand-in: no GPS is detected and notes go to the log. Marks are added to
+// Stand-in: marks are added to
 // the waypoint store and the records asked for kept in a table of 64 under
 // one lock; when it is full further marks are not noted. The calls of the
 // navigation database are counted. The view and position helpers follow the
@@ -21,13 +21,7 @@
 #include "ui/g_icon.h"
 
 namespace {
-std::atomic<const PHRASE*> s_pLastNote{nullptr};
 std::atomic<BOOLEAN> s_bMOB{FALSE};
-std::atomic<S32> s_s32LastSeconds{0};
-
-constexpr size_t RAW_NOTE_SIZE = 320;
-std::mutex s_noteLock;
-char s_acRawNote[RAW_NOTE_SIZE];
 
 constexpr U32 STANDIN_MARKS = 64;
 constexpr U8 DEFAULT_MARK_ICON = 0;
@@ -73,43 +67,7 @@ void vMark(const char* pcName, U8 u8Icon, POINT* pPoint, BOOLEAN* pbValid) {
 void vWriteId(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
 }  // namespace
 
-BOOLEAN T_NAV_bGPSDetected() { return FALSE; }
-
-void T_NAV_vSetNavUINote(const PHRASE* pMessageText, const char* sParam, BOOLEAN bParamWyptName) {
-  T_NAV_vSetNavUINoteWithTimeout(pMessageText, sParam, 5, bParamWyptName);
-}
-
-void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown, BOOLEAN) {
-  s_pLastNote = pMessageText;
-  s_s32LastSeconds = nUINoteCountdown;
-  log_me("note (%d s): %s %s", nUINoteCountdown, pMessageText != nullptr ? (*pMessageText)[0] : "",
-         sParam != nullptr ? sParam : "");
-}
-
-void T_NAV_ALARM_vSetNavUIRawNote(const char* pcText) {
-  const char* pc = pcText != nullptr ? pcText : "";
-  {
-    std::lock_guard<std::mutex> guard(s_noteLock);
-    snprintf(s_acRawNote, sizeof s_acRawNote, "%s", pc);
-  }
-  log_me("note: %s", pc);
-}
-
-void T_NAV_vLastRawNote(char* pcText, size_t nText) {
-  if (pcText == nullptr || nText == 0) return;
-  std::lock_guard<std::mutex> guard(s_noteLock);
-  snprintf(pcText, nText, "%s", s_acRawNote);
-}
-
-void T_NAV_vStandInResetRawNote() {
-  std::lock_guard<std::mutex> guard(s_noteLock);
-  s_acRawNote[0] = '\0';
-}
-
 void T_NAV_vGoToWaypointInMenu() { log_me("go to from the info menu: navigation is not built"); }
-
-const PHRASE* T_NAV_pLastNote() { return s_pLastNote; }
-S32 T_NAV_s32LastNoteSeconds() { return s_s32LastSeconds; }
 
 void T_NAV_vHandleMark() { vMark(nullptr, DEFAULT_MARK_ICON, nullptr, nullptr); }
 
@@ -195,30 +153,6 @@ double dLatitudeRadians(S32 s32MercatorY) {
   return 2.0 * std::atan(std::exp(s32MercatorY / EARTH_RADIUS_M)) - PI / 2.0;
 }
 
-// sin(i degrees) x 65536 for i = 0 to 90.
-const std::array<int, 91> s_anSine = [] {
-  std::array<int, 91> a{};
-  for (int i = 0; i <= 90; ++i)
-    a[static_cast<size_t>(i)] = static_cast<int>(std::lround(65536.0 * std::sin(i * PI / 180.0)));
-  return a;
-}();
-
-// 1024 x cosh(y / R) at y = i x 65536, weighted so that the known entries
-// come out as they are; the weight runs linearly between them.
-const std::array<U16, 256> s_au16Scaling = [] {
-  constexpr double adKnown[3][2] = {{0, 1019}, {64, 1253}, {128, 2055}};
-  auto dSphere = [](double i) { return 1024.0 * std::cosh(i * 65536.0 / EARTH_RADIUS_M); };
-  std::array<U16, 256> a{};
-  for (int i = 0; i < 256; ++i) {
-    const int k = i < 64 ? 0 : 1;
-    const double w0 = adKnown[k][1] / dSphere(adKnown[k][0]);
-    const double w1 = adKnown[k + 1][1] / dSphere(adKnown[k + 1][0]);
-    const double w = w0 + (w1 - w0) * (i - adKnown[k][0]) / (adKnown[k + 1][0] - adKnown[k][0]);
-    a[static_cast<size_t>(i)] = static_cast<U16>(std::min(65535.0, std::round(dSphere(i) * w)));
-  }
-  return a;
-}();
-
 }  // namespace
 
 void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor) {
@@ -237,63 +171,8 @@ void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor)
                                           nullptr, DB_NEVER_TIMES_OUT);
 }
 
-int U_NAV_nIntSin(int nDegrees) {
-  const int a = ((nDegrees % 360) + 360) % 360;
-  if (a <= 90) return s_anSine[static_cast<size_t>(a)];
-  if (a <= 180) return s_anSine[static_cast<size_t>(180 - a)];
-  if (a <= 270) return -s_anSine[static_cast<size_t>(a - 180)];
-  return -s_anSine[static_cast<size_t>(360 - a)];
-}
-
-int U_NAV_nIntCos(int nDegrees) { return U_NAV_nIntSin(nDegrees % 360 + 90); }
-
-U16 U_NAV_u16ScalingMMPerKm(S32 s32MercatorY) {
-  const U64 u64Abs = static_cast<U64>(s32MercatorY < 0 ? -static_cast<S64>(s32MercatorY) : s32MercatorY);
-  return s_au16Scaling[std::min<U64>((u64Abs + 32768) >> 16, 255)];
-}
-
 BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress) { s_bMOB = bInProgress; }
-
-void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32,
-                           INFO_POSITION_SPACING ePositionHasSpace) {
-  if (sValue == nullptr) return;
-  const bool bLat = eType == D_POSITION_LAT;
-  const char cHemisphere = bLat ? (dValue < 0 ? 'S' : 'N') : (dValue < 0 ? 'W' : 'E');
-  double v = std::fabs(dValue);
-  char acNumber[32];
-  if (eFormat == F_DD_DDDDD) {
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%08.5f\xBA" : "%09.5f\xBA", v);
-  } else if (eFormat == F_DD_MM_SS) {
-    double d = std::floor(v);
-    const double m = (v - d) * 60;
-    double mi = std::floor(m);
-    double sec = std::floor((m - mi) * 60 + 0.5);
-    if (sec >= 59.5) {
-      sec = 0;
-      mi += 1;
-      if (mi >= 59.5) {
-        mi = 0;
-        d += 1;
-      }
-    }
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%02.0f'%02.0f\"" : "%03.0f\xBA%02.0f'%02.0f\"", d, mi,
-                  sec);
-  } else {
-    double d = std::floor(v);
-    double m = (v - d) * 60;
-    if (m >= 59.9995) {
-      m = 0;
-      d += 1;
-    }
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%06.3f'" : "%03.0f\xBA%06.3f'", d, m);
-  }
-  char acText[48];
-  std::snprintf(acText, sizeof acText, "%c%s%s", cHemisphere, ePositionHasSpace == IPS_SPACE ? " " : "", acNumber);
-  const size_t n = std::min<size_t>(std::strlen(acText), 13);
-  std::memcpy(sValue, acText, n);
-  sValue[n] = '\0';
-}
 
 void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN) {
   if (pacStr == nullptr) return;

@@ -1,10 +1,9 @@
 // Stand-in for the navigation task's user-interface services that the menus,
 // the card task, the readouts, the sonar history and the navigation database
-// use (GPS detection, short notes, go-to from an info menu, marks, man
-// overboard, position texts, the destination text, the large waypoint icons,
-// the cursor's bearing and distance, the sine and Mercator scaling tables, the
+// use (go-to from an info menu, marks, man overboard, the destination
+// text, the large waypoint icons, the cursor's bearing and distance, the
 // cursor waypoint, the target and the trolling grid, menus that name
-// waypoints), until the navigation core is built. The notes are logged; marks
+// waypoints), until the navigation core is built. Marks
 // are stored as waypoints at the boat's position (ILAT, ILON when both are
 // valid) and noted in a small table.
 #pragma once
@@ -12,26 +11,13 @@
 #include <cstddef>
 
 #include "generated/g_language.h"
+#include "nav/u_nav.h"
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/l_types.h"
 #include "runtime/h_database.h"
 #include "ui/g_types.h"
 
-[[nodiscard]] BOOLEAN T_NAV_bGPSDetected();
-// Shows the phrase as a navigation note for 5 seconds.
-void T_NAV_vSetNavUINote(const PHRASE* pMessageText, const char* sParam, BOOLEAN bParamWyptName);
-void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown,
-                                    BOOLEAN bParamWyptName);
 void T_NAV_vGoToWaypointInMenu();
-// Shows a ready-made text as a short navigation note.
-void T_NAV_ALARM_vSetNavUIRawNote(const char* pcText);
-// The last note shown (for tests): its phrase and time-out.
-[[nodiscard]] const PHRASE* T_NAV_pLastNote();
-[[nodiscard]] S32 T_NAV_s32LastNoteSeconds();
-// Stand-in only: a copy of the last ready-made text shown ("" when none since
-// the last reset), and the reset (tests).
-void T_NAV_vLastRawNote(char* pcText, size_t nText);
-void T_NAV_vStandInResetRawNote();
 
 // Marks a waypoint with the default icon at the boat's position.
 void T_NAV_vHandleMark();
@@ -51,15 +37,6 @@ void T_NAV_vStandInResetMarks();
 // 360) and the distance between them (ICBD, metres), both priority 2. The
 // positions are Mercator metres; the stand-in measures on a sphere.
 void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor);
-// Sine of whole degrees scaled by 65536 (sin 30 = 32768), from a table of 0
-// to 90 degrees; any angle.
-[[nodiscard]] int U_NAV_nIntSin(int nDegrees);
-[[nodiscard]] int U_NAV_nIntCos(int nDegrees);
-// The Mercator scale (Mercator metres per ground metre) at a Mercator y, in
-// units of 1/1024, from 256 entries indexed by (|y| + 32768) >> 16 (held at
-// 255). The stand-in's table is the sphere's scale fitted to the known
-// entries (0: 1019, 64: 1253, 128: 2055).
-[[nodiscard]] U16 U_NAV_u16ScalingMMPerKm(S32 s32MercatorY);
 
 // What the navigation database asks of the navigation task when waypoints go
 // away: the cursor waypoint (ICWP, 0xFFFF clears it), the last-waypoint menu,
@@ -89,13 +66,6 @@ void T_NAV_vStandInResetUiCalls();
 [[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);
 
-// Position formats (setting SIPF) and whether a space follows the hemisphere.
-enum NAV_FORMAT_ENUM : U32 { F_DD_DDDDD = 5, F_DD_MM_MMM = 6, F_DD_MM_SS = 7 };
-enum INFO_POSITION_SPACING : U32 { IPS_NO_SPACE = 0, IPS_SPACE = 1 };
-// Writes a latitude (D_POSITION_LAT) or longitude (any other type) in degrees
-// as text, at most 14 bytes with the terminator: "N 45\xBA07.404'" and so on.
-void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FORMAT_ENUM eFormat, U32 nLang,
-                           INFO_POSITION_SPACING ePositionHasSpace);
 
 // The destination's text: while navigating (INIP) the waypoint in IDWP (the
 // stand-in has no routes, so bFinal changes nothing); otherwise by the

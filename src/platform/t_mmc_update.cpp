@@ -32,6 +32,7 @@
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "nav/t_nav_alarm.h"
 #include "nav/t_nav_ui_standin.h"
 #include "platform/host/h_hostpath.h"
 #include "platform/t_mmc.h"

@@ -10,6 +10,7 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "nav/t_nav_ui_standin.h"
+#include "nav/u_nav.h"
 #include "nav/t_nav_view.h"
 #include "navdb/t_nav_twr.h"
 #include "radar/t_radar_standin.h"

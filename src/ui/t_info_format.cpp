@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "nav/t_nav_ui_standin.h"
+#include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "ui/g_string.h"
 #include "ui/t_info_int.h"

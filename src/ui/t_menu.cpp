@@ -23,6 +23,7 @@
 #include "generated/g_tasks.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "platform/u_reset.h"
+#include "nav/t_nav.h"
 #include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "nav/t_nav_alarm.h"
 #include "platform/t_mmc_update.h"
 #include "runtime/h_nvram.h"
 #include "runtime/system_state.h"
@@ -99,7 +100,7 @@ class Update : public CardTask {
     CardTask::SetUp();
     s_nExit = -1;
     T_MMC_vSetUpdateExit([](int n) { s_nExit = n; });
-    T_NAV_vStandInResetRawNote();
+    T_NAV_ALARM_vReset();
     SetU32("CCST", STATE_NORMAL_RUN);
     SetU32("SMDL", 339);
   }

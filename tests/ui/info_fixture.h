@@ -15,6 +15,7 @@
 #include "generated/g_semaphores.h"
 #include "golden_support.h"
 #include "nav/t_nav_ui_standin.h"
+#include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"

@@ -4,6 +4,7 @@
 // menu, the in-place choice list and the confirmation box.
 #include "menu_fixture.h"
 #include "n2k/gui_readout_standin.h"
+#include "nav/t_nav_alarm.h"
 #include "nav/t_nav_ui_standin.h"
 #include "ui/t_menu_keys.h"
 

@@ -1,0 +1,194 @@
+// The navigation task in its own thread: its mailbox key and start-up
+// values, commands and keys served without a GPS while the one-second work
+// never runs, the work's order once the timer fires, the hide-status and
+// GO TO semaphores, the run-system set-up, and the stop of the process when
+// another task published TNAV first.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
+#include "generated/g_tasks.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_task_standin.h"
+#include "nav/t_nav_ui_standin.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr MBOX MB_WATCH = M_CBUG;
+constexpr SEMA SEMA_ACK = CBUGSEMA;
+constexpr auto TIMEOUT = std::chrono::seconds(10);
+
+BOOLEAN bNoAddress() { return FALSE; }
+
+// Waits, bounded, until the condition holds.
+template <typename F>
+bool bWaitFor(F condition) {
+  const auto tEnd = std::chrono::steady_clock::now() + TIMEOUT;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > tEnd) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class NavTask : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string sDir = TEST_sTempDir();
+    setenv("TOLVEX_CWD", sDir.c_str(), 1);
+    H_MEMORY_vInit();
+    H_DATABASE_vInit();
+    (void)L_MBOX_DefineSema(M_NAV, SEMA_MBOX_NAV);
+    T_NAV_vStandInResetTaskCalls();
+    T_NAV_vSetAddressReadyCheck(bNoAddress);
+    ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TNAV"), MB_WATCH, TRUE, FALSE, TRUE));
+    TEST_vRunAsTask(NAVTASK, T_NAV_vMain);
+    void* pv = L_MBOX_ReceiveWaitTicks(MB_WATCH, 10000);
+    ASSERT_NE(pv, nullptr) << "navigation task did not publish its mailbox";
+    H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
+    H_DATABASE_vUnregisterMailbox(MAKE_FCID("TNAV"), MB_WATCH);
+    Send(CMD_ID_INVALID_ID);  // the start-up is over
+  }
+
+  void TearDown() override {
+    (void)L_TASK_Terminate(NAVTASK);
+    EXPECT_TRUE(bWaitFor([] { return !L_TASK_bIsRunning(NAVTASK); }));
+    T_NAV_vSetAddressReadyCheck(nullptr);
+    T_NAV_vStandInSetMOB(FALSE);
+    H_DATABASE_vInit();
+  }
+
+  // A message the task handles in turn; the acknowledgement means all that
+  // was queued before it is done.
+  static void Send(CMD_ID eCmd) {
+    GENERIC_MESSAGE m{};
+    m.Cmd = eCmd;
+    ASSERT_EQ(L_MBOX_SendWaitTicks(M_NAV, &m, 3, SEMA_ACK, 10000), lsSUCCESS);
+  }
+};
+
+TEST_F(NavTask, StartUpPublishesItsMailboxAndLiveValues) {
+  U32 u32 = 0;
+  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("TNAV"), &u32));
+  EXPECT_EQ(u32, static_cast<U32>(M_NAV));
+  S32 s32 = 0;
+  ASSERT_TRUE(H_DATABASE_bFetchS32(MAKE_FCID("CCRT"), &s32));
+  EXPECT_EQ(s32, -1);
+  const struct {
+    const char* pcKey;
+    BOOLEAN b;
+  } aBooleans[] = {{"CCNC", FALSE}, {"SCTV", TRUE}, {"IARO", FALSE}, {"IARA", TRUE}, {"CTRE", TRUE}};
+  for (const auto& c : aBooleans) {
+    BOOLEAN b = 2;
+    const char ac[5] = {c.pcKey[0], c.pcKey[1], c.pcKey[2], c.pcKey[3], '\0'};
+    ASSERT_TRUE(H_DATABASE_bFetchBoolean(MAKE_FCID(ac), &b)) << c.pcKey;
+    EXPECT_EQ(b, c.b) << c.pcKey;
+  }
+  const T_NAV_TASK_STATE s = T_NAV_sTaskState();
+  EXPECT_FALSE(s.bGPSDetected);
+  EXPECT_FALSE(s.bRegistered);  // no address yet
+  EXPECT_FLOAT_EQ(s.fDistTraveled, -1.0f);
+  EXPECT_EQ(T_NAV_sStandInTaskCalls().initData.u32Count, 1u);
+}
+
+// Without a GPS the mailbox is served, and the one-second work never runs.
+TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
+  MSG_KEY_CHANGE key{};
+  key.header.Cmd = CMD_ID_KEY_CHANGE;
+  key.key = 0x80;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_NAV, &key, 1, SEMA_ACK, 10000), lsSUCCESS);
+  Send(CMD_ID_RUN_SYSTEM);
+  MESSAGE_NEW_DATA data{};
+  data.Header.Cmd = CMD_ID_NEW_DATA;
+  data.FourCharId = MAKE_FCID("SNHL");
+  data.dbValue.u32Val = 1;
+  data.bValid = TRUE;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_NAV, &data, 3, SEMA_ACK, 10000), lsSUCCESS);
+  Send(CMD_ID_SHUTDOWN);
+  const T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
+  EXPECT_EQ(c.keys.u32Count, 1u);
+  EXPECT_EQ(c.u32LastKey, 0x80u);
+  EXPECT_EQ(c.scanCurrentTrack.u32Count, 1u);
+  EXPECT_EQ(c.initSimulation.u32Count, 0u) << "not simulating";
+  EXPECT_EQ(c.networkUnregister.u32Count, 1u);
+  // The hide-status timer of the run-system set-up rebuilds the cache at its
+  // first tick, since the start asked for it.
+  EXPECT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().hideStatus.u32Count == 1; }));
+  EXPECT_EQ(L_SEMA_GetWaitingTaskID(SEMA_TIMER_NAV), NAVTASK) << "still waiting on the one-second semaphore";
+  EXPECT_EQ(T_NAV_sStandInTaskCalls().updateTimer.u32Count, 0u);
+  EXPECT_EQ(T_NAV_sStandInTaskCalls().uiNoteTimer.u32Count, 0u);
+  EXPECT_FALSE(T_NAV_bGPSDetected());
+}
+
+// The GPS detection, then the one-second work in its order; GO TO held
+// starts man overboard only when none runs.
+TEST_F(NavTask, GpsDetectionOneSecondWorkAndGoTo) {
+  (void)L_SEMA_Signal(SEMA_GPS_DETECTED);
+  ASSERT_TRUE(bWaitFor([] { return T_NAV_bGPSDetected() == TRUE; }));
+  EXPECT_EQ(T_NAV_sStandInTaskCalls().gpsDetected.u32Count, 1u);
+  (void)L_SEMA_Signal(SEMA_TIMER_NAV);
+  ASSERT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().updateTimer.u32Count == 1; }));
+  const T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
+  EXPECT_LT(c.uiNoteTimer.u32LastSeq, c.updateTimer.u32LastSeq);
+
+  (void)L_SEMA_Signal(SEMA_KEYBOARD_LONG_GOTO);
+  ASSERT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().startMOB.u32Count == 1; }));
+  T_NAV_vStandInSetMOB(TRUE);
+  (void)L_SEMA_Signal(SEMA_KEYBOARD_LONG_GOTO);
+  Send(CMD_ID_INVALID_ID);
+  EXPECT_EQ(T_NAV_sStandInTaskCalls().startMOB.u32Count, 1u);
+}
+
+// A reset re-offers the defaults at priority 2; in simulation the track
+// starts empty and the simulator again.
+TEST_F(NavTask, ResetInAndOutOfSimulation) {
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SIPF"), 7, P_NORMAL));
+  Send(CMD_ID_RESET_POS);
+  U32 u32 = 0;
+  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SIPF"), &u32));
+  EXPECT_EQ(u32, 6u);
+  EXPECT_EQ(T_NAV_sStandInTaskCalls().clearTrackAndReload.u32Count, 0u);
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), 4, P_NORMAL));
+  Send(CMD_ID_RESET_POS);
+  EXPECT_EQ(T_NAV_sStandInTaskCalls().clearTrackAndReload.u32Count, 1u);
+  EXPECT_GE(T_NAV_sStandInTaskCalls().initSimulation.u32Count, 1u);
+}
+
+TEST(NavTaskDeathTest, SecondOwnerOfTnavStopsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test again from its start: it finds the folder the
+  // parent made in the environment it inherited.
+  if (getenv("TOLVEX_NAV_DEATH_DIR") == nullptr) setenv("TOLVEX_NAV_DEATH_DIR", TEST_sTempDir().c_str(), 1);
+  const std::string sDir = getenv("TOLVEX_NAV_DEATH_DIR");
+  EXPECT_EXIT(
+      {
+        setenv("TOLVEX_CWD", sDir.c_str(), 1);
+        H_MEMORY_vInit();
+        H_DATABASE_vInit();
+        (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("TNAV"), 99, 0);
+        (void)L_MBOX_DefineSema(M_NAV, SEMA_MBOX_NAV);
+        TEST_vRunAsTask(NAVTASK, T_NAV_vMain);
+        sleep(30);  // bound: the task ends the process long before
+        exit(0);
+      },
+      ::testing::ExitedWithCode(10), "");
+  std::ifstream f(sDir + "/FATAL.LOG");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  EXPECT_NE(ss.str().find("Somebody else registered the Nav Task Mailbox"), std::string::npos) << ss.str();
+  unsetenv("TOLVEX_NAV_DEATH_DIR");
+}
+
+}  // namespace
