@@ -324,9 +324,6 @@ NAV_ALARM_CANCELLED(T_NAV_vDriftAlarmCancelled, drift)
 void T_NAV_vPastWaypointAlarmCancelled() { vArrivalCancelled(T_NAV_vPastWaypointAlarmCancelledComplete); }
 void T_NAV_vArrivalAlarmCancelled() { vArrivalCancelled(T_NAV_vArrivalAlarmCancelledComplete); }
 
-// The AIS collision alarm keeps its own state (AIS assessment); nothing here.
-void T_NAV_vAisAlarmCancelled() {}
-
 void T_NAV_vPastWaypointAlarmCancelledComplete() {
   std::lock_guard<std::mutex> guard(s_Lock);
   s.pastWaypoint.bActive = false;

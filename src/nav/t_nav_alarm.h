@@ -54,7 +54,7 @@ void T_NAV_vPastWaypointAlarmCancelled();
 void T_NAV_vArrivalAlarmCancelled();
 void T_NAV_vKvArrivalAlarmCancelled();
 void T_NAV_vDriftAlarmCancelled();
-void T_NAV_vAisAlarmCancelled();
+void T_NAV_vAisAlarmCancelled();  // with the AIS target pool
 void T_NAV_vPastWaypointAlarmCancelledComplete();
 void T_NAV_vArrivalAlarmCancelledComplete();
 
