@@ -155,6 +155,12 @@ TEST_F(InlineTestCards, CardSlotsAnswerWithTheirNames) {
 class LoopPlug {
  public:
   LoopPlug(int fdMaster, char cFrom = 0, char cTo = 0) : m_fd(fdMaster) {
+    // What the port sent while nothing was plugged in is gone, as on a wire;
+    // echoed late it would reach the next test's read.
+    for (pollfd p{m_fd, POLLIN, 0}; poll(&p, 1, 0) == 1;) {
+      char ac[64];
+      if (read(m_fd, ac, sizeof ac) <= 0) break;
+    }
     m_thread = std::thread([this, cFrom, cTo] {
       while (!m_bStop) {
         pollfd p{m_fd, POLLIN, 0};
