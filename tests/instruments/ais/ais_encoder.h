@@ -17,8 +17,9 @@ namespace ais_encoder {
 
 class Bits {
  public:
+  // Fields wider than 32 bits (spare runs) are zeros above bit 31.
   void Put(uint32_t v, int nWidth) {
-    for (int i = nWidth - 1; i >= 0; --i) m_v.push_back(static_cast<uint8_t>((v >> i) & 1u));
+    for (int i = nWidth - 1; i >= 0; --i) m_v.push_back(i < 32 ? static_cast<uint8_t>((v >> i) & 1u) : 0u);
   }
   void PutSigned(int32_t v, int nWidth) { Put(static_cast<uint32_t>(v), nWidth); }
   // Six-bit text padded with at signs.
