@@ -126,7 +126,9 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   // The hide-status timer of the run-system set-up rebuilds the cache at its
   // first tick, since the start asked for it.
   EXPECT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().hideStatus.u32Count == 1; }));
-  EXPECT_EQ(L_SEMA_GetWaitingTaskID(SEMA_TIMER_NAV), NAVTASK) << "still waiting on the one-second semaphore";
+  // Back in its wait once the timer's tick is handled.
+  EXPECT_TRUE(bWaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_TIMER_NAV) == NAVTASK; }))
+      << "still waiting on the one-second semaphore";
   EXPECT_EQ(T_NAV_sStandInTaskCalls().updateTimer.u32Count, 0u);
   EXPECT_EQ(T_NAV_sStandInTaskCalls().uiNoteTimer.u32Count, 0u);
   EXPECT_FALSE(T_NAV_bGPSDetected());
