@@ -309,3 +309,5 @@ void T_INLINETEST_vMain() {
     vServe(L_SEMA_WaitMultiple(s_wait_list));
   }
 }
+
+void T_INLINETEST_vTestReset() { g_pInlineTestTimer = nullptr; }

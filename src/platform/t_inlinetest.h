@@ -114,3 +114,7 @@ struct INLINETEST_STATUS {
 void T_INLINETEST_vGetTestParameters(V3_TEST_PARAMETERS* pParams);
 // TRUE while the task's thread runs.
 [[nodiscard]] BOOLEAN T_INLINETEST_bRunning();
+// Test support: after the kernel's timer table was reset the task's timer is
+// forgotten, so its next start allocates one instead of taking over a slot
+// that is no longer its own. The task itself has ended.
+void T_INLINETEST_vTestReset();

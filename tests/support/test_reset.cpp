@@ -23,6 +23,7 @@
 #include "platform/h_ppi_motor.h"
 #include "platform/h_speed.h"
 #include "platform/h_tone.h"
+#include "platform/t_inlinetest.h"
 #include "platform/t_startup.h"
 #include "platform/u_movinand.h"
 #include "platform/host/h_buzzerdev.h"
@@ -108,6 +109,7 @@ void vResetRuntime() {
 
 void vResetPlatform() {
   T_STARTUP_vTestReset();
+  T_INLINETEST_vTestReset();
   U_MOVINAND_vTestReset();
   H_COPROC_vTestReset();
   H_SONARDEV_vReset();
