@@ -22,11 +22,15 @@
 #include "runtime/system_state.h"
 #include "test_support.h"
 
-// The process's base directory, made once and removed at exit.
+// The process's base directory, made once and removed at exit. The reset
+// after each test puts the environment back, so it names the folder again.
 inline const std::string& NAVDB_sBaseDir() {
   static const struct BASE {
     std::string s;
-    BASE() : s(TEST_sTempDir()) { setenv("TOLVEX_CWD", s.c_str(), 1); }
+    BASE() : s(TEST_sTempDir()) {
+      setenv("TOLVEX_CWD", s.c_str(), 1);
+      TEST_vAtReset([] { setenv("TOLVEX_CWD", NAVDB_sBaseDir().c_str(), 1); });
+    }
     ~BASE() {
       std::error_code ec;
       std::filesystem::remove_all(s, ec);
