@@ -278,6 +278,11 @@ T_NAV_TASK_STATE T_NAV_sTaskState() {
                           s_fDistTraveled, s_u32NavStartTime, s_nOffsetWklnTimeout};
 }
 
+void T_NAV_vTestReset() {
+  s_clkAutoZoom = nullptr;
+  s_pUpdateHideStatusTimer = nullptr;
+}
+
 void T_NAV_vSetTimerAllocator(TIMER_INFO* (*pfAllocate)()) {
   s_pfAllocate = pfAllocate != nullptr ? pfAllocate : L_TIMER_Allocate;
 }

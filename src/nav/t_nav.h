@@ -51,4 +51,7 @@ struct T_NAV_TASK_STATE {
 // that a test can refuse one; the Ethernet address check (default the
 // Ethernet task's).
 void T_NAV_vSetTimerAllocator(struct TIMER_INFO* (*pfAllocate)());
+// Test support: after the kernel's timer table was reset the task's timers
+// are forgotten, so its next start allocates its own. The task has ended.
+void T_NAV_vTestReset();
 void T_NAV_vSetAddressReadyCheck(BOOLEAN (*pfReady)());

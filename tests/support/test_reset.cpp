@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "instruments/t_nmea.h"
+#include "nav/t_nav.h"
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
 #include "platform/dd_sd.h"
@@ -126,7 +127,10 @@ void vResetPlatform() {
   H_MVNSTORE_vTestReset();
 }
 
-void vResetInstruments() { T_NMEA_vTestReset(); }
+void vResetInstruments() {
+  T_NMEA_vTestReset();
+  T_NAV_vTestReset();
+}
 
 void vResetUi() {
   G_TRUETYPE_vTestReset();
