@@ -9,6 +9,7 @@
 
 #include "generated/g_queues.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_net.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_sat.h"
 #include "instruments/t_nmea_setup.h"
@@ -206,5 +207,6 @@ void T_NMEA_vResetState() {
   T_NMEA_vResetSetupState();
   T_NMEA_vResetSupervision();
   T_NMEA_vResetOutput();
+  T_NMEA_vResetNetworkState();
   U_NMEA_Adaptor_vReset();
 }

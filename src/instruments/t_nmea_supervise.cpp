@@ -14,7 +14,6 @@
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
-#include "instruments/t_nmea_standin.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "runtime/h_database.h"
