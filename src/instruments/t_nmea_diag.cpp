@@ -215,6 +215,8 @@ bool bSpeed(READOUT* r, U32 nLang) {
   return true;
 }
 
+// The course over ground; with magnetic units it needs the variation, and
+// shows "---" without one.
 bool bCourse(READOUT* r, U32 nLang) {
   float fCourse = 0.0f;
   DATA_TYPE e = D_UNKNOWN;
@@ -235,6 +237,18 @@ bool bCourse(READOUT* r, U32 nLang) {
   return true;
 }
 
+struct ROW {
+  S32 s32FromTop;  // the bar's bottom is this far below the surface's height
+  const char* const* ppcLabel;
+  bool (*pfn)(READOUT*, U32);
+};
+const ROW s_aRows[] = {{145, HDOP, bHdop},
+                       {201, Est_Pos_Error, bPositionError},
+                       {257, Altitude, bAltitude},
+                       {313, Speed, bSpeed},
+                       {369, COG, bCourse}};
+static_assert(std::size(s_aRows) == static_cast<size_t>(DIAG_READOUT::COURSE) + 1);
+
 void vDrawReadouts(BITMAP* p, U32 nLang) {
   const S32 H = p->pixels_high, R = p->s32ClipRight;
   const FONT_DEF* pLabel = std_11x14_font_def_ptr;
@@ -242,22 +256,16 @@ void vDrawReadouts(BITMAP* p, U32 nLang) {
   vBar(p, RIGHT_W, RIGHT_H, RIGHT_X, H - 89);
   T_INFO_vDrawText(p, RIGHT_LABEL_X, H - 89 + 36, Fix_Type, pLabel, nLang);
   T_INFO_vDrawTextRight(p, FIX_RIGHT_X, H - 89 + 10, T_NMEA_pFixType(), pValue, nLang);
-  struct ROW {
-    S32 s32Bottom;
-    const char* const* ppcLabel;
-    bool (*pfn)(READOUT*, U32);
-  };
-  const ROW aRows[] = {{H - 145, HDOP, bHdop},    {H - 201, Est_Pos_Error, bPositionError},
-                       {H - 257, Altitude, bAltitude}, {H - 313, Speed, bSpeed},
-                       {H - 369, COG, bCourse}};
-  for (const ROW& row : aRows) {
-    vBar(p, RIGHT_W, RIGHT_H, RIGHT_X, row.s32Bottom);
-    T_INFO_vDrawText(p, RIGHT_LABEL_X, row.s32Bottom + 36, row.ppcLabel, pLabel, nLang);
+  for (const ROW& row : s_aRows) {
+    const S32 y = H - row.s32FromTop;
+    vBar(p, RIGHT_W, RIGHT_H, RIGHT_X, y);
+    T_INFO_vDrawText(p, RIGHT_LABEL_X, y + 36, row.ppcLabel, pLabel, nLang);
     READOUT r{"", ""};
     if (!row.pfn(&r, nLang)) continue;
+    // The value, then its unit, ending 20 pixels in from the right edge.
     const S32 xUnit = R - UNIT_MARGIN - s32Width(pValue, r.pcUnit);
-    vPut(p, xUnit, row.s32Bottom + 10, pValue, r.pcUnit);
-    vPutRight(p, xUnit, row.s32Bottom + 10, pValue, r.acValue);
+    vPut(p, xUnit, y + 10, pValue, r.pcUnit);
+    vPutRight(p, xUnit, y + 10, pValue, r.acValue);
   }
 }
 
@@ -267,6 +275,14 @@ void vCopyCut(char* pcDest, size_t nSize, const char* pcSource) {
 }
 
 }  // namespace
+
+BOOLEAN T_NMEA_bDiagReadout(DIAG_READOUT eRow, char acValue[T_INFO_MAX_TEXT + 1], const char** ppcUnit, U32 nLang) {
+  READOUT r{"", ""};
+  if (!s_aRows[static_cast<size_t>(eRow)].pfn(&r, nLang)) return FALSE;
+  std::memcpy(acValue, r.acValue, sizeof r.acValue);
+  *ppcUnit = r.pcUnit;
+  return TRUE;
+}
 
 const char* const* T_NMEA_pGetGPSSourceText(U32 u32Source) {
   switch (u32Source) {

@@ -10,6 +10,7 @@
 #include "platform/dd_sd.h"
 #include "ui/g_font_types.h"
 #include "ui/g_types.h"
+#include "ui/t_info.h"
 #include "ui/u_view.h"
 
 // The whole page.
@@ -23,6 +24,12 @@ void T_NMEA_vDrawMMCCardInfo(BITMAP* pBitmap, POINT pt, int nDeviceIdx, U32 u32T
 [[nodiscard]] const char* const* T_NMEA_pFixType();
 // The phrase naming a GPS source ("Auto" for any value without a name).
 [[nodiscard]] const char* const* T_NMEA_pGetGPSSourceText(U32 u32Source);
+
+// The value and unit texts of a readout of the right column; FALSE (nothing
+// shown) when its key does not exist.
+enum class DIAG_READOUT : U32 { HDOP, POSITION_ERROR, ALTITUDE, SPEED, COURSE };
+[[nodiscard]] BOOLEAN T_NMEA_bDiagReadout(DIAG_READOUT eRow, char acValue[T_INFO_MAX_TEXT + 1], const char** ppcUnit,
+                                          U32 nLang);
 
 // ---- a card slot's value text ----
 
