@@ -483,6 +483,28 @@ TEST_F(NmeaDiag, GoldenFixAndSatellites) {
   EXPECT_EQ(Count(Entry(131), 781, H - 313 + 6, 800, H - 313 + 24), 0) << "the unit ends at R - 20";
 }
 
+// All twenty slots in use: twenty labels around the plot, each joined to its
+// satellite, 24-hour time, a position in degrees, minutes and seconds.
+TEST_F(NmeaDiag, GoldenCrowdedSky) {
+  Fix();
+  SetU32(SITF, 4);
+  SetU32(SIPF, 7);
+  for (int i = 1; i <= SAT_SLOT_COUNT; ++i) {
+    SetSat({i, static_cast<U32>(i * 3 + 1), static_cast<U32>(i * 4 % 90), static_cast<U32>(i * 37 % 360),
+            static_cast<U32>(i * 5 % 60), i % 3 != 0});
+  }
+  Draw();
+  Golden("gps_diag_crowded");
+  SAT_INFO a[SKY_MAX_SATELLITES];
+  const int n = T_NMEA_nCollectSatellites(a);
+  ASSERT_EQ(n, SKY_MAX_SATELLITES);
+  T_NMEA_vPlaceSatelliteLabels(a, n);
+  for (int i = 0; i < n; ++i) {
+    const POINT s = T_NMEA_ptSkyPoint(a[i]);
+    EXPECT_EQ(At(s.x, s.y), Entry(a[i].bUsed ? 131 : 130)) << int(a[i].nSatNum);
+  }
+}
+
 // With no satellite word (all missing, zero or invalid) the plot holds only
 // its circles and compass letters.
 TEST_F(NmeaDiag, GoldenEmptySky) {
