@@ -58,37 +58,40 @@ COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
 int nNext(int i, int n) { return i + 1 < n ? i + 1 : 0; }
 int nPrev(int i, int n) { return i > 0 ? i - 1 : n - 1; }
 
+// Where a label's neighbours let it stand: clockwise of the label before it,
+// anticlockwise of the label after it.
+U16 nAfter(const SAT_INFO& s) { return static_cast<U16>(s_nUpperLimit[s.nAngle]); }
+U16 nBefore(const SAT_INFO& s) { return static_cast<U16>(s_nLowerLimit[s.nAngle]); }
+
 // A label moves toward its satellite's azimuth as far as its neighbour
 // allows; one already too close has a negative limit and moves away.
 void vSettle(SAT_INFO* s, int i, int n) {
   const S16 d = U_NAV_nHeadingDiff(s[i].nAzimuth, s[i].nAngle);
   if (d > 0) {
-    const S16 limit = U_NAV_nHeadingDiff(static_cast<U16>(s_nLowerLimit[s[nNext(i, n)].nAngle]), s[i].nAngle);
+    const S16 limit = U_NAV_nHeadingDiff(nBefore(s[nNext(i, n)]), s[i].nAngle);
     s[i].nAngle = U_NAV_nHeadingSum(s[i].nAngle, std::min(d, limit));
   } else if (d < 0) {
-    const S16 limit = U_NAV_nHeadingDiff(static_cast<U16>(s_nUpperLimit[s[nPrev(i, n)].nAngle]), s[i].nAngle);
+    const S16 limit = U_NAV_nHeadingDiff(nAfter(s[nPrev(i, n)]), s[i].nAngle);
     s[i].nAngle = U_NAV_nHeadingSum(s[i].nAngle, std::max(d, limit));
   }
 }
 
 // Two labels that rest against each other and press toward each other share
-// the way between them.
+// the way between them (the halving truncates toward zero).
 void vBalance(SAT_INFO* s, int i, int n) {
   const int j = nNext(i, n), k = nNext(j, n);
-  if (s[i].nAngle != static_cast<U16>(s_nLowerLimit[s[j].nAngle])) return;
+  if (s[i].nAngle != nBefore(s[j])) return;
   const S32 a = U_NAV_nHeadingDiff(s[i].nAzimuth, s[i].nAngle);
   const S32 b = U_NAV_nHeadingDiff(s[j].nAngle, s[j].nAzimuth);
   if (a < 0 || b < 0) return;
   if (b + 1 < a) {
-    const S32 shift = std::min<S32>((a - b) / 2, U_NAV_nHeadingDiff(static_cast<U16>(s_nLowerLimit[s[k].nAngle]),
-                                                                     s[j].nAngle));
+    const S32 shift = std::min<S32>((a - b) / 2, U_NAV_nHeadingDiff(nBefore(s[k]), s[j].nAngle));
     s[j].nAngle = U_NAV_nHeadingSum(s[j].nAngle, static_cast<S16>(shift));
-    s[i].nAngle = static_cast<U16>(s_nLowerLimit[s[j].nAngle]);
+    s[i].nAngle = nBefore(s[j]);
   } else if (a + 1 < b) {
-    const S32 shift = std::max<S32>((a - b) / 2, U_NAV_nHeadingDiff(static_cast<U16>(s_nUpperLimit[s[nPrev(i, n)].nAngle]),
-                                                                     s[i].nAngle));
+    const S32 shift = std::max<S32>((a - b) / 2, U_NAV_nHeadingDiff(nAfter(s[nPrev(i, n)]), s[i].nAngle));
     s[i].nAngle = U_NAV_nHeadingSum(s[i].nAngle, static_cast<S16>(shift));
-    s[j].nAngle = static_cast<U16>(s_nUpperLimit[s[i].nAngle]);
+    s[j].nAngle = nAfter(s[i]);
   }
 }
 

@@ -209,7 +209,8 @@ class ShareFixture : public ::testing::Test {
         v.push_back({static_cast<U32>(p->Cmd), m->sServerAddress.u.Socket.u32Address, m->eService, 0});
       } else if (p->Cmd == CMD_ID_NETWORK_SERVER_CONNECTION_LOST_MESSAGE) {
         const auto* m = reinterpret_cast<NETWORK_SERVER_CONNECTION_LOST_MESSAGE*>(p);
-        v.push_back({static_cast<U32>(p->Cmd), m->sServerAddress.u.Socket.u32Address, m->u32SourceEnum, m->eConnectionLostReason});
+        v.push_back({static_cast<U32>(p->Cmd), m->sServerAddress.u.Socket.u32Address, m->u32SourceEnum,
+                     m->eConnectionLostReason});
       }
       H_MEMORY_vDumpMail(&p->msghdr);
     }
