@@ -13,6 +13,7 @@
 // each loss.
 #include "instruments/t_nmea_net.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
@@ -146,7 +147,9 @@ void vRegisterWithServer(const NMEA_REQUEST_DATA_TYPE& request) {
 void vForgetNetworkReceiver() {
   (void)H_DATABASE_bUpdateValueU32(SGPP, ID_AUTO_SELECT, P_NORMAL);
   (void)H_DATABASE_bUpdateEverythingU32(GPSC, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  if (NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_NETWORK_GPS)) p->eGPSType = GPS_TYPE_DISCONNECTED;
+  if (NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_NETWORK_GPS)) {
+    std::atomic_ref<GPS_TYPE>(p->eGPSType).store(GPS_TYPE_DISCONNECTED, std::memory_order_relaxed);
+  }
   T_NMEA_vResetCompassState();
   T_NMEA_vRemoveCompassMenus();
 }
