@@ -20,7 +20,6 @@
 #include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea.h"
 #include "linkbox/t_gateway_standin.h"
-#include "nav/t_nav_ais_standin.h"
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
@@ -257,23 +256,19 @@ TEST_F(AisGpsdecode, PoolMatchesGpsdecode) {
   }
   ASSERT_EQ(mRaw.size(), mType.size()) << "gpsdecode must read every message";
 
-  const U32 u32Menus = T_NAV_u32StandInAisMenuSetups();
   Start();
   // The first "!" claims the channel for the NMEA task; a base station
-  // report (type 4, not kept) then marks it as the AIS channel.
+  // report (type 4, not kept) then marks it as the AIS channel. The mark is
+  // the task's own state: it is read once the pool's lock has ordered it.
   lines.Write(AIS_CHANNEL, "!\r\n" + nmea_frames::Sentence("AIVDM,1,1,,A,403OviQuMGCqWrRO9>E6fE700@GO,0", false, '!'));
-  // The AIS menus are set up in the same step that marks the channel; once
-  // the task has answered a message after that, the mark can be read.
-  ASSERT_TRUE(WaitFor([&] { return T_NAV_u32StandInAisMenuSetups() > u32Menus; }));
-  GENERIC_MESSAGE sync{};
-  sync.Cmd = CMD_ID_INVALID_ID;
-  RunAs(PCCTASK, [&] { EXPECT_EQ(L_MBOX_SendWaitTicks(M_NMEA, &sync, 3, SEMA_REQUEST_ACK, 20000), lsSUCCESS); });
-  ASSERT_TRUE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS);
   for (size_t i = 0; i < vMessages.size(); ++i) {
     for (const std::string& s : vMessages[i]) lines.Write(AIS_CHANNEL, s);
     // One message at a time: the channel's receive queue is short.
     const U32 u32Want = static_cast<U32>(i + 1);
     ASSERT_TRUE(WaitFor([&] { return T_NMEA_u32GetAisNumOfTargets() >= u32Want; }, 10000)) << i;
+    if (i == 0) {
+      ASSERT_NE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS, FALSE);
+    }
   }
   // A last report: once it is in, every sentence before it has been decoded.
   int nFill = 0;
