@@ -62,7 +62,7 @@ BITMAP* pPage() {
 void BM_FillScreen(benchmark::State& state) {
   BITMAP* p = pPage();
   for (auto _ : state) {
-    G_BMP_vSet(p, gCOLOR_pcolColorTable[128]);
+    G_BMP_vSet(p, COLOR_colEntry(128));
     benchmark::ClobberMemory();
   }
 }

@@ -76,7 +76,7 @@ PHRASE Remote_Internal_GPS_Receiver = DIAG_PHRASE("Remote Internal GPS");
 PHRASE NMEA2K_GPS = DIAG_PHRASE("NMEA2K GPS");
 PHRASE Auto = DIAG_PHRASE("Auto");
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 S32 s32Width(const FONT_DEF* pFont, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)); }
 

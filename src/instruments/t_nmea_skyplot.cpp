@@ -53,7 +53,7 @@ static_assert(s_nUpperLimit[0] == 33 && s_nUpperLimit[90] == 102 && s_nUpperLimi
               s_nUpperLimit[359] == 32);
 static_assert(s_nLowerLimit[0] == 327 && s_nLowerLimit[90] == 78 && s_nLowerLimit[180] == 147);
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 int nNext(int i, int n) { return i + 1 < n ? i + 1 : 0; }
 int nPrev(int i, int n) { return i > 0 ? i - 1 : n - 1; }

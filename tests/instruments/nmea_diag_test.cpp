@@ -93,7 +93,7 @@ class NmeaDiag : public ::testing::Test {
 
   void Draw() { T_NMEA_vDrawDiagnosticView(m_p, nullptr); }
   COLOR At(S32 x, S32 y) const { return *G_PIXEL_pLogical(m_p, x, y); }
-  static COLOR Entry(U32 u) { return gCOLOR_pcolColorTable[u]; }
+  static COLOR Entry(U32 u) { return COLOR_colEntry(u); }
   // Pixels of a colour in the rectangle [x0, x1) x [y0, y1).
   int Count(COLOR c, S32 x0, S32 y0, S32 x1, S32 y1) const {
     int n = 0;
