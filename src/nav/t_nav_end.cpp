@@ -388,11 +388,17 @@ void T_NAV_vSaveCurrentRoute() {
 
 void T_NAV_vResetXTE() {
   {
+    // Without navigation or a valid fix the leg stays as it was, and no stale
+    // point joins the drawn route.
+    U32 u32Inip = 0;
+    POINT ptFix{};
     L_MUTEX_GUARD guard(RES_NAV_DATA);
-    T_NAV_vRecalculate();
-    if (T_NAV_sRoutePoints().nUsed < static_cast<S32>(NAV_ROUTE_CACHE_POINTS)) {
-      T_NAV_vInsertRoutePoint();
-      T_NAV_vReplaceRoutePoint();
+    if (nav_db::bU32(INIP, &u32Inip) && u32Inip != 0 && nav_db::bFix(&ptFix)) {
+      T_NAV_vRecalculate();
+      if (T_NAV_sRoutePoints().nUsed < static_cast<S32>(NAV_ROUTE_CACHE_POINTS)) {
+        T_NAV_vInsertRoutePoint();
+        T_NAV_vReplaceRoutePoint();
+      }
     }
   }
   nav_db::vGoodClick();
