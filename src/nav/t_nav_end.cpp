@@ -172,7 +172,7 @@ bool bStoreCurrentRoute() {
       nav_db::vBadClick();
       return false;
     }
-    std::strncpy(r.sName, pcName, sizeof r.sName);
+    std::memcpy(r.sName, pcName, strnlen(pcName, sizeof r.sName));
     std::memcpy(pCurrent->sName, r.sName, sizeof r.sName);
   }
   const U16 u16Index = T_NAV_nAddRoute(&r);
