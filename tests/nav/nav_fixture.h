@@ -22,6 +22,8 @@
 #include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_sema.h"
+#include "generated/g_semaphores.h"
 #include "runtime/system_state.h"
 #include "test_support.h"
 #include "ui/t_alarm.h"
@@ -141,6 +143,8 @@ class NavFixture : public ::testing::Test {
     }
     return false;
   }
+  // Whether the click was signalled since the last look (and forgets it).
+  static bool bClicked(SEMA s) { return L_SEMA_WaitTicks(s, 1) == lsSUCCESS; }
   static std::vector<U16> aRoute() {
     const ROUTE* r = T_NAV_pGetCurrentRoute();
     return std::vector<U16>(r->anWaypoint, r->anWaypoint + std::min<U32>(r->nCount, NAV_ROUTE_POINTS));
