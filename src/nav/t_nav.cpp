@@ -309,6 +309,8 @@ void T_NAV_vTestReset() {
   T_NAV_vStandInResetLakes();
 }
 
+TIMER_INFO* T_NAV_pAllocateTimer() { return s_pfAllocate.load()(); }
+
 void T_NAV_vSetTimerAllocator(TIMER_INFO* (*pfAllocate)()) {
   s_pfAllocate = pfAllocate != nullptr ? pfAllocate : L_TIMER_Allocate;
 }

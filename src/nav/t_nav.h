@@ -53,6 +53,8 @@ struct T_NAV_TASK_STATE {
 // that a test can refuse one; the Ethernet address check (default the
 // Ethernet task's).
 void T_NAV_vSetTimerAllocator(struct TIMER_INFO* (*pfAllocate)());
+// A timer of the navigation task, through that allocator (null: none left).
+[[nodiscard]] struct TIMER_INFO* T_NAV_pAllocateTimer();
 // Test support: after the kernel's timer table was reset the task's timers
 // are forgotten, so its next start allocates its own; the navigation state
 // (route, track, flags, the stand-ins' notes) goes back to power-on. The

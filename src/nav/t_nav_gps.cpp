@@ -436,8 +436,10 @@ void T_NAV_vHandleGPSDetected() {
   vInfoLayers();
   (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYS_MARK_GOTO, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_EXCLUSIVE);
   if (s_pOneSecondTimer == nullptr) {
-    s_pOneSecondTimer = L_TIMER_Start(nullptr, ONE_SECOND_MS, ONE_SECOND_MS, SEMA_TIMER_NAV);
-    if (s_pOneSecondTimer == nullptr) log_me("no timer left for the navigation update");
+    s_pOneSecondTimer = T_NAV_pAllocateTimer();
+    if (s_pOneSecondTimer == nullptr || L_TIMER_Start(s_pOneSecondTimer, ONE_SECOND_MS, ONE_SECOND_MS, SEMA_TIMER_NAV) == nullptr) {
+      log_me("no timer left for the navigation update");
+    }
   }
   s_bTabsRegistered = true;
 }

@@ -75,10 +75,6 @@ void vActivePane(LAYER_ID* peView, SPLIT_WINDOW_TYPE* peSplit) {
   *peSplit = *peView == CHART_VIEW_PRIORITY ? SPLIT_FULL_WINDOW : U_VIEW_eCurrentSplit();
 }
 
-void vForNavPanes(void (*pf)(const VIEW_AND_SPLIT&)) {
-  for (const VIEW_AND_SPLIT& v : s_aNavViews) pf(v);
-}
-
 void vRegisterLastWaypointList() {
   const U32 u32Last = [] {
     U32 u = NO_ITEM;
