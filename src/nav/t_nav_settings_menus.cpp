@@ -150,7 +150,8 @@ void T_NAV_SETTINGS_vOnTravelledRoute(const MESSAGE_NEW_DATA* p) {
     }
     s_bCurrentActiveRouteMenuCreated = TRUE;
   }
-  for (U32 n = 0; n < ROUTE_SLOTS; ++n) {
+  // An empty slot holds -1, which names no route.
+  for (U32 n = 0; s32Route >= 0 && n < ROUTE_SLOTS; ++n) {
     if (s_aRoutesUnderCursor[n] != s32Route) continue;
     LAYER_ID eView;
     SPLIT_WINDOW_TYPE eSplit;
@@ -308,7 +309,9 @@ void T_NAV_vEnableSonarAdvancedDisplays(BOOLEAN bEnable, U32 u32Transducer) {
     if (!s_bChartPlusPKViewRegistered) return;
   }
   if (bEnable) {
-    if (!bDownLooking) s_bChartPlusFKViewRegistered = FALSE;
+    // Another down-looking source keeps the view it already has.
+    if (bDownLooking) return;
+    s_bChartPlusFKViewRegistered = FALSE;
     if (s_bChartPlusPKViewRegistered) vRemove();
     return;
   }
