@@ -30,7 +30,12 @@ POINT ptStep(POINT pt, const TRACK_DELTA_DEPTH_TRIPLE& d) {
   return POINT{s32WrapX(S64{pt.x} + d.x), s32ClampY(S64{pt.y} + d.y)};
 }
 
-U32 u32Index(const TRACK_HEADER& h, U32 u32Offset) { return (h.u16FirstDelta + u32Offset) % RING; }
+// Offsets run to one past a full ring, so one subtraction folds the sum.
+inline U32 u32Index(const TRACK_HEADER& h, U32 u32Offset) {
+  const U32 i = h.u16FirstDelta + u32Offset;
+  return i >= RING ? i - RING : i;
+}
+inline U32 u32Next(U32 u32Index) { return u32Index + 1 == RING ? 0 : u32Index + 1; }
 
 U32 u32Entries(const TRACK_HEADER& h) { return h.u16Count > 1 ? h.u16Count - 1u : 0u; }
 
@@ -52,9 +57,12 @@ void vWiden(TRACK_HEADER* h, POINT pt) {
 }
 
 // Drops the oldest point; a gap's three entries go together.
-void vRemoveOldest(TRACK* t) {
+inline void vRemoveOldest(TRACK* t) {
   TRACK_HEADER& h = t->sHeader;
-  const U32 u32Unit = bStartsGap(*t, h.u16FirstDelta) ? 3 : 1;
+  const U32 i = h.u16FirstDelta;
+  const bool bGap = u32Entries(h) > 2 && bIsMarker(t->aDelta[i], TRACK_GAP_MARKER_1) &&
+                    bIsMarker(t->aDelta[u32Next(i)], TRACK_GAP_MARKER_2);
+  const U32 u32Unit = bGap ? 3 : 1;
   h.ptFirst = ptStep(h.ptFirst, t->aDelta[u32Index(h, u32Unit - 1)]);
   h.u16FirstDelta = static_cast<U16>(u32Index(h, u32Unit));
   h.u16Count = static_cast<U16>(h.u16Count - u32Unit);
@@ -91,6 +99,45 @@ void U_NAV_vClearTrack(TRACK_HEADER* pHeader) {
   pHeader->u16FirstDelta = 0;
 }
 
+namespace {
+
+// The entry of one step into the ring after its room is made; the step lies
+// within 32,767 m on each axis.
+inline void vStore(TRACK* t, S64 dx, S64 dy, S64 s64X, S32 y, U16 u16Depth, BOOLEAN bGapPoint) {
+  TRACK_HEADER& h = t->sHeader;
+  if (bGapPoint) {
+    while (h.u16Count > TRACK_MAX_POINTS - 3) vRemoveOldest(t);
+    t->aDelta[u32Index(h, h.u16Count - 1u)] = {TRACK_GAP_MARKER_1, TRACK_GAP_MARKER_1, 0};
+    t->aDelta[u32Index(h, h.u16Count)] = {TRACK_GAP_MARKER_2, TRACK_GAP_MARKER_2, 0};
+    h.u16Count = static_cast<U16>(h.u16Count + 2);
+  } else if (h.u16Count == TRACK_MAX_POINTS) {
+    vRemoveOldest(t);
+  }
+  t->aDelta[u32Index(h, h.u16Count - 1u)] = {static_cast<S16>(dx), static_cast<S16>(dy), u16Depth};
+  h.ptLast = POINT{s32WrapX(s64X), y};
+  vWiden(&h, h.ptLast);
+  h.u16Count = static_cast<U16>(h.u16Count + 1);
+}
+
+bool bFar(S64 dx, S64 dy) { return dx > TRACK_MAX_STEP || dx < -TRACK_MAX_STEP || dy > TRACK_MAX_STEP || dy < -TRACK_MAX_STEP; }
+
+}  // namespace
+
+// A far jump: midpoints first, each added as a point of its own.
+__attribute__((noinline)) static void vAddFar(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGapPoint) {
+  TRACK_HEADER& h = pTrack->sHeader;
+  S64 s64X, dx, dy;
+  for (;;) {
+    s64X = h.ptLast.x + s64ShortX(S64{ptNew.x} - h.ptLast.x);
+    dx = s64X - h.ptLast.x;
+    dy = S64{ptNew.y} - h.ptLast.y;
+    if (!bFar(dx, dy)) break;
+    const POINT ptMid{s32WrapX((S64{h.ptLast.x} + s64X) / 2), s32ClampY((S64{h.ptLast.y} + ptNew.y) / 2)};
+    U_NAV_vAddTrackPoint(pTrack, ptMid, u16Depth, bGapPoint);
+  }
+  vStore(pTrack, dx, dy, s64X, ptNew.y, u16Depth, bGapPoint);
+}
+
 void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGapPoint) {
   TRACK_HEADER& h = pTrack->sHeader;
   // A y beyond the poles the unit uses could never be reached by halving.
@@ -100,28 +147,14 @@ void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGap
     h.u16Count = 1;
     return;
   }
-  S64 s64X = h.ptLast.x + s64ShortX(S64{ptNew.x} - h.ptLast.x);
-  S64 dx = s64X - h.ptLast.x;
-  S64 dy = S64{ptNew.y} - h.ptLast.y;
-  while (dx > TRACK_MAX_STEP || dx < -TRACK_MAX_STEP || dy > TRACK_MAX_STEP || dy < -TRACK_MAX_STEP) {
-    const POINT ptMid{s32WrapX((S64{h.ptLast.x} + s64X) / 2), s32ClampY((S64{h.ptLast.y} + ptNew.y) / 2)};
-    U_NAV_vAddTrackPoint(pTrack, ptMid, u16Depth, bGapPoint);
-    s64X = h.ptLast.x + s64ShortX(S64{ptNew.x} - h.ptLast.x);
-    dx = s64X - h.ptLast.x;
-    dy = S64{ptNew.y} - h.ptLast.y;
+  const S64 s64X = h.ptLast.x + s64ShortX(S64{ptNew.x} - h.ptLast.x);
+  const S64 dx = s64X - h.ptLast.x;
+  const S64 dy = S64{ptNew.y} - h.ptLast.y;
+  if (bFar(dx, dy)) {
+    vAddFar(pTrack, ptNew, u16Depth, bGapPoint);
+    return;
   }
-  if (bGapPoint) {
-    while (h.u16Count > TRACK_MAX_POINTS - 3) vRemoveOldest(pTrack);
-    pTrack->aDelta[u32Index(h, h.u16Count - 1u)] = {TRACK_GAP_MARKER_1, TRACK_GAP_MARKER_1, 0};
-    pTrack->aDelta[u32Index(h, h.u16Count)] = {TRACK_GAP_MARKER_2, TRACK_GAP_MARKER_2, 0};
-    h.u16Count = static_cast<U16>(h.u16Count + 2);
-  } else if (h.u16Count == TRACK_MAX_POINTS) {
-    vRemoveOldest(pTrack);
-  }
-  pTrack->aDelta[u32Index(h, h.u16Count - 1u)] = {static_cast<S16>(dx), static_cast<S16>(dy), u16Depth};
-  h.ptLast = POINT{s32WrapX(s64X), ptNew.y};
-  vWiden(&h, h.ptLast);
-  h.u16Count = static_cast<U16>(h.u16Count + 1);
+  vStore(pTrack, dx, dy, s64X, ptNew.y, u16Depth, bGapPoint);
 }
 
 BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK* pTrack, U16 nDeltaIndex) {
