@@ -37,16 +37,6 @@ constexpr FOURCHARID ITRK = MAKE_FCID("ITRK");
 constexpr U8 ROUTE_START_ICON = 23;
 constexpr U32 MAX_ENTRIES = NAV_ROUTE_POINTS;
 
-ROUTE s_CurrentRoute;
-NAV_ROUTE_STATE s_sState;
-POINT s_ptRoutePoint[NAV_ROUTE_CACHE_POINTS];
-S32 s_nRoutePointUsed;
-S32 s_nRoutePointTarget;
-
-std::atomic<float> s_fDistTraveled{-1.0f};
-std::atomic<U32> s_u32NavStartTime{0};
-std::atomic<BOOLEAN> s_bCurrentRouteHasChanged{FALSE};
-
 NAV_ROUTE_STATE sIdleState() {
   NAV_ROUTE_STATE s{};
   s.u16UnifiedRouteSave = NAV_NO_ID;
@@ -55,6 +45,16 @@ NAV_ROUTE_STATE sIdleState() {
   s.s16RouteWPCount = -1;
   return s;
 }
+
+ROUTE s_CurrentRoute;
+NAV_ROUTE_STATE s_sState = sIdleState();
+POINT s_ptRoutePoint[NAV_ROUTE_CACHE_POINTS];
+S32 s_nRoutePointUsed;
+S32 s_nRoutePointTarget;
+
+std::atomic<float> s_fDistTraveled{-1.0f};
+std::atomic<U32> s_u32NavStartTime{0};
+std::atomic<BOOLEAN> s_bCurrentRouteHasChanged{FALSE};
 
 POINT ptWaypoint(U32 u32Id) {
   POINT pt{};
