@@ -35,6 +35,9 @@ void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bSetup) {
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon) {
   T_NAV_STANDIN_vNotef("T_CHART_INFO_vHandlePortInfoMenu", "%d %d %.5f %.5f", ptCursorMM.x, ptCursorMM.y, dLat, dLon);
 }
+void T_CHART_vChartDeclutterHandleZoom() { T_NAV_STANDIN_vNote("T_CHART_vChartDeclutterHandleZoom"); }
+BOOLEAN U_CHART_GENERIC_bIsChartCardOpen() { return sState().bCardOpen; }
+BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 
 void T_CHART_vStandInSet(const T_CHART_NAV_STANDIN& sNew) {
   std::lock_guard<std::mutex> guard(s_Lock);

@@ -8,6 +8,7 @@
 
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
+#include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
 // Draw functions of a chart pane and of the 3D chart view.
@@ -26,6 +27,12 @@ void T_CHART_vChartDeclutter();
 [[nodiscard]] BOOLEAN T_CHART_LAYER_bIsCustomNeeded();
 void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bSetup);
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon);
+// A zoom key ends the temporary declutter early.
+void T_CHART_vChartDeclutterHandleZoom();
+// A lake-chart card is open.
+[[nodiscard]] BOOLEAN U_CHART_GENERIC_bIsChartCardOpen();
+// The chart information screens' keys while one is open: none is, so FALSE.
+[[nodiscard]] BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 
 // The pilot-book viewer's pane (its viewer is not built either).
 void T_HTML_vDrawHtmlView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
@@ -37,6 +44,7 @@ struct T_CHART_NAV_STANDIN {
   S32 nLakeRecords;
   U64 au64FoldersOnCard[2];  // bit n: folder row n on that card
   BOOLEAN bCustomNeeded;
+  BOOLEAN bCardOpen;
 };
 void T_CHART_vStandInSet(const T_CHART_NAV_STANDIN& s);
 void T_CHART_vStandInReset();

@@ -23,6 +23,9 @@
 #include "navdb/t_nav_standin.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navscreens/t_nav_group_standin.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_route_menu.h"
+#include "nav/t_nav_target.h"
 
 namespace {
 

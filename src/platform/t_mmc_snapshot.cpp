@@ -37,6 +37,7 @@
 #include "runtime/l_sema.h"
 #include "ui/g_pixel.h"
 #include "ui/t_view_capture_standin.h"
+#include "nav/t_nav_mark.h"
 
 namespace {
 
