@@ -92,6 +92,7 @@ void vShowStarted() {
 BOOLEAN T_NAV_bIsMOBInProgress() { return s_u16MOBWaypoint.load() != NAV_NO_ID ? TRUE : FALSE; }
 U16 T_NAV_u16GetMOBWaypoint() { return s_u16MOBWaypoint; }
 void T_NAV_vResetMOB() { s_u16MOBWaypoint = NAV_NO_ID; }
+void T_NAV_MOB_vTestSet(U16 u16Waypoint) { s_u16MOBWaypoint = u16Waypoint; }
 
 void T_NAV_vCreateMOBName(char* sName) {
   const char* pcMob = NAV_TEXT::MOB[nCurrentLanguage() % NUMBER_OF_LANGUAGES];

@@ -23,6 +23,8 @@ void T_NAV_vCancelMOB();
 [[nodiscard]] U16 T_NAV_u16GetMOBWaypoint();
 // A reset to defaults: no MOB in progress (the waypoint stays).
 void T_NAV_vResetMOB();
+// Tests that draw a MOB in progress without starting one.
+void T_NAV_MOB_vTestSet(U16 u16Waypoint);
 // The waypoint's name: the phrase "MOB" and, with a valid IDTM, the local
 // month, day, hour and minute ("%02d%02d%02d%02d"); sName holds 12 bytes.
 void T_NAV_vCreateMOBName(char* sName);

@@ -66,7 +66,6 @@ inline void NAVDB_vReset() {
   T_NAV_NETWORK_vStandInReset();
   T_NAV_GROUP_DATA_vStandInReset();
   T_NAV_GROUP_vStandInReset();
-  T_NAV_vStandInResetUiCalls();
   T_NAV_DATA_vStandInResetCalls();
 }
 
