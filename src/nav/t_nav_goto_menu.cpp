@@ -86,7 +86,10 @@ void T_NAV_GOTO_vOpenRouteMenu(const S32* ps32Routes, U32 u32Routes) {
   u32Routes = u32Routes < SLOTS ? u32Routes : SLOTS;
   // The items act on the routes through the slot keys.
   for (U32 n = 0; n < u32Routes; ++n) nav_db::vU32(slotKey(n), static_cast<U32>(ps32Routes[n]));
-  MENU_NAME apItems[1 + SLOTS] = {&NAV_TEXT::Go_To_Point};
+  // The menu task reads the list when it opens the menu, after this returns.
+  static MENU_NAME s_apItems[1 + SLOTS];
+  MENU_NAME* apItems = s_apItems;
+  apItems[0] = &NAV_TEXT::Go_To_Point;
   U8 u8Items = 1;
   if (u32Routes == 1) {
     apItems[u8Items++] = &NAV_TEXT::Forward_from_Point;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generated/g_semaphores.h"
+#include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_linkbox_standin.h"
 #include "nav/t_nav_standin_log.h"
@@ -27,6 +28,7 @@ class NavActionFixture : public NavFixture {
     m_ptBoat = ptDeg(45.0, -93.0);
     vFix(m_ptBoat);
     vView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+    vSetU32("INIP", 0);
     vClearClicks();
   }
 
