@@ -29,6 +29,8 @@ class NavActionFixture : public NavFixture {
     vFix(m_ptBoat);
     vView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
     vSetU32("INIP", 0);
+    vSetU32("ITWP", NAV_NO_ID);
+    vSetU32("IGWP", NAV_NO_ID);
     vClearClicks();
   }
 
