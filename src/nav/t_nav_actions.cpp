@@ -1,6 +1,7 @@
 // The reset of the navigation actions' state; see the header.
 #include "nav/t_nav_actions.h"
 
+#include "nav/t_nav_conf.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_keys.h"
@@ -14,6 +15,8 @@
 #include "radar/t_radar_standin.h"
 
 void T_NAV_ACTIONS_vTestReset() {
+  // Questions the actions queued (their blocks go back before the pools reset).
+  T_NAV_CONF_vReset(P_NORMAL);
   T_NAV_vResetMOB();
   T_NAV_KEYS_vTestReset();
   T_NAV_CURSOR_MENU_vTestReset();

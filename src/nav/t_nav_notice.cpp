@@ -126,12 +126,15 @@ void T_NAV_vBusyFormatNoticeDisplay(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   vDialog(pBitmap, NAV_TEXT::Format_Wait_Warning, FORMAT_BOX_WIDTH);
 }
 
+U16 T_NAV_u16TrackMemoryWarningWidth(const BITMAP* pBitmap) {
+  const U32 w = G_STRING_u32GetWidth(std_11x14_font_def_ptr.load(), pcText(NAV_TEXT::TrackMemoryWarning)) + 14;
+  const U32 u32Screen = static_cast<U32>(pBitmap->pixels_wide);
+  return static_cast<U16>(w >= u32Screen ? u32Screen - 2 : w);
+}
+
 void T_NAV_vTrackMemoryWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
-  const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
-  const char* pc = pcText(NAV_TEXT::TrackMemoryWarning);
-  U32 w = G_STRING_u32GetWidth(pFont, pc) + 14;
-  if (w >= static_cast<U32>(pBitmap->pixels_wide)) w = static_cast<U32>(pBitmap->pixels_wide) - 2;
-  U_DIALOG_vDrawDialog(pBitmap, pc, pFont, LINE_GAP, static_cast<U16>(w), nullptr, nullptr, JUSTIFICATION_CENTER,
+  U_DIALOG_vDrawDialog(pBitmap, pcText(NAV_TEXT::TrackMemoryWarning), std_11x14_font_def_ptr.load(), LINE_GAP,
+                       T_NAV_u16TrackMemoryWarningWidth(pBitmap), nullptr, nullptr, JUSTIFICATION_CENTER,
                        JUSTIFICATION_CENTER);
 }
 

@@ -16,7 +16,9 @@ void T_NAV_vStartBusy();
 void T_NAV_vStopBusy();
 void T_NAV_vBusyNoticeDisplay(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_NAV_vBusyFormatNoticeDisplay(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
-// (The track-memory warning's draw function is declared with the track.)
+// The track-memory warning's draw function is declared with the track; its
+// box fits the text, or the bitmap less two pixels when the text is wider.
+[[nodiscard]] U16 T_NAV_u16TrackMemoryWarningWidth(const BITMAP* pBitmap);
 
 // Delete all: refused while something is navigated, else asked; the name
 // counters restart only when everything was deleted.
