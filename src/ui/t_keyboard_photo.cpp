@@ -40,7 +40,7 @@ U32 s_u32LatestRequest = 0;
 U32 s_u32Requests = 0;
 // A load given up on, its bitmap, and whether that bitmap is to be freed
 // once the card task lets go.
-MSG_LOAD_BITMAP* s_pPending = nullptr;
+std::atomic<MSG_LOAD_BITMAP*> s_pPending{nullptr};
 BITMAP* s_pLent = nullptr;
 BOOLEAN s_bFreeLent = FALSE;
 
@@ -55,8 +55,9 @@ bool bReleased(const MSG_LOAD_BITMAP* pMsg) {
 }
 
 void vCollect() {
-  if (s_pPending == nullptr || !bReleased(s_pPending)) return;
-  H_MEMORY_vFree(s_pPending);
+  MSG_LOAD_BITMAP* pMsg = s_pPending.load();
+  if (pMsg == nullptr || !bReleased(pMsg)) return;
+  H_MEMORY_vFree(pMsg);
   s_pPending = nullptr;
   if (s_bFreeLent) vFreeBitmap(s_pLent);
   s_pLent = nullptr;
@@ -112,7 +113,7 @@ ERC ercWaitUnlocked(TICKS tMillis) {
 
 BOOLEAN T_KEYBOARD_bLoadPhoto(const char* pcPath) {
   vCollect();
-  if (s_pPending != nullptr) {
+  if (s_pPending.load() != nullptr) {
     log_me("store demonstration: photo %s not loaded, the card task has not finished the last one", pcPath);
     return FALSE;
   }
@@ -162,7 +163,7 @@ void T_KEYBOARD_vFreePhoto() {
   BITMAP* p = g_sPOS.pPhotoImage;
   g_sPOS.pPhotoImage = nullptr;
   if (p == nullptr) return;
-  if (s_pPending != nullptr && p == s_pLent) {
+  if (s_pPending.load() != nullptr && p == s_pLent) {
     s_bFreeLent = TRUE;
   } else {
     vFreeBitmap(p);
@@ -170,7 +171,7 @@ void T_KEYBOARD_vFreePhoto() {
   vCollect();
 }
 
-BOOLEAN T_KEYBOARD_bPhotoLoadPending() { return s_pPending != nullptr ? TRUE : FALSE; }
+BOOLEAN T_KEYBOARD_bPhotoLoadPending() { return s_pPending.load() != nullptr ? TRUE : FALSE; }
 
 void T_KEYBOARD_vPOSPhotoSignal() { vCollect(); }
 

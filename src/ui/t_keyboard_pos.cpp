@@ -72,6 +72,8 @@ constexpr U32 s_au32BalloonValues[] = {0, 1};
 
 std::atomic<U32> s_u32ClockScale{1};
 std::atomic<U32> s_u32LastDelay{0};
+std::atomic<U32> s_u32TimerStarts{0};
+std::atomic<U32> s_u32Steps{0};
 
 bool bStoreState() {
   U32 u32State = 0;
@@ -242,8 +244,10 @@ void T_KEYBOARD_vPOSInit() {
 
 void T_KEYBOARD_vPOSRestartTimer(U32 u32Millis) {
   s_u32LastDelay = u32Millis;
-  if (g_sPOS.pPOSTimer == nullptr) return;
-  U32 u32Scaled = u32Millis / s_u32ClockScale.load();
+  s_u32TimerStarts.fetch_add(1);
+  const U32 u32Scale = s_u32ClockScale.load();
+  if (g_sPOS.pPOSTimer == nullptr || u32Scale == 0) return;
+  U32 u32Scaled = u32Millis / u32Scale;
   if (u32Scaled == 0 && u32Millis != 0) u32Scaled = 1;
   (void)L_TIMER_Start(g_sPOS.pPOSTimer, u32Scaled, 0, SEMA_TIMER_POS);
 }
@@ -300,7 +304,10 @@ BOOLEAN T_KEYBOARD_bPOSNewData(const MESSAGE_NEW_DATA& m) {
 
 void T_KEYBOARD_vPOSTimerStep() {
   // A signal left from before the store state ended starts nothing.
-  if (!g_sPOS.bPOSMode && g_sPOS.pPOSTimer == nullptr) return;
+  if (!g_sPOS.bPOSMode && g_sPOS.pPOSTimer == nullptr) {
+    s_u32Steps.fetch_add(1);
+    return;
+  }
   {
     L_MUTEX_GUARD guard(RES_POS_TUTORIAL);
     if (!g_sPOS.bTutorialStarted) {
@@ -314,6 +321,7 @@ void T_KEYBOARD_vPOSTimerStep() {
     }
   }
   vSetBoolean(CKCK, FALSE);
+  s_u32Steps.fetch_add(1);
 }
 
 void T_KEYBOARD_vHandleTutorialStart() {
@@ -412,9 +420,13 @@ void T_KEYBOARD_vPOSKeyChange(const MSG_KEY_CHANGE& m) {
   (void)L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD);
 }
 
-void T_KEYBOARD_vSetTourClockScale(U32 u32Scale) { s_u32ClockScale = u32Scale == 0 ? 1 : u32Scale; }
+void T_KEYBOARD_vSetTourClockScale(U32 u32Scale) { s_u32ClockScale = u32Scale; }
 
 U32 T_KEYBOARD_u32LastTourDelay() { return s_u32LastDelay.load(); }
+
+U32 T_KEYBOARD_u32TourTimerStarts() { return s_u32TimerStarts.load(); }
+
+U32 T_KEYBOARD_u32TourSteps() { return s_u32Steps.load(); }
 
 // Test support: the store state off, as at power-up; the timer went with the
 // kernel's reset and a card script with the pools.
@@ -438,5 +450,7 @@ void T_KEYBOARD_vTestResetPOS() {
   s.exitBoxAnchor = POINT{-1, -1};
   s_u32ClockScale = 1;
   s_u32LastDelay = 0;
+  s_u32TimerStarts = 0;
+  s_u32Steps = 0;
   T_KEYBOARD_vTestResetPhoto();
 }

@@ -207,10 +207,14 @@ void T_KEYBOARD_vDrawExitBox(BITMAP* pBitmap, POINT anchor);
 [[nodiscard]] POINT T_KEYBOARD_sDefaultExitBoxAnchor();
 
 // Tests: every tour delay divided by the scale (the process reads
-// TOLVEX_POS_CLOCK_SCALE at the task's start); the photo load's time limit;
-// the last delay the timer was asked for, before scaling.
+// TOLVEX_POS_CLOCK_SCALE at the task's start); scale 0 holds the tour clock,
+// so the timer is never started and a test steps the tour by signalling
+// semaphore 75. The photo load's time limit. The last delay the timer was
+// asked for (before scaling), the times it was asked, and the steps run.
 void T_KEYBOARD_vSetTourClockScale(U32 u32Scale);
 void T_KEYBOARD_vSetPhotoWait(U32 u32Millis);
 [[nodiscard]] U32 T_KEYBOARD_u32LastTourDelay();
+[[nodiscard]] U32 T_KEYBOARD_u32TourTimerStarts();
+[[nodiscard]] U32 T_KEYBOARD_u32TourSteps();
 void T_KEYBOARD_vTestResetPOS();
 void T_KEYBOARD_vTestResetPhoto();

@@ -196,6 +196,8 @@ U32 u32Wait(const char* pcLine) {
 // The text lines of a balloon, up to its ENDBALLOON: each followed by LF,
 // the whole ended by CR.
 bool bBalloonText(char* pcText) {
+  // Room is kept for the end mark and the terminator.
+  constexpr size_t LIMIT = POS_TEXT_SIZE - 2;
   size_t n = 0;
   char acLine[POS_LINE_SIZE];
   for (U32 u = 0; u <= g_sPOS.POS_FileSize; ++u) {
@@ -205,13 +207,11 @@ bool bBalloonText(char* pcText) {
       pcText[n + 1] = '\0';
       return true;
     }
-    // Room is kept for the end mark and the terminator.
     const size_t nLine = strlen(acLine);
-    const size_t nRoom = POS_TEXT_SIZE - 3 - n;
-    const size_t nTake = nLine < nRoom ? nLine : nRoom;
+    const size_t nTake = nLine < LIMIT - n ? nLine : LIMIT - n;
     memcpy(pcText + n, acLine, nTake);
     n += nTake;
-    if (n < POS_TEXT_SIZE - 2) pcText[n++] = '\n';
+    if (n < LIMIT) pcText[n++] = '\n';
   }
   return false;
 }
