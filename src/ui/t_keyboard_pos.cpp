@@ -159,6 +159,8 @@ void vEndTour() {
   T_KEYBOARD_vFreePhoto();
   vRegisterTourKeys(FALSE);
   vSetBannerHidden(FALSE);
+  // What the tour showed goes from the screen at once.
+  vRedraw();
 }
 
 void vFixedCycleStep() {
