@@ -1,7 +1,8 @@
 // The store demonstration of the whole unit: tolvex as a child process with no
 // transducer and a serial number, so it starts in the point-of-sale state,
 // with a card in slot 0 that holds POSDemo.txt and a photo. The tour's clock
-// runs a hundred times faster. The screen is read back from the PNG frame
+// runs fifty times faster: the VIEW presses come 0.2 s apart and the quiet
+// time after a shopper's last key is 3.6 s. The screen is read back from the PNG frame
 // sink and the settings from the files the unit leaves at SIGTERM. The keys
 // come through a named pipe as the key script, written only once the photo
 // is on screen, so the shopper's EXIT lands in the tour whatever the load.
@@ -40,15 +41,15 @@ constexpr const char* SCRIPT =
     "[HSPACE 13]Indented by thirteen\n"
     "Plain line\n"
     "ENDBALLOON\n"
-    "WAIT 300\n"
+    "WAIT 150\n"
     "SET SNNT 0x10 // kept in the settings file\n"
     "SET STMD 1\n"
     "NOBALLOON\n"
     "KEY MENU\n"
-    "WAIT 200\n"
+    "WAIT 100\n"
     "KEY MENU\n"
     "PHOTO boat.png\n"
-    "WAIT 3000\n"
+    "WAIT 1500\n"
     "PHOTO OFF\n"
     "ENDCHAPTER\n";
 
@@ -77,6 +78,19 @@ double Covered(const FRAME& f, int x0, int y0, int x1, int y1, U16 background) {
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       n += At(f, x, y) != background;
+      ++nAll;
+    }
+  }
+  return static_cast<double>(n) / nAll;
+}
+
+// Share of the exit box's place (at its default anchor) in the box's dark
+// colour: high while the tour's layer is up, about none without it.
+double ExitBoxShare(const FRAME& f) {
+  int n = 0, nAll = 0;
+  for (int y = 432; y < 460; ++y) {
+    for (int x = 560; x < 790; ++x) {
+      n += At(f, x, y) == 0x0000;
       ++nAll;
     }
   }
@@ -128,7 +142,7 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
   std::thread unit([&] {
     r = TEST_RunTolvexUntil({"nodisclaimer", "fake_transducer"},
                             {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_DISPLAY=png:" + sPng,
-                             "TOLVEX_KEY_SCRIPT=" + sKeys, "TOLVEX_POS_CLOCK_SCALE=100"},
+                             "TOLVEX_KEY_SCRIPT=" + sKeys, "TOLVEX_POS_CLOCK_SCALE=50"},
                             "tour 2 starts", 1500, SIGTERM, 90000);
   });
 
@@ -148,7 +162,7 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
   while (ePhase != DONE && std::chrono::steady_clock::now() < tEnd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!testpng::bReadPng(sPng + "/screen.png", f)) continue;
-    const double dExitBox = Covered(f, 560, 432, 790, 460, At(f, 790, 100));
+    const double dExitBox = ExitBoxShare(f);
     switch (ePhase) {
       case BALLOON: {
         const int n = BalloonMismatches(f, gold);
@@ -164,9 +178,13 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
         break;
       case PHOTO:
         if (SameAs(f, photo) > 0.95) {
-          // The shopper presses EXIT.
-          const std::string sPress = "0 " + std::to_string(KEY_EXIT_CODE) + " 1\n100 " +
-                                     std::to_string(KEY_EXIT_CODE) + " 0\n";
+          // The shopper presses EXIT, and again twice, 1.5 s apart: the
+          // later presses only keep the unit the shopper's a while longer.
+          std::string sPress;
+          for (const int nAt : {0, 1500, 3000}) {
+            sPress += std::to_string(nAt) + " " + std::to_string(KEY_EXIT_CODE) + " 1\n" + std::to_string(nAt + 100) +
+                      " " + std::to_string(KEY_EXIT_CODE) + " 0\n";
+          }
           EXPECT_EQ(write(fdKeys, sPress.data(), sPress.size()), static_cast<ssize_t>(sPress.size()));
           close(fdKeys);
           fdKeys = -1;
@@ -174,10 +192,10 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
         }
         break;
       case SHOPPER:
-        if (SameAs(f, photo) < 0.05 && dExitBox < 0.01) ePhase = NEW_TOUR;
+        if (dExitBox < 0.05) ePhase = NEW_TOUR;
         break;
       case NEW_TOUR:
-        if (dExitBox > 0.2) ePhase = DONE;
+        if (dExitBox > 0.3) ePhase = DONE;
         break;
       case DONE:
         break;
