@@ -90,6 +90,7 @@ void vRedraw() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
 
 // The timer on semaphore 75, allocated once per stay in the store state.
 void vEnsureTimer() {
+  L_MUTEX_GUARD guard(RES_POS_TUTORIAL);
   if (g_sPOS.pPOSTimer != nullptr) return;
   g_sPOS.pPOSTimer = L_TIMER_Allocate();
   if (g_sPOS.pPOSTimer == nullptr) {
@@ -99,6 +100,7 @@ void vEnsureTimer() {
 }
 
 void vReleaseTimer() {
+  L_MUTEX_GUARD guard(RES_POS_TUTORIAL);
   if (g_sPOS.pPOSTimer == nullptr) return;
   (void)L_TIMER_Release(g_sPOS.pPOSTimer);
   g_sPOS.pPOSTimer = nullptr;

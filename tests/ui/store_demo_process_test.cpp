@@ -205,7 +205,7 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
   unit.join();
   const std::string sLog = r.sStdout.substr(r.sStdout.size() > 6000 ? r.sStdout.size() - 6000 : 0);
   EXPECT_EQ(ePhase, DONE) << "balloon pixels off at best: " << nBestBalloon << "\n" << sLog;
-  EXPECT_EQ(r.nStatus, 2) << sLog;
+  EXPECT_EQ(r.nStatus, 2) << r.sStderr.substr(0, 6000);
 
   const size_t nTour1 = r.sStdout.find("tour 1 starts with the script on the card in slot 0");
   const size_t nExit = r.sStdout.find("EXIT, the unit is the shopper's");
