@@ -258,11 +258,10 @@ void T_KEYBOARD_vPOSRestartTimer(U32 u32Millis) {
 
 void T_KEYBOARD_vPOSShowLayer(BOOLEAN bShow) {
   if (bShow) {
-    g_sPOS.bLayerRegistered = U_VIEW_bRegisterLayer(T_KEYBOARD_vDrawPOSMessage, POS_MESSAGE_LAYER, USED_BY_ALL, 0, 0,
-                                                    TRUE, nullptr, nullptr, nullptr);
+    (void)U_VIEW_bRegisterLayer(T_KEYBOARD_vDrawPOSMessage, POS_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr,
+                                nullptr, nullptr);
   } else {
     (void)U_VIEW_bUnRegisterLayer(POS_MESSAGE_LAYER);
-    g_sPOS.bLayerRegistered = FALSE;
   }
   vRedraw();
 }
@@ -385,17 +384,6 @@ void T_KEYBOARD_vPOSKeyTouch() {
   T_KEYBOARD_vPOSShowLayer(FALSE);
 }
 
-BOOLEAN T_KEYBOARD_bEnterOfferedChapter() {
-  T_KEYBOARD_POS& s = g_sPOS;
-  if (!s.curBalloon.bMoreInfo) return FALSE;
-  if (s.activeChapter < s.stackTop) {
-    T_KEYBOARD_vSendResetMessages();
-    ++s.activeChapter;
-    s.u32CurOffset = s.chptStack[s.activeChapter].chapterStart;
-  }
-  return TRUE;
-}
-
 void T_KEYBOARD_vPOSKeyChange(const MSG_KEY_CHANGE& m) {
   if (!g_sPOS.bInTutorial) return;
   const bool bDown = m.state == KEY_DOWN;
@@ -440,7 +428,7 @@ void T_KEYBOARD_vTestResetPOS() {
   s.bUseDefaultPOS = FALSE;
   s.pPOSTimer = nullptr;
   s.u32POSScriptIndex = 0;
-  s.bLayerRegistered = s.bKeysRegistered = FALSE;
+  s.bKeysRegistered = FALSE;
   s.u32ToursStarted = 0;
   s.u32PreambleCount = PREAMBLE_AT_POWER_UP;
   s.pPOS_FileData = nullptr;

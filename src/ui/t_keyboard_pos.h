@@ -125,7 +125,6 @@ struct T_KEYBOARD_POS {
   BOOLEAN bPOSKeyPressDetected;
   TIMER_INFO* pPOSTimer;
   U32 u32POSScriptIndex;
-  BOOLEAN bLayerRegistered;
   BOOLEAN bKeysRegistered;
   U32 u32ToursStarted;
   // The script.
@@ -169,9 +168,6 @@ void T_KEYBOARD_vRestartTutorial();
 void T_KEYBOARD_vPOSRestartTimer(U32 u32Millis);
 // Registers or removes the tour's layer and asks for a redraw.
 void T_KEYBOARD_vPOSShowLayer(BOOLEAN bShow);
-// The cursor-right step of a chapter offer: TRUE when a balloon offers more
-// information (the good click), FALSE otherwise.
-[[nodiscard]] BOOLEAN T_KEYBOARD_bEnterOfferedChapter();
 // The built-in script of a language, or null.
 [[nodiscard]] const TUTORIAL_DATA* T_KEYBOARD_pInternalScript(U32 u32Language);
 
@@ -184,6 +180,9 @@ void T_KEYBOARD_vProcessPOSScript();
 // of the text (token then empty).
 [[nodiscard]] BOOLEAN T_KEYBOARD_bGetToken(char* token, size_t nToken, const char* stringStart);
 void T_KEYBOARD_vHandlePOSKeyChange(const char* scriptLine);
+// The cursor-right step of a chapter offer: TRUE when a balloon offers more
+// information (the good click), FALSE otherwise.
+[[nodiscard]] BOOLEAN T_KEYBOARD_bEnterOfferedChapter();
 // The step's reading position and chapter stack back to the start.
 void T_KEYBOARD_vResetScriptState();
 

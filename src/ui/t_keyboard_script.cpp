@@ -563,6 +563,17 @@ void T_KEYBOARD_vProcessPOSScript() {
   if (u32Delay != TIMER_STARTED) T_KEYBOARD_vPOSRestartTimer(u32Delay);
 }
 
+BOOLEAN T_KEYBOARD_bEnterOfferedChapter() {
+  T_KEYBOARD_POS& s = g_sPOS;
+  if (!s.curBalloon.bMoreInfo) return FALSE;
+  if (s.activeChapter < s.stackTop) {
+    T_KEYBOARD_vSendResetMessages();
+    ++s.activeChapter;
+    s.u32CurOffset = s.chptStack[s.activeChapter].chapterStart;
+  }
+  return TRUE;
+}
+
 void T_KEYBOARD_vResetScriptState() {
   g_sPOS.scriptError = NO_ERROR;
   g_sPOS.u32CurOffset = 0;
