@@ -122,7 +122,7 @@ BOOLEAN T_KEYBOARD_bLoadPhoto(const char* pcPath) {
   g_sPOS.bShowImage = FALSE;
   BITMAP* pBitmap = pPhotoBitmap();
   if (pBitmap == nullptr) return FALSE;
-  G_BMP_vSet(pBitmap, gCOLOR_pcolColorTable[PHOTO_BACKGROUND]);
+  G_BMP_vSet(pBitmap, COLOR_colEntry(PHOTO_BACKGROUND));
   char* pcName = pcLoaderName(pcPath);
   auto* pMsg = static_cast<MSG_LOAD_BITMAP*>(H_MEMORY_pvMalloc(sizeof(MSG_LOAD_BITMAP)));
   if (pcName == nullptr || pMsg == nullptr) {

@@ -57,7 +57,7 @@ constexpr PIXEL EXIT_BOX_RIGHT = 776;
 constexpr PIXEL EXIT_BOX_BOTTOM = 20;
 constexpr PIXEL MARKUP_NUMBER_AT = 7;  // "[HSPACE 13]": the number's column in the tag
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 const char* pcExitText() { return Press_exit_to_leave_demo[nCurrentLanguage() % NUMBER_OF_LANGUAGES]; }
 

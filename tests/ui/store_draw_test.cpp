@@ -128,7 +128,7 @@ TEST_P(Markup, MovesTheTextOrStopsTheTour) {
   EXPECT_EQ(g_sPOS.scriptError, c.eError);
   if (c.eError != NO_ERROR) return;
   const CROP ref = TextArea(c.pcReference);
-  const COLOR panel = gCOLOR_pcolColorTable[35];
+  const COLOR panel = COLOR_colEntry(35);
   int nDiffer = 0;
   for (int y = 0; y < CROP_H; ++y) {
     for (int x = 0; x < WIDTH; ++x) {
@@ -160,7 +160,7 @@ TEST(StoreDraw, BulletDotAndIndent) {
   COLOR_vResetColorTable();
   const CROP bullet = TextArea("[BULLET]Ab");
   const CROP indent = TextArea("[HSPACE 13]Ab");
-  const COLOR dark = gCOLOR_pcolColorTable[32];
+  const COLOR dark = COLOR_colEntry(32);
   int nDot = 0, nDiffer = 0;
   for (int y = 0; y < CROP_H; ++y) {
     for (int x = 0; x < WIDTH; ++x) {
