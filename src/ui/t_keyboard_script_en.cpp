@@ -15,7 +15,7 @@ SET SVOM 1
 SET STVG 0
 SET SSS2 6
 SET SSSP 4
-BALLOON 40 230 420 5 "Welcome aboard"
+BALLOON 40 230 540 4 "Welcome aboard"
 A fish finder and a chart plotter in one unit.
 [BULLET]Sonar that shows fish, structure and bottom
 [BULLET]Charts of lakes and coasts
@@ -23,7 +23,7 @@ A fish finder and a chart plotter in one unit.
 ENDBALLOON
 WAIT 8
 MOREINFO SONAR
-BALLOON 40 230 420 4 "Sonar"
+BALLOON 40 230 540 3 "Sonar"
 The history scrolls from right to left: the
 newest echoes are at the right edge.
 ENDBALLOON
@@ -32,7 +32,7 @@ ENDMOREINFO
 NOBALLOON
 KEY VIEW
 WAIT 3
-BALLOON 40 230 420 4 "Imaging"
+BALLOON 40 230 540 3 "Imaging"
 Side and down imaging draw the bottom almost
 like a photograph, out to both sides of the boat.
 [VSPACE 4][HSPACE 20]Stumps, rocks and fish stand out.
@@ -42,7 +42,7 @@ NOBALLOON
 KEY VIEW
 WAIT 3
 FENWATERON
-BALLOON 40 230 420 4 "Charts"
+BALLOON 40 230 540 3 "Charts"
 Built-in and card charts with depth contours.
 [BULLET]Waypoints, routes and tracks
 [BULLET]Lake charts shaded by depth
@@ -52,7 +52,7 @@ FENWATEROFF
 NOBALLOON
 KEY VIEW
 WAIT 3
-BALLOON 40 230 420 3 "Radar"
+BALLOON 40 230 540 2 "Radar"
 Radar sweeps over the chart, so targets and
 shore line are seen in one picture.
 ENDBALLOON
@@ -60,7 +60,7 @@ WAIT 8
 NOBALLOON
 KEY VIEW
 WAIT 3
-BALLOON 40 230 420 3 "Engine"
+BALLOON 40 230 540 2 "Engine"
 Engine, fuel and tank gauges from the boat's
 network, in the views you choose.
 ENDBALLOON
@@ -72,7 +72,7 @@ ENDCHAPTER
 
 // More on the sonar, offered while its balloon is up.
 CHAPTER SONAR
-BALLOON 40 230 420 4 "Sonar in depth"
+BALLOON 40 230 540 3 "Sonar in depth"
 [BULLET]Fish show as arches as the boat passes
 [BULLET]A hard bottom paints a bright band
 [BULLET]Depth and water temperature at a glance

@@ -209,6 +209,29 @@ TEST_F(StoreTour, StoreStateArrivingLaterStartsTheTour) {
   EXPECT_EQ(Value(CKCK), static_cast<U32>(FALSE));
 }
 
+// The unit's own English tour runs round without a script error, writes its
+// four settings and offers its sonar chapter, which cursor right enters.
+TEST_F(StoreTour, BuiltInTourRunsRound) {
+  StartTour();
+  bool bOffered = false, bEntered = false;
+  for (int i = 0; i < 160; ++i) {
+    Step();
+    const storetest::TOUR t = Tour();
+    ASSERT_EQ(t.eError, NO_ERROR) << t.sLine;
+    if (!bOffered && t.balloon.bMoreInfo && t.s8StackTop > t.s8Active) {
+      bOffered = true;
+      TourKey(KEYMASK_CURSOR, KEY_DOWN, CURSOR_EAST);
+    }
+    bEntered = bEntered || strcmp(t.balloon.title, "Sonar in depth") == 0;
+  }
+  EXPECT_TRUE(bOffered);
+  EXPECT_TRUE(bEntered);
+  EXPECT_EQ(Value(MAKE_FCID("SVOM")), 1u);
+  EXPECT_EQ(Value(MAKE_FCID("STVG")), 0u);
+  EXPECT_EQ(Value(MAKE_FCID("SSS2")), 6u);
+  EXPECT_EQ(Value(MAKE_FCID("SSSP")), 4u);
+}
+
 // A card that brings a script restarts the tour, which then plays it; the
 // card in slot 0 comes first. A card without one changes nothing.
 TEST_F(StoreTour, CardWithAScriptRestartsTheTour) {
