@@ -23,7 +23,9 @@ T_KEYBOARD_POS g_sPOS;
 const char* const errorMessages[MAX_ERROR_CODES] = {};
 void T_KEYBOARD_vSendResetMessages() {}
 BOOLEAN T_KEYBOARD_bSendKeyForTour(U32, CURSOR_POSITION) { return TRUE; }
-LAYER_ID T_VIEW_GetSelectableView(const char* pc) { return strcmp(pc, "SONAR") == 0 ? SONAR_VIEW_PRIORITY : UNKNOWN_VIEW; }
+LAYER_ID T_VIEW_GetSelectableView(const char* pc) {
+  return strcmp(pc, "SONAR") == 0 ? SONAR_VIEW_PRIORITY : UNKNOWN_VIEW;
+}
 void T_KEYBOARD_vPOSRestartTimer(U32) {}
 BOOLEAN T_KEYBOARD_bLoadPhoto(const char*) { return FALSE; }
 void T_KEYBOARD_vFreePhoto() { g_sPOS.bShowImage = FALSE; }

@@ -2,9 +2,10 @@
 // (CCST 6), its tours (a script or the fixed four-view cycle), the hand-over to
 // a shopper, and the script language the tours read. Everything here runs in
 // the keyboard task's thread, except T_KEYBOARD_vDrawPOSMessage, which the view
-// task calls. The tour state below changes only under mutex 40
-// RES_POS_TUTORIAL, which the draw function takes, so a balloon is never drawn
-// half-filled; bUseDefaultPOS alone is read without it.
+// task calls. What that draw function reads of the tour (script, balloon,
+// chapters, photo, exit box, error, timer) changes only under mutex 40
+// RES_POS_TUTORIAL, which it takes, so a balloon is never drawn half-filled;
+// bUseDefaultPOS alone is read without it.
 #pragma once
 
 #include <atomic>
