@@ -113,8 +113,9 @@ struct HISTORY_MODULE_STATE {
   std::atomic<BOOLEAN> s_bCursorActive{FALSE};
   POINT s_CurrentCursorPosition{0, 0};
   BOOLEAN s_bZoomKeysRegistered = FALSE, s_bPKZoomKeysRegistered = FALSE, s_bCursorKeysRegistered = FALSE;
-  BOOLEAN s_bPkEnhanceDialogActive = FALSE;
-  S32 s_s32PkActiveDialogItem = 1;
+  // The enhance dialog; opened by the menu task, drawn by the view task.
+  std::atomic<BOOLEAN> s_bPkEnhanceDialogActive{FALSE};
+  std::atomic<S32> s_s32PkActiveDialogItem{1};
   U32 s_u32OldPlaybackMode = PLAYBACK_MODE_FORWARD;
   std::atomic<BOOLEAN> s_bReverseScroll{FALSE};
   std::atomic<BOOLEAN> s_bEndFill{FALSE};

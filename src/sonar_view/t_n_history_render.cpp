@@ -19,8 +19,10 @@
 #include "sonar/s_fresamp.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
+#include "sonar_view/t_n_history_cursor.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_overlay.h"
+#include "sonar_view/t_n_history_pkzoom.h"
 #include "sonar_view/t_n_history_repaint.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "ui/g_box.h"
@@ -199,8 +201,9 @@ void vNowscanStrip(BITMAP* p, const RENDER_COPY& c, const SONAR_WINDOW& w, U32 u
 }
 
 void vSetCursorWindow(const WINDOW_SPECIFICATION* ps, S32 s32Right) {
-  if (ps != nullptr) CursorWindow = ps->drawWindow;
-  CursorWindow.s32ClipRight = s32Right;
+  WINDOW_LOCATION w = ps != nullptr ? ps->drawWindow : T_N_HISTORY_sCursorWindow();
+  w.s32ClipRight = s32Right;
+  T_N_HISTORY_vSetCursorWindow(w);
 }
 
 void vFillReadoutColumn(BITMAP* p) { vFill(p, BackGroundColor, 0, 0, 160, 480); }
@@ -345,6 +348,7 @@ void T_N_HISTORY_vDrawPlumbscope(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindow
     const POINT pt{0, 387};
     T_N_HISTORY_vDrawTemperatureChart(pBitmap, &pt, 800, 40);
   }
+  (void)T_N_HISTORY_bUpdatePkZoomWindow(psWindowSpec);
 }
 
 void T_N_HISTORY_vDrawPlumbscopeSplit(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
@@ -367,6 +371,7 @@ void T_N_HISTORY_vDrawPlumbscopeSplit(BITMAP* pBitmap, WINDOW_SPECIFICATION* psW
     vDrawDepthScale(pBitmap, RIGHT, c.aWindow[i].u32UpperDigits, c.aWindow[i].u32LowerDigits, FULL_HIGH, 0,
                     c.aWindow[i].bManualDepthRange, FALSE);
   }
+  (void)T_N_HISTORY_bUpdatePkZoomWindow(psWindowSpec);
 }
 
 void T_N_HISTORY_vDrawDualBeamView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
@@ -646,8 +651,9 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION* 
   const S32 xBoat = bLeft && bRight ? centre - iw / 2 : (bLeft ? right - iw / 2 - 1 : left - iw / 2 + 2);
   const POINT ptBoat{xBoat, bRangeLines ? 462 - ih : 479 - ih};
   G_ICON_vPut(pBitmap, pIcon, &ptBoat);
-  CursorWindow = pane;
-  CursorWindow.s32ClipTop = yStrip;
+  WINDOW_LOCATION sCursorPane = pane;
+  sCursorPane.s32ClipTop = yStrip;
+  T_N_HISTORY_vSetCursorWindow(sCursorPane);
   const S32 yTop = bRangeLines ? 459 - ih : 476 - ih;
   const bool bTerrain = g_sHistory.s_bTerrainMode.load() != FALSE;
   if (bLeft) {

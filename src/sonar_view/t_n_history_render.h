@@ -8,7 +8,8 @@
 #include "ui/g_types.h"
 #include "ui/u_view.h"
 
-// The pane the sonar cursor may move in, as the last renderer left it.
+// The pane the sonar cursor may move in, as the last renderer left it;
+// guarded by RES_S_INFO (T_N_HISTORY_sCursorWindow reads it).
 extern WINDOW_LOCATION CursorWindow;
 
 void T_N_HISTORY_vDrawFullScreenSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);

@@ -1,5 +1,8 @@
-// STAND-IN view upkeep: what the history task and the column pipeline need of
-// it, written from the operations' descriptions; keys and cursor do nothing.
+// View upkeep. The key registrations and the first-frame set-up run in the
+// history task and the view task with RES_S_INFO held by the caller where
+// noted; the playback operations run in the processing task and take RES_TSU
+// per store and RES_S_INFO for the repaint marks. The short-transmit switch
+// and the preparation count are atomics the ping task and tests read.
 #include "sonar_view/t_n_history_upkeep.h"
 
 #include <algorithm>
@@ -16,8 +19,7 @@
 #include "runtime/system_state.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
-#include "sonar_view/s_transducer_enable_standin.h"
-#include "sonar_view/s_transducer_menus_standin.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/g_bmp.h"
@@ -62,31 +64,6 @@ namespace {
 
 constexpr U32 ZOOM_KEYS = 0x60;
 constexpr U32 CURSOR_KEY = 0x10;
-// YST3 value of the side-looking transducer whose side view has no cursor.
-constexpr U32 SIDEVIEW_WITHOUT_CURSOR = 3;
-
-bool bCursorOwned(LAYER_ID v, SPLIT_WINDOW_TYPE p) {
-  switch (v) {
-    case SONAR_ZOOM_VIEW_PRIORITY:
-    case PLUMBSCOPE_VIEW_PRIORITY:
-    case SONAR_2D_PLUS_FK_VIEW_PRIORITY:
-    case SONAR_VIEW_PRIORITY:
-    case SONAR_DUAL_BEAM_VIEW_PRIORITY:
-    case PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY:
-      return true;
-    case SONAR_SIDEVIEW:
-      return u32Fetch(YST3) != SIDEVIEW_WITHOUT_CURSOR;
-    case SONAR_SIDESCAN_PLUS_2D_PRIORITY:
-      return p == SPLIT_LEFT_WINDOW || p == SPLIT_RIGHT_WINDOW;
-    case CHART_PLUS_2D_VIEW_PRIORITY:
-    case SONAR_3D_PLUS_2D_VIEW_PRIORITY:
-    case CHART_PLUS_SIDESCAN_VIEW_PRIORITY:
-    case CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY:
-      return p == SPLIT_LEFT_WINDOW;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -104,7 +81,7 @@ void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
     if (!h.s_bPKZoomKeysRegistered) (void)U_KEYBOARD_bUnregisterKeys(M_HISTORY, ZOOM_KEYS);
     h.s_bZoomKeysRegistered = FALSE;
   }
-  if (bCursorOwned(v, p)) {
+  if (T_N_HISTORY_bIsMyCursorView(v, p)) {
     if (!h.s_bCursorKeysRegistered) {
       (void)U_KEYBOARD_bRegisterKeys(M_HISTORY, CURSOR_KEY, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
       h.s_bCursorKeysRegistered = TRUE;

@@ -8,7 +8,8 @@
 
 #include "runtime/l_types.h"
 #include "sonar_view/t_n_history.h"
-#include "sonar_view/t_n_history_cursor_standin.h"
+#include "sonar_view/t_n_history_cursor.h"
+#include "sonar_view/t_n_history_pkzoom.h"
 #include "ui/u_view.h"
 
 // Registers or releases the zoom and cursor keys for the view and side
