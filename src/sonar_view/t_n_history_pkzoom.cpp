@@ -7,6 +7,10 @@
 // work buffers are static; a zoom column never exceeds PK_ZOOM_MAX_SAMPLES.
 #include "sonar_view/t_n_history_pkzoom.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -22,6 +26,7 @@
 #include "sonar_view/t_n_history_color.h"
 #include "sonar_view/t_n_history_cursor.h"
 #include "sonar_view/t_n_history_int.h"
+#include "sonar_view/t_n_history_simd.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/g_bmp.h"
 #include "ui/g_box.h"
@@ -46,8 +51,6 @@ std::atomic<U32> s_u32Rebuilds{0};
 // The column pairs (left and right channel) either side of a zoom column.
 U8 s_au8PrevL[PK_ZOOM_MAX_SAMPLES], s_au8PrevR[PK_ZOOM_MAX_SAMPLES];
 U8 s_au8NextL[PK_ZOOM_MAX_SAMPLES], s_au8NextR[PK_ZOOM_MAX_SAMPLES];
-U8 s_au8Merged[PK_ZOOM_MAX_SAMPLES];
-COLOR s_aColored[PK_ZOOM_MAX_SAMPLES];
 U8 s_au8FilterRing[3 * FILTER_ROW_PIXELS];
 S32 s_s32FilterLine = 0;
 bool s_bFilterNeedsInit = true;
@@ -94,24 +97,68 @@ void vMergeWeights(U32* pu32Lo, U32* pu32Hi) {
   *pu32Hi = 256 - *pu32Lo;
 }
 
-// One zoom column: both channels interpolated at t between the pairs, then
-// merged into s_au8Merged.
-void vInterpolateAndMerge(U32 n, float t, U32 u32Lo, U32 u32Hi) {
-  for (U32 j = 0; j < n; ++j) {
-    const float fL = static_cast<float>(s_au8PrevL[j]) + t * static_cast<float>(s_au8NextL[j] - s_au8PrevL[j]);
-    const float fR = static_cast<float>(s_au8PrevR[j]) + t * static_cast<float>(s_au8NextR[j] - s_au8PrevR[j]);
-    const U32 l = static_cast<U8>(fL), r = static_cast<U8>(fR);
-    const U32 lo = std::min(l, r), hi = std::max(l, r);
-    s_au8Merged[j] = static_cast<U8>((u32Lo * lo + u32Hi * hi) >> 8);
+// The merged and the coloured columns of up to TILE neighbouring zoom
+// columns, column c from sample c * n on (n samples a column), coloured and
+// written into the bitmap together. The slack takes the last column's
+// 16-byte overrun.
+constexpr U32 TILE = 8;
+U8 s_au8Merged[TILE * PK_ZOOM_MAX_SAMPLES + 16];
+COLOR s_aColoured[TILE * PK_ZOOM_MAX_SAMPLES];
+
+// One zoom column: both channels interpolated between the pairs at t8 / 256
+// of the way from the previous to the next column (t8 = 256: the next one),
+// then merged, the darker with weight u32Lo and the brighter with u32Hi (out
+// of 256), into pu8Out. Whole 16-byte blocks: the pair buffers hold
+// PK_ZOOM_MAX_SAMPLES, a multiple of 16, and what lies past n is written
+// over by the next column or never read.
+void vInterpolateAndMerge(U8* pu8Out, U32 n, U32 t8, U32 u32Lo, U32 u32Hi) {
+#if defined(__SSE2__)
+  const __m128i wPrev = _mm_set1_epi16(static_cast<short>(256 - t8)), wNext = _mm_set1_epi16(static_cast<short>(t8));
+  const __m128i wLo = _mm_set1_epi16(static_cast<short>(u32Lo)), wHi = _mm_set1_epi16(static_cast<short>(u32Hi));
+  auto load = [](const U8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  for (U32 j = 0; j < n; j += 16) {
+    __m128i l = load(s_au8NextL + j), r = load(s_au8NextR + j);
+    if (t8 != 256) {
+      l = T_N_HISTORY_xBlend(load(s_au8PrevL + j), l, wPrev, wNext);
+      r = T_N_HISTORY_xBlend(load(s_au8PrevR + j), r, wPrev, wNext);
+    }
+    const __m128i lo = _mm_min_epu8(l, r), hi = _mm_max_epu8(l, r);
+    const __m128i m = u32Hi == 0 ? lo : (u32Lo == 0 ? hi : T_N_HISTORY_xBlend(lo, hi, wLo, wHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pu8Out + j), m);
   }
+#else
+  for (U32 j = 0; j < n; ++j) {
+    const U32 l = (s_au8PrevL[j] * (256 - t8) + s_au8NextL[j] * t8) >> 8;
+    const U32 r = (s_au8PrevR[j] * (256 - t8) + s_au8NextR[j] * t8) >> 8;
+    pu8Out[j] = static_cast<U8>((u32Lo * std::min(l, r) + u32Hi * std::max(l, r)) >> 8);
+  }
+#endif
 }
 
-// Column i of the window's bitmap from the coloured column: the deepest
-// sample in the first buffer row.
-void vWriteColumn(BITMAP* p, U32 i, U32 n) {
-  U16* pDst = reinterpret_cast<U16*>(p->pBuffer) + i;
-  const U32 u32Stride = p->__u32PixelWidthOfBuffer;
-  for (U32 r = 0; r < n; ++r) pDst[r * u32Stride] = s_aColored[n - 1 - r];
+// Columns i0 .. i0 + u32Columns - 1 of the window's bitmap from the coloured
+// tile: buffer row r of a column is its sample n - 1 - r, so the deepest
+// sample lies in the first buffer row.
+void vFlushTile(BITMAP* p, U32 i0, U32 u32Columns, U32 n) {
+  U16* pBase = reinterpret_cast<U16*>(p->pBuffer) + i0;
+  const size_t uStride = p->__u32PixelWidthOfBuffer;
+  U32 r = 0;
+#if defined(__SSE2__)
+  if (u32Columns == TILE) {
+    for (; r + 8 <= n; r += 8) {
+      // Samples s .. s + 7 of every column are buffer rows r + 7 .. r.
+      const U32 s = n - 8 - r;
+      __m128i in[8], out[8];
+#pragma GCC unroll 8
+      for (U32 k = 0; k < 8; ++k) in[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&s_aColoured[k * n + s]));
+      T_N_HISTORY_vTranspose8x8(in, out);
+#pragma GCC unroll 8
+      for (U32 k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(pBase + (r + 7 - k) * uStride), out[k]);
+    }
+  }
+#endif
+  for (; r < n; ++r) {
+    for (U32 c = 0; c < u32Columns; ++c) pBase[r * uStride + c] = s_aColoured[c * n + n - 1 - r];
+  }
 }
 
 void vFill(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h) {
@@ -179,6 +226,15 @@ void vBuild(FK_ZOOM_WINDOW_TYPE& z, const ZOOM_SOURCES& src, const FULL_SCREEN_T
     T_N_HISTORY_vBuildPkZoomColumnFrom(pL, pR, static_cast<U32>(k), pu8L, pu8R, zh, s32First, s32Last, s32First,
                                        s32Last);
   };
+  // Depth lines cross every zoom column at the same samples; marks that
+  // fall outside the column are not drawn.
+  U32 au32Marks[3];
+  U32 u32Marks = 0;
+  for (S32 j = 1; j <= 3 && src.u32DepthLines != 0; ++j) {
+    const S64 e = zh - ((static_cast<S64>(bottom) + 1 + j * (z.s32Height / 4) - z.ptCursor.y) * zf +
+                        (z.ptCursor.y - z.ptWindow.y));
+    if (e >= 0 && e < zh) au32Marks[u32Marks++] = static_cast<U32>(e);
+  }
   S32 kPrevious = -1;
   for (S32 i = 0; i < zw; ++i) {
     const double d = dBase - (wx + i - cx) / zf;
@@ -195,25 +251,28 @@ void vBuild(FK_ZOOM_WINDOW_TYPE& z, const ZOOM_SOURCES& src, const FULL_SCREEN_T
       build(kNext, s_au8NextL, s_au8NextR);
     }
     kPrevious = k;
-    vInterpolateAndMerge(h, static_cast<float>(dWhole - d), u32Lo, u32Hi);
+    // The part of the way from column k to k + 1, in 256ths.
+    const U32 t8 = static_cast<U32>(std::lround((dWhole - d) * 256.0));
+    const U32 c = static_cast<U32>(i) % TILE;
+    U8* pu8Merged = s_au8Merged + c * h;
+    vInterpolateAndMerge(pu8Merged, h, std::min<U32>(t8, 256), u32Lo, u32Hi);
     if (src.u32Filter != 0) {
       if (s_bFilterNeedsInit) {
         memset(s_au8FilterRing, 0, sizeof s_au8FilterRing);
         s_bFilterNeedsInit = false;
       }
-      S_FILTER_v2D_Flankscope_Filter(h, s_au8Merged, s_au8Merged, static_cast<FILTER_TYPE>(src.u32Filter),
+      S_FILTER_v2D_Flankscope_Filter(h, pu8Merged, pu8Merged, static_cast<FILTER_TYPE>(src.u32Filter),
                                      &s_s32FilterLine, s_au8FilterRing, FILTER_ROW_PIXELS);
     }
-    S_GRAYSCALE_vCategorize(s_au8Merged, s_aColored, h, &s_Table, h, src.s8Gain);
-    if (src.u32DepthLines != 0) {
-      for (S32 j = 1; j <= 3; ++j) {
-        const S64 e = zh - ((static_cast<S64>(bottom) + 1 + j * (z.s32Height / 4) - z.ptCursor.y) * zf +
-                            (z.ptCursor.y - z.ptWindow.y));
-        // Marks outside the zoom column are not drawn.
-        if (e >= 0 && e < zh) s_aColored[e] = colLine;
+    if (c == TILE - 1 || i == zw - 1) {
+      // The tile's columns coloured in one pass, marked and written.
+      const U32 u32Columns = c + 1;
+      S_GRAYSCALE_vCategorize(s_au8Merged, s_aColoured, u32Columns * h, &s_Table, u32Columns * h, src.s8Gain);
+      for (U32 m = 0; m < u32Marks; ++m) {
+        for (U32 k = 0; k < u32Columns; ++k) s_aColoured[k * h + au32Marks[m]] = colLine;
       }
+      vFlushTile(z.pBitmap, static_cast<U32>(i) - c, u32Columns, h);
     }
-    vWriteColumn(z.pBitmap, static_cast<U32>(i), h);
   }
 }
 
@@ -248,7 +307,6 @@ BOOLEAN T_N_HISTORY_bUpdatePkZoomWindow(WINDOW_SPECIFICATION* psWindowSpec) {
     z.pBitmap = G_BUFFERS_pCreateBitmap(zw, zh, &s_PkZoomBitmap, s_au32PkZoomBuffer);
   }
   const ZOOM_SOURCES src = sSources();
-  if (z.pBitmap != nullptr) G_BMP_vSet(z.pBitmap, gCOLOR_pcolColorTable[0]);
   T_N_HISTORY_vSetSonarColorTable(src.u32PKColor);
   // Beam 3 feeds both channels of a down-looking imaging transducer.
   const U8 t = S_TRANSDUCER_u8CurrentTransducer(1);
@@ -258,7 +316,12 @@ BOOLEAN T_N_HISTORY_bUpdatePkZoomWindow(WINDOW_SPECIFICATION* psWindowSpec) {
   if (pL == nullptr) pL = pR;
   if (pR == nullptr) pR = pL;
   z.bActive = TRUE;
-  if (!src.bWindow || pL == nullptr || z.pBitmap == nullptr || zw == 0 || zh == 0) return TRUE;
+  if (z.pBitmap == nullptr) return TRUE;
+  // A build writes every pixel; without sources the window stays empty.
+  if (!src.bWindow || pL == nullptr || zw == 0 || zh == 0) {
+    G_BMP_vSet(z.pBitmap, gCOLOR_pcolColorTable[0]);
+    return TRUE;
+  }
   vBuild(z, src, pL, pR);
   return TRUE;
 }
