@@ -368,7 +368,11 @@ void vDrawSonarWindow(const BITMAP* pBitmap, const SONAR_WINDOW* pWindow, U32 u3
     return;
   }
   const SONAR_WINDOW& w = *pWindow;
-  vCopyHistoryToBitmap(pBitmap, &w.ScreenHistory, u32RightPixel - u32LeftPixel + 1, u32RightPixel);
+  // The history fills the top u32Height rows only: the frame's rows below
+  // belong to whatever the view shows there.
+  BITMAP top = *pBitmap;
+  top.__u32PixelHeightOfBuffer = std::min(top.__u32PixelHeightOfBuffer, u32Height);
+  vCopyHistoryToBitmap(&top, &w.ScreenHistory, u32RightPixel - u32LeftPixel + 1, u32RightPixel);
   if (bFishID) {
     auto vFish = [&](BEAM b) {
       S_FISHID_vDrawStandardFishHistory(pBitmap, &s_sBeamInfo[b].FishHistory, static_cast<PIXEL>(u32LeftPixel),
