@@ -252,11 +252,20 @@ void vDisableAll(const ROW (&aRows)[N]) {
   for (const ROW& r : aRows) r.pvfEnableDisable(FALSE);
 }
 
+bool bRowOf(const TRANSDUCER_EVENT& r, U8 u8Transducer) {
+  return u8Transducer != 0 && (r.u8TransducerId == u8Transducer || r.u8TransducerId == ANY_TRANSDUCER);
+}
+
+bool bCompositeRowOf(const SONAR_SOURCE_EVENT& r, U8 u8Transducer, U32 u32Sources) {
+  constexpr U32 SOURCE_BITS = SOURCE_2D | SOURCE_PK | SOURCE_FK | SOURCE_ORB;
+  return r.u8TransducerId == ANY_TRANSDUCER ||
+         (r.u8TransducerId == u8Transducer && (r.u32SonarSources & SOURCE_BITS & ~u32Sources) == 0);
+}
+
 template <size_t N>
 void vEnableRows(const TRANSDUCER_EVENT (&aRows)[N], U8 u8Transducer) {
-  if (u8Transducer == 0) return;
   for (const TRANSDUCER_EVENT& r : aRows) {
-    if (r.u8TransducerId == u8Transducer || r.u8TransducerId == ANY_TRANSDUCER) r.pvfEnableDisable(TRUE);
+    if (bRowOf(r, u8Transducer)) r.pvfEnableDisable(TRUE);
   }
 }
 
@@ -316,12 +325,8 @@ void S_TRANSDUCER_vCompositeEnable(const U8 u8RequestedTransducer, const U32 u32
   U32 u32Side = 0;
   (void)H_DATABASE_bFetchU32(YST3, &u32Side);
   const NETWORK_CLIENT_STATE eOrb = U_PING_eGetNetworkClientState(SONAR_SOURCE_ORB);
-  constexpr U32 SOURCE_BITS = SOURCE_2D | SOURCE_PK | SOURCE_FK | SOURCE_ORB;
   for (const SONAR_SOURCE_EVENT& r : SonarCompositeEventBase) {
-    if (r.u8TransducerId == ANY_TRANSDUCER) {
-      r.pvfEnableDisable(TRUE);
-    } else if (r.u8TransducerId == u8RequestedTransducer &&
-               (r.u32SonarSources & SOURCE_BITS & ~u32RequestedTransducerElement) == 0) {
+    if (bCompositeRowOf(r, u8RequestedTransducer, u32RequestedTransducerElement)) {
       r.pvfEnableDisable(TRUE);
     } else if (u8RequestedTransducer == ROTATING_UNIT && r.u32SonarSources != ALL_SOURCES) {
       // The rotating unit: withdraw the rows whose sources it cannot give.
@@ -397,6 +402,20 @@ void vMenuSideScanFrequency(U32 u32TransducerAdv) {
   }
   (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Imaging_Frequency, &PHRASE_SONAR_TAB, SIDE_VIEW_FREQUENCY_SELECT, YSSF,
                                          2, pNames, pValues, M_BASIC);
+}
+
+static_assert(std::size(TransducerDataBaseDownLooking) + std::size(TransducerDataBaseImaging) +
+                  std::size(SonarCompositeEventBase) ==
+              TRANSDUCER_TABLE_ROWS);
+
+TRANSDUCER_ROWS S_TRANSDUCER_sRowsOfWalk(U8 u8TwoD, U8 u8ImagingA, U8 u8ImagingB, U8 u8Composite, U32 u32Sources) {
+  TRANSDUCER_ROWS rows;
+  size_t i = 0;
+  for (const TRANSDUCER_EVENT& r : TransducerDataBaseDownLooking) rows[i++] = bRowOf(r, u8TwoD);
+  for (const TRANSDUCER_EVENT& r : TransducerDataBaseImaging)
+    rows[i++] = bRowOf(r, u8ImagingA) || bRowOf(r, u8ImagingB);
+  for (const SONAR_SOURCE_EVENT& r : SonarCompositeEventBase) rows[i++] = bCompositeRowOf(r, u8Composite, u32Sources);
+  return rows;
 }
 
 void S_TRANSDUCER_vEnableTestReset() {

@@ -10,6 +10,8 @@
 // registrations and write settings, so no lock is taken.
 #pragma once
 
+#include <bitset>
+
 #include "runtime/l_types.h"
 
 // A member of the tables: TRUE registers, FALSE removes.
@@ -54,6 +56,14 @@ void S_TRANSDUCER_vRemoteDepthSensorFound(BOOLEAN bOnOffLine);
 void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerFK);
 // The imaging-frequency selector that suits the transducer, or its removal.
 void vMenuSideScanFrequency(U32 u32TransducerAdv);
+
+// The rows a walk enables for the 2D transducer, up to two imaging
+// transducers (0 none) and the composite transducer and sources, one bit per
+// row: the down-looking table, then the imaging and the composite tables.
+constexpr U32 TRANSDUCER_TABLE_ROWS = 98 + 45 + 18;
+using TRANSDUCER_ROWS = std::bitset<TRANSDUCER_TABLE_ROWS>;
+[[nodiscard]] TRANSDUCER_ROWS S_TRANSDUCER_sRowsOfWalk(U8 u8TwoD, U8 u8ImagingA, U8 u8ImagingB, U8 u8Composite,
+                                                       U32 u32Sources);
 
 // Tests: the module back to its start (no jigging item, no selector list).
 void S_TRANSDUCER_vEnableTestReset();

@@ -154,28 +154,31 @@ void T_N_HISTORY_vTransducerSelection() {
   const U32 mask =
       H_DATABASE_bFetchBoolean(ISEN, &bOn) && bOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
   if (h.s_bQuadBeamChange || h.s_b2DBeamChange) {
-    S_TRANSDUCER_vEnable(FALSE);
+    T_N_HISTORY_vWithdrawTransducers();
     h.s_bQuadBeamChange = h.s_b2DBeamChange = FALSE;
   }
   log_me("[%d]%s: s_bTransducerChanged = %d, u32SonarElementSelect = %d\n", __LINE__, __func__, h.s_bTransducerChanged,
          mask);
-  S_TRANSDUCER_vEnable(TRUE);
-  U32 t = 0;
+  TRANSDUCER_WALK w{};
   U32 u32Value = 0;
   if ((mask & (1u << SONAR_SOURCE_2D)) != 0 && H_DATABASE_bFetchU32(YST1, &u32Value) && u32Value != 0) {
-    S_TRANSDUCER_v2DEnable(static_cast<U8>(u32Value));
+    w.u8TwoD = static_cast<U8>(u32Value);
   }
-  for (const auto& s : {std::pair<U32, FOURCHARID>{1u << SONAR_SOURCE_PK, YST2}, {1u << SONAR_SOURCE_FK, YST3}}) {
-    if ((mask & s.first) == 0) continue;
+  U32 t = 0;
+  const std::pair<U32, FOURCHARID> aImaging[] = {{1u << SONAR_SOURCE_PK, YST2}, {1u << SONAR_SOURCE_FK, YST3}};
+  for (U32 i = 0; i < 2; ++i) {
+    if ((mask & aImaging[i].first) == 0) continue;
     u32Value = 0;
-    (void)H_DATABASE_bFetchU32(s.second, &u32Value);
+    (void)H_DATABASE_bFetchU32(aImaging[i].second, &u32Value);
     t = u32Value;
     if (u32Value != 0) {
       log_me("[%d]%s: call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, u32Value);
-      S_TRANSDUCER_vImagingEnable(static_cast<U8>(u32Value));
+      w.au8Imaging[i] = static_cast<U8>(u32Value);
     }
   }
-  S_TRANSDUCER_vCompositeEnable(static_cast<U8>(t), mask);
+  w.u8Composite = static_cast<U8>(t);
+  w.u32Sources = mask;
+  T_N_HISTORY_vWalkTransducers(w);
   h.s_bTransducerChanged = FALSE;
   log_me("[%d]%s: s_bTransducerChanged = %d\n", __LINE__, __func__, h.s_bTransducerChanged);
 }

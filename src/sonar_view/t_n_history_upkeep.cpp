@@ -126,7 +126,7 @@ void T_N_HISTORY_vUpdateAllViews() {
   const U32 S =
       H_DATABASE_bFetchBoolean(ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
   if (S == 0) {
-    S_TRANSDUCER_vEnable(FALSE);
+    T_N_HISTORY_vWithdrawTransducers();
   } else if (h.bTransducerViewsEnabled) {
     if (h.s_pTransducerSelectionDelay != nullptr) {
       (void)L_TIMER_Stop(h.s_pTransducerSelectionDelay);
@@ -134,29 +134,54 @@ void T_N_HISTORY_vUpdateAllViews() {
                           SEMA_TIMER_TRANSELECTION);
     }
   } else {
-    S_TRANSDUCER_vEnable(TRUE);
-    if ((S & 1u) != 0 && t2D != 0) S_TRANSDUCER_v2DEnable(static_cast<U8>(t2D));
+    TRANSDUCER_WALK w{};
+    if ((S & 1u) != 0) w.u8TwoD = static_cast<U8>(t2D);
     U32 tImaging = 0;
     if ((S & 2u) != 0 && tDown != 0) {
       log_me("[%d]%s: call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tDown);
-      S_TRANSDUCER_vImagingEnable(static_cast<U8>(tDown));
+      w.au8Imaging[0] = static_cast<U8>(tDown);
       tImaging = tDown;
     }
-    if ((S & 4u) != 0) {
-      if (tSide != 0) {
-        log_me("[%d]%s - call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tSide);
-        S_TRANSDUCER_vImagingEnable(static_cast<U8>(tSide));
-        tImaging = tSide;
-      }
-      vMenuJigging(t2D, tSide);
+    if ((S & 4u) != 0 && tSide != 0) {
+      log_me("[%d]%s - call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tSide);
+      w.au8Imaging[1] = static_cast<U8>(tSide);
+      tImaging = tSide;
     }
-    S_TRANSDUCER_vCompositeEnable(static_cast<U8>(tImaging), S);
+    w.u8Composite = static_cast<U8>(tImaging);
+    w.u32Sources = S;
+    T_N_HISTORY_vWalkTransducers(w);
+    if ((S & 4u) != 0) vMenuJigging(t2D, tSide);
     h.bTransducerViewsEnabled = TRUE;
   }
   T_N_HISTORY_vRebuild2D();
   vMarkAllWindows();
   h.bForceResample.store(TRUE);
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_N_HISTORY_vWalkTransducers(const TRANSDUCER_WALK& sWalk) {
+  HISTORY_MODULE_STATE& h = g_sHistory;
+  const TRANSDUCER_ROWS rows = S_TRANSDUCER_sRowsOfWalk(sWalk.u8TwoD, sWalk.au8Imaging[0], sWalk.au8Imaging[1],
+                                                        sWalk.u8Composite, sWalk.u32Sources);
+  const U8 u8Imaging = sWalk.au8Imaging[1] != 0 ? sWalk.au8Imaging[1] : sWalk.au8Imaging[0];
+  if (h.bWalked && h.sLastRows == rows && h.au8LastWalked[0] == sWalk.u8TwoD && h.au8LastWalked[1] == u8Imaging) {
+    return;
+  }
+  S_TRANSDUCER_vEnable(TRUE);
+  if (sWalk.u8TwoD != 0) S_TRANSDUCER_v2DEnable(sWalk.u8TwoD);
+  for (U8 u8Imaging : sWalk.au8Imaging) {
+    if (u8Imaging != 0) S_TRANSDUCER_vImagingEnable(u8Imaging);
+  }
+  S_TRANSDUCER_vCompositeEnable(sWalk.u8Composite, sWalk.u32Sources);
+  h.sLastRows = rows;
+  h.au8LastWalked[0] = sWalk.u8TwoD;
+  h.au8LastWalked[1] = u8Imaging;
+  h.bWalked = true;
+}
+
+void T_N_HISTORY_vWithdrawTransducers() {
+  S_TRANSDUCER_vEnable(FALSE);
+  g_sHistory.bWalked = false;
 }
 
 void T_N_HISTORY_vPrepareForPlayback() {

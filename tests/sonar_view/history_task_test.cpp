@@ -141,7 +141,8 @@ TEST_F(HistoryTask, SonarSwitchActsOncePerValue) {
 // transducer's are enabled; a change between two other imaging transducers
 // does not.
 TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
-  StartUnit();
+  StartUnit(2);
+  Notify(ELPM, 7);
   REGISTRY::Attach();
   REGISTRY r;
   struct {
@@ -157,15 +158,36 @@ TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
     T_N_HISTORY_vTransducerSelection();
     r.Read();
     // Withdrawing everything removes the Sonar tab first; the enable that
-    // follows sets it up again.
-    EXPECT_EQ(r.Count("-tab Sonar"), c.bWithdraws ? 1 : 0) << c.u32From << " to " << c.u32To;
+    // follows sets it up again. Without it the rows are walked all the same.
     const auto itMenu = std::find_if(r.log.begin(), r.log.end(),
                                      [](const std::string& e) { return e.find("layer") == std::string::npos; });
-    ASSERT_NE(itMenu, r.log.end());
+    ASSERT_NE(itMenu, r.log.end()) << c.u32From << " to " << c.u32To;
     EXPECT_EQ(*itMenu == "-tab Sonar", c.bWithdraws) << c.u32From << " to " << c.u32To;
+    EXPECT_EQ(r.Count("-tab Sonar"), c.bWithdraws ? 1 : 0) << c.u32From << " to " << c.u32To;
     EXPECT_TRUE(r.Has("tab Sonar"));
     EXPECT_FALSE(g_sHistory.s_bQuadBeamChange);
   }
+}
+
+// A selection applied again unchanged is not walked again: a walk removes
+// every sonar view, the one on screen with them.
+TEST_F(HistoryTask, UnchangedSelectionIsNotWalkedAgain) {
+  StartUnit();
+  REGISTRY::Attach();
+  REGISTRY r;
+  T_N_HISTORY_vTransducerSelection();
+  r.Read();
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  Notify(ISEN, TRUE);
+  r.Read();
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  // Withdrawn, the same selection is walked again.
+  Notify(ISEN, FALSE);
+  Notify(ISEN, TRUE);
+  r.Read();
+  EXPECT_EQ(r.Count("-tab Sonar"), 1);
+  EXPECT_EQ(r.Count("+tab Sonar"), 1);
+  EXPECT_TRUE(r.Has("layer 49"));
 }
 
 // Three changes of the 2D transducer within the delay apply it once, a delay

@@ -84,7 +84,7 @@ TEST_F(Upkeep, SecondEnableWithinTheDelayOnlyRestartsIt) {
   (void)H_DATABASE_bUpdateValueBoolean(ISEN, TRUE, P_NORMAL);
   g_sHistory.s_db_SonarElementSelect = 1;
   g_sHistory.bTransducerViewsEnabled = FALSE;
-  S_TRANSDUCER_vEnable(FALSE);
+  T_N_HISTORY_vWithdrawTransducers();
   sonar_registry::REGISTRY::Attach();
   sonar_registry::REGISTRY r;
   T_N_HISTORY_vUpdateAllViews();
