@@ -141,7 +141,7 @@ void T_N_HISTORY_vInit() {
   }
   h.s_u32SupportedBeams = S_TRANSDUCER_u32GetBeamsSupportedByModel();
   vInitBeams();
-  T_N_HISTORY_vCreateHistoryBitmaps(gCOLOR_pcolColorTable[0]);
+  T_N_HISTORY_vCreateHistoryBitmaps(COLOR_colEntry(0));
   T_N_HISTORY_vInitPkZoomWindow();
   gbSonarWindowsSetup.store(TRUE);
   (void)L_SEMA_Signal(SEMA_TNHIST_WAIT);

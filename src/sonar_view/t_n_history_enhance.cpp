@@ -67,7 +67,7 @@ const PHRASE* const s_apSharpness[4] = {&PHRASE_Off, &PHRASE_Low, &PHRASE_Med, &
 bool s_bPkEnhanceModeNeedsInit = true;
 PK_ENHANCE_LAYOUT s_sLayout{};
 
-COLOR colEntry(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colEntry(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 const char* pcText(const PHRASE* p, U32 nLanguage) { return (*p)[nLanguage < NUMBER_OF_LANGUAGES ? nLanguage : 0]; }
 S32 s32Width(const FONT_DEF* pFont, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)); }
 

@@ -164,7 +164,7 @@ void vFlushTile(BITMAP* p, U32 i0, U32 u32Columns, U32 n) {
 void vFill(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h) {
   if (w <= 0 || h <= 0) return;
   const POINT a{x, y};
-  G_BOX_vDrawFilled(p, gCOLOR_pcolColorTable[u32Entry], &a, static_cast<U32>(w), static_cast<U32>(h));
+  G_BOX_vDrawFilled(p, COLOR_colEntry(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h));
 }
 
 // The geometry of the window for the pane and the cursor.
@@ -220,7 +220,7 @@ void vBuild(FK_ZOOM_WINDOW_TYPE& z, const ZOOM_SOURCES& src, const FULL_SCREEN_T
       z.eView == PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY ? 2.0 * z.s32Width - cx + 164.0 : z.s32Width - cx + 156.0;
   U32 u32Lo = 0, u32Hi = 0;
   vMergeWeights(&u32Lo, &u32Hi);
-  const COLOR colLine = gCOLOR_pcolColorTable[src.u32PKColor == GRAY_PALETTE ? ENTRY_LINE_ON_GRAY : ENTRY_FRAME];
+  const COLOR colLine = COLOR_colEntry(src.u32PKColor == GRAY_PALETTE ? ENTRY_LINE_ON_GRAY : ENTRY_FRAME);
   const U32 h = static_cast<U32>(zh);
   auto build = [&](S32 k, U8* pu8L, U8* pu8R) {
     T_N_HISTORY_vBuildPkZoomColumnFrom(pL, pR, static_cast<U32>(k), pu8L, pu8R, zh, s32First, s32Last, s32First,
@@ -319,7 +319,7 @@ BOOLEAN T_N_HISTORY_bUpdatePkZoomWindow(WINDOW_SPECIFICATION* psWindowSpec) {
   if (z.pBitmap == nullptr) return TRUE;
   // A build writes every pixel; without sources the window stays empty.
   if (!src.bWindow || pL == nullptr || zw == 0 || zh == 0) {
-    G_BMP_vSet(z.pBitmap, gCOLOR_pcolColorTable[0]);
+    G_BMP_vSet(z.pBitmap, COLOR_colEntry(0));
     return TRUE;
   }
   vBuild(z, src, pL, pR);
@@ -337,7 +337,7 @@ BOOLEAN T_N_HISTORY_bDrawPkZoomWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* psW
   const S32 wx = z.ptWindow.x, wy = z.ptWindow.y, zw = z.s32ZoomWidth, zh = z.s32ZoomHeight;
   vFill(pBitmap, ENTRY_FRAME, wx - 5, wy - 5, zw + 10, zh + 10);
   const POINT outline{wx - 3, wy - 3};
-  G_BOX_vDraw(pBitmap, gCOLOR_pcolColorTable[ENTRY_OUTLINE], &outline, static_cast<U32>(zw + 6),
+  G_BOX_vDraw(pBitmap, COLOR_colEntry(ENTRY_OUTLINE), &outline, static_cast<U32>(zw + 6),
               static_cast<U32>(zh + 6));
   // Buffer row y of the window goes to frame row wy + y (rows from the bottom).
   const U16* pSrc = reinterpret_cast<const U16*>(z.pBitmap->pBuffer);
@@ -373,7 +373,7 @@ void T_N_HISTORY_vInitPkZoomWindow() {
   z.eView = NO_VIEW_PRIORITY;
   z.pGrayScaleTable = &g_sHistory.PlumbscopeGrayScaleTable;
   z.pBitmap = G_BUFFERS_pCreateBitmap(PK_ZOOM_MAX_WIDTH, PK_ZOOM_MAX_HEIGHT, &s_PkZoomBitmap, s_au32PkZoomBuffer);
-  if (z.pBitmap != nullptr) G_BMP_vSet(z.pBitmap, gCOLOR_pcolColorTable[0]);
+  if (z.pBitmap != nullptr) G_BMP_vSet(z.pBitmap, COLOR_colEntry(0));
   s_bFilterNeedsInit = true;
   s_s32FilterLine = 0;
   s_u32Rebuilds.store(0);

@@ -232,6 +232,7 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   pMsg->Cmd = CMD_ID_SHUTDOWN;
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
   ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  // The task's own flag, read once the task has ended.
   EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
   // One apply: the 2D beams' change withdraws the views, then enables them
   // for the last choice (a transducer with no rows of its own).
