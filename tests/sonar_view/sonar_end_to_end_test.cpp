@@ -80,8 +80,9 @@ int nBottomRow(const std::vector<U16>& f, int x) {
   return -1;
 }
 
-// The code of the marks: a level for each record, any READ_COLUMNS / 2
-// records in a row unlike any other run of them.
+// The code of the marks: a fixed random level for each record (a run of
+// tens of them is unlike every other run; the reading below insists on one
+// clear match).
 std::vector<int> MarkLevels() {
   std::mt19937 gen(2024);
   std::vector<int> levels(RECORDS);
