@@ -36,6 +36,7 @@
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
 #include "platform/host/h_sonardev.h"
+#include "platform/host/h_sonarecho.h"
 #include "platform/t_main.h"
 #include "platform/t_startup.h"
 #include "runtime/h_database.h"
@@ -286,7 +287,9 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
   EXPECT_GE(U(fb, "pings"), 48u);
   EXPECT_EQ(U(fb, "transducer"), 1u) << "A's pings";
   EXPECT_EQ(U(fb, "samples"), Samples(30.0f)) << "A listens to its 30 m limit";
-  EXPECT_NEAR(static_cast<double>(U(fb, "bottom")), static_cast<double>(Samples(BOTTOM_METRES)), 3.0)
+  // The strongest echo peaks a few samples past the bottom's depth.
+  EXPECT_NEAR(static_cast<double>(U(fb, "bottom")),
+              static_cast<double>(Samples(BOTTOM_METRES) + H_SONARECHO_BOTTOM_RISE_SAMPLES), 3.0)
       << "the bottom of A's water";
 
   // Every 12th packet of the 2D stream one depth report goes to A: with the
