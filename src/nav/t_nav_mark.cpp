@@ -22,7 +22,7 @@
 #include "radar/t_radar_standin.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
-#include "sonar_view/t_n_history_cursor_standin.h"
+#include "sonar_view/t_n_history_cursor.h"
 
 namespace {
 
