@@ -5,6 +5,7 @@
 // (a good click one burst, a bad click two). The key clock is the test's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -15,6 +16,8 @@
 #include "generated/g_tasks.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_keys.h"
+#include "nav/t_nav_track.h"
+#include "navdb/t_nav_twr.h"
 #include "nav_fixture.h"
 #include "platform/dd_keyboard.h"
 #include "platform/h_keyboard.h"
@@ -79,6 +82,16 @@ class NavKeyEvents : public ::testing::Test {
     vStart(MAKE_FCID("TTON"), [] { ASSERT_EQ(L_TASK_Start(TONETASK), lsSUCCESS); });
     ASSERT_EQ(L_TASK_Start(KBDTASK), lsSUCCESS);
     ASSERT_TRUE(bWait([] { return T_KEYBOARD_u32PollCount() >= 2; }));
+    T_NAV_TWR_vClearTables();
+    // The tone task's start-up tone is over before any key: a click during
+    // a sequence is dropped.
+    ASSERT_TRUE(bWait([] {
+      const auto v = aTones();
+      return v.size() >= 2 && v[0] == 1000 && v[1] == H_BUZZERDEV_STOP && !T_TONE_bBusy();
+    }));
+    // The track menus as a previous start left them: this start clicks for
+    // nothing of its own.
+    T_NAV_vRegisterTrackMenus();
     vStart(MAKE_FCID("TNAV"), [] { TEST_vRunAsTask(NAVTASK, T_NAV_vMain); });
     vSync();  // the start-up, with its subscriptions, is over
     // A chart view hands the view keys to the navigation task.
