@@ -2,7 +2,8 @@
 // (chart drawing functions, re-rendering, chart cards and their custom-map
 // folders, the lake list, chart information at the cursor, the chart select
 // and declutter items); the chart view is not built yet. The drawing
-// functions draw nothing, the questions answer from a state tests set, the
+// functions draw nothing (a chart pane publishes its scale ICPM, which the
+// cursor keys move by), the questions answer from a state tests set, the
 // requests are noted (nav/t_nav_standin_log.h). Replaced by the chart view.
 #pragma once
 

@@ -26,6 +26,7 @@
 #include "nav/t_nav_view.h"
 #include "navdb/t_nav_twr.h"
 #include "radar/t_radar_standin.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "sonar_view/t_n_history_cursor.h"
@@ -217,6 +218,7 @@ void T_NAV_vHandleGoTo_Waypoint(U32 nCursorWaypoint, BOOLEAN bSignalKeyClick) {
     }
     id = u16New;
     bMadeHere = true;
+    log_me("go-to: temporary waypoint %u at the cursor, %d %d", id, w.pt.x, w.pt.y);
     if (!s_bSonarCursorView) T_NAV_vUpdateCursorWaypoint(id);
   }
   if (nav_db::bTrue(MAKE_FCID("KVNE"))) {

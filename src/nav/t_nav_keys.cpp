@@ -24,6 +24,7 @@
 #include "nav/t_nav_update.h"
 #include "nav/t_nav_view.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_log.h"
 #include "ui/u_menu.h"
 #include "weather/t_nav_weather_standin.h"
 #include "navdb/t_nav_twr.h"
@@ -138,6 +139,7 @@ void T_NAV_vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
   if (eSplit == UNKNOWN_SPLIT) eSplit = U_VIEW_eCurrentSplit();
   if (T_NAV_bIsMyView(eView, eSplit)) {
     if (s_bViewKeysRegistered) return;
+    log_me("navigation keys taken in view %d, pane %d", eView, eSplit);
     (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYS_ZOOM, KEY_CHANGE, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
     (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_INFO, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
     (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);

@@ -24,6 +24,7 @@
 #include "platform/u_reset.h"
 #include "radar/t_radar_standin.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
@@ -41,6 +42,7 @@ constexpr float CORNER_REACHED_M = 15.0f;
 constexpr U32 WEAVE_PERIOD_MS = 20000;
 constexpr U32 WEAVE_WINDOW_MS = 4000;
 constexpr S64 AIM_NORTH_M = 1000;
+constexpr U32 LOG_EVERY_STEPS = 10;
 
 struct BOAT_DESCRIPTOR {
   double fHeadingDegrees;
@@ -84,6 +86,9 @@ BOOLEAN s_bSimulatingSquare = TRUE;
 U32 s_u32RudderAdjustmentIndex = 0;
 U32 s_u32TimeStamp = 0;
 std::atomic<U32 (*)()> s_pfNowMs{nullptr};
+// For the log: steps since the start, and the destination steered for.
+U32 s_u32Steps = 0;
+U32 s_u32Steering = NAV_NO_ID;
 
 U32 u32Now() {
   U32 (*pf)() = s_pfNowMs;
@@ -177,6 +182,11 @@ void T_NAV_vInitSimulation() {
   vEverythingFloat("ISOG", 0.0, D_SPEED);
   vEverythingFloat("IMGV", dMagneticVariation(0.0, deg.lat, deg.lon, u32Time), D_HEADING);
   vEverything("IDTM", START_TIME, D_DATETIME);
+  s_u32Steps = 0;
+  U32 u32Used = 0;
+  for (const SATELLITE& sat : s_aSatellites) u32Used += sat.bUsed ? 1 : 0;
+  log_me("boat simulator starts at %.6f, %.6f with %u satellites, %u used", deg.lat, deg.lon,
+         static_cast<unsigned>(sizeof s_aSatellites / sizeof s_aSatellites[0]), u32Used);
 }
 
 void T_NAV_vUpdateBoatPosition() {
@@ -188,9 +198,17 @@ void T_NAV_vUpdateBoatPosition() {
   BOAT_DESCRIPTOR& b = s_BoatDescriptor;
   U32 u32Inip = 0;
   const bool bNavigating = nav_db::bU32(MAKE_FCID("INIP"), &u32Inip) && u32Inip != 0;
+  U32 u32Dest = NAV_NO_ID;
+  if (bNavigating) (void)H_DATABASE_bFetchU32(MAKE_FCID("IDWP"), &u32Dest);
+  if (u32Dest != s_u32Steering) {
+    if (bNavigating) {
+      log_me("boat simulator steers for waypoint %u", u32Dest);
+    } else {
+      log_me("boat simulator: no navigation, the boat circles its last destination");
+    }
+    s_u32Steering = u32Dest;
+  }
   if (bNavigating) {
-    U32 u32Dest = NAV_NO_ID;
-    (void)H_DATABASE_bFetchU32(MAKE_FCID("IDWP"), &u32Dest);
     T_NAV_vCopyWaypointPoint(T_NAV_TWR_u16IdFromU32(u32Dest), &s_ptAbsoluteAimPoint);
     b.fSpeedMetresPerSecond = b.fSpeedLimitMetresPerSecond = 2.5f;
     b.fAccelerationMetresPerSecondPerSecond = 0.0f;
@@ -245,6 +263,10 @@ void T_NAV_vUpdateBoatPosition() {
   nav_db::vFloat(MAKE_FCID("ILTD"), static_cast<float>(deg.lat));
   nav_db::vFloat(MAKE_FCID("ILND"), static_cast<float>(deg.lon));
   nav_db::vU32(NAV_KEY_IDTM, u32Time + 1);
+  if (++s_u32Steps % LOG_EVERY_STEPS == 0) {
+    log_me("boat simulator at %.6f, %.6f, heading %.0f, %.2f m/s", deg.lat, deg.lon, b.fHeadingDegrees,
+           static_cast<double>(b.fSpeedMetresPerSecond));
+  }
 
   if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) {
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -307,4 +329,6 @@ void T_NAV_SIM_vTestReset() {
   s_u32RudderAdjustmentIndex = 0;
   s_pfNowMs = nullptr;
   s_u32TimeStamp = 0;
+  s_u32Steps = 0;
+  s_u32Steering = NAV_NO_ID;
 }
