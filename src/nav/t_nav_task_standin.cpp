@@ -31,7 +31,6 @@ void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::pi
 void T_NAV_vStartMOB() { vCount(&T_NAV_TASK_CALLS::startMOB); }
 void T_NAV_vInitSimulation() { vCount(&T_NAV_TASK_CALLS::initSimulation); }
 void T_NAV_vClearCurrentTrackAndReload() { vCount(&T_NAV_TASK_CALLS::clearTrackAndReload); }
-void T_NAV_vInitTracksWaypointsRoutes() { vCount(&T_NAV_TASK_CALLS::initData); }
 void T_NAV_NVRAM_vScanCurrentTrack() { vCount(&T_NAV_TASK_CALLS::scanCurrentTrack); }
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
 void T_NAV_vEndNavigationNow() { vCount(&T_NAV_TASK_CALLS::endNavigation); }

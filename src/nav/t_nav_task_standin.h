@@ -22,7 +22,6 @@ void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE* pMsg);
 void T_NAV_vStartMOB();
 void T_NAV_vInitSimulation();
 void T_NAV_vClearCurrentTrackAndReload();
-void T_NAV_vInitTracksWaypointsRoutes();
 void T_NAV_NVRAM_vScanCurrentTrack();
 void T_NAV_EDIT_vUpdateWyptStateTable();
 void T_NAV_vEndNavigationNow();
@@ -45,7 +44,7 @@ struct T_NAV_TASK_CALL {
 };
 struct T_NAV_TASK_CALLS {
   T_NAV_TASK_CALL gpsDetected, keys, updateTimer, uiNoteTimer, hideStatus, networkUnregister,
-      networkPeer, pivora, startMOB, initSimulation, clearTrackAndReload, initData, scanCurrentTrack,
+      networkPeer, pivora, startMOB, initSimulation, clearTrackAndReload, scanCurrentTrack,
       wyptStateTable, endNavigation, clearTrack, keyRegistration, cursorInactive, reRender, infoReset, editReset,
       groupReset, wyptStateReset, trackMenus;
   U32 u32LastResetPriority;

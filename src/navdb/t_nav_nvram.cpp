@@ -19,7 +19,7 @@
 
 #include "generated/g_mutexes.h"
 #include "nav/u_nav_standin.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data.h"
 #include "runtime/h_database.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_log.h"
@@ -297,6 +297,8 @@ void T_NAV_NVRAM_vDirectory(NAV_FLASH_DIR eDir, char* pcOut, size_t nOut) {
   }
   snprintf(pcOut, nOut, "%s/%s", L_UTILS_cpGetPathnamePtr(), s_apcDirNames[eDir]);
 }
+
+BOOLEAN T_NAV_NVRAM_bWritesAllowed() { return bWriteAllowed(FALSE); }
 
 void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U16 u16Index, BOOLEAN bOverridePointOfSale) {
   vSaveRecord(KIND_WAYPOINT, u16Index, bOverridePointOfSale, [pWaypoint](SINK& sink) {

@@ -58,6 +58,10 @@ void T_NAV_NVRAM_vDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrack(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteWakeline(U16 u16Index, BOOLEAN bOverridePointOfSale);
 
+// Whether a write or delete without the override would happen now (CCST
+// readable and not the point-of-sale state).
+[[nodiscard]] BOOLEAN T_NAV_NVRAM_bWritesAllowed();
+
 // ---- loading at start (into tables the caller cleared) ----
 // wpts into the 3,000 own slots (raising *pnWaypointsUsed to one past the
 // highest slot read), routes into the 50 routes, tracks into the 50 headers.

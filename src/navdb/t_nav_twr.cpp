@@ -215,6 +215,21 @@ U16 T_NAV_TWR_u16FindWaypointHash(U16 u16Hash) {
   return NAV_NO_ID;
 }
 
+U16 T_NAV_TWR_u16NextSlotWithHash(U16 u16Hash, S32 nAfter) {
+  if (u16Hash == 0) {
+    for (S32 s = std::max(nAfter + 1, 0); s < static_cast<S32>(NAV_WAYPOINT_SLOTS); ++s) {
+      if (s_WaypointHashTable[s] == 0) return static_cast<U16>(s);
+    }
+    return NAV_NO_ID;
+  }
+  for (U32 u32Link = rBucket(u16Hash); u32Link != 0; u32Link = s_au16HashNext[u32Link - 1]) {
+    if (static_cast<S32>(u32Link - 1) > nAfter && s_WaypointHashTable[u32Link - 1] == u16Hash) {
+      return static_cast<U16>(u32Link - 1);
+    }
+  }
+  return NAV_NO_ID;
+}
+
 void T_NAV_vUpdateWaypointHashTableItem(U16 u16Slot) {
   if (u16Slot >= NAV_WAYPOINT_SLOTS) return;
   const NAV_DATA_LOCK lock;

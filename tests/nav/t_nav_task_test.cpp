@@ -15,6 +15,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "nav/t_nav.h"
+#include "navdb/t_nav_group_data.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
@@ -100,7 +101,7 @@ TEST_F(NavTask, StartUpPublishesItsMailboxAndLiveValues) {
   EXPECT_FALSE(s.bGPSDetected);
   EXPECT_FALSE(s.bRegistered);  // no address yet
   EXPECT_FLOAT_EQ(s.fDistTraveled, -1.0f);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().initData.u32Count, 1u);
+  EXPECT_NE(T_NAV_GROUP_DATA_nGetRootGroup(), 0xFFFF);  // the navigation data was loaded
 }
 
 // Without a GPS the mailbox is served, and the one-second work never runs.

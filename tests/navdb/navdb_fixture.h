@@ -12,11 +12,13 @@
 
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_group_data_standin.h"
-#include "navdb/t_nav_network_standin.h"
+#include "navdb/t_nav_core_standin.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_network.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_standin.h"
 #include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_init.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
@@ -39,6 +41,32 @@ inline const std::string& NAVDB_sBaseDir() {
   return s_base.s;
 }
 
+// What the peer units were told, through the callback the fixture registers.
+struct NAVDB_PEER_CALLS {
+  U32 u32Adds;
+  U32 u32Edits;
+  U32 u32Deletes;
+  U32 u32Transfers;  // whole-table edits
+  U16 u16LastSlot;
+  U16 u16LastCount;
+  U32 u32LastAddress;
+};
+inline NAVDB_PEER_CALLS& NAVDB_rPeerCalls() {
+  static NAVDB_PEER_CALLS s_calls{};
+  return s_calls;
+}
+inline NAVDB_PEER_CALLS NAVDB_sPeerCalls() { return NAVDB_rPeerCalls(); }
+inline void NAVDB_vPeerCallback(U32 u32Address, U16 u16Start, U16 u16Count, const WAYPOINT*, NAV_NETWORK_OP eOp) {
+  NAVDB_PEER_CALLS& c = NAVDB_rPeerCalls();
+  if (eOp == NAV_NETWORK_OP_ADD) ++c.u32Adds;
+  if (eOp == NAV_NETWORK_OP_EDIT && u16Count == NAV_WAYPOINT_SLOTS) ++c.u32Transfers;
+  else if (eOp == NAV_NETWORK_OP_EDIT) ++c.u32Edits;
+  if (eOp == NAV_NETWORK_OP_DELETE) ++c.u32Deletes;
+  c.u16LastSlot = u16Start;
+  c.u16LastCount = u16Count;
+  c.u32LastAddress = u32Address;
+}
+
 inline void NAVDB_vSetU32(FOURCHARID id, U32 v) {
   (void)H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
 }
@@ -54,7 +82,8 @@ inline void NAVDB_vReset() {
   NAVDB_vSetS32(NAV_KEY_SNCS, 12);
   NAVDB_vSetS32(NAV_KEY_SNCL, 14);
   NAVDB_vSetU32(NAV_KEY_IDTM, 1700000000u);
-  T_NAV_TWR_vClearTables();
+  T_NAV_TWR_vTestReset();
+  T_NAV_TWR_vSetDeleteAllWaits(0, 0);
   // Removed directly: the wipe flushes the file system once per file.
   for (const char* pc : {"wpts", "routes", "tracks", "cr_track", "wakelines"}) {
     std::error_code ec;
@@ -63,8 +92,9 @@ inline void NAVDB_vReset() {
   T_NAV_NVRAM_vErase();  // forgets the log offset; the folders are gone already
   T_NAV_NVRAM_vInit();
   T_GATEWAY_NAV_vStandInReset();
-  T_NAV_NETWORK_vStandInReset();
-  T_NAV_GROUP_DATA_vStandInReset();
+  NAVDB_rPeerCalls() = NAVDB_PEER_CALLS{};
+  T_NAV_NETWORK_vTestSetCallback(NAVDB_vPeerCallback);
+  T_NAV_vStandInResetCore();
   T_NAV_GROUP_vStandInReset();
   T_NAV_vStandInResetUiCalls();
   T_NAV_DATA_vStandInResetCalls();
