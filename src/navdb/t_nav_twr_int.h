@@ -88,3 +88,11 @@ void T_NAV_TWR_vTrimMaxUsed();
 [[nodiscard]] BOOLEAN T_NAV_TWR_bDistanceNM(const POINT& from, const POINT& to, double* pdNM, double* pdCourse);
 // b.x - a.x brought into plus or minus 20,038,300.
 [[nodiscard]] S64 T_NAV_TWR_s64WrapDx(S32 ax, S32 bx);
+
+// The distance cache of the sorted lists (t_nav_twr_sort.cpp): a waypoint's
+// distance from the boat read for the sort in progress, computed once; any
+// point's distance from that boat (-1.0 when it cannot be placed); and the
+// boat read anew.
+[[nodiscard]] double T_NAV_TWR_dWaypointDistance(U16 id);
+[[nodiscard]] double T_NAV_TWR_dDistanceFromBoat(const POINT& pt);
+void T_NAV_TWR_vReadBoatForDistances();
