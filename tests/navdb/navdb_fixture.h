@@ -21,6 +21,7 @@
 #include "navdb/t_nav_twr_init.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/h_database.h"
+#include "runtime/l_fs.h"
 #include "runtime/system_state.h"
 #include "test_support.h"
 
@@ -77,6 +78,8 @@ inline void NAVDB_vSetS32(FOURCHARID id, S32 v) {
 // Empties the tables, the settings and the flash folders.
 inline void NAVDB_vReset() {
   (void)NAVDB_sBaseDir();
+  // The tests never cut the power: a removal need not flush the whole machine's disks.
+  LS_sync_vSetFlush([] {});
   H_DATABASE_vInit();
   NAVDB_vSetU32(NAV_KEY_CCST, STATE_NORMAL_RUN);
   NAVDB_vSetS32(NAV_KEY_SNCS, 12);
