@@ -29,11 +29,12 @@ inline const WAYPOINT* NAVDB_pSlot(U16 id) {
   return u32Slot < NAV_WAYPOINT_SLOTS ? &s_Waypoint[0][u32Slot] : nullptr;
 }
 
-// Walks from a body id to 0xFFFF (0xCFFF is followed like any body).
-inline NAVDB_CHAIN NAVDB_sChainFrom(U16 u16First) {
+// Walks from a body id to 0xFFFF (0xCFFF is followed like any body, unless
+// the walk is to stop there).
+inline NAVDB_CHAIN NAVDB_sChainFrom(U16 u16First, bool bStopAt2999 = false) {
   NAVDB_CHAIN c;
   std::set<U32> seen;
-  for (U16 b = u16First; b != NAV_NO_ID;) {
+  for (U16 b = u16First; b != NAV_NO_ID && !(bStopAt2999 && b == NAV_GROUP_ID_SLOT_2999 && b != u16First);) {
     const WAYPOINT* p = NAVDB_pSlot(b);
     if (p == nullptr || p->u8Status != WAYPOINT_STATUS_GROUP_BODY) break;
     if (!seen.insert(T_NAV_TWR_u32GroupSlot(b)).second) {
@@ -106,6 +107,7 @@ class NavGroupTest : public NavDbTest {
     m_u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
   }
 
+ public:
   static U16 u16Waypoint(const std::string& sName, BOOLEAN bNotShared = FALSE, U8 u8Status = WAYPOINT_STATUS_SAVED) {
     static S32 s_x = 0;
     WAYPOINT w = NAVDB_sWaypoint(sName.c_str(), ++s_x * 10, 100, u8Status, bNotShared);

@@ -108,6 +108,8 @@ class NavDbTest : public ::testing::Test {
   void SetUp() override { NAVDB_vReset(); }
   void TearDown() override { NAVDB_vReset(); }
 
+ public:
+
   static std::string sDir(NAV_FLASH_DIR e) {
     char ac[512];
     T_NAV_NVRAM_vDirectory(e, ac, sizeof ac);
