@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "autopilot/u_pivora_standin.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_core_standin.h"
@@ -98,6 +99,7 @@ inline void NAVDB_vReset() {
   NAVDB_rPeerCalls() = NAVDB_PEER_CALLS{};
   T_NAV_NETWORK_vTestSetCallback(NAVDB_vPeerCallback);
   T_NAV_vStandInResetCore();
+  U_PIVORA_vStandInResetNavCalls();
   T_NAV_GROUP_vStandInReset();
   T_NAV_vStandInResetUiCalls();
   T_NAV_DATA_vStandInResetCalls();
