@@ -23,6 +23,7 @@
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/l_fs.h"
+#include "ui/u_convert.h"
 #include "runtime/system_state.h"
 #include "test_support.h"
 
@@ -81,6 +82,7 @@ inline void NAVDB_vReset() {
   (void)NAVDB_sBaseDir();
   // The tests never cut the power: a removal need not flush the whole machine's disks.
   LS_sync_vSetFlush([] {});
+  U_CONVERT_vInitialiseConversionUtility();  // Main builds the unit tables before any task
   H_DATABASE_vInit();
   NAVDB_vSetU32(NAV_KEY_CCST, STATE_NORMAL_RUN);
   NAVDB_vSetS32(NAV_KEY_SNCS, 12);
