@@ -169,18 +169,6 @@ BOOLEAN T_NAV_GROUP_bWalkAdd(NAV_WALK_LIST* pList, U16 id) {
   return TRUE;
 }
 
-GROUP_HEADER* T_NAV_GROUP_pHeader(U16 id) {
-  const U32 u32Slot = T_NAV_GROUP_u32Slot(id);
-  if (u32Slot >= NAV_WAYPOINT_SLOTS || s_Waypoint[0][u32Slot].u8Status != WAYPOINT_STATUS_GROUP_HEADER) return nullptr;
-  return reinterpret_cast<GROUP_HEADER*>(&s_Waypoint[0][u32Slot]);
-}
-
-GROUP_BODY* T_NAV_GROUP_pBody(U16 id) {
-  const U32 u32Slot = T_NAV_GROUP_u32Slot(id);
-  if (u32Slot >= NAV_WAYPOINT_SLOTS || s_Waypoint[0][u32Slot].u8Status != WAYPOINT_STATUS_GROUP_BODY) return nullptr;
-  return reinterpret_cast<GROUP_BODY*>(&s_Waypoint[0][u32Slot]);
-}
-
 void T_NAV_GROUP_vWrite(U16 id, const void* pSlot) {
   (void)T_NAV_bSetGroupSlot(id, static_cast<const GROUP_HEADER*>(pSlot));
 }

@@ -116,16 +116,20 @@ void vWalkFromRoot() {
       --nDepth;
       continue;
     }
-    if (f.u32Entry < GROUP_BODY_ITEMS) {
+    // The body's entries in order; a sub-group is walked at once, this body
+    // taken up again after it.
+    U16 u16Enter = NAV_NO_ID;
+    while (f.u32Entry < GROUP_BODY_ITEMS && u16Enter == NAV_NO_ID) {
       const U32 i = f.u32Entry++;
       const U16 e = pBody->u16Item[i];
       if (e == NAV_NO_ID) continue;
-      U16 u16Enter = NAV_NO_ID;
       if (!bEntrySound(e, &u16Enter)) {
         pBody->u16Item[i] = NAV_NO_ID;
         f.bDirty = TRUE;
       }
-      if (u16Enter != NAV_NO_ID) vEnter(u16Enter);
+    }
+    if (u16Enter != NAV_NO_ID) {
+      vEnter(u16Enter);
       continue;
     }
     if (f.bDirty) T_NAV_GROUP_vWrite(f.u16Body, pBody);
@@ -151,12 +155,20 @@ BOOLEAN bSameSlot(U32 a, U32 b) {
   return std::memcmp(&s_Waypoint[0][a], &s_Waypoint[0][b], sizeof(WAYPOINT)) == 0 ? TRUE : FALSE;
 }
 
-// Step 4: identical waypoints and routes merge into the first of each pair.
+// Step 4: identical waypoints and routes merge into one. Only slots whose
+// hash another slot shares can have an equal twin.
 void vMergeDuplicates() {
+  static U16 s_au16Twins[NAV_WAYPOINT_SLOTS];  // under the lock
+  const U32 nTwins = T_NAV_TWR_u32SlotsWithTwinHash(s_au16Twins);
+  const auto bCandidate = [](S32 j) {
+    return s_pWapointCheckBuffer[j] && bWaypointSlot(s_Waypoint[0][j].u8Status) && s_WaypointHashTable[j] != 0;
+  };
+  // Shared: each slot against the later ones, the first of a pair staying.
   const S32 nMaxShare = std::min<S32>(s_nMaxShareWaypointIndex, NAV_WAYPOINT_SLOTS - 1);
-  for (S32 j = 0; j <= nMaxShare; ++j) {
+  for (U32 t = 0; t < nTwins && s_au16Twins[t] <= nMaxShare; ++t) {
+    const S32 j = s_au16Twins[t];
+    if (!bCandidate(j)) continue;
     const U16 h = s_WaypointHashTable[j];
-    if (h == 0 || !s_pWapointCheckBuffer[j] || !bWaypointSlot(s_Waypoint[0][j].u8Status)) continue;
     for (U16 k = T_NAV_TWR_u16NextSlotWithHash(h, j); k != NAV_NO_ID && k <= nMaxShare;
          k = T_NAV_TWR_u16NextSlotWithHash(h, k)) {
       if (bWaypointSlot(s_Waypoint[0][k].u8Status) && bSameSlot(j, k)) {
@@ -164,10 +176,14 @@ void vMergeDuplicates() {
       }
     }
   }
+  // Not shared: from the top down, each slot against the lower ones; slot
+  // 2999 takes no part.
   const S32 nMinLock = std::max<S32>(s_nMinLockWaypointIndex, 0);
-  for (S32 j = NAV_WAYPOINT_SLOTS - 2; j >= nMinLock; --j) {
+  for (U32 t = nTwins; t-- > 0;) {
+    const S32 j = s_au16Twins[t];
+    if (j < nMinLock) break;
+    if (j > static_cast<S32>(NAV_WAYPOINT_SLOTS) - 2 || !bCandidate(j)) continue;
     const U16 h = s_WaypointHashTable[j];
-    if (h == 0 || !s_pWapointCheckBuffer[j] || !bWaypointSlot(s_Waypoint[0][j].u8Status)) continue;
     for (U16 k = T_NAV_TWR_u16NextSlotWithHash(h, nMinLock - 1); k != NAV_NO_ID && k < j;
          k = T_NAV_TWR_u16NextSlotWithHash(h, k)) {
       if (bWaypointSlot(s_Waypoint[0][k].u8Status) && bSameSlot(j, k)) {
@@ -175,8 +191,10 @@ void vMergeDuplicates() {
       }
     }
   }
+  // Equal records have equal hashes: the hash passes over most pairs.
   const auto bSameRoute = [](U32 a, U32 b) {
-    return T_NAV_TWR_bIsRouteUsed(&s_Route[a]) && std::memcmp(&s_Route[a], &s_Route[b], sizeof(ROUTE)) == 0;
+    return s_RouteHashTable[a] == s_RouteHashTable[b] && T_NAV_TWR_bIsRouteUsed(&s_Route[a]) &&
+           std::memcmp(&s_Route[a], &s_Route[b], sizeof(ROUTE)) == 0;
   };
   const S32 nMaxShareRoute = std::min<S32>(s_nMaxShareRouteIndex, NAV_ROUTES - 1);
   for (S32 i = 0; i <= nMaxShareRoute; ++i) {

@@ -37,9 +37,17 @@ BOOLEAN T_NAV_GROUP_bWalkAdd(NAV_WALK_LIST* pList, U16 id);
   return ((id & 0xC000u) == 0xC000u && (id & 0x3FFFu) < NAV_WAYPOINT_SLOTS) ? TRUE : FALSE;
 }
 // The header of a group (status 16) in the own table, or null.
-[[nodiscard]] GROUP_HEADER* T_NAV_GROUP_pHeader(U16 id);
+[[nodiscard]] inline GROUP_HEADER* T_NAV_GROUP_pHeader(U16 id) {
+  const U32 u32Slot = T_NAV_GROUP_u32Slot(id);
+  if (u32Slot >= NAV_WAYPOINT_SLOTS || s_Waypoint[0][u32Slot].u8Status != WAYPOINT_STATUS_GROUP_HEADER) return nullptr;
+  return reinterpret_cast<GROUP_HEADER*>(&s_Waypoint[0][u32Slot]);
+}
 // The body (status 17) a body id names in the own table, or null.
-[[nodiscard]] GROUP_BODY* T_NAV_GROUP_pBody(U16 id);
+[[nodiscard]] inline GROUP_BODY* T_NAV_GROUP_pBody(U16 id) {
+  const U32 u32Slot = T_NAV_GROUP_u32Slot(id);
+  if (u32Slot >= NAV_WAYPOINT_SLOTS || s_Waypoint[0][u32Slot].u8Status != WAYPOINT_STATUS_GROUP_BODY) return nullptr;
+  return reinterpret_cast<GROUP_BODY*>(&s_Waypoint[0][u32Slot]);
+}
 // Writes a slot (header or body) to the table and flash.
 void T_NAV_GROUP_vWrite(U16 id, const void* pSlot);
 // A fresh empty body record.

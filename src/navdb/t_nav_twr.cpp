@@ -230,6 +230,25 @@ U16 T_NAV_TWR_u16NextSlotWithHash(U16 u16Hash, S32 nAfter) {
   return NAV_NO_ID;
 }
 
+U32 T_NAV_TWR_u32SlotsWithTwinHash(U16* pu16Out) {
+  U32 n = 0;
+  // Only buckets that hold two slots or more can hold twins.
+  for (U32 b = 0; b < HASH_BUCKETS; ++b) {
+    const U32 u32Head = s_au16HashHead[b];
+    if (u32Head == 0 || s_au16HashNext[u32Head - 1] == 0) continue;
+    for (U32 i = u32Head; i != 0; i = s_au16HashNext[i - 1]) {
+      for (U32 k = u32Head; k != 0; k = s_au16HashNext[k - 1]) {
+        if (k != i && s_WaypointHashTable[k - 1] == s_WaypointHashTable[i - 1]) {
+          pu16Out[n++] = static_cast<U16>(i - 1);
+          break;
+        }
+      }
+    }
+  }
+  std::sort(pu16Out, pu16Out + n);
+  return n;
+}
+
 void T_NAV_vUpdateWaypointHashTableItem(U16 u16Slot) {
   if (u16Slot >= NAV_WAYPOINT_SLOTS) return;
   const NAV_DATA_LOCK lock;

@@ -66,6 +66,9 @@ void T_NAV_TWR_vSetSlotHash(U32 u32Slot, U16 u16Hash);
 // The lowest own slot above nAfter (-1: from slot 0) whose stored hash is
 // u16Hash, over the whole table; 0xFFFF when none.
 [[nodiscard]] U16 T_NAV_TWR_u16NextSlotWithHash(U16 u16Hash, S32 nAfter);
+// The own slots whose non-zero hash another slot shares, in ascending
+// order, into pu16Out (room for 3,000); their number.
+[[nodiscard]] U32 T_NAV_TWR_u32SlotsWithTwinHash(U16* pu16Out);
 // Which of the own table's counts a slot belongs to: the recount's rule.
 enum class NAV_SLOT_CLASS { NONE, SHARED, LOCKED };
 [[nodiscard]] NAV_SLOT_CLASS T_NAV_TWR_eSlotClass(const WAYPOINT* p);

@@ -100,6 +100,22 @@ void vPrepareDistances(const U16* pIds, U32 n) {
   for (U32 i = 0; i < n; ++i) (void)T_NAV_TWR_dWaypointDistance(pIds[i]);
 }
 
+// Sorts ids by their cached distance, then id: the order of
+// T_NAV_nCompareWaypointsByDistance, with each key read once into a pair.
+struct DISTANCE_KEY {
+  double d;
+  U16 id;
+};
+DISTANCE_KEY s_aDistanceKeys[NAV_SORTED_WAYPOINTS_MAX];  // under the lock
+
+void vSortByDistance(U16* pBegin, U16* pEnd) {
+  const U32 n = static_cast<U32>(pEnd - pBegin);
+  for (U32 i = 0; i < n; ++i) s_aDistanceKeys[i] = DISTANCE_KEY{s_adDistance[pBegin[i]], pBegin[i]};
+  std::sort(s_aDistanceKeys, s_aDistanceKeys + n,
+            [](const DISTANCE_KEY& a, const DISTANCE_KEY& b) { return a.d < b.d || (a.d == b.d && a.id < b.id); });
+  for (U32 i = 0; i < n; ++i) pBegin[i] = s_aDistanceKeys[i].id;
+}
+
 ST_POINT_TYPE_INDEX sPoint(U32 u32Type, U32 u32Index, U32 u32End) {
   ST_POINT_TYPE_INDEX p{};
   p.nType = u32Type & 0xFu;
@@ -255,10 +271,15 @@ void T_NAV_vGetSortedWaypoints(NAV_WPT_SORT_ORDER eSortBy, S32* pnCount, U16* pu
         else if (bListed(u8Status, bIncludeTempWaypoints)) pu16Ids[iOther++] = id;
       }
     }
-    if (eSortBy == NAV_WPT_SORT_BY_DISTANCE) vPrepareDistances(pu16Ids, nMob + nOther);
-    const COMPARATOR pf = pfWaypointComparator(eSortBy);
-    vSort(pu16Ids, pu16Ids + nMob, pf);
-    vSort(pu16Ids + nMob, pu16Ids + nMob + nOther, pf);
+    if (eSortBy == NAV_WPT_SORT_BY_DISTANCE) {
+      vPrepareDistances(pu16Ids, nMob + nOther);
+      vSortByDistance(pu16Ids, pu16Ids + nMob);
+      vSortByDistance(pu16Ids + nMob, pu16Ids + nMob + nOther);
+    } else {
+      const COMPARATOR pf = pfWaypointComparator(eSortBy);
+      vSort(pu16Ids, pu16Ids + nMob, pf);
+      vSort(pu16Ids + nMob, pu16Ids + nMob + nOther, pf);
+    }
   }
   *pnCount = static_cast<S32>(nMob + nOther);
 }

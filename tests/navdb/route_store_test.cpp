@@ -33,7 +33,9 @@ class NavRoutes : public NavGroupTest {
     for (U32 n = 0; n < NAV_ROUTES; ++n) {
       const bool bUsed = T_NAV_TWR_bIsRouteUsed(&s_Route[n]);
       EXPECT_EQ(bFile(n), bUsed) << pcWhat << ", route " << n;
-      if (bUsed) EXPECT_EQ(std::memcmp(&s_Route[n], &s_RouteBackup[n], sizeof(ROUTE)), 0) << pcWhat << ", route " << n;
+      if (bUsed) {
+        EXPECT_EQ(std::memcmp(&s_Route[n], &s_RouteBackup[n], sizeof(ROUTE)), 0) << pcWhat << ", route " << n;
+      }
     }
   }
 };

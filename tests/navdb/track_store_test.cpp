@@ -186,7 +186,9 @@ TEST_F(NavTracks, BackTrackCases) {
     // A Mercator metre at the equator is 40,003,200 / 40,076,600 of a metre
     // on the chart library's earth (1 NM = 1,852 m, 21,600 NM round).
     EXPECT_NEAR(w->tHeader.u32TotalLengthFt, nSpan * (40003200.0 / 40076600.0) / 0.3048, 2.0);
-    if (c.fLongest == 0.0f) EXPECT_LE(w->tHeader.u32TotalLengthFt, 528u);
+    if (c.fLongest == 0.0f) {
+      EXPECT_LE(w->tHeader.u32TotalLengthFt, 528u);
+    }
     EXPECT_EQ(w->tHeader.u32Visible, 1u);
     EXPECT_EQ(w->tHeader.ptLowerLeft.x, w->aTrackPoints[w->tHeader.nCount - 1].x);
     EXPECT_TRUE(T_NAV_TWR_bWakelineHasValidUid(&w->tHeader));
