@@ -10,6 +10,8 @@
 #include "autopilot/u_pivora_common.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_data.h"
+#include "navdb/t_nav_data_exchange.h"
+#include "navdb/t_nav_data_space.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_network.h"
 #include "navdb/t_nav_nvram.h"
@@ -135,4 +137,6 @@ void T_NAV_TWR_vTestReset() {
   T_NAV_TWR_vRouteTestReset();
   T_NAV_TWR_vTrackTestReset();
   T_NAV_TWR_vSetDeleteAllWaits(1000, 5000);
+  T_NAV_DATA_vSpaceTestReset();
+  T_NAV_DATA_vExchangeTestReset();
 }

@@ -36,6 +36,18 @@ void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId);
 void T_NAV_GROUP_vRefreshData();
 void T_NAV_GROUP_vRefreshDirectory();
 
+// The items the user selected for export in the manager (item ids).
+struct SELECT_EXPORT_DATA {
+  U16 SelectedExportCount;
+  U16 SelectedExportIDs[NAV_WAYPOINT_SLOTS];
+};
+// Copies the selection into pSelect (none here until a test sets one).
+void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelect);
+// The manager leaves its export selection and browses again (counted).
+void T_NAV_GROUP_vReturnToBrowseState();
+// The counter of default group names moves on (counted).
+void T_NAV_GROUP_vUpdateGroupNameCounter();
+
 // Stand-in only: the recorded calls and their reset.
 struct T_NAV_GROUP_CALLS {
   U32 u32Visible;
@@ -50,6 +62,11 @@ struct T_NAV_GROUP_CALLS {
   U16 u16LastUnlinkItem;
   U32 u32RefreshData;
   U32 u32RefreshDirectory;
+  U32 u32ReturnToBrowse;
+  U32 u32GroupNameCounter;
 };
 [[nodiscard]] T_NAV_GROUP_CALLS T_NAV_GROUP_sStandInCalls();
 void T_NAV_GROUP_vStandInReset();
+// Stand-in only: the selection the manager hands to the export (at most
+// 3,000 ids; the reset empties it).
+void T_NAV_GROUP_vStandInSetExportSelection(const U16* pu16Ids, U16 u16Count);

@@ -17,7 +17,7 @@
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_network.h"
 #include "navdb/t_nav_nvram.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_init.h"
 #include "navscreens/t_nav_group_standin.h"
@@ -104,7 +104,6 @@ inline void NAVDB_vReset() {
   U_PIVORA_vStandInResetNavCalls();
   T_NAV_GROUP_vStandInReset();
   T_NAV_vStandInResetUiCalls();
-  T_NAV_DATA_vStandInResetCalls();
 }
 
 class NavDbTest : public ::testing::Test {
