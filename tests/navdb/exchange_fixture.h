@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_data_space.h"
 #include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navdb_fixture.h"
@@ -162,6 +164,86 @@ class ExchangeTest : public NavDbTest {
     for (const auto& e : std::filesystem::directory_iterator(sFolder, ec)) v.push_back(e.path().filename().string());
     std::sort(v.begin(), v.end());
     return v;
+  }
+
+  // The unit's group tree by content, members sorted, so two units holding
+  // the same data under other numbers give the same text: groups by name
+  // with their members, waypoints by their fields, routes by theirs and
+  // their points' names and places, tracks by header and deltas, Wakelines
+  // by header and points.
+  static std::string sTree() {
+    const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+    std::vector<U16> seen;
+    return sGroup(u16Root, &seen);
+  }
+  static std::string sWaypointText(U16 id) {
+    const WAYPOINT* p = T_NAV_pGetWaypoint(id);
+    if (p == nullptr) return "W?";
+    std::ostringstream o;
+    o << "W(" << std::string(p->sName, strnlen(p->sName, sizeof p->sName)) << ' ' << int(p->u8Status) << ' '
+      << int(p->bHide) << ' ' << int(p->bWpNotShared) << ' ' << int(p->u8Icon) << ' ' << p->u16Depth << ' '
+      << p->u32DateTime << ' ' << p->pt.x << ' ' << p->pt.y << ')';
+    return o.str();
+  }
+  static std::string sMember(U16 m, std::vector<U16>* pSeen) {
+    std::ostringstream o;
+    if (T_NAV_TWR_bIsWaypointId(m)) return sWaypointText(m);
+    if ((m & 0xC000u) == 0xC000u) return sGroup(m, pSeen);
+    if (T_NAV_TWR_bIsRouteId(m)) {
+      const ROUTE* r = T_NAV_pGetRoute(static_cast<U16>(T_NAV_TWR_u32RouteIndex(m)));
+      o << "R(" << std::string(r->sName, strnlen(r->sName, sizeof r->sName)) << ' ' << r->nCount << ' ' << r->bHide
+        << ' ' << r->bRtNotShared << ' ' << r->u32DateTime;
+      for (U32 j = 0; j < r->nCount && j < NAV_ROUTE_POINTS; ++j) o << ' ' << sWaypointText(r->anWaypoint[j]);
+      o << ')';
+      return o.str();
+    }
+    if (T_NAV_TWR_bIsTrackId(m)) {
+      const TRACK* t = T_NAV_NVRAM_pLoadTrack(static_cast<S32>(T_NAV_TWR_u32TrackIndex(m)));
+      const TRACK_HEADER& h = t->sHeader;
+      o << "T(" << std::string(h.sName, strnlen(h.sName, sizeof h.sName)) << ' ' << h.u16Count << ' '
+        << h.u16FirstDelta << ' ' << h.u32DateTime << ' ' << h.ptFirst.x << ' ' << h.ptLast.y << ' '
+        << h.ptLowerLeft.x << ' ' << h.ptUpperRight.y << ' ' << u32DeltaSum(*t) << ')';
+      T_NAV_NVRAM_vReleaseTrack();
+      return o.str();
+    }
+    if (T_NAV_TWR_bIsWakelineId(m)) {
+      const WAKELINE* k = T_NAV_pGetWakeline(static_cast<U16>(T_NAV_TWR_u32WakelineIndex(m)));
+      o << "K(" << std::string(k->tHeader.sName, strnlen(k->tHeader.sName, sizeof k->tHeader.sName)) << ' '
+        << k->tHeader.nCount << ' ' << k->tHeader.u32DateTime;
+      for (U32 i = 0; i < k->tHeader.nCount && i < NAV_WAKELINE_POINTS; ++i) {
+        o << ' ' << k->aTrackPoints[i].x << ',' << k->aTrackPoints[i].y;
+      }
+      o << ')';
+      return o.str();
+    }
+    o << "?" << m;
+    return o.str();
+  }
+  static std::string sGroup(U16 id, std::vector<U16>* pSeen) {
+    const GROUP_HEADER* h = T_NAV_pGetGroupSlotEX(nullptr, id);
+    if (h == nullptr || h->u8Status != WAYPOINT_STATUS_GROUP_HEADER) return "G?";
+    if (std::find(pSeen->begin(), pSeen->end(), id) != pSeen->end()) return "G-loop";
+    pSeen->push_back(id);
+    std::vector<std::string> members;
+    std::vector<U16> bodies;
+    for (U16 b = h->u16FirstBodyIndex; b != NAV_NO_ID && bodies.size() < NAV_WAYPOINT_SLOTS;) {
+      const GROUP_HEADER* p = T_NAV_pGetGroupSlotEX(nullptr, b);
+      if (p == nullptr || p->u8Status != WAYPOINT_STATUS_GROUP_BODY) break;
+      if (std::find(bodies.begin(), bodies.end(), b) != bodies.end()) break;
+      bodies.push_back(b);
+      const GROUP_BODY* body = reinterpret_cast<const GROUP_BODY*>(p);
+      for (U16 m : body->u16Item) {
+        if (m != NAV_NO_ID) members.push_back(sMember(m, pSeen));
+      }
+      b = body->u16NextIndex;
+    }
+    std::sort(members.begin(), members.end());
+    std::ostringstream o;
+    o << "G(" << std::string(h->sName, strnlen(h->sName, sizeof h->sName)) << ' ' << int(h->bHide) << ' '
+      << int(h->bWpNotShared) << ' ' << int(h->u8Icon) << ' ' << h->u32DateTime << " {";
+    for (const std::string& s : members) o << ' ' << s;
+    o << " })";
+    return o.str();
   }
 
   std::string m_sRoot;

@@ -234,7 +234,7 @@ def card_groups(folder):
     that are not exchange files."""
     cwr = b''
     cwr += record(2, 3, 0, group_header_body(1, 0, 0xFFFF, 0xC001, 'Home'))
-    cwr += record(2, 3, 1, group_body(0xCFFF, [0xC005, 10, 0x8800, 0x8801, 0x8802, 0x80C7, 0x4C03]))
+    cwr += record(2, 3, 1, group_body(0xCFFF, [0xC005, 10, 0x8800, 0x8801, 0x8802, 0x80C7, 0x4C03, 0x8003]))
     cwr += record(2, 3, 5, group_header_body(4, 1500000000, 0xC000, 0xC006, 'Lakes'))
     cwr += record(2, 3, 6, group_body(0xFFFF, [11, 12]))
     cwr += record(2, 2, 10, slot_body(1, 31, 0, 1400000000, 100000, 200000, 'QH003'))
