@@ -12,24 +12,6 @@
 
 namespace {
 
-// The whole stream, segment by segment; the sizes of the segments.
-std::vector<U8> Stream(U32 (*pfFill)(U8*, void*), std::vector<U32>* pSizes) {
-  std::vector<U8> all;
-  T_NAV_DATA_vFillBufferInit();
-  for (int i = 0; i < 2000; ++i) {
-    U8 au8[NAV_DATA_SEGMENT_BYTES];
-    const U32 n = pfFill(au8, nullptr);
-    pSizes->push_back(n);
-    if (n == 0) break;
-    all.insert(all.end(), au8, au8 + n);
-  }
-  return all;
-}
-
-void WriteFile(const std::string& s, const std::vector<U8>& v) {
-  std::ofstream(s, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
-}
-
 // A line of the reader for a unit waypoint slot.
 std::string SlotLine(U16 s) {
   const WAYPOINT& w = *T_NAV_pGetWaypoint(s);

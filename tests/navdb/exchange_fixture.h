@@ -148,6 +148,25 @@ class ExchangeTest : public NavDbTest {
     return n;
   }
 
+  // The whole stream of a fill operation, segment by segment; the sizes of
+  // the segments when asked.
+  static std::vector<U8> Stream(U32 (*pfFill)(U8*, void*), std::vector<U32>* pSizes = nullptr) {
+    std::vector<U8> all;
+    T_NAV_DATA_vFillBufferInit();
+    for (int i = 0; i < 100000; ++i) {
+      U8 au8[NAV_DATA_SEGMENT_BYTES];
+      const U32 n = pfFill(au8, nullptr);
+      if (pSizes != nullptr) pSizes->push_back(n);
+      if (n == 0) break;
+      all.insert(all.end(), au8, au8 + n);
+    }
+    return all;
+  }
+  static void WriteFile(const std::string& s, const std::vector<U8>& v) {
+    std::ofstream(s, std::ios::binary)
+        .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+  }
+
   static std::vector<U8> Slurp(const std::string& s) {
     std::ifstream f(s, std::ios::binary);
     return std::vector<U8>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -164,6 +183,52 @@ class ExchangeTest : public NavDbTest {
     for (const auto& e : std::filesystem::directory_iterator(sFolder, ec)) v.push_back(e.path().filename().string());
     std::sort(v.begin(), v.end());
     return v;
+  }
+
+  // Unit contents of every kind under a small tree, built through the stores.
+  static void BuildUnit() {
+    T_NAV_GROUP_DATA_vInitGroups();
+    const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+    GROUP_HEADER g = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "Lakes");
+    g.u8Icon = 4;
+    g.u32DateTime = 1500000000u;
+    const U16 u16G = T_NAV_GROUP_DATA_nNewGroup(&g);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16Root, u16G));
+    const GROUP_HEADER s = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16G, "Deep");
+    const U16 u16S = T_NAV_GROUP_DATA_nNewGroup(&s);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16G, u16S));
+    U16 ids[6];
+    for (int i = 0; i < 6; ++i) {
+      WAYPOINT w = NAVDB_sWaypoint(("P" + std::to_string(i)).c_str(), 1000 * i, -700 * i,
+                                   i == 5 ? WAYPOINT_STATUS_MOB : WAYPOINT_STATUS_SAVED, i == 4 ? TRUE : FALSE);
+      w.u8Icon = static_cast<U8>(i + 1);
+      w.bHide = i == 2 ? 1 : 0;
+      ids[i] = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
+      ASSERT_NE(ids[i], NAV_NO_ID);
+      ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(i < 2 ? u16Root : (i < 4 ? u16G : (i == 4 ? u16Root : u16S)), ids[i]));
+    }
+    ROUTE r{};
+    r.nCount = 3;
+    r.u32DateTime = 1600000300u;
+    T_NAV_TWR_vCopyName(r.sName, sizeof r.sName, "Loop");
+    r.anWaypoint[0] = ids[0];
+    r.anWaypoint[1] = ids[2];
+    r.anWaypoint[2] = ids[5];
+    const U16 n = T_NAV_nAddRoute(&r);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16G, T_NAV_TWR_u16MakeRouteId(n)));
+    for (U32 k = 0; k < 2; ++k) {
+      const U16 t = AddTrack(k == 0 ? "Morning" : "Evening", 100 + 900 * k);
+      ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(k == 0 ? u16Root : u16S,
+                                            T_NAV_TWR_u16MakeTrackId(T_NAV_GROUP_DATA_u16Getu7UnitID(), t)));
+    }
+    WAKELINE k{};
+    k.tHeader.nCount = 3;
+    k.tHeader.u32DateTime = 1600000400u;
+    T_NAV_TWR_vCopyName(k.tHeader.sName, sizeof k.tHeader.sName, "Trail");
+    for (U32 i = 0; i < 3; ++i) k.aTrackPoints[i] = POINT{static_cast<S32>(100 * i), static_cast<S32>(-9 * i)};
+    const U16 u16K = T_NAV_u16WakelineAdd(&k);
+    ASSERT_NE(u16K, NAV_NO_ID);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16G, T_NAV_TWR_u16MakeWakelineId(u16K)));
   }
 
   // The unit's group tree by content, members sorted, so two units holding

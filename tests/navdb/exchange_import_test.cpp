@@ -8,52 +8,6 @@
 
 namespace {
 
-// Unit contents of every kind under a small tree, built through the stores.
-void BuildUnit() {
-  T_NAV_GROUP_DATA_vInitGroups();
-  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
-  GROUP_HEADER g = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "Lakes");
-  g.u8Icon = 4;
-  g.u32DateTime = 1500000000u;
-  const U16 u16G = T_NAV_GROUP_DATA_nNewGroup(&g);
-  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16Root, u16G));
-  const GROUP_HEADER s = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16G, "Deep");
-  const U16 u16S = T_NAV_GROUP_DATA_nNewGroup(&s);
-  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16G, u16S));
-  U16 ids[6];
-  for (int i = 0; i < 6; ++i) {
-    WAYPOINT w = NAVDB_sWaypoint(("P" + std::to_string(i)).c_str(), 1000 * i, -700 * i,
-                                 i == 5 ? WAYPOINT_STATUS_MOB : WAYPOINT_STATUS_SAVED, i == 4 ? TRUE : FALSE);
-    w.u8Icon = static_cast<U8>(i + 1);
-    w.bHide = i == 2 ? 1 : 0;
-    ids[i] = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
-    ASSERT_NE(ids[i], NAV_NO_ID);
-    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(i < 2 ? u16Root : (i < 4 ? u16G : (i == 4 ? u16Root : u16S)), ids[i]));
-  }
-  ROUTE r{};
-  r.nCount = 3;
-  r.u32DateTime = 1600000300u;
-  T_NAV_TWR_vCopyName(r.sName, sizeof r.sName, "Loop");
-  r.anWaypoint[0] = ids[0];
-  r.anWaypoint[1] = ids[2];
-  r.anWaypoint[2] = ids[5];
-  const U16 n = T_NAV_nAddRoute(&r);
-  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16G, T_NAV_TWR_u16MakeRouteId(n)));
-  for (U32 k = 0; k < 2; ++k) {
-    const U16 t = ExchangeTest::AddTrack(k == 0 ? "Morning" : "Evening", 100 + 900 * k);
-    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(k == 0 ? u16Root : u16S,
-                                          T_NAV_TWR_u16MakeTrackId(T_NAV_GROUP_DATA_u16Getu7UnitID(), t)));
-  }
-  WAKELINE k{};
-  k.tHeader.nCount = 3;
-  k.tHeader.u32DateTime = 1600000400u;
-  T_NAV_TWR_vCopyName(k.tHeader.sName, sizeof k.tHeader.sName, "Trail");
-  for (U32 i = 0; i < 3; ++i) k.aTrackPoints[i] = POINT{static_cast<S32>(100 * i), static_cast<S32>(-9 * i)};
-  const U16 u16K = T_NAV_u16WakelineAdd(&k);
-  ASSERT_NE(u16K, NAV_NO_ID);
-  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16G, T_NAV_TWR_u16MakeWakelineId(u16K)));
-}
-
 // The import the user said Yes to.
 void Import() {
   T_NAV_DATA_vImportFromMMC(0);
