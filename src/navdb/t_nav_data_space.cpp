@@ -292,7 +292,7 @@ U16 T_NAV_u16FindAvailableRouteEX(NAV_DATA_SPACE* pData, BOOLEAN bNotShared) {
     for (U16 n = 0; n < u32Count(pData->u16RouteCount, NAV_ROUTES) && pData->pRoute != nullptr; ++n) {
       if (!T_NAV_TWR_bIsRouteUsed(&pData->pRoute[n])) return n;
     }
-    if (nTry == 0) T_NAV_GROUP_DATA_vScanGroupForGarbageCollectionEX(pData, T_NAV_GROUP_DATA_nGetRootGroup());
+    if (nTry == 0) T_NAV_GROUP_DATA_vScanGroupForGarbageCollectionEX(pData, T_NAV_vGetRootGroupIDEx(pData));
   }
   return NAV_NO_ID;
 }
@@ -309,7 +309,7 @@ U16 T_NAV_nAddWakelineHeaderEX(NAV_DATA_SPACE* pData, const WAKELINE_HEADER* pHe
       pData->pWakelineHeader[n] = *pHeader;
       return n;
     }
-    if (nTry == 0) T_NAV_GROUP_DATA_vScanGroupForGarbageCollectionEX(pData, T_NAV_GROUP_DATA_nGetRootGroup());
+    if (nTry == 0) T_NAV_GROUP_DATA_vScanGroupForGarbageCollectionEX(pData, T_NAV_vGetRootGroupIDEx(pData));
   }
   return NAV_NO_ID;
 }

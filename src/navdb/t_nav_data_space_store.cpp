@@ -9,7 +9,6 @@
 
 #include "linkbox/t_gateway_standin.h"
 #include "navdb/t_nav_data_space.h"
-#include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_group_space.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_route.h"
@@ -25,8 +24,9 @@ U32 u32Tracks(const NAV_DATA_SPACE* p) {
   return p->pTrackHeader != nullptr ? std::min<U32>(p->u16TrackCount, NAV_TRACKS) : 0;
 }
 
+// The space's own tree decides what stays, wherever the unit's root is.
 void vCollect(NAV_DATA_SPACE* pData) {
-  T_NAV_GROUP_DATA_vScanGroupForGarbageCollectionEX(pData, T_NAV_GROUP_DATA_nGetRootGroup());
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollectionEX(pData, T_NAV_vGetRootGroupIDEx(pData));
 }
 
 // The first free slot of the space, or NAV_WAYPOINT_SLOTS.

@@ -145,8 +145,11 @@ void T_NAV_vSolidStoreAllWaypointsRoutes() {
 BOOLEAN T_NAV_bReplaceSharedNavDataSpace(const NAV_DATA_SPACE* pSource) {
   if (pSource == nullptr) return FALSE;
   const NAV_DATA_LOCK lock;
+  // No locked part counted (a mark below 0) leaves the whole table.
+  const S32 s32SlotLimit = s_nMinLockWaypointIndex < 0 ? static_cast<S32>(NAV_WAYPOINT_SLOTS) : s_nMinLockWaypointIndex;
+  const S32 s32RouteLimit = s_nMinLockRouteIndex < 0 ? static_cast<S32>(NAV_ROUTES) : s_nMinLockRouteIndex;
   if (pSource->pWaypoint == nullptr || pSource->u16WaypointCount == 0 ||
-      pSource->u16WaypointCount >= s_nMinLockWaypointIndex || pSource->u16RouteCount >= s_nMinLockRouteIndex) {
+      pSource->u16WaypointCount >= s32SlotLimit || pSource->u16RouteCount >= s32RouteLimit) {
     return FALSE;
   }
   const U32 nSlots = std::min<U32>(pSource->u16WaypointCount, NAV_WAYPOINT_SLOTS);
