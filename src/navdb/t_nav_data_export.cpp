@@ -100,9 +100,7 @@ BOOLEAN bNextRecord(const NAV_DATA_SPACE* pData, FORM eForm) {
         if (s_TrackHeader[s_nFillIndex].u16Count != 0) {
           const U16 n = static_cast<U16>(s_nFillIndex++);
           T_NAV_DATA_vPutHostHeader(pu8, NAV_DATA_TYPE_TRACK, NAV_DATA_VERSION_CURRENT, 0, n);
-          const TRACK* pTrack = T_NAV_NVRAM_pLoadTrack(n);
-          T_NAV_DATA_vEncodeTrack(pTrack, pu8 + NAV_DATA_HEADER_BYTES);
-          T_NAV_NVRAM_vReleaseTrack();
+          (void)T_NAV_NVRAM_bReadTrackImage(n, pu8 + NAV_DATA_HEADER_BYTES);  // the stored image is the unit's order
           vRecordDone(NAV_DATA_TRACK_RECORD_BYTES);
           return TRUE;
         }
@@ -193,8 +191,9 @@ struct EXPORT_FILES {
     return p;
   }
   void vDiscard() {
-    for (const CARD_FILE& f : files) (void)FS_Remove(f.sTemp.c_str());
+    for (const CARD_FILE& f : files) (void)remove(f.sTemp.c_str());
     files.clear();
+    LS_sync();
   }
   // The old files go, the new ones take their names.
   BOOLEAN bCommit() {
@@ -205,7 +204,7 @@ struct EXPORT_FILES {
         log_me("navigation export: %s not renamed", f.sTemp.c_str());
         bOk = FALSE;
       }
-      if (!bOk) (void)FS_Remove(f.sTemp.c_str());
+      if (!bOk) (void)remove(f.sTemp.c_str());
     }
     LS_sync();
     files.clear();
@@ -260,9 +259,7 @@ BOOLEAN bWriteTrackFiles(EXPORT_FILES* pFiles, const NAV_DATA_SPACE* pSpace) {
     if (pHeader == nullptr || pHeader->u16Count == 0) continue;
     sched_yield();
     T_NAV_DATA_vPutHostHeader(pu8, NAV_DATA_TYPE_TRACK, NAV_DATA_VERSION_CURRENT, 0, n);
-    const TRACK* pTrack = T_NAV_NVRAM_pLoadTrack(n);
-    T_NAV_DATA_vEncodeTrack(pTrack, pu8 + NAV_DATA_HEADER_BYTES);
-    T_NAV_NVRAM_vReleaseTrack();
+    (void)T_NAV_NVRAM_bReadTrackImage(n, pu8 + NAV_DATA_HEADER_BYTES);
     T_NAV_DATA_vHostToBigEndian(pu8);
     char acName[16];
     snprintf(acName, sizeof acName, "%03d.%s", n, "CT");
@@ -316,7 +313,7 @@ void vRemoveTemporaries(const char* pcFolder) {
     }
   }
   FS_CloseDir(pDir);
-  for (const std::string& s : asGone) (void)FS_Remove(s.c_str());
+  for (const std::string& s : asGone) (void)remove(s.c_str());
 }
 
 void vExport(BOOLEAN bSelected) {
@@ -556,7 +553,8 @@ void T_NAV_DATA_vExportCleanup(const char* pcPath) {
     asGone.push_back(std::string(pcPath) + "/" + acName);
   }
   FS_CloseDir(pDir);
-  for (const std::string& s : asGone) (void)FS_Remove(s.c_str());
+  for (const std::string& s : asGone) (void)remove(s.c_str());
+  if (!asGone.empty()) LS_sync();  // one flush for all of them
 }
 
 void T_NAV_DATA_vDrawSavingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {

@@ -41,15 +41,6 @@ T* pDecodeInPlace(U8* pu8, DECODE fnDecode) {
 
 }  // namespace
 
-void T_NAV_DATA_vEncodeTrack(const TRACK* pTrack, U8* pu8Out) {
-  T_NAV_TWR_vEncodeTrackHeader(&pTrack->sHeader, pu8Out);
-  U8* p = pu8Out + NAV_TRACK_HEADER_BYTES;
-  for (U32 i = 0; i < NAV_TRACK_DELTAS; ++i, p += sizeof(TRACK_DELTA_DEPTH_TRIPLE)) {
-    T_NAV_TWR_vEncodeTrackDelta(&pTrack->aDelta[i], p);
-  }
-  T_NAV_TWR_vPutLe16(p, pTrack->u16Reserved);
-}
-
 void T_NAV_DATA_vDecodeTrack(const U8* pu8In, TRACK* pTrack) {
   T_NAV_TWR_vDecodeTrackHeader(pu8In, &pTrack->sHeader);
   const U8* p = pu8In + NAV_TRACK_HEADER_BYTES;

@@ -9,8 +9,7 @@
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/l_fs.h"
 
-// A whole track as its stored image (little-endian, 131,072 bytes) and back.
-void T_NAV_DATA_vEncodeTrack(const TRACK* pTrack, U8* pu8Out);
+// A whole track from its stored image (little-endian, 131,072 bytes).
 void T_NAV_DATA_vDecodeTrack(const U8* pu8In, TRACK* pTrack);
 
 // Writes a record header {type, version, size, index, 0} in the unit's order

@@ -81,6 +81,10 @@ void T_NAV_NVRAM_vScanData(void* pNavData, const char* pDirName, S32* s32Out);
 // is held on return in both cases.
 [[nodiscard]] TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex);
 void T_NAV_NVRAM_vReleaseTrack();
+// Saved track nIndex as its stored image (131,072 bytes, the unit's order),
+// read whole without the shared buffer; a missing or damaged file gives a
+// cleared image and FALSE.
+BOOLEAN T_NAV_NVRAM_bReadTrackImage(S32 nIndex, U8* pu8Image);
 
 // ---- folders ----
 void T_NAV_NVRAM_vInit();
