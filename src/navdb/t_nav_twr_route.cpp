@@ -14,7 +14,8 @@
 
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_core_standin.h"
+#include "nav/t_nav_end.h"
+#include "nav/t_nav_route.h"
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_nvram.h"
@@ -395,7 +396,7 @@ BOOLEAN T_NAV_bDeleteRoute(U32 n, BOOLEAN bOverridePointOfSale) {
   if (n >= NAV_ROUTES) return FALSE;
   {
     const NAV_DATA_LOCK lock;
-    const ROUTE route = s_Route[n];
+    ROUTE route = s_Route[n];
     if (!bUsed(route)) return FALSE;
     // A deleted route is never navigated on.
     T_NAV_vDeleteRouteMenuInExpressMenu(&route);

@@ -6,6 +6,7 @@
 // their whole work; the comparators run inside them.
 #pragma once
 
+#include "nav/t_nav_cursor.h"
 #include "navdb/t_nav_twr_records.h"
 
 enum NAV_WPT_SORT_ORDER : U32 {
@@ -21,18 +22,9 @@ enum NAV_WPT_SORT_ORDER : U32 {
 enum NAV_POINT_TYPE : U32 { NAV_POINT_WAYPOINT = 0, NAV_POINT_WAKELINE = 1, NAV_POINT_ROUTE = 2 };
 enum NAV_POINT_END : U32 { NAV_POINT_WHOLE = 0, NAV_POINT_START = 1, NAV_POINT_END = 2 };
 
-// A selectable point: a waypoint id, or a route or Wakeline slot with the
-// end it names.
-struct ST_POINT_TYPE_INDEX {
-  U32 nIndex : 16;
-  U32 nReserved : 10;
-  U32 nRouteStartEnd : 2;
-  U32 nWakelineStartEnd : 2;
-  U32 : 2;
-  U32 nType : 4;
-  U32 : 28;
-};
-static_assert(sizeof(ST_POINT_TYPE_INDEX) == 8);
+// A selectable point (ST_POINT_TYPE_INDEX, declared with the chart cursor
+// that takes one): a waypoint id, or a route or Wakeline slot with the end it
+// names in nRouteStartEnd or nWakelineStartEnd; nType a NAV_POINT_TYPE.
 
 // The most a list holds: 3,000 waypoints per table, and 100 route and 100
 // Wakeline ends.

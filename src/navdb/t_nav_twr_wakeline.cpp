@@ -14,7 +14,7 @@
 #include "autopilot/u_pivora_standin.h"
 #include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav_standin.h"
-#include "navdb/t_nav_core_standin.h"
+#include "nav/t_nav_track.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr_int.h"
@@ -193,7 +193,7 @@ void T_NAV_TWR_vCreateBackTrackWkln(F32 fSpacingInMeters) {
     return;
   }
   std::memset(static_cast<void*>(pWakeline), 0, sizeof *pWakeline);
-  U16 u16Position = NAV_NO_ID, u16Depth = 0;
+  U16 u16Position = 0, u16Depth = 0;  // from the oldest point
   POINT pt{};
   U32 nTotal = 0;
   while (U_NAV_eScanTrack(pTrack, &u16Position, &pt, &u16Depth) != TRACKPOINT_INVALID) {

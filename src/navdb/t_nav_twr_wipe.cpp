@@ -15,7 +15,6 @@
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_core_standin.h"
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_network.h"

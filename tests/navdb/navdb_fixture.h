@@ -13,7 +13,8 @@
 #include "autopilot/u_pivora_standin.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_core_standin.h"
+#include "nav/t_nav_route.h"
+#include "nav/t_nav_track.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_network.h"
 #include "navdb/t_nav_nvram.h"
@@ -21,7 +22,9 @@
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_init.h"
 #include "navscreens/t_nav_group_standin.h"
+#include "generated/g_mutexes.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_fs.h"
 #include "ui/u_convert.h"
 #include "runtime/system_state.h"
@@ -100,10 +103,25 @@ inline void NAVDB_vReset() {
   T_GATEWAY_NAV_vStandInReset();
   NAVDB_rPeerCalls() = NAVDB_PEER_CALLS{};
   T_NAV_NETWORK_vTestSetCallback(NAVDB_vPeerCallback);
-  T_NAV_vStandInResetCore();
   U_PIVORA_vStandInResetNavCalls();
   T_NAV_GROUP_vStandInReset();
   T_NAV_vStandInResetUiCalls();
+}
+
+// The navigation core's route being navigated and track being recorded, set
+// to a copy of the record given (null: none, all zero).
+inline void NAVDB_vSetCurrentRoute(const ROUTE* pRoute) {
+  L_MUTEX_GUARD guard(RES_NAV_DATA);
+  *T_NAV_pGetCurrentRoute() = pRoute != nullptr ? *pRoute : ROUTE{};
+}
+inline void NAVDB_vSetCurrentTrack(const TRACK* pTrack) {
+  L_MUTEX_GUARD guard(RES_NAV_DATA);
+  TRACK* p = T_NAV_pGetCurrentTrackPtr();
+  if (pTrack != nullptr) {
+    *p = *pTrack;
+  } else {
+    std::memset(static_cast<void*>(p), 0, sizeof *p);
+  }
 }
 
 class NavDbTest : public ::testing::Test {

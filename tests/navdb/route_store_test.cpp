@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "group_fixture.h"
-#include "navdb/t_nav_core_standin.h"
 #include "navdb/t_nav_data.h"
 
 namespace {
@@ -171,10 +170,12 @@ TEST_F(NavRoutes, LockDeleteAndTheLinkBoxsSlots) {
 
   // The navigated route (its origin first) ends when it is deleted.
   ROUTE current = sRoute("R", {0x0999, w});
-  T_NAV_vStandInSetCurrentRoute(&current);
+  NAVDB_vSetCurrentRoute(&current);
+  NAVDB_vSetU32(MAKE_FCID("INIP"), 1);
   EXPECT_TRUE(T_NAV_bDeleteRoute(n, FALSE));
-  EXPECT_EQ(T_NAV_sStandInCoreCalls().u32NavigationEnded, 1u);
-  EXPECT_EQ(T_NAV_sStandInCoreCalls().u32LastSavedRouteMenus, 1u) << "CLRT named it";
+  U32 u32Navigating = 1;
+  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("INIP"), &u32Navigating));
+  EXPECT_EQ(u32Navigating, 0u) << "navigation ended";
   EXPECT_FALSE(bFile(n));
   EXPECT_FALSE(T_NAV_bDeleteRoute(n, FALSE));
   EXPECT_FALSE(T_NAV_bDeleteRoute(50, FALSE));
@@ -226,7 +227,7 @@ TEST_F(NavRoutes, CurrentRouteCheck) {
       tb.u8Status = WAYPOINT_STATUS_TEMPORARY;
       current.anWaypoint[1] = T_NAV_u16WaypointAdd(&tb, FALSE, FALSE);
     }
-    T_NAV_vStandInSetCurrentRoute(c.bCurrent ? &current : nullptr);
+    NAVDB_vSetCurrentRoute(c.bCurrent ? &current : nullptr);
     EXPECT_EQ(T_NAV_bCheckCurrentRoute(&stored), c.bExpected) << c.pcWhat;
   }
 }

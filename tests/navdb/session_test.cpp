@@ -150,9 +150,9 @@ void vRunScript() {
   U_PIVORA_COMMON_vGenerateWakelineUID(&k);
   ASSERT_NE(T_NAV_u16SaveWakelineFromPivora(&k), NAV_NO_ID);
   (void)H_DATABASE_bUpdateEverythingFloat(NAV_KEY_SIBT, 3000.0f, P_NORMAL, D_DISTANCE, nullptr, DB_NEVER_TIMES_OUT);
-  T_NAV_vStandInSetCurrentTrack(pTrack(50000, 100, 20));
+  NAVDB_vSetCurrentTrack(pTrack(50000, 100, 20));
   T_NAV_TWR_vCreateBackTrackWkln(10.0f);
-  T_NAV_vStandInSetCurrentTrack(nullptr);
+  NAVDB_vSetCurrentTrack(nullptr);
   ASSERT_TRUE(T_NAV_bDeleteWaypoint(w[10], FALSE));
   ASSERT_TRUE(T_NAV_GROUP_DATA_bRemoveLink(g1, w[11]));
   T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(root);

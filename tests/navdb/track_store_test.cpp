@@ -161,9 +161,9 @@ TEST_F(NavTracks, BackTrackCases) {
     if (c.fLongest > 0.0f) vSetFloat(NAV_KEY_SIBT, c.fLongest);
     NAVDB_vSetU32(NAV_KEY_SIID, u32Counter);
     TRACK* p = pTrack(c.vX);
-    T_NAV_vStandInSetCurrentTrack(p);
+    NAVDB_vSetCurrentTrack(p);
     T_NAV_TWR_vCreateBackTrackWkln(10.0f);
-    T_NAV_vStandInSetCurrentTrack(nullptr);
+    NAVDB_vSetCurrentTrack(nullptr);
     if (c.u32Expected == 0) {
       EXPECT_EQ(T_NAV_TWR_u16GetWakelineCount(), 0);
       EXPECT_EQ(U_PIVORA_sStandInNavCalls().u32FollowBackTrack, 0u);

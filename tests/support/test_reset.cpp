@@ -15,7 +15,6 @@
 
 #include "instruments/t_nmea.h"
 #include "nav/t_nav.h"
-#include "navdb/t_nav_core_standin.h"
 #include "navdb/t_nav_twr_init.h"
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
@@ -133,7 +132,6 @@ void vResetInstruments() {
   T_NMEA_vTestReset();
   T_NAV_vTestReset();
   T_NAV_TWR_vTestReset();
-  T_NAV_vStandInResetCore();
 }
 
 void vResetUi() {
