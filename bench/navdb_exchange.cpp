@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,22 @@
 
 namespace {
 
+// The folders the run makes, removed at its end (the card unmounted first).
+std::vector<std::string>& vsFolders() {
+  static std::vector<std::string> s_v;
+  return s_v;
+}
+
 std::string sTemp() {
   char ac[] = "/tmp/tolvex-bench-XXXXXX";
-  return mkdtemp(ac);
+  vsFolders().emplace_back(mkdtemp(ac));
+  return vsFolders().back();
+}
+
+void vCleanUp() {
+  T_MMC_vShutdownCards();
+  std::error_code ec;
+  for (const std::string& s : vsFolders()) std::filesystem::remove_all(s, ec);
 }
 
 // The full set in the tables and on flash, and a card in slot 0; the card's
@@ -79,6 +93,7 @@ const std::string& sSetUp() {
     T_MMC_vSetSleep([](U32) {});
     T_MMC_vInit();
     T_MMC_vHandleTimer();
+    std::atexit(vCleanUp);
     return sRoot + "/mnt/mmc0/TOLVEX";
   }();
   return s_sFolder;

@@ -4,6 +4,7 @@
 // sort of 12,000 waypoints by distance from the boat beside std::sort of
 // 12,000 precomputed doubles.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,7 @@ void vSetUp() {
     char ac[] = "/tmp/tolvex-bench-XXXXXX";
     const char* pc = mkdtemp(ac);
     setenv("TOLVEX_CWD", pc, 1);
+    std::atexit([] { (void)rmdir(getenv("TOLVEX_CWD")); });  // empty: the set-up writes no files
     return std::string(pc);
   }();
   H_DATABASE_vInit();
