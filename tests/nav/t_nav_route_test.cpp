@@ -288,7 +288,9 @@ TEST_F(NavRoute, SaveQuestionAnswers) {
       EXPECT_TRUE(bNoted);
     } else {
       T_NAV_vEndNavigationOnly();
-      EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_nAddRoute"), 1u) << "only the yes stored one";
+      U32 nStored = 0;
+      for (U16 n = 0; n < NAV_ROUTES; ++n) nStored += T_NAV_TWR_bIsRouteUsed(T_NAV_pGetRoute(n)) ? 1 : 0;
+      EXPECT_EQ(nStored, 1u) << "only the yes stored one";
     }
     EXPECT_EQ(u32Get("INIP"), 0u);
     EXPECT_FALSE(bAsked()) << "the end withdraws the question";
