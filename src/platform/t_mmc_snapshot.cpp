@@ -36,7 +36,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "ui/g_pixel.h"
-#include "ui/t_view_capture_standin.h"
+#include "ui/t_view_capture.h"
 
 namespace {
 

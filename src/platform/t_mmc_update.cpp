@@ -55,7 +55,7 @@
 #include "ui/g_line.h"
 #include "ui/g_string.h"
 #include "ui/t_keyboard.h"
-#include "ui/t_view_capture_standin.h"
+#include "ui/t_view_capture.h"
 #include "ui/u_dialog.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_menu_arrow.h"
