@@ -542,7 +542,7 @@ BOOLEAN T_VIEW_REVIEW_bPreviousThumbnail() {
 
 BOOLEAN T_VIEW_REVIEW_bWrapToLast() {
   T_VIEW_REVIEW& r = R();
-  if (r.scroll.u32TopThumbNailPosition != 1) return FALSE;
+  if (eTypeOf(r.pCurrent) == THUMBNAIL_NONE || r.scroll.u32TopThumbNailPosition != 1) return FALSE;
   T_VIEW_REVIEW_vEmptySlot(r.pNext);
   T_VIEW_REVIEW_vEmptySlot(r.pNextNext);
   char acName[T_MMC_THUMBNAIL_NAME_SIZE];
@@ -574,7 +574,10 @@ BOOLEAN T_VIEW_REVIEW_bNextThumbnail() {
 
 BOOLEAN T_VIEW_REVIEW_bWrapToStart() {
   T_VIEW_REVIEW& r = R();
-  if (r.scroll.u32TopThumbNailPosition != T_MMC_u32ThumbNailsInList()) return FALSE;
+  // An empty list has no end to wrap from.
+  if (eTypeOf(r.pCurrent) == THUMBNAIL_NONE || r.scroll.u32TopThumbNailPosition != T_MMC_u32ThumbNailsInList()) {
+    return FALSE;
+  }
   g_sViewReviewFlags.bInitialThumbNailSearch = TRUE;
   for (THUMBNAIL_HEADER_TYPE* p : {r.pCurrent, r.pNext, r.pNextNext}) T_VIEW_REVIEW_vEmptySlot(p);
   return TRUE;
