@@ -28,6 +28,7 @@
 #include "runtime/l_sema.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
+#include "ui/g_pixel.h"
 #include "ui/t_view.h"
 #include "ui/t_view_review_int.h"
 #include "ui/u_keyboard.h"
@@ -47,7 +48,7 @@ inline U32 FetchU32(const char (&ac)[5], U32 u32Default = 0xDEADBEEF) {
 enum class CLICK { NONE, GOOD, BAD };
 
 class ReviewFixture : public CardTask {
- protected:
+ public:
   void SetUp() override {
     CardTask::SetUp();
     H_DISPLAY_vInitScreen(0);
