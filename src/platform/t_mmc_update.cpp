@@ -423,8 +423,8 @@ void T_MMC_vReflashMessage(GENERIC_MESSAGE* pMsg) {
     case CMD_ID_SCREEN_DUMP:
       // No capture now; the view task gets its frozen frame back.
       (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
-      (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
       T_VIEW_vSnapshotSaveComplete();
+      (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
       break;
     case CMD_ID_SHUTDOWN:
       vSetState(REFLASH_ABORT);
