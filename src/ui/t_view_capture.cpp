@@ -5,12 +5,9 @@
 // caller's thread from the display driver's idle buffers.
 #include "ui/t_view_capture.h"
 
-#include <cstring>
-
 #include "generated/g_semaphores.h"
 #include "platform/h_display.h"
 #include "platform/t_mmc.h"
-#include "platform/u_file.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_sema.h"
 #include "ui/g_bmp.h"
@@ -97,11 +94,7 @@ BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** ppBitmap, const char* sName, SEMA 
   BOOLEAN bSent = FALSE;
   if (pMsg != nullptr && pcName != nullptr && H_DATABASE_bFetchU32(review_keys::TMMC, &u32Mailbox, &bValid) &&
       bValid) {
-    const size_t nStem = strcspn(sName, ".");
-    const size_t nCopy = nStem < T_MMC_THUMBNAIL_NAME_SIZE - 1 ? nStem : T_MMC_THUMBNAIL_NAME_SIZE - 1;
-    memcpy(pcName, sName, nCopy);
-    pcName[nCopy] = '\0';
-    U_FILE_vAddExtension(pcName, "PNG", T_MMC_THUMBNAIL_NAME_SIZE);
+    T_VIEW_REVIEW_vMakeName(sName, "PNG", pcName, T_MMC_THUMBNAIL_NAME_SIZE);
     *pMsg = MSG_LOAD_BITMAP{};
     pMsg->header.Cmd = CMD_ID_LOAD_BMP;
     pMsg->pBitmap = pBitmap;

@@ -57,16 +57,6 @@ S32 s32Fetch(FOURCHARID fcid, S32 s32Default) {
   return H_DATABASE_bFetchS32(fcid, &s32) ? s32 : s32Default;
 }
 
-// The name with the extension of its file name cut at its first "." and the
-// given one added.
-void vMakeName(const char* pcName, const char* pcExtension, char* pcOut, size_t nOut) {
-  const char* pcSlash = strrchr(pcName, '/');
-  const char* pcFile = pcSlash != nullptr ? pcSlash + 1 : pcName;
-  const size_t nStem = static_cast<size_t>(pcFile - pcName) + strcspn(pcFile, ".");
-  snprintf(pcOut, nOut, "%.*s", static_cast<int>(nStem), pcName);
-  U_FILE_vAddExtension(pcOut, pcExtension, nOut);
-}
-
 BOOLEAN bSendToCard(GENERIC_MESSAGE* pMsg) {
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;
@@ -181,7 +171,7 @@ void vRequestFullImage() {
   char* pcName = static_cast<char*>(H_MEMORY_pvMalloc(T_MMC_THUMBNAIL_NAME_SIZE));
   auto* pMsg = static_cast<MSG_LOAD_BITMAP*>(H_MEMORY_pvMalloc(sizeof(MSG_LOAD_BITMAP)));
   if (pcName != nullptr && pMsg != nullptr) {
-    vMakeName(acName, "PNG", pcName, T_MMC_THUMBNAIL_NAME_SIZE);
+    T_VIEW_REVIEW_vMakeName(acName, "PNG", pcName, T_MMC_THUMBNAIL_NAME_SIZE);
     *pMsg = MSG_LOAD_BITMAP{};
     pMsg->header.Cmd = CMD_ID_LOAD_BMP;
     pMsg->pBitmap = r.pFileImage;
@@ -237,7 +227,7 @@ BOOLEAN bOpenRecording() {
   char acCurrent[T_MMC_THUMBNAIL_NAME_SIZE];
   char acName[T_MMC_THUMBNAIL_NAME_SIZE];
   vNameOf(r.pCurrent, acCurrent);
-  vMakeName(acCurrent, "SON", acName, sizeof acName);
+  T_VIEW_REVIEW_vMakeName(acCurrent, "SON", acName, sizeof acName);
   if (!T_MMC_bOpenPlaybackFile(TRUE, acName)) return FALSE;
   // Kept from here: the card whose removal ends the playback.
   r.s32PlaybackSlot = T_MMC_s32SlotOfPath(acName);
@@ -297,6 +287,15 @@ void vDeleteCurrent() {
 }
 
 }  // namespace
+
+void T_VIEW_REVIEW_vMakeName(const char* pcName, const char* pcExtension, char* pcOut, size_t nOut) {
+  // Only the file name's dots count: a folder of the path may hold one.
+  const char* pcSlash = strrchr(pcName, '/');
+  const char* pcFile = pcSlash != nullptr ? pcSlash + 1 : pcName;
+  const size_t nStem = static_cast<size_t>(pcFile - pcName) + strcspn(pcFile, ".");
+  snprintf(pcOut, nOut, "%.*s", static_cast<int>(nStem), pcName);
+  U_FILE_vAddExtension(pcOut, pcExtension, nOut);
+}
 
 void T_VIEW_REVIEW_vEmptySlot(THUMBNAIL_HEADER_TYPE* pSlot) {
   T_MMC_LOAD_GUARD guard;

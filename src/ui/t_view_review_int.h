@@ -137,6 +137,9 @@ void T_VIEW_REVIEW_vFindLatest();
 [[nodiscard]] BOOLEAN T_VIEW_REVIEW_bInitialSearch();
 void T_VIEW_REVIEW_vTakePendingDeletions();
 void T_VIEW_vRequestThumbnailLoad(THUMBNAIL_HEADER_TYPE* pSlot);
+// The name of a capture's file with another extension: the file name cut at
+// its first "." and the extension added.
+void T_VIEW_REVIEW_vMakeName(const char* pcName, const char* pcExtension, char* pcOut, size_t nOut);
 void T_VIEW_REVIEW_vEmptySlot(THUMBNAIL_HEADER_TYPE* pSlot);
 // Moving through the list; TRUE when something moved.
 [[nodiscard]] BOOLEAN T_VIEW_REVIEW_bPreviousThumbnail();

@@ -229,3 +229,28 @@ TEST_F(Capture, BitmapsNeedAnIdleDisplayBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A capture's other files are named from its file name's first dot; dots in
+// the folders on the way (a host folder may have them) do not count.
+TEST(ReviewNames, OtherFilesOfACapture) {
+  struct ROW {
+    const char* pcName;
+    const char* pcExtension;
+    const char* pcWant;
+  };
+  const ROW rows[] = {
+      {"/mnt/mmc0/SNAPSHOT/S00001.DAT", "PNG", "/mnt/mmc0/SNAPSHOT/S00001.PNG"},
+      {"/tmp/run.3/mnt/mmc1/RECORD/R00002.DAT", "SON", "/tmp/run.3/mnt/mmc1/RECORD/R00002.SON"},
+      {"/a.b/x.y.z", "PNG", "/a.b/x.PNG"},
+      {"S00001", "PNG", "S00001.PNG"},
+  };
+  for (const ROW& r : rows) {
+    char ac[T_MMC_THUMBNAIL_NAME_SIZE];
+    T_VIEW_REVIEW_vMakeName(r.pcName, r.pcExtension, ac, sizeof ac);
+    EXPECT_STREQ(ac, r.pcWant);
+  }
+}
+
+}  // namespace
