@@ -398,6 +398,10 @@ void T_VIEW_REVIEW_vOnCardSlot(S32 s32Slot, U32 u32Value) {
 }
 
 void T_VIEW_REVIEW_vOnRecordingOff() {
+  // The news may be older than a recording started since (the review's own
+  // writes of CSRE come back as notifications too): only the value now counts.
+  BOOLEAN bRecording = FALSE;
+  if (H_DATABASE_bFetchBoolean(CSRE, &bRecording) && bRecording) return;
   if (R().eState == SR_VIEW_RECORDING) T_VIEW_REVIEW_vSetState(SR_VIEW_THUMBNAILS);
 }
 

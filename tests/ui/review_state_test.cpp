@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "generated/g_tasks.h"
+#include "platform/h_display.h"
 #include "review_fixture.h"
 
 using namespace review_fixture;
@@ -159,5 +160,66 @@ TEST_P(ReviewStates, EventMovesTheReview) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ReviewStates, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<ROW>& info) { return std::string(info.param.pcName); });
+
+}  // namespace
+
+namespace {
+
+// The view task in its own thread drawing the review while the menu task's
+// actions and the recorder's requests arrive from another thread: every
+// change goes through the view task's mailbox, so the review ends in the
+// state the requests add up to.
+class ReviewThreads : public CardTask {
+ public:
+  void TearDown() override {
+    StopTask();
+    ASSERT_TRUE(TEST_bEndTasks());
+    CardTask::TearDown();
+  }
+  // Returns once the view task has handled the mail queued before.
+  static void ViewSync() {
+    GENERIC_MESSAGE m{};
+    m.Cmd = CMD_ID_INVALID_ID;
+    ASSERT_EQ(L_MBOX_SendWaitTicks(M_VIEW, &m, 3, CBUGSEMA2, 20000), lsSUCCESS);
+  }
+};
+
+TEST_F(ReviewThreads, RequestsFromOtherTasksReachTheViewTaskInOrder) {
+  const std::string sCard = Card();
+  ReviewFixture::AddSnapshot(sCard, 1, RED, 1000001);
+  ReviewFixture::AddSnapshot(sCard, 2, BLUE, 1000002);
+  Insert(0, sCard);
+  StartTask();
+  H_DISPLAY_vInitScreen(0);
+  ASSERT_EQ(L_TASK_Start(VIEWTASK), lsSUCCESS);
+  ASSERT_TRUE(WaitFor([] {
+    U32 u = 0;
+    return H_DATABASE_bFetchU32(U_VIEW_FCID_MAILBOX, &u) && u == M_VIEW;
+  }));
+  GENERIC_MESSAGE run{};
+  run.Cmd = CMD_ID_RUN_SYSTEM;
+  ASSERT_EQ(L_MBOX_SendWaitTicks(M_VIEW, &run, 3, CBUGSEMA2, 20000), lsSUCCESS);
+  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, CAPTURE_REVIEW_VIEW_PRIORITY, P_NORMAL);
+  ViewSync();
+
+  TEST_vRunAsTask(NAVTASK, [] {
+    for (int i = 0; i < 40; ++i) {
+      T_VIEW_vToggleRecordingState();
+      (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      if (i % 10 == 0) T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+    }
+    (void)L_SEMA_Signal(SEMA_ACK);
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(SEMA_ACK, 20000), lsSUCCESS);
+  ViewSync();
+  BOOLEAN bRecording = TRUE;
+  EXPECT_TRUE(H_DATABASE_bFetchBoolean(MAKE_FCID("CSRE"), &bRecording));
+  // The toggles alternate; the first "card full" request ends the first
+  // recording, the later ones come while none runs: the fortieth toggle
+  // leaves a recording running.
+  EXPECT_EQ(bRecording, TRUE);
+  ViewSync();
+  EXPECT_EQ(g_sViewReview.eState, SR_VIEW_RECORDING);
+}
 
 }  // namespace
