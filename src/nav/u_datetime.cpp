@@ -141,7 +141,7 @@ CLICK eCursor(CURSOR_POSITION eCursor, U32* pu32Time, bool* pbSet) {
   }
 }
 
-COLOR colour(U32 u) { return gCOLOR_pcolColorTable[u]; }
+COLOR colour(U32 u) { return COLOR_colEntry(u); }
 
 void vText(BITMAP* p, const FONT_DEF* pFont, U32 u32Colour, S32 x, S32 y, const char* pc) {
   POINT a{x, y};

@@ -58,7 +58,7 @@ SCREEN sCopyState() {
   return c;
 }
 
-COLOR col(U32 u32Index) { return gCOLOR_pcolColorTable[u32Index]; }
+COLOR col(U32 u32Index) { return COLOR_colEntry(u32Index); }
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr.load(); }
 
 const char* pcResultWord(TEST_RESULT e) { return e == PASS ? "PASS" : e == FAIL ? "FAIL" : "PENDING"; }

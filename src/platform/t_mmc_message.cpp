@@ -97,7 +97,7 @@ U32 u32Ctcu() {
   return H_DATABASE_bFetchU32(CTCU, &u, &bValid) && bValid ? u : 0;
 }
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 // The one-line message block, centred on its text, its bottom at a third of
 // the height.

@@ -34,7 +34,7 @@ bool bBitmapUsable(const BITMAP* p) { return p != nullptr && p->pBuffer != nullp
 
 void vFillBackground(BITMAP* p) {
   const POINT anchor{0, 0};
-  G_BOX_vDrawFilled(p, gCOLOR_pcolColorTable[T_MMC_PICTURE_BACKGROUND], &anchor,
+  G_BOX_vDrawFilled(p, COLOR_colEntry(T_MMC_PICTURE_BACKGROUND), &anchor,
                     static_cast<U32>(p->pixels_wide > 0 ? p->pixels_wide : 0),
                     static_cast<U32>(p->pixels_high > 0 ? p->pixels_high : 0));
 }

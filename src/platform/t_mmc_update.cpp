@@ -142,7 +142,7 @@ void vSetText(const char* pcText) {
 
 void vRedraw() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 void vSetSystemState(S32 s32State) { (void)H_DATABASE_bUpdateValueU32(CCST, static_cast<U32>(s32State), P_NORMAL); }
 

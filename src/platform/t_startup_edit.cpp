@@ -415,7 +415,7 @@ const IPA_EDIT* T_STARTUP_EDIT_psEdit() { return &s_IPAddressEdit; }
 
 namespace {
 
-COLOR colTable(U32 u32Index) { return gCOLOR_pcolColorTable[u32Index]; }
+COLOR colTable(U32 u32Index) { return COLOR_colEntry(u32Index); }
 
 void vText(BITMAP* p, COLOR c, S32 x, S32 y, const FONT_DEF* pFont, const char* pc) {
   POINT pt{x, y};

@@ -1,8 +1,8 @@
 // The colour lookup table of the interface (256 RGB565 entries) and the fixed
 // 23-entry colour table of the trolling-motor link screens. Any task may read
 // the table; sections are written by the task that owns them (the display and
-// info tasks switch palettes), one 16-bit store per entry, so a reader sees
-// each entry either old or new. Requests reaching beyond a table are cut to it.
+// info tasks switch palettes), one relaxed atomic 16-bit store per entry, so a
+// reader sees each entry either old or new. Requests reaching beyond a table are cut to it.
 #include "color.h"
 
 #include <algorithm>
@@ -65,6 +65,10 @@ U32 u32Fit(U32 u32Start, U32 u32Count) {
   return std::min(u32Count, COLOR_TABLE_SIZE - u32Start);
 }
 
+void vStore(U32 u32Index, COLOR col) { __atomic_store_n(&s_colorLookupTable[u32Index], col, __ATOMIC_RELAXED); }
+
+COLOR colLoad(U32 u32Index) { return __atomic_load_n(&s_colorLookupTable[u32Index], __ATOMIC_RELAXED); }
+
 }  // namespace
 
 COLOR* gCOLOR_pcolColorTable = s_colorLookupTable.data();
@@ -72,23 +76,23 @@ COLOR* gCOLOR_pcolColorTable = s_colorLookupTable.data();
 void COLOR_vSetColorTableSection(U32 u32StartIndex, U32 u32Count, const COLOR* pcolorSource) {
   if (pcolorSource == nullptr) return;
   const U32 n = u32Fit(u32StartIndex, u32Count);
-  for (U32 i = 0; i < n; ++i) s_colorLookupTable[u32StartIndex + i] = pcolorSource[i];
+  for (U32 i = 0; i < n; ++i) vStore(u32StartIndex + i, pcolorSource[i]);
 }
 
 void COLOR_vFetchColorTableSection(U32 u32StartIndex, U32 u32Count, COLOR* pcolorDest) {
   if (pcolorDest == nullptr) return;
   const U32 n = u32Fit(u32StartIndex, u32Count);
-  for (U32 i = 0; i < n; ++i) pcolorDest[i] = s_colorLookupTable[u32StartIndex + i];
+  for (U32 i = 0; i < n; ++i) pcolorDest[i] = colLoad(u32StartIndex + i);
 }
 
 void COLOR_vCopyColorTableSection(U32 u32SourceIndex, U32 u32DestinationIndex, U32 u32Count) {
   const U32 n = std::min(u32Fit(u32SourceIndex, u32Count), u32Fit(u32DestinationIndex, u32Count));
-  for (U32 i = 0; i < n; ++i) s_colorLookupTable[u32DestinationIndex + i] = s_colorLookupTable[u32SourceIndex + i];
+  for (U32 i = 0; i < n; ++i) vStore(u32DestinationIndex + i, colLoad(u32SourceIndex + i));
 }
 
-void COLOR_vSetPOSPalette() { s_colorLookupTable[PALETTE_SWITCH_INDEX] = PALETTE_SWITCH_COLOR; }
+void COLOR_vSetPOSPalette() { vStore(PALETTE_SWITCH_INDEX, PALETTE_SWITCH_COLOR); }
 
-void COLOR_vSetStandardPalette() { s_colorLookupTable[PALETTE_SWITCH_INDEX] = PALETTE_SWITCH_COLOR; }
+void COLOR_vSetStandardPalette() { vStore(PALETTE_SWITCH_INDEX, PALETTE_SWITCH_COLOR); }
 
 COLOR COLOR_vGetPivoraColorDef(U32 u32ColorIndex) {
   return u32ColorIndex < COLOR_PIVORA_TABLE_SIZE ? s_acPivoraColor16Table[u32ColorIndex] : COLOR{0};
@@ -96,4 +100,6 @@ COLOR COLOR_vGetPivoraColorDef(U32 u32ColorIndex) {
 
 const COLOR* COLOR_pcolDefaultColorTable() { return s_colorDefaultTable.data(); }
 
-void COLOR_vResetColorTable() { s_colorLookupTable = s_colorDefaultTable; }
+void COLOR_vResetColorTable() {
+  for (U32 i = 0; i < COLOR_TABLE_SIZE; ++i) vStore(i, s_colorDefaultTable[i]);
+}

@@ -16,6 +16,13 @@ constexpr U32 COLOR_PIVORA_TABLE_SIZE = 23;
 // The live table; sections are overwritten at run time by their owners.
 extern COLOR* gCOLOR_pcolColorTable;
 
+// One entry of the live table. An owner may switch its section while another
+// task draws, so every entry is read and written as one relaxed atomic word:
+// a frame drawn meanwhile sees each entry old or new.
+[[nodiscard]] inline COLOR COLOR_colEntry(U32 u32Index) {
+  return __atomic_load_n(&gCOLOR_pcolColorTable[u32Index], __ATOMIC_RELAXED);
+}
+
 void COLOR_vSetColorTableSection(U32 u32StartIndex, U32 u32Count, const COLOR* pcolorSource);
 void COLOR_vFetchColorTableSection(U32 u32StartIndex, U32 u32Count, COLOR* pcolorDest);
 // Copies entry by entry in ascending order, so an overlapping copy upwards

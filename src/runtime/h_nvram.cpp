@@ -63,11 +63,13 @@ U32 s_u32WalkS = 0;
 U32 s_u32WalkF = NVR_S_SLOTS;
 U8 s_au8Image[NVR_SLOTS * 4 + TRAILER_BYTES];
 U32 s_u32FailReplacementIn = 0;  // tests: the replacement that fails, counted from 1
-char s_acPaths[nfCOUNT][512];
+// Built per thread: the settings-file task and the factory test name the
+// files at the same time.
+thread_local char t_acPaths[nfCOUNT][512];
 
 const char* pcPath(U32 u32File) {
-  char* pc = s_acPaths[u32File];
-  snprintf(pc, sizeof(s_acPaths[0]), "%s/%s", L_UTILS_cpGetPathnamePtr(), s_apcFileNames[u32File]);
+  char* pc = t_acPaths[u32File];
+  snprintf(pc, sizeof(t_acPaths[0]), "%s/%s", L_UTILS_cpGetPathnamePtr(), s_apcFileNames[u32File]);
   return pc;
 }
 
@@ -117,7 +119,7 @@ long lReadFile(const char* pcPath, U8* pu8, U32 u32Max) {
 // Replaces a file as a whole: a new file, flushed, renamed over the old one,
 // then the directory flushed so the rename itself survives a power loss.
 bool bWriteFileAtomic(const char* pcPath, const U8* pu8, U32 u32Size) {
-  char acNew[sizeof(s_acPaths[0]) + 8];
+  char acNew[sizeof(t_acPaths[0]) + 8];
   snprintf(acNew, sizeof(acNew), "%.500s.new", pcPath);
   const int fd = open(acNew, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -390,7 +392,7 @@ BOOLEAN H_NVRAM_bScratchNVR(U32 u32Code1, U32 u32Code2) {
 
 void H_NVRAM_vSetAsideFiles() {
   for (U32 f = 0; f < nfCOUNT; ++f) {
-    char ac[sizeof(s_acPaths[0]) + 8];
+    char ac[sizeof(t_acPaths[0]) + 8];
     snprintf(ac, sizeof(ac), "%.500s.bad", pcPath(f));
     if (rename(pcPath(f), ac) == 0) log_me("settings file %s set aside as %s", pcPath(f), ac);
   }

@@ -24,6 +24,9 @@ namespace {
 struct MUTEX_INFO {
   std::atomic<TASK> OwningTaskID;
   std::atomic<U32> NestLevel;
+  // The thread that took the lock: a task ended from outside no longer finds
+  // itself in the task table, yet its unwinding guards must still unlock.
+  std::atomic<pthread_t> OwnerThread;
   pthread_mutex_t MutexStruct;
 };
 
@@ -33,6 +36,7 @@ struct MUTEX_TABLE {
     for (auto& mi : Info) {
       mi.OwningTaskID = 0;
       mi.NestLevel = 0;
+      mi.OwnerThread = pthread_t{};
       pthread_mutex_init(&mi.MutexStruct, nullptr);
     }
   }
@@ -68,6 +72,7 @@ ERC ercLock(MUTEX sMutex, LOCK_MODE eMode, TICKS tMillis) {
       break;
   }
   if (rc != 0) return -lsMUTEX_BUSY;
+  mi.OwnerThread = pthread_self();
   mi.OwningTaskID = t;
   mi.NestLevel.store(1, std::memory_order_relaxed);
   return lsSUCCESS;
@@ -82,7 +87,9 @@ ERC L_MUTEX_LockTime(MUTEX sMutex, TICKS tMillis) { return ercLock(sMutex, LOCK_
 ERC L_MUTEX_Unlock(MUTEX sMutex) {
   if (!bValid(sMutex)) return -lsMUTEX_INVALID;
   MUTEX_INFO& mi = Table().Info[sMutex];
-  if (mi.OwningTaskID.load() != L_TASK_GetID(0)) return -lsMUTEX_BUSY;
+  if (mi.OwningTaskID.load() != L_TASK_GetID(0) && !pthread_equal(mi.OwnerThread.load(), pthread_self())) {
+    return -lsMUTEX_BUSY;
+  }
   const U32 u32Nest = mi.NestLevel.load(std::memory_order_relaxed) - 1;
   mi.NestLevel.store(u32Nest, std::memory_order_relaxed);
   if (u32Nest > 0) return -lsMUTEX_NESTED;

@@ -100,7 +100,8 @@ U16 u16Larger(U16 a, U16 b) { return a > b ? a : b; }
 
 // 20 m of range at 26 us a sample.
 U16 u16ShortTransmitSamples() {
-  const U32 c = g_u32SpeedOfSoundInWater != 0 ? g_u32SpeedOfSoundInWater : 1;
+  const U32 cNow = g_u32SpeedOfSoundInWater.load();
+  const U32 c = cNow != 0 ? cNow : 1;
   return static_cast<U16>((40000000u / c + 13u) / SAMPLE_PERIOD_US);
 }
 

@@ -256,7 +256,8 @@ void vExtractFishFromReturnIntoList(const PING_DESCRIPTOR* pReturn, POTENTIAL_FI
 
 void S_FISHID_vScanForFish(FISH_TARGET_LIST* pFishTargetList, const PING_DESCRIPTOR* pReturn, WATER_TYPE eWaterType,
                            U8 u8FishSensitivity) {
-  const U32 c = g_u32SpeedOfSoundInWater != 0 ? g_u32SpeedOfSoundInWater : 1463;
+  const U32 cNow = g_u32SpeedOfSoundInWater.load();
+  const U32 c = cNow != 0 ? cNow : 1463;
   float fLimitMetres = pReturn->fDepthMetres;
   if (eWaterType != WATER_FRESH && pReturn->Beam == BEAM_LF && fLimitMetres >= SALT_LF_FULL_DEPTH_M) {
     fLimitMetres = std::max(SALT_LF_DEPTH_SHARE * fLimitMetres, SALT_LF_FULL_DEPTH_M);
@@ -277,7 +278,8 @@ void S_FISHID_vScanForFish(FISH_TARGET_LIST* pFishTargetList, const PING_DESCRIP
 }
 
 void S_FISHID_vMergeFishTargetLists(FISH_TARGET_LIST* pExistingFish, const FISH_TARGET_LIST* pNewFish) {
-  const U32 c = g_u32SpeedOfSoundInWater != 0 ? g_u32SpeedOfSoundInWater : 1463;
+  const U32 cNow = g_u32SpeedOfSoundInWater.load();
+  const U32 c = cNow != 0 ? cNow : 1463;
   // Half a foot of two-way time, in 26 us samples.
   const U32 u32Tolerance = (304800u / c + 13) / SAMPLE_PERIOD_US;
   L_MUTEX_GUARD guard(RES_FISHID);

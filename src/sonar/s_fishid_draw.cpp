@@ -59,7 +59,7 @@ void vPutLabel(BITMAP* pBmp, U32 u32Samples, UNIT_TYPE DepthUnits, COLOR NumberC
   if (pFont == nullptr) return;
   const U32 u32Width = G_STRING_u32GetWidth(pFont, acText);
   const POINT ptBox = {x - static_cast<PIXEL>((u32Width + 1) / 2), y};
-  G_BOX_vDrawFilledAlpha(pBmp, gCOLOR_pcolColorTable[LABEL_BOX_COLOR_INDEX], &ptBox, u32Width + 1, LABEL_BOX_HEIGHT,
+  G_BOX_vDrawFilledAlpha(pBmp, COLOR_colEntry(LABEL_BOX_COLOR_INDEX), &ptBox, u32Width + 1, LABEL_BOX_HEIGHT,
                          T_INFO_u8ConvertAlphaVector(LABEL_ALPHA_VECTOR));
   POINT ptText = {ptBox.x + 1, y + 1};
   G_STRING_vPut(pBmp, NumberColor, &ptText, pFont, acText);

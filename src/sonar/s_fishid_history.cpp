@@ -80,7 +80,8 @@ void S_FISHID_vInitialiseHistory(FISH_TARGET_HISTORY* pFishTargetHistory) {
 }
 
 void S_FISHID_vAddFishTargetListToHistory(FISH_TARGET_HISTORY* pFishTargetHistory, FISH_TARGET_LIST* pFishTargetList) {
-  const U32 c = g_u32SpeedOfSoundInWater != 0 ? g_u32SpeedOfSoundInWater : 1463;
+  const U32 cNow = g_u32SpeedOfSoundInWater.load();
+  const U32 c = cNow != 0 ? cNow : 1463;
   const U32 u32Step = (304800u / c + 13) / SAMPLE_PERIOD_US;   // half a foot
   const U32 u32Limit = (914400u / c + 13) / SAMPLE_PERIOD_US;  // a foot and a half
   const bool bReverse = s_bReverseScroll.load() != FALSE;

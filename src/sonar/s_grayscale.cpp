@@ -64,7 +64,7 @@ U8 u8Clip(S32 s32Offset, S32 s32Slope, S32 s32N, S32 s32Q, U8 u8Sensitivity) {
   return static_cast<U8>(std::clamp<S32>(s32Level, 0, 255));
 }
 
-COLOR colEntry(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colEntry(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 // Standard table: background up to L, the palette over (L, U], the strongest
 // above.

@@ -2,4 +2,4 @@
 // YSWA (fresh or salt water).
 #include "s_sonar_types.h"
 
-U32 g_u32SpeedOfSoundInWater = 1463;
+std::atomic<U32> g_u32SpeedOfSoundInWater{1463};

@@ -6,6 +6,8 @@
 // consumer); it circulates through the fixed pool of the ping task.
 #pragma once
 
+#include <atomic>
+
 #include "runtime/l_types.h"
 
 // 0 the low-frequency down beam (50 or 83 kHz), 1 the 200 kHz down beam, 2 and
@@ -100,8 +102,9 @@ struct PING_DESCRIPTOR {
 };
 
 // Speed of sound in water in m/s: 1463, or 1500 while YSWA selects salt water.
-// Every time-to-depth conversion of the sonar chain uses it.
-extern U32 g_u32SpeedOfSoundInWater;
+// Every time-to-depth conversion of the sonar chain uses it; the history task
+// writes it while the ping and processing tasks read it.
+extern std::atomic<U32> g_u32SpeedOfSoundInWater;
 
 // The sample at which an echo from d metres arrives: floor((floor(d * 2e6 / c)
 // + 13) / 26), c the speed of sound.

@@ -140,9 +140,9 @@ void T_N_HISTORY_vInit() {
   }
   h.s_u32SupportedBeams = S_TRANSDUCER_u32GetBeamsSupportedByModel();
   vInitBeams();
-  T_N_HISTORY_vCreateHistoryBitmaps(gCOLOR_pcolColorTable[0]);
+  T_N_HISTORY_vCreateHistoryBitmaps(COLOR_colEntry(0));
   PkZoomWin.pBitmap = G_BUFFERS_pCreateBitmap(PK_ZOOM_WIDTH, PK_ZOOM_HEIGHT, &s_PkZoomBitmap, s_u32PkZoomBuffer);
-  G_BMP_vSet(PkZoomWin.pBitmap, gCOLOR_pcolColorTable[0]);
+  G_BMP_vSet(PkZoomWin.pBitmap, COLOR_colEntry(0));
   PkZoomWin.bActive = FALSE;
   PkZoomWin.bForceUpdate = TRUE;
   gbSonarWindowsSetup.store(TRUE);

@@ -36,7 +36,7 @@ constexpr float TEMPERATURE_LIMIT = 100000.0f;
 S32 s_s32UpperRange = 0;
 S32 s_s32LowerRange = 0;
 
-COLOR colEntry(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colEntry(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 U8 u8Alpha() { return T_INFO_u8ConvertAlphaVector(ALPHA_VECTOR); }
 
 void vLine(BITMAP* p, U32 u32Entry, S32 x0, S32 y0, S32 x1, S32 y1) {

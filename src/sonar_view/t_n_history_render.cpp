@@ -45,7 +45,7 @@ constexpr U32 ASCOPE_WIDTH = 100;
 U8 s_au8Nowscan[FULL_HIGH];
 COLOR s_aNowscanColors[FULL_HIGH];
 
-COLOR colEntry(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colEntry(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 bool bDownLooking(U32 t) { return t == 15 || t == 17 || t == 18; }
 
@@ -75,6 +75,8 @@ void vCopy(LAYER_ID eView, const WINDOW_SPECIFICATION* psSpec, U32 u32Mask, REND
   L_MUTEX_GUARD guard(RES_S_INFO);
   vVerifyAndUpdateWindowSettings(eView);
   c->bExpedited = psSpec != nullptr ? psSpec->bExpedited : FALSE;
+  // The column pipeline moves the rings' next columns under RES_HISTORY.
+  L_MUTEX_GUARD history(RES_HISTORY);
   for (U32 i = 0; i < SONAR_WINDOWS; ++i) {
     SONAR_WINDOW& w = SonarViewInfo.Window[i];
     c->aWindow[i] = w;

@@ -224,7 +224,7 @@ void vPlumbscopeDepthLines(const BITMAP* pBitmap, const SONAR_WINDOW& w, U32 u32
   if (N == 0 || U >= L || H == 0 || H > 480) return;
   U32 u32Palette = 0;
   (void)H_DATABASE_bFetchU32(SDSC, &u32Palette);
-  const COLOR colLine = gCOLOR_pcolColorTable[u32Palette == 2 ? 32 : 35];
+  const COLOR colLine = COLOR_colEntry(u32Palette == 2 ? 32 : 35);
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
   const U32 S = L - U;
   const LAYER_ID eView = g_sHistory.CurrentView;
@@ -248,10 +248,10 @@ void vPlumbscopeDepthLines(const BITMAP* pBitmap, const SONAR_WINDOW& w, U32 u32
     const S32 R = static_cast<S32>(u32Right);
     vLine(pBitmap, colLine, x0, y, R - tw - 1, y);
     const POINT corner{R - tw, y - 8};
-    G_BOX_vDrawFilledAlpha(p, gCOLOR_pcolColorTable[OVERLAY_BOX], &corner, static_cast<U32>(tw) + 1, 16,
+    G_BOX_vDrawFilledAlpha(p, COLOR_colEntry(OVERLAY_BOX), &corner, static_cast<U32>(tw) + 1, 16,
                            T_INFO_u8ConvertAlphaVector(0x8C8C56));
     POINT text{corner.x + 1, corner.y + 1};
-    G_STRING_vPut(p, gCOLOR_pcolColorTable[OVERLAY_TEXT], &text, pFont, ac);
+    G_STRING_vPut(p, COLOR_colEntry(OVERLAY_TEXT), &text, pFont, ac);
   }
 }
 
@@ -381,7 +381,7 @@ void vDrawSonarWindow(const BITMAP* pBitmap, const SONAR_WINDOW* pWindow, U32 u3
       S_FISHID_vDrawStandardFishHistory(pBitmap, &s_sBeamInfo[b].FishHistory, static_cast<PIXEL>(u32LeftPixel),
                                         static_cast<PIXEL>(u32RightPixel), static_cast<PIXEL>(480 - u32Height), 479,
                                         w.u32UpperSample, w.u32LowerSample, unitsDepth,
-                                        gCOLOR_pcolColorTable[OVERLAY_TEXT], FALSE);
+                                        COLOR_colEntry(OVERLAY_TEXT), FALSE);
     };
     if (w.Beam == BEAM_COMPOSITE_DOWN) {
       vFish(BEAM_LF);

@@ -883,29 +883,32 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   h.s_u32SystemState = u32State;
 
   // Module values whatever the database holds; the notifications below then
-  // bring the stored ones.
-  h.s_u32SideScanSensitivity = h.s_u32SideScanGamma = h.s_u32SideScanContrast = 10;
-  h.s_u32PlumbscopeSensitivity = h.s_u32PlumbscopeGamma = h.s_u32PlumbscopeContrast = 10;
-  h.s_u32PlumbscopeFilter = 0;
-  SonarViewInfo.bColorIntensityBar = TRUE;
-  SonarViewInfo.BottomView = POST_PROCESS_NONE;
-  SonarViewInfo.u32ZoomLevel = 0;
-  SonarViewInfo.bBottomLockZoom = FALSE;
-  SonarViewInfo.fBottomRange = fBottomRangeDefault;
-  h.s_s32ZoomBias = 25;
-  h.s_u8WhiteLineLevel = 140;
-  h.s_u8FullScreenSensitivity200kHz = 10;
-  SonarViewInfo.unitsDepth = eDefaultUnits;
-  SonarViewInfo.u32NowscanWidth = 66;
-  SonarViewInfo.eQuadLayout = QUAD_LAYOUT_HORIZONTAL;
-  h.db_u32ComboViewSonarWindowHeight = 480;
-  h.db_u32ComboViewSonarWindowWidth = 400;
-  SonarViewInfo.u32DepthLines = 3;
-  SonarViewInfo.bFishID = FALSE;
-  h.s_FishAlarmSize.store(FISH_SIZE_ALARM_OFF);
-  h.fCurrentPingDepthMetres = 30.0f;
-  h.s_u32UnZoomedWidth = 320;
-  h.bInitialTemperatureCycle.store(TRUE);
-  h.bTemperatureOverlay = TRUE;
+  // bring the stored ones. The column pipeline may be reading them.
+  {
+    L_MUTEX_GUARD guard(RES_S_INFO);
+    h.s_u32SideScanSensitivity = h.s_u32SideScanGamma = h.s_u32SideScanContrast = 10;
+    h.s_u32PlumbscopeSensitivity = h.s_u32PlumbscopeGamma = h.s_u32PlumbscopeContrast = 10;
+    h.s_u32PlumbscopeFilter = 0;
+    SonarViewInfo.bColorIntensityBar = TRUE;
+    SonarViewInfo.BottomView = POST_PROCESS_NONE;
+    SonarViewInfo.u32ZoomLevel = 0;
+    SonarViewInfo.bBottomLockZoom = FALSE;
+    SonarViewInfo.fBottomRange = fBottomRangeDefault;
+    h.s_s32ZoomBias = 25;
+    h.s_u8WhiteLineLevel = 140;
+    h.s_u8FullScreenSensitivity200kHz = 10;
+    SonarViewInfo.unitsDepth = eDefaultUnits;
+    SonarViewInfo.u32NowscanWidth = 66;
+    SonarViewInfo.eQuadLayout = QUAD_LAYOUT_HORIZONTAL;
+    h.db_u32ComboViewSonarWindowHeight = 480;
+    h.db_u32ComboViewSonarWindowWidth = 400;
+    SonarViewInfo.u32DepthLines = 3;
+    SonarViewInfo.bFishID = FALSE;
+    h.s_FishAlarmSize.store(FISH_SIZE_ALARM_OFF);
+    h.fCurrentPingDepthMetres = 30.0f;
+    h.s_u32UnZoomedWidth = 320;
+    h.bInitialTemperatureCycle.store(TRUE);
+    h.bTemperatureOverlay = TRUE;
+  }
   H_DATABASE_vSendMailboxAllRegisteredItems(M_HISTORY);
 }

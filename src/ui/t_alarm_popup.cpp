@@ -30,7 +30,7 @@ constexpr bool bDataSourceAlarm(S32 s32Slot) {
   return s32Slot >= DATASOURCE_ALARM_ENGINE && s32Slot <= DATASOURCE_ALARM_TANK2;
 }
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 void vPutCentred(BITMAP* pBitmap, const FONT_DEF* pFont, const char* pc, S32 s32Baseline) {
   POINT a{(SCREEN_WIDTH - static_cast<S32>(G_STRING_u32GetWidth(pFont, pc))) / 2, s32Baseline};

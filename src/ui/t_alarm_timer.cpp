@@ -235,7 +235,7 @@ constexpr U32 COLOR_FAINT = 33;
 constexpr U32 COLOR_PAPER = 35;
 constexpr U32 COLOR_HIGHLIGHT = 65;
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 S32 s32Width(const FONT_DEF* pFont, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)); }
 
 void vPut(BITMAP* pBitmap, const FONT_DEF* pFont, const char* pc, S32 x, S32 y) {

@@ -180,9 +180,8 @@ constexpr SEMA s_aWaitList[] = {SEMA_MBOX_BUTTON, SEMA_TIMER_BUTTON, 0};
 
 void T_BUTTON_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   if (pBitmap == nullptr) return;
-  const COLOR* pTable = gCOLOR_pcolColorTable;
-  const COLOR colBack = pTable != nullptr ? pTable[READOUT_BACKGROUND] : 0x0000;
-  const COLOR colText = pTable != nullptr ? pTable[READOUT_TEXT] : 0xFFFF;
+  const COLOR colBack = COLOR_colEntry(READOUT_BACKGROUND);
+  const COLOR colText = COLOR_colEntry(READOUT_TEXT);
   const U32 u32Language = nCurrentLanguage();
   switch (s_eTimerUse.load()) {
     case BUTTON_KEY_DOWN:

@@ -470,7 +470,7 @@ void vHandlePOSReset() {
 
 // ---- drawing -----------------------------------------------------------------
 
-COLOR colour(U32 u) { return gCOLOR_pcolColorTable[u]; }
+COLOR colour(U32 u) { return COLOR_colEntry(u); }
 
 // The current value of a row as text ("" for the motor actions).
 void vValueText(POWER_KEY_MENU_ITEMS e, char* pc, size_t n) {

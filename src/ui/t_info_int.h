@@ -23,7 +23,7 @@ extern PHRASE MOB_at, Elapsed_Time, BRG, Distance, Zoom, Cursor, V;
 [[nodiscard]] const char* T_INFO_pcText(const char* const* ppcPhrase, U32 nLang);
 
 // ---- small helpers shared by the modules ----
-[[nodiscard]] inline COLOR T_INFO_colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+[[nodiscard]] inline COLOR T_INFO_colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 // A text's width in a font (0 without a font).
 [[nodiscard]] S32 T_INFO_s32Width(const FONT_DEF* pFont, const char* pc);
 // A filled rectangle; nothing when either side is not positive.

@@ -39,7 +39,7 @@ U32 s_minMenuWidth = 0;
 U32 s_minSelectorWidth = 0;
 POINT s_activeItemAnchor{0, 0};
 
-COLOR colour(U32 u) { return gCOLOR_pcolColorTable[u]; }
+COLOR colour(U32 u) { return COLOR_colEntry(u); }
 const FONT_DEF* pSmall() { return std_11x14_font_def_ptr; }
 const FONT_DEF* pLarge() { return std_16x17_font_def_ptr; }
 S32 s32W(const FONT_DEF* f, const char* pc) { return pc != nullptr ? static_cast<S32>(G_STRING_u32GetWidth(f, pc)) : 0; }

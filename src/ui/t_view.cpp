@@ -91,7 +91,7 @@ U32 s_u32LastSnid = 0;
 
 TICKS tNow() { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
 
-COLOR colorOf(U32 u32Index) { return gCOLOR_pcolColorTable[u32Index]; }
+COLOR colorOf(U32 u32Index) { return COLOR_colEntry(u32Index); }
 
 // The pane's rectangle on this bitmap for a split at s32Percent.
 WINDOW_LOCATION sPaneRectangle(const BITMAP* pBitmap, SPLIT_WINDOW_TYPE eSplit, S32 s32Percent) {

@@ -70,9 +70,9 @@ void vDrawFrames(BITMAP* pBitmap, const U_DIALOG_BOX& box) {
   const POINT a1{a0.x + 1, a0.y + 1};
   const POINT a2{a0.x + 2, a0.y + 2};
   const U32 w = static_cast<U32>(box.s32Width), h = static_cast<U32>(box.s32Height);
-  G_BOX_vDrawRounded(pBitmap, gCOLOR_pcolColorTable[COLOR_BOX_FRAME], &a0, w, h, 5);
-  G_BOX_vDrawRounded(pBitmap, gCOLOR_pcolColorTable[COLOR_BOX_FRAME], &a1, w - 2, h - 2, 3);
-  G_BOX_vDrawRoundedFilled(pBitmap, gCOLOR_pcolColorTable[COLOR_BOX_FILL], &a2, w - 4, h - 4, 3);
+  G_BOX_vDrawRounded(pBitmap, COLOR_colEntry(COLOR_BOX_FRAME), &a0, w, h, 5);
+  G_BOX_vDrawRounded(pBitmap, COLOR_colEntry(COLOR_BOX_FRAME), &a1, w - 2, h - 2, 3);
+  G_BOX_vDrawRoundedFilled(pBitmap, COLOR_colEntry(COLOR_BOX_FILL), &a2, w - 4, h - 4, 3);
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ void U_DIALOG_vDrawDialog(BITMAP* pBitmap, const char* pString, const FONT_DEF* 
                                                  static_cast<U16>(std::max<S32>(s32Right - s32Left, 0)));
   const S32 l = static_cast<S32>(G_FONTS_u32GetHeight(pFont)) + u16PixelsBetweenLines;
   for (U16 i = 0; i < n; ++i) {
-    vDrawLine(pBitmap, asLines[i], pFont, gCOLOR_pcolColorTable[COLOR_BOX_TEXT],
+    vDrawLine(pBitmap, asLines[i], pFont, COLOR_colEntry(COLOR_BOX_TEXT),
               s32LineX(TextJustification, s32Left, s32Right, asLines[i]), y + 9 + (n - 1 - i) * l);
   }
 }
@@ -209,7 +209,7 @@ void U_DIALOG_vDrawDialogWithConfirm(BITMAP* pBitmap, const char* pString, const
   const U16 n = U_DIALOG_u16ExtractTextIntoLines(pString, asLines.data(), pFont,
                                                  static_cast<U16>(std::max<S32>(s32Right - s32Left, 0)));
   const S32 l = fh + u16PixelsBetweenLines;
-  const COLOR colorText = gCOLOR_pcolColorTable[COLOR_BOX_TEXT];
+  const COLOR colorText = COLOR_colEntry(COLOR_BOX_TEXT);
   for (U16 i = 0; i < n; ++i) {
     vDrawLine(pBitmap, asLines[i], pFont, colorText, s32LineX(TextJustification, s32Left, s32Right, asLines[i]),
               y + 9 + s32Extra + (n - 1 - i) * l);

@@ -21,7 +21,7 @@ constexpr U32 C_BOX = 66;
 constexpr U32 C_FRAME = 67;
 constexpr U32 C_TEXT = 68;
 
-COLOR colour(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 const FONT_DEF* pFont() { return std_11x14_font_def_ptr; }
 S32 s32Width(const char* pc) { return pc != nullptr ? static_cast<S32>(G_STRING_u32GetWidth(pFont(), pc)) : 0; }
 S32 s32FontHeight() { return static_cast<S32>(G_FONTS_u32GetHeight(pFont())); }

@@ -107,8 +107,7 @@ TEST_F(InlineTest, StorageFilesOpenForReading) {
 
 class InlineTestCards : public InlineTest {
  protected:
-  void SetUp() override {
-    InlineTest::SetUp();
+  void BeforeTasks() override {
     DD_SD_vSetTimings(20, 5);
     DD_SD_vInit();
   }

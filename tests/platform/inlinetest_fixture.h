@@ -143,6 +143,9 @@ inline void DrainMailbox(MBOX m) {
 
 class InlineTest : public ::testing::Test {
  protected:
+  // Set-up of devices and options that the tasks read: runs before they start.
+  virtual void BeforeTasks() {}
+
   void SetUp() override {
     // The base folder is fixed at its first use in the process.
     setenv("TOLVEX_CWD", (TEST_sTempDir() + "/base").c_str(), 0);
@@ -169,6 +172,7 @@ class InlineTest : public ::testing::Test {
                                           DB_NEVER_TIMES_OUT);
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TBAT"), M_BATTERY, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
+    BeforeTasks();
     T_UART_vSetInitialPeriod(20);
     ASSERT_EQ(L_TASK_Start(UARTTASK), lsSUCCESS);
     ASSERT_TRUE(WaitFor([] { return T_UART_bRunning() && !T_UART_bInitialPeriod(); }));

@@ -149,18 +149,32 @@ TEST_F(InlineTest, CommandsAnswerAsTheProtocolSays) {
 }
 
 // The shell command runs through the shell hook only with factory_shell.
-TEST_F(InlineTest, ShellCommandRunsWhenTheFactoryOptionAllowsIt) {
+TEST_F(InlineTest, ShellCommandIsRefusedWithoutTheFactoryOption) {
   StartRun();
   const std::string sFile = m_sRoot + "/made-by-l";
   H_SHELL_vEnable(TRUE);
   EXPECT_EQ(Ask("#ltouch " + sFile + "\r"), "Error in system command!\n\r");
   EXPECT_FALSE(fs::exists(sFile));
-  opt_factory_shell = TRUE;
+}
+
+// The option is read by the test task, so it is set before the task starts.
+class InlineTestShell : public InlineTest {
+ protected:
+  void BeforeTasks() override { opt_factory_shell = TRUE; }
+  void TearDown() override {
+    InlineTest::TearDown();
+    opt_factory_shell = FALSE;
+  }
+};
+
+TEST_F(InlineTestShell, ShellCommandRunsWhenTheFactoryOptionAllowsIt) {
+  StartRun();
+  const std::string sFile = m_sRoot + "/made-by-l";
+  H_SHELL_vEnable(TRUE);
   EXPECT_EQ(Ask("#ltouch " + sFile + "\r"), "Command Completed Successfully!\n\r");
   EXPECT_TRUE(fs::exists(sFile));
   EXPECT_EQ(Ask("#lfalse\r"), "Error in system command!\n\r");
   EXPECT_EQ(Ask("#p\r"), "No GPU\n\r") << "this machine's log names no sgx graphics core";
-  opt_factory_shell = FALSE;
 }
 
 // The chart files against their checksum list, md5sum itself writing the

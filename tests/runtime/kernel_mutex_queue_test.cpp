@@ -51,6 +51,21 @@ TEST(Mutex, ForeignUnlockTryAndTimedLockAreRefused) {
   EXPECT_EQ(L_MUTEX_Unlock(RES), 0);
 }
 
+// A task ended from outside while it holds a resource gives it back as its
+// guards unwind, though the task table no longer names its thread.
+TEST(Mutex, ATaskEndedFromOutsideReleasesWhatItHeld) {
+  TEST_vRunAsTask(43, [] {
+    L_MUTEX_GUARD guard(RES);
+    (void)L_SEMA_Signal(HELD);
+    // Its semaphore wait, where the end request reaches it.
+    (void)L_SEMA_WaitTicks(RELEASE, 60000);
+  });
+  ASSERT_EQ(L_SEMA_WaitTicks(HELD, 5000), 0);
+  ASSERT_EQ(L_TASK_Terminate(43), lsSUCCESS);
+  EXPECT_EQ(L_MUTEX_LockTime(RES, 5000), 0);
+  EXPECT_EQ(L_MUTEX_Unlock(RES), 0);
+}
+
 TEST(Mutex, BadNumbersAndBooleanWrappers) {
   for (const MUTEX m : {0, -1, nres + 1}) {
     EXPECT_EQ(L_MUTEX_LockWait(m), -lsMUTEX_INVALID);

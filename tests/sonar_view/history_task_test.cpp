@@ -197,11 +197,12 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   // One apply: the 2D beams' change withdraws the views, then enables them for
   // the last choice.
   EXPECT_EQ(sCalls, "D0 E0 212 C0 ");
-  EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pMsg->Cmd = CMD_ID_SHUTDOWN;
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
   ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  // The task's own flag, read once the task has ended.
+  EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
 }
 
 // A Nowscan column asks the view task for a frame while the view has a

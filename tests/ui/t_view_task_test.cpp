@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "generated/g_mailboxes.h"
@@ -131,10 +133,15 @@ class ViewTask : public ::testing::Test {
   // Frames requested while mail is handled are drawn once the mailbox is
   // empty: syncs until the condition holds, a bounded number of rounds.
   template <typename PRED>
+  // The bound is time, not rounds: a paced frame may wait out the 100 ms
+  // since the one before, however fast the rounds go.
   static bool SyncUntil(PRED pred) {
-    for (int i = 0; i < 500; ++i) {
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < tEnd) {
       if (pred()) return true;
       Sync();
+      if (pred()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return pred();
   }

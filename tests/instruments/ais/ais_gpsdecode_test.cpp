@@ -258,14 +258,17 @@ TEST_F(AisGpsdecode, PoolMatchesGpsdecode) {
 
   Start();
   // The first "!" claims the channel for the NMEA task; a base station
-  // report (type 4, not kept) then marks it as the AIS channel.
+  // report (type 4, not kept) then marks it as the AIS channel. The mark is
+  // the task's own state: it is read once the pool's lock has ordered it.
   lines.Write(AIS_CHANNEL, "!\r\n" + nmea_frames::Sentence("AIVDM,1,1,,A,403OviQuMGCqWrRO9>E6fE700@GO,0", false, '!'));
-  ASSERT_TRUE(WaitFor([] { return T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS != FALSE; }));
   for (size_t i = 0; i < vMessages.size(); ++i) {
     for (const std::string& s : vMessages[i]) lines.Write(AIS_CHANNEL, s);
     // One message at a time: the channel's receive queue is short.
     const U32 u32Want = static_cast<U32>(i + 1);
     ASSERT_TRUE(WaitFor([&] { return T_NMEA_u32GetAisNumOfTargets() >= u32Want; }, 10000)) << i;
+    if (i == 0) {
+      ASSERT_NE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS, FALSE);
+    }
   }
   // A last report: once it is in, every sentence before it has been decoded.
   int nFill = 0;
