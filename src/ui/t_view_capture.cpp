@@ -85,7 +85,7 @@ BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** ppBitmap, const char* sName, SEMA 
   if (bMadeHere) *ppBitmap = pDisplayBufferBitmap();
   BITMAP* pBitmap = *ppBitmap;
   if (pBitmap == nullptr) return FALSE;
-  G_BMP_vSet(pBitmap, gCOLOR_pcolColorTable[BACKGROUND]);
+  G_BMP_vSet(pBitmap, COLOR_colEntry(BACKGROUND));
 
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;

@@ -157,7 +157,7 @@ BOOLEAN bTakeFileImage() {
     return FALSE;
   }
   pBitmap->pBuffer = pu32Buffer;
-  G_BMP_vSet(pBitmap, gCOLOR_pcolColorTable[BACKGROUND]);
+  G_BMP_vSet(pBitmap, COLOR_colEntry(BACKGROUND));
   T_MMC_LOAD_GUARD guard;
   r.pFileImage = pBitmap;
   return TRUE;
@@ -320,7 +320,7 @@ void T_VIEW_vRequestThumbnailLoad(THUMBNAIL_HEADER_TYPE* pSlot) {
       memset(pSlot->recording->RecordingStartWaypoint.sName, 0, sizeof pSlot->recording->RecordingStartWaypoint.sName);
     } else {
       pSlot->snapshot->Header.WaypointValid = FALSE;
-      const COLOR c = gCOLOR_pcolColorTable[BACKGROUND];
+      const COLOR c = COLOR_colEntry(BACKGROUND);
       for (COLOR& px : pSlot->snapshot->ImageData) px = c;
     }
   }

@@ -237,7 +237,7 @@ void vDrawInProgress(BITMAP* pBitmap) {
 
 }  // namespace
 
-COLOR T_VIEW_REVIEW_color(U32 u32Entry) { return gCOLOR_pcolColorTable[u32Entry]; }
+COLOR T_VIEW_REVIEW_color(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
 void T_VIEW_vDrawSnapshotPreviewBorder(BITMAP* pBitmap) {
   for (S32 i = 0; i <= 4; ++i) {

@@ -221,7 +221,7 @@ TEST_F(Playback, LiveFiguresStopAtZero) {
   EXPECT_EQ(s.s32RemainingTime, 5000) << "in reverse, the way back";
 }
 
-COLOR Entry(U32 u) { return gCOLOR_pcolColorTable[u]; }
+COLOR Entry(U32 u) { return COLOR_colEntry(u); }
 
 // The fill and the slider keep to the track whatever the figures say; a
 // recording on a card of 2,048,000 KB with 512,000 KB free shows the part
