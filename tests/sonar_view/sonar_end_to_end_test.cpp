@@ -1,8 +1,9 @@
 // The fish finder from the transducer to the screen: the unit as the README
 // runs it, headless with its screen written as PNG, taken into the simulator
 // through the start-up menu with a recording of a flat bottom at 12 m and
-// three fish above it; VIEW then steps from the view it starts in (the
-// snapshot review, registered before the sonar views) to the sonar view. Two frames 3 s apart: the bottom lies where its depth
+// three fish above it; soft key 3 then brings up its view, the sonar view,
+// whichever view the unit started in (the snapshot review when it was
+// registered before the sonar views). Two frames 3 s apart: the bottom lies where its depth
 // falls in the displayed range, the picture has scrolled left, and the fish
 // echoes stand above the bottom.
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int KEY_MENU = 50, KEY_SOUTH = 108, KEY_EAST = 49, KEY_EXIT = 30, KEY_VIEW = 28;
+constexpr int KEY_MENU = 50, KEY_SOUTH = 108, KEY_EAST = 49, KEY_EXIT = 30, KEY_SOFT_3 = 37;
 constexpr float BOTTOM_METRES = 12.0f;
 // The automatic range a 12 m bottom gets in the unit's default feet.
 constexpr float RANGE_METRES = 60.0f * 0.3048f;
@@ -72,7 +73,7 @@ TEST(SonarEndToEnd, SimulatorBottomScrollAndFish) {
     std::ofstream f(sKeys);
     for (const auto& [nMs, nCode] :
          {std::pair{500, KEY_MENU}, {1500, KEY_SOUTH}, {2500, KEY_EAST}, {9000, KEY_EXIT}, {12000, KEY_EXIT},
-          {14000, KEY_VIEW}})
+          {12600, KEY_SOFT_3}})
       f << nMs << ' ' << nCode << " 1\n" << nMs + 80 << ' ' << nCode << " 0\n";
   }
   const std::string sPng = sDir + "/png";

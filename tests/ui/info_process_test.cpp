@@ -19,7 +19,7 @@
 namespace {
 
 // Keypad codes of the README's table.
-constexpr int EXIT = 30, MENU = 50, NORTH = 105, SOUTH = 108, WEST = 23, EAST = 49;
+constexpr int EXIT = 30, MENU = 50, NORTH = 105, SOUTH = 108, WEST = 23, EAST = 49, SOFT_KEY_3 = 37;
 constexpr int ALARM_HZ = 2070;                      // the alarm alert at the medium pitch
 constexpr int KEY_CLICK_HZ[] = {1010, 990};         // good and bad clicks at the medium pitch
 constexpr int EXPIRED_BY_MS = 16500;                // the timer starts at 11 s and is checked each second
@@ -29,13 +29,12 @@ struct PRESS {
   int nCode;
 };
 
-// Past the splash and the quick set-up, MENU opens the express menu of the
-// view the unit starts in (the snapshot review, the one view registered
-// before the sonar views come) and MENU again the Alarms tab; down to
-// "Timer Setup" and into it; east to the seconds, up twice; EXIT back to the
-// title, down to "Save and Start", east to start it.
+// Past the splash and the quick set-up, soft key 3 brings up its view, the
+// sonar view, whichever view the unit started in; MENU opens the Alarms tab;
+// down to "Timer Setup" and into it; east to the seconds, up twice; EXIT
+// back to the title, down to "Save and Start", east to start it.
 const std::vector<PRESS> s_aToStart = {
-    {500, EXIT},    {2500, EXIT},  {4000, MENU},   {4500, MENU},  {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
+    {500, EXIT},    {2500, EXIT},  {3300, SOFT_KEY_3}, {4000, MENU}, {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
     {6800, EAST},   {7400, EAST},  {8000, EAST},   {8600, NORTH}, {9200, NORTH}, {9800, EXIT},
     {10400, SOUTH}, {11000, EAST},
 };

@@ -19,23 +19,25 @@ namespace {
 namespace fs = std::filesystem;
 
 // Keypad codes of the README's table.
-constexpr int EXIT = 30, MENU = 50, VIEW = 28, MARK = 36, SOUTH = 108, WEST = 23, EAST = 49;
+constexpr int EXIT = 30, MENU = 50, VIEW = 28, MARK = 36, SOUTH = 108, WEST = 23, EAST = 49, SOFT_KEY_3 = 37;
 
 struct PRESS {
   int nAtMs;
   int nCode;
 };
 
-// Past the splash and the quick set-up the unit shows the review (the view
-// registered before the sonar views); MENU twice opens the main menu, WEST
-// wraps to its last tab, Accessories, where SOUTH and EAST turn "Screen
-// Snapshot" on; MENU closes the menu and MARK takes the picture. VIEW goes to
-// the sonar view and VIEW again back to the review.
+// Past the splash and the quick set-up, soft key 3 shows its view, the sonar
+// view, and VIEW the next one, the review. MENU opens the review's express
+// menu and MENU again the main menu, WEST wraps to its last tab,
+// Accessories, where SOUTH and EAST turn "Screen Snapshot" on; MENU closes
+// the menu and MARK takes the picture. VIEW goes to the sonar view and VIEW
+// again back to the review.
 const std::vector<PRESS> s_aCapture = {
-    {500, EXIT}, {2500, EXIT}, {4000, MENU}, {4600, MENU},  {5200, WEST},  {5800, SOUTH},
-    {6400, EAST}, {7000, MENU}, {8000, MARK}, {9500, VIEW}, {11000, VIEW},
+    {500, EXIT},  {2500, EXIT}, {3300, SOFT_KEY_3}, {3900, VIEW},  {4600, MENU},  {5200, MENU},
+    {5800, WEST}, {6400, SOUTH}, {7000, EAST},      {7600, MENU},  {8600, MARK},  {10100, VIEW},
+    {11600, VIEW},
 };
-constexpr int kEndMs = 15500;  // the card's message has gone by then
+constexpr int kEndMs = 16000;  // the card's message has gone by then
 
 struct RUN {
   int nStatus = -1;
@@ -76,7 +78,7 @@ U16 At(const std::vector<U16>& v, int x, int yFromTop) { return v[static_cast<si
 
 TEST(ReviewProcess, MarkSavesTheScreenAndTheReviewShowsItFirst) {
   std::vector<PRESS> open = s_aCapture;
-  open.push_back({12500, EAST});
+  open.push_back({13100, EAST});
   auto captured = std::async(std::launch::async, [] { return RunUnit(s_aCapture); });
   auto opened = std::async(std::launch::async, [&open] { return RunUnit(open); });
   const RUN a = captured.get();

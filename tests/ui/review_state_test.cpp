@@ -27,6 +27,8 @@ struct ROW {
   SR_VIEW_STATE eTo;
 };
 
+void PrintTo(const ROW& row, std::ostream* pOs) { *pOs << row.pcName; }
+
 class ReviewStates : public ReviewFixture, public ::testing::WithParamInterface<ROW> {
  public:
   void SetUp() override {
