@@ -1,7 +1,7 @@
-// Units on a real network for the instrument tests: network namespaces on one
-// bridge, each unit this test binary started again under "ip netns exec" and
-// driven through its standard input by one-line commands, answering each
-// with a line "UNIT <command> key=value ...". The namespaces are made and
+// Units on a real network for the tests of several units: network namespaces
+// on one bridge, each unit this test binary started again under "ip netns
+// exec" and driven through its standard input by one-line commands, answering
+// each with a line "UNIT <command> key=value ...". The namespaces are made and
 // removed by the test; where they cannot be made the test is skipped.
 #pragma once
 
@@ -107,13 +107,15 @@ inline long S(const FIELDS& f, const char* pc) {
 }
 
 // A unit started as a process of its own in its namespace: the test binary
-// running sFilter, with TOLVEX_UNIT_ROLE set to the role.
+// running pcFilter, with TOLVEX_UNIT_ROLE set to the role and the extra
+// environment ("NAME=value") given.
 struct UNIT {
   pid_t pid = -1;
   int fdIn = -1, fdOut = -1;
   std::string sSeen;
 
-  UNIT(const std::string& sNamespace, const char* pcRole, const char* pcFilter) {
+  UNIT(const std::string& sNamespace, const char* pcRole, const char* pcFilter,
+       const std::vector<std::string>& asEnv = {}) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     const std::string sExe = SelfPath();
@@ -129,6 +131,10 @@ struct UNIT {
       unsetenv("TOLVEX_NET_ADDR");
       unsetenv("TOLVEX_NET_IF");
       setenv("TOLVEX_UNIT_ROLE", pcRole, 1);
+      for (const std::string& e : asEnv) {
+        const size_t eq = e.find('=');
+        if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+      }
       const std::string sFilter = std::string("--gtest_filter=") + pcFilter;
       execlp("ip", "ip", "netns", "exec", sNamespace.c_str(), sExe.c_str(), "--gtest_also_run_disabled_tests",
              sFilter.c_str(), static_cast<char*>(nullptr));
