@@ -22,7 +22,7 @@
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_target.h"
-#include "navdb/t_nav_group_data_standin.h"
+#include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/l_mutex.h"

@@ -6,6 +6,7 @@
 #include "nav/t_nav_keys.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_action_phrases.h"
@@ -41,6 +42,7 @@ constexpr S32 LEVEL_MIN_WEATHER = 13;
 constexpr U32 STATE_POINT_OF_SALE = 6;
 
 std::atomic<BOOLEAN> s_bViewKeysRegistered{FALSE};
+std::mutex s_registrationLock;
 
 // The zoom level of the pane the keys work on.
 FOURCHARID levelKey(bool bWeather) {
@@ -137,6 +139,8 @@ void vCursor(const MSG_KEY_CHANGE* pMsg) {
 void T_NAV_vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
   if (eView == UNKNOWN_VIEW) eView = U_VIEW_eCurrentView();
   if (eSplit == UNKNOWN_SPLIT) eSplit = U_VIEW_eCurrentSplit();
+  // The view and the pane are told by different tasks' writes.
+  std::lock_guard<std::mutex> guard(s_registrationLock);
   if (T_NAV_bIsMyView(eView, eSplit)) {
     if (s_bViewKeysRegistered) return;
     log_me("navigation keys taken in view %d, pane %d", eView, eSplit);

@@ -16,7 +16,7 @@
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_view.h"
-#include "navdb/t_nav_group_data_standin.h"
+#include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "radar/t_radar_standin.h"

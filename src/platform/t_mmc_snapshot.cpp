@@ -26,7 +26,7 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_mark.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
 #include "platform/u_mmc.h"
@@ -36,8 +36,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "ui/g_pixel.h"
-#include "ui/t_view_capture_standin.h"
-#include "nav/t_nav_mark.h"
+#include "ui/t_view_capture.h"
 
 namespace {
 
@@ -262,8 +261,10 @@ void vRemoveBoth(const char* pcPng, const char* pcDat) {
 void vSnapshotEnded() {
   vRedraw();
   T_MMC_vInvalidateThumbNailList();
-  (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
+  // Captures are allowed again before the screen goes live, so a MARK seen
+  // after the freeze ends is never refused.
   T_VIEW_vSnapshotSaveComplete();
+  (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
 }
 
 // A number and the two files in the chosen folder.

@@ -13,7 +13,8 @@
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_track.h"
 #include "nav_action_fixture.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_init.h"
 #include "ui/g_buffers.h"
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
@@ -29,6 +30,7 @@ class NavNotice : public NavActionFixture {
   void SetUp() override {
     NavActionFixture::SetUp();
     T_NAV_NOTICE_vSetPauseMs(0);
+    T_NAV_TWR_vSetDeleteAllWaits(0, 0);
     vSetS32("SGID", 7);
     vSetS32("SWID", 9);
   }
@@ -102,10 +104,13 @@ TEST_F(NavNotice, DeleteAllRefusedAskedAndDone) {
     EXPECT_EQ(s32Get("SWID"), 9) << c.pcName;
   }
   // The yes-answer deletes under the busy notice and restarts the counters.
-  const U32 u32Before = T_NAV_DATA_sStandInCalls().u32DeleteAll;
+  WAYPOINT w{};
+  w.u8Status = WAYPOINT_STATUS_SAVED;
+  w.pt = POINT{100, 200};
+  ASSERT_NE(T_NAV_nAddWaypoint(&w, FALSE), NAV_NO_ID);
   m_capture.vForget();
   T_NAV_vDoDeleteAllNavData();
-  EXPECT_EQ(T_NAV_DATA_sStandInCalls().u32DeleteAll, u32Before + 1);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0);
   EXPECT_EQ(s32Get("SGID"), 1);
   EXPECT_EQ(s32Get("SWID"), 0);
   EXPECT_EQ(cClick(), 'g');
