@@ -38,6 +38,7 @@
 #include "ui/g_string.h"
 #include "ui/t_view.h"
 #include "ui/t_view_capture.h"
+#include "ui/t_view_review_int.h"
 #include "ui/u_dialog.h"
 #include "ui/u_menu.h"
 #include "navdb/t_nav_twr.h"
@@ -214,6 +215,8 @@ void T_NAV_vRenderViewSnapshot(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     if (s_pSnapshotPreviewImage != nullptr) {
+      // The card task draws the picture under the loads' lock.
+      T_MMC_LOAD_GUARD load;
       G_BMP_vCopyRegion(s_pSnapshotPreviewImage, pBitmap, 0, 0, SNAPSHOT_ROW_PIXELS);
     }
   }
@@ -230,6 +233,10 @@ void T_NAV_vUnRegisterSnapshotPreviewLayer() {
     s_pSnapshotPreviewImage = nullptr;
   }
   if (pImage == nullptr) return;
+  // The card task may not have drawn it yet: the request is made stale, and
+  // the buffer goes back under the loads' lock, which the drawing holds.
+  (void)__atomic_add_fetch(&g_u32ViewLatestRequestID, 1, __ATOMIC_ACQ_REL);
+  T_MMC_LOAD_GUARD load;
   H_DISPLAY_vFreeDisplayBuffer(pImage->pBuffer);
   G_BUFFERS_vFreeFullScreenBitmapHeader(pImage);
 }
