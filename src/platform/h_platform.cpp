@@ -6,6 +6,7 @@
 #include "chart/u_chart_boot_standin.h"
 #include "chartlib/chartlib_standin.h"
 #include "chartlib/gr_context.h"
+#include "nav/t_nav_overlay.h"
 #include "platform/dd_sd.h"
 #include "runtime/color.h"
 #include "ui/g_icon.h"
@@ -21,6 +22,7 @@ void H_PLATFORM_vVuvedadisSetup() {
   (void)fnt_INIT_Vuvedadis09x15(&s_aFonts[2]);
   (void)gr_AddFont(&s_aFonts[2], 2);
   plt_InstallPatternsAndBitmaps();
+  T_NAV_vInstallOverlayGraphics();
 }
 
 void H_PLATFORM_vSetup() {
