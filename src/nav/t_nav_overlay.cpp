@@ -92,6 +92,8 @@ void T_NAV_vInitNavViewGraphics(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap) {
   (void)gr_SetClipArea(&gc, pBitmap->s32ClipLeft, pBitmap->s32ClipBottom,
                        pBitmap->s32ClipRight - pBitmap->s32ClipLeft + 1, pBitmap->s32ClipTop - pBitmap->s32ClipBottom + 1);
   (void)gr_SetPatternStatus(&gc, FALSE);
+  (void)gr_SetBitmapDirection(&gc, 0);
+  (void)gr_SetBitmapZoom(&gc, 1, 1);
 }
 
 void T_NAV_vInstallOverlayGraphics() {

@@ -124,6 +124,8 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
                            BOOLEAN bRadar, BOOLEAN bCheckDuplicateWaypoint);
 void T_NAV_vRenderCursorWaypoint(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
 void T_NAV_vDrawProximityFlag(NAV_VIEW_INFO* pNVI, const POINT* pt, float WP_Dist);
+// The flag's text of a distance in metres in the distance units of SUDS.
+void T_NAV_vFormatProximityDistance(double dMetres, char* pcText, size_t nSize);
 // The waypoints collected for proximity flags in this pass (at most 3,000).
 constexpr U32 NAV_PROX_TABLE_SIZE = 3000;
 void T_NAV_vResetProximityTable();

@@ -59,7 +59,9 @@ int T_NAV_iProximitySortCenter(const void* a, const void* b) {
   return fa < fb ? -1 : (fa > fb ? 1 : 0);
 }
 
-void vDistanceText(double dMetres, char* ac, size_t n) {
+}  // namespace
+
+void T_NAV_vFormatProximityDistance(double dMetres, char* ac, size_t n) {
   const U32 u32Units = u32Or(MAKE_FCID("SUDS"), 0xFFFFFFFF);
   switch (u32Units) {
     case U_STAT_MILES:
@@ -93,6 +95,8 @@ void vDistanceText(double dMetres, char* ac, size_t n) {
     default: (void)snprintf(ac, n, "%.2fkm", dConvertFromInternal(dMetres, D_DISTANCE, U_KM)); return;
   }
 }
+
+namespace {
 
 struct RECT {
   S32 x0, y0, x1, y1;  // inclusive
@@ -159,7 +163,7 @@ void T_NAV_vRenderProximityFlags(NAV_VIEW_INFO* pNVI) {
 
 void T_NAV_vDrawProximityFlag(NAV_VIEW_INFO* pNVI, const POINT* pt, float WP_Dist) {
   char acText[32];
-  vDistanceText(WP_Dist, acText, sizeof acText);
+  T_NAV_vFormatProximityDistance(WP_Dist, acText, sizeof acText);
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
   const S32 tw = static_cast<S32>(G_STRING_u32GetWidth(pFont, acText));
   const S32 pw = static_cast<S32>(G_ICON_u32GetWidth(&PBox_R)), ph = static_cast<S32>(G_ICON_u32GetHeight(&PBox_R));

@@ -89,6 +89,8 @@ LINE_END sDrawLines(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, U32 u32Style, S32 
 
 void vDrawDots(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, S32 L, BOOLEAN bRadar) {
   const SINT nSlot = bCurrentTrack ? NAV_DOT_BITMAP_CURRENT : NAV_DOT_BITMAP_SAVED;
+  (void)gr_SetBitmapDirection(&pNVI->GrContext, 0);
+  (void)gr_SetBitmapZoom(&pNVI->GrContext, 1, 1);
   POINT last{-1000, -1000};
   U16 u16It = 0, u16Depth = 0;
   POINT pt{};
