@@ -22,6 +22,7 @@
 #include "nav/t_nav_overlay_parts_standin.h"
 #include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
+#include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_edit_standin.h"
 #include "runtime/color.h"
@@ -114,6 +115,13 @@ class OverlayTest : public ::testing::Test {
     vU32("IDTM", 1700000000u);
     vU32("SUDS", U_KM);
     T_NAV_TWR_vClearTables();
+    // Fresh flash folders for the waypoints the tests store.
+    for (const char* pc : {"wpts", "routes", "tracks", "cr_track", "wakelines"}) {
+      std::error_code ec;
+      std::filesystem::remove_all(sBaseDir() + "/" + pc, ec);
+    }
+    T_NAV_NVRAM_vErase();
+    T_NAV_NVRAM_vInit();
     vPalette(7, PASSED);
     vPalette(10, ACTIVE);
     vPalette(12, TRACK_LINE);
