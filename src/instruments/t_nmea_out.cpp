@@ -18,7 +18,6 @@
 #include "chartlib/nv_conv.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_sat.h"
-#include "instruments/t_nmea_standin.h"
 #include "instruments/u_uart.h"
 #include "navdb/t_nav_standin.h"
 #include "navdb/t_nav_twr.h"

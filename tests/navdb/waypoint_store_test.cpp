@@ -280,10 +280,14 @@ TEST_F(NavStore, RawSlotsOfTheLinkBox) {
   EXPECT_TRUE(bFile(9));
   T_NAV_vSaveGpWpSlot(3000, au8);  // out of the table: nothing
   T_NAV_vDeleteGpWpSlot(3000);
+  ROUTE* pCurrent = T_NAV_pGetCurrentRoute();
+  pCurrent->nCount = 3;
+  pCurrent->anWaypoint[0] = 4, pCurrent->anWaypoint[1] = 9, pCurrent->anWaypoint[2] = 5;
   T_NAV_vDeleteGpWpSlot(9);
   EXPECT_EQ(T_NAV_pGetWaypoint(9)->u8Status, 0);
   EXPECT_FALSE(bFile(9));
-  EXPECT_EQ(T_NAV_sStandInUiCalls().u32LastRouteArrayId, 9u);
+  EXPECT_EQ(pCurrent->nCount, 2u) << "the navigated route lost the waypoint";
+  EXPECT_EQ(pCurrent->anWaypoint[1], 5);
 }
 
 TEST_F(NavStore, WaypointCounterFromNames) {
