@@ -1,4 +1,4 @@
-// STAND-IN: POS mode and the orientation angle from the settings, no 3-D renderer.
+// STAND-IN: the orientation angle from the settings, no 3-D renderer.
 #include "chart/t_chart_overlay_standin.h"
 
 #include <cmath>
@@ -13,13 +13,6 @@ bool bFloat(FOURCHARID key, float* pf) {
 }
 
 }  // namespace
-
-BOOLEAN U_CHART_GENERIC_bIsPOSMode() {
-  U32 u32State = 0;
-  BOOLEAN bValid = FALSE, bPOS = FALSE;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("CCST"), &u32State, nullptr) || u32State != 6) return FALSE;
-  return (H_DATABASE_bFetchBoolean(MAKE_FCID("IPCG"), &bPOS, &bValid) && bValid && bPOS) ? TRUE : FALSE;
-}
 
 S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive) {
   float f = 0.0f;

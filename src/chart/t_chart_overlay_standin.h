@@ -1,11 +1,13 @@
 // STAND-IN for the chart view's services that the chart overlay calls: the
-// store demonstration (POS) mode, the chart orientation angle, and the 3-D
-// renderer's copy of its view and its point projection. The first two are
-// built as the chart view defines them; the 3-D renderer does not exist yet,
-// so its copy always fails and the outline is drawn from the highway view's
-// settings. Replaced by the chart view.
+// chart orientation angle, and the 3-D renderer's copy of its view and its
+// point projection. The angle is built as the chart view defines it; the 3-D
+// renderer does not exist yet, so its copy always fails and the outline is
+// drawn from the highway view's settings. The store demonstration mode is the
+// chart view's other stand-in (chart/u_chart_generic_standin.h). Replaced by
+// the chart view.
 #pragma once
 
+#include "chart/u_chart_generic_standin.h"
 #include "nav/t_nav_overlay.h"
 #include "runtime/l_types.h"
 
@@ -16,8 +18,6 @@ struct DISPLAY_3D {
   POINT ptOrigin;
 };
 
-// TRUE when CCST is 6 (the store demonstration) and IPCG is present, valid and TRUE.
-[[nodiscard]] BOOLEAN U_CHART_GENERIC_bIsPOSMode();
 // The chart's rotation for SCOR: north-up 0; head-up IHDC when valid, else
 // IHDG; course-up the leg's course ITRK; ICHH while the cursor is active.
 [[nodiscard]] S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive);

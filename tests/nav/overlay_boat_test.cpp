@@ -123,7 +123,9 @@ TEST_F(OverlayBoat, ProjectionsLeaveTheBowAlongTheHeadingOnTheScreen) {
     T_NAV_vRenderBoat(&m_nvi);
     EXPECT_EQ(nOnRay(k.nScreen, k.along, PROJECTION), static_cast<int>(k.along.size()))
         << k.u32Style << " " << k.fHeading;
-    if (k.nBeyond > 0) EXPECT_EQ(nOnRay(k.nScreen, {k.nBeyond}, PROJECTION), 0) << k.fHeading;
+    if (k.nBeyond > 0) {
+      EXPECT_EQ(nOnRay(k.nScreen, {k.nBeyond}, PROJECTION), 0) << k.fHeading;
+    }
   }
   // Hidden draws none.
   vClear();

@@ -60,7 +60,9 @@ TEST_F(OverlayRoute, PolylineCutsAtTheSquareAndMovesThePenAfterACut) {
     (void)gr_SetColor(&m_nvi.GrContext, 21);
     std::vector<POINT> pts = k.pts;
     T_NAV_vRenderPolyLineMM(pts.data(), static_cast<S32>(pts.size()), &m_nvi, FALSE);
-    if (k.lit.empty()) EXPECT_EQ(count(REMAINING), 0) << k.pcName;
+    if (k.lit.empty()) {
+      EXPECT_EQ(count(REMAINING), 0) << k.pcName;
+    }
     for (const POINT& p : k.lit) EXPECT_TRUE(bNear(p.x, p.y, REMAINING)) << k.pcName << " at " << p.x << "," << p.y;
     for (const POINT& p : k.dark) EXPECT_FALSE(bNear(p.x, p.y, REMAINING)) << k.pcName << " at " << p.x << "," << p.y;
   }
@@ -194,7 +196,9 @@ TEST_F(OverlayRoute, SavedRoutesLeaveOutTheTravelledOneAndHighlightTheCursorsRou
     const int n1 = nAlong(r1[0], r1[1], 0x0008), nHigh = nAlong(r1[0], r1[1], HIGHLIGHT);
     EXPECT_EQ(n1 + nHigh >= 4, k.b1) << k.nTravelled;
     EXPECT_EQ(nHigh >= 4 && n1 == 0, k.bHighlight) << k.nTravelled;
-    if (!k.b1) EXPECT_EQ(n1 + nHigh, 0) << k.nTravelled;
+    if (!k.b1) {
+      EXPECT_EQ(n1 + nHigh, 0) << k.nTravelled;
+    }
   }
   // Names beside each route's first waypoint, 16 right and 37 down of it.
   vClear();
