@@ -12,6 +12,8 @@
 #include "nav/t_nav_overlay_boat.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "nav/t_nav_route.h"
+#include "nav/t_nav_track.h"
 #include "nav/t_nav_overlay_parts_standin.h"
 #include "nav/t_nav_overlay_phrases.h"
 #include "navdb/t_nav_twr.h"
@@ -114,9 +116,9 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
       T_NAV_vRender3DViewOutline(pNVI);
     }
     T_NAV_vRenderAlarmLimits(pNVI, FALSE);
-    const ROUTE* pRoute = T_NAV_OVERLAY_DATA_pCurrentRoute();
+    const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
     T_NAV_vRenderRoute(pRoute, pNVI, FALSE);
-    T_NAV_vRenderTrack(T_NAV_OVERLAY_DATA_pCurrentTrack(), pNVI, TRUE, u32Or(MAKE_FCID("SNCP"), 3),
+    T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(MAKE_FCID("SNCP"), 3),
                        u32Or(MAKE_FCID("SNCC"), 7), FALSE);
 
     const S32* pDeclutter = T_NAV_TWR_pGetDeclutterWaypointTable(bLeftPane);

@@ -5,6 +5,7 @@
 // Read under RES_NAV_DATA held by the overlay.
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "nav/t_nav_route.h"
 #include "nav/t_nav_overlay_rings.h"
 #include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
@@ -82,7 +83,7 @@ void T_NAV_vRenderAlarmLimits(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
     vRestorePen(pNVI);
   }
 
-  const ROUTE* pRoute = T_NAV_OVERLAY_DATA_pCurrentRoute();
+  const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
   const U32 u32Dest = u32Or(MAKE_FCID("INIP"), 0);
   const U32 u32Points = T_NAV_TWR_u32RoutePoints(pRoute);
   const LIMITS l = sLimits(u32Dest, u32Points);
@@ -106,8 +107,8 @@ void T_NAV_vRenderAlarmLimits(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   POINT ptOrigin{}, ptTarget{};
   if (l.fOffCourse != 0.0f && !bContinuous && !bTrue(MAKE_FCID("KVNO")) && u32Dest > 0 &&
       bRouteWaypoint(pRoute, u32Dest - 1, &ptOrigin) && bRouteWaypoint(pRoute, u32Dest, &ptTarget)) {
-    POINT ptRecalculated{};
-    if (T_NAV_OVERLAY_DATA_bRecalculated(&ptRecalculated)) ptOrigin = ptRecalculated;
+    const NAV_ROUTE_STATE* pState = T_NAV_psRouteState();
+    if (pState->bRecalculate) ptOrigin = pState->ptRecalculateOrigin;
     vCorridor(rs, T_NAV_ptRingOffset(rs, ptOrigin), T_NAV_ptRingOffset(rs, ptTarget), s64Radius(rs, l.fOffCourse));
   }
   vRestorePen(pNVI);

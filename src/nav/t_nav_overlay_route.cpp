@@ -7,6 +7,7 @@
 #include "chart/t_chart_overlay_standin.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "nav/t_nav_route.h"
 #include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_edit_standin.h"
@@ -46,7 +47,7 @@ bool bRouteHas(const ROUTE* pRoute, U16 id) {
 
 // Legs of the stored route being travelled that the current route no longer holds.
 void vRenderSkippedLegs(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  const ROUTE* pSaved = T_NAV_OVERLAY_DATA_pTravelledRoute();
+  const ROUTE* pSaved = T_NAV_psRouteState()->pCurrentRoute;
   if (pSaved == nullptr) return;
   const U32 n = T_NAV_TWR_u32RoutePoints(pSaved);
   bool abMissing[NAV_ROUTE_POINTS] = {};
@@ -109,7 +110,7 @@ void T_NAV_vRenderRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar
     vSegmentMM(pNVI, ptOffset(pNVI, pNVI->ptBoatMM), ptOffset(pNVI, ptLast), bRadar);
   } else {
     vRenderSkippedLegs(pRoute, pNVI, bRadar);
-    const NAV_OVERLAY_ROUTE_POINTS pts = T_NAV_OVERLAY_DATA_sRoutePoints();
+    const NAV_ROUTE_POINTS_COPY pts = T_NAV_sRoutePoints();
     const S32 nUsed = std::clamp<S32>(pts.nUsed, 0, static_cast<S32>(NAV_ROUTE_POINTS));
     POINT aOffsets[NAV_ROUTE_POINTS];
     for (S32 i = 0; i < nUsed; ++i) aOffsets[i] = ptOffset(pNVI, pts.apt[i]);
@@ -121,7 +122,7 @@ void T_NAV_vRenderRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar
     } else {
       (void)gr_SetColor(&pNVI->GrContext, COLOUR_ACTIVE);
     }
-    if (T_NAV_OVERLAY_DATA_bStartedRouteInMiddle()) {
+    if (T_NAV_psRouteState()->bStartedRouteInMiddle) {
       const S32 nDest = static_cast<S32>(u32Or(MAKE_FCID("INIP"), 0));
       if (nDest > 0 && nDest < nUsed) {
         const POINT aLeg[2] = {aOffsets[0], aOffsets[nDest]};

@@ -9,6 +9,7 @@
 #include "generated/g_mutexes.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "nav/u_nav_track.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
 
@@ -61,8 +62,8 @@ LINE_END sDrawLines(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, U32 u32Style, S32 
   U16 u16It = 0, u16Depth = 0;
   POINT pt{};
   for (;;) {
-    const NAV_OVERLAY_TRACKPOINT e = T_NAV_OVERLAY_DATA_eScanTrack(pTrack, &u16It, &pt, &u16Depth);
-    if (e == NAV_OVERLAY_TRACKPOINT_END) break;
+    const TRACKPOINT_TYPE e = U_NAV_eScanTrack(pTrack, &u16It, &pt, &u16Depth);
+    if (e == TRACKPOINT_INVALID) break;
     const POINT off = ptOffset(pNVI, pt);
     if (!bStrictlyInside(off, L)) {
       bPrevious = false;
@@ -70,7 +71,7 @@ LINE_END sDrawLines(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, U32 u32Style, S32 
       continue;
     }
     const POINT px = ptPixel(pNVI, off, bRadar);
-    const bool bNormal = e == NAV_OVERLAY_TRACKPOINT_NORMAL;
+    const bool bNormal = e == TRACKPOINT_NORMAL;
     if (bPrevious && bNormal) {
       if (u32Style == TRACK_STYLE_COLOR_BY_DEPTH) {
         const COLOR c = T_NAV_nColorByDepth(u16Depth);
@@ -95,14 +96,14 @@ void vDrawDots(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, 
   U16 u16It = 0, u16Depth = 0;
   POINT pt{};
   for (;;) {
-    const NAV_OVERLAY_TRACKPOINT e = T_NAV_OVERLAY_DATA_eScanTrack(pTrack, &u16It, &pt, &u16Depth);
-    if (e == NAV_OVERLAY_TRACKPOINT_END) break;
+    const TRACKPOINT_TYPE e = U_NAV_eScanTrack(pTrack, &u16It, &pt, &u16Depth);
+    if (e == TRACKPOINT_INVALID) break;
     const POINT off = ptOffset(pNVI, pt);
     if (!bStrictlyInside(off, L)) continue;
     const POINT px = ptPixel(pNVI, off, bRadar);
     if (std::abs(px.x - last.x) <= 3 && std::abs(px.y - last.y) <= 3) continue;
     vMoveTo(pNVI, POINT{px.x - 1, px.y - 1});
-    if (e == NAV_OVERLAY_TRACKPOINT_NORMAL) (void)gr_PrintBitmapWithType(&pNVI->GrContext, nSlot, 0);
+    if (e == TRACKPOINT_NORMAL) (void)gr_PrintBitmapWithType(&pNVI->GrContext, nSlot, 0);
     last = px;
   }
 }

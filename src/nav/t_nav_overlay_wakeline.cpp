@@ -13,6 +13,7 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "nav/t_nav_pivora_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_edit_standin.h"
 #include "runtime/l_mutex.h"
@@ -100,7 +101,7 @@ void T_NAV_vRenderWakeline(WAKELINE* pWakeline, NAV_VIEW_INFO* pNVI, BOOLEAN bRa
   if (U_CHART_GENERIC_bIsPOSMode()) return;
   vRestorePen(pNVI);
   vDirectColour(pNVI, COLOR_vGetPivoraColorDef(h.u32Color));
-  if (bUseMoveCopyStyle && u32Points(T_NAV_OVERLAY_DATA_pMoveCopyWakeline()) > 0) vDashed(pNVI);
+  if (bUseMoveCopyStyle && u32Points(T_NAV_psMoveCopyWakeline()) > 0) vDashed(pNVI);
   if (h.u32Style == WAKELINE_STYLE_WIDE_LINE) {
     (void)gr_SetDrawingTool(&pNVI->GrContext, BRUSH);
     (void)gr_SetPixelSize(&pNVI->GrContext, 2);
@@ -219,13 +220,13 @@ void T_NAV_vRenderCurosrWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
 
 void T_NAV_vRenderWakelineStep(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  const U32 u32Source = T_NAV_OVERLAY_DATA_u32MoveCopyWakelineId();
+  const U32 u32Source = T_NAV_u32MoveCopyWakelineId();
   for (U16 n = 0; n < NAV_WAKELINES; ++n) {
     WAKELINE* p = T_NAV_pGetWakeline(n);
     if (u32Points(p) == 0 || !T_NAV_bGetWakelineVisibility(n)) continue;
     T_NAV_vRenderWakeline(p, pNVI, bRadar, TRUE, TRUE, n == u32Source ? TRUE : FALSE);
   }
-  WAKELINE* pCopy = T_NAV_OVERLAY_DATA_pMoveCopyWakeline();
+  WAKELINE* pCopy = T_NAV_psMoveCopyWakeline();
   if (u32Points(pCopy) > 0 && pCopy->tHeader.u32Visible != 0) {
     T_NAV_vRenderWakeline(pCopy, pNVI, bRadar, TRUE, TRUE, FALSE);
     T_NAV_vRenderMoveCopyWakelineOffsetArrow(pNVI, bRadar);

@@ -7,6 +7,7 @@
 
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "nav/t_nav_route.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_edit_standin.h"
 #include "ui/g_box.h"
@@ -38,7 +39,7 @@ const ICON* pTableIcon(U16 id, U8 u8Icon) {
 
 // The origin of the current route is drawn as the route's start.
 bool bIsRouteOrigin(U16 id) {
-  const ROUTE* p = T_NAV_OVERLAY_DATA_pCurrentRoute();
+  const ROUTE* p = T_NAV_pGetCurrentRoute();
   return p != nullptr && p->nCount > 0 && p->anWaypoint[0] == id;
 }
 

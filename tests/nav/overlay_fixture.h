@@ -14,14 +14,19 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chartlib/gr_context.h"
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_parts_standin.h"
+#include "nav/t_nav_pivora_standin.h"
+#include "nav/t_nav_route.h"
+#include "nav/t_nav_track.h"
 #include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
+#include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_edit_standin.h"
@@ -91,6 +96,9 @@ inline void vResetOverlayState() {
   T_NAV_OVERLAY_vTestReset();
   T_NAV_OVERLAY_DATA_vStandInReset();
   T_NAV_OVERLAY_PARTS_vStandInReset();
+  T_NAV_PIVORA_vStandInReset();
+  T_NAV_ROUTE_vReset();
+  T_NAV_TRACK_vReset();
   T_NAV_EDIT_vStandInReset();
   T_NAV_vStandInSetMOB(FALSE);
   COLOR_vResetColorTable();
@@ -210,6 +218,25 @@ class OverlayTest : public ::testing::Test {
     const U16 id = T_NAV_u16WaypointAdd(&w, TRUE, FALSE);
     EXPECT_NE(id, NAV_NO_ID) << pcName;
     return id;
+  }
+
+  // The current route over the waypoints, its point cache at their
+  // positions, heading for point nTarget (INIP as well).
+  static void vCurrentRoute(const std::vector<U16>& ids, S32 nTarget) {
+    ROUTE* pRoute = T_NAV_pGetCurrentRoute();
+    pRoute->nCount = static_cast<U32>(ids.size());
+    T_NAV_vClearRoutePoint();
+    for (size_t i = 0; i < ids.size(); ++i) {
+      pRoute->anWaypoint[i] = ids[i];
+      T_NAV_vAddRoutePoint(T_NAV_pGetWaypoint(ids[i])->pt);
+    }
+    for (S32 i = 1; i < nTarget; ++i) T_NAV_vNextTarget();
+    vU32("INIP", static_cast<U32>(nTarget));
+  }
+  // A track through positions with their depths (cm); gap points begin a new line.
+  static void vTrack(TRACK* pTrack, const std::vector<std::tuple<POINT, U16, bool>>& pts) {
+    U_NAV_vClearTrack(&pTrack->sHeader);
+    for (const auto& [pt, u16Depth, bGap] : pts) U_NAV_vAddTrackPoint(pTrack, pt, u16Depth, bGap ? TRUE : FALSE);
   }
 
   // The icon whose lower-left corner should be at (x, y): its corners and

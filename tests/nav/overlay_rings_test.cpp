@@ -158,13 +158,12 @@ class OverlayLimits : public OverlayRings {
  protected:
   void SetUp() override {
     OverlayRings::SetUp();
-    // Navigating from A to B; the drift anchor west of them.
-    NAV_OVERLAY_DATA* p = T_NAV_OVERLAY_DATA_psStandIn();
-    p->sCurrentRoute.anWaypoint[0] = u16Waypoint(mm(A.x, A.y), "A", WAYPOINT_STATUS_SAVED, 0, true);
-    p->sCurrentRoute.anWaypoint[1] = u16Waypoint(mm(B.x, B.y), "B", WAYPOINT_STATUS_SAVED, 0, true);
-    p->sCurrentRoute.anWaypoint[2] = u16Waypoint(mm(C.x, C.y), "C", WAYPOINT_STATUS_SAVED, 0, true);
-    p->sCurrentRoute.nCount = 2;
-    vU32("INIP", 1);
+    // Navigating from A to B (C waits beyond); the drift anchor west of them.
+    vCurrentRoute({u16Waypoint(mm(A.x, A.y), "A", WAYPOINT_STATUS_SAVED, 0, true),
+                   u16Waypoint(mm(B.x, B.y), "B", WAYPOINT_STATUS_SAVED, 0, true),
+                   u16Waypoint(mm(C.x, C.y), "C", WAYPOINT_STATUS_SAVED, 0, true)},
+                  1);
+    T_NAV_pGetCurrentRoute()->nCount = 2;
     vFloat("ITRK", 90.0f);
     vFloat("SNAO", 100.0f);
     vFloat("SNAA", 150.0f);
@@ -208,9 +207,8 @@ TEST_F(OverlayLimits, ContinuousNavigationAndManOverboardKeepOnlyTheDriftCircle)
 }
 
 TEST_F(OverlayLimits, AfterARecalculationTheCorridorStartsAtTheFix) {
-  NAV_OVERLAY_DATA* p = T_NAV_OVERLAY_DATA_psStandIn();
-  p->bRecalculate = TRUE;
-  p->ptRecalculateOrigin = mm(-1000, 800);
+  T_NAV_psRouteState()->bRecalculate = TRUE;
+  T_NAV_psRouteState()->ptRecalculateOrigin = mm(-1000, 800);
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
   EXPECT_FALSE(bCorridor());
   EXPECT_GE(nOnCircle({-1000, 800}, dMM(100), LIMITS, 195, 330), 6);
@@ -218,8 +216,8 @@ TEST_F(OverlayLimits, AfterARecalculationTheCorridorStartsAtTheFix) {
 
 TEST_F(OverlayLimits, UnderTheAutopilotOnlyTheLastLegsArrivalCircleShowsInItsColour) {
   const COLOR AP = COLOR_vGetPivoraColorDef(16);
-  NAV_OVERLAY_DATA* p = T_NAV_OVERLAY_DATA_psStandIn();
-  p->sCurrentRoute.nCount = 3;
+  ROUTE* pRoute = T_NAV_pGetCurrentRoute();
+  pRoute->nCount = 3;
   vBool("KVNO", TRUE);
   // Heading for B, not the last point: no arrival circle and never a corridor.
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
@@ -228,7 +226,7 @@ TEST_F(OverlayLimits, UnderTheAutopilotOnlyTheLastLegsArrivalCircleShowsInItsCol
   EXPECT_FALSE(bCorridor());
   // The last leg.
   vClear();
-  p->sCurrentRoute.nCount = 2;
+  pRoute->nCount = 2;
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
   EXPECT_TRUE(bArrival(AP));
   EXPECT_FALSE(bCorridor());
@@ -236,7 +234,7 @@ TEST_F(OverlayLimits, UnderTheAutopilotOnlyTheLastLegsArrivalCircleShowsInItsCol
   vClear();
   vU32("INIP", 0);
   vU32("KVMD", 2);
-  p->ptWakelineEnd = mm(B.x, B.y);
+  T_NAV_OVERLAY_DATA_psStandIn()->ptWakelineEnd = mm(B.x, B.y);
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
   EXPECT_TRUE(bArrival(AP));
 }

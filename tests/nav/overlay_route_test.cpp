@@ -25,17 +25,9 @@ class OverlayRoute : public OverlayTest {
   // The current route over waypoints at the offsets (hidden, so that only
   // the lines show), heading for point nTarget.
   void vRoute(std::initializer_list<POINT> offs, S32 nTarget) {
-    NAV_OVERLAY_DATA* p = T_NAV_OVERLAY_DATA_psStandIn();
-    S32 i = 0;
-    for (const POINT& o : offs) {
-      p->sCurrentRoute.anWaypoint[i] = u16Waypoint(mm(o.x, o.y), "R", WAYPOINT_STATUS_SAVED, 0, true);
-      p->sPoints.apt[i] = mm(o.x, o.y);
-      ++i;
-    }
-    p->sCurrentRoute.nCount = static_cast<U32>(i);
-    p->sPoints.nUsed = i;
-    p->sPoints.nTarget = nTarget;
-    vU32("INIP", static_cast<U32>(nTarget));
+    std::vector<U16> ids;
+    for (const POINT& o : offs) ids.push_back(u16Waypoint(mm(o.x, o.y), "R", WAYPOINT_STATUS_SAVED, 0, true));
+    vCurrentRoute(ids, nTarget);
   }
 };
 
@@ -71,7 +63,7 @@ TEST_F(OverlayRoute, PolylineCutsAtTheSquareAndMovesThePenAfterACut) {
 TEST_F(OverlayRoute, LegsArePassedActiveAndRemaining) {
   const POINT offs[5] = {{-2000, 0}, {-1000, 500}, {0, 0}, {1000, 500}, {2000, 0}};
   vRoute({offs[0], offs[1], offs[2], offs[3], offs[4]}, 3);
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   // The leg from the origin is gone once passed.
   EXPECT_EQ(nAlong(offs[0], offs[1], PASSED) + nAlong(offs[0], offs[1], ACTIVE), 0);
   EXPECT_EQ(nAlong(offs[1], offs[2], PASSED), 7);
@@ -83,20 +75,20 @@ TEST_F(OverlayRoute, LegsArePassedActiveAndRemaining) {
   // Under the autopilot the active leg takes its colour.
   vClear();
   vBool("KVNE", TRUE);
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(nAlong(offs[2], offs[3], COLOR_vGetPivoraColorDef(19)), 7);
 
   // Started in the middle: the active leg runs from the origin to INIP.
   vClear();
   vBool("KVNE", FALSE);
-  T_NAV_OVERLAY_DATA_psStandIn()->bStartedRouteInMiddle = TRUE;
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  T_NAV_psRouteState()->bStartedRouteInMiddle = TRUE;
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(nAlong(offs[0], offs[3], ACTIVE), 7);
 }
 
 TEST_F(OverlayRoute, FirstLegActiveShowsNoPassedLegs) {
   vRoute({{-2000, 0}, {0, 600}, {2000, 0}}, 1);
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(count(PASSED), 0);
   EXPECT_EQ(nAlong({-2000, 0}, {0, 600}, ACTIVE), 7);
   EXPECT_EQ(nAlong({0, 600}, {2000, 0}, REMAINING), 7);
@@ -106,20 +98,20 @@ TEST_F(OverlayRoute, ContinuousNavigationIsOneLineFromTheBoatExceptDuringManOver
   vRoute({{-2000, 0}, {0, 600}, {2000, 0}}, 1);
   m_nvi.ptBoatMM = mm(-1000, -1500);
   vBool("CCNC", TRUE);
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(nAlong({-1000, -1500}, {2000, 0}, LIMITS), 7);
   EXPECT_EQ(count(ACTIVE) + count(REMAINING), 0);
 
   vClear();
   T_NAV_vStandInSetMOB(TRUE);
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(count(LIMITS), 0);
   EXPECT_EQ(nAlong({-2000, 0}, {0, 600}, ACTIVE), 7);
 
   // Without its last waypoint nothing at all is drawn.
   vClear();
   T_NAV_vStandInSetMOB(FALSE);
-  const ROUTE* pRoute = T_NAV_OVERLAY_DATA_pCurrentRoute();
+  const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
   T_NAV_pGetWaypoint(pRoute->anWaypoint[2])->u8Status = WAYPOINT_STATUS_FREE;
   m_nvi.bCursorActive = TRUE;
   T_NAV_vRenderRoute(pRoute, &m_nvi, FALSE);
@@ -130,14 +122,16 @@ TEST_F(OverlayRoute, SkippedLegsOfATravelledRouteAreGrey) {
   // The stored route A B C D; the current route skipped B.
   const POINT A{-2000, -500}, B{-1000, 800}, C{500, -300}, D{2000, 600};
   vRoute({A, C, D}, 1);
-  NAV_OVERLAY_DATA* p = T_NAV_OVERLAY_DATA_psStandIn();
-  p->bTravelling = TRUE;
-  p->sTravelledRoute.nCount = 4;
-  p->sTravelledRoute.anWaypoint[0] = p->sCurrentRoute.anWaypoint[0];
-  p->sTravelledRoute.anWaypoint[1] = u16Waypoint(mm(B.x, B.y), "B", WAYPOINT_STATUS_SAVED, 0, true);
-  p->sTravelledRoute.anWaypoint[2] = p->sCurrentRoute.anWaypoint[1];
-  p->sTravelledRoute.anWaypoint[3] = p->sCurrentRoute.anWaypoint[2];
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  const ROUTE* pCurrent = T_NAV_pGetCurrentRoute();
+  ROUTE* pStored = T_NAV_pGetRoute(4);
+  pStored->nCount = 4;
+  pStored->bHide = 1;
+  pStored->anWaypoint[0] = pCurrent->anWaypoint[0];
+  pStored->anWaypoint[1] = u16Waypoint(mm(B.x, B.y), "B", WAYPOINT_STATUS_SAVED, 0, true);
+  pStored->anWaypoint[2] = pCurrent->anWaypoint[1];
+  pStored->anWaypoint[3] = pCurrent->anWaypoint[2];
+  T_NAV_psRouteState()->pCurrentRoute = pStored;
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(nAlong(A, B, PASSED), 7);
   EXPECT_EQ(nAlong(B, C, PASSED), 7);
   EXPECT_EQ(nAlong(C, D, PASSED), 0);
@@ -148,7 +142,7 @@ TEST_F(OverlayRoute, CursorLineIsDashedFromTheRouteEndToTheCursor) {
   m_nvi.bCursorActive = TRUE;
   m_nvi.CenterOffset = POINT{600, 100};
   m_nvi.ptCenterMM = mm(2000, -1400);  // the cursor
-  T_NAV_vRenderRoute(T_NAV_OVERLAY_DATA_pCurrentRoute(), &m_nvi, FALSE);
+  T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   const POINT end = ptExpected(-3000, 3400);  // the route's end relative to the cursor
   int nLit = 0, nDark = 0;
   for (int i = 5; i <= 95; ++i) {

@@ -31,21 +31,14 @@ class OverlayScene : public OverlayTest {
     vU32("SCOR", 0);
 
     // A route of four legs over hidden waypoints, the first leg active.
-    NAV_OVERLAY_DATA* p = T_NAV_OVERLAY_DATA_psStandIn();
-    for (S32 i = 0; i < 5; ++i) {
-      const U16 id = u16Waypoint(mm(ROUTE[i]), "R", WAYPOINT_STATUS_SAVED, 0, true);
-      p->sCurrentRoute.anWaypoint[i] = id;
-      p->sPoints.apt[i] = mm(ROUTE[i]);
-    }
-    p->sCurrentRoute.nCount = 5;
-    p->sPoints.nUsed = 5;
-    p->sPoints.nTarget = 1;
-    vU32("INIP", 1);
+    std::vector<U16> ids;
+    for (const POINT& off : ROUTE) ids.push_back(u16Waypoint(mm(off), "R", WAYPOINT_STATUS_SAVED, 0, true));
+    vCurrentRoute(ids, 1);
 
     // The recorded track: a thin line in palette colour 12.
-    for (const POINT& off : TRACK_PTS) {
-      T_NAV_OVERLAY_DATA_vAddTrackPoint(T_NAV_OVERLAY_DATA_pCurrentTrack(), mm(off), 0, FALSE);
-    }
+    std::vector<std::tuple<POINT, U16, bool>> pts;
+    for (const POINT& off : TRACK_PTS) pts.emplace_back(mm(off), 0, false);
+    vTrack(T_NAV_pGetCurrentTrackPtr(), pts);
     vU32("SNCP", 2);
     vU32("SNCC", 12);
 

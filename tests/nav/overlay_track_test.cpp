@@ -13,17 +13,16 @@ class OverlayTrack : public OverlayTest {
   static POINT mm(S32 dx, S32 dy) { return POINT{CX + dx, CY + dy}; }
   // A track through the offsets (m), each with a depth (cm); gap points start a new line.
   static void vFill(TRACK* pTrack, std::initializer_list<std::tuple<POINT, U16, bool>> pts) {
-    pTrack->sHeader = TRACK_HEADER{};
-    for (const auto& [off, depth, gap] : pts) {
-      T_NAV_OVERLAY_DATA_vAddTrackPoint(pTrack, mm(off.x, off.y), depth, gap ? TRUE : FALSE);
-    }
+    std::vector<std::tuple<POINT, U16, bool>> abs;
+    for (const auto& [off, depth, gap] : pts) abs.emplace_back(mm(off.x, off.y), depth, gap);
+    vTrack(pTrack, abs);
   }
   // The colour at the middle of the segment between two offsets.
   [[nodiscard]] COLOR colMid(POINT a, POINT b) const {
     const POINT p = ptExpected((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
     return at(p.x, p.y);
   }
-  TRACK* current() { return T_NAV_OVERLAY_DATA_pCurrentTrack(); }
+  TRACK* current() { return T_NAV_pGetCurrentTrackPtr(); }
 };
 
 TEST_F(OverlayTrack, ColoursThatWouldVanishOnTheBackgroundAreSwapped) {

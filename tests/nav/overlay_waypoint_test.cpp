@@ -107,10 +107,7 @@ TEST_F(OverlayWaypoint, DeclutteredRouteStartAndManOverboardSymbols) {
   S32* pTable = T_NAV_TWR_pGetDeclutterWaypointTable(FALSE);
   for (U16 id : {idOwn, idRemote, idMOB}) pTable[id] = NAV_DECLUTTER_OVERLAP;
   pTable[idStart] = pTable[idPlain] = NAV_DECLUTTER_NONE;
-  NAV_OVERLAY_DATA* p = T_NAV_OVERLAY_DATA_psStandIn();
-  p->sCurrentRoute.nCount = 2;
-  p->sCurrentRoute.anWaypoint[0] = idStart;
-  p->sCurrentRoute.anWaypoint[1] = idPlain;
+  vCurrentRoute({idStart, idPlain}, 1);
   vDraw();
   EXPECT_EQ(nIconSideAt({-2000, 0}), 12);  // decluttered, own
   EXPECT_EQ(nIconSideAt({-1000, 0}), 10);  // decluttered, another unit's
