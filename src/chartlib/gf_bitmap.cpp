@@ -3,6 +3,7 @@
 #include "chartlib/gf_bitmap.h"
 
 #include "chartlib/gf_line.h"
+#include "chartlib/gf_walk.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ ERRORCODE gf_PrintFastBitmap(GR_CONTEXT* gc, SINT n) {
         continue;
       }
       gc->colour = GR_colPaletteEntry(v);
-      gf_PutPixel(gc, x, row);
+      gf_walk::vPut(gc, x, row);
     }
   }
   gc->colour = colSaved;

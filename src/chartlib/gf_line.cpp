@@ -18,9 +18,7 @@ inline U32* pu32Word(const GR_CONTEXT* gc, SINT x, SINT row) {
   return reinterpret_cast<U32*>(gc->vsptr) + static_cast<ptrdiff_t>(row) * gc->scrdim.rowsize + (x >> 1);
 }
 
-inline void vPut(const GR_CONTEXT* gc, SINT x, SINT row) {
-  gf_SetBit(pu32Word(gc, x, row), static_cast<U32>(x & 1) * 16u, gc->colour, gc->mode);
-}
+using gf_walk::vPut;
 
 // Truncation toward zero of a clipper coordinate, kept inside 32 bits.
 inline SINT s32Trunc(double d) { return static_cast<SINT>(std::clamp(d, -2147483648.0, 2147483647.0)); }
@@ -201,7 +199,7 @@ ERRORCODE gf_DrawSolidLine(GR_CONTEXT* gc, SINT x0, SINT row0, SINT x1, SINT row
     return GR_OK;
   }
   SINT nEnd = 0, nSkipStart = 0;
-  if (clip != 0) {
+  if (clip != 0 && !(gf_walk::bInClip(gc, x0, row0) && gf_walk::bInClip(gc, x1, row1))) {
     const ERRORCODE e = gf_ClipLine(gc, &x0, &row0, &x1, &row1, &nEnd, &nSkipStart);
     if (e != GR_OK) return e;
   }
@@ -216,17 +214,7 @@ ERRORCODE gf_DrawSolidLine(GR_CONTEXT* gc, SINT x0, SINT row0, SINT x1, SINT row
   return GR_OK;
 }
 
-ERRORCODE gf_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT row) {
-  const SINT x0 = gc->cp.px, row0 = gc->cp.py;
-  if (gc->DrTool == BRUSH && gc->PixelSize > 1) {
-    return gc->ptrnattrib.status ? gf_DrawPttrnLine(gc, x0, row0, x, row, 1) : gf_DrawBrushLine(gc, x0, row0, x, row);
-  }
-  return gc->ptrnattrib.status ? gf_DrawPttrnLine(gc, x0, row0, x, row, 1) : gf_DrawSolidLine(gc, x0, row0, x, row, 1);
-}
-
 ERRORCODE gf_DrawRelLine(GR_CONTEXT* gc, SINT dx, SINT drow) { return gf_DrawAbsLine(gc, gc->cp.px + dx, gc->cp.py + drow); }
-
-ERRORCODE gr_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT y) { return gf_DrawAbsLine(gc, x, gc->pixdim.ph - 1 - y); }
 
 ERRORCODE gr_DrawRelLine(GR_CONTEXT* gc, SINT dx, SINT dy) { return gf_DrawRelLine(gc, dx, -dy); }
 

@@ -7,6 +7,8 @@
 // on the caller's context.
 #pragma once
 
+#include "chartlib/gf_pattern.h"
+#include "chartlib/gf_walk.h"
 #include "chartlib/gr_context.h"
 
 // ---- pixels (device coordinates, no clip test) ----
@@ -26,9 +28,9 @@ void gf_VertLine(GR_CONTEXT* gc, SINT x, SINT row, SINT len);
 // ---- lines ----
 // From the pen to the point, which becomes the pen; the context's tool, pen
 // width and pattern choose the solid, wide or dashed line.
-ERRORCODE gr_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT y);
+inline ERRORCODE gr_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT y);
 ERRORCODE gr_DrawRelLine(GR_CONTEXT* gc, SINT dx, SINT dy);
-ERRORCODE gf_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT row);
+inline ERRORCODE gf_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT row);
 ERRORCODE gf_DrawRelLine(GR_CONTEXT* gc, SINT dx, SINT drow);
 ERRORCODE gr_ClipAndDrawAbsLine(GR_CONTEXT* gc, SINT x, SINT y, SINT clip);
 // Covers the start, not the end, unless a clip cut the end off; the pen ends
@@ -53,3 +55,23 @@ void gf_DrawRectangle(GR_CONTEXT* gc, SINT x, SINT row, SINT dw, SINT dh);
   return (x >= gc->cliporig.px && x <= gc->cliplim.px && row >= gc->cliporig.py && row <= gc->cliplim.py) ? TRUE
                                                                                                              : FALSE;
 }
+
+// The line dispatch is inline, with the solid line's short case: polylines
+// of thousands of segments a pixel or two long (tracks) pass through it once
+// per segment.
+inline ERRORCODE gf_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT row) {
+  const SINT x0 = gc->cp.px, row0 = gc->cp.py;
+  if (gc->DrTool == BRUSH && gc->PixelSize > 1) {
+    return gc->ptrnattrib.status ? gf_DrawPttrnLine(gc, x0, row0, x, row, 1) : gf_DrawBrushLine(gc, x0, row0, x, row);
+  }
+  if (gc->ptrnattrib.status) return gf_DrawPttrnLine(gc, x0, row0, x, row, 1);
+  if (x - x0 >= -1 && x - x0 <= 1 && row - row0 >= -1 && row - row0 <= 1) {
+    // Plots only its start, and only inside the clip.
+    gc->cp = PIXELPOS{x, row};
+    if (!gf_walk::bInClip(gc, x0, row0)) return GR_WARN_CLIPPED;
+    gf_walk::vPut(gc, x0, row0);
+    return GR_OK;
+  }
+  return gf_DrawSolidLine(gc, x0, row0, x, row, 1);
+}
+inline ERRORCODE gr_DrawAbsLine(GR_CONTEXT* gc, SINT x, SINT y) { return gf_DrawAbsLine(gc, x, gc->pixdim.ph - 1 - y); }

@@ -13,8 +13,8 @@
 
 namespace {
 
-inline void vPutClipped(GR_CONTEXT* gc, SINT x, SINT row) {
-  if (GF_bInClip(gc, x, row)) gf_PutPixel(gc, x, row);
+inline void vPutClipped(const GR_CONTEXT* gc, SINT x, SINT row) {
+  if (gf_walk::bInClip(gc, x, row)) gf_walk::vPut(gc, x, row);
 }
 
 struct ARC_TABLES {
@@ -72,8 +72,38 @@ void gf_ResetPattern(GR_CONTEXT* gc) {
   gc->ptrnattrib.zycounter = 0;
 }
 
-ERRORCODE gf_PutBrushPixel(GR_CONTEXT* gc, SINT x, SINT row, SINT dx, SINT dy) {
+namespace {
+
+// One brush dot; inline, since a wide line makes one per pixel of its length.
+inline ERRORCODE eBrushDot(GR_CONTEXT* gc, SINT x, SINT row, SINT dx, SINT dy) {
   const SINT h = gc->PixelSize - 1;
+  const bool bSquareInside = gf_walk::bInClip(gc, x - h, row - h) && gf_walk::bInClip(gc, x + h, row + h);
+  if (bSquareInside && h == 1 && !(x == gc->cp.px && row == gc->cp.py)) {
+    // The common pen of two pixels away from the pen point: the leading
+    // edges without a clip test per pixel, replaced in place when the raster
+    // operation is a plain replace.
+    if (gc->mode == GR_MODE_REPLACE) {
+      const ptrdiff_t nRow = static_cast<ptrdiff_t>(gc->scrdim.rowsize) * 2;  // pixels per row
+      gf_walk::PIXEL16* p = reinterpret_cast<gf_walk::PIXEL16*>(gc->vsptr) + row * nRow + x;
+      const U16 c = static_cast<U16>(gc->colour);
+      if (dx != 0) p[dx - nRow] = p[dx] = p[dx + nRow] = c;
+      if (dy != 0) p[dy * nRow - 1] = p[dy * nRow] = p[dy * nRow + 1] = c;
+      return GR_OK;
+    }
+    if (dx != 0) {
+      const SINT c = x + dx;
+      gf_walk::vPut(gc, c, row - 1);
+      gf_walk::vPut(gc, c, row);
+      gf_walk::vPut(gc, c, row + 1);
+    }
+    if (dy != 0) {
+      const SINT r = row + dy;
+      gf_walk::vPut(gc, x - 1, r);
+      gf_walk::vPut(gc, x, r);
+      gf_walk::vPut(gc, x + 1, r);
+    }
+    return GR_OK;
+  }
   if (x == gc->cp.px && row == gc->cp.py) {
     for (SINT r = row - h; r <= row + h; ++r) {
       for (SINT c = x - h; c <= x + h; ++c) vPutClipped(gc, c, r);
@@ -91,22 +121,26 @@ ERRORCODE gf_PutBrushPixel(GR_CONTEXT* gc, SINT x, SINT row, SINT dx, SINT dy) {
   return GR_OK;
 }
 
+}  // namespace
+
+ERRORCODE gf_PutBrushPixel(GR_CONTEXT* gc, SINT x, SINT row, SINT dx, SINT dy) { return eBrushDot(gc, x, row, dx, dy); }
+
 ERRORCODE gf_DrawBrushLine(GR_CONTEXT* gc, SINT x0, SINT row0, SINT x1, SINT row1) {
   const SINT dx = std::abs(x1 - x0), dy = std::abs(row1 - row0);
   if (dx == 0 && dy == 0) return GR_OK;
   const SINT sx = x1 >= x0 ? 1 : -1, sy = row1 >= row0 ? 1 : -1;
   SINT x = x0, row = row0;
   if (dy == 0) {
-    for (; x != x1; x += sx) (void)gf_PutBrushPixel(gc, x, row, sx, 0);
+    for (; x != x1; x += sx) (void)eBrushDot(gc, x, row, sx, 0);
   } else if (dx == 0) {
-    for (; row != row1; row += sy) (void)gf_PutBrushPixel(gc, x, row, 0, sy);
+    for (; row != row1; row += sy) (void)eBrushDot(gc, x, row, 0, sy);
   } else if (dx == dy) {
-    for (; x != x1; x += sx, row += sy) (void)gf_PutBrushPixel(gc, x, row, sx, sy);
+    for (; x != x1; x += sx, row += sy) (void)eBrushDot(gc, x, row, sx, sy);
   } else if (dx > dy) {
     SINT d = 2 * dy - dx;
     SINT nRowStep = 0;
     while (x != x1) {
-      (void)gf_PutBrushPixel(gc, x, row, sx, nRowStep);
+      (void)eBrushDot(gc, x, row, sx, nRowStep);
       x += sx;
       if (d >= 0) {
         row += sy;
@@ -121,7 +155,7 @@ ERRORCODE gf_DrawBrushLine(GR_CONTEXT* gc, SINT x0, SINT row0, SINT x1, SINT row
     SINT d = 2 * dx - dy;
     SINT nColStep = 0;
     while (row != row1) {
-      (void)gf_PutBrushPixel(gc, x, row, nColStep, sy);
+      (void)eBrushDot(gc, x, row, nColStep, sy);
       row += sy;
       if (d >= 0) {
         x += sx;
@@ -154,9 +188,9 @@ ERRORCODE gf_DrawPttrnLine(GR_CONTEXT* gc, SINT x0, SINT row0, SINT x1, SINT row
     if (e != GR_OK) return e;
   }
   gf_walk::vWalk(x0, row0, x1, row1, nSkipStart != 0 ? TRUE : FALSE, [gc](SINT x, SINT row) {
-    if (gf_CheckPattern(gc) == 1) gf_PutPixel(gc, x, row);
+    if (gf_CheckPattern(gc) == 1) gf_walk::vPut(gc, x, row);
   });
-  if (nEnd != 0) gf_PutPixel(gc, x1, row1);
+  if (nEnd != 0) gf_walk::vPut(gc, x1, row1);
   return GR_OK;
 }
 

@@ -11,6 +11,7 @@
 #include "nav/u_nav.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
+#include "ui/g_icon.h"
 
 namespace nav_ovl {
 
@@ -81,12 +82,15 @@ constexpr S32 SCREEN_SPAN = 0x32000000;  // 800 pixels in units of 2^-20 pixel
 [[nodiscard]] inline bool bSameSideOut(POINT a, POINT b, S32 L) {
   return (a.x < -L && b.x < -L) || (a.x > L && b.x > L) || (a.y < -L && b.y < -L) || (a.y > L && b.y > L);
 }
-// The pixel of an offset that lies within the clip square.
+// The pixel of an offset that lies within the clip square. An unturned chart
+// skips the rotation, which would give every offset back unchanged.
 [[nodiscard]] inline POINT ptPixel(const NAV_VIEW_INFO* pNVI, POINT off, BOOLEAN bRadar) {
+  const GP_ROTCONTEXT* pRot = &pNVI->RotContext;
+  if (pRot->IntSinAngle == 0 && pRot->IntCosAngle == 1024) pRot = nullptr;
   if (bRadar) {
-    U_NAV_vConvertMMToRadarPixel(&off, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->fPixelsPerMM);
+    U_NAV_vConvertMMToRadarPixel(&off, pRot, &pNVI->CenterOffset, pNVI->fPixelsPerMM);
   } else {
-    U_NAV_vConvertMMToPixel(&off, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM);
+    U_NAV_vConvertMMToPixel(&off, pRot, &pNVI->CenterOffset, pNVI->nPixelsPerMMM);
   }
   return off;
 }
@@ -132,6 +136,24 @@ inline void vSegmentMM(NAV_VIEW_INFO* pNVI, POINT a, POINT b, BOOLEAN bRadar) {
   if (!bWithin(a, L) || !bWithin(b, L)) return;
   vMoveTo(pNVI, ptPixel(pNVI, a, bRadar));
   vLineTo(pNVI, ptPixel(pNVI, b, bRadar));
+}
+
+// Whether a rectangle of logical pixels (edges included) meets the pane. The
+// square the overlays test positions against is twice the screen, so most
+// symbols inside it lie off the pane: they are not decoded at all.
+[[nodiscard]] inline bool bMeetsPane(const BITMAP* p, S32 x0, S32 y0, S32 x1, S32 y1) {
+  return x1 >= p->s32ClipLeft && x0 <= p->s32ClipRight && y1 >= p->s32ClipBottom && y0 <= p->s32ClipTop;
+}
+// An icon put with its lower-left corner at the point, when it shows.
+inline void vPutIcon(const NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT corner) {
+  if (bMeetsPane(pNVI->pBitmap, corner.x, corner.y, corner.x + pIcon->nWidth - 1, corner.y + pIcon->nHeight - 1)) {
+    G_ICON_vPut(pNVI->pBitmap, pIcon, &corner);
+  }
+}
+// A name from its anchor (the text's lower-left), when any of it could show:
+// at most 15 characters of at most 16 pixels, and the font's descender.
+[[nodiscard]] inline bool bNameMayShow(const NAV_VIEW_INFO* pNVI, POINT anchor) {
+  return bMeetsPane(pNVI->pBitmap, anchor.x, anchor.y - 8, anchor.x + 15 * 16, anchor.y + 24);
 }
 
 // An entry of the interface's colour table.

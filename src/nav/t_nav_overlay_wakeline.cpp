@@ -115,8 +115,10 @@ void T_NAV_vRenderWakeline(WAKELINE* pWakeline, NAV_VIEW_INFO* pNVI, BOOLEAN bRa
       vCopyName(acName, h.sName);
       POINT anchor{at.x + static_cast<S32>(G_ICON_u32GetWidth(&wakelineStart_icon)) + 1,
                    at.y + static_cast<S32>(G_ICON_u32GetHeight(&wakelineStart_icon)) / 2 - 7};
-      T_NAV_EDIT_vRenderWyptRteTrkName(pNVI->pBitmap, colEntry(bRadar ? ENTRY_RADAR_NAME : ENTRY_NAME), &anchor,
-                                       std_11x14_font_def_ptr.load(), acName);
+      if (bNameMayShow(pNVI, anchor)) {
+        T_NAV_EDIT_vRenderWyptRteTrkName(pNVI->pBitmap, colEntry(bRadar ? ENTRY_RADAR_NAME : ENTRY_NAME), &anchor,
+                                         std_11x14_font_def_ptr.load(), acName);
+      }
     }
   }
   if (bShowEnd) {
@@ -132,7 +134,7 @@ BOOLEAN T_NAV_vRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT*
   vMoveTo(pNVI, P);
   const POINT corner{P.x - static_cast<S32>(G_ICON_u32GetWidth(pIcon)) / 2 + 1,
                      P.y - static_cast<S32>(G_ICON_u32GetHeight(pIcon)) / 2};
-  G_ICON_vPut(pNVI->pBitmap, pIcon, &corner);
+  vPutIcon(pNVI, pIcon, corner);
   *ptAt = corner;
   return TRUE;
 }

@@ -96,7 +96,7 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
 
   const POINT P = ptPixel(pNVI, off, bRadar);
   const POINT corner = ptIconCorner(pIcon, P);
-  G_ICON_vPut(pNVI->pBitmap, pIcon, &corner);
+  vPutIcon(pNVI, pIcon, corner);
   if (!bRadar && !bDecluttered) {
     const POINT centre = ptIconCentre(pIcon, corner);
     T_NAV_vDrawCastingRings(pNVI, &centre);
@@ -107,7 +107,8 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
     T_NAV_vAddtoProximityTable(nIndex);
   }
 
-  if (bDecluttered) return;
+  POINT anchor{P.x + static_cast<S32>(G_ICON_u32GetWidth(pIcon)) / 2 + 1, P.y - 7};
+  if (bDecluttered || !bNameMayShow(pNVI, anchor)) return;
   if (bRadar && id == u32Or(MAKE_FCID("ICWP"), NAV_NO_ID)) return;
   char acName[NAME_CHARS + 4] = {};
   std::memcpy(acName, pWaypoint->sName, NAME_CHARS);
@@ -115,7 +116,6 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
   const S32 w = static_cast<S32>(G_ICON_u32GetWidth(pIcon));
   const S64 nRoom = s64Pixels(pNVI, s32DeclutterWaypoint, bRadar);
   if (bDeclutter && nRoom >= 1 && !bFitName(pFont, acName, static_cast<S32>(std::min<S64>(nRoom, 0x7FFF)), w)) return;
-  POINT anchor{P.x + w / 2 + 1, P.y - 7};
   T_NAV_EDIT_vRenderWyptRteTrkName(pNVI->pBitmap, colEntry(u32NameEntry(pWaypoint->u8Status, bRadar)), &anchor, pFont,
                                    acName);
 }
