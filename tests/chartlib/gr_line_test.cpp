@@ -54,6 +54,20 @@ TEST(GrLine, SolidLinePlotsItsStartNotItsEndUnlessClipped) {
   }
 }
 
+TEST(GrLine, DispatchedShortLinesFromThePenFollowTheSameRules) {
+  // Logical coordinates through the pen: (2, 2) is device row 9 of 12.
+  GrCanvas c(16, 12);
+  (void)gr_SetAbsPenPos(&c.gc, 2, 2);
+  EXPECT_EQ(gr_DrawAbsLine(&c.gc, 3, 3), GR_OK);
+  EXPECT_EQ(gr_DrawAbsLine(&c.gc, 3, 3), GR_OK);  // from the pen to itself: plots it
+  EXPECT_EQ(c.lit(), (PIXELS{{2, 9}, {3, 8}}));
+  c.gc.cliporig = PIXELPOS{5, 0};
+  EXPECT_EQ(gr_DrawAbsLine(&c.gc, 4, 4), GR_WARN_CLIPPED);  // its start lies outside the clip
+  EXPECT_EQ(c.gc.cp.px, 4);
+  EXPECT_EQ(c.gc.cp.py, 7);
+  EXPECT_EQ(c.lit().size(), 2u);
+}
+
 TEST(GrLine, PolylineSegmentsShareNoPixelSoXorRestores) {
   GrCanvas c(16, 12);
   c.gc.colour = 0x0F0F;

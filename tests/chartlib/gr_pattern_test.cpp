@@ -71,6 +71,25 @@ TEST(GrBrush, WideLineCoversItsCorridorAndLeavesThePenAtTheEnd) {
   EXPECT_EQ(z.gc.cp.px, 1);
 }
 
+TEST(GrBrush, WideLineUnderOtherRasterOperationsPaintsTheSamePixels) {
+  // OR over an empty buffer lights what a replace lights; the edges of a
+  // diagonal step share a corner, so XOR (which the context warns of with
+  // the brush) turns some pixels back off.
+  GrCanvas replace(20, 14), orC(20, 14), xorC(20, 14);
+  for (GrCanvas* p : {&replace, &orC, &xorC}) {
+    (void)gr_SetPixelSize(&p->gc, 2);
+    p->gc.DrTool = BRUSH;
+    p->gc.colour = 0x0F0F;
+    p->gc.cp = PIXELPOS{2, 2};
+  }
+  (void)gr_SetGMode(&orC.gc, GR_MODE_OR);
+  (void)gr_SetGMode(&xorC.gc, GR_MODE_XOR);
+  for (GrCanvas* p : {&replace, &orC, &xorC}) (void)gf_DrawBrushLine(&p->gc, 2, 2, 16, 11);
+  EXPECT_EQ(orC.lit(), replace.lit());
+  EXPECT_LT(xorC.lit().size(), replace.lit().size());
+  for (const auto& px : xorC.lit()) EXPECT_EQ(replace.lit().count(px), 1u);
+}
+
 TEST(GrBrush, PolylineOfWideSegmentsHasNoHoleAtTheJoints) {
   GrCanvas c(30, 30);
   (void)gr_SetDrawingTool(&c.gc, BRUSH);
