@@ -180,7 +180,7 @@ SINT gr_GetFontHeight(SINT slot) { return FontsRack[slot]->PixHeight; }
 SINT gr_GetFontDescender(SINT slot) { return FontsRack[slot]->Descender; }
 
 ERRORCODE gr_InitPattern(const UCHAR* data, SINT slot, SINT width, SINT height, SINT bytesPerPattern) {
-  if (slot < 0 || slot >= GR_PATTERN_SLOTS) return GR_WARN_CLIPPED;
+  if (slot < 0 || slot >= GR_PATTERN_SLOTS) return GR_ERR_TABLE_SLOT;
   PatternInfo[slot] = PATTERN_INFO{data, width, height, bytesPerPattern};
   return GR_OK;
 }
@@ -225,7 +225,7 @@ ERRORCODE gr_ResetPattern(GR_CONTEXT* gc) {
 }
 
 ERRORCODE gr_InitBitmap(GR_CONTEXT* gc, const UCHAR* data, SINT slot, SINT width, SINT height, SINT bytesPerIcon) {
-  if (slot < 0 || slot >= GR_BITMAP_SLOTS) return GR_WARN_CLIPPED;
+  if (slot < 0 || slot >= GR_BITMAP_SLOTS) return GR_ERR_TABLE_SLOT;
   BitmapInfo[slot] = BITMAP_INFO{data, width, height, 0, bytesPerIcon, height > 0 ? bytesPerIcon / height : 0};
   gc->bmpattrib.type = static_cast<BMAPTYPE>(slot);
   gc->bmpattrib.index = 0;

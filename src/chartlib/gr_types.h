@@ -41,5 +41,6 @@ constexpr ERRORCODE GR_WARN_CLIPPED = 0x10000401u;   // outside the clip, clampe
 constexpr ERRORCODE GR_WARN_XOR_BRUSH = 0x10000404u;  // XOR mode chosen with the brush
 constexpr ERRORCODE GR_WARN_BRUSH_XOR = 0x10000405u;  // brush chosen in XOR mode
 constexpr ERRORCODE GR_ERR_FONT_SLOT = 0x404u;
+constexpr ERRORCODE GR_ERR_TABLE_SLOT = 0x404u;  // a pattern or icon table slot beyond the registry
 constexpr ERRORCODE GR_ERR_PEN_WIDTH = 0x419u;
 constexpr ERRORCODE GR_ERR_DIRECTION = 0x41Du;

@@ -137,9 +137,11 @@ void T_NAV_vRenderProximityFlags(NAV_VIEW_INFO* pNVI);
 // ---- Wakelines ----
 void T_NAV_vRenderWakeline(WAKELINE* pWakeline, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar, BOOLEAN bShowStart,
                            BOOLEAN bShowEnd, BOOLEAN bUseMoveCopyStyle);
-// ptAt comes in as Mercator metres and goes out as the icon's lower-left
-// pixel; FALSE, nothing drawn, when the position lies off the pane.
-BOOLEAN T_NAV_vRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* ptAt, BOOLEAN bRadar);
+// A marker centred on a position: ptAt comes in as Mercator metres and goes
+// out as the icon's lower-left pixel. The b form tells whether it was drawn
+// (FALSE, ptAt untouched, for a position outside the clip square).
+void T_NAV_vRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* ptAt, BOOLEAN bRadar);
+[[nodiscard]] BOOLEAN T_NAV_bRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* ptAt, BOOLEAN bRadar);
 void T_NAV_vRenderMoveCopyWakelineOffsetArrow(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
 void T_NAV_vRenderRouteToWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
 void T_NAV_PIVORA_vRenderFTCWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);

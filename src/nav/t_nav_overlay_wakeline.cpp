@@ -110,7 +110,7 @@ void T_NAV_vRenderWakeline(WAKELINE* pWakeline, NAV_VIEW_INFO* pNVI, BOOLEAN bRa
   vRestorePen(pNVI);
   if (bShowStart) {
     POINT at = pWakeline->aTrackPoints[0];
-    if (T_NAV_vRenderWakelineIcon(pNVI, &wakelineStart_icon, &at, bRadar)) {
+    if (T_NAV_bRenderWakelineIcon(pNVI, &wakelineStart_icon, &at, bRadar)) {
       char acName[13];
       vCopyName(acName, h.sName);
       POINT anchor{at.x + static_cast<S32>(G_ICON_u32GetWidth(&wakelineStart_icon)) + 1,
@@ -123,11 +123,11 @@ void T_NAV_vRenderWakeline(WAKELINE* pWakeline, NAV_VIEW_INFO* pNVI, BOOLEAN bRa
   }
   if (bShowEnd) {
     POINT at = pWakeline->aTrackPoints[n - 1];
-    (void)T_NAV_vRenderWakelineIcon(pNVI, &wakelineEnd_icon, &at, bRadar);
+    (void)T_NAV_bRenderWakelineIcon(pNVI, &wakelineEnd_icon, &at, bRadar);
   }
 }
 
-BOOLEAN T_NAV_vRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* ptAt, BOOLEAN bRadar) {
+BOOLEAN T_NAV_bRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* ptAt, BOOLEAN bRadar) {
   const POINT off = ptOffset(pNVI, *ptAt);
   if (!bStrictlyInside(off, s32PointLimit(pNVI, bRadar))) return FALSE;
   const POINT P = ptPixel(pNVI, off, bRadar);
@@ -137,6 +137,10 @@ BOOLEAN T_NAV_vRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT*
   vPutIcon(pNVI, pIcon, corner);
   *ptAt = corner;
   return TRUE;
+}
+
+void T_NAV_vRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* ptAt, BOOLEAN bRadar) {
+  (void)T_NAV_bRenderWakelineIcon(pNVI, pIcon, ptAt, bRadar);
 }
 
 void T_NAV_vRenderMoveCopyWakelineOffsetArrow(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
@@ -167,9 +171,9 @@ void T_NAV_vRenderRouteToWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   }
   vRestorePen(pNVI);
   POINT at = p->aTrackPoints[0];
-  (void)T_NAV_vRenderWakelineIcon(pNVI, &wakelineStart_icon, &at, bRadar);
+  (void)T_NAV_bRenderWakelineIcon(pNVI, &wakelineStart_icon, &at, bRadar);
   at = p->aTrackPoints[n - 1];
-  (void)T_NAV_vRenderWakelineIcon(pNVI, &wakelineEnd_icon, &at, bRadar);
+  (void)T_NAV_bRenderWakelineIcon(pNVI, &wakelineEnd_icon, &at, bRadar);
 }
 
 void T_NAV_PIVORA_vRenderFTCWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
@@ -208,7 +212,7 @@ void T_NAV_vRenderCurosrWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   WAKELINE* p = T_NAV_pGetWakeline(static_cast<U16>(u32Slot));
   if (u32Points(p) == 0) return;
   POINT at = p->aTrackPoints[0];
-  if (!T_NAV_vRenderWakelineIcon(pNVI, &wakelineStart_icon, &at, bRadar)) return;
+  if (!T_NAV_bRenderWakelineIcon(pNVI, &wakelineStart_icon, &at, bRadar)) return;
   char acName[13];
   vCopyName(acName, p->tHeader.sName);
   const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
