@@ -14,7 +14,6 @@
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
-#include "navdb/t_nav_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "ui/t_info.h"
 #include "ui/u_alarm.h"

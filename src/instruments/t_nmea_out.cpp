@@ -19,7 +19,6 @@
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_sat.h"
 #include "instruments/u_uart.h"
-#include "navdb/t_nav_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "ui/u_convert.h"

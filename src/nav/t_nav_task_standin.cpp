@@ -28,7 +28,6 @@ void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CA
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::pivora); }
 void T_NAV_vStartMOB() { vCount(&T_NAV_TASK_CALLS::startMOB); }
 void T_NAV_vInitSimulation() { vCount(&T_NAV_TASK_CALLS::initSimulation); }
-void T_NAV_vInitTracksWaypointsRoutes() { vCount(&T_NAV_TASK_CALLS::initData); }
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
 void T_NAV_vEndNavigation(BOOLEAN, void (*)()) { vCount(&T_NAV_TASK_CALLS::endNavigation); }
 void T_NAV_vCheckKeyRegistration(LAYER_ID, SPLIT_WINDOW_TYPE) { vCount(&T_NAV_TASK_CALLS::keyRegistration); }

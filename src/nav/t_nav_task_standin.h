@@ -20,8 +20,6 @@ void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE* pMsg);
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE* pMsg);
 void T_NAV_vStartMOB();
 void T_NAV_vInitSimulation();
-// Loads every stored waypoint, route, track and Wakeline (RES_NAV_DATA held).
-void T_NAV_vInitTracksWaypointsRoutes();
 void T_NAV_EDIT_vUpdateWyptStateTable();
 // Man overboard's end of any navigation.
 void T_NAV_vEndNavigation(BOOLEAN bNow, void (*pfComplete)());
@@ -39,7 +37,7 @@ struct T_NAV_TASK_CALL {
 };
 struct T_NAV_TASK_CALLS {
   T_NAV_TASK_CALL keys, uiNoteTimer, hideStatus, networkUnregister, networkPeer, pivora, startMOB, initSimulation,
-      initData, wyptStateTable, endNavigation, keyRegistration, infoReset, editReset, groupReset, wyptStateReset;
+      wyptStateTable, endNavigation, keyRegistration, infoReset, editReset, groupReset, wyptStateReset;
   U32 u32LastResetPriority;
   U32 u32LastKey;
 };

@@ -28,7 +28,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data_exchange.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_picture.h"

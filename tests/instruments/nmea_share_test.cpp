@@ -266,7 +266,7 @@ class ClientShare : public ShareFixture {
     for (const SENT& s : m_Gmsg.Take()) {
       char ac[96];
       if (s.u32Id == GMSG_ID_NMEA_REQUEST_DATA) {
-        const NMEA_REQUEST_DATA_TYPE r = s.Request();
+        const auto r = s.Decoded<NMEA_REQUEST_DATA_TYPE>(DT_NMEA_REQUEST_DATA);
         std::snprintf(ac, sizeof ac, "%06X %08X:%u {%u,%u}", s.u32Id, s.u32Ip, s.u32Port, r.registerFlag, r.source);
       } else {
         std::snprintf(ac, sizeof ac, "%06X %08X:%u \"%s\"", s.u32Id, s.u32Ip, s.u32Port, s.Text().c_str());

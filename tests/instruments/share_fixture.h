@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "fake_gmsg.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
@@ -39,16 +40,11 @@
 
 namespace share_fixture {
 
-// An IPv4 address a.b.c.d in network byte order.
-constexpr U32 Ip(U8 a, U8 b, U8 c, U8 d) {
-  return static_cast<U32>(a) | static_cast<U32>(b) << 8 | static_cast<U32>(c) << 16 | static_cast<U32>(d) << 24;
-}
+using fake_gmsg::FakeGmsg;
+using fake_gmsg::Ip;
+using fake_gmsg::SENT;
 
-inline GMSG_ADDRESS Peer(U32 u32Ip, U32 u32Port = NMEA_SERVICE_PORT) {
-  GMSG_ADDRESS a;
-  GMSG_vMakeSocketAddress(&a, u32Ip, u32Port);
-  return a;
-}
+inline GMSG_ADDRESS Peer(U32 u32Ip, U32 u32Port = NMEA_SERVICE_PORT) { return fake_gmsg::Peer(u32Ip, u32Port); }
 
 // Waits, at most nMs, until the condition holds.
 template <typename F>
@@ -60,74 +56,6 @@ bool Eventually(F f, int nMs = 5000) {
   }
   return true;
 }
-
-// One message handed to the GMSG task.
-struct SENT {
-  U32 u32Id;
-  U32 u32Ip;
-  U32 u32Port;
-  std::vector<U8> body;
-  // The body as a string, or as a request.
-  std::string Text() const { return body.empty() ? std::string() : std::string(body.begin(), body.end() - 1); }
-  NMEA_REQUEST_DATA_TYPE Request() const {
-    NMEA_REQUEST_DATA_TYPE r{0xFFFFFFFF, 0xFFFFFFFF};
-    void* pv = &r;
-    int nRemaining = static_cast<int>(body.size()), nSize = 0;
-    std::vector<U8> copy = body;
-    EXPECT_GE(DT_NMEA_REQUEST_DATA.pfDeserialize(&pv, copy.data(), &nRemaining, &nSize, &DT_NMEA_REQUEST_DATA), 0);
-    return r;
-  }
-};
-
-class FakeGmsg {
- public:
-  void Start() {
-    m_bStop = false;
-    TEST_vRunAsTask(GMSGTASK, [this] { Run(); });
-  }
-  void Stop() {
-    m_bStop = true;
-    EXPECT_TRUE(Eventually([] { return !L_TASK_bIsRunning(GMSGTASK); }));
-  }
-  std::vector<SENT> Take() {
-    std::lock_guard<std::mutex> g(m_Lock);
-    std::vector<SENT> v;
-    v.swap(m_v);
-    return v;
-  }
-  // Sends to these addresses fail.
-  void FailTo(U32 u32Ip, bool bFail) {
-    std::lock_guard<std::mutex> g(m_Lock);
-    if (bFail) {
-      m_Failing.insert(u32Ip);
-    } else {
-      m_Failing.erase(u32Ip);
-    }
-  }
-
- private:
-  void Run() {
-    while (!m_bStop.load()) {
-      auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(M_GMSG, 5));
-      if (pMsg == nullptr) continue;
-      if (pMsg->Cmd == CMD_ID_GMSG_SEND) {
-        auto* pSend = reinterpret_cast<MSG_GMSG_SEND*>(pMsg);
-        const GMSG_HEADER& h = pSend->MsgInfo.Header;
-        const U8* pu8Body = pSend->MsgInfo.pMsgHeader + GMSG_HEADER_SIZE;
-        std::lock_guard<std::mutex> g(m_Lock);
-        m_v.push_back({h.u32MsgId, h.DstAddress.u.Socket.u32Address, h.DstAddress.u.Socket.u32Port,
-                       std::vector<U8>(pu8Body, pu8Body + h.u32MsgSize)});
-        pSend->bSuccess = m_Failing.count(h.DstAddress.u.Socket.u32Address) != 0 ? FALSE : TRUE;
-        (void)GMSG_bFree(&pSend->MsgInfo);
-      }
-      H_MEMORY_vDumpMail(&pMsg->msghdr);
-    }
-  }
-  std::atomic<bool> m_bStop{false};
-  std::mutex m_Lock;
-  std::vector<SENT> m_v;
-  std::set<U32> m_Failing;
-};
 
 class ShareFixture : public ::testing::Test {
  protected:

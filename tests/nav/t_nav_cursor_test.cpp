@@ -227,15 +227,18 @@ TEST_F(NavCursor, WakelineSearchBoxAndDepth) {
   // Ten pixels at the pane's scale, at least 5 m; none in the bird's-eye view.
   vSetS32("ICLT", ptBoat.y);
   vSetS32("ICLN", ptBoat.x);
-  vSetU32("ICPM", 1u << 20);  // a pixel per metre
-  (void)T_NAV_nNearByCursorWakeline();
-  char ac[64];
-  std::snprintf(ac, sizeof ac, "%d %d 10 10", ptBoat.x, ptBoat.y);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_nFindNearbyWakeline"), ac);
-  vSetU32("ICPM", 1u << 24);
-  (void)T_NAV_nNearByCursorWakeline();
-  std::snprintf(ac, sizeof ac, "%d %d 5 5", ptBoat.x, ptBoat.y);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_nFindNearbyWakeline"), ac);
+  // A shown Wakeline whose nearest point lies 8 m east of the cursor.
+  WAKELINE* pWakeline = T_NAV_pGetWakeline(3);
+  pWakeline->tHeader.nCount = 2;
+  pWakeline->tHeader.u32DateTime = 1;
+  pWakeline->tHeader.u32Visible = 1;
+  pWakeline->tHeader.u32DisplayedOnChart = 1;
+  pWakeline->aTrackPoints[0] = POINT{ptBoat.x + 8, ptBoat.y};
+  pWakeline->aTrackPoints[1] = POINT{ptBoat.x + 400, ptBoat.y};
+  vSetU32("ICPM", 1u << 20);  // a pixel per metre: a box of 10 m
+  EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 3u);
+  vSetU32("ICPM", 1u << 24);  // the smallest box, 5 m
+  EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 0xFFFFu);
   vSetS32("CVEW", BIRDS_EYE_VIEW_PRIORITY);
   EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 0xFFFFu);
   // The depth stored with track points and marks, in hundredths.

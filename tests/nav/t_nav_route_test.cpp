@@ -9,7 +9,10 @@
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_end.h"
 #include "nav/t_nav_route.h"
-#include "nav/t_nav_route_store_standin.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_twr_find.h"
+#include "navdb/t_nav_twr_route.h"
+#include "navdb/t_nav_twr_track.h"
 #include "nav/t_nav_standin_log.h"
 #include "nav/t_nav_track.h"
 #include "nav_fixture.h"
@@ -288,7 +291,9 @@ TEST_F(NavRoute, SaveQuestionAnswers) {
       EXPECT_TRUE(bNoted);
     } else {
       T_NAV_vEndNavigationOnly();
-      EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_nAddRoute"), 1u) << "only the yes stored one";
+      U32 nStored = 0;
+      for (U16 n = 0; n < NAV_ROUTES; ++n) nStored += T_NAV_TWR_bIsRouteUsed(T_NAV_pGetRoute(n)) ? 1 : 0;
+      EXPECT_EQ(nStored, 1u) << "only the yes stored one";
     }
     EXPECT_EQ(u32Get("INIP"), 0u);
     EXPECT_FALSE(bAsked()) << "the end withdraws the question";

@@ -22,6 +22,8 @@
 #include "navdb/t_nav_nvram.h"
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_twr.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
@@ -107,7 +109,7 @@ TEST_F(NavTask, StartUpPublishesItsMailboxAndLiveValues) {
   EXPECT_FALSE(s.bGPSDetected);
   EXPECT_FALSE(s.bRegistered);  // no address yet
   EXPECT_FLOAT_EQ(s.fDistTraveled, -1.0f);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().initData.u32Count, 1u);
+  EXPECT_NE(T_NAV_GROUP_DATA_nGetRootGroup(), 0xFFFF);  // the navigation data was loaded
 }
 
 // Without a GPS the mailbox is served, and the one-second work never runs.
@@ -182,13 +184,17 @@ TEST_F(NavTask, ResetInAndOutOfSimulation) {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     U_NAV_vAddTrackPoint(T_NAV_pGetCurrentTrackPtr(), POINT{10, 10}, 0, FALSE);
   }
-  const U32 u32Loads = T_NAV_sStandInTaskCalls().initData.u32Count;
   Send(CMD_ID_RESET_POS);
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 1u) << "kept outside simulation";
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), 4, P_NORMAL));
+  // A waypoint file the tables do not know yet: the reload brings it in.
+  WAYPOINT w{};
+  w.u8Status = WAYPOINT_STATUS_SAVED;
+  snprintf(w.sName, sizeof w.sName, "Reload");
+  T_NAV_NVRAM_vSaveWaypoint(&w, 7, TRUE);
   Send(CMD_ID_RESET_POS);
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 0u);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().initData.u32Count, u32Loads + 1);
+  EXPECT_STREQ(T_NAV_pGetWaypoint(7)->sName, "Reload");
   EXPECT_GE(T_NAV_sStandInTaskCalls().initSimulation.u32Count, 1u);
 }
 

@@ -21,8 +21,9 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "nav/t_nav_conf.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data_exchange.h"
 #include "platform/dd_sd.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc.h"
@@ -125,7 +126,7 @@ class CardTask : public ::testing::Test {
     T_MMC_vSetClock(nullptr);
     T_MMC_vSetPngArenaLimit(T_MMC_PNG_ARENA_SIZE);
     T_VIEW_vStandInResetCaptureCalls();
-    T_NAV_DATA_vStandInResetCalls();
+    T_NAV_CONF_vReset(0);
     T_NAV_vStandInResetMarks();
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TVUE"), MB_VIEW, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);

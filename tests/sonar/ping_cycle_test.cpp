@@ -254,7 +254,9 @@ TEST_F(PingCycle, GainGivesTheSceneBackOnEachBeam) {
   const U32 b = Samples(20.0f), f = Samples(8.0f);
   for (const std::vector<U8>& v : tvg) {
     ASSERT_GT(v.size(), b);
-    EXPECT_EQ(v[b], 150);
+    // The bottom echo starts at the bottom and peaks a few samples deeper.
+    EXPECT_LE(v[b - 1], H_SONARECHO_BACKGROUND_MAX);
+    EXPECT_EQ(v[b + H_SONARECHO_BOTTOM_RISE_SAMPLES], 150);
     EXPECT_EQ(*std::max_element(v.begin() + b - 40, v.begin() + b + 40), 150);
     EXPECT_EQ(v[f], 90);
     EXPECT_LE(*std::max_element(v.begin() + f + 40, v.begin() + b - 40), H_SONARECHO_BACKGROUND_MAX);

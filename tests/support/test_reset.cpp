@@ -15,6 +15,7 @@
 
 #include "instruments/t_nmea.h"
 #include "nav/t_nav.h"
+#include "navdb/t_nav_twr_init.h"
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
 #include "platform/dd_sd.h"
@@ -130,6 +131,7 @@ void vResetPlatform() {
 void vResetInstruments() {
   T_NMEA_vTestReset();
   T_NAV_vTestReset();
+  T_NAV_TWR_vTestReset();
 }
 
 void vResetUi() {

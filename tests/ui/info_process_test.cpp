@@ -50,7 +50,9 @@ RUN RunUnit(const std::vector<PRESS>& presses, int nEndMs) {
     std::ofstream script(dir + "/keys.txt");
     for (const PRESS& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
   }
-  const CHILD_RESULT r = TEST_RunTolvexUntil({"nodisclaimer"},
+  // Without a transducer the Alarms tab holds the timer rows alone, where the
+  // script expects them.
+  const CHILD_RESULT r = TEST_RunTolvexUntil({"nodisclaimer", "fake_transducer"},
                                              {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + dir,
                                               "TOLVEX_DISPLAY=png:" + dir, "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt",
                                               "TOLVEX_TONE_LOG=" + dir + "/tones.txt"},
