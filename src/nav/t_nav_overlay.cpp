@@ -12,6 +12,8 @@
 #include "nav/t_nav_overlay_boat.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_nvram.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
 #include "nav/t_nav_overlay_parts_standin.h"
@@ -62,7 +64,7 @@ void vRenderWaypoints(NAV_VIEW_INFO* pNVI, const S32* pDeclutter, U32 u32Holdfas
       const U16 idOther = T_NAV_TWR_u16IdFromU32(T_NAV_TWR_nGetDuplicateWaypointIndex(id));
       const WAYPOINT* pOther = T_NAV_pGetWaypoint(idOther);
       if (pOther != nullptr && T_NAV_TWR_bIsWaypointStatus(pOther->u8Status) &&
-          pOther->u8Status != WAYPOINT_STATUS_TEMPORARY && !T_NAV_OVERLAY_DATA_bIsInAnyVisibleGroup(idOther)) {
+          pOther->u8Status != WAYPOINT_STATUS_TEMPORARY && !T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(idOther)) {
         bCheckForDuplicates = false;
       }
     }
@@ -184,7 +186,7 @@ void T_NAV_vRenderOrientationText(NAV_VIEW_INFO* pNVI) {
 void T_NAV_vDrawChartTwrSelected(NAV_VIEW_INFO* pNVI, const U16* pTwrItemsSelected) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   T_NAV_vRenderBoat(pNVI);
-  const U16 u16Unit = T_NAV_OVERLAY_DATA_u16UnitId();
+  const U16 u16Unit = T_NAV_GROUP_DATA_u16Getu7UnitID();
   for (const U16* p = pTwrItemsSelected; p != nullptr && *p != NAV_NO_ID; ++p) {
     const U16 id = *p;
     if ((id & 0xC000u) == 0 && (id & 0xFFFu) < NAV_WAYPOINT_SLOTS) {
@@ -195,12 +197,12 @@ void T_NAV_vDrawChartTwrSelected(NAV_VIEW_INFO* pNVI, const U16* pTwrItemsSelect
       if (pR != nullptr && pR->nCount > 0) T_NAV_vRenderRouteForPopupWindow(pR, pNVI, FALSE);
     } else if ((id & 0xC800u) == 0x8000u && (id & 0x3Fu) < NAV_TRACKS && (id & 0x17C0u) == (u16Unit & 0x17C0u)) {
       const S32 n = id & 0x3F;
-      const TRACK* pT = T_NAV_OVERLAY_DATA_pLoadTrack(n);
+      const TRACK* pT = T_NAV_NVRAM_pLoadTrack(n);
       if (pT != nullptr && pT->sHeader.u16Count > 0) {
         T_NAV_vRenderTrack(pT, pNVI, FALSE, T_NAV_nGetTrackStyle(static_cast<U16>(n)),
                            T_NAV_nGetTrackColor(static_cast<U16>(n)), FALSE);
       }
-      T_NAV_OVERLAY_DATA_vReleaseTrack();
+      T_NAV_NVRAM_vReleaseTrack();
     } else if ((id & 0x8200u) == 0 && (id & 0x4C00u) == 0x4C00u && (id & 0x1FFu) <= 49) {
       WAKELINE* pK = T_NAV_pGetWakeline(static_cast<U16>(id & 0x3F));
       if (pK != nullptr) T_NAV_vRenderWakeline(pK, pNVI, FALSE, TRUE, TRUE, FALSE);

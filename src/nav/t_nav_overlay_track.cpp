@@ -9,6 +9,8 @@
 #include "generated/g_mutexes.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"
+#include "navdb/t_nav_nvram.h"
+#include "navdb/t_nav_twr_track.h"
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
@@ -154,12 +156,12 @@ void T_NAV_vRenderSavedTracks(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   S32 n = -1;
   TRACK_HEADER* pHeader = nullptr;
-  while (T_NAV_OVERLAY_DATA_bScanVisibleTracks(&pNVI->ptCenterMM, L, &n, &pHeader)) {
-    const TRACK* pTrack = T_NAV_OVERLAY_DATA_pLoadTrack(n);
+  while (T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, L, &n, &pHeader)) {
+    const TRACK* pTrack = T_NAV_NVRAM_pLoadTrack(n);
     if (pTrack != nullptr) {
       T_NAV_vRenderTrack(pTrack, pNVI, FALSE, T_NAV_nGetTrackStyle(static_cast<U16>(n)),
                          T_NAV_nGetTrackColor(static_cast<U16>(n)), bRadar);
     }
-    T_NAV_OVERLAY_DATA_vReleaseTrack();
+    T_NAV_NVRAM_vReleaseTrack();
   }
 }

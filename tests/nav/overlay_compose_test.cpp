@@ -10,6 +10,7 @@
 #include "../instruments/ais/ais_encoder.h"
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
+#include "navdb/t_nav_group_data.h"
 #include "overlay_fixture.h"
 #include "runtime/l_mutex.h"
 #include "ui/g_fonts.h"
@@ -171,14 +172,13 @@ TEST_F(OverlayCompose, PopupChartDrawsTheBoatAndTheListedItemsOnly) {
   p->aTrackPoints[0] = mm(-1500, -1500);
   p->aTrackPoints[1] = mm(1500, -1500);
   T_NAV_PIVORA_vCalculateLLURPoints(p);
-  T_NAV_OVERLAY_DATA_psStandIn()->u16UnitId = 0x0040;
-  TRACK* pT = T_NAV_OVERLAY_DATA_pStandInSavedTrack(2);
-  vTrack(pT, {{mm(-1500, -500), 0, false}, {mm(1500, -500), 0, false}});
-  (void)T_NAV_bSetTrackStyle(2, TRACK_STYLE_THIN_LINE);
-  (void)T_NAV_bSetTrackColor(2, 12);
+  const U16 n = u16SavedTrack({{mm(-1500, -500), 0, false}, {mm(1500, -500), 0, false}});
+  (void)T_NAV_bSetTrackStyle(n, TRACK_STYLE_THIN_LINE);
+  (void)T_NAV_bSetTrackColor(n, 12);
+  const U16 u16Unit = T_NAV_GROUP_DATA_u16Getu7UnitID();
   const U16 aItems[] = {0x7777,  // no such item
-                        idShown, T_NAV_TWR_u16MakeWakelineId(3), T_NAV_TWR_u16MakeTrackId(0x0040, 2),
-                        T_NAV_TWR_u16MakeTrackId(0x0080, 2),  // another unit's track
+                        idShown, T_NAV_TWR_u16MakeWakelineId(3), T_NAV_TWR_u16MakeTrackId(u16Unit, n),
+                        T_NAV_TWR_u16MakeTrackId(static_cast<U16>(u16Unit ^ 0x0040), n),  // another unit's track
                         NAV_NO_ID, T_NAV_TWR_u16MakeWaypointId(0, 1)};
   T_NAV_vDrawChartTwrSelected(&m_nvi, aItems);
   vExpectIconAt(400 - 13, 240 - 12, 24, 24, 0, "boat");

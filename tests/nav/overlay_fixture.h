@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -29,6 +30,7 @@
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_edit_standin.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
@@ -237,6 +239,15 @@ class OverlayTest : public ::testing::Test {
   static void vTrack(TRACK* pTrack, const std::vector<std::tuple<POINT, U16, bool>>& pts) {
     U_NAV_vClearTrack(&pTrack->sHeader);
     for (const auto& [pt, u16Depth, bGap] : pts) U_NAV_vAddTrackPoint(pTrack, pt, u16Depth, bGap ? TRUE : FALSE);
+  }
+
+  // A saved track through positions, stored in the navigation database; its slot.
+  static U16 u16SavedTrack(const std::vector<std::tuple<POINT, U16, bool>>& pts) {
+    auto pTrack = std::make_unique<TRACK>();
+    vTrack(pTrack.get(), pts);
+    const U16 n = T_NAV_nAddTrack(pTrack.get(), 1700000000u, "TRK", TRUE);
+    EXPECT_NE(n, NAV_NO_ID);
+    return n;
   }
 
   // The icon whose lower-left corner should be at (x, y): its corners and

@@ -148,20 +148,18 @@ TEST_F(OverlayTrack, StoreDemonstrationModeDrawsNoTrack) {
 }
 
 TEST_F(OverlayTrack, SavedTracksNearTheViewAreDrawnWithTheirOwnStyleAndColour) {
-  // Track 3 crosses the view; track 4 lies far off; track 5 is hidden.
+  // The first crosses the view; the second lies far off; the third is hidden.
   const struct {
-    S32 n;
     POINT a, b;
-  } tracks[] = {{3, {-1500, 300}, {1500, 300}}, {4, {60000, 0}, {62000, 0}}, {5, {-1500, -300}, {1500, -300}}};
+  } tracks[] = {{{-1500, 300}, {1500, 300}}, {{60000, 0}, {62000, 0}}, {{-1500, -300}, {1500, -300}}};
+  std::vector<U16> slots;
   for (const auto& t : tracks) {
-    TRACK* p = T_NAV_OVERLAY_DATA_pStandInSavedTrack(t.n);
-    ASSERT_NE(p, nullptr);
-    vFill(p, {{t.a, 0, false}, {t.b, 0, false}});
-    *T_NAV_pGetTrackHeader(static_cast<U16>(t.n)) = p->sHeader;
-    (void)T_NAV_bSetTrackStyle(static_cast<U16>(t.n), TRACK_STYLE_WIDE_LINE);
-    (void)T_NAV_bSetTrackColor(static_cast<U16>(t.n), 12);
+    const U16 n = u16SavedTrack({{mm(t.a.x, t.a.y), 0, false}, {mm(t.b.x, t.b.y), 0, false}});
+    (void)T_NAV_bSetTrackStyle(n, TRACK_STYLE_WIDE_LINE);
+    (void)T_NAV_bSetTrackColor(n, 12);
+    slots.push_back(n);
   }
-  T_NAV_vSetTrackVisibility(5, FALSE);
+  T_NAV_vSetTrackVisibility(slots[2], FALSE);
   T_NAV_vRenderSavedTracks(&m_nvi, FALSE);
   EXPECT_EQ(colMid({-1500, 300}, {1500, 300}), TRACK_LINE);
   EXPECT_TRUE(bNear(400, 271, TRACK_LINE, 0));  // wide: a row either side
