@@ -1,12 +1,12 @@
 // Stand-in for the navigation info boxes' destination text that the
-// readouts use, and for the large waypoint icons of the chart overlay, until
-// those parts are built.
+// readouts use, until those boxes are built.
 #pragma once
 
 #include <cstddef>
 
 #include "generated/g_language.h"
 #include "nav/t_nav_cursor.h"
+#include "nav/t_nav_icons.h"
 #include "nav/t_nav_route.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr_records.h"
@@ -20,7 +20,3 @@
 // position-hold point, any other an empty text. A waypoint gives its name (at
 // most 12 characters, pacStr holds 13) and, when pu8WayPtIcon is given, its icon.
 void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN bFinal);
-
-// The large waypoint icons by icon number 0 to 71.
-constexpr U32 NAV_ICON_COUNT = 72;
-extern const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT];
