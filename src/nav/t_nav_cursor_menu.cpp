@@ -280,3 +280,9 @@ void T_NAV_CURSOR_MENU_vTestReset() {
   s_pSnapshotThumbnailPreview = nullptr;
   s_bRegisterThumbnailLayer = FALSE;
 }
+
+void T_NAV_CURSOR_MENU_vTestSetPreview(THUMBNAIL_HEADER_TYPE* pPreview) {
+  L_MUTEX_GUARD guard(RES_NAV_DATA);
+  s_pSnapshotThumbnailPreview = pPreview;
+  s_bRegisterThumbnailLayer = TRUE;
+}

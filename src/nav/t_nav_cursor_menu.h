@@ -42,3 +42,5 @@ void T_NAV_vDropSnapshotThumbnailPreview();
 
 // Back to power-on (tests).
 void T_NAV_CURSOR_MENU_vTestReset();
+// Makes pPreview the preview with its layer still to register (tests).
+void T_NAV_CURSOR_MENU_vTestSetPreview(THUMBNAIL_HEADER_TYPE* pPreview);

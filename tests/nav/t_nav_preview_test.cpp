@@ -13,7 +13,8 @@
 
 #include "../platform/card_fixture.h"
 #include "generated/g_tasks.h"
-#include "nav/t_nav_cursor_menu.h"
+#include "chartlib/gr_rotcontext.h"
+#include "nav//t_nav_cursor_menu.h"
 #include "nav/t_nav_keys.h"
 #include "nav/t_nav_notice.h"
 #include "nav/t_nav_preview.h"
@@ -147,7 +148,7 @@ class NavPreview : public NavActionFixture {
   void Draw(LAYER_ID eView, S32 px, S32 py) {
     vView(eView, eView == CHART_PLUS_FK_VIEW_PRIORITY ? SPLIT_RIGHT_WINDOW : SPLIT_FULL_WINDOW);
     NAV_SNAPSHOT_VIEW v{};
-    v.RotContext = GP_ROTCONTEXT{0.0, 0, 1024, 0};
+    (void)gr_ResetRotationContext(&v.RotContext);
     v.CenterOffset = POINT{400, 240};
     v.ptCenterMM = POINT{m_ptSnap.x - (px - 400), m_ptSnap.y - (py - 240)};
     v.nPixelsPerMMM = 1 << 20;
