@@ -11,6 +11,8 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_pivora.h"
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_gps.h"
 #include "nav/t_nav_keys.h"
@@ -223,10 +225,12 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 void vOneSecond() {
   T_NAV_vHandleUpdateNAVUITimer();
   T_NAV_vHandleUpdateTimer();
-  // A changed contour offset goes to the autopilot when its countdown ends;
-  // contour following sends it.
+  // A changed contour offset goes to the autopilot when its countdown ends.
   S32 n = s_nOffsetWklnTimeout;
-  if (n >= 1) s_nOffsetWklnTimeout = n - 1;
+  if (n >= 1) {
+    s_nOffsetWklnTimeout = n - 1;
+    if (n == 1) T_NAV_CONTOUR_vSendOffsetTrack();
+  }
 }
 
 }  // namespace
@@ -271,7 +275,6 @@ void T_NAV_vSetOffsetWklnTimeout(S32 s32Seconds) { s_nOffsetWklnTimeout = s32Sec
 BOOLEAN T_NAV_bIsBusyNotice() { return s_bProcessingData; }
 void T_NAV_vSetBusyNotice(BOOLEAN bBusy) { s_bProcessingData = bBusy; }
 void T_NAV_vRefreshBusy() {}
-void T_NAV_PIVORA_vContinueFTCNavReqFromUser() {}
 
 int T_NAV_iProximitySortBoat(const void* a, const void* b) {
   const float fa = static_cast<const NAV_PROXIMITY_ITEM*>(a)->fDistBoat;

@@ -19,7 +19,6 @@ void T_NAV_vActivateUpdateHideStatus();
 [[nodiscard]] BOOLEAN T_NAV_bIsBusyNotice();
 void T_NAV_vSetBusyNotice(BOOLEAN bBusy);
 void T_NAV_vRefreshBusy();
-void T_NAV_PIVORA_vContinueFTCNavReqFromUser();
 // Seconds until a changed contour offset goes to the autopilot (0 idle, -1
 // cancelled); counted down by the one-second work.
 void T_NAV_vSetOffsetWklnTimeout(S32 s32Seconds);

@@ -1,4 +1,8 @@
 // The reset of the navigation actions' state; see the header.
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_lakechart_standin.h"
+#include "nav/t_nav_pivora.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_actions.h"
 
 #include "nav/t_nav_conf.h"
@@ -26,6 +30,9 @@ void T_NAV_ACTIONS_vTestReset() {
   T_NAV_NOTICE_vTestReset();
   T_NAV_PREVIEW_vTestReset();
   T_GATEWAY_NAV_vStandInSetParticipating(FALSE);
-  T_NAV_vStandInSetContourPick(FALSE);
+  T_NAV_PIVORA_vTestReset();
+  T_NAV_CONTOUR_vTestReset();
+  T_NAV_WAKELINE_MENU_vTestReset();
+  T_FNW_vStandInReset();
   T_RADAR_vStandInReset();
 }

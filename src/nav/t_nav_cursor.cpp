@@ -1,6 +1,8 @@
 // The cursor's state in settings, placing it, INFO and the map offset. The
 // keys are the only state: any task may move the cursor through them, and the
 // settings database serialises the writes.
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_cursor.h"
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // (or offers the routes, the Wakeline or the contour there); anywhere else
 // it opens the point list. A temporary waypoint made at the cursor for a
 // go-to that then fails is deleted at once, so no stray mark is left behind.
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_goto.h"
 
 #include <atomic>

@@ -9,6 +9,8 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_db.h"

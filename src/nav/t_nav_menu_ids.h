@@ -101,3 +101,11 @@ constexpr MENU_PRIORITY MENU_FOLLOW_CONTOUR = nav_menu::P(666);
 constexpr MENU_PRIORITY MENU_NAVIGATE_WAKELINE_START = nav_menu::P(672);
 constexpr MENU_PRIORITY MENU_NAVIGATE_WAKELINE_END = nav_menu::P(673);
 constexpr MENU_PRIORITY MENU_GOTO_POSITION = nav_menu::P(674);
+// The contour's offset slider, the Wakeline move and copy menus, the
+// autopilot's new heading.
+constexpr MENU_PRIORITY MENU_CONTOUR_OFFSET = nav_menu::P(667);
+constexpr MENU_PRIORITY MENU_MOVECOPY_WAKELINE_DIRECTION = nav_menu::P(668);
+constexpr MENU_PRIORITY MENU_MOVECOPY_WAKELINE_DISTANCE = nav_menu::P(669);
+constexpr MENU_PRIORITY MENU_MOVE_WAKELINE = nav_menu::P(670);
+constexpr MENU_PRIORITY MENU_COPY_WAKELINE = nav_menu::P(671);
+constexpr MENU_PRIORITY MENU_WKLN_NAV_TO_START = nav_menu::P(675);

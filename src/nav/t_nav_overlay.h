@@ -101,6 +101,7 @@ void T_NAV_vRenderHeadingLine(NAV_VIEW_INFO* pNVI, U32 nAPHeading, POINT ptBoat,
 void T_NAV_vRenderNupArrow(NAV_VIEW_INFO* pNVI);
 // Set while the user picks a new autopilot heading (the autopilot menu's hooks).
 void T_NAV_vSetDisplayAPNewHeadingLine(BOOLEAN bDisplay);
+[[nodiscard]] BOOLEAN T_NAV_bDisplayAPNewHeadingLine();
 
 // ---- scale bars, rings and limits ----
 typedef struct tag_SCALE_BAR_LENGTHS {

@@ -126,6 +126,7 @@ S32 T_NAV_nProjectionBase(const NAV_VIEW_INFO* pNVI) {
 }
 
 void T_NAV_vSetDisplayAPNewHeadingLine(BOOLEAN bDisplay) { s_bDisplayAPNewHeadingLine = bDisplay; }
+BOOLEAN T_NAV_bDisplayAPNewHeadingLine() { return s_bDisplayAPNewHeadingLine; }
 
 void T_NAV_vRenderBoat(NAV_VIEW_INFO* pNVI) {
   if (U_CHART_GENERIC_bIsPOSMode()) return;

@@ -7,7 +7,9 @@
 #include "chart/t_chart_overlay_standin.h"
 #include "chartlib/gf_bitmap.h"
 #include "generated/g_mutexes.h"
-#include "nav/t_nav_overlay_data_standin.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_pivora.h"
+#include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_overlay_int.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr_track.h"
@@ -135,7 +137,7 @@ void T_NAV_vRenderTrack(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurre
   }
   vSetStyle(pNVI, u32Style);
   const LINE_END end = sDrawLines(pTrack, pNVI, u32Style, L, bRadar);
-  if (bCurrentTrack && end.bVisible && !T_NAV_OVERLAY_DATA_bFollowingContour()) {
+  if (bCurrentTrack && end.bVisible && !T_NAV_bFollowingContour()) {
     // The stretch from the last recorded point to the boat.
     const POINT off = ptOffset(pNVI, pNVI->ptBoatMM);
     if (bStrictlyInside(off, L)) {

@@ -10,8 +10,12 @@
 
 #include "chart/t_chart_overlay_standin.h"
 #include "generated/g_mutexes.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_overlay_data_standin.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_pivora.h"
+#include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "navdb/t_nav_twr.h"
@@ -153,7 +157,7 @@ void T_NAV_vRenderMoveCopyWakelineOffsetArrow(NAV_VIEW_INFO* pNVI, BOOLEAN bRada
 }
 
 void T_NAV_vRenderRouteToWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  const NAV_OVERLAY_WAKELINE_NAV* pNav = T_NAV_OVERLAY_DATA_psWakelineNav();
+  const ST_NAV_WAKELINE_DATA* pNav = T_NAV_PIVORA_psNavWklnData();
   WAKELINE* p = pNav->pWakeline;
   const U32 n = u32Points(p);
   if (n == 0 || U_CHART_GENERIC_bIsPOSMode()) return;
@@ -177,7 +181,7 @@ void T_NAV_vRenderRouteToWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
 }
 
 void T_NAV_PIVORA_vRenderFTCWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  const NAV_OVERLAY_WAKELINE_NAV* pNav = T_NAV_OVERLAY_DATA_psWakelineNav();
+  const ST_NAV_WAKELINE_DATA* pNav = T_NAV_PIVORA_psNavWklnData();
   WAKELINE* p = pNav->pWakeline;
   const U32 n = u32Points(p);
   if (n == 0) return;
@@ -191,7 +195,7 @@ void T_NAV_PIVORA_vRenderFTCWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
 }
 
 void T_NAV_PIVORA_vRenderRecordingWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  WAKELINE* p = T_NAV_OVERLAY_DATA_psWakelineNav()->pWakeline;
+  WAKELINE* p = T_NAV_PIVORA_psNavWklnData()->pWakeline;
   const U32 n = u32Points(p);
   if (n == 0) return;
   S32 s32Lat = 0, s32Lon = 0;
@@ -237,7 +241,7 @@ void T_NAV_vRenderWakelineStep(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
     T_NAV_vRenderWakeline(pCopy, pNVI, bRadar, TRUE, TRUE, FALSE);
     T_NAV_vRenderMoveCopyWakelineOffsetArrow(pNVI, bRadar);
   }
-  const NAV_OVERLAY_WAKELINE_NAV* pNav = T_NAV_OVERLAY_DATA_psWakelineNav();
+  const ST_NAV_WAKELINE_DATA* pNav = T_NAV_PIVORA_psNavWklnData();
   if (u32Points(pNav->pWakeline) > 0) {
     const L_MUTEX_GUARD lockNav(RES_NAV_DATA);
     switch (pNav->eWklnType) {
@@ -249,6 +253,6 @@ void T_NAV_vRenderWakelineStep(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
       default: break;
     }
   }
-  WAKELINE* pContour = T_NAV_OVERLAY_DATA_pContourWakeline();
+  WAKELINE* pContour = T_NAV_pContourWakeline();
   if (pContour->tHeader.u32Visible != 0) T_NAV_vRenderWakeline(pContour, pNVI, bRadar, FALSE, FALSE, FALSE);
 }

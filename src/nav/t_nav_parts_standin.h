@@ -1,28 +1,12 @@
-// STAND-IN for parts of the navigation core that are not built yet and that
-// the built parts call: the Wakeline under the cursor and its go-to from the
-// GO TO key's menu, the contour pick under the cursor with its menu actions,
-// and the navigation info boxes' render functions. Each call is noted
-// (nav/t_nav_standin_log.h); the render functions draw nothing. Replaced by
-// those parts.
+// STAND-IN for the navigation info boxes' render functions, which the
+// navigation core registers and which are not built yet: they draw nothing.
+// Replaced by the info boxes.
 #pragma once
 
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
 #include "ui/t_info.h"
 #include "ui/u_view.h"
-
-// Wakelines at the cursor: the cursor Wakeline (ICIT) and the GO TO menu's
-// "Navigate to Start" and "Navigate to End".
-void T_NAV_vUpdateCursorWakeline(U32 u32Wakeline);
-void T_NAV_vGoToCursorWakeline_NavToStart();
-void T_NAV_vGoToCursorWakeline_NavToEnd();
-
-// Following a contour: the pick under the cursor (what a test set, FALSE at
-// reset), its clearing, and the GO TO menu's "Follow the Contour".
-[[nodiscard]] BOOLEAN T_NAV_bPickContourUnderCursor();
-void T_NAV_vClearContour();
-void T_NAV_vHandleGoTo_ShowFollowContour();
-void T_NAV_vStandInSetContourPick(BOOLEAN bFound);
 
 // Navigation info boxes.
 void IBRF_vRenderPositionInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);

@@ -1,11 +1,10 @@
 // STAND-IN for the trolling-motor autopilot's state and requests that the
 // navigation core uses and the autopilot link does not offer yet (the
 // followed recorded track's points, bearing and remaining distance, the
-// one-parameter command, the followed contour's name), and for two parts of
-// the navigation core not built yet that the settings reactions work on: the
-// contour being followed with its offset request (contour following) and
-// the working copy of a Wakeline being moved or copied. The state is what a
-// test sets; requests are noted (nav/t_nav_standin_log.h).
+// one-parameter command, the followed contour's name, the contour and
+// Wakeline requests) and for its messages to the navigation task, which post
+// CMD_ID_NAV_PIVORA to mailbox 16 as the link will. The state is what a test
+// sets; requests are noted (nav/t_nav_standin_log.h).
 #pragma once
 
 #include "navdb/t_nav_twr_records.h"
@@ -17,6 +16,8 @@ void T_PIVORA_vGetWakelineTargetPt(POINT* pPt);
 void T_PIVORA_vGetWakelineOriginPt(POINT* pPt);
 [[nodiscard]] U32 T_PIVORA_u32GetPivoraBearingDeg();
 [[nodiscard]] U32 T_PIVORA_u32GetPivoraRemainDistFt();
+// End point, Mercator metres, of the Wakeline the autopilot follows.
+void T_PIVORA_vGetWakelineEndPt(POINT* pPt);
 void U_PIVORA_vSendCommandOneParam(U32 u32Command, U32 u32Param);
 void U_PIVORA_vUpdateContourStr(const char* pcText);
 void U_PIVORA_vSkipNextRoutePt();
@@ -53,27 +54,39 @@ struct T_PIVORA_NAV_STANDIN {
   POINT ptOrigin;
   U32 u32BearingDeg;
   U32 u32RemainDistFt;
+  POINT ptWakelineEnd;  // end of the followed Wakeline
 };
 void T_PIVORA_vStandInSetNav(const T_PIVORA_NAV_STANDIN& s);
 
-// ---- the contour being followed ----
-struct FTCDATA_STRUCT {
-  void* pPivoraStructAddr;  // null: no contour is followed
-  S32 nPickDepthActual;     // feet
-  float fCtrOffsetInMeters;
-  S32 nOffsetSign;          // +1 or -1
-};
-// The navigation task's contour state, and a pending pick (null: none).
-[[nodiscard]] FTCDATA_STRUCT* T_NAV_psFTCData();
-[[nodiscard]] void* T_NAV_pContourPick();
-// Follows the contour again at the offset; the result a test set (TRUE).
-[[nodiscard]] BOOLEAN T_NAV_PIVORA_bFollowContour(void* pContour, U32 u32Option, float fOffsetMetres);
-void T_NAV_PIVORA_vCheckForMinDepth(void* pContour);
-void T_NAV_vStandInSetContour(const FTCDATA_STRUCT& s, void* pPick, BOOLEAN bFollowResult);
+// Contour and Wakeline requests: follow a contour track (micro-degrees),
+// extend it, replace it by an offset one, steer a new heading, delete the
+// autopilot's copy of a Wakeline. Each is noted with its count and name.
+void U_PIVORA_vFollowContour(const POINT* pPoints, S32 nCount, const char* pcName);
+void U_PIVORA_vExtendFTContour(const POINT* pPoints, S32 nCount);
+void U_PIVORA_vOffsetFTContour(const POINT* pPoints, S32 nCount);
+void U_PIVORA_vAdjustAutoPilot(U32 u32Heading);
+void U_PIVORA_vDeleteWakeline(const WAKELINE* pWakeline);
+// Index of the point the autopilot heads for on the followed track.
+[[nodiscard]] U32 T_PIVORA_vGetWakelineTargetIndex();
+void T_PIVORA_vStandInSetTargetIndex(U32 u32Index);
 
-// ---- a Wakeline being moved or copied ----
-[[nodiscard]] WAKELINE* T_NAV_psMoveCopyWakeline();
-[[nodiscard]] U32 T_NAV_u32MoveCopyWakelineId();  // source slot, 0xFFFF none
-void T_NAV_vStandInSetMoveCopyWakelineId(U32 u32Id);
+// ---- the link's messages to the navigation task ----
+// Each allocates the message (and its data block) from the pools and posts
+// it to mailbox 16 at priority 3; a Wakeline is copied into a pool block that
+// passes to the navigation task. Nothing is posted when no block is free.
+void U_NAV_PIVORA_vWklnNavStarted(const WAKELINE* pWakeline, BOOLEAN bToStart, U16 nClosestTP, WAKELINE_TYPE eType);
+void U_NAV_PIVORA_vWklnNavReversed(BOOLEAN bToStart, U16 nClosestTP);
+void U_NAV_PIVORA_vWklnNavEnded();
+void U_NAV_PIVORA_vWklnRecordingStarted(POINT pt);
+void U_NAV_PIVORA_vWklnRecordPoint(POINT pt);
+void U_NAV_PIVORA_vWklnRecordingEnded();
+void U_NAV_PIVORA_vWklnRecordingSync(const WAKELINE* pWakeline, WAKELINE_TYPE eType);
+void U_NAV_PIVORA_vDisplayAutopilotAdjustMenu();
+// The "Follow the Contour" menu's two ways.
+void U_NAV_PIVORA_vFollowContour_1();
+void U_NAV_PIVORA_vFollowContour_2();
+// A contour command or notification (NAV_KV_FTC_CMD) with the Wakeline the
+// autopilot now follows (null: none).
+void U_NAV_PIVORA_vFTCCommand(int eSubCmd, const WAKELINE* pWakeline);
 
 void T_NAV_PIVORA_vStandInReset();

@@ -10,6 +10,8 @@
 #include "chartlib/nv_calc.h"
 #include "generated/g_mutexes.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_end.h"

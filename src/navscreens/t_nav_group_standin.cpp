@@ -70,6 +70,12 @@ void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pString, U32 nUINoteCou
   s_sCalls.u32LastNoteCountdown = nUINoteCountdown;
 }
 
+void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32) {
+  std::lock_guard<std::mutex> guard(s_lock);
+  ++s_sCalls.u32EditWakeline;
+  s_sCalls.u32LastEditWakeline = n;
+}
+
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId) {
   {
     std::lock_guard<std::mutex> guard(s_lock);

@@ -48,6 +48,9 @@ void T_NAV_GROUP_vReturnToBrowseState();
 // The counter of default group names moves on (counted).
 void T_NAV_GROUP_vUpdateGroupNameCounter();
 
+// Opens the Edit Wakeline popup for Wakeline n (recorded).
+void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32 u32Flag);
+
 // Stand-in only: the recorded calls and their reset.
 struct T_NAV_GROUP_CALLS {
   U32 u32Visible;
@@ -64,6 +67,8 @@ struct T_NAV_GROUP_CALLS {
   U32 u32RefreshDirectory;
   U32 u32ReturnToBrowse;
   U32 u32GroupNameCounter;
+  U32 u32EditWakeline;
+  U32 u32LastEditWakeline;
 };
 [[nodiscard]] T_NAV_GROUP_CALLS T_NAV_GROUP_sStandInCalls();
 void T_NAV_GROUP_vStandInReset();

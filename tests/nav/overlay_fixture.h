@@ -20,10 +20,14 @@
 
 #include "chartlib/gr_context.h"
 #include "nav/t_nav_overlay.h"
-#include "nav/t_nav_overlay_data_standin.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_pivora.h"
+#include "nav/t_nav_pivora_standin.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_overlay_parts_standin.h"
 #include "nav/t_nav_pivora_standin.h"
+#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
 #include "nav/t_nav_ui_standin.h"
@@ -97,7 +101,8 @@ inline void vPalette(U32 u32Index, COLOR c) { COLOR_vSetColorTableSection(148 + 
 // Puts every module the overlay reads back to its start.
 inline void vResetOverlayState() {
   T_NAV_OVERLAY_vTestReset();
-  T_NAV_OVERLAY_DATA_vStandInReset();
+  T_NAV_PIVORA_vTestReset();
+  T_NAV_CONTOUR_vTestReset();
   T_NAV_OVERLAY_PARTS_vStandInReset();
   T_NAV_PIVORA_vStandInReset();
   T_NAV_ROUTE_vReset();

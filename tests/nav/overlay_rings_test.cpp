@@ -234,7 +234,9 @@ TEST_F(OverlayLimits, UnderTheAutopilotOnlyTheLastLegsArrivalCircleShowsInItsCol
   vClear();
   vU32("INIP", 0);
   vU32("KVMD", 2);
-  T_NAV_OVERLAY_DATA_psStandIn()->ptWakelineEnd = mm(B.x, B.y);
+  T_PIVORA_NAV_STANDIN sNav{};
+  sNav.ptWakelineEnd = mm(B.x, B.y);
+  T_PIVORA_vStandInSetNav(sNav);
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
   EXPECT_TRUE(bArrival(AP));
 }

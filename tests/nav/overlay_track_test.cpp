@@ -130,7 +130,7 @@ TEST_F(OverlayTrack, CurrentTrackRunsOnToTheBoatUnlessAContourIsFollowed) {
   const JOIN_CASE cases[] = {{false, false, true, true}, {true, false, true, false}, {false, true, false, false}};
   for (const auto& k : cases) {
     vClear();
-    T_NAV_OVERLAY_DATA_psStandIn()->bFollowingContour = k.bContour ? TRUE : FALSE;
+    vU32("KVMD", k.bContour ? PIVORA_CONTOUR_MODE : 0);
     vBool("SCTV", k.bHidden ? FALSE : TRUE);
     vFill(current(), {{a, 0, false}, {b, 0, false}});
     T_NAV_vRenderTrack(current(), &m_nvi, TRUE, TRACK_STYLE_THIN_LINE, 12, FALSE);

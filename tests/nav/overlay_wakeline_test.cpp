@@ -70,6 +70,15 @@ class OverlayWakeline : public OverlayTest {
     vExpectIconAt(P.x - 7, P.y - 8, 16, 16, 0, pcWhat);
   }
   static COLOR own() { return COLOR_vGetPivoraColorDef(OWN_COLOUR_INDEX); }
+  // The navigation task holds a pool copy of the record, as the link hands it.
+  static void vNav(const WAKELINE* p, BOOLEAN bToStart, U16 u16wpt, U32 u32Closest, WAKELINE_TYPE eType,
+                   BOOLEAN bValidBoatPos, POINT ptSegStart) {
+    auto* pCopy = static_cast<WAKELINE*>(H_MEMORY_pvMalloc(sizeof(WAKELINE)));
+    std::memcpy(static_cast<void*>(pCopy), p, sizeof(WAKELINE));
+    ST_NAV_WAKELINE_DATA* d = T_NAV_PIVORA_psNavWklnData();
+    H_MEMORY_vFree(d->pWakeline);
+    *d = ST_NAV_WAKELINE_DATA{pCopy, bToStart, u16wpt, u32Closest, eType, bValidBoatPos, ptSegStart};
+  }
   static COLOR highlight() { return COLOR_vGetPivoraColorDef(19); }
 };
 
@@ -133,7 +142,9 @@ TEST_F(OverlayWakeline, MoveOrCopyDashesTheSourceAndShowsTheSolidCopyWithItsArro
   (void)pWakeline(3, {{-2000, -1000}, {2000, -1000}});
   WAKELINE* pCopy = T_NAV_psMoveCopyWakeline();
   vFillWakeline(pCopy, {{-2000, 1000}, {2000, 1000}}, "COPY");
-  T_NAV_vStandInSetMoveCopyWakelineId(3);
+  vU32("ICIT", 3);
+  T_NAV_vInitMoveCopyWakeline();
+  vFillWakeline(pCopy, {{-2000, 1000}, {2000, 1000}}, "COPY");
   vFloat("KVID", 7.5f);
   m_nvi.CenterOffset = POINT{400, 240};
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
@@ -171,8 +182,7 @@ TEST_F(OverlayWakeline, RouteToAWakelineHighlightsTheStretchStillToTravel) {
   const U16 u16GoTo = u16Waypoint(mm(0, -1500), "GO", WAYPOINT_STATUS_SAVED, 0, true);
   for (const BOOLEAN bToStart : {TRUE, FALSE}) {
     vClear();
-    NAV_OVERLAY_WAKELINE_NAV& nav = T_NAV_OVERLAY_DATA_psStandIn()->sWakelineNav;
-    nav = NAV_OVERLAY_WAKELINE_NAV{p, bToStart, u16GoTo, 2, WAKELINE_TYPE_REGULAR, FALSE, {}};
+    vNav(p, bToStart, u16GoTo, 2, WAKELINE_TYPE_REGULAR, FALSE, {});
     m_nvi.ptBoatMM = mm(0, 3000);
     T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
     EXPECT_EQ(nAlong({0, -1500}, {0, 0}, highlight()), 7);  // the approach
@@ -185,7 +195,7 @@ TEST_F(OverlayWakeline, RouteToAWakelineHighlightsTheStretchStillToTravel) {
   }
   // A regular Wakeline without a go-to waypoint draws nothing as the navigated one.
   vClear();
-  T_NAV_OVERLAY_DATA_psStandIn()->sWakelineNav.u16wpt = NAV_NO_ID;
+  T_NAV_PIVORA_psNavWklnData()->u16wpt = NAV_NO_ID;
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
   EXPECT_EQ(count(highlight()) + count(own()), 0);
 }
@@ -193,8 +203,7 @@ TEST_F(OverlayWakeline, RouteToAWakelineHighlightsTheStretchStillToTravel) {
 TEST_F(OverlayWakeline, FollowedContourRunsFromWhereTheSegmentBegan) {
   WAKELINE* p = pWakeline(6, {{-2000, 0}, {0, 500}, {2000, 0}});
   p->tHeader.u32Visible = 0;
-  T_NAV_OVERLAY_DATA_psStandIn()->sWakelineNav =
-      NAV_OVERLAY_WAKELINE_NAV{p, FALSE, NAV_NO_ID, 1, WAKELINE_TYPE_FTC, TRUE, mm(0, -1500)};
+  vNav(p, FALSE, NAV_NO_ID, 1, WAKELINE_TYPE_FTC, TRUE, mm(0, -1500));
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
   EXPECT_EQ(nAlong({0, -1500}, {0, 500}, highlight()), 7);
   EXPECT_EQ(nAlong({-2000, 0}, {0, 500}, own()), 7);
@@ -218,8 +227,7 @@ TEST_F(OverlayWakeline, RecordingWakelineJoinsTheBoatOrAsksForAFixEveryFrame) {
   };
   WAKELINE* p = pWakeline(7, {{-2000, 0}, {0, 0}});
   p->tHeader.u32Visible = 0;
-  T_NAV_OVERLAY_DATA_psStandIn()->sWakelineNav =
-      NAV_OVERLAY_WAKELINE_NAV{p, FALSE, NAV_NO_ID, 0, WAKELINE_TYPE_RECORDING, FALSE, {}};
+  vNav(p, FALSE, NAV_NO_ID, 0, WAKELINE_TYPE_RECORDING, FALSE, {});
   for (int nFrame = 0; nFrame < 2; ++nFrame) {
     vClear();
     T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
@@ -233,6 +241,49 @@ TEST_F(OverlayWakeline, RecordingWakelineJoinsTheBoatOrAsksForAFixEveryFrame) {
   EXPECT_EQ(nFixErrors(), 0);
   EXPECT_EQ(nAlong({0, 0}, {0, 1500}, own()), 7);  // the stretch not yet recorded
   T_NAV_ALARM_vReset();
+}
+
+// The link's messages, handled as the navigation task's loop does: a
+// recording of 353 points keeps and draws 352, wide in colour 17; a
+// contour Wakeline the autopilot follows is drawn wide in colour 19.
+TEST_F(OverlayWakeline, LinkMessagesHoldTheRecordingAndTheFollowedWakeline) {
+  const auto vDeliver = [] {
+    while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_NAV))) {
+      if (pMsg->Cmd == CMD_ID_NAV_PIVORA) T_NAV_vHandlePivoraMessage(pMsg);
+      H_MEMORY_vDumpMail(&pMsg->msghdr);
+    }
+  };
+  vS32("ILAT", CY);
+  vS32("ILON", CX + 2000);
+  U_NAV_PIVORA_vWklnRecordingStarted(mm(-2000, 0));
+  vDeliver();
+  for (S32 i = 1; i < static_cast<S32>(NAV_WAKELINE_POINTS); ++i) {
+    U_NAV_PIVORA_vWklnRecordPoint(mm(-2000 + i * 4000 / 351, 0));
+    vDeliver();
+  }
+  U_NAV_PIVORA_vWklnRecordPoint(mm(0, 3000));  // the 353rd
+  vDeliver();
+  const COLOR recording = COLOR_vGetPivoraColorDef(17);
+  T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
+  EXPECT_EQ(nAlong({-2000, 0}, {2000, 0}, recording), 7);
+  EXPECT_EQ(nAlong({2000, 0}, {0, 3000}, recording), 0) << "the 353rd point is not kept";
+  int nRows = 0;
+  for (S32 y = 235; y <= 245; ++y) nRows += at(400, y) == recording;
+  EXPECT_EQ(nRows, 3) << "drawn wide";
+  // The autopilot follows a contour Wakeline instead.
+  WAKELINE w{};
+  w.tHeader.nCount = 2;
+  w.aTrackPoints[0] = mm(-2000, -1000);
+  w.aTrackPoints[1] = mm(2000, -1000);
+  U_NAV_PIVORA_vWklnNavStarted(&w, FALSE, 0, WAKELINE_TYPE_FTC);
+  vDeliver();
+  vClear();
+  T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
+  EXPECT_EQ(nAlong({-2000, 0}, {2000, 0}, recording), 0) << "the recording was dropped";
+  EXPECT_EQ(nAlong({-2000, -1000}, {2000, -1000}, highlight()), 7);
+  nRows = 0;
+  for (S32 y = 130; y <= 150; ++y) nRows += at(400, y) == highlight();
+  EXPECT_EQ(nRows, 3) << "drawn wide";
 }
 
 TEST_F(OverlayWakeline, CursorWakelineShowsWhetherOrNotAnAutopilotWasConnected) {

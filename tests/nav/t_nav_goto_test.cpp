@@ -10,6 +10,8 @@
 #include "nav/t_nav_parts_standin.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_screens_standin.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_lakechart_standin.h"
 #include "nav_action_fixture.h"
 #include "runtime/system_state.h"
 
@@ -190,7 +192,10 @@ TEST_F(NavGoTo, ContourOfferOrTheCursorPosition) {
   vSetBool("SCCL", TRUE);
   T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{TRUE, FALSE, FALSE});
   vCursorAt(m_ptWater);
-  T_NAV_vStandInSetContourPick(TRUE);
+  T_FNW_vStandInSetFolders("PS1", nullptr);
+  FNW_STANDIN_PICK sPick{};
+  std::strcpy(sPick.acFolder, "PS1");
+  T_FNW_vStandInSetPick(sPick);
   m_capture.vForget();
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'g');
@@ -201,13 +206,15 @@ TEST_F(NavGoTo, ContourOfferOrTheCursorPosition) {
   EXPECT_EQ(aItems, (std::vector<std::string>{"Follow the Contour", "Go To position"}));
   EXPECT_EQ(u32Calls("U_PIVORA_vGotoWaypoint"), 0u);
 
-  T_NAV_vStandInSetContourPick(FALSE);
+  EXPECT_NE(T_NAV_pContourPick(), nullptr);
+  T_FNW_vStandInSetPick(FNW_STANDIN_PICK{});
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'g') << "one click, the search's";
   EXPECT_EQ(u32Calls("U_PIVORA_vGotoWaypoint"), 1u);
   // "Go To position" of the menu drops the pick and goes to the cursor.
   T_NAV_vHandleGoTo_GoToCursorPosition();
-  EXPECT_EQ(u32Calls("T_NAV_vClearContour"), 1u);
+  EXPECT_EQ(T_NAV_pContourPick(), nullptr);
+  EXPECT_EQ(T_FNW_u32StandInLiveRequests(), 0u);
   EXPECT_EQ(u32Calls("U_PIVORA_vGotoWaypoint"), 2u);
 }
 

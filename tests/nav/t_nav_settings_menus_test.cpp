@@ -198,60 +198,6 @@ TEST_F(NavSettingsMenus, SonarSourcesTable) {
   }
 }
 
-TEST_F(NavSettingsMenus, ContourOffsetAndWaterLevel) {
-  int nContour = 0;
-  T_NAV_vStandInSetContour(FTCDATA_STRUCT{&nContour, 2, 10.0f, -1}, nullptr, TRUE);
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("KVOT"), 0.0f, P_NORMAL, D_DISTANCE, nullptr, 1);
-  (void)aChangeFloat("KVFO", 12.0f);
-  EXPECT_FLOAT_EQ(fGet("KVOT"), 12.0f);
-  // Still moving: the countdown is held back.
-  (void)aChangeFloat("KVOT", 12.0f, TRUE);
-  EXPECT_EQ(T_NAV_sTaskState().nOffsetWklnTimeout, -1);
-  // A second later: the contour is followed again at the new offset, its side kept.
-  (void)aChangeFloat("KVOT", 12.0f, FALSE);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_PIVORA_bFollowContour"), "5 -12.00");
-  EXPECT_EQ(T_NAV_sTaskState().nOffsetWklnTimeout, 3);
-  EXPECT_FLOAT_EQ(T_NAV_psFTCData()->fCtrOffsetInMeters, 12.0f);
-  (void)aChangeFloat("KVOT", 12.0f, FALSE);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_PIVORA_bFollowContour"), 1u) << "an unchanged offset does nothing";
-  // The engine cannot serve it: the slider goes back.
-  T_NAV_vStandInSetContour(*T_NAV_psFTCData(), nullptr, FALSE);
-  (void)aChangeFloat("KVOT", 20.0f, FALSE);
-  EXPECT_FLOAT_EQ(fGet("KVFO"), 12.0f);
-  // A pick pending: the slider's changes wait.
-  int nPick = 0;
-  T_NAV_vStandInSetContour(*T_NAV_psFTCData(), &nPick, TRUE);
-  (void)aChangeFloat("KVFO", 30.0f);
-  EXPECT_FLOAT_EQ(fGet("KVOT"), 12.0f);
-  // The water level: "-3 ft" with a picked depth of 2 ft is 0 feet, never negative.
-  (void)aChangeFloat("SCLO", static_cast<float>(-3.0 * 0.3048));
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("U_PIVORA_vUpdateContourStr"), "0 feet");
-  (void)aChangeFloat("SCLO", static_cast<float>(4.01 * 0.3048));
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("U_PIVORA_vUpdateContourStr"), "6 feet");
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_PIVORA_vCheckForMinDepth"), 2u);
-}
-
-TEST_F(NavSettingsMenus, WakelineMovePreview) {
-  const POINT pt0 = ptDeg(45.0, 10.0);
-  WAKELINE* p = T_NAV_pGetWakeline(4);
-  p->tHeader.nCount = 2;
-  p->aTrackPoints[0] = pt0;
-  p->aTrackPoints[1] = POINT{pt0.x + 500, pt0.y};
-  vSetFloat("KVID", -90.0f);  // west
-  vSetFloat("KVIO", 100.0f);
-  (void)aChangeFloat("KVIO", 100.0f);
-  EXPECT_EQ(T_NAV_psMoveCopyWakeline()->tHeader.nCount, 0u) << "no move under way";
-  T_NAV_vStandInSetMoveCopyWakelineId(4);
-  (void)aChangeFloat("KVID", -90.0f);
-  const WAKELINE* q = T_NAV_psMoveCopyWakeline();
-  ASSERT_EQ(q->tHeader.nCount, 2u);
-  for (U32 i = 0; i < 2; ++i) {
-    const double dMoved = T_NAV_fDistanceBetweenPoints(&p->aTrackPoints[i], &q->aTrackPoints[i]);
-    EXPECT_NEAR(dMoved, 100.0, 1.5) << i;
-    EXPECT_LT(q->aTrackPoints[i].x, p->aTrackPoints[i].x) << i;
-  }
-}
-
 TEST_F(NavSettingsMenus, LinkBoxOnceTheGpsIsKnown) {
   const auto v = aChange("SNLF", 1);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Waypoints") + nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Routes"), 0u)
