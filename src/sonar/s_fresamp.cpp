@@ -485,11 +485,14 @@ void S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH ePath, const U8* pu8InData, 
 
 void S_FRESAMPLE_vResampleByPlan(FRESAMPLE_PLAN* pPlan, const U8* pu8InData, U32 u32InputLength,
                                  U32 u32ExtentOfInputData, U8* pu8OutData, U32 u32OutputLength) {
-  if (pPlan->u32InputLength != u32InputLength || pPlan->u32OutputLength != u32OutputLength) {
-    vMakePlan(pPlan, u32InputLength, u32OutputLength);
-  }
+  const U32 n = u32InputLength, m = u32OutputLength;
+  const bool bRepeated = pPlan->u32LastInputLength == n && pPlan->u32LastOutputLength == m;
+  pPlan->u32LastInputLength = n;
+  pPlan->u32LastOutputLength = m;
+  const bool bPlanned = pPlan->u32InputLength == n && pPlan->u32OutputLength == m;
+  if (!bPlanned && bRepeated) vMakePlan(pPlan, n, m);
 #if defined(__x86_64__) || defined(__i386__)
-  if (pPlan->u32Blocks != 0 && u32ExtentOfInputData != 0) {
+  if ((bPlanned || bRepeated) && pPlan->u32Blocks != 0 && u32ExtentOfInputData != 0) {
     vPlannedVbmi(pPlan, pu8InData, u32ExtentOfInputData, pu8OutData);
     return;
   }

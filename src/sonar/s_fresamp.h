@@ -42,7 +42,9 @@ void S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH ePath, const U8* pu8InData, 
 // it); it holds only the shape's arithmetic, never samples.
 constexpr U32 FRESAMPLE_PLAN_BLOCKS = 56;
 struct FRESAMPLE_PLAN {
-  U32 u32InputLength = 0;
+  U32 u32LastInputLength = 0;  // the lengths of the last call
+  U32 u32LastOutputLength = 0;
+  U32 u32InputLength = 0;  // the lengths the plan was worked out for
   U32 u32OutputLength = 0;
   U32 u32Run = 0;     // every group spans u32Run to 2 * u32Run samples
   U32 u32Groups = 0;  // outputs before the groups pass the input; the rest are 0
@@ -56,7 +58,9 @@ struct FRESAMPLE_PLAN {
   alignas(64) U8 au8Tail[FRESAMPLE_PLAN_BLOCKS][64] = {};
 };
 
-// S_FRESAMPLE_vFastResample through a plan: the plan is worked out again
-// whenever the lengths differ from the ones it holds. Gives the same bytes.
+// S_FRESAMPLE_vFastResample through a plan. The plan is worked out again
+// when the same lengths, other than the plan's, come twice in a row, so that
+// lengths that change at every call (a span that follows the depth) cost no
+// planning. Gives the same bytes.
 void S_FRESAMPLE_vResampleByPlan(FRESAMPLE_PLAN* pPlan, const U8* pu8InData, U32 u32InputLength,
                                  U32 u32ExtentOfInputData, U8* pu8OutData, U32 u32OutputLength);

@@ -184,8 +184,9 @@ bool bVbmi() {
 
 // Each faster road against the plain loop and the plain loop against the
 // rule: the AVX2 path, and one plan kept from shape to shape (so it is worked
-// out again at each); extents that cut the groups anywhere or run past n, and
-// input and output at odd addresses; nothing outside the output is written.
+// out again at each shape's second call); extents that cut the groups
+// anywhere or run past n, and input and output at odd addresses; nothing
+// outside the output is written.
 TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
   const auto inputs = ShapedInputs(60100);
   constexpr U32 GUARD = 40;
@@ -228,7 +229,8 @@ TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
 }
 
 // The plan takes its own road only where it is faster: squeezes whose groups
-// span 1 to 8 samples, other than halving, into at most 896 outputs.
+// span 1 to 8 samples, other than halving, into at most 896 outputs; and it
+// is worked out only for lengths that come twice in a row.
 TEST(Resample, PlanTakesItsRoadForShortGroups) {
   if (!bVbmi()) GTEST_SKIP() << "this processor has no byte permutes for the planned squeeze";
   struct CASE {
@@ -244,7 +246,11 @@ TEST(Resample, PlanTakesItsRoadForShortGroups) {
   std::vector<U8> out(1000);
   auto pPlan = std::make_unique<FRESAMPLE_PLAN>();
   for (const CASE& c : aCases) {
-    S_FRESAMPLE_vResampleByPlan(pPlan.get(), in.data(), c.n, c.n, out.data(), c.m);
+    for (int i = 0; i < 2; ++i) S_FRESAMPLE_vResampleByPlan(pPlan.get(), in.data(), c.n, c.n, out.data(), c.m);
+    EXPECT_EQ(pPlan->u32InputLength, c.n);
     EXPECT_EQ(pPlan->u32Blocks != 0, c.bPlanned) << c.n << " into " << c.m;
   }
+  // Lengths that change at every call leave the plan as it was.
+  for (U32 n = 2100; n < 2110; ++n) S_FRESAMPLE_vResampleByPlan(pPlan.get(), in.data(), n, n, out.data(), 480);
+  EXPECT_EQ(pPlan->u32InputLength, aCases[std::size(aCases) - 1].n);
 }
