@@ -29,11 +29,12 @@ struct PRESS {
   int nCode;
 };
 
-// Past the splash and the quick set-up, MENU opens the Alarms tab; down to
-// "Timer Setup" and into it; east to the seconds, up twice; EXIT back to the
-// title, down to "Save and Start", east to start it.
+// Past the splash and the quick set-up, MENU opens the view's express menu
+// (the unit without a transducer shows the snapshot review) and MENU again
+// the Alarms tab; down to "Timer Setup" and into it; east to the seconds, up
+// twice; EXIT back to the title, down to "Save and Start", east to start it.
 const std::vector<PRESS> s_aToStart = {
-    {500, EXIT},    {2500, EXIT},  {4000, MENU},   {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
+    {500, EXIT},    {2500, EXIT},  {4000, MENU},   {4500, MENU},  {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
     {6800, EAST},   {7400, EAST},  {8000, EAST},   {8600, NORTH}, {9200, NORTH}, {9800, EXIT},
     {10400, SOUTH}, {11000, EAST},
 };
