@@ -242,7 +242,7 @@ TEST(Resample, PlanTakesItsRoadForShortGroups) {
       {3000, 800, true},  {7 * 896 + 5, 896, true}, {8 * 128, 128, false}, {2 * 240, 240, false},
       {7000, 897, false}, {480, 480, false},       {240, 480, false},     {55000, 480, false},
   };
-  const auto in = RandomBytes(8000, 23);
+  const auto in = RandomBytes(55000, 23);
   std::vector<U8> out(1000);
   auto pPlan = std::make_unique<FRESAMPLE_PLAN>();
   for (const CASE& c : aCases) {
