@@ -2,11 +2,13 @@
 // of the column stores after its shape, range, colours or scroll direction
 // changed; and the drawing of a window into the frame. Runs in the view task
 // on the renderer's private copy of the window record. Locks: RES_S_INFO for
-// a snapshot of the beams' records, then the bitmap's mutex only to read its
-// next free column and RES_TSU only to find the first stored column, never
-// two at once; pixels are read and written without a lock (a column the
-// processing task adds meanwhile shows at worst until the next repaint). No
-// allocation: every work buffer is static and used by the view task alone.
+// a snapshot of the beams' records, RES_TSU only to find the first stored
+// column, and RES_HISTORY to read the bitmap's next free column and around
+// each write into it (a block of 16 columns, or one composite column), no two
+// of them at once; stored columns are read without a lock (one the processing
+// task adds meanwhile shows at worst until the next repaint). No allocation:
+// every work buffer (and the beams' squeeze plans) is static and used by the
+// view task alone.
 #include "sonar_view/t_n_history_repaint.h"
 
 #include <algorithm>
