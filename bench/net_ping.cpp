@@ -120,24 +120,27 @@ void BM_ReceiveRawPing(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveRawPing);
 
-// What the reception costs at least as it is built: its two copies alone
-// (each part's payload into the message buffer, then the samples into the
-// next of the pool's descriptors, whose buffers lie two ping lengths apart)
-// over the same memory, without a check, a lock or a message.
+// What the reception costs at least as it is built: its two copies alone,
+// each part's payload into a pool block for the message, then the samples
+// into the next descriptor of the pool (taken and given back as the
+// reception and the processing task do), without a check or a message.
 void BM_TwoCopiesAlone(benchmark::State& state) {
   const std::vector<std::vector<U8>> datagrams = Datagrams();
-  std::vector<U8> message(MESSAGE_BYTES);
-  std::vector<U8> samples(NUMBER_OF_PING_DESCRIPTORS * 2 * MAX_SAMPLES_PER_PING);
-  U32 u32Descriptor = 0;
   for (auto _ : state) {
+    auto* pu8Message = static_cast<U8*>(H_MEMORY_pvMallocNoWait(MESSAGE_BYTES));
     for (U32 i = 0; i < datagrams.size(); ++i) {
       const U32 u32At = i * SUDP_PAYLOAD_SIZE;
-      memmove(message.data() + u32At, datagrams[i].data() + SUDP_HEADER_SIZE,
+      memmove(pu8Message + u32At, datagrams[i].data() + SUDP_HEADER_SIZE,
               std::min(SUDP_PAYLOAD_SIZE, MESSAGE_BYTES - u32At));
     }
-    memcpy(samples.data() + u32Descriptor * 2 * MAX_SAMPLES_PER_PING, message.data() + PING_IMAGE_SIZE,
-           MAX_SAMPLES_PER_PING);
-    u32Descriptor = (u32Descriptor + 1) % NUMBER_OF_PING_DESCRIPTORS;
+    PING_DESCRIPTOR* p = nullptr;
+    if (L_QUEUE_GetWaitTicks(Q_PING, &p, 0) != lsSUCCESS || p == nullptr) {
+      state.SkipWithError("no descriptor");
+      break;
+    }
+    memcpy(p->pu8RawSonarData, pu8Message + PING_IMAGE_SIZE, MAX_SAMPLES_PER_PING);
+    H_MEMORY_vFree(pu8Message);
+    (void)L_QUEUE_Put(Q_PING, &p);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MESSAGE_BYTES));
