@@ -1,8 +1,8 @@
 // The navigation task in its own thread: its mailbox key and start-up
 // values, commands and keys served without a GPS while the one-second work
 // never runs, the work's order once the timer fires, the hide-status and
-// GO TO semaphores, the run-system set-up, and the stop of the process when
-// another task published TNAV first.
+// GO TO semaphores, the run-system set-up, the autopilot link's messages,
+// and the stop of the process when another task published TNAV first.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +17,9 @@
 #include "generated/g_mutexes.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_mob.h"
+#include "nav/t_nav_overlay.h"
+#include "nav/t_nav_pivora.h"
+#include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_track.h"
 #include "nav/u_nav_track.h"
@@ -198,6 +201,29 @@ TEST_F(NavTask, ResetInAndOutOfSimulation) {
   U32 u32Time = 0;
   ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("IDTM"), &u32Time));
   EXPECT_EQ(u32Time, 1213461000u) << "the simulator started again";
+}
+
+// The autopilot link's messages reach the task's loop: a recording held by
+// the task and dropped at its end, and the new-heading line.
+TEST_F(NavTask, AutopilotLinkMessagesAreServed) {
+  U_NAV_PIVORA_vWklnRecordingStarted(POINT{1000, 2000});
+  for (S32 i = 1; i <= 3; ++i) U_NAV_PIVORA_vWklnRecordPoint(POINT{1000 + i, 2000 + i});
+  Send(CMD_ID_INVALID_ID);
+  {
+    L_MUTEX_GUARD guard(RES_NAV_DATA);
+    const WAKELINE* p = T_NAV_PIVORA_vGetRecordedWkln();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->tHeader.nCount, 4u);
+    EXPECT_EQ(p->tHeader.ptUpperRight.x, 1003);
+  }
+  U_NAV_PIVORA_vWklnRecordingEnded();
+  U_NAV_PIVORA_vDisplayAutopilotAdjustMenu();
+  Send(CMD_ID_INVALID_ID);
+  {
+    L_MUTEX_GUARD guard(RES_NAV_DATA);
+    EXPECT_EQ(T_NAV_PIVORA_vGetRecordedWkln(), nullptr);
+  }
+  EXPECT_TRUE(T_NAV_bDisplayAPNewHeadingLine());
 }
 
 TEST(NavTaskDeathTest, SecondOwnerOfTnavStopsTheProcess) {
