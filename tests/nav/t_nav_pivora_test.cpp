@@ -136,6 +136,38 @@ TEST_F(NavPivora, ReversalMovesTheOriginToTheBoat) {
   EXPECT_EQ(u32Waypoints(), 1u);
 }
 
+// The origin made at the boat carries the water depth; a full store refuses.
+TEST_F(NavPivora, OriginDepthAndAFullStore) {
+  struct CASE {
+    float fDepth;
+    U16 u16Expected;
+  };
+  const CASE aCases[] = {{2.5f, 250}, {700.0f, 65535}, {-1.0f, 0}};
+  for (const CASE& c : aCases) {
+    T_NAV_PIVORA_vTestReset();
+    T_NAV_TWR_vClearTables();
+    vSetFloat("IDEP", c.fDepth);
+    const WAKELINE w = wakeline(2);
+    U_NAV_PIVORA_vWklnNavStarted(&w, TRUE, 0, WAKELINE_TYPE_REGULAR);
+    EXPECT_EQ(vDeliver(), 1);
+    ASSERT_NE(nav().u16wpt, 0xFFFF);
+    EXPECT_EQ(T_NAV_pGetWaypoint(nav().u16wpt)->u16Depth, c.u16Expected) << c.fDepth;
+  }
+  T_NAV_PIVORA_vTestReset();
+  T_NAV_TWR_vClearTables();
+  WAYPOINT f{};
+  f.u8Status = WAYPOINT_STATUS_SAVED;
+  f.pt = POINT{m_ptBoat.x + 1, m_ptBoat.y};
+  while (T_NAV_u16WaypointAdd(&f, TRUE, FALSE) != NAV_NO_ID) f.pt.x += 10;
+  (void)aTexts();
+  const WAKELINE w = wakeline(2);
+  U_NAV_PIVORA_vWklnNavStarted(&w, TRUE, 0, WAKELINE_TYPE_REGULAR);
+  EXPECT_EQ(vDeliver(), 1);
+  EXPECT_EQ(nav().pWakeline, nullptr);
+  EXPECT_EQ(nav().u16wpt, 0xFFFF);
+  EXPECT_EQ(aTexts(), std::vector<std::string>{"No more waypoints can be saved. Out of waypoint memory."});
+}
+
 TEST_F(NavPivora, ContourAndSynchronisedWakelinesTakeTheirLook) {
   struct CASE {
     int nSub;
