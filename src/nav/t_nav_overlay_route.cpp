@@ -5,9 +5,6 @@
 #include <cstring>
 
 #include "chart/t_chart_overlay_standin.h"
-#include "nav/t_nav_contour.h"
-#include "nav/t_nav_pivora.h"
-#include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_mob.h"

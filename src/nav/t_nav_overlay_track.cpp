@@ -8,8 +8,6 @@
 #include "chartlib/gf_bitmap.h"
 #include "generated/g_mutexes.h"
 #include "nav/t_nav_contour.h"
-#include "nav/t_nav_pivora.h"
-#include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_overlay_int.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr_track.h"

@@ -5,9 +5,6 @@
 // form. The caller holds RES_NAV_DATA.
 #include <cstring>
 
-#include "nav/t_nav_contour.h"
-#include "nav/t_nav_pivora.h"
-#include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "navdb/t_nav_twr.h"
