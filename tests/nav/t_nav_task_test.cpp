@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,7 +19,10 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_overlay.h"
+#include "nav/t_nav_contour.h"
+#include "nav/t_nav_lakechart_standin.h"
 #include "nav/t_nav_pivora.h"
+#include "nav/t_nav_standin_log.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_track.h"
@@ -224,6 +228,32 @@ TEST_F(NavTask, AutopilotLinkMessagesAreServed) {
     EXPECT_EQ(T_NAV_PIVORA_vGetRecordedWkln(), nullptr);
   }
   EXPECT_TRUE(T_NAV_bDisplayAPNewHeadingLine());
+}
+
+// A contour started through the task's mailbox; a changed offset reaches the
+// autopilot when the one-second work's countdown ends.
+TEST_F(NavTask, ContourOffsetGoesOutWhenTheCountdownEnds) {
+  T_FNW_vStandInSetFolders("PS1", nullptr);
+  FNW_STANDIN_PICK sPick{};
+  std::strcpy(sPick.acFolder, "PS1");
+  T_FNW_vStandInSetPick(sPick);
+  const POINT apt[] = {{-93000000, 45000000}, {-92999000, 45000000}};
+  const S32 aDepth[] = {80, 80};
+  T_FNW_vStandInSetTrack(apt, aDepth, 2, FNW_TRACE::NEW);
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ICLT"), 5000000, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ICLN"), -300000, P_NORMAL));
+  ASSERT_TRUE(T_NAV_bPickContourUnderCursor());  // the task waits meanwhile
+  U_NAV_PIVORA_vFollowContour_1();
+  Send(CMD_ID_INVALID_ID);
+  ASSERT_NE(T_NAV_psFTCData()->pPivoraStructAddr, nullptr);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("U_PIVORA_vFollowContour"), 1u);
+  T_NAV_vSetOffsetWklnTimeout(2);
+  (void)L_SEMA_Signal(SEMA_TIMER_NAV);
+  ASSERT_TRUE(bWaitFor([] { return T_NAV_sTaskState().nOffsetWklnTimeout == 1; }));
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("U_PIVORA_vOffsetFTContour"), 0u);
+  (void)L_SEMA_Signal(SEMA_TIMER_NAV);
+  EXPECT_TRUE(bWaitFor([] { return T_NAV_STANDIN_u32Calls("U_PIVORA_vOffsetFTContour") == 1; }));
+  EXPECT_EQ(T_NAV_sTaskState().nOffsetWklnTimeout, 0);
 }
 
 TEST(NavTaskDeathTest, SecondOwnerOfTnavStopsTheProcess) {
