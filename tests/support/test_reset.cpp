@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "instruments/t_nav_data_standin.h"
 #include "instruments/t_nmea.h"
+#include "instruments/t_pcc.h"
 #include "nav/t_nav.h"
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
@@ -129,6 +131,8 @@ void vResetPlatform() {
 
 void vResetInstruments() {
   T_NMEA_vTestReset();
+  T_PCC_vTestReset();
+  T_NAV_DATA_vStandInTestReset();
   T_NAV_vTestReset();
 }
 
