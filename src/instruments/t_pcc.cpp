@@ -73,6 +73,7 @@ BOOLEAN s_bFirstOn = TRUE;
 std::atomic<U32> s_u32PreviousSystemState{STATE_STARTUP};
 std::atomic<BOOLEAN> s_bConnected{FALSE};
 std::atomic<U32> s_u32Connections{0};
+std::atomic<U32> s_u32Commands{0};
 std::atomic<BOOLEAN> s_bRunning{FALSE};
 
 // The thread's resources, given back however the thread ends (a task ended
@@ -165,6 +166,7 @@ void vReceive() {
   U16 u16Element = 0;
   while (L_QUEUE_Get(Q_RECEIVE_UART0, &u16Element) == lsSUCCESS) {
     T_PCC_vReceiveByte(&s_sRx, s_tLookupCommand, static_cast<BYTE>(u16Element & 0xFF), vRefuse);
+    s_u32Commands = s_sRx.u32Commands;
   }
   if (!s_sRx.bLastResult) {
     s_sRx.bLastResult = TRUE;
@@ -233,7 +235,7 @@ void T_PCC_vShiftBaudrate(U32 u32Baud) {
 
 PCC_STATUS T_PCC_sStatus() {
   return PCC_STATUS{s_bConnected.load(), T_PCC_bWarningShown(), s_u32PreviousSystemState.load(),
-                    s_u32Connections.load()};
+                    s_u32Connections.load(), s_u32Commands.load()};
 }
 
 BOOLEAN T_PCC_bRunning() { return s_bRunning.load(); }
@@ -248,11 +250,12 @@ void T_PCC_vMain() {
 }
 
 void T_PCC_vTestReset() {
-  U_XMODEM_vTestSetTimeDivisor(1);
+  U_XMODEM_vTestScaleTimes(1000);
   s_bFirstOn = TRUE;
   s_u32PreviousSystemState = STATE_STARTUP;
   s_bConnected = FALSE;
   s_u32Connections = 0;
+  s_u32Commands = 0;
   s_aWaitList[RX_SLOT] = 0;
   T_PCC_vHideWarning();
 }

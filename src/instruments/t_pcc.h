@@ -21,6 +21,7 @@ struct PCC_STATUS {
   BOOLEAN bShowWarning;       // the upgrade warning is on the page
   U32 u32PreviousState;       // CCST before the connection
   U32 u32Connections;         // entries into PC-connect mode since the start
+  U32 u32Commands;            // commands run to their end since the start
 };
 [[nodiscard]] PCC_STATUS T_PCC_sStatus();
 // TRUE while the task's thread runs.

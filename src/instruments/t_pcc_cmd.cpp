@@ -31,13 +31,13 @@ constexpr FOURCHARID SERIAL_KEYS[] = {MAKE_FCID("SEDB"), MAKE_FCID("SEDU"), MAKE
                                       MAKE_FCID("SEIU"), MAKE_FCID("SENB"), MAKE_FCID("SENU"),
                                       MAKE_FCID("SETB"), PCC_FCID_SMDL,     MAKE_FCID("SIMT")};
 
-// A reply built of pieces: "#", the pieces separated by ",", CR LF; "#NAK"
-// when no piece came.
+// A reply built of items: "#", the items separated by ",", CR LF; "#NAK"
+// when no item came.
 class LIST_REPLY {
  public:
-  void vAdd(const char* pcPiece) {
+  void vAdd(const char* pcItem) {
     T_PCC_vSend(m_bAny ? "," : "#");
-    T_PCC_vSend(pcPiece);
+    T_PCC_vSend(pcItem);
     m_bAny = TRUE;
   }
   void vAddSetting(FOURCHARID fcid, U32 u32Value) {

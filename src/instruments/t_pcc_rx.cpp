@@ -37,12 +37,14 @@ void vRunWithArgument(PCC_RX* pRx) {
   vDrop(pRx);
   (void)pCommand->pFunction(pcArgument);
   H_MEMORY_vFree(pcArgument);
+  ++pRx->u32Commands;
 }
 
 void vRunWithout(PCC_RX* pRx) {
   const PCC_COMMAND* pCommand = pRx->pCommand;
   vDrop(pRx);
   pRx->bLastResult = pCommand->pFunction(nullptr);
+  ++pRx->u32Commands;
 }
 
 }  // namespace
@@ -91,6 +93,7 @@ void T_PCC_vResetReceiver(PCC_RX* pRx) {
   vDrop(pRx);
   pRx->bLastResult = TRUE;
   pRx->u32Refused = 0;
+  pRx->u32Commands = 0;
 }
 
 PCC_ENTRY T_PCC_eParseEntry(const char** ppc, FOURCHARID* pfcid, U32* pu32Value) {

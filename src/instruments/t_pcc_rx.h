@@ -39,6 +39,7 @@ struct PCC_RX {
   U32 u32Length = 0;
   BOOLEAN bLastResult = TRUE;  // result of the last command without argument
   U32 u32Refused = 0;          // unknown letters and dropped commands
+  U32 u32Commands = 0;         // commands run to their end
 };
 
 // Where a refusal goes ("#NAK\n\r").

@@ -54,9 +54,11 @@ XMODEM_BLOCK_SOURCE s_pfnTransmitBlock = nullptr;
 XMODEM_BLOCK_SINK s_pfnReceiveBlock = nullptr;
 void* s_pParam = nullptr;
 
-std::atomic<U32> s_u32TimeDivisor{1};
+std::atomic<U32> s_u32TimePerMille{1000};
 
-TICKS tLimit(TICKS t) { return t / s_u32TimeDivisor.load(std::memory_order_relaxed); }
+TICKS tLimit(TICKS t) {
+  return static_cast<TICKS>(static_cast<U64>(t) * s_u32TimePerMille.load(std::memory_order_relaxed) / 1000);
+}
 
 class XMODEM_LOCK : public L_MUTEX_GUARD {
  public:
@@ -259,8 +261,10 @@ BOOLEAN bReceiveBlocks(RECEIVER* pR, U32 u32BlockSize) {
   for (;;) {
     switch (eReadBlock(pR, u32BlockSize)) {
       case BLOCK::GOOD:
-        vAccept(pR, u32BlockSize);
+        // Acknowledged first: the sender's next block is under way while
+        // this one is handed on.
         vSend(XMODEM_BYTE_ACK);
+        vAccept(pR, u32BlockSize);
         u32Errors = 0;
         break;
       case BLOCK::REPEAT:
@@ -317,15 +321,13 @@ XMODEM_STAT eStart(U32* pu32BlockSize) {
 XMODEM_STAT U_XMODEM_eReceiveCharacter(U8* pu8Byte, TICKS tWaitMs) {
   const QUEUE q = s_queues[s_u8Port].rx;
   U16 u16 = 0;
-  if (L_QUEUE_Get(q, &u16) != lsSUCCESS) {
-    TICKS tLeft = tWaitMs;
-    for (;;) {
-      const TICKS tSlice = std::min(tLeft, SLICE_MS);
-      if (L_QUEUE_GetWaitTicks(q, &u16, tSlice) == lsSUCCESS) break;
-      tLeft -= tSlice;
-      if (tLeft == 0) return XMODEM_TIMEOUT;
-      L_TASK_vExitIfTerminated();
-    }
+  for (TICKS tLeft = tWaitMs;;) {
+    // The wait tries the queue first: a byte already there costs one lock.
+    const TICKS tSlice = std::min(tLeft, SLICE_MS);
+    if (L_QUEUE_GetWaitTicks(q, &u16, tSlice) == lsSUCCESS) break;
+    tLeft -= tSlice;
+    if (tLeft == 0) return XMODEM_TIMEOUT;
+    L_TASK_vExitIfTerminated();
   }
   *pu8Byte = static_cast<U8>(u16 & 0xFF);
   return XMODEM_OK;
@@ -333,9 +335,7 @@ XMODEM_STAT U_XMODEM_eReceiveCharacter(U8* pu8Byte, TICKS tWaitMs) {
 
 XMODEM_STAT U_XMODEM_eTransmitCharacter(U8 u8Byte, TICKS tWaitMs) {
   const QUEUE q = s_queues[s_u8Port].tx;
-  if (L_QUEUE_Put(q, &u8Byte) == lsSUCCESS) return XMODEM_OK;
-  TICKS tLeft = tWaitMs;
-  for (;;) {
+  for (TICKS tLeft = tWaitMs;;) {
     const TICKS tSlice = std::min(tLeft, SLICE_MS);
     if (L_QUEUE_PutWaitTicks(q, &u8Byte, tSlice) == lsSUCCESS) return XMODEM_OK;
     tLeft -= tSlice;
@@ -404,4 +404,4 @@ BOOLEAN U_XMODEM_bReceive(U8 u8Port, char* pcBuffer, S32* ps32SizeOfBufferBytes,
   return bResult;
 }
 
-void U_XMODEM_vTestSetTimeDivisor(U32 u32Divisor) { s_u32TimeDivisor = u32Divisor == 0 ? 1 : u32Divisor; }
+void U_XMODEM_vTestScaleTimes(U32 u32PerMille) { s_u32TimePerMille = u32PerMille; }

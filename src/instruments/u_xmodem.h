@@ -75,6 +75,7 @@ void U_XMODEM_vAbortReceive();
 // The block CRC: the shared shift-in CRC-16 completed by two zero bytes.
 [[nodiscard]] U16 U_XMODEM_u16Crc(const U8* pu8Data, U32 u32Count);
 
-// Tests: every time limit of the next transfers divided by the divisor (1
-// restores the real limits), so time-outs can be shown without long waits.
-void U_XMODEM_vTestSetTimeDivisor(U32 u32Divisor);
+// Tests: every time limit of the waits to come scaled by u32PerMille / 1000
+// (1000 restores the real limits): shorter ones show time-outs without long
+// waits, longer ones let a loaded test machine hold a thread up.
+void U_XMODEM_vTestScaleTimes(U32 u32PerMille);

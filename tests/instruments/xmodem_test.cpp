@@ -135,17 +135,17 @@ RECEIVED Receive(const RECEIVER_SCRIPT& s) {
   }
 }
 
-// A source that hands out a fixed stream in pieces of at most 1024 bytes.
+// A source that hands out a fixed stream in chunks of at most 1024 bytes.
 struct SOURCE {
   Bytes stream;
   size_t nAt = 0;
-  size_t nPiece = XMODEM_LONG_BLOCK;
+  size_t nChunk = XMODEM_LONG_BLOCK;
   int nCalls = 0;
 };
 U32 u32Source(char* pc, const void* pv) {
   auto* p = static_cast<SOURCE*>(const_cast<void*>(pv));
   ++p->nCalls;
-  const size_t n = std::min(p->nPiece, p->stream.size() - p->nAt);
+  const size_t n = std::min(p->nChunk, p->stream.size() - p->nAt);
   std::copy_n(p->stream.begin() + static_cast<std::ptrdiff_t>(p->nAt), n, pc);
   p->nAt += n;
   return static_cast<U32>(n);
@@ -186,9 +186,9 @@ TEST(XmodemCrc, MatchesTheBitwiseCrcAndTheKnownCheckValue) {
 struct SEND_CASE {
   const char* pcName;
   size_t nBytes;       // the stream the source hands out
-  size_t nPiece;       // the source's pieces
+  size_t nChunk;       // the source's chunks
   RECEIVER_SCRIPT script;
-  U32 u32Divisor;      // time limits divided, where the case waits them out
+  U32 u32PerMille;     // time limits scaled, where the case waits them out
   BOOLEAN bResult;
   size_t nBlocksSeen;  // blocks on the line, retries included
   int nCan;            // CAN bytes the unit sent
@@ -200,8 +200,8 @@ class XmodemSend : public XmodemTest, public ::testing::WithParamInterface<SEND_
 
 TEST_P(XmodemSend, Case) {
   const SEND_CASE& c = GetParam();
-  U_XMODEM_vTestSetTimeDivisor(c.u32Divisor);
-  SOURCE source{Pattern(c.nBytes, 11), 0, c.nPiece, 0};
+  U_XMODEM_vTestScaleTimes(c.u32PerMille);
+  SOURCE source{Pattern(c.nBytes, 11), 0, c.nChunk, 0};
   static char s_acBuffer[XMODEM_LONG_BLOCK];
   auto [bResult, r] = Run([&] { return U_XMODEM_bTransmit(0, s_acBuffer, sizeof s_acBuffer, u32Source, &source); },
                           [&] { return Receive(c.script); });
@@ -210,12 +210,12 @@ TEST_P(XmodemSend, Case) {
   EXPECT_EQ(r.nCan, c.nCan);
   EXPECT_EQ(r.nBadCrc, 0);
   if (c.bResult) {
-    // Every byte arrived in order, each piece of the source padded with 0x1A
+    // Every byte arrived in order, each chunk of the source padded with 0x1A
     // to a whole block.
     Bytes expected;
-    for (size_t n = 0; n < source.stream.size(); n += c.nPiece) {
+    for (size_t n = 0; n < source.stream.size(); n += c.nChunk) {
       const auto it = source.stream.begin() + static_cast<std::ptrdiff_t>(n);
-      expected.insert(expected.end(), it, it + static_cast<std::ptrdiff_t>(std::min(c.nPiece, source.stream.size() - n)));
+      expected.insert(expected.end(), it, it + static_cast<std::ptrdiff_t>(std::min(c.nChunk, source.stream.size() - n)));
       expected.resize((expected.size() + XMODEM_LONG_BLOCK - 1) / XMODEM_LONG_BLOCK * XMODEM_LONG_BLOCK,
                       XMODEM_BYTE_PAD);
     }
@@ -228,21 +228,21 @@ INSTANTIATE_TEST_SUITE_P(
     Table, XmodemSend,
     ::testing::Values(
         // A source with nothing goes straight to EOT after the "C".
-        SEND_CASE{"Empty", 0, 1024, {}, 1, TRUE, 0, 0},
+        SEND_CASE{"Empty", 0, 1024, {}, 1000, TRUE, 0, 0},
         // 100 bytes: one block of 100 data bytes and 924 bytes 0x1A.
-        SEND_CASE{"HundredBytes", 100, 1024, {}, 1, TRUE, 1, 0},
+        SEND_CASE{"HundredBytes", 100, 1024, {}, 1000, TRUE, 1, 0},
         // 300 blocks: after 255 the number is 0.
-        SEND_CASE{"NumbersPast255", 300 * 1024, 1024, {}, 1, TRUE, 300, 0},
-        SEND_CASE{"ShortPiecesPadded", 2500, 500, {}, 1, TRUE, 5, 0},
+        SEND_CASE{"NumbersPast255", 300 * 1024, 1024, {}, 1000, TRUE, 300, 0},
+        SEND_CASE{"ShortChunksPadded", 2500, 500, {}, 1000, TRUE, 5, 0},
         // The first EOT refused with NAK: a second EOT, acknowledged.
-        SEND_CASE{"EotNakedOnce", 2048, 1024, {0, 0, true, true}, 1, TRUE, 2, 0},
+        SEND_CASE{"EotNakedOnce", 2048, 1024, {0, 0, true, true}, 1000, TRUE, 2, 0},
         // Each block answered with NAK only: ten tries, then a failure; the
         // sender sends no CAN.
-        SEND_CASE{"TenNakedTries", 4096, 1024, {10, 0, false, true}, 1, FALSE, 10, 0},
+        SEND_CASE{"TenNakedTries", 4096, 1024, {10, 0, false, true}, 1000, FALSE, 10, 0},
         // Two CAN bytes from the receiver end the transfer.
-        SEND_CASE{"TwoCans", 4096, 1024, {0, 2, false, true}, 1, FALSE, 2, 0},
+        SEND_CASE{"TwoCans", 4096, 1024, {0, 2, false, true}, 1000, FALSE, 2, 0},
         // No "C": the wait of 120 s runs out.
-        SEND_CASE{"NoReceiver", 1024, 1024, {0, 0, false, false}, 1000, FALSE, 0, 0}),
+        SEND_CASE{"NoReceiver", 1024, 1024, {0, 0, false, false}, 1, FALSE, 0, 0}),
     [](const auto& info) { return std::string(info.param.pcName); });
 
 // Without a source the buffer itself goes out in 1024-byte slices.
@@ -442,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
         RECEIVE_CASE{"EotNotConfirmed", 1024, true,
                      [](Bytes* p) {
                        Step(p, Peer::Block(STX, 1, A));
-                       U_XMODEM_vTestSetTimeDivisor(100);
+                       U_XMODEM_vTestScaleTimes(10);
                        Step(p, {EOT});
                      },
                      FALSE, {ACK, NAK}, A, 1024},
@@ -457,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
         RECEIVE_CASE{"SilentSender", 1024, true,
                      [](Bytes* p) {
                        Peer::Write(Bytes{STX, 1, 0xFE, 0, 0, 0});
-                       U_XMODEM_vTestSetTimeDivisor(100);
+                       U_XMODEM_vTestScaleTimes(10);
                        const int b = Peer::Read(5000);
                        p->push_back(static_cast<U8>(b));
                      },
@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // No sender at all: the start phase gives up after its 120 s.
 TEST_F(XmodemTest, ReceiveGivesUpWithoutASender) {
-  U_XMODEM_vTestSetTimeDivisor(1000);
+  U_XMODEM_vTestScaleTimes(1);
   static char s_ac[1024];
   S32 s32Size = sizeof s_ac;
   auto [bResult, nCs] = Run([&] { return U_XMODEM_bReceive(0, s_ac, &s32Size, nullptr, nullptr); },
@@ -482,7 +482,7 @@ TEST_F(XmodemTest, ReceiveGivesUpWithoutASender) {
 
 // One transfer at a time: a second caller waits for RES_XMODEM.
 TEST_F(XmodemTest, TransfersHoldTheirMutex) {
-  U_XMODEM_vTestSetTimeDivisor(1000);  // the lone transfer ends within 120 ms
+  U_XMODEM_vTestScaleTimes(1);  // the lone transfer ends within 120 ms
   std::promise<void> holding, release;
   std::thread holder([&] {
     ASSERT_EQ(L_MUTEX_LockWait(RES_XMODEM), lsSUCCESS);
