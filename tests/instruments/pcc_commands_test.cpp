@@ -75,11 +75,17 @@ class PcLinkCommands : public PcLinkTest {
     Set("SLNG", 0);
     Set("XX03", 42, D_MAILBOX);
     Set("XX05", 37, D_MAILBOX);
+    // Read before the PC link runs: the version record is one buffer that
+    // every reader fills anew.
+    const VERSION_INFO* p = VERSION_pversion_infoGetCurrentVersion();
+    m_sVersion = std::string("#Ver.") + p->version + ";Dat." + p->date + ";Rev." + p->rev + ";Spd." + p->speed +
+                 "\r\n";
   }
   void SetUp() override {
     PcLinkTest::SetUp();
     Connect();
   }
+  std::string m_sVersion;
 };
 
 struct REQUEST {
@@ -89,9 +95,6 @@ struct REQUEST {
 
 TEST_F(PcLinkCommands, AnswersTheCommandTable) {
   Set("FABC", 7);
-  const VERSION_INFO* p = VERSION_pversion_infoGetCurrentVersion();
-  const std::string sVersion = std::string("#Ver.") + p->version + ";Dat." + p->date + ";Rev." + p->rev +
-                               ";Spd." + p->speed + "\r\n";
   const REQUEST aCases[] = {
       {"#T\r", "#1234567890\r\n"},
       {"#T\n", "#1234567890\r\n"},
@@ -114,7 +117,7 @@ TEST_F(PcLinkCommands, AnswersTheCommandTable) {
       {"#W\r", ""},
   };
   for (const REQUEST& c : aCases) EXPECT_EQ(Ask(c.pcRequest), c.pcReply) << c.pcRequest;
-  EXPECT_EQ(Ask("#V\r"), sVersion);
+  EXPECT_EQ(Ask("#V\r"), m_sVersion);
   EXPECT_TRUE(T_PCC_sStatus().bConnected);
 }
 
