@@ -1,5 +1,6 @@
 # The NMEA framing and dispatch target: the NMEA task's framing, dispatcher,
-# port, satellite, receiver set-up and accessory modules with their neighbours' stand-ins, and the position maths
+# port, satellite, receiver set-up, accessory and GPS-sharing modules with
+# their neighbours' stand-ins, and the position maths
 # they publish with, over the shared library of the other targets.
 # The AIS decoder (its pool and collision maths are stood in by the target).
 file(GLOB _nmea_ais_src ${ROOT}/src/instruments/ais/ais_*.cpp)
@@ -10,7 +11,8 @@ set(_nmea_src
   ${ROOT}/src/instruments/t_nmea_supervise.cpp ${ROOT}/src/instruments/t_nmea_out.cpp
   ${ROOT}/src/instruments/t_nmea_remote.cpp ${ROOT}/src/instruments/t_nmea_compass.cpp
   ${ROOT}/src/instruments/u_nmea_adaptor.cpp ${ROOT}/src/n2k/gui_update.cpp
-  ${ROOT}/src/instruments/t_nmea_standin.cpp ${ROOT}/src/chartlib/nv_conv.cpp
+  ${ROOT}/src/instruments/t_nmea_net_server.cpp ${ROOT}/src/instruments/t_nmea_net_menu.cpp
+  ${ROOT}/src/chartlib/nv_conv.cpp
   ${ROOT}/src/nav/u_datum.cpp ${ROOT}/src/nav/u_geomag.cpp ${ROOT}/src/nav/t_nav_view.cpp
   ${ROOT}/src/nav/t_nav_ais_standin.cpp ${ROOT}/src/network/u_networkdest.cpp
   ${_nmea_ais_src}

@@ -10,12 +10,13 @@
 #include "instruments/ais/ais_manager.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea.h"
+#include "instruments/t_nmea_diag.h"
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
-#include "navdb/t_nav_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "ui/t_info.h"
+#include "ui/u_alarm.h"
 #include "ui/t_menu.h"
 #include "ui/u_menu.h"
 #include "runtime/h_database.h"
@@ -45,6 +46,9 @@ BOOLEAN U_MENU_bRegisterMainSliderMenu(MENU_NAME, MENU_NAME, MENU_PRIORITY, FOUR
 }
 BOOLEAN U_MENU_bUnregisterMainMenuItem(MENU_NAME, MENU_NAME) { return FALSE; }
 void T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(BITMAP*, WINDOW_SPECIFICATION*) {}
+void T_NMEA_vDrawDiagnosticView(BITMAP*, WINDOW_SPECIFICATION*) {}
+BOOLEAN T_INFO_bFCIDNonZero(FOURCHARID) { return FALSE; }
+BOOLEAN U_ALARM_bRemovePeer(const GMSG_ADDRESS*) { return FALSE; }
 void T_NAV_vCopyWaypointName(U16, char* sName, U32 nLimit) {
   if (nLimit > 0) sName[0] = '\0';
 }

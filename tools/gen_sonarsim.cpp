@@ -10,7 +10,14 @@
 //   --samples N      samples per record instead of the range's count
 //   --fish D:P       a fish at D metres with gain-corrected peak P (up to 8)
 //   --second-return  a second bottom return at twice the depth
+//   --marks FILE     one target per record, for telling records apart on
+//                    screen: record i echoes a fish-like target at the depth
+//                    (metres) on line i of FILE, cycling, its peak as --mark-peak
+//                    gives (default 200); a depth of 0 is no target
+//   --mark-peak P    the marks' gain-corrected peak
 //   --seed S         seed of the noise (default 1)
+//   --background B   the water's echo between targets is 1 to B at random
+//                    (default 6); 0 is quiet water
 //
 // Beams 0, 1, 2, 3 ping at 83, 200, 455 and 455 kHz. Samples are 26 us apart
 // at 1463 m/s. The raw samples are the echo model's gain-corrected echoes with
@@ -22,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +45,8 @@ struct OPTIONS {
   long lSamples = -1;
   U32 u32Seed = 1;
   H_SONARECHO_SCENE scene;
+  std::vector<float> marks;  // metres, one a record, cycling
+  U8 u8MarkPeak = 200;
 };
 
 struct BEAM_PING {
@@ -51,9 +61,11 @@ constexpr BEAM_PING s_asBeams[4] = {{83000, 8, H_SONARECHO_SIDE::Down},
 constexpr U8 TRANSMIT_POWER = 1;
 
 int Usage(const char* pcWhy) {
-  fprintf(stderr, "gen_sonarsim: %s\nusage: gen_sonarsim BASE [--pings N] [--beams LIST] [--depth M] [--range M] "
-                  "[--samples N] [--fish D:P]... [--second-return] [--seed S]\n",
-          pcWhy);
+  fprintf(
+      stderr,
+      "gen_sonarsim: %s\nusage: gen_sonarsim BASE [--pings N] [--beams LIST] [--depth M] [--range M] "
+      "[--samples N] [--fish D:P]... [--second-return] [--seed S] [--background B] [--marks FILE] [--mark-peak P]\n",
+      pcWhy);
   return 1;
 }
 
@@ -74,6 +86,17 @@ bool bParseBeams(const char* pc, std::vector<U8>* pBeams) {
     }
   }
   return !pBeams->empty();
+}
+
+bool bReadMarks(const char* pcPath, std::vector<float>* pMarks) {
+  std::ifstream in(pcPath);
+  double d = 0;
+  std::string s;
+  while (in >> s) {
+    if (!bNumber(s.c_str(), &d) || d < 0) return false;
+    pMarks->push_back(static_cast<float>(d));
+  }
+  return in.eof() && !pMarks->empty();
 }
 
 bool bParseFish(const char* pc, H_SONARECHO_SCENE* pScene) {
@@ -102,6 +125,8 @@ int nParse(int argc, char** argv, OPTIONS* pOpt) {
       if (!bParseBeams(pcValue, &pOpt->beams)) return Usage("beams are 0 to 3");
     } else if (s == "--fish") {
       if (!bParseFish(pcValue, &pOpt->scene)) return Usage("a fish is DEPTH:PEAK, at most 8");
+    } else if (s == "--marks") {
+      if (!bReadMarks(pcValue, &pOpt->marks)) return Usage("the marks file holds depths in metres, at least one");
     } else if (!bNumber(pcValue, &d) || d < 0) {
       return Usage(("bad number after " + s).c_str());
     } else if (s == "--pings") {
@@ -114,6 +139,12 @@ int nParse(int argc, char** argv, OPTIONS* pOpt) {
       pOpt->lSamples = static_cast<long>(d);
     } else if (s == "--seed") {
       pOpt->u32Seed = static_cast<U32>(d);
+    } else if (s == "--background") {
+      if (d > 255) return Usage("the background is 0 to 255");
+      pOpt->scene.u8BackgroundMax = static_cast<U8>(d);
+    } else if (s == "--mark-peak") {
+      if (d < 1 || d > 255) return Usage("a mark's peak is 1 to 255");
+      pOpt->u8MarkPeak = static_cast<U8>(d);
     } else {
       return Usage(("unknown option " + s).c_str());
     }
@@ -134,6 +165,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage("no base folder");
   OPTIONS opt;
   if (const int n = nParse(argc, argv, &opt); n != 0) return n;
+  if (!opt.marks.empty() && opt.scene.u32Fish >= H_SONARECHO_MAX_FISH)
+    return Usage("marks need room for one more fish");
 
   const std::string sFolder = std::string(argv[1]) + "/" + SYNTHSIM_FOLDER;
   (void)mkdir(argv[1], 0755);
@@ -162,7 +195,10 @@ int main(int argc, char** argv) {
     const U32 u32Count = static_cast<U32>((u64CourseMicros / 20000) % H_SONARECHO_COURSE_COUNTS) + 1;
     u64CourseMicros += static_cast<U64>(u32Samples) * H_SONARECHO_SAMPLE_US;
     const H_SONARECHO_BOTTOM bottom = H_SONARECHO_sBottom(opt.scene, u32Count, beam.eSide);
-    H_SONARECHO_vRawEcho(opt.scene, bottom, {beam.u32FrequencyHertz, beam.u8Cycles, TRUE}, samples.data(), u32Samples,
+    H_SONARECHO_SCENE scene = opt.scene;
+    if (!opt.marks.empty() && opt.marks[i % opt.marks.size()] > 0.0f)
+      scene.aFish[scene.u32Fish++] = {opt.marks[i % opt.marks.size()], opt.u8MarkPeak};
+    H_SONARECHO_vRawEcho(scene, bottom, {beam.u32FrequencyHertz, beam.u8Cycles, TRUE}, samples.data(), u32Samples,
                          &u32Seed);
 
     SYNTHSIM_RECORD_HEADER header{u8Beam, beam.u32FrequencyHertz, 0, 0, beam.u8Cycles, TRANSMIT_POWER,

@@ -26,7 +26,7 @@
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_setup.h"
-#include "instruments/t_nmea_standin.h"
+#include "instruments/t_nmea_diag.h"
 #include "instruments/u_nmea_adaptor.h"
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
@@ -484,7 +484,6 @@ void vResetTaskState() {
   u32Ready = 0;
   fHDOP = fAlt = 0.0f;
   s_aWaitList = {SEMA_MBOX_NMEA, SEMA_NMEA_DETECTED, SEMA_TIMER_NMEA, 0, 0, 0, 0};
-  T_NMEA_vResetNetworkState();
 }
 
 void vServe(SEMA s) {

@@ -119,6 +119,12 @@ void T_NMEA_vSetupCompassMenus() {
   (void)L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
 }
 
+void T_NMEA_vRemoveCompassMenus() {
+  MENU_NAME pNav = T_NMEA_pNavTabName();
+  (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_HEADING_OFFSET, pNav);
+  (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_HEADING_LINE, pNav);
+}
+
 void T_NMEA_vCompassCalibrationStart() {
   vSendToSensor("PVNL150,%1d", COMPASS_TEST_MODE);
   T_NMEA_vPause(MODE_SETTLE_MS);

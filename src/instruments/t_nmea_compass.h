@@ -17,6 +17,9 @@ void T_NMEA_vSetCompassMode(COMPASS_MODE eMode);
 
 // In the NMEA task, at the sensor's first report.
 void T_NMEA_vSetupCompassMenus();
+// In the NMEA task, when the sensor is gone with the GPS it came through:
+// "Heading Offset" and "Heading Line" leave the "Nav" tab.
+void T_NMEA_vRemoveCompassMenus();
 // Menu actions, in the menu task.
 void T_NMEA_vCompassCalibrationStart();
 void T_NMEA_vCompassCalibrationStop();

@@ -60,3 +60,14 @@ void T_NMEA_vChecksumDigits(const char* pcText, size_t nLength, char acDigits[2]
 
 // Forgets the dispatcher's task-wide state (speed rings, published position).
 void T_NMEA_vResetParseState();
+
+// The GPS server's destination list and subscriber records: made when the
+// network state is created, forgotten at a reset (their pools go with it).
+void T_NMEA_vOpenDestinations();
+void T_NMEA_vResetDestinations();
+// A subscriber's connection is gone: its first destination and record go,
+// and it leaves the alarm sharing. TRUE when it held a destination.
+BOOLEAN T_NMEA_bHandleClientLost(const GMSG_ADDRESS* pLost);
+
+// Whether the NMEA 2000 GPS is the live source (its port wrote within 3 s).
+[[nodiscard]] BOOLEAN T_NMEA_bNMEA2kGPSAlive();

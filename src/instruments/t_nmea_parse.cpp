@@ -34,7 +34,8 @@
 #include "instruments/t_nmea_sat.h"
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_setup.h"
-#include "instruments/t_nmea_standin.h"
+#include "instruments/t_nmea_net.h"
+#include "instruments/t_nmea_remote.h"
 #include "instruments/u_nmea_adaptor.h"
 #include "nav/t_nav_ais_standin.h"
 #include "nav/t_nav_view.h"
@@ -570,6 +571,8 @@ void T_NMEA_vResetParseState() {
   u32NMEA2kTimeOut = 0;
   SOG_Samples_Network = SOG_Samples_External = SOG_Samples_Internal = SPEED_RING{};
 }
+
+BOOLEAN T_NMEA_bNMEA2kGPSAlive() { return s_bNMEA2kGPSAlive.load(); }
 
 // ---- the interface ----
 

@@ -5,10 +5,13 @@
 // read single words atomically.
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "generated/g_queues.h"
 #include "instruments/t_nmea_int.h"
+#include "instruments/t_nmea_net.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_sat.h"
 #include "instruments/t_nmea_setup.h"
@@ -67,6 +70,31 @@ const NMEA_PORT_INITIALIZATION_DATA* pRowOf(GPS_SOURCE_ID e) {
     if (r.eSourceID == e) return &r;
   }
   return nullptr;
+}
+
+// Copies a fresh record over a port that other threads may be reading: the
+// three words they read (receiver type, data time-out, fix indicator) go by
+// atomic stores, the rest byte for byte around them.
+void vAssignPort(NMEA_PORT_INFO* p, const NMEA_PORT_INFO& fresh) {
+  static_assert(std::is_trivially_copyable_v<NMEA_PORT_INFO>);
+  struct FIELD {
+    size_t nAt, nSize;
+  };
+  static constexpr FIELD s_aShared[] = {{offsetof(NMEA_PORT_INFO, eGPSType), sizeof(GPS_TYPE)},
+                                        {offsetof(NMEA_PORT_INFO, nDataTimeout), sizeof(int)},
+                                        {offsetof(NMEA_PORT_INFO, u32PFI), sizeof(U32)}};
+  static_assert(s_aShared[0].nAt < s_aShared[1].nAt && s_aShared[1].nAt < s_aShared[2].nAt);
+  auto* pu8To = reinterpret_cast<U8*>(p);
+  const auto* pu8From = reinterpret_cast<const U8*>(&fresh);
+  size_t nFrom = 0;
+  for (const FIELD& f : s_aShared) {
+    std::memcpy(pu8To + nFrom, pu8From + nFrom, f.nAt - nFrom);
+    nFrom = f.nAt + f.nSize;
+  }
+  std::memcpy(pu8To + nFrom, pu8From + nFrom, sizeof(NMEA_PORT_INFO) - nFrom);
+  std::atomic_ref<GPS_TYPE>(p->eGPSType).store(fresh.eGPSType, std::memory_order_relaxed);
+  std::atomic_ref<int>(p->nDataTimeout).store(fresh.nDataTimeout, std::memory_order_relaxed);
+  std::atomic_ref<U32>(p->u32PFI).store(fresh.u32PFI, std::memory_order_relaxed);
 }
 
 template <typename T>
@@ -137,7 +165,7 @@ NMEA_PORT_INFO* T_NMEA_pInitPortInfo(GPS_SOURCE_ID eSourceID) {
   fresh.eSentenceRate = NMEA_SENTENCE_RATE_UNKNOWN;
   BOOLEAN bCog = FALSE;
   fresh.bCalculateCOG = H_DATABASE_bFetchBoolean(SCCG, &bCog) && bCog ? TRUE : FALSE;
-  *p = fresh;
+  vAssignPort(p, fresh);
   if (bSerial) {
     *p->pSerialInfo = {pRow->u8Channel, 0, 0, pRow->nBaudRate, pRow->nBaudRate, pRow->RxQueue, pRow->TxQueue};
     p->pRxParseInfo->eReceiveState = WAITING_DOLLAR;
@@ -206,5 +234,6 @@ void T_NMEA_vResetState() {
   T_NMEA_vResetSetupState();
   T_NMEA_vResetSupervision();
   T_NMEA_vResetOutput();
+  T_NMEA_vResetNetworkState();
   U_NMEA_Adaptor_vReset();
 }

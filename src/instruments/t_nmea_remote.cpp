@@ -19,7 +19,6 @@
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
-#include "instruments/t_nmea_standin.h"
 #include "instruments/u_uart.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

@@ -25,7 +25,7 @@
 #include "generated/g_semaphores.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_setup.h"
-#include "instruments/t_nmea_standin.h"
+#include "instruments/t_nmea_net.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_queue.h"
 #include "runtime/system_state.h"

@@ -7,6 +7,7 @@
 // sequences block it for their pauses (at least 400 ms).
 #include "instruments/t_nmea_supervise.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,6 @@
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
-#include "instruments/t_nmea_standin.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "runtime/h_database.h"
@@ -124,7 +124,7 @@ NMEA_STATE eOffline(NMEA_PORT_INFO* p) {
   const bool bAisPort = p->eSourceID == ID_EXTERNAL_AIS || p->eSourceID == ID_EXTERNAL_AIS2;
   if (p->eSourceID == ID_EXTERNAL_GPS && p->bBinaryMsgReceived) {
     p->nWarmStarts = 0;
-    p->eGPSType = GPS_TYPE_NAVMAN;
+    std::atomic_ref<GPS_TYPE>(p->eGPSType).store(GPS_TYPE_NAVMAN, std::memory_order_relaxed);
     vLock(p);
     return NMEA_STATE_NAVMAN_SBAS_1;
   }
@@ -245,7 +245,7 @@ NMEA_STATE eOnline(NMEA_PORT_INFO* p) {
   if (p->ePortType != NMEA_PORT_TYPE_SERIAL) return NMEA_STATE_ONLINE;
   // An AIS receiver's sentences are its life: it is never taken for a silent GPS.
   if (p->bChannelIsAIS) {
-    p->nDataTimeout = 0;
+    std::atomic_ref<int>(p->nDataTimeout).store(0, std::memory_order_relaxed);
     return NMEA_STATE_ONLINE;
   }
   NMEA_SERIAL_INFO* s = p->pSerialInfo;

@@ -4,23 +4,22 @@
 // link task's thread.
 //
 // A download holds the navigation store's lock from the stream's start until
-// its end; when the PC stops early the stream is run to its end here, which
+// its end; when the PC stops early the stream is abandoned here, which
 // releases the lock and the stream's buffer. An upload is received into a
-// file of its own first: the stored data is replaced only after the sender
-// ended the transfer properly, so a broken or cancelled upload changes
-// nothing, and the store stays free for the navigation task while the PC
-// sends.
+// file of its own first and handed to the store only after the sender ended
+// the transfer properly: a broken or cancelled upload changes nothing, and
+// the store stays free for the navigation task (its track recording and
+// alarms) for the minutes a large upload takes at the line's rate.
 #include <cstdio>
 
-#include "generated/g_mutexes.h"
-#include "instruments/t_nav_data_standin.h"
 #include "instruments/t_pcc_int.h"
 #include "instruments/u_xmodem.h"
+#include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_sort.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_log.h"
-#include "runtime/l_mutex.h"
 #include "runtime/l_utils.h"
 
 namespace {
@@ -28,16 +27,13 @@ namespace {
 constexpr U32 BLOCK_BYTES = 1024;
 constexpr const char* UPLOAD_FILE_NAME = "pcupload.tmp";
 
-// The download under way: which form, and whether the stream has ended.
+// The download under way: which form of the stream.
 BOOLEAN s_bWithGroups = TRUE;
-BOOLEAN s_bStreamEnded = FALSE;
 
 U32 u32Source(char* pu8Buffer, const void*) {
   U8* pu8 = reinterpret_cast<U8*>(pu8Buffer);
-  const U32 u32 = s_bWithGroups ? T_NAV_DATA_u32FillBufferSegment(pu8, nullptr)
-                                : T_NAV_DATA_u32FillNoGroupBufferSegment(pu8, nullptr);
-  if (u32 == 0) s_bStreamEnded = TRUE;
-  return u32;
+  return s_bWithGroups ? T_NAV_DATA_u32FillBufferSegment(pu8, nullptr)
+                       : T_NAV_DATA_u32FillNoGroupBufferSegment(pu8, nullptr);
 }
 
 // A block buffer from the pools for the length of one command.
@@ -53,29 +49,26 @@ class BLOCK_BUFFER {
   char* m_pc;
 };
 
-// The stream of a download, run to its end however the transfer ended, so
-// the store's lock and the stream's buffer are always given back.
+// The stream of a download, abandoned when the transfer ended before it
+// (however the command ends), so the store's lock and the stream's buffer
+// are always given back.
 class DOWNLOAD_STREAM {
  public:
-  DOWNLOAD_STREAM(BOOLEAN bWithGroups, char* pcBlock) : m_pcBlock(pcBlock) {
+  explicit DOWNLOAD_STREAM(BOOLEAN bWithGroups) {
     s_bWithGroups = bWithGroups;
-    s_bStreamEnded = FALSE;
     T_NAV_DATA_vFillBufferInit();
   }
   ~DOWNLOAD_STREAM() {
-    while (!s_bStreamEnded) (void)u32Source(m_pcBlock, nullptr);
+    if (T_NAV_DATA_bFillBufferActive()) T_NAV_DATA_vFillBufferAbandon();
   }
   DOWNLOAD_STREAM(const DOWNLOAD_STREAM&) = delete;
   DOWNLOAD_STREAM& operator=(const DOWNLOAD_STREAM&) = delete;
-
- private:
-  char* m_pcBlock;
 };
 
 void vDownload(BOOLEAN bWithGroups) {
   T_PCC_vSendAck();
   const BLOCK_BUFFER buffer;
-  const DOWNLOAD_STREAM stream(bWithGroups, buffer.pc());
+  const DOWNLOAD_STREAM stream(bWithGroups);
   const BOOLEAN bDone = U_XMODEM_bTransmit(PCC_PORT, buffer.pc(), BLOCK_BYTES, u32Source, nullptr);
   log_me("PC link: navigation data %s", bDone ? "sent" : "not sent");
 }
@@ -115,17 +108,18 @@ class UPLOAD_FILE {
   static inline BOOLEAN s_bWriteFailed = FALSE;
 };
 
-// Hands the received stream to the store in 1,024-byte segments, the last
-// one padded with 0x1A as the transfer pads it.
-void vReplace(FS_FILE* pFile, char* pcBlock) {
+// Hands the received stream to the store, which replaces what it holds only
+// when the stream ends on a whole record; TRUE when it did.
+BOOLEAN bReplace(FS_FILE* pFile, char* pcBlock) {
   T_NAV_DATA_vSaveBufferInit();
   for (;;) {
     const size_t n = fread(pcBlock, 1, BLOCK_BYTES, pFile);
     if (n == 0) break;
-    for (size_t i = n; i < BLOCK_BYTES; ++i) pcBlock[i] = static_cast<char>(XMODEM_BYTE_PAD);
-    T_NAV_DATA_vSaveBufferSegment(BLOCK_BYTES, reinterpret_cast<U8*>(pcBlock), nullptr);
+    T_NAV_DATA_vSaveBufferSegment(static_cast<U32>(n), reinterpret_cast<U8*>(pcBlock), nullptr);
   }
+  const BOOLEAN bReplaced = T_NAV_DATA_bSaveBufferComplete();
   T_NAV_DATA_vSaveBufferFree();
+  return bReplaced;
 }
 
 void vUpload() {
@@ -134,21 +128,8 @@ void vUpload() {
   const UPLOAD_FILE file;
   S32 s32Size = BLOCK_BYTES;
   const BOOLEAN bReceived = U_XMODEM_bReceive(PCC_PORT, buffer.pc(), &s32Size, UPLOAD_FILE::vSink, nullptr);
-  const BOOLEAN bComplete = (bReceived && file.bRewind()) ? TRUE : FALSE;
-  if (bComplete) vReplace(UPLOAD_FILE::pFile(), buffer.pc());
-  log_me("PC link: navigation data %s", bComplete ? "replaced by the upload" : "kept, the upload did not complete");
-}
-
-// Saved routes and tracks, counted under the store's lock.
-void vCountRoutesAndTracks(S32* pnRoutes, S32* pnTracks) {
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  *pnRoutes = *pnTracks = 0;
-  for (U16 n = 0; n < NAV_ROUTES; ++n) {
-    if (T_NAV_TWR_bIsRouteUsed(T_NAV_pGetRoute(n))) ++*pnRoutes;
-  }
-  for (U16 n = 0; n < NAV_TRACKS; ++n) {
-    if (T_NAV_pGetTrackHeader(n)->u16Count != 0) ++*pnTracks;
-  }
+  const BOOLEAN bReplaced = (bReceived && file.bRewind() && bReplace(UPLOAD_FILE::pFile(), buffer.pc())) ? TRUE : FALSE;
+  log_me("PC link: navigation data %s", bReplaced ? "replaced by the upload" : "kept, the upload did not complete");
 }
 
 }  // namespace
@@ -159,7 +140,9 @@ void T_PCC_vUploadPath(char* pcOut, size_t nOut) {
 
 BOOLEAN T_PCC_bGetNavDataSpace(char*) {
   S32 nRoutes = 0, nTracks = 0;
-  vCountRoutesAndTracks(&nRoutes, &nTracks);
+  U16 au16Slots[NAV_ROUTES > NAV_TRACKS ? NAV_ROUTES : NAV_TRACKS];
+  T_NAV_vGetRoutes(&nRoutes, au16Slots);
+  T_NAV_vGetTracks(&nTracks, au16Slots);
   char ac[96];
   snprintf(ac, sizeof ac, "#W:%d/%d,G:%d/%d,R:%d/%d,T:%d/%d\r\n", static_cast<int>(T_NAV_TWR_nGetWaypointCount()),
            static_cast<int>(NAV_WAYPOINT_SLOTS), static_cast<int>(T_NAV_TWR_nGetGroupVisibleCount()),

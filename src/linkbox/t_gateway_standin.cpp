@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 
 #include "generated/g_mailboxes.h"
@@ -40,6 +41,21 @@ constexpr S16 LINK_BOX_WAYPOINT_PLACES = 2950;
 std::mutex s_NavLock;
 T_GATEWAY_NAV_CALLS s_sNavCalls{};
 std::atomic<S16> s_s16EmptyWaypoints{LINK_BOX_WAYPOINT_PLACES};
+constexpr S16 ROUTE_PLACES = 50;
+std::atomic<S16> s_s16EmptyRoutes{ROUTE_PLACES};
+std::atomic<BOOLEAN> s_bGatewayFound{FALSE};
+std::atomic<U16> s_u16DeleteSharedAnswer{0};
+
+void vNote(U32 T_GATEWAY_NAV_CALLS::*pCount) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++(s_sNavCalls.*pCount);
+}
+
+U32 u32Flags(const U8* p, U32 n) {
+  U32 u32 = 0;
+  for (U32 i = 0; p != nullptr && i < n; ++i) u32 += p[i] != 0 ? 1u : 0u;
+  return u32;
+}
 
 void vNoteWaypoint(U32 T_GATEWAY_NAV_CALLS::*pCount, const WAYPOINT* p) {
   const std::lock_guard<std::mutex> lock(s_NavLock);
@@ -150,6 +166,64 @@ U16 U_VELLICOR_u16SendStorageUpdate() {
   return 0;
 }
 
+S16 T_GATEWAY_NAV_s16GetVellicorEmptyRoutes() { return s_s16EmptyRoutes.load(); }
+S16 T_GATEWAY_NAV_s16AvailableLocalRoutes() { return s_s16EmptyRoutes.load(); }
+
+U16 U_VELLICOR_u16SendRouteAdd(const ROUTE*) {
+  vNote(&T_GATEWAY_NAV_CALLS::u32RouteAdds);
+  return 0;
+}
+
+U16 U_VELLICOR_u16SendRouteDelete(const ROUTE*) {
+  vNote(&T_GATEWAY_NAV_CALLS::u32RouteDeletes);
+  return 0;
+}
+
+U16 U_VELLICOR_u16SendRouteSave(U16, const ROUTE*) {
+  vNote(&T_GATEWAY_NAV_CALLS::u32RouteSaves);
+  return 0;
+}
+
+U16 U_VELLICOR_u16SendStorageRequest() {
+  vNote(&T_GATEWAY_NAV_CALLS::u32StorageRequests);
+  return 0;
+}
+
+BOOLEAN T_GATEWAY_NAV_bGatewayFound() { return s_bGatewayFound.load(); }
+
+U16 U_VELLICOR_u16SendDeleteSharedNavData() {
+  vNote(&T_GATEWAY_NAV_CALLS::u32DeleteShared);
+  return s_u16DeleteSharedAnswer.load();
+}
+
+void T_GATEWAY_NAV_vStartBulkDeleteAll() { vNote(&T_GATEWAY_NAV_CALLS::u32BulkDeletes); }
+
+void T_GATEWAY_NAV_vStartBulkAdd(U16 u16Waypoints, U8** ppWaypointFlags, U16 u16Routes, U8** ppRouteFlags) {
+  {
+    const std::lock_guard<std::mutex> lock(s_NavLock);
+    ++s_sNavCalls.u32BulkAdds;
+    s_sNavCalls.u16BulkWaypointCount = u16Waypoints;
+    s_sNavCalls.u16BulkRouteCount = u16Routes;
+    s_sNavCalls.u32BulkWaypoints = u32Flags(ppWaypointFlags != nullptr ? *ppWaypointFlags : nullptr, NAV_WAYPOINT_SLOTS);
+    s_sNavCalls.u32BulkRoutes = u32Flags(ppRouteFlags != nullptr ? *ppRouteFlags : nullptr, NAV_ROUTES);
+  }
+  for (U8** pp : {ppWaypointFlags, ppRouteFlags}) {
+    if (pp == nullptr) continue;
+    if (*pp != nullptr) H_MEMORY_vFree(*pp);
+    *pp = nullptr;
+  }
+}
+
+void U_VELLICOR_vIncOfflineOperation() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++s_sNavCalls.s32OfflineOperations;
+}
+
+void U_VELLICOR_vDecOfflineOperation() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  if (s_sNavCalls.s32OfflineOperations > 0) --s_sNavCalls.s32OfflineOperations;
+}
+
 T_GATEWAY_NAV_CALLS T_GATEWAY_NAV_sStandInCalls() {
   const std::lock_guard<std::mutex> lock(s_NavLock);
   return s_sNavCalls;
@@ -159,6 +233,15 @@ void T_GATEWAY_NAV_vStandInReset() {
   const std::lock_guard<std::mutex> lock(s_NavLock);
   s_sNavCalls = T_GATEWAY_NAV_CALLS{};
   s_s16EmptyWaypoints = LINK_BOX_WAYPOINT_PLACES;
+  s_s16EmptyRoutes = ROUTE_PLACES;
+  s_bGatewayFound = FALSE;
+  s_u16DeleteSharedAnswer = 0;
 }
 
 void T_GATEWAY_NAV_vStandInSetEmptyWaypoints(S16 s16Empty) { s_s16EmptyWaypoints = s16Empty; }
+void T_GATEWAY_NAV_vStandInSetEmptyRoutes(S16 s16Empty) { s_s16EmptyRoutes = s16Empty; }
+
+void T_GATEWAY_NAV_vStandInSetLink(BOOLEAN bFound, U16 u16DeleteSharedAnswer) {
+  s_bGatewayFound = bFound;
+  s_u16DeleteSharedAnswer = u16DeleteSharedAnswer;
+}

@@ -31,6 +31,28 @@ U16 U_VELLICOR_u16SendWayPointDel(const WAYPOINT* pWaypoint);
 U16 U_VELLICOR_u16SendWayPointEdit(U32 u32Id, const WAYPOINT* pWaypoint);
 U16 U_VELLICOR_u16SendStorageUpdate();
 
+// Routes: free route places of the link box and this unit's (50 until a
+// test sets another), and the route posts.
+[[nodiscard]] S16 T_GATEWAY_NAV_s16GetVellicorEmptyRoutes();
+[[nodiscard]] S16 T_GATEWAY_NAV_s16AvailableLocalRoutes();
+U16 U_VELLICOR_u16SendRouteAdd(const ROUTE* pRoute);
+U16 U_VELLICOR_u16SendRouteDelete(const ROUTE* pRoute);
+U16 U_VELLICOR_u16SendRouteSave(U16 u16Index, const ROUTE* pRoute);
+U16 U_VELLICOR_u16SendStorageRequest();
+// Whole-set operations: whether the link box has answered (FALSE until a
+// test says), the delete of all shared data (its completion code, 0 until a
+// test sets another), the two bulk synchronisations, and the count of
+// changes made while not synchronising (SGNC, not below 0).
+[[nodiscard]] BOOLEAN T_GATEWAY_NAV_bGatewayFound();
+U16 U_VELLICOR_u16SendDeleteSharedNavData();
+void T_GATEWAY_NAV_vStartBulkDeleteAll();
+// Takes both flag lists over (pool blocks, one flag per waypoint slot or
+// route): the stand-in notes how many flags are set and frees them; both
+// addresses become null.
+void T_GATEWAY_NAV_vStartBulkAdd(U16 u16Waypoints, U8** ppWaypointFlags, U16 u16Routes, U8** ppRouteFlags);
+void U_VELLICOR_vIncOfflineOperation();
+void U_VELLICOR_vDecOfflineOperation();
+
 // Stand-in only: the posts so far, the last waypoint posted, and the room.
 struct T_GATEWAY_NAV_CALLS {
   U32 u32Adds;
@@ -40,7 +62,21 @@ struct T_GATEWAY_NAV_CALLS {
   U32 u32GroupChanges;
   WAYPOINT sLast;
   U32 u32LastEditId;
+  U32 u32RouteAdds;
+  U32 u32RouteDeletes;
+  U32 u32RouteSaves;
+  U32 u32StorageRequests;
+  U32 u32DeleteShared;
+  U32 u32BulkDeletes;
+  U32 u32BulkAdds;
+  U32 u32BulkWaypoints;  // flags set in the last bulk add's lists, and their counts
+  U32 u32BulkRoutes;
+  U16 u16BulkWaypointCount;
+  U16 u16BulkRouteCount;
+  S32 s32OfflineOperations;
 };
 [[nodiscard]] T_GATEWAY_NAV_CALLS T_GATEWAY_NAV_sStandInCalls();
 void T_GATEWAY_NAV_vStandInReset();
 void T_GATEWAY_NAV_vStandInSetEmptyWaypoints(S16 s16Empty);
+void T_GATEWAY_NAV_vStandInSetEmptyRoutes(S16 s16Empty);
+void T_GATEWAY_NAV_vStandInSetLink(BOOLEAN bFound, U16 u16DeleteSharedAnswer);

@@ -10,9 +10,20 @@
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
+#include "nav/t_nav_gps.h"
+#include "nav/t_nav_route.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_task_standin.h"
+#include "nav/t_nav_track.h"
 #include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_update.h"
+#include "nav/t_nav_chart_standin.h"
+#include "nav/t_nav_end.h"
+#include "nav/t_nav_pivora_standin.h"
+#include "nav/t_nav_screens_standin.h"
+#include "nav/t_nav_standin_log.h"
+#include "nav/u_nav_track.h"
+#include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "network/t_ethernet_standin.h"
@@ -50,11 +61,7 @@ const GMSG_MAP_INFO s_NAV_MsgMapInfo[] = {
 std::atomic<BOOLEAN> s_b_GPSDetected{FALSE};
 std::atomic<BOOLEAN> s_bUpdateHideStatus{FALSE};
 std::atomic<BOOLEAN> s_bProcessingData{FALSE};
-std::atomic<BOOLEAN> s_bCurrentRouteHasChanged{FALSE};
-std::atomic<BOOLEAN> s_bCursorToWaypointMenuCreated{FALSE};
 std::atomic<BOOLEAN> bRegistered{FALSE};
-std::atomic<float> s_fDistTraveled{-1.0f};
-std::atomic<U32> s_u32NavStartTime{0};
 std::atomic<S32> s_nOffsetWklnTimeout{0};
 
 TIMER_INFO* s_clkAutoZoom = nullptr;
@@ -100,8 +107,8 @@ void vStartUp() {
   if (H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TNAV"), static_cast<U32>(M_NAV), P_NORMAL, D_MAILBOX, nullptr, 0)) {
     vFatal(__LINE__, "Somebody else registered the Nav Task Mailbox");
   }
-  s_fDistTraveled = -1.0f;
-  s_u32NavStartTime = 0;
+  T_NAV_vSetDistTraveled(-1.0f);
+  T_NAV_vSetNavStartTime(0);
   s_bUpdateHideStatus = TRUE;
   if (s_pUpdateHideStatusTimer == nullptr) s_pUpdateHideStatusTimer = s_pfAllocate.load()();
   if (s_pUpdateHideStatusTimer == nullptr) {
@@ -142,6 +149,10 @@ void vStartUp() {
   vSubscribe(MAKE_FCID("SNHL"));
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
+    U_NAV_vClearTrack(&T_NAV_pGetCurrentTrackPtr()->sHeader);
+    ROUTE* pRoute = T_NAV_pGetCurrentRoute();
+    *pRoute = ROUTE{};
+    pRoute->bRtNotShared = 1;
     T_NAV_vInitTracksWaypointsRoutes();
   }
   for (FOURCHARID key : {MAKE_FCID("CLWC"), MAKE_FCID("CLRT")}) vSubscribe(key, TRUE);
@@ -163,7 +174,7 @@ void vRunSystem() {
   if (bSimulating()) T_NAV_vInitSimulation();
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
-    T_NAV_NVRAM_vScanCurrentTrack();
+    T_NAV_NVRAM_vScanCurrentTrack(T_NAV_pGetCurrentTrackPtr());
   }
   T_NAV_TWR_vInitialScan();
   (void)L_TIMER_Start(s_pUpdateHideStatusTimer, HIDE_STATUS_FIRST_MS, HIDE_STATUS_EVERY_MS,
@@ -175,7 +186,8 @@ void vResetPos() {
   if (!bSimulating()) return;
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
-    T_NAV_vClearCurrentTrackAndReload();
+    U_NAV_vClearTrack(&T_NAV_pGetCurrentTrackPtr()->sHeader);
+    T_NAV_vInitTracksWaypointsRoutes();
   }
   T_NAV_vInitSimulation();
 }
@@ -189,9 +201,10 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
     case CMD_ID_NEW_DATA: T_NAV_vHandleNewData(reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg)); break;
     case CMD_ID_RESET_POS: vResetPos(); break;
     case CMD_ID_KEY_CHANGE: {
-      // A question on screen takes its keys first.
+      // A question on screen takes its keys first; a key that closes the
+      // track memory warning is used up by it.
       auto* pKey = reinterpret_cast<MSG_KEY_CHANGE*>(pMsg);
-      if (!T_NAV_CONF_bHandleKeys(pKey)) T_NAV_vHandleKeys(pKey);
+      if (!T_NAV_CONF_bHandleKeys(pKey) && !T_NAV_TRACK_bKeyClosesWarning()) T_NAV_vHandleKeys(pKey);
       break;
     }
     case CMD_ID_RUN_SYSTEM: vRunSystem(); break;
@@ -253,9 +266,8 @@ void T_NAV_vStartAutoZoomRestore() {
 }
 
 BOOLEAN T_NAV_bGPSDetected() { return s_b_GPSDetected; }
-BOOLEAN T_NAV_bCursorToWaypointMenuCreated() { return s_bCursorToWaypointMenuCreated; }
 void T_NAV_vActivateUpdateHideStatus() { s_bUpdateHideStatus = TRUE; }
-void T_NAV_vSetRouteHasChanged() { s_bCurrentRouteHasChanged = TRUE; }
+void T_NAV_vSetOffsetWklnTimeout(S32 s32Seconds) { s_nOffsetWklnTimeout = s32Seconds; }
 BOOLEAN T_NAV_bIsBusyNotice() { return s_bProcessingData; }
 void T_NAV_vSetBusyNotice(BOOLEAN bBusy) { s_bProcessingData = bBusy; }
 void T_NAV_vRefreshBusy() {}
@@ -274,14 +286,30 @@ int T_NAV_iProximitySortCenter(const void* a, const void* b) {
 }
 
 T_NAV_TASK_STATE T_NAV_sTaskState() {
-  return T_NAV_TASK_STATE{s_b_GPSDetected, bRegistered, s_bUpdateHideStatus, s_bCurrentRouteHasChanged,
-                          s_fDistTraveled, s_u32NavStartTime, s_nOffsetWklnTimeout};
+  return T_NAV_TASK_STATE{s_b_GPSDetected,          bRegistered,           s_bUpdateHideStatus,
+                          T_NAV_bRouteHasChanged(), T_NAV_fDistTraveled(), T_NAV_u32NavStartTime(),
+                          s_nOffsetWklnTimeout};
 }
 
 void T_NAV_vTestReset() {
   s_clkAutoZoom = nullptr;
   s_pUpdateHideStatusTimer = nullptr;
+  s_b_GPSDetected = FALSE;
+  s_nOffsetWklnTimeout = 0;
+  T_NAV_GPS_vTestReset();
+  T_NAV_ROUTE_vReset();
+  T_NAV_TRACK_vReset();
+  T_NAV_SETTINGS_vTestReset();
+  T_NAV_vSetEndNavigationComplete(nullptr);
+  T_NAV_vSetZoomKeyDownTime(0);
+  T_NAV_ALARM_vReset();
+  T_NAV_STANDIN_vReset();
+  T_CHART_vStandInReset();
+  T_NAV_PIVORA_vStandInReset();
+  T_NAV_vStandInResetLakes();
 }
+
+TIMER_INFO* T_NAV_pAllocateTimer() { return s_pfAllocate.load()(); }
 
 void T_NAV_vSetTimerAllocator(TIMER_INFO* (*pfAllocate)()) {
   s_pfAllocate = pfAllocate != nullptr ? pfAllocate : L_TIMER_Allocate;

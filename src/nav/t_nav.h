@@ -16,11 +16,13 @@ void T_NAV_vMain();
 [[nodiscard]] BOOLEAN T_NAV_bCursorToWaypointMenuCreated();
 // The next hide-status tick rebuilds the waypoint manager's visibility cache.
 void T_NAV_vActivateUpdateHideStatus();
-void T_NAV_vSetRouteHasChanged();
 [[nodiscard]] BOOLEAN T_NAV_bIsBusyNotice();
 void T_NAV_vSetBusyNotice(BOOLEAN bBusy);
 void T_NAV_vRefreshBusy();
 void T_NAV_PIVORA_vContinueFTCNavReqFromUser();
+// Seconds until a changed contour offset goes to the autopilot (0 idle, -1
+// cancelled); counted down by the one-second work.
+void T_NAV_vSetOffsetWklnTimeout(S32 s32Seconds);
 
 // Sort comparisons of 16-byte proximity items {float to the boat, float to
 // the view centre, POINT}, ascending by the first or the second float.
@@ -51,7 +53,11 @@ struct T_NAV_TASK_STATE {
 // that a test can refuse one; the Ethernet address check (default the
 // Ethernet task's).
 void T_NAV_vSetTimerAllocator(struct TIMER_INFO* (*pfAllocate)());
+// A timer of the navigation task, through that allocator (null: none left).
+[[nodiscard]] struct TIMER_INFO* T_NAV_pAllocateTimer();
 // Test support: after the kernel's timer table was reset the task's timers
-// are forgotten, so its next start allocates its own. The task has ended.
+// are forgotten, so its next start allocates its own; the navigation state
+// (route, track, flags, the stand-ins' notes) goes back to power-on. The
+// task has ended.
 void T_NAV_vTestReset();
 void T_NAV_vSetAddressReadyCheck(BOOLEAN (*pfReady)());

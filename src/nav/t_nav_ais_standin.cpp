@@ -9,3 +9,4 @@ std::atomic<U32> s_u32Setups{0};
 
 void T_NAV_vSetupAISMenuItems() { ++s_u32Setups; }
 U32 T_NAV_u32StandInAisMenuSetups() { return s_u32Setups.load(); }
+BOOLEAN T_NAV_bAISMenusRegistered() { return s_u32Setups.load() != 0 ? TRUE : FALSE; }

@@ -7,3 +7,5 @@
 // Registers the AIS menu items: counted only.
 void T_NAV_vSetupAISMenuItems();
 [[nodiscard]] U32 T_NAV_u32StandInAisMenuSetups();
+// TRUE once the AIS menu items were asked for.
+[[nodiscard]] BOOLEAN T_NAV_bAISMenusRegistered();

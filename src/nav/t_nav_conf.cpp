@@ -1,7 +1,8 @@
 // The confirmation queue under RES_NAV_CONF. The head is on screen; the
 // popup's keys and layer are registered while the queue holds anything.
-// Actions run in the navigation task with the lock held; it nests there, so
-// an action may queue a further question.
+// Actions run in the navigation task after the answered entry has left the
+// queue and the lock is released, so an action may queue a further question
+// and may take RES_NAV_DATA, which queueing tasks hold before this lock.
 #include "nav/t_nav_conf.h"
 
 #include <algorithm>
@@ -130,16 +131,22 @@ void T_NAV_CONF_vShowOptions(const char* pTitle, const ICON* pTitleIcon, const c
 
 BOOLEAN T_NAV_CONF_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
   bool bUsed = true;
+  // The chosen action runs after the lock is released: actions end
+  // navigations and save routes under RES_NAV_DATA, which other tasks hold
+  // while they queue a question.
+  bool bRun = false;
+  NAV_CONF_ACTION pfAction = nullptr;
   {
     L_MUTEX_GUARD guard(RES_NAV_CONF);
     if (s_pConf == nullptr) return FALSE;
     if (pMsg->key == KEY_EXIT) {
-      vRun(s_pConf->pNo);
+      pfAction = s_pConf->pNo;
+      bRun = true;
       vRemoveHead();
     } else if (pMsg->key == KEY_CURSOR && (pMsg->cursor == CURSOR_EAST || pMsg->cursor == CURSOR_WEST)) {
-      const CONF_INFO_NODE copy = *s_pConf;
+      pfAction = pMsg->cursor == CURSOR_EAST ? s_pConf->pYes : s_pConf->pNo;
+      bRun = true;
       vRemoveHead();
-      vRun(pMsg->cursor == CURSOR_EAST ? copy.pYes : copy.pNo);
     } else if (pMsg->key == KEY_CURSOR || (pMsg->key & KEYS_REFUSED) != 0) {
       (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
     } else {
@@ -147,6 +154,7 @@ BOOLEAN T_NAV_CONF_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
     }
   }
   if (!bUsed) return FALSE;
+  if (bRun) vRun(pfAction);
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   return TRUE;
 }

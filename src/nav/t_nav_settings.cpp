@@ -9,9 +9,21 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_conf.h"
+#include "nav/t_nav_cursor.h"
+#include "nav/t_nav_db.h"
+#include "nav/t_nav_end.h"
+#include "nav/t_nav_panes.h"
+#include "nav/t_nav_phrases.h"
+#include "nav/t_nav_settings_int.h"
 #include "nav/t_nav_task_standin.h"
+#include "nav/t_nav_track.h"
 #include "nav/t_nav_ui_standin.h"
+#include "nav/u_nav_track.h"
+#include "navdb/t_nav_nvram.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_parts_standin.h"
 #include "platform/u_movinand.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
@@ -26,7 +38,6 @@ constexpr float VESSEL_ANGLE_NONE = -380.0f;  // at or below -360: no angle held
 
 std::atomic<BOOLEAN> s_bOpenPilotBook{FALSE};
 std::atomic<BOOLEAN> s_bHeadingLine{FALSE};
-BOOLEAN s_bTrackMenusRegistered = FALSE;
 SYSTEM_STATE nLastState = STATE_STARTUP;
 
 
@@ -102,8 +113,8 @@ void vResetZoomTransitions() {
 
 // ---- reactions, one per key ----
 
-void vOnView(const MESSAGE_NEW_DATA*) {
-  T_NAV_vCheckKeyRegistration();
+void vOnView(const MESSAGE_NEW_DATA* p) {
+  T_NAV_vCheckKeyRegistration(static_cast<LAYER_ID>(p->dbValue.s32Val), UNKNOWN_SPLIT);
   if (s_bOpenPilotBook.exchange(FALSE) == FALSE) T_NAV_vMakeCursorInactive();
   vResetZoomTransitions();
   for (FOURCHARID key : {MAKE_FCID("OMLC"), MAKE_FCID("OLLC")}) {
@@ -113,8 +124,8 @@ void vOnView(const MESSAGE_NEW_DATA*) {
   for (FOURCHARID key : {MAKE_FCID("OMCC"), MAKE_FCID("OLCC")}) (void)H_DATABASE_bUpdateValueU32(key, 0, P_NORMAL);
 }
 
-void vOnPane(const MESSAGE_NEW_DATA*) {
-  T_NAV_vCheckKeyRegistration();
+void vOnPane(const MESSAGE_NEW_DATA* p) {
+  T_NAV_vCheckKeyRegistration(UNKNOWN_VIEW, static_cast<SPLIT_WINDOW_TYPE>(p->dbValue.s32Val));
   if (!s_bOpenPilotBook) T_NAV_vMakeCursorInactive();
 }
 
@@ -132,15 +143,15 @@ void vOnSystemState(const MESSAGE_NEW_DATA* p) {
   }
   const U32 u32New = p->dbValue.u32Val;
   if (u32New == STATE_PLAYBACK) {
-    T_NAV_vEndNavigation(TRUE);
-    (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("IPFI"), 2, P_NORMAL);
+    T_NAV_vEndNavigation(TRUE, nullptr);
+    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("IPFI"), 2, P_NORMAL, D_UNKNOWN, nullptr, 0);
     if (nLastState != STATE_PLAYBACK) {
       L_MUTEX_GUARD guard(RES_NAV_DATA);
-      T_NAV_vClearCurrentTrack();
+      U_NAV_vClearTrack(&T_NAV_pGetCurrentTrackPtr()->sHeader);
     }
   } else if (nLastState == STATE_PLAYBACK) {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
-    T_NAV_NVRAM_vScanCurrentTrack();
+    T_NAV_NVRAM_vScanCurrentTrack(T_NAV_pGetCurrentTrackPtr());
   }
   nLastState = static_cast<SYSTEM_STATE>(u32New);
 }
@@ -163,7 +174,9 @@ void vOnDriftDistance(const MESSAGE_NEW_DATA*) {
 void vOnLinkBox(const MESSAGE_NEW_DATA* p) {
   if (p->dbValue.u32Val != 0) {
     T_NAV_EDIT_vUpdateWyptStateTable();
+    if (T_NAV_bGPSDetected()) T_NAV_vRegisterWaypointAndRouteMenuItems();
   } else {
+    if (T_NAV_bGPSDetected()) T_NAV_vRegisterWaypointAndRouteMenuItems();
     T_NAV_EDIT_vResetWyptStateTable();
   }
 }
@@ -174,10 +187,30 @@ struct NEW_DATA_CASE {
 };
 
 const NEW_DATA_CASE s_aNewDataCases[] = {
-    {MAKE_FCID("CVEW"), vOnView},        {MAKE_FCID("CVAS"), vOnPane},
-    {MAKE_FCID("SNTN"), vOnTrackColours}, {MAKE_FCID("SNHL"), vOnHeadingLine},
-    {MAKE_FCID("CCST"), vOnSystemState},  {MAKE_FCID("IERD"), vOnAddressReady},
-    {MAKE_FCID("CNDA"), vOnDriftDistance}, {MAKE_FCID("SNLF"), vOnLinkBox},
+    {MAKE_FCID("CVEW"), vOnView},
+    {MAKE_FCID("CVAS"), vOnPane},
+    {MAKE_FCID("IPPB"), T_NAV_SETTINGS_vOnPilotBook},
+    {MAKE_FCID("CCRT"), T_NAV_SETTINGS_vOnTravelledRoute},
+    {MAKE_FCID("CLRT"), T_NAV_SETTINGS_vOnLastSavedRoute},
+    {MAKE_FCID("CLWC"), T_NAV_SETTINGS_vOnLastWaypoint},
+    {MAKE_FCID("KVNE"), T_NAV_SETTINGS_vOnAutopilotNavigates},
+    {MAKE_FCID("SNLF"), vOnLinkBox},
+    {MAKE_FCID("IPEN"), T_NAV_SETTINGS_vOnRoduvadeFeatures},
+    {MAKE_FCID("SPCO"), T_NAV_SETTINGS_vOnAerialOverlay},
+    {MAKE_FCID("SNTN"), vOnTrackColours},
+    {MAKE_FCID("ISEN"), T_NAV_SETTINGS_vOnSonarEnabled},
+    {MAKE_FCID("YST1"), T_NAV_SETTINGS_vOnSonar2D},
+    {MAKE_FCID("YST2"), T_NAV_SETTINGS_vOnSonarAdvanced},
+    {MAKE_FCID("YST3"), T_NAV_SETTINGS_vOnSonarAdvanced},
+    {MAKE_FCID("KVFO"), T_NAV_SETTINGS_vOnContourOffset},
+    {MAKE_FCID("KVOT"), T_NAV_SETTINGS_vOnContourOffsetPending},
+    {MAKE_FCID("SCLO"), T_NAV_SETTINGS_vOnWaterLevelOffset},
+    {MAKE_FCID("KVID"), T_NAV_SETTINGS_vOnWakelineMove},
+    {MAKE_FCID("KVIO"), T_NAV_SETTINGS_vOnWakelineMove},
+    {MAKE_FCID("SNHL"), vOnHeadingLine},
+    {MAKE_FCID("CCST"), vOnSystemState},
+    {MAKE_FCID("IERD"), vOnAddressReady},
+    {MAKE_FCID("CNDA"), vOnDriftDistance},
 };
 
 }  // namespace
@@ -263,11 +296,16 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
   T_NAV_CONF_vReset(p);
   T_NAV_EDIT_vReset(p);
   T_NAV_GROUP_vReset(p);
+  T_NAV_vSetEndNavigationComplete(nullptr);
   T_NAV_vEndNavigationNow();
   T_NAV_vStartAutoZoomRestore();
   T_NAV_vStandInSetMOB(FALSE);
   (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("IGWP"), NO_WAYPOINT, P_NORMAL);
   (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("ITWP"), NO_WAYPOINT, P_NORMAL);
+  for (const VIEW_AND_SPLIT& v : s_aNavViews) {
+    (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Remove_Grid, v.eView, v.eSplit);
+    (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Remove_Target, v.eView, v.eSplit);
+  }
 
   for (const VIEW_ENABLE& v : s_aViewEnables) {
     vBool(v.key, v.bDefault, p, *v.pName);
@@ -280,9 +318,8 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
   vResetZoomTransitions();
   T_NAV_INFO_vReset(p);
 
-  if (!s_bTrackMenusRegistered) {
+  if (!T_NAV_bTrackMenusRegistered()) {
     T_NAV_vRegisterTrackMenus();
-    s_bTrackMenusRegistered = TRUE;
     (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("CTRE"), TRUE, P_NORMAL);
     (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
     return;
@@ -301,3 +338,10 @@ void T_NAV_vHandleNewData(MESSAGE_NEW_DATA* pMessage) {
 
 void T_NAV_vSetOpenPilotBook() { s_bOpenPilotBook = TRUE; }
 BOOLEAN T_NAV_bHeadingLine() { return s_bHeadingLine; }
+
+void T_NAV_SETTINGS_vTestReset() {
+  s_bOpenPilotBook = FALSE;
+  s_bHeadingLine = FALSE;
+  nLastState = STATE_STARTUP;
+  T_NAV_SETTINGS_vMenusTestReset();
+}

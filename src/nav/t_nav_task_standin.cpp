@@ -16,13 +16,11 @@ void vCount(T_NAV_TASK_CALL T_NAV_TASK_CALLS::*pCall) {
 }
 }  // namespace
 
-void T_NAV_vHandleGPSDetected() { vCount(&T_NAV_TASK_CALLS::gpsDetected); }
 void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg) {
   vCount(&T_NAV_TASK_CALLS::keys);
   std::lock_guard<std::mutex> guard(s_Lock);
   s_sCalls.u32LastKey = pMsg != nullptr ? pMsg->key : 0;
 }
-void T_NAV_vHandleUpdateTimer() { vCount(&T_NAV_TASK_CALLS::updateTimer); }
 void T_NAV_vHandleUpdateNAVUITimer() { vCount(&T_NAV_TASK_CALLS::uiNoteTimer); }
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup() { vCount(&T_NAV_TASK_CALLS::hideStatus); }
 void T_NAV_vUnregisterForAllNetworkData() { vCount(&T_NAV_TASK_CALLS::networkUnregister); }
@@ -30,16 +28,9 @@ void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CA
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::pivora); }
 void T_NAV_vStartMOB() { vCount(&T_NAV_TASK_CALLS::startMOB); }
 void T_NAV_vInitSimulation() { vCount(&T_NAV_TASK_CALLS::initSimulation); }
-void T_NAV_vClearCurrentTrackAndReload() { vCount(&T_NAV_TASK_CALLS::clearTrackAndReload); }
-void T_NAV_vInitTracksWaypointsRoutes() { vCount(&T_NAV_TASK_CALLS::initData); }
-void T_NAV_NVRAM_vScanCurrentTrack() { vCount(&T_NAV_TASK_CALLS::scanCurrentTrack); }
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
-void T_NAV_vEndNavigationNow() { vCount(&T_NAV_TASK_CALLS::endNavigation); }
-void T_NAV_vEndNavigation(BOOLEAN) { vCount(&T_NAV_TASK_CALLS::endNavigation); }
-void T_NAV_vClearCurrentTrack() { vCount(&T_NAV_TASK_CALLS::clearTrack); }
-void T_NAV_vCheckKeyRegistration() { vCount(&T_NAV_TASK_CALLS::keyRegistration); }
-void T_NAV_vMakeCursorInactive() { vCount(&T_NAV_TASK_CALLS::cursorInactive); }
-void T_CHART_vReRenderAll() { vCount(&T_NAV_TASK_CALLS::reRender); }
+void T_NAV_vEndNavigation(BOOLEAN, void (*)()) { vCount(&T_NAV_TASK_CALLS::endNavigation); }
+void T_NAV_vCheckKeyRegistration(LAYER_ID, SPLIT_WINDOW_TYPE) { vCount(&T_NAV_TASK_CALLS::keyRegistration); }
 void T_NAV_INFO_vReset(U32 u32Priority) {
   vCount(&T_NAV_TASK_CALLS::infoReset);
   std::lock_guard<std::mutex> guard(s_Lock);
@@ -48,7 +39,6 @@ void T_NAV_INFO_vReset(U32 u32Priority) {
 void T_NAV_EDIT_vReset(U32) { vCount(&T_NAV_TASK_CALLS::editReset); }
 void T_NAV_GROUP_vReset(U32) { vCount(&T_NAV_TASK_CALLS::groupReset); }
 void T_NAV_EDIT_vResetWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateReset); }
-void T_NAV_vRegisterTrackMenus() { vCount(&T_NAV_TASK_CALLS::trackMenus); }
 
 T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls() {
   std::lock_guard<std::mutex> guard(s_Lock);

@@ -1,7 +1,7 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
-// the GPS-detected set-up, the navigation keys, the one-second navigation
-// update, man overboard, the simulator, the current track and the stored
-// navigation data, the management screens' ticks and the waypoint sharing.
+// the navigation keys, man overboard, the simulator's start, the loading of
+// the stored navigation data, the management screens' ticks and resets, the
+// cursor info page and the waypoint sharing.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
@@ -10,10 +10,9 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_types.h"
 #include "ui/u_keyboard.h"
+#include "ui/u_view.h"
 
-void T_NAV_vHandleGPSDetected();
 void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg);
-void T_NAV_vHandleUpdateTimer();
 void T_NAV_vHandleUpdateNAVUITimer();
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup();
 void T_NAV_vUnregisterForAllNetworkData();
@@ -21,21 +20,14 @@ void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE* pMsg);
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE* pMsg);
 void T_NAV_vStartMOB();
 void T_NAV_vInitSimulation();
-void T_NAV_vClearCurrentTrackAndReload();
-void T_NAV_vInitTracksWaypointsRoutes();
-void T_NAV_NVRAM_vScanCurrentTrack();
 void T_NAV_EDIT_vUpdateWyptStateTable();
-void T_NAV_vEndNavigationNow();
-void T_NAV_vEndNavigation(BOOLEAN bNow);
-void T_NAV_vClearCurrentTrack();
-void T_NAV_vCheckKeyRegistration();
-void T_NAV_vMakeCursorInactive();
-void T_CHART_vReRenderAll();
+// Man overboard's end of any navigation.
+void T_NAV_vEndNavigation(BOOLEAN bNow, void (*pfComplete)());
+void T_NAV_vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 void T_NAV_INFO_vReset(U32 u32Priority);
 void T_NAV_EDIT_vReset(U32 u32Priority);
 void T_NAV_GROUP_vReset(U32 u32Priority);
 void T_NAV_EDIT_vResetWyptStateTable();
-void T_NAV_vRegisterTrackMenus();
 
 // The calls so far: how many of each and the sequence number of the latest
 // (0 before the first); the reset (tests).
@@ -44,10 +36,8 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL gpsDetected, keys, updateTimer, uiNoteTimer, hideStatus, networkUnregister,
-      networkPeer, pivora, startMOB, initSimulation, clearTrackAndReload, initData, scanCurrentTrack,
-      wyptStateTable, endNavigation, clearTrack, keyRegistration, cursorInactive, reRender, infoReset, editReset,
-      groupReset, wyptStateReset, trackMenus;
+  T_NAV_TASK_CALL keys, uiNoteTimer, hideStatus, networkUnregister, networkPeer, pivora, startMOB, initSimulation,
+      wyptStateTable, endNavigation, keyRegistration, infoReset, editReset, groupReset, wyptStateReset;
   U32 u32LastResetPriority;
   U32 u32LastKey;
 };

@@ -15,6 +15,10 @@
 #include <mutex>
 
 #include "autopilot/u_pivora_standin.h"
+#include "nav/t_nav_panes.h"
+#include "nav/t_nav_phrases.h"
+#include "nav/t_nav_settings.h"
+#include "ui/u_menu.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -103,8 +107,17 @@ void T_NAV_vUpdateCursorWaypoint(U32 u32Id) {
 }
 
 void T_NAV_vUnregister_Last_Waypoint_Menu() {
-  std::lock_guard<std::mutex> guard(s_uiLock);
-  ++s_sUiCalls.u32LastWaypointMenu;
+  {
+    std::lock_guard<std::mutex> guard(s_uiLock);
+    ++s_sUiCalls.u32LastWaypointMenu;
+  }
+  for (const VIEW_AND_SPLIT& v : s_aNavViews) (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Waypoint_MRC, v.eView, v.eSplit);
+  T_NAV_vSetLastWaypointMenuCreated(FALSE);
+}
+
+void T_NAV_vUnregister_Last_Saved_Route_Menu() {
+  for (const VIEW_AND_SPLIT& v : s_aNavViews) (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Route, v.eView, v.eSplit);
+  T_NAV_vSetLastRouteMenuCreated(FALSE);
 }
 
 void T_NAV_vRemoveTargetNow() {
@@ -128,12 +141,6 @@ void T_NAV_vUpdateCursorToWaypointMenuRegistration() {
   ++s_sUiCalls.u32CursorToMenu;
 }
 
-void T_NAV_vUpdateCurrentRouteArray(U32 u32Id) {
-  std::lock_guard<std::mutex> guard(s_uiLock);
-  ++s_sUiCalls.u32RouteArray;
-  s_sUiCalls.u32LastRouteArrayId = u32Id;
-}
-
 T_NAV_UI_CALLS T_NAV_sStandInUiCalls() {
   std::lock_guard<std::mutex> guard(s_uiLock);
   return s_sUiCalls;
@@ -142,33 +149,6 @@ T_NAV_UI_CALLS T_NAV_sStandInUiCalls() {
 void T_NAV_vStandInResetUiCalls() {
   std::lock_guard<std::mutex> guard(s_uiLock);
   s_sUiCalls = T_NAV_UI_CALLS{};
-}
-
-namespace {
-
-constexpr double EARTH_RADIUS_M = 6378137.0;
-constexpr double PI = 3.14159265358979323846;
-
-double dLatitudeRadians(S32 s32MercatorY) {
-  return 2.0 * std::atan(std::exp(s32MercatorY / EARTH_RADIUS_M)) - PI / 2.0;
-}
-
-}  // namespace
-
-void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor) {
-  const double dLat1 = dLatitudeRadians(pBoat->y), dLat2 = dLatitudeRadians(pCursor->y);
-  const double dLon = (static_cast<double>(pCursor->x) - pBoat->x) / EARTH_RADIUS_M;
-  const double dY = std::sin(dLon) * std::cos(dLat2);
-  const double dX = std::cos(dLat1) * std::sin(dLat2) - std::sin(dLat1) * std::cos(dLat2) * std::cos(dLon);
-  double dBearing = std::atan2(dY, dX) * 180.0 / PI;
-  if (dBearing < 0.0) dBearing += 360.0;
-  const double dH = std::pow(std::sin((dLat2 - dLat1) / 2.0), 2) +
-                    std::cos(dLat1) * std::cos(dLat2) * std::pow(std::sin(dLon / 2.0), 2);
-  const double dDistance = 2.0 * EARTH_RADIUS_M * std::asin(std::min(1.0, std::sqrt(dH)));
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("ICBH"), static_cast<float>(dBearing), P_NORMAL, D_HEADING, nullptr,
-                                          DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("ICBD"), static_cast<float>(dDistance), P_NORMAL, D_DISTANCE,
-                                          nullptr, DB_NEVER_TIMES_OUT);
 }
 
 BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }

@@ -11,6 +11,8 @@
 #include <cstddef>
 
 #include "generated/g_language.h"
+#include "nav/t_nav_cursor.h"
+#include "nav/t_nav_route.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/l_types.h"
@@ -33,21 +35,18 @@ void T_NAV_vHandleNamedMarkWithIcon(const char* pcName, U8 u8Icon, POINT* pPoint
 [[nodiscard]] WAYPOINT T_NAV_sStandInMark(U32 u32Item);
 void T_NAV_vStandInResetMarks();
 
-// Writes the bearing from the boat to the cursor (ICBH, degrees true 0 to
-// 360) and the distance between them (ICBD, metres), both priority 2. The
-// positions are Mercator metres; the stand-in measures on a sphere.
-void T_NAV_vUpdateCursorDistAndBearing(const POINT* pBoat, const POINT* pCursor);
-
 // What the navigation database asks of the navigation task when waypoints go
-// away: the cursor waypoint (ICWP, 0xFFFF clears it), the last-waypoint menu,
-// the target (ITWP) and the trolling grid (IGWP), the cursor-to menu, and the
-// route being travelled.
+// away: the cursor waypoint (ICWP, 0xFFFF clears it), the last-waypoint menu
+// (removed from the 14 navigation panes, and its flag cleared), the target
+// (ITWP) and the trolling grid (IGWP), the cursor-to menu; the route being
+// travelled is the current route's (nav/t_nav_route.h).
 void T_NAV_vUpdateCursorWaypoint(U32 u32Id);
 void T_NAV_vUnregister_Last_Waypoint_Menu();
 void T_NAV_vRemoveTargetNow();
 void T_NAV_vRemoveGridNow();
 void T_NAV_vUpdateCursorToWaypointMenuRegistration();
-void T_NAV_vUpdateCurrentRouteArray(U32 u32Id);
+// The last-saved-route list leaves the 14 panes (its flag cleared).
+void T_NAV_vUnregister_Last_Saved_Route_Menu();
 
 // Stand-in only: those calls so far and their reset.
 struct T_NAV_UI_CALLS {
@@ -57,8 +56,6 @@ struct T_NAV_UI_CALLS {
   U32 u32TargetRemoved;
   U32 u32GridRemoved;
   U32 u32CursorToMenu;
-  U32 u32RouteArray;
-  U32 u32LastRouteArrayId;
 };
 [[nodiscard]] T_NAV_UI_CALLS T_NAV_sStandInUiCalls();
 void T_NAV_vStandInResetUiCalls();

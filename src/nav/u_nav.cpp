@@ -47,23 +47,13 @@ constexpr S64 ONE_30 = 0x40000000;   // 1.0 in 2.30
 constexpr S32 BOX_NO_CROSSING = -1;  // the limit lies before the first end
 constexpr S32 BOX_BEYOND = 0x40000001;
 
-// Fixed-point results outside 32 bits keep their low word, as the overlays expect
-// of their callers' pre-clipped offsets.
-constexpr S32 s32Low(S64 v) { return static_cast<S32>(static_cast<U32>(static_cast<U64>(v))); }
+using u_nav_detail::ptRotate;
+using u_nav_detail::s32Low;
+using u_nav_detail::s32ScaleMMM;
 
 constexpr S32 s32Saturate(S64 v) {
   return static_cast<S32>(std::clamp<S64>(v, std::numeric_limits<S32>::min(), std::numeric_limits<S32>::max()));
 }
-
-// Turns a point by the view's rotation (sine and cosine scaled by 1,024).
-inline POINT ptRotate(const GP_ROTCONTEXT* pRotInfo, POINT pt) {
-  const S64 c = pRotInfo->IntCosAngle;
-  const S64 s = pRotInfo->IntSinAngle;
-  return POINT{s32Low((pt.x * c - pt.y * s + 512) >> 10), s32Low((pt.x * s + pt.y * c + 512) >> 10)};
-}
-
-// (v * scale + 0.5) in units of 2^20.
-inline S32 s32ScaleMMM(S64 v, S64 nPixelsPerMMM) { return s32Low((v * nPixelsPerMMM + 0x80000) >> 20); }
 
 // num / den rounded to the nearest, halves away from zero.
 inline S64 s64DivRoundAway(S64 num, S64 den) {
@@ -145,23 +135,6 @@ S32 U_NAV_nIntSin(S32 nAngle) {
 }
 
 S32 U_NAV_nIntCos(S32 nAngle) { return U_NAV_nIntSin(s32Low(static_cast<S64>(nAngle) + 90)); }
-
-void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext, const POINT* pCenterOffset,
-                             S32 nPixelsPerMMM) {
-  POINT pt = *pPoint;
-  if (nPixelsPerMMM > 65536) {
-    // Keep a sixteenth of a metre through the rotation at close zoom.
-    pt = POINT{s32Low(S64{pt.x} * 16), s32Low(S64{pt.y} * 16)};
-    nPixelsPerMMM >>= 4;
-  }
-  if (pRotContext != nullptr) pt = ptRotate(pRotContext, pt);
-  pPoint->x = s32ScaleMMM(pt.x, nPixelsPerMMM) + pCenterOffset->x;
-  pPoint->y = s32ScaleMMM(pt.y, nPixelsPerMMM) + pCenterOffset->y;
-}
-
-void U_NAV_vConvertMMToPixelNoRotation(POINT* pPoint, const POINT* pCenterOffset, S32 nPixelsPerMMM) {
-  U_NAV_vConvertMMToPixel(pPoint, nullptr, pCenterOffset, nPixelsPerMMM);
-}
 
 void U_NAV_vConvertMMToHighwayViewPixel(POINT* pPoint, S32 nAltitude, const GP_ROTCONTEXT* pRotContext,
                                         const POINT* pCenterOffset, S32 nPixelsPerMMM, S32 nEyeOffsetMM) {
@@ -245,12 +218,7 @@ S32 U_NAV_s32LineSegmentIntersection(POINT pt1, POINT pt2, POINT pt3, POINT pt4,
   return s32Saturate(static_cast<S64>((static_cast<__int128>(num) * ONE_16) / cross));
 }
 
-void U_NAV_vClipLineToBox(POINT* ppt0, POINT* ppt1, S32 nLowerLimit, S32 nUpperLimit) {
-  const POINT p0 = *ppt0;
-  const POINT p1 = *ppt1;
-  // Most segments of a track on screen lie wholly inside: nothing to cut.
-  const auto bIn = [&](S32 v) { return v >= nLowerLimit && v <= nUpperLimit; };
-  if (bIn(p0.x) && bIn(p0.y) && bIn(p1.x) && bIn(p1.y)) return;
+NAV_SEGMENT U_NAV_sClipLineToBoxCrossing(POINT p0, POINT p1, S32 nLowerLimit, S32 nUpperLimit) {
   BOX_SPAN span = sBoxSpan(p0.x, p1.x, nLowerLimit, nUpperLimit);
   if (p0.y != p1.y) {
     const BOX_SPAN spanY = sBoxSpan(p0.y, p1.y, nLowerLimit, nUpperLimit);
@@ -264,8 +232,7 @@ void U_NAV_vClipLineToBox(POINT* ppt0, POINT* ppt1, S32 nLowerLimit, S32 nUpperL
     p->x = std::clamp(p->x, nLowerLimit, nUpperLimit);
     p->y = std::clamp(p->y, nLowerLimit, nUpperLimit);
   }
-  *ppt0 = q0;
-  *ppt1 = q1;
+  return NAV_SEGMENT{q0, q1};
 }
 
 BOOLEAN U_NAV_bClipLineToHighwayView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTEXT* pRotContext,

@@ -16,12 +16,41 @@
 [[nodiscard]] S32 U_NAV_nIntSin(S32 nAngle);
 [[nodiscard]] S32 U_NAV_nIntCos(S32 nAngle);
 
+// The small fixed-point steps of the conversions, kept inline: the overlays
+// convert every point of every track and route in each frame.
+namespace u_nav_detail {
+// The low word of a 64-bit result, as the overlays expect of their callers'
+// pre-clipped offsets.
+constexpr S32 s32Low(S64 v) { return static_cast<S32>(static_cast<U32>(static_cast<U64>(v))); }
+// Turns a point by the view's rotation (sine and cosine scaled by 1,024).
+inline POINT ptRotate(const GP_ROTCONTEXT* pRotInfo, POINT pt) {
+  const S64 c = pRotInfo->IntCosAngle;
+  const S64 s = pRotInfo->IntSinAngle;
+  return POINT{s32Low((pt.x * c - pt.y * s + 512) >> 10), s32Low((pt.x * s + pt.y * c + 512) >> 10)};
+}
+// (v * scale + 0.5) in units of 2^20.
+inline S32 s32ScaleMMM(S64 v, S64 nPixelsPerMMM) { return s32Low((v * nPixelsPerMMM + 0x80000) >> 20); }
+}  // namespace u_nav_detail
+
 // Offset to pixel on a 2-D chart: nPixelsPerMMM pixels per 2^20 Mercator
 // metres, turned by pRotContext when given, about the pixel pCenterOffset.
 // Callers keep |offset| * nPixelsPerMMM below 2^31.
-void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext, const POINT* pCenterOffset,
-                             S32 nPixelsPerMMM);
-void U_NAV_vConvertMMToPixelNoRotation(POINT* pPoint, const POINT* pCenterOffset, S32 nPixelsPerMMM);
+inline void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRotContext, const POINT* pCenterOffset,
+                                    S32 nPixelsPerMMM) {
+  using namespace u_nav_detail;
+  POINT pt = *pPoint;
+  if (nPixelsPerMMM > 65536) {
+    // Keep a sixteenth of a metre through the rotation at close zoom.
+    pt = POINT{s32Low(S64{pt.x} * 16), s32Low(S64{pt.y} * 16)};
+    nPixelsPerMMM >>= 4;
+  }
+  if (pRotContext != nullptr) pt = ptRotate(pRotContext, pt);
+  pPoint->x = s32ScaleMMM(pt.x, nPixelsPerMMM) + pCenterOffset->x;
+  pPoint->y = s32ScaleMMM(pt.y, nPixelsPerMMM) + pCenterOffset->y;
+}
+inline void U_NAV_vConvertMMToPixelNoRotation(POINT* pPoint, const POINT* pCenterOffset, S32 nPixelsPerMMM) {
+  U_NAV_vConvertMMToPixel(pPoint, nullptr, pCenterOffset, nPixelsPerMMM);
+}
 // Offset at nAltitude Mercator metres above the water to a pixel of the
 // highway view, whose eye stands nEyeOffsetMM behind the centre; (0, 0) for a
 // point behind the eye.
@@ -45,7 +74,22 @@ constexpr S32 NAV_NO_INTERSECTION = 0x7FFFFFFF;
 
 // Clips the segment to the square [nLowerLimit, nUpperLimit] on both axes;
 // a segment wholly outside collapses onto the edge, so callers test first.
-void U_NAV_vClipLineToBox(POINT* ppt0, POINT* ppt1, S32 nLowerLimit, S32 nUpperLimit);
+// Most segments of a track on screen lie wholly inside: that test is inline,
+// the cut itself is not.
+// The cut takes and gives the ends by value, so that callers' points stay in
+// registers.
+struct NAV_SEGMENT {
+  POINT pt0;
+  POINT pt1;
+};
+[[nodiscard]] NAV_SEGMENT U_NAV_sClipLineToBoxCrossing(POINT pt0, POINT pt1, S32 nLowerLimit, S32 nUpperLimit);
+inline void U_NAV_vClipLineToBox(POINT* ppt0, POINT* ppt1, S32 nLowerLimit, S32 nUpperLimit) {
+  const auto bIn = [nLowerLimit, nUpperLimit](S32 v) { return v >= nLowerLimit && v <= nUpperLimit; };
+  if (bIn(ppt0->x) && bIn(ppt0->y) && bIn(ppt1->x) && bIn(ppt1->y)) return;
+  const NAV_SEGMENT s = U_NAV_sClipLineToBoxCrossing(*ppt0, *ppt1, nLowerLimit, nUpperLimit);
+  *ppt0 = s.pt0;
+  *ppt1 = s.pt1;
+}
 // Clips a segment of offsets to the visible region of the highway view;
 // FALSE (ends untouched) when nothing of it is visible.
 [[nodiscard]] BOOLEAN U_NAV_bClipLineToHighwayView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTEXT* pRotContext,

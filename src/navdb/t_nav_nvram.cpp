@@ -19,7 +19,7 @@
 
 #include "generated/g_mutexes.h"
 #include "nav/u_nav_standin.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data.h"
 #include "runtime/h_database.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_log.h"
@@ -298,6 +298,8 @@ void T_NAV_NVRAM_vDirectory(NAV_FLASH_DIR eDir, char* pcOut, size_t nOut) {
   snprintf(pcOut, nOut, "%s/%s", L_UTILS_cpGetPathnamePtr(), s_apcDirNames[eDir]);
 }
 
+BOOLEAN T_NAV_NVRAM_bWritesAllowed() { return bWriteAllowed(FALSE); }
+
 void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U16 u16Index, BOOLEAN bOverridePointOfSale) {
   vSaveRecord(KIND_WAYPOINT, u16Index, bOverridePointOfSale, [pWaypoint](SINK& sink) {
     U8 au8[NAV_SLOT_BYTES];
@@ -437,6 +439,31 @@ TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex) {
 }
 
 void T_NAV_NVRAM_vReleaseTrack() { (void)L_MUTEX_Unlock(RES_STATIC_TRACK); }
+
+BOOLEAN T_NAV_NVRAM_bReadTrackImage(S32 nIndex, U8* pu8Image) {
+  if (pu8Image == nullptr) return FALSE;
+  char acPath[PATH_SIZE];
+  FILE* pFile = nullptr;
+  if (nIndex >= 0 && static_cast<U32>(nIndex) < NAV_TRACKS && bRecordPath(acPath, NAV_DIR_TRACKS, static_cast<U32>(nIndex))) {
+    pFile = fopen(acPath, "rb");
+  }
+  BOOLEAN bLoaded = FALSE;
+  if (pFile != nullptr) {
+    U8 au8Header[NAV_FLASH_HEADER_BYTES];
+    bLoaded = (bReadExact(pFile, au8Header, sizeof au8Header) && T_NAV_TWR_u32GetLe32(au8Header) == NAV_FLASH_MAGIC &&
+               au8Header[4] == NAV_FLASH_TYPE_TRACK && T_NAV_TWR_u16GetLe16(&au8Header[6]) == nIndex &&
+               bReadExact(pFile, pu8Image, NAV_TRACK_BYTES))
+                  ? TRUE
+                  : FALSE;
+    fclose(pFile);
+    TRACK_HEADER h{};
+    if (bLoaded) T_NAV_TWR_vDecodeTrackHeader(pu8Image, &h);
+    if (bLoaded && !bTrackHeaderSound(h)) bLoaded = FALSE;
+    if (!bLoaded) log_me("saved track %d is damaged: shown empty", nIndex);
+  }
+  if (!bLoaded) std::memset(pu8Image, 0, NAV_TRACK_BYTES);
+  return bLoaded;
+}
 
 void T_NAV_NVRAM_vInit() {
   for (U32 d = 0; d < NAV_DIR_COUNT; ++d) {

@@ -58,6 +58,10 @@ void T_NAV_NVRAM_vDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrack(U16 u16Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteWakeline(U16 u16Index, BOOLEAN bOverridePointOfSale);
 
+// Whether a write or delete without the override would happen now (CCST
+// readable and not the point-of-sale state).
+[[nodiscard]] BOOLEAN T_NAV_NVRAM_bWritesAllowed();
+
 // ---- loading at start (into tables the caller cleared) ----
 // wpts into the 3,000 own slots (raising *pnWaypointsUsed to one past the
 // highest slot read), routes into the 50 routes, tracks into the 50 headers.
@@ -77,6 +81,10 @@ void T_NAV_NVRAM_vScanData(void* pNavData, const char* pDirName, S32* s32Out);
 // is held on return in both cases.
 [[nodiscard]] TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex);
 void T_NAV_NVRAM_vReleaseTrack();
+// Saved track nIndex as its stored image (131,072 bytes, the unit's order),
+// read whole without the shared buffer; a missing or damaged file gives a
+// cleared image and FALSE.
+BOOLEAN T_NAV_NVRAM_bReadTrackImage(S32 nIndex, U8* pu8Image);
 
 // ---- folders ----
 void T_NAV_NVRAM_vInit();

@@ -215,6 +215,40 @@ U16 T_NAV_TWR_u16FindWaypointHash(U16 u16Hash) {
   return NAV_NO_ID;
 }
 
+U16 T_NAV_TWR_u16NextSlotWithHash(U16 u16Hash, S32 nAfter) {
+  if (u16Hash == 0) {
+    for (S32 s = std::max(nAfter + 1, 0); s < static_cast<S32>(NAV_WAYPOINT_SLOTS); ++s) {
+      if (s_WaypointHashTable[s] == 0) return static_cast<U16>(s);
+    }
+    return NAV_NO_ID;
+  }
+  for (U32 u32Link = rBucket(u16Hash); u32Link != 0; u32Link = s_au16HashNext[u32Link - 1]) {
+    if (static_cast<S32>(u32Link - 1) > nAfter && s_WaypointHashTable[u32Link - 1] == u16Hash) {
+      return static_cast<U16>(u32Link - 1);
+    }
+  }
+  return NAV_NO_ID;
+}
+
+U32 T_NAV_TWR_u32SlotsWithTwinHash(U16* pu16Out) {
+  U32 n = 0;
+  // Only buckets that hold two slots or more can hold twins.
+  for (U32 b = 0; b < HASH_BUCKETS; ++b) {
+    const U32 u32Head = s_au16HashHead[b];
+    if (u32Head == 0 || s_au16HashNext[u32Head - 1] == 0) continue;
+    for (U32 i = u32Head; i != 0; i = s_au16HashNext[i - 1]) {
+      for (U32 k = u32Head; k != 0; k = s_au16HashNext[k - 1]) {
+        if (k != i && s_WaypointHashTable[k - 1] == s_WaypointHashTable[i - 1]) {
+          pu16Out[n++] = static_cast<U16>(i - 1);
+          break;
+        }
+      }
+    }
+  }
+  std::sort(pu16Out, pu16Out + n);
+  return n;
+}
+
 void T_NAV_vUpdateWaypointHashTableItem(U16 u16Slot) {
   if (u16Slot >= NAV_WAYPOINT_SLOTS) return;
   const NAV_DATA_LOCK lock;

@@ -14,6 +14,7 @@
 // shared data, the link box.
 #pragma once
 
+#include "navdb/t_nav_twr_init.h"
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/h_database.h"
 

@@ -63,6 +63,12 @@ class NAV_DATA_LOCK : public L_MUTEX_GUARD {
 // Every write of the hash table goes through here, which keeps the index of
 // the find by hash in step.
 void T_NAV_TWR_vSetSlotHash(U32 u32Slot, U16 u16Hash);
+// The lowest own slot above nAfter (-1: from slot 0) whose stored hash is
+// u16Hash, over the whole table; 0xFFFF when none.
+[[nodiscard]] U16 T_NAV_TWR_u16NextSlotWithHash(U16 u16Hash, S32 nAfter);
+// The own slots whose non-zero hash another slot shares, in ascending
+// order, into pu16Out (room for 3,000); their number.
+[[nodiscard]] U32 T_NAV_TWR_u32SlotsWithTwinHash(U16* pu16Out);
 // Which of the own table's counts a slot belongs to: the recount's rule.
 enum class NAV_SLOT_CLASS { NONE, SHARED, LOCKED };
 [[nodiscard]] NAV_SLOT_CLASS T_NAV_TWR_eSlotClass(const WAYPOINT* p);
@@ -75,3 +81,21 @@ void T_NAV_TWR_vTrimMaxUsed();
 [[nodiscard]] BOOLEAN T_NAV_TWR_bFetchS32(FOURCHARID id, S32* ps32);
 // The waypoints to compare: used slots (statuses 1 to 3) below the marks.
 [[nodiscard]] BOOLEAN T_NAV_TWR_bIsComparable(U32 id);
+
+// Position helpers of the stores and lists (t_nav_twr_geo.cpp).
+// The boat in Mercator metres from ILON and ILAT; (0, 0) when either is
+// missing.
+[[nodiscard]] POINT T_NAV_TWR_ptBoat();
+// Rhumb-line distance (nautical miles) and course (degrees) between two
+// Mercator points; FALSE when either cannot be converted.
+[[nodiscard]] BOOLEAN T_NAV_TWR_bDistanceNM(const POINT& from, const POINT& to, double* pdNM, double* pdCourse);
+// b.x - a.x brought into plus or minus 20,038,300.
+[[nodiscard]] S64 T_NAV_TWR_s64WrapDx(S32 ax, S32 bx);
+
+// The distance cache of the sorted lists (t_nav_twr_sort.cpp): a waypoint's
+// distance from the boat read for the sort in progress, computed once; any
+// point's distance from that boat (-1.0 when it cannot be placed); and the
+// boat read anew.
+[[nodiscard]] double T_NAV_TWR_dWaypointDistance(U16 id);
+[[nodiscard]] double T_NAV_TWR_dDistanceFromBoat(const POINT& pt);
+void T_NAV_TWR_vReadBoatForDistances();

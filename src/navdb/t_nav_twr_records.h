@@ -195,6 +195,22 @@ struct WAKELINE {
 };
 static_assert(sizeof(WAKELINE) == 3072);
 
+// A second set of navigation records in buffers (selection for export, card
+// import, synchronisation). It holds one waypoint table: waypoint ids in it
+// are plain slot numbers, group ids 0xC000 | slot, route ids 0x8800 | n.
+// Operations whose names end in EX take one and work on the unit's own
+// tables when it is null.
+struct NAV_DATA_SPACE {
+  WAYPOINT* pWaypoint;
+  ROUTE* pRoute;
+  TRACK_HEADER* pTrackHeader;
+  WAKELINE_HEADER* pWakelineHeader;
+  U16 u16WakelineCount;
+  U16 u16WaypointCount;
+  U16 u16RouteCount;
+  U16 u16TrackCount;
+};
+
 // ---- stored sizes ----
 constexpr U32 NAV_SLOT_BYTES = 28;
 constexpr U32 NAV_ROUTE_BYTES = 128;

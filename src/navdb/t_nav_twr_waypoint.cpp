@@ -17,10 +17,10 @@
 
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_group_data_standin.h"
-#include "navdb/t_nav_network_standin.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_network.h"
 #include "navdb/t_nav_nvram.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navscreens/t_nav_group_standin.h"
 
@@ -232,7 +232,7 @@ U16 T_NAV_u16WaypointAdd(WAYPOINT* pWaypoint, BOOLEAN bImport, BOOLEAN bFromGate
   vStoreToFlash(s, FALSE);
   ++s_nWaypointsUsed[0];
   T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&w), +1);
-  T_NAV_NETWORK_vAddWaypoint(static_cast<U16>(s), 1);
+  T_NAV_NETWORK_vAddWaypoint(static_cast<U16>(s), 1, &w);
   if (!s_bDisableShareLockSeperator && !bTemporary) {
     if (w.bWpNotShared) {
       if (s_nMinLockWaypointIndex < 0 || s < s_nMinLockWaypointIndex) s_nMinLockWaypointIndex = s;
@@ -292,7 +292,7 @@ void T_NAV_vSaveWaypoint(U32 id, WAYPOINT* pWaypoint, BOOLEAN bOverridePointOfSa
   w = rec;
   vRaiseMaxUsed(0, s);
   T_NAV_NVRAM_vSaveWaypoint(&w, static_cast<U16>(s), bOverridePointOfSale);
-  T_NAV_NETWORK_vEditWaypoint(static_cast<U16>(s), 0);
+  T_NAV_NETWORK_vEditWaypoint(static_cast<U16>(s), 1, &w, 0);
   (void)U_VELLICOR_u16SendStorageUpdate();
   vRehash(s);
 }
@@ -342,7 +342,7 @@ void T_NAV_vLockWaypoint(U32 id, BOOLEAN bUpdateILstorage) {
     w.bWpNotShared = 1;
     T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&w), +1);
     vStoreToFlash(static_cast<S32>(id), FALSE);
-    T_NAV_NETWORK_vEditWaypoint(static_cast<U16>(id), 0);
+    T_NAV_NETWORK_vEditWaypoint(static_cast<U16>(id), 1, &w, 0);
     vRehash(static_cast<S32>(id));
   }
   if (bUpdateILstorage) (void)U_VELLICOR_u16SendStorageUpdate();
@@ -357,7 +357,7 @@ void T_NAV_vMakeWaypointPermanent(U32 id) {
   w.u8Status = WAYPOINT_STATUS_SAVED;
   T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&w), +1);
   vStoreToFlash(static_cast<S32>(id), FALSE);
-  T_NAV_NETWORK_vEditWaypoint(static_cast<U16>(id), 0);
+  T_NAV_NETWORK_vEditWaypoint(static_cast<U16>(id), 1, &w, 0);
   vRehash(static_cast<S32>(id));
 }
 
@@ -391,7 +391,7 @@ BOOLEAN T_NAV_bDeleteWaypoint(U32 id, BOOLEAN bOverridePointOfSale) {
     T_NAV_NVRAM_vDeleteWaypoint(static_cast<U16>(id), bOverridePointOfSale);
   }
   T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&old), -1);
-  T_NAV_NETWORK_vDeleteWaypoint(static_cast<U16>(id));
+  T_NAV_NETWORK_vDeleteWaypoint(static_cast<U16>(id), 1, 0);
   T_NAV_vProcessWaypointDeletion(id, TRUE);
   (void)U_VELLICOR_u16SendStorageUpdate();
   return TRUE;
@@ -411,7 +411,7 @@ void T_NAV_vRemoveWaypoint(U32 id, BOOLEAN bUpdateStorage) {
     T_NAV_NVRAM_vDeleteWaypoint(static_cast<U16>(id), TRUE);
   }
   T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&old), -1);
-  T_NAV_NETWORK_vDeleteWaypoint(static_cast<U16>(id));
+  T_NAV_NETWORK_vDeleteWaypoint(static_cast<U16>(id), 1, 0);
   T_NAV_vProcessWaypointDeletion(id, TRUE);
   if (bUpdateStorage) (void)U_VELLICOR_u16SendStorageUpdate();
 }
@@ -424,7 +424,7 @@ BOOLEAN T_NAV_bDeleteTemporaryWaypoint(U32 id) {
   --s_nWaypointsUsed[0];
   T_NAV_TWR_vCount(T_NAV_TWR_eSlotClass(&w), -1);
   w.u8Status = WAYPOINT_STATUS_FREE;
-  T_NAV_NETWORK_vDeleteWaypoint(static_cast<U16>(id));
+  T_NAV_NETWORK_vDeleteWaypoint(static_cast<U16>(id), 1, 0);
   std::memset(static_cast<void*>(&w), 0, sizeof w);
   T_NAV_TWR_vSetSlotHash(id, 0);
   T_NAV_TWR_vTrimMaxUsed();
@@ -474,7 +474,10 @@ void T_NAV_vProcessWaypointDeletion(U32 id, BOOLEAN bUnLock) {
 
 void T_NAV_vSaveGpWpSlot(U16 u16Slot, const U8* pu8BigEndian) {
   if (!bOwnId(u16Slot) || pu8BigEndian == nullptr) return;
-  T_NAV_DATA_vGNDBigEndianToHost(pu8BigEndian, NAV_DATA_RECORD_WAYPOINT, &s_Waypoint[0][u16Slot]);
+  U8 au8[NAV_SLOT_BYTES];
+  std::memcpy(au8, pu8BigEndian, sizeof au8);
+  T_NAV_DATA_vGNDBigEndianToHost(NAV_DATA_VERSION_CURRENT, NAV_DATA_TYPE_WAYPOINT, au8);
+  T_NAV_TWR_vDecodeSlot(au8, &s_Waypoint[0][u16Slot]);
   vRehash(u16Slot);
   T_NAV_NVRAM_vSaveWaypoint(&s_Waypoint[0][u16Slot], u16Slot, FALSE);
 }

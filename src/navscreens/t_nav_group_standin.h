@@ -23,7 +23,30 @@ void T_NAV_GROUP_vShutdown();
 void T_NAV_GROUP_vSetWaypointVisible(U32 u32Slot);
 void T_NAV_GROUP_vSetCurrentHighlight(U16 u16Id);
 void T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(const char* pString, U32 nUINoteCountdown);
+// Removes every link to the item from the group, its sub-groups and the
+// routes linked in them (through the group tree's own unlink operations).
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId);
+// The manager's copy of an item of the other shared state when it is linked
+// into a group; the manager is never open here, so the id comes back
+// unchanged.
+[[nodiscard]] U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bDestNotShared, U16 uToParentGroup, U16 nUidLinkToAdd);
+// TRUE when the manager is closed (always here).
+[[nodiscard]] BOOLEAN T_NAV_GROUP_vKeepInputStateMode();
+// The manager re-enters its default group, or refreshes its list (counted).
+void T_NAV_GROUP_vRefreshData();
+void T_NAV_GROUP_vRefreshDirectory();
+
+// The items the user selected for export in the manager (item ids).
+struct SELECT_EXPORT_DATA {
+  U16 SelectedExportCount;
+  U16 SelectedExportIDs[NAV_WAYPOINT_SLOTS];
+};
+// Copies the selection into pSelect (none here until a test sets one).
+void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelect);
+// The manager leaves its export selection and browses again (counted).
+void T_NAV_GROUP_vReturnToBrowseState();
+// The counter of default group names moves on (counted).
+void T_NAV_GROUP_vUpdateGroupNameCounter();
 
 // Stand-in only: the recorded calls and their reset.
 struct T_NAV_GROUP_CALLS {
@@ -37,6 +60,13 @@ struct T_NAV_GROUP_CALLS {
   U32 u32Unlinks;
   U16 u16LastUnlinkGroup;
   U16 u16LastUnlinkItem;
+  U32 u32RefreshData;
+  U32 u32RefreshDirectory;
+  U32 u32ReturnToBrowse;
+  U32 u32GroupNameCounter;
 };
 [[nodiscard]] T_NAV_GROUP_CALLS T_NAV_GROUP_sStandInCalls();
 void T_NAV_GROUP_vStandInReset();
+// Stand-in only: the selection the manager hands to the export (at most
+// 3,000 ids; the reset empties it).
+void T_NAV_GROUP_vStandInSetExportSelection(const U16* pu16Ids, U16 u16Count);

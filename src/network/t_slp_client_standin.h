@@ -10,12 +10,13 @@
 #include "runtime/gmsg.h"
 #include "runtime/l_mbox.h"
 
-// Services of the sonar sources, in source order.
+// Services of the sonar sources, in source order, then GPS.
 enum SERVICE_SEL : U32 {
   SERVICE_SEL_SONAR_2D = 0,
   SERVICE_SEL_SONAR_PK = 1,
   SERVICE_SEL_SONAR_FK = 2,
-  SERVICE_SEL_SONAR_ORB = 3
+  SERVICE_SEL_SONAR_ORB = 3,
+  SERVICE_SEL_GPS = 4
 };
 
 enum CONNECTION_LOST_REASON : U32 {
@@ -29,6 +30,7 @@ enum CONNECTION_SUCCESS_REASON : U32 { CONNECTION_SUCCESS_REG_SUCCESS = 2 };
 
 // Which row a loss report names: the lost dialog of each sonar source.
 constexpr U32 LOST_SOURCE_SONAR_2D = 10;  // then 11, 12, 13 for the down-looking, side-looking, rotating source
+constexpr U32 DIA_GPS_SOURCE_LOST = 14;
 
 // CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE (120): the service's source is now
 // served by that server.

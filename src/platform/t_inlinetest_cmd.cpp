@@ -10,7 +10,7 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "navdb/t_nav_nvram.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_twr_init.h"
 #include "platform/dd_uart.h"
 #include "platform/h_inlinetest.h"
 #include "platform/host/h_shell.h"

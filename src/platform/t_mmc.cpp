@@ -28,7 +28,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data_exchange.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_picture.h"
@@ -83,6 +83,14 @@ void vPause(U32 u32Millis) {
 }
 
 void vRedraw() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
+
+// A picture request's semaphore only tells its sender that the picture is
+// drawn; the sender keeps no hold of the message, so it is freed here.
+void vReleaseLoadRequest(GENERIC_MESSAGE* pMsg) {
+  const SEMA sema = __atomic_exchange_n(&pMsg->msghdr.sema, 0, __ATOMIC_ACQ_REL);
+  if (sema != 0) (void)L_SEMA_Signal(sema);
+  H_MEMORY_vFree(pMsg);
+}
 
 void vNoCardFlags(CARD_FLAGS* pf) {
   pf->bWriteEnabled = 0;
@@ -323,7 +331,7 @@ void T_MMC_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       auto* pLoad = reinterpret_cast<MSG_LOAD_BITMAP*>(pMsg);
       T_MMC_vReadBMP16(pLoad->pFileName, pLoad->pBitmap, pLoad->u32RequestID, pLoad->pu32LatestRequestID);
       pLoad->pFileName = nullptr;
-      H_MEMORY_vDumpMail(&pMsg->msghdr);
+      vReleaseLoadRequest(pMsg);
       vRedraw();
       return;
     }
@@ -489,7 +497,8 @@ void T_MMC_vDropMessage(GENERIC_MESSAGE* pMsg) {
       auto* p = reinterpret_cast<MSG_LOAD_BITMAP*>(pMsg);
       if (p->pFileName != nullptr) H_MEMORY_vFree(p->pFileName);
       p->pFileName = nullptr;
-      break;
+      vReleaseLoadRequest(pMsg);
+      return;
     }
     case CMD_ID_LOAD_THUMBNAIL:
     case CMD_ID_LOAD_RECORDING: {

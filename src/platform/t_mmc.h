@@ -43,7 +43,9 @@ struct MSG_GET_SCREEN_DUMP {  // CMD_ID_SCREEN_DUMP: the frozen screen
   GENERIC_MESSAGE header;
   BITMAP* pBitmap;
 };
-struct MSG_LOAD_BITMAP {  // CMD_ID_LOAD_BMP
+// CMD_ID_LOAD_BMP. A semaphore in its header is signalled once the picture is
+// drawn; the card task frees the message either way.
+struct MSG_LOAD_BITMAP {
   GENERIC_MESSAGE header;
   BITMAP* pBitmap;
   char* pFileName;  // a pool string

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/t_mmc_message.h"
+#include "platform/t_mmc_thumbnail.h"
 #include "platform/u_mmc.h"
 #include "runtime/color.h"
 #include "runtime/h_memory.h"
@@ -102,6 +103,9 @@ BOOLEAN T_MMC_bReadBmpFile(const char* pcName, const BITMAP* pBitmap) {
 
 void T_MMC_vReadBMP16(char* pcFileName, BITMAP* pBitmap, U32 u32RequestID, U32* pu32LatestRequestID) {
   T_MMC_vSetStatus(BUSY);
+  // Its owner lets the bitmap go only under this lock, after making the
+  // request stale.
+  T_MMC_LOAD_GUARD guard;
   const bool bStale = pu32LatestRequestID != nullptr &&
                       __atomic_load_n(pu32LatestRequestID, __ATOMIC_ACQUIRE) != u32RequestID;
   if (bStale || !bBitmapUsable(pBitmap) || pcFileName == nullptr) {

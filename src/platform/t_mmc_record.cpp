@@ -40,7 +40,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
-#include "ui/t_view_capture_standin.h"
+#include "ui/t_view_capture.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 

@@ -36,7 +36,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "ui/g_pixel.h"
-#include "ui/t_view_capture_standin.h"
+#include "ui/t_view_capture.h"
 
 namespace {
 
@@ -261,8 +261,10 @@ void vRemoveBoth(const char* pcPng, const char* pcDat) {
 void vSnapshotEnded() {
   vRedraw();
   T_MMC_vInvalidateThumbNailList();
-  (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
+  // Captures are allowed again before the screen goes live, so a MARK seen
+  // after the freeze ends is never refused.
   T_VIEW_vSnapshotSaveComplete();
+  (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
 }
 
 // A number and the two files in the chosen folder.

@@ -2,8 +2,9 @@
 // folders IMAGES, SNAPSHOT and RECORD of both cards, newest first, undated
 // entries last in file-name order. One lock guards the list, its count and
 // the preview buffer; the valid flag is atomic so the card task can mark the
-// list stale without waiting for a reader. Lock order: list, then the card
-// flags, then the message layer.
+// list stale without waiting for a reader. Loads into another task's slot
+// are written under the loads' lock. Lock order: list, then loads, then the
+// card flags, then the message layer.
 //
 // Thumbnail file S00001.DAT (48,032 bytes, big-endian):
 //   0  Version 0 | 1 WaypointValid | 2 Priority 0 | 3 pad 0
@@ -35,7 +36,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/language.h"
-#include "ui/t_view_capture_standin.h"
+#include "ui/t_view_capture.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ static_assert(sizeof(ThumbNail_File_Node) <= 96);
 constexpr size_t NUM_FOLDERS = sizeof s_apcFolders / sizeof s_apcFolders[0];
 
 std::mutex s_listLock;
+std::recursive_mutex s_loadLock;
 char s_aacFolderPath[T_MMC_NUM_SLOTS][NUM_FOLDERS][T_MMC_THUMBNAIL_PATH_SIZE];
 ThumbNail_File_Node* s_pHead = nullptr;
 U32 s_nThumbNailsInList = 0;
@@ -553,8 +555,13 @@ void T_MMC_vFreeThumbNailList() {
   s_bThumbNailListValid.store(FALSE);
 }
 
+void T_MMC_vLockLoads() { s_loadLock.lock(); }
+
+void T_MMC_vUnlockLoads() { s_loadLock.unlock(); }
+
 void T_MMC_vLoadThumbnail(const char* pcFileName, THUMBNAIL_HEADER_TYPE* pDestination) {
   if (pcFileName == nullptr || pDestination == nullptr || pDestination->snapshot == nullptr) return;
+  T_MMC_LOAD_GUARD guard;
   pDestination->bWrongSizeThumbnail = bReadThumbnailFile(pcFileName, pDestination->snapshot) ? FALSE : TRUE;
   pDestination->eType = THUMBNAIL_IMAGE_TYPE;
   vCopyBounded(pDestination->sName, sizeof pDestination->sName, pcFileName);
@@ -570,6 +577,7 @@ void T_MMC_vLoadRecording(const char* pcFileName, THUMBNAIL_HEADER_TYPE* pDestin
     n = fread(au8, 1, sizeof au8, pf);
     (void)LS_fclose(pf);
   }
+  T_MMC_LOAD_GUARD guard;
   T_MMC_vDecodeRecordSummary(au8, pDestination->recording);
   pDestination->bWrongSizeThumbnail = n == sizeof au8 ? FALSE : TRUE;
   pDestination->eType = THUMBNAIL_RECORDING_TYPE;

@@ -126,6 +126,21 @@ void T_MMC_vInvalidateThumbNailList();
 // Frees the list (task start).
 void T_MMC_vFreeThumbNailList();
 
+// The lock under which the card task writes what its loads fill for another
+// task (a THUMBNAIL_HEADER_TYPE with its buffers, a picture's bitmap) and
+// under which that task reads, clears or gives those buffers up, so that a
+// frame never shows half a load and a buffer is never let go under a load.
+// It nests; taken after the list's lock, never before it.
+void T_MMC_vLockLoads();
+void T_MMC_vUnlockLoads();
+class T_MMC_LOAD_GUARD {
+ public:
+  T_MMC_LOAD_GUARD() { T_MMC_vLockLoads(); }
+  ~T_MMC_LOAD_GUARD() { T_MMC_vUnlockLoads(); }
+  T_MMC_LOAD_GUARD(const T_MMC_LOAD_GUARD&) = delete;
+  T_MMC_LOAD_GUARD& operator=(const T_MMC_LOAD_GUARD&) = delete;
+};
+
 // Card task work: loads of a snapshot thumbnail or a recording summary into
 // the destination, and deletion of a capture, "all images" or "all
 // recordings". The deletion reports through the message layer and the view

@@ -55,7 +55,7 @@
 #include "ui/g_line.h"
 #include "ui/g_string.h"
 #include "ui/t_keyboard.h"
-#include "ui/t_view_capture_standin.h"
+#include "ui/t_view_capture.h"
 #include "ui/u_dialog.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_menu_arrow.h"
@@ -423,8 +423,8 @@ void T_MMC_vReflashMessage(GENERIC_MESSAGE* pMsg) {
     case CMD_ID_SCREEN_DUMP:
       // No capture now; the view task gets its frozen frame back.
       (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
-      (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
       T_VIEW_vSnapshotSaveComplete();
+      (void)L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
       break;
     case CMD_ID_SHUTDOWN:
       vSetState(REFLASH_ABORT);

@@ -16,9 +16,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 #include "generated/g_language.h"
 #include "generated/g_mailboxes.h"
@@ -365,8 +367,10 @@ void T_STARTUP_vCheckDiagnosticMode() {
   s_bDiagnosticMode = TRUE;
   (void)H_DATABASE_bUpdateValueBoolean(FCID_SVST, TRUE, P_NORMAL);
   // A factory reset that follows (first start, card update) puts the view
-  // defaults back, SVST among them: watch it so System Status stays shown.
+  // defaults back, SVST among them, and the current view with them: watch
+  // both so System Status stays shown.
   (void)H_DATABASE_bRegisterForDataWithConditions(FCID_SVST, M_STARTUP, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(FCID_CVEW, M_STARTUP, TRUE, FALSE, FALSE);
 }
 
 void T_STARTUP_vStartQuickConfig() {
@@ -634,6 +638,11 @@ void T_STARTUP_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     if (s_bDiagnosticMode && pMsg->dbValue.u32Val == FALSE) {
       (void)H_DATABASE_bUpdateValueBoolean(FCID_SVST, TRUE, P_NORMAL);
     }
+  } else if (pMsg->FourCharId == FCID_CVEW) {
+    const auto eView = static_cast<LAYER_ID>(pMsg->dbValue.s32Val);
+    const bool bStatusPage = std::find(std::begin(layerSequence), std::end(layerSequence), eView) !=
+                             std::end(layerSequence);
+    if (s_bDiagnosticMode && !bStatusPage) vSetView(layerSequence[numSequence]);
   } else if (pMsg->FourCharId == FCID_CCST) {
     g_sStartupScreen.eState = static_cast<SYSTEM_STATE>(pMsg->dbValue.s32Val);
     s_bInMenu = FALSE;

@@ -53,18 +53,24 @@ inline U8 u8MaxRun(const U8* p, U32 u32Len) {
   return u8MaxBytes(p, u32Len);
 }
 
+// The stretch's step (input samples per output, 17.15) and how many outputs
+// take an input before the data's end: output k repeats input (k * r) >> 15,
+// the first always.
+U32 u32StretchCount(U32 n, U32 e, U32 m, U64* pr) {
+  const U64 r = (static_cast<U64>(n) << 15) / m;
+  const U64 u64Limit = static_cast<U64>(std::min(n, e)) << 15;
+  const U64 u64Reach = r == 0 ? m : (u64Limit + r - 1) / r;
+  *pr = r;
+  return static_cast<U32>(std::min<U64>(m, std::max<U64>(u64Reach, 1)));
+}
+
 void vStretch(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
   U32 k = 0;
   if (n != 0 && m != 0 && e != 0) {
-    const U64 r = (static_cast<U64>(n) << 15) / m;
+    U64 r = 0;
+    const U32 u32Count = u32StretchCount(n, e, m, &r);
     U64 a = 0;
-    U64 i = 0;
-    for (;;) {
-      pu8Out[k++] = pu8In[i];
-      a += r;
-      i = a >> 15;
-      if (!(k < m && i < n && i < e)) break;
-    }
+    for (; k < u32Count; ++k, a += r) pu8Out[k] = pu8In[a >> 15];
   }
   memset(pu8Out + k, 0, m - k);
 }
@@ -153,6 +159,8 @@ S_FRESAMPLE_AVX2 inline __m256i mPair(WALK& w) {
 template <FOLD eFold>
 S_FRESAMPLE_AVX2 inline __m256i mQuads(WALK& w) {
   __m256i b[2];
+  // Unrolled, so that both halves stay in registers.
+#pragma GCC unroll 2
   for (__m256i& x : b) {
     const __m256i p = mPair<eFold>(w);
     const __m256i q = mPair<eFold>(w);
@@ -227,6 +235,35 @@ S_FRESAMPLE_AVX2 void vPairsAvx2(const U8* pu8In, U32 e, U8* pu8Out, U32 m) {
   memset(pu8Out + k, 0, m - k);
 }
 
+// The stretch 16 outputs a step: as an output moves on by less than one
+// input, 16 outputs draw on at most 16 neighbouring inputs, taken by one
+// 16-byte load (kept before the data's end) and a byte shuffle whose indices
+// are the outputs' offsets from the step's first input.
+S_FRESAMPLE_AVX2 void vStretchAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
+  U32 k = 0;
+  if (n != 0 && m != 0 && e != 0) {
+    U64 r = 0;
+    const U32 u32Count = u32StretchCount(n, e, m, &r);
+    const U64 u64Limit = std::min(n, e);
+    const S32 s32R = static_cast<S32>(r);  // below 1 << 15
+    const __m128i m0 = _mm_setr_epi32(0, s32R, 2 * s32R, 3 * s32R);
+    const __m128i mStep4 = _mm_set1_epi32(4 * s32R);
+    U64 a = 0;
+    for (; k + 16 <= u32Count && (a >> 15) + 16 <= u64Limit; k += 16, a += 16 * r) {
+      const __m128i mFrac = _mm_add_epi32(_mm_set1_epi32(static_cast<S32>(a & 0x7FFF)), m0);
+      const __m128i o0 = _mm_srli_epi32(mFrac, 15);
+      const __m128i o1 = _mm_srli_epi32(_mm_add_epi32(mFrac, mStep4), 15);
+      const __m128i o2 = _mm_srli_epi32(_mm_add_epi32(mFrac, _mm_add_epi32(mStep4, mStep4)), 15);
+      const __m128i o3 = _mm_srli_epi32(_mm_add_epi32(mFrac, _mm_add_epi32(mStep4, _mm_add_epi32(mStep4, mStep4))), 15);
+      const __m128i mIndex = _mm_packus_epi16(_mm_packs_epi32(o0, o1), _mm_packs_epi32(o2, o3));
+      const __m128i mIn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pu8In + (a >> 15)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pu8Out + k), _mm_shuffle_epi8(mIn, mIndex));
+    }
+    for (; k < u32Count; ++k, a += r) pu8Out[k] = pu8In[a >> 15];
+  }
+  memset(pu8Out + k, 0, m - k);
+}
+
 S_FRESAMPLE_AVX2 void vSqueezeAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
   if (m == 0) return;
   if (static_cast<U64>(m) * 2 == n && e != 0) {
@@ -266,6 +303,7 @@ S_FRESAMPLE_AVX2 void vSqueezeAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U3
 #endif
 
 typedef void (*SQUEEZE_FN)(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m);
+typedef SQUEEZE_FN STRETCH_FN;
 
 BOOLEAN bPathAvailable(FRESAMPLE_PATH ePath) {
   switch (ePath) {
@@ -290,17 +328,25 @@ SQUEEZE_FN pfSqueezeOn(FRESAMPLE_PATH ePath) {
   return vSqueeze;
 }
 
+STRETCH_FN pfStretchOn(FRESAMPLE_PATH ePath) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (ePath == FRESAMPLE_PATH::AVX2 && bPathAvailable(ePath)) return vStretchAvx2;
+#endif
+  (void)ePath;
+  return vStretch;
+}
+
 FRESAMPLE_PATH eBestPath() {
   return bPathAvailable(FRESAMPLE_PATH::AVX2) ? FRESAMPLE_PATH::AVX2 : FRESAMPLE_PATH::PLAIN;
 }
 
-void vResampleWith(SQUEEZE_FN pfSqueeze, const U8* pu8InData, U32 u32InputLength, U32 u32ExtentOfInputData,
-                   U8* pu8OutData, U32 u32OutputLength) {
+void vResampleWith(SQUEEZE_FN pfSqueeze, STRETCH_FN pfStretch, const U8* pu8InData, U32 u32InputLength,
+                   U32 u32ExtentOfInputData, U8* pu8OutData, U32 u32OutputLength) {
   const U32 n = u32InputLength;
   const U32 m = u32OutputLength;
   const U32 e = u32ExtentOfInputData;
   if (n < m) {
-    vStretch(pu8InData, n, e, pu8OutData, m);
+    pfStretch(pu8InData, n, e, pu8OutData, m);
   } else if (n == m) {
     const U32 u32Copy = std::min(m, e);
     memcpy(pu8OutData, pu8InData, u32Copy);
@@ -320,7 +366,9 @@ U8 S_FRESAMPLE_u8FindMax(const U8* pu8FirstElement, const U8* pu8LastElement) {
 void S_FRESAMPLE_vFastResample(const U8* pu8InData, U32 u32InputLength, U32 u32ExtentOfInputData, U8* pu8OutData,
                                U32 u32OutputLength) {
   static const SQUEEZE_FN s_pfSqueeze = pfSqueezeOn(eBestPath());
-  vResampleWith(s_pfSqueeze, pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData, u32OutputLength);
+  static const STRETCH_FN s_pfStretch = pfStretchOn(eBestPath());
+  vResampleWith(s_pfSqueeze, s_pfStretch, pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData,
+                u32OutputLength);
 }
 
 BOOLEAN S_FRESAMPLE_bPathAvailable(FRESAMPLE_PATH ePath) { return bPathAvailable(ePath); }
@@ -332,5 +380,6 @@ FRESAMPLE_PATH S_FRESAMPLE_eSqueezePath() {
 
 void S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH ePath, const U8* pu8InData, U32 u32InputLength,
                                      U32 u32ExtentOfInputData, U8* pu8OutData, U32 u32OutputLength) {
-  vResampleWith(pfSqueezeOn(ePath), pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData, u32OutputLength);
+  vResampleWith(pfSqueezeOn(ePath), pfStretchOn(ePath), pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData,
+                u32OutputLength);
 }

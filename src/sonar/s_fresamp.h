@@ -21,9 +21,10 @@ void S_FRESAMPLE_vFastResample(const U8* pu8InData, U32 u32InputLength, U32 u32E
 // the last lies before the first. The squeeze's group maximum, open for tests.
 [[nodiscard]] U8 S_FRESAMPLE_u8FindMax(const U8* pu8FirstElement, const U8* pu8LastElement);
 
-// The ways the squeeze runs: group by group anywhere, and 32 groups at a time
-// where the processor has AVX2. The widest available is taken at the first
-// call; every path gives the same bytes.
+// The ways the squeeze and the stretch run: one group (one output) at a time
+// anywhere, and 32 groups (16 outputs) at a time where the processor has
+// AVX2. The widest available is taken at the first call; every path gives the
+// same bytes.
 enum class FRESAMPLE_PATH : U32 { PLAIN, AVX2 };
 [[nodiscard]] BOOLEAN S_FRESAMPLE_bPathAvailable(FRESAMPLE_PATH ePath);
 // The path S_FRESAMPLE_vFastResample squeezes on with this processor.

@@ -384,12 +384,23 @@ GRAYSCALE_PATH eBestPath() {
   return bPathAvailable(GRAYSCALE_PATH::AVX512_VBMI) ? GRAYSCALE_PATH::AVX512_VBMI : GRAYSCALE_PATH::PLAIN;
 }
 
+// n pixels of one colour, eight at a store where SSE2 is there (the
+// compiler leaves a plain fill of 16-bit values one store a pixel).
+void vFillColour(COLOR* p, U32 n, COLOR c) {
+  U32 i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+  for (; i < n; ++i) p[i] = c;
+}
+
 void vCategorizeWith(COLOUR_FN pfColour, const U8* pu8ReturnData, COLOR* pCategorizedData, U32 u32Length,
                      const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStartIndex, S8 s8GainAdjustment) {
   const U32 s = u32BottomBlackStartIndex;
   const U32 m = (pTable->ePostProcessMode == POST_PROCESS_BOTTOM_BLACK && s != 0 && s < u32Length) ? s : u32Length;
   pfColour(pu8ReturnData, pCategorizedData, m, pTable->acColor, s8GainAdjustment);
-  std::fill(pCategorizedData + m, pCategorizedData + u32Length, colEntry(GRAYSCALE_BOTTOM_BLACK_ENTRY));
+  vFillColour(pCategorizedData + m, u32Length - m, colEntry(GRAYSCALE_BOTTOM_BLACK_ENTRY));
 }
 
 }  // namespace

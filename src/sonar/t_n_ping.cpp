@@ -38,7 +38,7 @@
 #include "sonar/t_n_ping_net.h"
 #include "sonar/t_net_ping_receive.h"
 #include "sonar_view/s_transducer.h"
-#include "sonar_view/s_transducer_menus_standin.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history.h"
 #include "sonar_view/t_n_history_upkeep.h"
 

@@ -121,9 +121,11 @@ void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in, float fDepthToListen) {
   if (gpu8NonCachedDataBlock == nullptr) H_COPROC_vInitialize();
   if (gpu8NonCachedDataBlock == nullptr) return;
   S_COPROC_vEncodeMultiTx(&tx, std::span<U8, MULTI_TX_SIZE>(gpu8NonCachedDataBlock, MULTI_TX_SIZE));
-  (void)H_COPROC_u32Transfer(gpu8NonCachedDataBlock, MULTI_TX_SIZE, SEND_TO_COPROC);
+  const bool bSent = H_COPROC_u32Transfer(gpu8NonCachedDataBlock, MULTI_TX_SIZE, SEND_TO_COPROC) == MULTI_TX_SIZE;
   g_sPing.bNullProgramLoaded = FALSE;
   vRemember(in, &g_sPing.program);
+  // A program the coprocessor did not take is sent again at the next cycle.
+  if (!bSent) g_sPing.bLastPingWasNullPing = TRUE;
 }
 
 // Channel 0 is the low-frequency beam when the echoed first pulse is at CSFL;

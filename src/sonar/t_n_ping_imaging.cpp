@@ -118,12 +118,13 @@ void vSendProgram(IMAGING_CYCLE* pCycle, const MULTI_TX& tx, const IMAGING_PROGR
   if (gpu8NonCachedDataBlock == nullptr) H_COPROC_vInitialize();
   if (gpu8NonCachedDataBlock == nullptr) return;
   S_COPROC_vEncodeMultiTx(&tx, std::span<U8, MULTI_TX_SIZE>(gpu8NonCachedDataBlock, MULTI_TX_SIZE));
-  (void)H_COPROC_u32Transfer(gpu8NonCachedDataBlock, MULTI_TX_SIZE, SEND_TO_COPROC);
+  const bool bSent = H_COPROC_u32Transfer(gpu8NonCachedDataBlock, MULTI_TX_SIZE, SEND_TO_COPROC) == MULTI_TX_SIZE;
   pCycle->s8BeamSequenceSave = static_cast<S8>(tx.u8NumberOfSequences);
   pCycle->s8BeamSequenceCountDown = 0;
   pCycle->last = in;
   g_sPing.program.CurrentTransducer = u32Transducer;
-  g_sPing.bLastPingWasNullPing = FALSE;
+  // A program the coprocessor did not take is sent again at the next pass.
+  g_sPing.bLastPingWasNullPing = bSent ? FALSE : TRUE;
   g_sPing.bNullProgramLoaded = FALSE;
 }
 

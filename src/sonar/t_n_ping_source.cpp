@@ -27,7 +27,7 @@
 #include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_ping_int.h"
 #include "sonar_view/s_transducer.h"
-#include "sonar_view/s_transducer_menus_standin.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "ui/u_alarm.h"
 
 #define T_N_PING_SAME22(s) \

@@ -108,6 +108,10 @@ constexpr const char* s_apcImagingTexts[2][2] = {{"/", "/800"}, {"455", "455/800
 
 float S_TRANSDUCER_fMaximumDepthRangeMetres() { return s_fMaximumDepthRangeMetres.load(std::memory_order_relaxed); }
 
+void S_TRANSDUCER_vSetMaximumDepthRangeMetres(float fMetres) {
+  s_fMaximumDepthRangeMetres.store(fMetres, std::memory_order_relaxed);
+}
+
 U8 S_TRANSDUCER_u8CurrentTransducer(U8 u8Index) {
   return u8Index < 2 ? s_u8CurrentSelectedTransducer[u8Index].load(std::memory_order_relaxed) : 0;
 }
@@ -202,6 +206,20 @@ BOOLEAN S_TRANSDUCER_bIsSupportedTransducer(U8 u8TransducerID) {
 
 void S_TRANSDUCER_vCrossCheckDigitalDepthSource(U32 DIPingsSource) {
   if (DIPingsSource != 0) return;
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Digital_Depth_Source, &PHRASE_SONAR_TAB, MENU_DIGITAL_DEPTH_SOURCE,
-                                         SDDS, 2, s_apDepthSources, s_au32DepthSources, M_ADVANCED);
+  vDigitalDepthSelectMenu(TRUE);
+}
+
+void vDigitalDepthSelectMenu(const BOOLEAN bEnable) {
+  if (bEnable) {
+    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Digital_Depth_Source, &PHRASE_SONAR_TAB, MENU_DIGITAL_DEPTH_SOURCE,
+                                           SDDS, 2, s_apDepthSources, s_au32DepthSources, M_ADVANCED);
+  } else {
+    (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_Digital_Depth_Source, &PHRASE_SONAR_TAB);
+  }
+}
+
+void S_TRANSDUCER_vTestReset() {
+  s_u8CurrentSelectedTransducer[0].store(0);
+  s_u8CurrentSelectedTransducer[1].store(0);
+  s_fMaximumDepthRangeMetres.store(200.0f);
 }

@@ -60,6 +60,9 @@ extern PHRASE PHRASE_TRANSDUCER_UNKNOWN;
 extern std::atomic<U8> s_u8CurrentSelectedTransducer[2];
 
 [[nodiscard]] float S_TRANSDUCER_fMaximumDepthRangeMetres();
+// Set by the lower-range menus of the 2D transducer: their deepest range when
+// enabled, 100 m when removed.
+void S_TRANSDUCER_vSetMaximumDepthRangeMetres(float fMetres);
 // Index 0: the transducer whose 2D views are enabled; 1: the imaging one; 0
 // none. Any other index answers 0.
 [[nodiscard]] U8 S_TRANSDUCER_u8CurrentTransducer(U8 u8Index);
@@ -96,3 +99,9 @@ void S_TRANSDUCER_vUnsetElementBit(U32* pu32SonarElementSelection, NET_SOURCE_TY
 
 // With 0, offers the "Digital Depth Source" selector (SDDS) in the Sonar tab.
 void S_TRANSDUCER_vCrossCheckDigitalDepthSource(U32 DIPingsSource);
+// Registers (TRUE) or removes (FALSE) that selector.
+void vDigitalDepthSelectMenu(const BOOLEAN bEnable);
+
+// Tests: the current transducers and the maximum depth range back to their
+// start.
+void S_TRANSDUCER_vTestReset();

@@ -28,8 +28,13 @@
 #include "runtime/l_task.h"
 #include "runtime/runtime_error.h"
 #include "sonar_view/s_transducer.h"
-#include "sonar_view/s_transducer_enable_standin.h"
+#include "sonar_view/s_transducer_enable.h"
+#include "sonar_view/t_n_history_cursor.h"
+#include "sonar_view/t_n_history_enhance.h"
 #include "sonar_view/t_n_history_int.h"
+#include "sonar_view/t_n_history_keys.h"
+#include "sonar_view/t_n_history_pkzoom.h"
+#include "sonar_view/t_n_history_render.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "ui/g_bmp.h"
@@ -46,14 +51,10 @@ namespace {
 using namespace HISTORY_KEY;
 
 constexpr TICKS MAILBOX_KEY_POLL_MS = 5;
-constexpr U32 PK_ZOOM_WIDTH = 320;
-constexpr U32 PK_ZOOM_HEIGHT = 240;
 
 // The bitmaps' storage: 16-bit pixels, two to a word.
 U32 au32HistoryBuffer[SONAR_WINDOWS][HISTORY_BUFFER_WIDTH * HISTORY_BUFFER_HEIGHT / 2];
 BITMAP s_aHistoryBitmap[SONAR_WINDOWS];
-U32 s_u32PkZoomBuffer[PK_ZOOM_WIDTH * PK_ZOOM_HEIGHT / 2];
-BITMAP s_PkZoomBitmap;
 
 U32 (*s_pfClock)() = H_TICK_u32ReadFreeRunningTimerInMilliSeconds;
 
@@ -112,7 +113,7 @@ void vResetToDefaults() {
   T_N_HISTORY_vRegisterDatabaseItems(TRUE);
   // The cursor and the enhance dialog go off, without a click.
   vMakeCursorInactive();
-  g_sHistory.s_bPkEnhanceDialogActive = FALSE;
+  T_N_HISTORY_vClosePkEnhanceDialog(FALSE);
 }
 
 }  // namespace
@@ -141,10 +142,7 @@ void T_N_HISTORY_vInit() {
   h.s_u32SupportedBeams = S_TRANSDUCER_u32GetBeamsSupportedByModel();
   vInitBeams();
   T_N_HISTORY_vCreateHistoryBitmaps(COLOR_colEntry(0));
-  PkZoomWin.pBitmap = G_BUFFERS_pCreateBitmap(PK_ZOOM_WIDTH, PK_ZOOM_HEIGHT, &s_PkZoomBitmap, s_u32PkZoomBuffer);
-  G_BMP_vSet(PkZoomWin.pBitmap, COLOR_colEntry(0));
-  PkZoomWin.bActive = FALSE;
-  PkZoomWin.bForceUpdate = TRUE;
+  T_N_HISTORY_vInitPkZoomWindow();
   gbSonarWindowsSetup.store(TRUE);
   (void)L_SEMA_Signal(SEMA_TNHIST_WAIT);
 }
@@ -156,28 +154,31 @@ void T_N_HISTORY_vTransducerSelection() {
   const U32 mask =
       H_DATABASE_bFetchBoolean(ISEN, &bOn) && bOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
   if (h.s_bQuadBeamChange || h.s_b2DBeamChange) {
-    S_TRANSDUCER_vEnable(FALSE);
+    T_N_HISTORY_vWithdrawTransducers();
     h.s_bQuadBeamChange = h.s_b2DBeamChange = FALSE;
   }
   log_me("[%d]%s: s_bTransducerChanged = %d, u32SonarElementSelect = %d\n", __LINE__, __func__, h.s_bTransducerChanged,
          mask);
-  S_TRANSDUCER_vEnable(TRUE);
-  U32 t = 0;
+  TRANSDUCER_WALK w{};
   U32 u32Value = 0;
   if ((mask & (1u << SONAR_SOURCE_2D)) != 0 && H_DATABASE_bFetchU32(YST1, &u32Value) && u32Value != 0) {
-    S_TRANSDUCER_v2DEnable(static_cast<U8>(u32Value));
+    w.u8TwoD = static_cast<U8>(u32Value);
   }
-  for (const auto& s : {std::pair<U32, FOURCHARID>{1u << SONAR_SOURCE_PK, YST2}, {1u << SONAR_SOURCE_FK, YST3}}) {
-    if ((mask & s.first) == 0) continue;
+  U32 t = 0;
+  const std::pair<U32, FOURCHARID> aImaging[] = {{1u << SONAR_SOURCE_PK, YST2}, {1u << SONAR_SOURCE_FK, YST3}};
+  for (U32 i = 0; i < 2; ++i) {
+    if ((mask & aImaging[i].first) == 0) continue;
     u32Value = 0;
-    (void)H_DATABASE_bFetchU32(s.second, &u32Value);
+    (void)H_DATABASE_bFetchU32(aImaging[i].second, &u32Value);
     t = u32Value;
     if (u32Value != 0) {
       log_me("[%d]%s: call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, u32Value);
-      S_TRANSDUCER_vImagingEnable(static_cast<U8>(u32Value));
+      w.au8Imaging[i] = static_cast<U8>(u32Value);
     }
   }
-  S_TRANSDUCER_vCompositeEnable(static_cast<U8>(t), mask);
+  w.u8Composite = static_cast<U8>(t);
+  w.u32Sources = mask;
+  T_N_HISTORY_vWalkTransducers(w);
   h.s_bTransducerChanged = FALSE;
   log_me("[%d]%s: s_bTransducerChanged = %d\n", __LINE__, __func__, h.s_bTransducerChanged);
 }
@@ -205,8 +206,7 @@ void T_N_HISTORY_vHandleMessage(GENERIC_MESSAGE* pMsg) {
         vResetToDefaults();
         break;
       case CMD_ID_KEY_CHANGE:
-        // The keys' own actions come with the sonar cursor and zoom.
-        T_N_HISTORY_vAfterKeyMessage();
+        T_N_HISTORY_vHandleKey(reinterpret_cast<const MSG_KEY_CHANGE*>(pMsg));
         break;
       case CMD_ID_RUN_SYSTEM:
         vRunSystem();
@@ -268,7 +268,9 @@ void T_N_HISTORY_vResetState() {
   }
   vInitBeams();
   T_N_HISTORY_vCreateHistoryBitmaps(BackGroundColor);
-  PkZoomWin = FK_ZOOM_WINDOW_TYPE{};
+  T_N_HISTORY_vInitPkZoomWindow();
+  T_N_HISTORY_vPkEnhanceTestReset();
+  T_N_HISTORY_vSetCursorWindow(WINDOW_LOCATION{0, 479, 799, 0});
   g_u32SpeedOfSoundInWater = 1463;
   s_pfClock = H_TICK_u32ReadFreeRunningTimerInMilliSeconds;
 }

@@ -99,24 +99,27 @@ struct BEAM_INFO {
   S8 s8Gain;
 };
 
-// The Plumbscope zoom window's record (drawn elsewhere); the history task
-// gives it its bitmap and marks it for a rebuild when the colouring changes.
+// The Plumbscope zoom window: a magnified copy of the picture around the
+// cursor. The view task builds and draws it; bForceUpdate is also set by the
+// history task when the colouring changes.
 typedef struct tag_FK_ZOOM_WINDOW_TYPE {
   BOOLEAN bActive;
-  BOOLEAN bForceUpdate;
-  S32 s32Width;
-  S32 s32Height;
-  S32 s32LeftEdge;
+  std::atomic<BOOLEAN> bForceUpdate;
+  S32 s32Width;      // of the pane's picture area
+  S32 s32Height;     // top - top offset - bottom
+  S32 s32LeftEdge;   // the pane's left, right of the readout column
   S32 s32RightEdge;
-  S32 s32TopEdge;
-  S32 s32TopOffset;
+  S32 s32TopEdge;    // the largest row
+  S32 s32TopOffset;  // rows at the top left out of s32Height
   S32 s32BottomEdge;
-  S32 s32ZoomWidth;
+  S32 s32ZoomWidth;  // of the magnified picture
   S32 s32ZoomHeight;
-  S32 s32ZoomFactor;
-  POINT ptWindow;
-  POINT ptCursor;
-  BITMAP* pBitmap;
+  S32 s32ZoomFactor;  // 0, 2, 4 or 6
+  POINT ptWindow;     // lower-left corner of the magnified picture
+  POINT ptCursor;     // the cursor it was built for
+  BITMAP* pBitmap;    // s32ZoomWidth x s32ZoomHeight over a 320 x 240 buffer
+  LAYER_ID eView;
+  const GRAYSCALE_TABLE* pGrayScaleTable;
 } FK_ZOOM_WINDOW_TYPE;
 
 // The records, guarded by RES_S_INFO (the bitmaps' columns by RES_HISTORY).

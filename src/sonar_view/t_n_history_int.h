@@ -10,6 +10,7 @@
 #include "runtime/l_timer.h"
 #include "sonar/s_grayscale.h"
 #include "sonar_view/t_n_history.h"
+#include "sonar_view/t_n_history_upkeep.h"
 
 namespace HISTORY_KEY {
 constexpr FOURCHARID SVSO = MAKE_FCID("SVSO"), SVDO = MAKE_FCID("SVDO"), SVSS = MAKE_FCID("SVSS");
@@ -91,6 +92,10 @@ struct HISTORY_MODULE_STATE {
   BOOLEAN bSonarEnableSeen = FALSE;  // an SSEN value was seen
   U32 u32LastSonarEnable = 0;
   BOOLEAN bTransducerViewsEnabled = FALSE;  // the views were enabled once
+  // The selection the event tables were walked for last; none after a withdrawal.
+  bool bWalked = false;
+  TRANSDUCER_ROWS sLastRows{};
+  U8 au8LastWalked[2] = {0, 0};  // the 2D and the last imaging transducer recorded
   TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
   TICKS tTransducerSelectionDelay = TRANSDUCER_SELECTION_DELAY_MS;
   TICKS tRegistrationPause = 2000;  // the pause before SSTS is registered
@@ -113,8 +118,9 @@ struct HISTORY_MODULE_STATE {
   std::atomic<BOOLEAN> s_bCursorActive{FALSE};
   POINT s_CurrentCursorPosition{0, 0};
   BOOLEAN s_bZoomKeysRegistered = FALSE, s_bPKZoomKeysRegistered = FALSE, s_bCursorKeysRegistered = FALSE;
-  BOOLEAN s_bPkEnhanceDialogActive = FALSE;
-  S32 s_s32PkActiveDialogItem = 1;
+  // The enhance dialog; opened by the menu task, drawn by the view task.
+  std::atomic<BOOLEAN> s_bPkEnhanceDialogActive{FALSE};
+  std::atomic<S32> s_s32PkActiveDialogItem{1};
   U32 s_u32OldPlaybackMode = PLAYBACK_MODE_FORWARD;
   std::atomic<BOOLEAN> s_bReverseScroll{FALSE};
   std::atomic<BOOLEAN> s_bEndFill{FALSE};

@@ -19,8 +19,10 @@
 #include "sonar/s_fresamp.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
+#include "sonar_view/t_n_history_cursor.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_overlay.h"
+#include "sonar_view/t_n_history_pkzoom.h"
 #include "sonar_view/t_n_history_repaint.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "ui/g_box.h"
@@ -38,6 +40,7 @@ namespace {
 using namespace HISTORY_KEY;
 
 constexpr S32 RIGHT = 799;
+constexpr S32 RIGHT_TOP = 479;  // the top row
 constexpr U32 FULL_HIGH = 480;
 constexpr U32 ALPHA_VECTOR = 0x8C8C56;
 constexpr U32 ASCOPE_WIDTH = 100;
@@ -201,8 +204,9 @@ void vNowscanStrip(BITMAP* p, const RENDER_COPY& c, const SONAR_WINDOW& w, U32 u
 }
 
 void vSetCursorWindow(const WINDOW_SPECIFICATION* ps, S32 s32Right) {
-  if (ps != nullptr) CursorWindow = ps->drawWindow;
-  CursorWindow.s32ClipRight = s32Right;
+  WINDOW_LOCATION w = ps != nullptr ? ps->drawWindow : T_N_HISTORY_sCursorWindow();
+  w.s32ClipRight = s32Right;
+  T_N_HISTORY_vSetCursorWindow(w);
 }
 
 void vFillReadoutColumn(BITMAP* p) { vFill(p, BackGroundColor, 0, 0, 160, 480); }
@@ -347,6 +351,7 @@ void T_N_HISTORY_vDrawPlumbscope(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindow
     const POINT pt{0, 387};
     T_N_HISTORY_vDrawTemperatureChart(pBitmap, &pt, 800, 40);
   }
+  (void)T_N_HISTORY_bUpdatePkZoomWindow(psWindowSpec);
 }
 
 void T_N_HISTORY_vDrawPlumbscopeSplit(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
@@ -369,6 +374,7 @@ void T_N_HISTORY_vDrawPlumbscopeSplit(BITMAP* pBitmap, WINDOW_SPECIFICATION* psW
     vDrawDepthScale(pBitmap, RIGHT, c.aWindow[i].u32UpperDigits, c.aWindow[i].u32LowerDigits, FULL_HIGH, 0,
                     c.aWindow[i].bManualDepthRange, FALSE);
   }
+  (void)T_N_HISTORY_bUpdatePkZoomWindow(psWindowSpec);
 }
 
 void T_N_HISTORY_vDrawDualBeamView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
@@ -648,8 +654,9 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION* 
   const S32 xBoat = bLeft && bRight ? centre - iw / 2 : (bLeft ? right - iw / 2 - 1 : left - iw / 2 + 2);
   const POINT ptBoat{xBoat, bRangeLines ? 462 - ih : 479 - ih};
   G_ICON_vPut(pBitmap, pIcon, &ptBoat);
-  CursorWindow = pane;
-  CursorWindow.s32ClipTop = yStrip;
+  WINDOW_LOCATION sCursorPane = pane;
+  sCursorPane.s32ClipTop = yStrip;
+  T_N_HISTORY_vSetCursorWindow(sCursorPane);
   const S32 yTop = bRangeLines ? 459 - ih : 476 - ih;
   const bool bTerrain = g_sHistory.s_bTerrainMode.load() != FALSE;
   if (bLeft) {
@@ -728,6 +735,67 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION* 
   }
   if (bOwnPane) vSideViewReadouts(pBitmap);
   if (pane.s32ClipLeft < 160 && !bOwnPane) vFillReadoutColumn(pBitmap);
+}
+
+namespace {
+
+// The sonar pane of a chart combination: its width and height from CSCW and
+// CSCH, held to the screen.
+void vComboPane(U32* pu32Width, U32* pu32Height) {
+  U32 w = 400, h = FULL_HIGH;
+  (void)H_DATABASE_bFetchU32(CSCW, &w);
+  (void)H_DATABASE_bFetchU32(CSCH, &h);
+  *pu32Width = std::clamp<U32>(w, 1, 800);
+  *pu32Height = std::clamp<U32>(h, 1, FULL_HIGH);
+}
+
+// The narrowest pane with a narrow strip: the pane's own scale replaces the
+// window's.
+constexpr U32 NARROW_PANE = 133, NARROW_STRIP = 66;
+
+}  // namespace
+
+void T_N_HISTORY_vDrawComboViewSonarOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
+  RENDER_COPY c{};
+  vCopy(CHART_PLUS_2D_VIEW_PRIORITY, psWindowSpec, 1, &c);
+  U32 W = 0, H = 0;
+  vComboPane(&W, &H);
+  const SONAR_WINDOW& w0 = c.aWindow[0];
+  const U32 sw = c.NowscanBeam <= BEAM_IMAGING_RIGHT ? c.u32NowscanWidth : 0;
+  const S32 left = 800 - static_cast<S32>(W), bottom = static_cast<S32>(FULL_HIGH - H);
+  const bool bNarrow = W == NARROW_PANE && sw == NARROW_STRIP;
+  const S32 right = 796 - static_cast<S32>(sw);
+  if (sw < W && right >= left) {
+    T_N_HISTORY_vSetCursorWindow(WINDOW_LOCATION{left, RIGHT_TOP, right, bottom});
+    vRepaint(c, 0, H, sw == 0 ? W : static_cast<U32>(right - left + 1));
+    T_N_HISTORY_vSuppressSonarScale(bNarrow ? TRUE : FALSE);
+    vDrawSonarWindow(pBitmap, &w0, static_cast<U32>(left), static_cast<U32>(right), H, c.unitsDepth,
+                     c.u32DepthLines, c.bFishID, TRUE);
+    T_N_HISTORY_vSuppressSonarScale(FALSE);
+  }
+  if (sw != 0) vNowscanStrip(pBitmap, c, w0, 800, H);
+  if (sw == W || bNarrow) {
+    vDrawDepthLines(pBitmap, c.u32DepthLines, static_cast<U32>(left), RIGHT, H, 0, w0.u32UpperDigits,
+                    w0.u32LowerDigits);
+    vDrawDepthScale(pBitmap, RIGHT, w0.u32UpperDigits, w0.u32LowerDigits, H, 0, w0.bManualDepthRange, FALSE);
+    if (bNarrow) {
+      const S32 x = 798 - static_cast<S32>(sw);
+      vLine(pBitmap, OVERLAY_TEXT, x, bottom, x, RIGHT_TOP);
+    }
+  }
+}
+
+void T_N_HISTORY_vDrawComboViewPKOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
+  RENDER_COPY c{};
+  vCopy(CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY, psWindowSpec, 1, &c);
+  U32 W = 0, H = 0;
+  vComboPane(&W, &H);
+  const S32 left = 800 - static_cast<S32>(W);
+  T_N_HISTORY_vSetCursorWindow(WINDOW_LOCATION{left, RIGHT_TOP, RIGHT, static_cast<S32>(FULL_HIGH - H)});
+  vRepaint(c, 0, H, W);
+  const BOOLEAN bFish = c.bFishID && !bDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
+  vDrawSonarWindow(pBitmap, &c.aWindow[0], static_cast<U32>(left), RIGHT, H, c.unitsDepth, c.u32DepthLines, bFish,
+                   TRUE);
 }
 
 void T_N_HISTORY_vDrawSonarOverlay(BITMAP* pBitmap, U32 u32Width, U32* lowerDepth, U32* upperDepth,

@@ -8,7 +8,8 @@
 #include "ui/g_types.h"
 #include "ui/u_view.h"
 
-// The pane the sonar cursor may move in, as the last renderer left it.
+// The pane the sonar cursor may move in, as the last renderer left it;
+// guarded by RES_S_INFO (T_N_HISTORY_sCursorWindow reads it).
 extern WINDOW_LOCATION CursorWindow;
 
 void T_N_HISTORY_vDrawFullScreenSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
@@ -20,6 +21,11 @@ void T_N_HISTORY_vDrawDualBeamView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWind
 void T_N_HISTORY_vDrawZoomSonar(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_N_HISTORY_vDrawDownAndSidebeamView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+// The sonar pane of the chart combination views, right of the chart: the 2D
+// picture with its Nowscan strip, and the Plumbscope picture. CSCW and CSCH
+// give the pane's width and height.
+void T_N_HISTORY_vDrawComboViewSonarOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+void T_N_HISTORY_vDrawComboViewPKOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 // The 2D window in the downrigger view's frame; the shown depths in whole feet.
 void T_N_HISTORY_vDrawSonarOverlay(BITMAP* pBitmap, U32 u32Width, U32* lowerDepth, U32* upperDepth,
                                    BOOLEAN bExpedite, U32 u32YOffset);

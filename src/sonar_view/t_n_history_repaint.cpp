@@ -27,6 +27,7 @@
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_overlay.h"
+#include "sonar_view/t_n_history_simd.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_line.h"
@@ -144,19 +145,11 @@ void vFlushBlock(const BITMAP* p, U32 n, U32 H) {
     const U32 u32Rows = std::min(H, u32High) & ~7u;
     for (; i < u32Rows; i += 8) {
       for (U32 h = 0; h < GIVE_WAY_COLUMNS; h += 8) {
-        __m128i r[8];
+        __m128i r[8], t[8];
+#pragma GCC unroll 8
         for (U32 k = 0; k < 8; ++k) r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&s_aBlock[h + k][i]));
-        const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
-        const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
-        const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
-        const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
-        const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
-        const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
-        const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
-        const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
-        const __m128i t[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
-                              _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
-                              _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+        T_N_HISTORY_vTranspose8x8(r, t);
+#pragma GCC unroll 8
         for (U32 k = 0; k < 8; ++k) {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(pRow + static_cast<size_t>(i + k) * u32Stride + x0 + h), t[k]);
         }
@@ -375,7 +368,11 @@ void vDrawSonarWindow(const BITMAP* pBitmap, const SONAR_WINDOW* pWindow, U32 u3
     return;
   }
   const SONAR_WINDOW& w = *pWindow;
-  vCopyHistoryToBitmap(pBitmap, &w.ScreenHistory, u32RightPixel - u32LeftPixel + 1, u32RightPixel);
+  // The history fills the top u32Height rows only: the frame's rows below
+  // belong to whatever the view shows there.
+  BITMAP top = *pBitmap;
+  top.__u32PixelHeightOfBuffer = std::min(top.__u32PixelHeightOfBuffer, u32Height);
+  vCopyHistoryToBitmap(&top, &w.ScreenHistory, u32RightPixel - u32LeftPixel + 1, u32RightPixel);
   if (bFishID) {
     auto vFish = [&](BEAM b) {
       S_FISHID_vDrawStandardFishHistory(pBitmap, &s_sBeamInfo[b].FishHistory, static_cast<PIXEL>(u32LeftPixel),

@@ -25,8 +25,7 @@
 #include "sonar/t_n_ping_net.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
-#include "sonar_view/s_transducer_enable_standin.h"
-#include "sonar_view/s_transducer_menus_standin.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history_color.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_upkeep.h"
@@ -484,17 +483,19 @@ void vOnSonarEnabled(const MESSAGE_NEW_DATA& m) {
   h.db_SonarEnabled.store(m.dbValue.u32Val);
   const U32 mask = (m.dbValue.u32Val != 0 ? h.s_u32LocalPingMask : 0) | h.s_u32NetworkPingMask.load();
   if (mask == 0) {
-    S_TRANSDUCER_vEnable(FALSE);
+    T_N_HISTORY_vWithdrawTransducers();
     return;
   }
-  S_TRANSDUCER_vEnable(TRUE);
   const U32 t0 = h.s_db_TransducerSelectArray[0].load(), t1 = h.s_db_TransducerSelectArray[1].load();
-  if ((mask & SOURCE_2D) != 0 && t0 != 0) S_TRANSDUCER_v2DEnable(static_cast<U8>(t0));
+  TRANSDUCER_WALK w{};
+  if ((mask & SOURCE_2D) != 0) w.u8TwoD = static_cast<U8>(t0);
   if ((mask & (SOURCE_PK | SOURCE_FK)) != 0 && t1 != 0) {
     log_me("[%d]%s: call S_TRANDUCER_vImagingEnable(%d)\n", __LINE__, __func__, t1);
-    S_TRANSDUCER_vImagingEnable(static_cast<U8>(t1));
+    w.au8Imaging[0] = static_cast<U8>(t1);
   }
-  S_TRANSDUCER_vCompositeEnable(static_cast<U8>(t1), mask);
+  w.u8Composite = static_cast<U8>(t1);
+  w.u32Sources = mask;
+  T_N_HISTORY_vWalkTransducers(w);
 }
 
 void vOnSonarSwitch(const MESSAGE_NEW_DATA& m) {

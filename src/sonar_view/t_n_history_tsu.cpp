@@ -73,14 +73,20 @@ void T_N_HISTORY_vLookupColumnPingTimeStamps(BOOLEAN bReverseScroll, U32* pu32Ti
 
 void T_N_HISTORY_vBuildPkZoomColumn(U32 u32Index, U8* u8ZoomColumnL, U8* u8ZoomColumnR, S32 s32WindowHeight,
                                     S32 s32MinDepthL, S32 s32MaxDepthL, S32 s32MinDepthR, S32 s32MaxDepthR) {
+  T_N_HISTORY_vBuildPkZoomColumnFrom(&TSUStore[BEAM_IMAGING_LEFT], &TSUStore[BEAM_IMAGING_RIGHT], u32Index,
+                                     u8ZoomColumnL, u8ZoomColumnR, s32WindowHeight, s32MinDepthL, s32MaxDepthL,
+                                     s32MinDepthR, s32MaxDepthR);
+}
+
+void T_N_HISTORY_vBuildPkZoomColumnFrom(const FULL_SCREEN_TSU* pStoreL, const FULL_SCREEN_TSU* pStoreR, U32 u32Index,
+                                        U8* u8ZoomColumnL, U8* u8ZoomColumnR, S32 s32WindowHeight, S32 s32MinDepthL,
+                                        S32 s32MaxDepthL, S32 s32MinDepthR, S32 s32MaxDepthR) {
   if (s32WindowHeight <= 0) return;
   memset(u8ZoomColumnL, 0, static_cast<U32>(s32WindowHeight));
   memset(u8ZoomColumnR, 0, static_cast<U32>(s32WindowHeight));
   if (u32Index >= TSU_COLUMNS) return;
   // The processing task rewrites the oldest columns while the view task reads.
   L_MUTEX_GUARD guard(RES_TSU);
-  vZoomColumn(TSUStore[BEAM_IMAGING_LEFT].aTsuStore[u32Index], u8ZoomColumnL, s32WindowHeight, s32MinDepthL,
-              s32MaxDepthL);
-  vZoomColumn(TSUStore[BEAM_IMAGING_RIGHT].aTsuStore[u32Index], u8ZoomColumnR, s32WindowHeight - 1, s32MinDepthR,
-              s32MaxDepthR);
+  vZoomColumn(pStoreL->aTsuStore[u32Index], u8ZoomColumnL, s32WindowHeight, s32MinDepthL, s32MaxDepthL);
+  vZoomColumn(pStoreR->aTsuStore[u32Index], u8ZoomColumnR, s32WindowHeight - 1, s32MinDepthR, s32MaxDepthR);
 }

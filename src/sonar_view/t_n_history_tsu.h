@@ -23,3 +23,8 @@ void T_N_HISTORY_vLookupColumnPingTimeStamps(BOOLEAN bReverseScroll, U32* pu32Ti
 // as 0; a reversed window gives zeros. Reads under RES_TSU.
 void T_N_HISTORY_vBuildPkZoomColumn(U32 u32Index, U8* u8ZoomColumnL, U8* u8ZoomColumnR, S32 s32WindowHeight,
                                     S32 s32MinDepthL, S32 s32MaxDepthL, S32 s32MinDepthR, S32 s32MaxDepthR);
+// The same from two given stores (the same store twice when one beam feeds
+// both channels).
+void T_N_HISTORY_vBuildPkZoomColumnFrom(const FULL_SCREEN_TSU* pStoreL, const FULL_SCREEN_TSU* pStoreR, U32 u32Index,
+                                        U8* u8ZoomColumnL, U8* u8ZoomColumnR, S32 s32WindowHeight, S32 s32MinDepthL,
+                                        S32 s32MaxDepthL, S32 s32MinDepthR, S32 s32MaxDepthR);

@@ -1,5 +1,8 @@
-// STAND-IN view upkeep: what the history task and the column pipeline need of
-// it, written from the operations' descriptions; keys and cursor do nothing.
+// View upkeep. The key registrations and the first-frame set-up run in the
+// history task and the view task with RES_S_INFO held by the caller where
+// noted; the playback operations run in the processing task and take RES_TSU
+// per store and RES_S_INFO for the repaint marks. The short-transmit switch
+// and the preparation count are atomics the ping task and tests read.
 #include "sonar_view/t_n_history_upkeep.h"
 
 #include <algorithm>
@@ -16,8 +19,7 @@
 #include "runtime/system_state.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
-#include "sonar_view/s_transducer_enable_standin.h"
-#include "sonar_view/s_transducer_menus_standin.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/g_bmp.h"
@@ -62,31 +64,6 @@ namespace {
 
 constexpr U32 ZOOM_KEYS = 0x60;
 constexpr U32 CURSOR_KEY = 0x10;
-// YST3 value of the side-looking transducer whose side view has no cursor.
-constexpr U32 SIDEVIEW_WITHOUT_CURSOR = 3;
-
-bool bCursorOwned(LAYER_ID v, SPLIT_WINDOW_TYPE p) {
-  switch (v) {
-    case SONAR_ZOOM_VIEW_PRIORITY:
-    case PLUMBSCOPE_VIEW_PRIORITY:
-    case SONAR_2D_PLUS_FK_VIEW_PRIORITY:
-    case SONAR_VIEW_PRIORITY:
-    case SONAR_DUAL_BEAM_VIEW_PRIORITY:
-    case PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY:
-      return true;
-    case SONAR_SIDEVIEW:
-      return u32Fetch(YST3) != SIDEVIEW_WITHOUT_CURSOR;
-    case SONAR_SIDESCAN_PLUS_2D_PRIORITY:
-      return p == SPLIT_LEFT_WINDOW || p == SPLIT_RIGHT_WINDOW;
-    case CHART_PLUS_2D_VIEW_PRIORITY:
-    case SONAR_3D_PLUS_2D_VIEW_PRIORITY:
-    case CHART_PLUS_SIDESCAN_VIEW_PRIORITY:
-    case CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY:
-      return p == SPLIT_LEFT_WINDOW;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -104,7 +81,7 @@ void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
     if (!h.s_bPKZoomKeysRegistered) (void)U_KEYBOARD_bUnregisterKeys(M_HISTORY, ZOOM_KEYS);
     h.s_bZoomKeysRegistered = FALSE;
   }
-  if (bCursorOwned(v, p)) {
+  if (T_N_HISTORY_bIsMyCursorView(v, p)) {
     if (!h.s_bCursorKeysRegistered) {
       (void)U_KEYBOARD_bRegisterKeys(M_HISTORY, CURSOR_KEY, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
       h.s_bCursorKeysRegistered = TRUE;
@@ -149,7 +126,7 @@ void T_N_HISTORY_vUpdateAllViews() {
   const U32 S =
       H_DATABASE_bFetchBoolean(ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
   if (S == 0) {
-    S_TRANSDUCER_vEnable(FALSE);
+    T_N_HISTORY_vWithdrawTransducers();
   } else if (h.bTransducerViewsEnabled) {
     if (h.s_pTransducerSelectionDelay != nullptr) {
       (void)L_TIMER_Stop(h.s_pTransducerSelectionDelay);
@@ -157,29 +134,54 @@ void T_N_HISTORY_vUpdateAllViews() {
                           SEMA_TIMER_TRANSELECTION);
     }
   } else {
-    S_TRANSDUCER_vEnable(TRUE);
-    if ((S & 1u) != 0 && t2D != 0) S_TRANSDUCER_v2DEnable(static_cast<U8>(t2D));
+    TRANSDUCER_WALK w{};
+    if ((S & 1u) != 0) w.u8TwoD = static_cast<U8>(t2D);
     U32 tImaging = 0;
     if ((S & 2u) != 0 && tDown != 0) {
       log_me("[%d]%s: call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tDown);
-      S_TRANSDUCER_vImagingEnable(static_cast<U8>(tDown));
+      w.au8Imaging[0] = static_cast<U8>(tDown);
       tImaging = tDown;
     }
-    if ((S & 4u) != 0) {
-      if (tSide != 0) {
-        log_me("[%d]%s - call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tSide);
-        S_TRANSDUCER_vImagingEnable(static_cast<U8>(tSide));
-        tImaging = tSide;
-      }
-      vMenuJigging(t2D, tSide);
+    if ((S & 4u) != 0 && tSide != 0) {
+      log_me("[%d]%s - call S_TRANSDUCER_vImagingEnable(%d)\n", __LINE__, __func__, tSide);
+      w.au8Imaging[1] = static_cast<U8>(tSide);
+      tImaging = tSide;
     }
-    S_TRANSDUCER_vCompositeEnable(static_cast<U8>(tImaging), S);
+    w.u8Composite = static_cast<U8>(tImaging);
+    w.u32Sources = S;
+    T_N_HISTORY_vWalkTransducers(w);
+    if ((S & 4u) != 0) vMenuJigging(t2D, tSide);
     h.bTransducerViewsEnabled = TRUE;
   }
   T_N_HISTORY_vRebuild2D();
   vMarkAllWindows();
   h.bForceResample.store(TRUE);
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_N_HISTORY_vWalkTransducers(const TRANSDUCER_WALK& sWalk) {
+  HISTORY_MODULE_STATE& h = g_sHistory;
+  const TRANSDUCER_ROWS rows = S_TRANSDUCER_sRowsOfWalk(sWalk.u8TwoD, sWalk.au8Imaging[0], sWalk.au8Imaging[1],
+                                                        sWalk.u8Composite, sWalk.u32Sources);
+  const U8 u8Imaging = sWalk.au8Imaging[1] != 0 ? sWalk.au8Imaging[1] : sWalk.au8Imaging[0];
+  if (h.bWalked && h.sLastRows == rows && h.au8LastWalked[0] == sWalk.u8TwoD && h.au8LastWalked[1] == u8Imaging) {
+    return;
+  }
+  S_TRANSDUCER_vEnable(TRUE);
+  if (sWalk.u8TwoD != 0) S_TRANSDUCER_v2DEnable(sWalk.u8TwoD);
+  for (U8 u8Imaging : sWalk.au8Imaging) {
+    if (u8Imaging != 0) S_TRANSDUCER_vImagingEnable(u8Imaging);
+  }
+  S_TRANSDUCER_vCompositeEnable(sWalk.u8Composite, sWalk.u32Sources);
+  h.sLastRows = rows;
+  h.au8LastWalked[0] = sWalk.u8TwoD;
+  h.au8LastWalked[1] = u8Imaging;
+  h.bWalked = true;
+}
+
+void T_N_HISTORY_vWithdrawTransducers() {
+  S_TRANSDUCER_vEnable(FALSE);
+  g_sHistory.bWalked = false;
 }
 
 void T_N_HISTORY_vPrepareForPlayback() {

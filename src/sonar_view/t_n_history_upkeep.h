@@ -7,8 +7,10 @@
 #pragma once
 
 #include "runtime/l_types.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history.h"
-#include "sonar_view/t_n_history_cursor_standin.h"
+#include "sonar_view/t_n_history_cursor.h"
+#include "sonar_view/t_n_history_pkzoom.h"
 #include "ui/u_view.h"
 
 // Registers or releases the zoom and cursor keys for the view and side
@@ -20,6 +22,23 @@ void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId);
 // Enables the views of the connected transducers, the first time at once,
 // later through the 2 s transducer-selection delay; repaints.
 void T_N_HISTORY_vUpdateAllViews();
+
+// One walk of the transducer event tables: the rows withdrawn, then the 2D
+// rows of u8TwoD (0 none), the imaging rows of the one or two imaging
+// transducers (0 none) and the composite rows of (u8Composite, u32Sources).
+struct TRANSDUCER_WALK {
+  U8 u8TwoD;
+  U8 au8Imaging[2];
+  U8 u8Composite;
+  U32 u32Sources;
+};
+// Walks the tables for a selection; a selection that enables the rows and
+// records the transducers of the last walk is not walked again, since a walk
+// removes every sonar view (the one on screen with them) before it
+// registers them anew.
+void T_N_HISTORY_vWalkTransducers(const TRANSDUCER_WALK& sWalk);
+// Every transducer view and menu withdrawn (S_TRANSDUCER_vEnable(FALSE)).
+void T_N_HISTORY_vWithdrawTransducers();
 // Empties stores, bitmaps, fish histories and accumulators before playback.
 void T_N_HISTORY_vPrepareForPlayback();
 // Switches the scroll direction and the end fill of playback.

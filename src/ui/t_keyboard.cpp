@@ -1,13 +1,16 @@
 // Keyboard task. Thread: task KBD, mailbox 10 (M_KEYB, published under TKBD).
 // It waits on its mailbox semaphore 40, its 40 ms poll timer (72), the
-// demonstration timer (75) and 108, which only wakes it. Registrations reach
+// demonstration timer (75) and 108, the card task's late answer to a photo
+// load the demonstration gave up waiting for. Registrations reach
 // it as messages, so the 13 owner lists are its own and need no lock. Each
 // list is ordered by usage, highest first, the newest first among equals; its
 // head owns the key. Every poll turns the key layer's events into
 // MSG_KEY_CHANGE (mailbox priority 1) for the owner alone (a release also to
 // the task that got the press, when the key changed hands meanwhile), or a bad
 // click for a press nobody owns, then checks the holds of GO TO, POWER and VIEW.
-// Nothing is answered: registrations take effect in arrival order.
+// Nothing is answered: registrations take effect in arrival order. The store
+// demonstration (t_keyboard_pos.h) runs here too: its step on 75, its look at
+// every key change before dispatch, and the keys a tour gets at mailbox 10.
 #include "t_keyboard.h"
 
 #include <atomic>
@@ -23,6 +26,7 @@
 #include "runtime/l_timer.h"
 #include "runtime/runtime_error.h"
 #include "ui/t_keyboard_int.h"
+#include "ui/t_keyboard_pos.h"
 
 namespace {
 
@@ -267,6 +271,7 @@ void vViewHold(U32 u32Now) {
 
 void vPoll() {
   if (H_KEYBOARD_bProcessKeys()) {
+    T_KEYBOARD_vPOSKeyTouch();
     HKEY_ID hKey;
     KEY_STATE eState;
     U32 u32Count;
@@ -291,11 +296,21 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
     case CMD_ID_UNREGISTER_FOR_KEYS:
       vUnregister(*reinterpret_cast<MSG_UNREGISTER_FOR_KEYS*>(pMsg));
       break;
-    case CMD_ID_NEW_DATA:
-      if (reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg)->FourCharId == SMDL) T_KEYBOARD_vSendResetMessages();
+    case CMD_ID_NEW_DATA: {
+      const auto* pData = reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg);
+      if (pData->FourCharId == SMDL) {
+        T_KEYBOARD_vSendResetMessages();
+      } else {
+        (void)T_KEYBOARD_bPOSNewData(*pData);
+      }
+      break;
+    }
+    case CMD_ID_KEY_CHANGE:
+      T_KEYBOARD_vPOSKeyChange(*reinterpret_cast<MSG_KEY_CHANGE*>(pMsg));
       break;
     case CMD_ID_RUN_SYSTEM:
       T_KEYBOARD_vRegisterMenus();
+      T_KEYBOARD_vPOSRunSystem();
       break;
     case CMD_ID_SHUTDOWN:
       // The sequence does not come back: answer the sender first.
@@ -327,6 +342,7 @@ void vStart() {
   s_pPollTimer = L_TIMER_Allocate();
   (void)L_TIMER_Start(s_pPollTimer, 10, T_KEYBOARD_POLL_MS, SEMA_TIMER_KEYB);
   (void)H_DATABASE_bUpdateValueBoolean(CDSM, FALSE, P_NORMAL);
+  T_KEYBOARD_vPOSInit();
 }
 
 constexpr SEMA s_aWaitList[] = {SEMA_MBOX_KEYB, SEMA_TIMER_KEYB, SEMA_TIMER_POS, SEMA_SERIAL_KEYBOARD_DISABLE, 0};
@@ -334,6 +350,18 @@ constexpr SEMA s_aWaitList[] = {SEMA_MBOX_KEYB, SEMA_TIMER_KEYB, SEMA_TIMER_POS,
 }  // namespace
 
 U32 T_KEYBOARD_u32PollCount() { return s_u32Polls.load(); }
+
+BOOLEAN T_KEYBOARD_bSendKeyForTour(U32 u32Key, CURSOR_POSITION eCursor) {
+  for (const auto& c : s_crossKey) {
+    if (c.KeyName != u32Key) continue;
+    for (const KEY_USER* p = *c.pListHead; p != nullptr; p = p->next) {
+      if (p->mailbox == M_KEYB) continue;
+      vSendKey(*p, KEY_DOWN, 1, eCursor);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
 
 void T_KEYBOARD_vMain() {
   vStart();
@@ -344,6 +372,12 @@ void T_KEYBOARD_vMain() {
         break;
       case SEMA_TIMER_KEYB:
         vPoll();
+        break;
+      case SEMA_TIMER_POS:
+        T_KEYBOARD_vPOSTimerStep();
+        break;
+      case SEMA_SERIAL_KEYBOARD_DISABLE:
+        T_KEYBOARD_vPOSPhotoSignal();
         break;
       default:
         L_TASK_vExitIfTerminated();
@@ -362,4 +396,5 @@ void T_KEYBOARD_vTestReset() {
   s_pPollTimer = nullptr;
   T_KEYBOARD_vTestResetPower();
   T_KEYBOARD_vTestResetUi();
+  T_KEYBOARD_vTestResetPOS();
 }

@@ -24,3 +24,8 @@ void T_KEYBOARD_vPause(U32 u32Millis);
 [[nodiscard]] S32 T_KEYBOARD_s32CountdownText();
 // TRUE while the shutdown countdown layer is registered.
 [[nodiscard]] BOOLEAN T_KEYBOARD_bCountdownShown();
+
+// A press of the key on the unit's behalf: one KEY_DOWN (count 1, the
+// cursor position given) to the first registration in the key's list that is
+// not the keyboard task's own. FALSE when there is none.
+[[nodiscard]] BOOLEAN T_KEYBOARD_bSendKeyForTour(U32 u32Key, CURSOR_POSITION eCursor);

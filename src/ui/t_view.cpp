@@ -42,27 +42,25 @@
 #include "ui/g_icon.h"
 #include "ui/g_line.h"
 #include "ui/t_info.h"
+#include "ui/t_view_banner.h"
+#include "ui/t_view_playback.h"
+#include "ui/t_view_review_int.h"
 
 namespace {
 
-constexpr FOURCHARID FCID_CCST = MAKE_FCID("CCST");
+constexpr FOURCHARID FCID_CCST = review_keys::CCST;
 constexpr FOURCHARID FCID_CSD0 = MAKE_FCID("CSD0");
 constexpr FOURCHARID FCID_CSD1 = MAKE_FCID("CSD1");
-constexpr FOURCHARID FCID_CSRE = MAKE_FCID("CSRE");
-constexpr FOURCHARID FCID_CPSP = MAKE_FCID("CPSP");
-constexpr FOURCHARID FCID_CPSM = MAKE_FCID("CPSM");
-constexpr FOURCHARID FCID_KVRA = MAKE_FCID("KVRA");
-constexpr FOURCHARID FCID_SCSC = MAKE_FCID("SCSC");
-constexpr FOURCHARID FCID_SVCR = MAKE_FCID("SVCR");
-constexpr FOURCHARID FCID_SMSG = MAKE_FCID("SMSG");
+constexpr FOURCHARID FCID_CSRE = review_keys::CSRE;
+constexpr FOURCHARID FCID_CPSP = review_keys::CPSP;
+constexpr FOURCHARID FCID_CPSM = review_keys::CPSM;
+constexpr FOURCHARID FCID_KVRA = review_keys::KVRA;
+constexpr FOURCHARID FCID_SCSC = review_keys::SCSC;
+constexpr FOURCHARID FCID_SMSG = review_keys::SMSG;
 constexpr FOURCHARID FCID_SNID = MAKE_FCID("SNID");
 constexpr FOURCHARID FCID_CMNU = MAKE_FCID("CMNU");
 
-constexpr S32 STATE_STARTUP = 0;
-constexpr S32 STATE_INLINE_TEST = 9;
 constexpr U32 EXPRESS_MENU = 2;
-constexpr S32 PLAYBACK_MODE_PAUSED = 6;
-constexpr S32 PLAYBACK_MODE_STOP = 13;
 constexpr S32 PRIORITY_UNKNOWN = 101;
 constexpr S32 PRIORITY_BOOST = 30;
 // Alpha of the dimmed inactive pane: 0x56 in palettes other than 2 and 3.
@@ -88,7 +86,6 @@ S32 s_eExpeditedViewUpdateState = EXPEDITE_IDLE;
 BITMAP* s_pFrozenBitmap = nullptr;
 TIMER_INFO* s_pFrameTimer = nullptr;
 TIMER_INFO* s_pFreezeTimer = nullptr;
-S32 s_state = STATE_STARTUP;
 BOOLEAN s_bRunSystemSeen = FALSE;
 U32 s_u32LastSnid = 0;
 
@@ -217,24 +214,22 @@ void vRunSystem() {
   if (!s_bRunSystemSeen) {
     s_bRunSystemSeen = TRUE;
     (void)GUI_bRunStart();
-    BOOLEAN bBanners = FALSE;
-    if (!H_DATABASE_bFetchBoolean(FCID_SMSG, &bBanners)) (void)H_DATABASE_bUpdateValueBoolean(FCID_SMSG, TRUE, P_NORMAL);
     vSubscribe(FCID_CCST);
     S32 s32State = STATE_STARTUP;
-    if (H_DATABASE_bFetchS32(FCID_CCST, &s32State)) s_state = s32State;
+    (void)H_DATABASE_bFetchS32(FCID_CCST, &s32State);
+    T_VIEW_BANNER_vRunSystem(s32State);
     const S32 s32Normal = L_TASK_GetPriority(0);
     if (s32Normal > PRIORITY_BOOST && s32Normal < PRIORITY_UNKNOWN) {
       s_priorityNormal = s32Normal;
       s_priorityHigh = s32Normal - PRIORITY_BOOST;
     }
   }
-  // The snapshot-on-MARK setting and the review view's place in the rotation.
-  vWriteDefaultS32(FCID_SCSC, 0, P_DEFAULT_SETTING);
-  (void)H_DATABASE_bUpdateValueBoolean(FCID_SVCR, TRUE, P_DEFAULT_SETTING);
+  // Snapshots on MARK, the review view and its menus.
+  T_VIEW_REVIEW_vRunSystem();
 }
 
 void vResetToDefaults() {
-  vWriteDefaultS32(FCID_SCSC, 0, P_NORMAL);
+  T_VIEW_REVIEW_vResetToDefaults();
   S32 s32State = STATE_STARTUP;
   if (!H_DATABASE_bFetchS32(FCID_CCST, &s32State) || s32State != STATE_INLINE_TEST) T_VIEW_vRestoreDisplayDefaults();
   GUI_vRestoreSlotsDefault();
@@ -245,11 +240,12 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
   if (fcid == U_VIEW_FCID_CURRENT_VIEW) {
     s_windowSpec.currentLayer = static_cast<LAYER_ID>(pMsg->dbValue.s32Val);
     T_VIEW_vRequestExpeditedViewUpdate();
+    T_VIEW_REVIEW_vOnCurrentView(s_windowSpec.currentLayer);
   } else if (fcid == U_VIEW_FCID_ACTIVE_SPLIT) {
     s_windowSpec.activeWindow = static_cast<SPLIT_WINDOW_TYPE>(pMsg->dbValue.s32Val);
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   } else if (fcid == FCID_CCST) {
-    s_state = pMsg->dbValue.s32Val;
+    T_VIEW_BANNER_vOnSystemState(pMsg->dbValue.s32Val);
   } else if (fcid == FCID_SNID) {
     if (pMsg->dbValue.u32Val != s_u32LastSnid) {
       s_u32LastSnid = pMsg->dbValue.u32Val;
@@ -263,10 +259,22 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
         GUI_vUnRegisterNMEA2KUnits();
       }
     }
-  } else if (fcid == FCID_CSD0 || fcid == FCID_CSD1 || fcid == FCID_SCSC || fcid == FCID_CSRE ||
-             fcid == FCID_KVRA || fcid == FCID_SMSG || fcid == FCID_CPSP || fcid == FCID_CPSM) {
-    // Card slots, snapshots, recording, playback and banners: their own
-    // modules follow these keys.
+  } else if (fcid == FCID_CSD0 || fcid == FCID_CSD1) {
+    T_VIEW_REVIEW_vOnCardSlot(fcid == FCID_CSD0 ? 0 : 1, pMsg->dbValue.u32Val);
+  } else if (fcid == FCID_SCSC) {
+    T_VIEW_REVIEW_vOnSnapshotSetting(pMsg->dbValue.s32Val);
+  } else if (fcid == FCID_CSRE) {
+    const BOOLEAN bOn = static_cast<BOOLEAN>(pMsg->dbValue.u32Val & 0xFFu);
+    if (!bOn) T_VIEW_REVIEW_vOnRecordingOff();
+    T_VIEW_BANNER_vOnSonarRecording(bOn);
+  } else if (fcid == FCID_KVRA) {
+    T_VIEW_BANNER_vOnAutopilotRecording(pMsg->bValid ? pMsg->dbValue.u32Val : 0);
+  } else if (fcid == FCID_SMSG) {
+    T_VIEW_BANNER_vOnEnable(static_cast<BOOLEAN>(pMsg->dbValue.u32Val & 0xFFu));
+  } else if (fcid == FCID_CPSP) {
+    T_VIEW_PLAYBACK_vOnPlaybackMode(pMsg->dbValue.u32Val);
+  } else if (fcid == FCID_CPSM) {
+    T_VIEW_vUpdatePlaybackSpeedState(FALSE, TRUE);
   } else {
     (void)T_VIEW_bKeyChanged(fcid, pMsg->dbValue);
   }
@@ -416,6 +424,10 @@ void T_VIEW_vHandleFrameTimer() {
   T_VIEW_vHandleRefreshDisplay();
 }
 
+BOOLEAN T_VIEW_bDisplayFrozen() { return s_pFrozenBitmap != nullptr ? TRUE : FALSE; }
+
+BITMAP* T_VIEW_pFrozenBitmap() { return s_pFrozenBitmap; }
+
 void T_VIEW_vToggleDisplayUpdateFreeze(BOOLEAN bFreeze) {
   if (bFreeze) {
     if (s_pFrozenBitmap != nullptr) return;
@@ -460,8 +472,17 @@ void T_VIEW_vHandleMessage(GENERIC_MESSAGE* pMsg) {
     case CMD_ID_SET_VIEW:
       T_VIEW_vSetBackgroundLayer(reinterpret_cast<MSG_SET_VIEW*>(pMsg)->eView);
       break;
+    case CMD_ID_PING_START:
+      T_VIEW_PLAYBACK_vOnPingStart(reinterpret_cast<MSG_PING_VIEW_START*>(pMsg));
+      break;
+    case CMD_ID_KEY_CHANGE:
+      T_VIEW_vHandleKeys(reinterpret_cast<MSG_KEY_CHANGE*>(pMsg));
+      break;
+    case CMD_ID_REVIEW_REQUEST:
+      T_VIEW_REVIEW_vHandleRequest(reinterpret_cast<MSG_REVIEW_REQUEST*>(pMsg));
+      break;
     default:
-      // Recording start, keys and shutdown are released unhandled here.
+      // Shutdown and the rest are released unhandled.
       break;
   }
 }
@@ -478,12 +499,14 @@ void T_VIEW_vInitialize() {
   s_windowSpec.activeWindow = SPLIT_RIGHT_WINDOW;
   vSubscribe(FCID_CSD0);
   vSubscribe(FCID_CSD1);
+  T_VIEW_REVIEW_vInit();
   (void)H_DATABASE_bUpdateValueBoolean(FCID_CSRE, FALSE, P_DEFAULT_SETTING);
   vWriteDefaultS32(FCID_CPSP, PLAYBACK_MODE_STOP, P_DEFAULT_SETTING);
   vWriteDefaultS32(FCID_CPSM, PLAYBACK_MODE_PAUSED, P_DEFAULT_SETTING);
   vSubscribe(FCID_CSRE);
   vSubscribe(FCID_CPSP);
   vSubscribe(FCID_CPSM);
+  T_VIEW_PLAYBACK_vInit();
   vSubscribe(FCID_KVRA);
 
   (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
@@ -517,8 +540,10 @@ void T_VIEW_vMain() {
       case SEMA_VIEW_UPDATE:
         T_VIEW_vHandleFrameRequest();
         break;
+      case SEMA_TIMER_SIM_MSG:
+        T_VIEW_BANNER_vTick();
+        break;
       default:
-        // The banner tick (84) belongs to the banners, which run no timer yet.
         break;
     }
   }
@@ -540,7 +565,10 @@ void T_VIEW_vTestReset() {
   s_pFrozenBitmap = nullptr;
   s_pFrameTimer = nullptr;
   s_pFreezeTimer = nullptr;
-  s_state = STATE_STARTUP;
   s_bRunSystemSeen = FALSE;
   s_u32LastSnid = 0;
+  T_VIEW_REVIEW_vTestReset();
+  T_VIEW_REVIEW_MENU_vTestReset();
+  T_VIEW_PLAYBACK_vTestReset();
+  T_VIEW_BANNER_vTestReset();
 }

@@ -44,6 +44,9 @@ void T_VIEW_vSetSpcifiedBackgroundLayer(LAYER_ID layerindex);
 // the alarm and card-message layers are redrawn over it every 500 ms. Runs in
 // the view task's thread (its freeze timer belongs to it).
 void T_VIEW_vToggleDisplayUpdateFreeze(BOOLEAN bFreeze);
+// The frozen picture while the display is frozen, else null (view task).
+[[nodiscard]] BOOLEAN T_VIEW_bDisplayFrozen();
+[[nodiscard]] BITMAP* T_VIEW_pFrozenBitmap();
 
 // CMD_ID_SET_VIEW: a GENERIC_MESSAGE followed by the view to make current.
 typedef struct tag_MSG_SET_VIEW {

@@ -14,7 +14,6 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_mailboxes.h"
-#include "instruments/t_nmea_standin.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "runtime/l_mbox.h"
 #include "nav/t_nav_ais_standin.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nmea_frames {
@@ -36,7 +37,7 @@ inline void vPutBE32(BYTES& v, size_t nAt, uint32_t u) {
 inline BYTES Ubx(uint8_t u8Class, uint8_t u8Id, const BYTES& payload) {
   BYTES v = {0xB5, 0x62, u8Class, u8Id, static_cast<uint8_t>(payload.size() & 0xFF),
              static_cast<uint8_t>(payload.size() >> 8)};
-  v.insert(v.end(), payload.begin(), payload.end());
+  for (uint8_t u : payload) v.push_back(u);
   uint8_t a = 0, b = 0;
   for (size_t i = 2; i < v.size(); ++i) {
     a = static_cast<uint8_t>(a + v[i]);
@@ -67,7 +68,7 @@ inline BYTES VelNed(int32_t s32North, int32_t s32East, uint32_t u32CourseAccurac
 // A0 A2 length(BE) payload checksum(BE, 15 bits) B0 B3.
 inline BYTES Sirf(const BYTES& payload) {
   BYTES v = {0xA0, 0xA2, static_cast<uint8_t>(payload.size() >> 8), static_cast<uint8_t>(payload.size() & 0xFF)};
-  v.insert(v.end(), payload.begin(), payload.end());
+  for (uint8_t u : payload) v.push_back(u);
   uint32_t u32Sum = 0;
   for (uint8_t u : payload) u32Sum += u;
   u32Sum &= 0x7FFF;
@@ -85,6 +86,21 @@ inline BYTES Geodetic(uint32_t u32ErrorCm) {
   p[0] = 41;
   vPutBE32(p, 50, u32ErrorCm);
   return p;
+}
+
+// What the NMEA task sends a u-blox receiver to set its sentence rates (per
+// navigation solution: RMC, GGA, GSV, GSA; VTG and GLL off), then NAV-POSLLH
+// and NAV-VELNED off.
+inline std::string UbloxSentenceSet(int nRmc, int nGga, int nGsv, int nGsa) {
+  std::string s;
+  const std::pair<const char*, int> a[] = {{"RMC", nRmc}, {"GGA", nGga}, {"GSV", nGsv},
+                                           {"GSA", nGsa}, {"VTG", 0},    {"GLL", 0}};
+  for (const auto& [pc, n] : a) s += Sentence(std::string("PUBX,40,") + pc + ",0," + std::to_string(n) + ",0,0");
+  for (uint8_t u8Id : {0x02, 0x12}) {
+    const BYTES v = Ubx(0x06, 0x01, {0x01, u8Id, 0, 0, 0, 0});
+    s.append(v.begin(), v.end());
+  }
+  return s;
 }
 
 }  // namespace nmea_frames

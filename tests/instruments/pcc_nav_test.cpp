@@ -16,11 +16,14 @@
 #include <memory>
 
 #include "generated/g_mutexes.h"
-#include "instruments/t_nav_data_standin.h"
 #include "instruments/t_pcc_int.h"
 #include "instruments/u_xmodem.h"
+#include "navdb/t_nav_data_exchange.h"
+#include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_route.h"
+#include "navdb/t_nav_twr_track.h"
 #include "pcc_fixture.h"
 #include "runtime/l_mutex.h"
 
@@ -32,7 +35,6 @@ namespace {
 using Bytes = std::vector<U8>;
 
 constexpr const char* ACK = "#ACK\n\r";
-constexpr U16 TRACK_SLOT = 4;
 constexpr U32 TRACK_POINTS = 300;
 
 Bytes ReadFile(const std::string& s) {
@@ -61,10 +63,21 @@ class Lrzsz {
     posix_spawn_file_actions_adddup2(&fa, fdLine, 1);
     m_sLog = sDir + "/" + args[0] + ".log";
     posix_spawn_file_actions_addopen(&fa, 2, m_sLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The unit's threads block the signals its own threads take; the program
+    // starts with none blocked and every one at its default.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<char*> argv;
     for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
     argv.push_back(nullptr);
-    EXPECT_EQ(posix_spawnp(&m_pid, argv[0], &fa, nullptr, argv.data(), environ), 0) << args[0];
+    EXPECT_EQ(posix_spawnp(&m_pid, argv[0], &fa, &attr, argv.data(), environ), 0) << args[0];
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
   }
   ~Lrzsz() {
@@ -118,7 +131,15 @@ class PcLinkNavigation : public PcLinkTest {
     // can be held up for a second, and a block given up halfway is one lrzsz
     // does not recover from.
     U_XMODEM_vTestScaleTimes(2000);
-    const auto waypoint = [](const char* pcName, S32 x, S32 y, U8 u8Status, U8 u8Icon, bool bHide) {
+    // A unit's store: the group tree with a group "Lake", three waypoints
+    // (one with an icon above the man-overboard icon and hidden, one a
+    // man-overboard mark), two routes and a saved track, all in the tree.
+    T_NAV_GROUP_DATA_vInitGroups();
+    const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+    const GROUP_HEADER g = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "Lake");
+    const U16 u16Lake = T_NAV_GROUP_DATA_nNewGroup(&g);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16Root, u16Lake));
+    const auto waypoint = [&](const char* pcName, S32 x, S32 y, U8 u8Status, U8 u8Icon, bool bHide) {
       WAYPOINT w{};
       w.u8Status = u8Status;
       w.u8Icon = u8Icon;
@@ -129,64 +150,47 @@ class PcLinkNavigation : public PcLinkTest {
       T_NAV_TWR_vCopyName(w.sName, sizeof w.sName, pcName);
       const U16 u16 = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
       EXPECT_NE(u16, NAV_NO_ID) << pcName;
+      EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(bHide ? u16Lake : u16Root, u16));
       return u16;
     };
     m_au16Waypoints = {waypoint("HARBOUR", 1000, 2000, WAYPOINT_STATUS_SAVED, 3, false),
                        waypoint("REEF", -3000, 7000000, WAYPOINT_STATUS_SAVED, 40, true),
                        waypoint("MOB", 5, -6, WAYPOINT_STATUS_MOB, MOB_ICON, false)};
-    // A group header and a body naming the first waypoint.
-    const U16 u16Header = T_NAV_nAllocGroupSlot(FALSE), u16Body = T_NAV_nAllocGroupSlot(FALSE);
-    GROUP_HEADER h{};
-    h.u8Status = WAYPOINT_STATUS_GROUP_HEADER;
-    h.u16ParentIndex = 0xFFFF;
-    h.u16FirstBodyIndex = u16Body;
-    T_NAV_TWR_vCopyName(h.sName, sizeof h.sName, "Lake");
-    ASSERT_TRUE(T_NAV_bSetGroupSlot(u16Header, &h));
-    GROUP_BODY b{};
-    b.u8Status = WAYPOINT_STATUS_GROUP_BODY;
-    b.u16NextIndex = 0xFFFF;
-    for (U16& u : b.u16Item) u = 0xFFFF;
-    b.u16Item[0] = m_au16Waypoints[0];
-    ASSERT_TRUE(T_NAV_bSetGroupSlot(u16Body, reinterpret_cast<const GROUP_HEADER*>(&b)));
-    // Two routes, the second flagged hidden and not shared.
-    for (U16 n : {1, 7}) {
-      ROUTE* p = T_NAV_pGetRoute(n);
-      *p = ROUTE{};
-      p->nCount = n == 1 ? 3 : 2;
-      p->bHide = n == 7;
-      p->bRtNotShared = n == 7;
-      p->u32DateTime = 1600000100u + n;
-      T_NAV_TWR_vCopyName(p->sName, sizeof p->sName, n == 1 ? "Out" : "Back");
-      for (U32 i = 0; i < p->nCount; ++i) p->anWaypoint[i] = m_au16Waypoints[i];
-      for (U32 i = p->nCount; i < NAV_ROUTE_POINTS; ++i) p->anWaypoint[i] = 0xFFFF;
-      T_NAV_NVRAM_vSaveRoute(p, n, TRUE);
+    for (U32 k = 0; k < 2; ++k) {
+      ROUTE r{};
+      r.nCount = 3 - k;
+      r.u32DateTime = 1600000100u + k;
+      T_NAV_TWR_vCopyName(r.sName, sizeof r.sName, k == 0 ? "Out" : "Back");
+      for (U32 i = 0; i < r.nCount; ++i) r.anWaypoint[i] = m_au16Waypoints[i];
+      const U16 n = T_NAV_nAddRoute(&r);
+      ASSERT_NE(n, NAV_NO_ID);
+      m_au16Routes[k] = n;
+      ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(k == 0 ? u16Root : u16Lake, T_NAV_TWR_u16MakeRouteId(n)));
     }
-    // A saved track of 300 points.
     auto pTrack = std::make_unique<TRACK>();
     TRACK_HEADER& th = pTrack->sHeader;
     th.u16Count = TRACK_POINTS;
-    th.u32DateTime = 1600000200u;
     th.ptFirst = POINT{100, 200};
     th.ptLast = POINT{400, 500};
     th.ptLowerLeft = POINT{-50, -60};
     th.ptUpperRight = POINT{700, 800};
-    T_NAV_TWR_vCopyName(th.sName, sizeof th.sName, "Morning");
     for (U32 i = 0; i < TRACK_POINTS; ++i) {
       pTrack->aDelta[i] = TRACK_DELTA_DEPTH_TRIPLE{static_cast<S16>(i - 150), static_cast<S16>(3 * i),
                                                   static_cast<U16>(1000 + i)};
     }
-    T_NAV_NVRAM_vSaveTrack(pTrack.get(), TRACK_SLOT, TRUE);
-    *T_NAV_pGetTrackHeader(TRACK_SLOT) = th;
+    m_u16Track = T_NAV_nAddTrack(pTrack.get(), 1600000200u, "Morning", TRUE);
+    ASSERT_NE(m_u16Track, NAV_NO_ID);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16Root, T_NAV_TWR_u16MakeTrackId(T_NAV_GROUP_DATA_u16Getu7UnitID(), m_u16Track)));
     m_sStored = Snapshot();
   }
 
-  static std::string TrackFile() {
+  std::string TrackFile() const {
     char ac[512];
     T_NAV_NVRAM_vDirectory(NAV_DIR_TRACKS, ac, sizeof ac);
-    return std::string(ac) + "/" + std::to_string(TRACK_SLOT);
+    return std::string(ac) + "/" + std::to_string(m_u16Track);
   }
 
-  static STORE Snapshot() {
+  STORE Snapshot() const {
     STORE s;
     const L_MUTEX_GUARD lock(RES_NAV_DATA);
     for (U16 n = 0; n < NAV_WAYPOINT_SLOTS; ++n) s.aSlots.push_back(*T_NAV_pGetWaypoint(n));
@@ -196,7 +200,7 @@ class PcLinkNavigation : public PcLinkTest {
     return s;
   }
 
-  static void ExpectStore(const STORE& s) {
+  void ExpectStore(const STORE& s) const {
     const STORE now = Snapshot();
     for (size_t n = 0; n < s.aSlots.size(); ++n) EXPECT_TRUE(now.aSlots[n] == s.aSlots[n]) << "slot " << n;
     for (size_t n = 0; n < s.aRoutes.size(); ++n) EXPECT_TRUE(now.aRoutes[n] == s.aRoutes[n]) << "route " << n;
@@ -268,6 +272,8 @@ class PcLinkNavigation : public PcLinkTest {
   std::string UploadFile() const { return m_sBase + "/pcupload.tmp"; }
 
   std::array<U16, 3> m_au16Waypoints{};
+  std::array<U16, 2> m_au16Routes{};
+  U16 m_u16Track = NAV_NO_ID;
   STORE m_sStored;
 };
 
@@ -286,12 +292,14 @@ std::vector<std::pair<U8, U16>> Records(const Bytes& v) {
 TEST_F(PcLinkNavigation, RxReceivesTheStreamOfDownloadsWithAndWithoutGroups) {
   Connect();
   const Bytes withGroups = Stream(TRUE), withoutGroups = Stream(FALSE);
-  // Tracks, then slots by number, then routes; g leaves out the group slots.
+  // The track, then slots by number, then the routes; g leaves out the
+  // group slots.
   const auto recordsWith = Records(withGroups), recordsWithout = Records(withoutGroups);
-  ASSERT_EQ(recordsWith.size(), 8u);
-  EXPECT_EQ(recordsWith.front(), std::make_pair(U8{1}, TRACK_SLOT));
-  EXPECT_EQ(recordsWith[6], std::make_pair(U8{3}, U16{1}));
-  EXPECT_EQ(recordsWith[7], std::make_pair(U8{3}, U16{7}));
+  ASSERT_GT(recordsWith.size(), 6u) << "the group tree's slots come too";
+  EXPECT_EQ(recordsWith.front(), std::make_pair(U8{1}, m_u16Track));
+  EXPECT_EQ(recordsWith[recordsWith.size() - 2], std::make_pair(U8{3}, std::min(m_au16Routes[0], m_au16Routes[1])));
+  EXPECT_EQ(recordsWith.back(), std::make_pair(U8{3}, std::max(m_au16Routes[0], m_au16Routes[1])));
+  for (size_t i = 2; i + 2 < recordsWith.size(); ++i) EXPECT_LT(recordsWith[i - 1].second, recordsWith[i].second);
   ASSERT_EQ(recordsWithout.size(), 6u);
   for (size_t i = 1; i < 4; ++i) EXPECT_EQ(recordsWithout[i], std::make_pair(U8{2}, m_au16Waypoints[i - 1]));
 
@@ -299,7 +307,8 @@ TEST_F(PcLinkNavigation, RxReceivesTheStreamOfDownloadsWithAndWithoutGroups) {
   EXPECT_EQ(Download("#gignored\r"), withoutGroups);
   // The waypoint with icon 40 goes as the first icon, and not hidden.
   const Bytes received = Download("#g\r");
-  const size_t nReef = 131080 + 36 + 8;  // the second slot record's body
+  const size_t nReef = NAV_DATA_TRACK_RECORD_BYTES + NAV_DATA_SLOT_RECORD_BYTES + NAV_DATA_HEADER_BYTES;
+  ASSERT_GT(received.size(), nReef + 1);
   EXPECT_EQ(received[nReef] & 0x3F, WAYPOINT_STATUS_SAVED);
   EXPECT_EQ(received[nReef] & 0x40, 0) << "not hidden";
   EXPECT_EQ(received[nReef + 1], WAYPOINT1_ICON);
@@ -310,24 +319,24 @@ TEST_F(PcLinkNavigation, RxReceivesTheStreamOfDownloadsWithAndWithoutGroups) {
 
 TEST_F(PcLinkNavigation, SxThroughUploadRestoresTheSameItems) {
   Connect();
+  const std::string sSpace = Ask("#I\r");
   const Bytes stream = Download("#e\r");
   // The store changes before the upload: a waypoint gone, a new one, a
   // route and the track deleted.
-  {
-    const L_MUTEX_GUARD lock(RES_NAV_DATA);
-    T_NAV_vDeleteGpWpSlot(m_au16Waypoints[1]);
-    *T_NAV_pGetRoute(7) = ROUTE{};
-    *T_NAV_pGetTrackHeader(TRACK_SLOT) = TRACK_HEADER{};
-  }
+  ASSERT_TRUE(T_NAV_bDeleteRoute(m_au16Routes[1], TRUE));
+  ASSERT_TRUE(T_NAV_bDeleteWaypoint(m_au16Waypoints[1], TRUE));
+  T_NAV_vDeleteTrack(m_u16Track, TRUE);
   WAYPOINT w{};
   w.u8Status = WAYPOINT_STATUS_SAVED;
   T_NAV_TWR_vCopyName(w.sName, sizeof w.sName, "EXTRA");
   ASSERT_NE(T_NAV_u16WaypointAdd(&w, FALSE, FALSE), NAV_NO_ID);
-  T_NAV_NVRAM_vDeleteTrack(TRACK_SLOT, TRUE);
+  ASSERT_NE(Ask("#I\r"), sSpace);
 
   EXPECT_EQ(Upload(stream), 0) << "sx";
   ExpectStore(m_sStored);
-  EXPECT_EQ(Ask("#I\r"), "#W:3/3000,G:1/2,R:2/50,T:1/50\r\n");
+  EXPECT_EQ(Ask("#I\r"), sSpace);
+  EXPECT_EQ(sSpace.substr(0, 10), "#W:3/3000,");
+  EXPECT_NE(sSpace.find(",R:2/50,T:1/50\r\n"), std::string::npos) << sSpace;
   EXPECT_FALSE(fs::exists(UploadFile())) << "the received copy is removed";
 }
 
@@ -338,7 +347,7 @@ TEST_F(PcLinkNavigation, BrokenOffUploadKeepsTheStore) {
   const Bytes stream = Download("#e\r");
   {
     const L_MUTEX_GUARD lock(RES_NAV_DATA);
-    ROUTE* p = T_NAV_pGetRoute(1);
+    ROUTE* p = T_NAV_pGetRoute(m_au16Routes[0]);
     T_NAV_TWR_vCopyName(p->sName, sizeof p->sName, "Changed");
   }
   const STORE before = Snapshot();
@@ -353,7 +362,7 @@ TEST_F(PcLinkNavigation, BrokenOffUploadKeepsTheStore) {
       ASSERT_TRUE(WaitFor([this] { return fs::exists(UploadFile()) && fs::file_size(UploadFile()) >= 4096; }, 20000))
           << sx.Log();
       sx.Signal(nSignal);
-      EXPECT_NE(sx.Wait(), 0);
+      EXPECT_NE(sx.Wait(), 0) << sx.Log();
     }
     AwaitCommand(nCommands);
     EXPECT_EQ(Ask(""), "") << "signal " << nSignal;

@@ -8,7 +8,10 @@
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_settings.h"
+#include "nav/t_nav_standin_log.h"
 #include "nav/t_nav_task_standin.h"
+#include "nav/t_nav_track.h"
+#include "nav/u_nav_track.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -111,7 +114,11 @@ TEST_F(NavSettings, FactoryResetByRegion) {
     ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SIPF"), 7, P_NORMAL));
     ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SVOS"), 1, P_NORMAL));
     ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("INCN"), 9, P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("INIP"), 1, P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("CCRT"), 2, P_NORMAL));
     T_NAV_vSetDefaultSettings(TRUE);
+    EXPECT_EQ(u32Fetch("INIP"), 0u) << "the reset ends the navigation";
+    EXPECT_EQ(u32Fetch("CCRT"), 0xFFFFFFFFu);
     EXPECT_NEAR(fFetch("SNAO"), c.fSNAO, 1e-3) << c.bDomestic;
     EXPECT_NEAR(fFetch("SNAA"), c.fSNAA, 1e-3);
     EXPECT_NEAR(fFetch("SNTD"), c.fSNTD, 1e-3);
@@ -126,7 +133,6 @@ TEST_F(NavSettings, FactoryResetByRegion) {
     EXPECT_EQ(u32Fetch("SZCO"), 40u);
   }
   EXPECT_EQ(T_NAV_sStandInTaskCalls().u32LastResetPriority, P_NORMAL);
-  EXPECT_GE(T_NAV_sStandInTaskCalls().endNavigation.u32Count, 2u);
 }
 
 // In the store demonstration a reset leaves a stored simulator start.
@@ -140,18 +146,21 @@ TEST_F(NavSettings, ResetInStoreDemonstrationKeepsTheSimulatorStart) {
 
 TEST_F(NavSettings, ViewAndPaneChanges) {
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("KZMC"), 3, P_NORMAL));
+  const auto vActivate = [] { ASSERT_FALSE(H_DATABASE_bUpdateValueBoolean(MAKE_FCID("ICAC"), TRUE, P_NORMAL)); };
+  vActivate();
   Change("CVEW", 28);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().cursorInactive.u32Count, 1u);
+  EXPECT_EQ(u32Fetch("ICAC"), 0u) << "a view change makes the cursor inactive";
   EXPECT_EQ(u32Fetch("KZMC"), 0u);
   EXPECT_FLOAT_EQ(fFetch("OMLC"), -380.0f);
   // The pilot-book opening: pane, then view; the cursor stays active for both.
+  vActivate();
   T_NAV_vSetOpenPilotBook();
   Change("CVAS", 1);
   Change("CVEW", 29);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().cursorInactive.u32Count, 1u);
+  EXPECT_EQ(u32Fetch("ICAC"), 1u);
   EXPECT_EQ(T_NAV_sStandInTaskCalls().keyRegistration.u32Count, 3u);
   Change("CVAS", 2);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().cursorInactive.u32Count, 2u) << "the view change cleared the flag";
+  EXPECT_EQ(u32Fetch("ICAC"), 0u) << "the view change cleared the flag";
 }
 
 TEST_F(NavSettings, DriftDistanceNeedsAFix) {
@@ -173,20 +182,25 @@ TEST_F(NavSettings, DriftDistanceNeedsAFix) {
 // Entering playback twice clears the track once; every entry ends the
 // navigation and marks a differential fix; leaving reloads the track.
 TEST_F(NavSettings, PlaybackEntriesAndExit) {
+  TRACK* t = T_NAV_pGetCurrentTrackPtr();
+  U_NAV_vAddTrackPoint(t, POINT{5, 5}, 0, FALSE);
   Change("CCST", STATE_PLAYBACK);
+  EXPECT_EQ(t->sHeader.u16Count, 0u);
+  U_NAV_vAddTrackPoint(t, POINT{5, 5}, 0, FALSE);
   Change("CCST", STATE_PLAYBACK);
+  EXPECT_EQ(t->sHeader.u16Count, 1u) << "a second entry clears nothing";
   T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
-  EXPECT_EQ(c.clearTrack.u32Count, 1u);
   EXPECT_EQ(c.endNavigation.u32Count, 2u);
   EXPECT_EQ(u32Fetch("IPFI"), 2u);
-  EXPECT_EQ(c.scanCurrentTrack.u32Count, 0u);
+  // Leaving playback reloads the track from its (empty) log.
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_NORMAL_RUN, P_NORMAL));
   Change("CCST", STATE_NORMAL_RUN);
-  c = T_NAV_sStandInTaskCalls();
-  EXPECT_EQ(c.scanCurrentTrack.u32Count, 1u);
+  EXPECT_EQ(t->sHeader.u16Count, 0u);
+  U_NAV_vAddTrackPoint(t, POINT{5, 5}, 0, FALSE);
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_SIMULATION, P_NORMAL));
   Change("CCST", STATE_SIMULATION);
   EXPECT_EQ(T_NAV_sStandInTaskCalls().initSimulation.u32Count, 1u);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().scanCurrentTrack.u32Count, 1u);
+  EXPECT_EQ(t->sHeader.u16Count, 1u) << "no reload outside a playback exit";
 }
 
 TEST_F(NavSettings, OtherReactions) {
@@ -195,16 +209,15 @@ TEST_F(NavSettings, OtherReactions) {
   Change("SNHL", 0);
   EXPECT_FALSE(T_NAV_bHeadingLine());
   Change("SNTN", 0);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().reRender.u32Count, 1u);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_vReRenderAll"), 1u);
   Change("SNLF", 1);
   Change("SNLF", 0);
   EXPECT_EQ(T_NAV_sStandInTaskCalls().wyptStateTable.u32Count, 1u);
   EXPECT_EQ(T_NAV_sStandInTaskCalls().wyptStateReset.u32Count, 1u);
   // Keys without a reaction change nothing.
-  const T_NAV_TASK_CALLS before = T_NAV_sStandInTaskCalls();
   Change("SCCP", 2);
   Change("IRT0", 3);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().reRender.u32Count, before.reRender.u32Count);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_vReRenderAll"), 1u);
 }
 
 }  // namespace

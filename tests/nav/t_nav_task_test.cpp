@@ -14,7 +14,16 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/g_mutexes.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_alarm.h"
+#include "nav/t_nav_track.h"
+#include "nav/u_nav_track.h"
+#include "navdb/t_nav_nvram.h"
+#include "runtime/l_mutex.h"
+#include "runtime/system_state.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_twr.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
@@ -100,11 +109,20 @@ TEST_F(NavTask, StartUpPublishesItsMailboxAndLiveValues) {
   EXPECT_FALSE(s.bGPSDetected);
   EXPECT_FALSE(s.bRegistered);  // no address yet
   EXPECT_FLOAT_EQ(s.fDistTraveled, -1.0f);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().initData.u32Count, 1u);
+  EXPECT_NE(T_NAV_GROUP_DATA_nGetRootGroup(), 0xFFFF);  // the navigation data was loaded
 }
 
 // Without a GPS the mailbox is served, and the one-second work never runs.
 TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
+  // A track log of one point, which the run-system set-up reads back.
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_NORMAL_RUN, P_NORMAL));
+  T_NAV_NVRAM_vInit();
+  {
+    static TRACK t;
+    U_NAV_vClearTrack(&t.sHeader);
+    U_NAV_vAddTrackPoint(&t, POINT{1000, 2000}, 0, FALSE);
+    T_NAV_NVRAM_vAddCurrentTrackPoint(&t, 0, 0xFFFF, FALSE);
+  }
   MSG_KEY_CHANGE key{};
   key.header.Cmd = CMD_ID_KEY_CHANGE;
   key.key = 0x80;
@@ -120,7 +138,8 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   const T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
   EXPECT_EQ(c.keys.u32Count, 1u);
   EXPECT_EQ(c.u32LastKey, 0x80u);
-  EXPECT_EQ(c.scanCurrentTrack.u32Count, 1u);
+  EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 1u) << "the track read back from its log";
+  EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.ptFirst.x, 1000);
   EXPECT_EQ(c.initSimulation.u32Count, 0u) << "not simulating";
   EXPECT_EQ(c.networkUnregister.u32Count, 1u);
   // The hide-status timer of the run-system set-up rebuilds the cache at its
@@ -129,7 +148,6 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   // Back in its wait once the timer's tick is handled.
   EXPECT_TRUE(bWaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_TIMER_NAV) == NAVTASK; }))
       << "still waiting on the one-second semaphore";
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().updateTimer.u32Count, 0u);
   EXPECT_EQ(T_NAV_sStandInTaskCalls().uiNoteTimer.u32Count, 0u);
   EXPECT_FALSE(T_NAV_bGPSDetected());
 }
@@ -137,13 +155,14 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
 // The GPS detection, then the one-second work in its order; GO TO held
 // starts man overboard only when none runs.
 TEST_F(NavTask, GpsDetectionOneSecondWorkAndGoTo) {
+  // With a fix each second's update reaches the alarm update, whose tick counts.
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 5000000, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), -300000, P_NORMAL));
   (void)L_SEMA_Signal(SEMA_GPS_DETECTED);
   ASSERT_TRUE(bWaitFor([] { return T_NAV_bGPSDetected() == TRUE; }));
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().gpsDetected.u32Count, 1u);
   (void)L_SEMA_Signal(SEMA_TIMER_NAV);
-  ASSERT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().updateTimer.u32Count == 1; }));
-  const T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
-  EXPECT_LT(c.uiNoteTimer.u32LastSeq, c.updateTimer.u32LastSeq);
+  ASSERT_TRUE(bWaitFor([] { return T_NAV_ALARM_sState().u32Tick >= 1; }));
+  EXPECT_GE(T_NAV_sStandInTaskCalls().uiNoteTimer.u32Count, 1u);
 
   (void)L_SEMA_Signal(SEMA_KEYBOARD_LONG_GOTO);
   ASSERT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().startMOB.u32Count == 1; }));
@@ -161,10 +180,21 @@ TEST_F(NavTask, ResetInAndOutOfSimulation) {
   U32 u32 = 0;
   ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SIPF"), &u32));
   EXPECT_EQ(u32, 6u);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().clearTrackAndReload.u32Count, 0u);
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), 4, P_NORMAL));
+  {
+    L_MUTEX_GUARD guard(RES_NAV_DATA);
+    U_NAV_vAddTrackPoint(T_NAV_pGetCurrentTrackPtr(), POINT{10, 10}, 0, FALSE);
+  }
   Send(CMD_ID_RESET_POS);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().clearTrackAndReload.u32Count, 1u);
+  EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 1u) << "kept outside simulation";
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), 4, P_NORMAL));
+  // A waypoint file the tables do not know yet: the reload brings it in.
+  WAYPOINT w{};
+  w.u8Status = WAYPOINT_STATUS_SAVED;
+  snprintf(w.sName, sizeof w.sName, "Reload");
+  T_NAV_NVRAM_vSaveWaypoint(&w, 7, TRUE);
+  Send(CMD_ID_RESET_POS);
+  EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 0u);
+  EXPECT_STREQ(T_NAV_pGetWaypoint(7)->sName, "Reload");
   EXPECT_GE(T_NAV_sStandInTaskCalls().initSimulation.u32Count, 1u);
 }
 

@@ -223,7 +223,7 @@ TEST_F(NavDeclutter, BulkChangeDefersTheScansToItsEnd) {
   ASSERT_NE(T_NAV_u16WaypointAdd(&b, FALSE, FALSE), NAV_NO_ID);
   EXPECT_EQ(s_bDeclutterWaypoints[0], NAV_DECLUTTER_NONE);
   T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
-  EXPECT_EQ(T_NAV_NETWORK_sStandInCalls().u32Transfers, 1u);
+  EXPECT_EQ(NAVDB_sPeerCalls().u32Transfers, 1u);
   EXPECT_EQ(s_bDeclutterWaypoints[0], -1);
   EXPECT_EQ(s_bDeclutterWaypoints[1], -1);
 }

@@ -10,15 +10,23 @@
 #include <filesystem>
 #include <string>
 
+#include "autopilot/u_pivora_standin.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_group_data_standin.h"
-#include "navdb/t_nav_network_standin.h"
+#include "nav/t_nav_route.h"
+#include "nav/t_nav_track.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_network.h"
 #include "navdb/t_nav_nvram.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_init.h"
 #include "navscreens/t_nav_group_standin.h"
+#include "generated/g_mutexes.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_fs.h"
+#include "ui/u_convert.h"
 #include "runtime/system_state.h"
 #include "test_support.h"
 
@@ -39,6 +47,32 @@ inline const std::string& NAVDB_sBaseDir() {
   return s_base.s;
 }
 
+// What the peer units were told, through the callback the fixture registers.
+struct NAVDB_PEER_CALLS {
+  U32 u32Adds;
+  U32 u32Edits;
+  U32 u32Deletes;
+  U32 u32Transfers;  // whole-table edits
+  U16 u16LastSlot;
+  U16 u16LastCount;
+  U32 u32LastAddress;
+};
+inline NAVDB_PEER_CALLS& NAVDB_rPeerCalls() {
+  static NAVDB_PEER_CALLS s_calls{};
+  return s_calls;
+}
+inline NAVDB_PEER_CALLS NAVDB_sPeerCalls() { return NAVDB_rPeerCalls(); }
+inline void NAVDB_vPeerCallback(U32 u32Address, U16 u16Start, U16 u16Count, const WAYPOINT*, NAV_NETWORK_OP eOp) {
+  NAVDB_PEER_CALLS& c = NAVDB_rPeerCalls();
+  if (eOp == NAV_NETWORK_OP_ADD) ++c.u32Adds;
+  if (eOp == NAV_NETWORK_OP_EDIT && u16Count == NAV_WAYPOINT_SLOTS) ++c.u32Transfers;
+  else if (eOp == NAV_NETWORK_OP_EDIT) ++c.u32Edits;
+  if (eOp == NAV_NETWORK_OP_DELETE) ++c.u32Deletes;
+  c.u16LastSlot = u16Start;
+  c.u16LastCount = u16Count;
+  c.u32LastAddress = u32Address;
+}
+
 inline void NAVDB_vSetU32(FOURCHARID id, U32 v) {
   (void)H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
 }
@@ -49,12 +83,16 @@ inline void NAVDB_vSetS32(FOURCHARID id, S32 v) {
 // Empties the tables, the settings and the flash folders.
 inline void NAVDB_vReset() {
   (void)NAVDB_sBaseDir();
+  // The tests never cut the power: a removal need not flush the whole machine's disks.
+  LS_sync_vSetFlush([] {});
+  U_CONVERT_vInitialiseConversionUtility();  // Main builds the unit tables before any task
   H_DATABASE_vInit();
   NAVDB_vSetU32(NAV_KEY_CCST, STATE_NORMAL_RUN);
   NAVDB_vSetS32(NAV_KEY_SNCS, 12);
   NAVDB_vSetS32(NAV_KEY_SNCL, 14);
   NAVDB_vSetU32(NAV_KEY_IDTM, 1700000000u);
-  T_NAV_TWR_vClearTables();
+  T_NAV_TWR_vTestReset();
+  T_NAV_TWR_vSetDeleteAllWaits(0, 0);
   // Removed directly: the wipe flushes the file system once per file.
   for (const char* pc : {"wpts", "routes", "tracks", "cr_track", "wakelines"}) {
     std::error_code ec;
@@ -63,17 +101,35 @@ inline void NAVDB_vReset() {
   T_NAV_NVRAM_vErase();  // forgets the log offset; the folders are gone already
   T_NAV_NVRAM_vInit();
   T_GATEWAY_NAV_vStandInReset();
-  T_NAV_NETWORK_vStandInReset();
-  T_NAV_GROUP_DATA_vStandInReset();
+  NAVDB_rPeerCalls() = NAVDB_PEER_CALLS{};
+  T_NAV_NETWORK_vTestSetCallback(NAVDB_vPeerCallback);
+  U_PIVORA_vStandInResetNavCalls();
   T_NAV_GROUP_vStandInReset();
   T_NAV_vStandInResetUiCalls();
-  T_NAV_DATA_vStandInResetCalls();
+}
+
+// The navigation core's route being navigated and track being recorded, set
+// to a copy of the record given (null: none, all zero).
+inline void NAVDB_vSetCurrentRoute(const ROUTE* pRoute) {
+  L_MUTEX_GUARD guard(RES_NAV_DATA);
+  *T_NAV_pGetCurrentRoute() = pRoute != nullptr ? *pRoute : ROUTE{};
+}
+inline void NAVDB_vSetCurrentTrack(const TRACK* pTrack) {
+  L_MUTEX_GUARD guard(RES_NAV_DATA);
+  TRACK* p = T_NAV_pGetCurrentTrackPtr();
+  if (pTrack != nullptr) {
+    *p = *pTrack;
+  } else {
+    std::memset(static_cast<void*>(p), 0, sizeof *p);
+  }
 }
 
 class NavDbTest : public ::testing::Test {
  protected:
   void SetUp() override { NAVDB_vReset(); }
   void TearDown() override { NAVDB_vReset(); }
+
+ public:
 
   static std::string sDir(NAV_FLASH_DIR e) {
     char ac[512];

@@ -136,8 +136,6 @@ TEST_F(NavFlash, ScanLoadsDeletesAndKeepsFilesByTheirHeader) {
   EXPECT_EQ(aWp[10].u8Status, 0);
   EXPECT_FALSE(bExists(sFile(NAV_DIR_ROUTES, 50)));
   EXPECT_TRUE(bExists(sDir(NAV_DIR_WAYPOINTS) + "/x"));
-  EXPECT_EQ(T_NAV_DATA_sStandInCalls().u32VersionNotes, 3u);  // each loaded slot's version is passed on
-  EXPECT_EQ(T_NAV_DATA_sStandInCalls().u8LastVersion, 3);
 }
 
 // Files that would load records out of their limits are refused and kept.

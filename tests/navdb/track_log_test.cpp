@@ -65,7 +65,7 @@ class NavTrackLog : public NavDbTest {
   };
   static std::vector<TP> aPoints(const TRACK* t) {
     std::vector<TP> v;
-    U16 u16Pos = NAV_NO_ID;
+    U16 u16Pos = 0;
     TP tp{};
     while ((tp.e = U_NAV_eScanTrack(t, &u16Pos, &tp.pt, &tp.u16Depth)) != TRACKPOINT_INVALID) v.push_back(tp);
     return v;
@@ -148,12 +148,12 @@ TEST_F(NavTrackLog, EdgeFiles) {
   };
   std::vector<CASE> aCases;
   {
-    CASE c{"absolute only", {}, {{{10, 20}, 0, TRACKPOINT_VALID}}, 10};
+    CASE c{"absolute only", {}, {{{10, 20}, 0, TRACKPOINT_NORMAL}}, 10};
     vPutAbs(&c.v, 10, 20, 3);
     aCases.push_back(c);
   }
   {
-    CASE c{"gap at the start", {}, {{{10, 20}, 0, TRACKPOINT_VALID}}, 28};
+    CASE c{"gap at the start", {}, {{{10, 20}, 0, TRACKPOINT_NORMAL}}, 28};
     vPutAbs(&c.v, 10, 20, 3);
     vPutDelta(&c.v, 0x7FFF, 0x7FFF, 3);
     vPutDelta(&c.v, -32768, -32768, 3);
@@ -161,13 +161,13 @@ TEST_F(NavTrackLog, EdgeFiles) {
     aCases.push_back(c);
   }
   {
-    CASE c{"wrap past 180 degrees", {}, {{{20038000, 5}, 0, TRACKPOINT_VALID}, {{20039000 - 40076600, 5}, 4, TRACKPOINT_VALID}}, 16};
+    CASE c{"wrap past 180 degrees", {}, {{{20038000, 5}, 0, TRACKPOINT_NORMAL}, {{20039000 - 40076600, 5}, 4, TRACKPOINT_NORMAL}}, 16};
     vPutAbs(&c.v, 20038000, 5, 3);
     vPutDelta(&c.v, 1000, 0, 4);
     aCases.push_back(c);
   }
   {
-    CASE c{"gap inside", {}, {{{0, 0}, 0, TRACKPOINT_VALID}, {{5, 0}, 1, TRACKPOINT_VALID}, {{12, 3}, 2, TRACKPOINT_GAP}}, 34};
+    CASE c{"gap inside", {}, {{{0, 0}, 0, TRACKPOINT_NORMAL}, {{5, 0}, 1, TRACKPOINT_NORMAL}, {{12, 3}, 2, TRACKPOINT_GAP}}, 34};
     vPutAbs(&c.v, 0, 0, 9);
     vPutDelta(&c.v, 5, 0, 1);
     vPutDelta(&c.v, 0x7FFF, 0x7FFF, 0);
@@ -177,14 +177,14 @@ TEST_F(NavTrackLog, EdgeFiles) {
   }
   {
     // A full step that looks like a marker keeps its own depth, as in the ring.
-    CASE c{"marker that is an ordinary delta", {}, {{{0, 0}, 0, TRACKPOINT_VALID}, {{32767, 32767}, 1, TRACKPOINT_VALID}, {{32769, 32767}, 2, TRACKPOINT_VALID}}, 22};
+    CASE c{"marker that is an ordinary delta", {}, {{{0, 0}, 0, TRACKPOINT_NORMAL}, {{32767, 32767}, 1, TRACKPOINT_NORMAL}, {{32769, 32767}, 2, TRACKPOINT_NORMAL}}, 22};
     vPutAbs(&c.v, 0, 0, 9);
     vPutDelta(&c.v, 0x7FFF, 0x7FFF, 1);
     vPutDelta(&c.v, 2, 0, 2);
     aCases.push_back(c);
   }
   {
-    CASE c{"partial tail ignored", {}, {{{0, 0}, 0, TRACKPOINT_VALID}, {{5, 0}, 1, TRACKPOINT_VALID}}, 16};
+    CASE c{"partial tail ignored", {}, {{{0, 0}, 0, TRACKPOINT_NORMAL}, {{5, 0}, 1, TRACKPOINT_NORMAL}}, 16};
     vPutAbs(&c.v, 0, 0, 9);
     vPutDelta(&c.v, 5, 0, 1);
     c.v.push_back(7);
@@ -192,7 +192,7 @@ TEST_F(NavTrackLog, EdgeFiles) {
     aCases.push_back(c);
   }
   {
-    CASE c{"gap cut short at the end", {}, {{{0, 0}, 0, TRACKPOINT_VALID}, {{5, 0}, 1, TRACKPOINT_VALID}}, 16};
+    CASE c{"gap cut short at the end", {}, {{{0, 0}, 0, TRACKPOINT_NORMAL}, {{5, 0}, 1, TRACKPOINT_NORMAL}}, 16};
     vPutAbs(&c.v, 0, 0, 9);
     vPutDelta(&c.v, 5, 0, 1);
     vPutDelta(&c.v, 0x7FFF, 0x7FFF, 0);

@@ -77,7 +77,7 @@ TEST_F(NavStore, AddFillsNameAndDateAndReachesFlashPeersAndLinkBox) {
   EXPECT_STREQ(p->sName, "WP042");
   EXPECT_EQ(p->u32DateTime, 1700000000u);
   EXPECT_TRUE(bFile(0));
-  EXPECT_EQ(T_NAV_NETWORK_sStandInCalls().u32Adds, 1u);
+  EXPECT_EQ(NAVDB_sPeerCalls().u32Adds, 1u);
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Adds, 1u);
   EXPECT_STREQ(T_GATEWAY_NAV_sStandInCalls().sLast.sName, "WP042");
   EXPECT_EQ(T_NAV_TWR_pu16GetWaypointsHash()[0], T_NAV_TWR_u16HashWaypoint(p));
@@ -166,7 +166,7 @@ TEST_F(NavStore, SavingOverSlots) {
   EXPECT_EQ(T_NAV_pGetWaypoint(u16)->u8Status, WAYPOINT_STATUS_SAVED);
   EXPECT_EQ(T_NAV_TWR_sGetWaypointCounts().nShared, 1);
   EXPECT_TRUE(bFile(u16));
-  EXPECT_EQ(T_NAV_NETWORK_sStandInCalls().u32Edits, 1u);
+  EXPECT_EQ(NAVDB_sPeerCalls().u32Edits, 1u);
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32StorageUpdates, 1u);
 
   // Into a free slot without room in the link box: not shared, in the caller's record too.
@@ -280,10 +280,14 @@ TEST_F(NavStore, RawSlotsOfTheLinkBox) {
   EXPECT_TRUE(bFile(9));
   T_NAV_vSaveGpWpSlot(3000, au8);  // out of the table: nothing
   T_NAV_vDeleteGpWpSlot(3000);
+  ROUTE* pCurrent = T_NAV_pGetCurrentRoute();
+  pCurrent->nCount = 3;
+  pCurrent->anWaypoint[0] = 4, pCurrent->anWaypoint[1] = 9, pCurrent->anWaypoint[2] = 5;
   T_NAV_vDeleteGpWpSlot(9);
   EXPECT_EQ(T_NAV_pGetWaypoint(9)->u8Status, 0);
   EXPECT_FALSE(bFile(9));
-  EXPECT_EQ(T_NAV_sStandInUiCalls().u32LastRouteArrayId, 9u);
+  EXPECT_EQ(pCurrent->nCount, 2u) << "the navigated route lost the waypoint";
+  EXPECT_EQ(pCurrent->anWaypoint[1], 5);
 }
 
 TEST_F(NavStore, WaypointCounterFromNames) {
@@ -385,18 +389,17 @@ TEST_F(NavStore, TwoTasksChangeTheStoreAtOnce) {
 namespace {
 
 TEST_F(NavStore, AutopilotWaypointsJoinTheDefaultGroupAndAreFoundByContent) {
-  T_NAV_GROUP_DATA_vStandInSetGroups(0xC000 | 2999, 0xC000 | 2998);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bBuildRootGroup());  // root in slot 0, its shared body in slot 1
   WAYPOINT w = NAVDB_sWaypoint("HOLD", 10, 20);
   const U16 u16 = T_NAV_u16SaveWaypointFromPivora(&w);
-  ASSERT_EQ(u16, 0);
-  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u32Links, 1u);
-  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u16LastGroup, 0xC000 | 2998);
-  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u16LastItem, 0);
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u16LastHighlight, 0);
+  ASSERT_EQ(u16, 2);
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup(u16));
+  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u16LastHighlight, u16);
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Adds, 1u);
   WAYPOINT t = NAVDB_sWaypoint("GOTO", 10, 20, WAYPOINT_STATUS_TEMPORARY);
-  ASSERT_NE(T_NAV_u16SaveWaypointFromPivora(&t), NAV_NO_ID);
-  EXPECT_EQ(T_NAV_GROUP_DATA_sStandInCalls().u32Links, 1u);  // a temporary one joins no group
+  const U16 u16Temp = T_NAV_u16SaveWaypointFromPivora(&t);
+  ASSERT_NE(u16Temp, NAV_NO_ID);
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bIsInAnyGroup(u16Temp));  // a temporary one joins no group
 
   // The manager's find: status and not-shared bit count, the hide bit does not.
   WAYPOINT probe = *T_NAV_pGetWaypoint(u16);
@@ -407,7 +410,7 @@ TEST_F(NavStore, AutopilotWaypointsJoinTheDefaultGroupAndAreFoundByContent) {
   probe.bWpNotShared = 0;
   probe.u8Status = WAYPOINT_STATUS_MOB;
   EXPECT_EQ(T_NAV_GROUP_u16FindWaypoint(&probe), NAV_NO_ID);
-  EXPECT_EQ(T_NAV_GROUP_u16FindWaypoint(T_NAV_pGetWaypoint(1)), NAV_NO_ID);  // temporaries are not found
+  EXPECT_EQ(T_NAV_GROUP_u16FindWaypoint(T_NAV_pGetWaypoint(u16Temp)), NAV_NO_ID);  // temporaries are not found
 }
 
 }  // namespace

@@ -13,22 +13,17 @@
 // answering each with a line "UNIT <command> key=value ...".
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -41,6 +36,7 @@
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
 #include "platform/host/h_sonardev.h"
+#include "platform/host/h_sonarecho.h"
 #include "platform/t_main.h"
 #include "platform/t_startup.h"
 #include "runtime/h_database.h"
@@ -57,6 +53,7 @@
 #include "sonar/t_n_ping_net.h"
 #include "sonar/t_net_ping_receive.h"
 #include "sonar/u_ping.h"
+#include "netns_fixture.h"
 #include "test_support.h"
 #include "ui/t_alarm.h"
 #include "ui/u_convert.h"
@@ -66,6 +63,8 @@ namespace {
 constexpr float BOTTOM_METRES = 12.0f;
 constexpr U32 SPEED_OF_SOUND = 1463;
 constexpr const char* ADDRESS[3] = {"10.9.1.1", "10.9.1.2", "10.9.1.3"};
+// The test that runs as one unit in its own namespace.
+constexpr const char* UNIT_FILTER = "SonarUnit.DISABLED_Unit";
 
 U32 u32Ip(const char* pc) {
   in_addr a{};
@@ -255,165 +254,7 @@ TEST(SonarUnit, DISABLED_Unit) {
 
 // ---- the harness ----
 
-bool bRun(const std::string& s) { return std::system((s + " >/dev/null 2>&1").c_str()) == 0; }
-
-// The namespaces of one run: a bridge and the units' ends on it.
-struct NETWORK {
-  std::string sBridge;
-  std::string asUnit[3];
-  bool bUp = false;
-
-  NETWORK() {
-    const std::string sStem = "tvx" + std::to_string(getpid());
-    sBridge = sStem + "br";
-    for (int i = 0; i < 3; ++i) asUnit[i] = sStem + static_cast<char>('a' + i);
-    RemoveStale();
-    Remove();
-    if (!bRun("ip netns add " + sBridge)) return;
-    // Made, but a process may not enter it (no mount rights): no network here.
-    if (!bRun("ip netns exec " + sBridge + " true")) {
-      Remove();
-      return;
-    }
-    bool bOk = bRun("ip -n " + sBridge + " link add br0 type bridge mcast_snooping 0") &&
-               bRun("ip -n " + sBridge + " link set br0 up");
-    for (int i = 0; i < 3 && bOk; ++i) {
-      const std::string& u = asUnit[i];
-      const std::string sPort = "p" + std::to_string(i);
-      bOk = bRun("ip netns add " + u) &&
-            bRun("ip link add eth0 netns " + u + " type veth peer name " + sPort + " netns " + sBridge) &&
-            bRun("ip -n " + u + " addr add " + ADDRESS[i] + "/24 dev eth0") &&
-            bRun("ip -n " + u + " link set eth0 up") && bRun("ip -n " + u + " link set lo up") &&
-            bRun("ip -n " + sBridge + " link set " + sPort + " master br0") &&
-            bRun("ip -n " + sBridge + " link set " + sPort + " up");
-    }
-    bUp = bOk;
-  }
-  ~NETWORK() { Remove(); }
-  // Namespaces left by a run of this test that was killed: "tvx<pid>..." of a
-  // process that is gone.
-  static void RemoveStale() {
-    FILE* p = popen("ip netns list 2>/dev/null", "r");
-    if (p == nullptr) return;
-    char ac[256];
-    while (fgets(ac, sizeof ac, p) != nullptr) {
-      const std::string s(ac, strcspn(ac, " \n"));
-      if (s.rfind("tvx", 0) != 0) continue;
-      const long lPid = strtol(s.c_str() + 3, nullptr, 10);
-      if (lPid > 0 && kill(static_cast<pid_t>(lPid), 0) != 0 && errno == ESRCH) (void)bRun("ip netns del " + s);
-    }
-    (void)pclose(p);
-  }
-  void Remove() {
-    for (const std::string& u : asUnit) (void)bRun("ip netns del " + u);
-    (void)bRun("ip netns del " + sBridge);
-  }
-};
-
-std::string SelfPath() {
-  char ac[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", ac, sizeof ac - 1);
-  return n > 0 ? std::string(ac, static_cast<size_t>(n)) : std::string();
-}
-
-using FIELDS = std::map<std::string, std::string>;
-
-// A unit started as a process of its own in its namespace.
-struct UNIT {
-  pid_t pid = -1;
-  int fdIn = -1, fdOut = -1;
-  std::string sSeen;
-
-  UNIT(const std::string& sNamespace, const char* pcRole, const char* pcMac, const std::string& sExe,
-       bool bProcessing = false) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      // A unit never outlives the test, even one stopped or killed.
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      // The unit takes its address from its own interface.
-      unsetenv("TOLVEX_NET_ADDR");
-      unsetenv("TOLVEX_NET_IF");
-      setenv("TOLVEX_UNIT_ROLE", pcRole, 1);
-      setenv("TOLVEX_UNIT_MAC", pcMac, 1);
-      if (bProcessing) setenv("TOLVEX_UNIT_PROCESSING", "1", 1);
-      execlp("ip", "ip", "netns", "exec", sNamespace.c_str(), sExe.c_str(), "--gtest_also_run_disabled_tests",
-             "--gtest_filter=SonarUnit.DISABLED_Unit", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    fdIn = in[1];
-    fdOut = out[0];
-  }
-  ~UNIT() {
-    if (pid > 0) {
-      kill(pid, SIGCONT);
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    if (fdIn >= 0) close(fdIn);
-    if (fdOut >= 0) close(fdOut);
-  }
-  // The next line beginning with the text (at most 20 s), with what came before it consumed.
-  std::string Line(const std::string& sText) {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-      const size_t at = sSeen.find(sText);
-      if (at != std::string::npos) {
-        const size_t end = sSeen.find('\n', at);
-        if (end != std::string::npos) {
-          const std::string s = sSeen.substr(at, end - at);
-          sSeen.erase(0, end + 1);
-          return s;
-        }
-      }
-      if (std::chrono::steady_clock::now() > tEnd) return "";
-      pollfd p{fdOut, POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0) continue;
-      char buf[4096];
-      const ssize_t n = read(fdOut, buf, sizeof buf);
-      if (n <= 0) return "";
-      sSeen.append(buf, static_cast<size_t>(n));
-    }
-  }
-  FIELDS Command(const std::string& sCommand) {
-    if (getenv("TOLVEX_UNIT_TRACE") != nullptr) fprintf(stderr, "> %s\n", sCommand.c_str());
-    const std::string s = sCommand + "\n";
-    if (write(fdIn, s.data(), s.size()) != static_cast<ssize_t>(s.size())) return {};
-    const std::string sWord = sCommand.substr(0, sCommand.find(' '));
-    const std::string sLine = Line("UNIT " + sWord);
-    if (getenv("TOLVEX_UNIT_TRACE") != nullptr) fprintf(stderr, "< %s\n", sLine.c_str());
-    std::istringstream in(sLine);
-    FIELDS f;
-    std::string sItem;
-    while (in >> sItem) {
-      const size_t eq = sItem.find('=');
-      if (eq != std::string::npos) f[sItem.substr(0, eq)] = sItem.substr(eq + 1);
-    }
-    return f;
-  }
-  U32 U(const FIELDS& f, const char* pc) {
-    auto it = f.find(pc);
-    return it == f.end() ? 0xFFFFFFFF : static_cast<U32>(std::stoul(it->second));
-  }
-  // Status until the predicate holds (at most 20 s); the last status.
-  FIELDS WaitStatus(const std::function<bool(const FIELDS&)>& fn) {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    FIELDS f;
-    do {
-      f = Command("STATUS");
-      if (fn(f)) return f;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < tEnd);
-    return f;
-  }
-};
+using namespace netns_fixture;
 
 float F(const FIELDS& f, const char* pc) {
   auto it = f.find(pc);
@@ -423,31 +264,32 @@ float F(const FIELDS& f, const char* pc) {
 U32 Samples(float fMetres) { return ((static_cast<U32>(fMetres * 2000000.0 / SPEED_OF_SOUND)) + 13) / 26; }
 
 TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
-  NETWORK net;
+  NETWORK net(3, 1);
   if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
-  const std::string sExe = SelfPath();
-  UNIT a(net.asUnit[0], "server", "A00001", sExe);
-  UNIT b(net.asUnit[1], "client", "B00002", sExe);
-  UNIT c(net.asUnit[2], "client", "C00003", sExe);
+  UNIT a(net.asUnit[0], "server", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001"});
+  UNIT b(net.asUnit[1], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002"});
+  UNIT c(net.asUnit[2], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=C00003"});
   for (UNIT* u : {&a, &b, &c}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
 
   // B asks for A's 2D sonar, C for its down-looking source.
   (void)b.Command(std::string("USE ") + ADDRESS[0] + " SN2D");
   (void)c.Command(std::string("USE ") + ADDRESS[0] + " SNPK");
-  FIELDS fa = a.WaitStatus([&](const FIELDS& f) { return a.U(f, "peers") >= 2 && (a.U(f, "ecpm") & 1u) != 0; });
-  EXPECT_EQ(a.U(fa, "ecpm") & 1u, 1u) << "A pings 2D for B";
-  EXPECT_EQ(a.U(fa, "peers"), 2u) << "B and C share alarms with A";
-  EXPECT_EQ(a.U(fa, "clients2d"), 1u);
+  FIELDS fa = a.WaitStatus([&](const FIELDS& f) { return U(f, "peers") >= 2 && (U(f, "ecpm") & 1u) != 0; });
+  EXPECT_EQ(U(fa, "ecpm") & 1u, 1u) << "A pings 2D for B";
+  EXPECT_EQ(U(fa, "peers"), 2u) << "B and C share alarms with A";
+  EXPECT_EQ(U(fa, "clients2d"), 1u);
 
   // B turns connected and A's pings arrive, with A's bottom in them.
-  FIELDS fb = b.WaitStatus([&](const FIELDS& f) { return b.U(f, "state0") == NETWORK_CLIENT_STATE_CONNECTED &&
-                                                         b.U(f, "pings") >= 48; });
-  EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
-  EXPECT_EQ(b.U(fb, "enpm") & 1u, 1u);
-  EXPECT_GE(b.U(fb, "pings"), 48u);
-  EXPECT_EQ(b.U(fb, "transducer"), 1u) << "A's pings";
-  EXPECT_EQ(b.U(fb, "samples"), Samples(30.0f)) << "A listens to its 30 m limit";
-  EXPECT_NEAR(static_cast<double>(b.U(fb, "bottom")), static_cast<double>(Samples(BOTTOM_METRES)), 3.0)
+  FIELDS fb = b.WaitStatus([&](const FIELDS& f) { return U(f, "state0") == NETWORK_CLIENT_STATE_CONNECTED &&
+                                                         U(f, "pings") >= 48; });
+  EXPECT_EQ(U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
+  EXPECT_EQ(U(fb, "enpm") & 1u, 1u);
+  EXPECT_GE(U(fb, "pings"), 48u);
+  EXPECT_EQ(U(fb, "transducer"), 1u) << "A's pings";
+  EXPECT_EQ(U(fb, "samples"), Samples(30.0f)) << "A listens to its 30 m limit";
+  // The strongest echo peaks a few samples past the bottom's depth.
+  EXPECT_NEAR(static_cast<double>(U(fb, "bottom")),
+              static_cast<double>(Samples(BOTTOM_METRES) + H_SONARECHO_BOTTOM_RISE_SAMPLES), 3.0)
       << "the bottom of A's water";
 
   // Every 12th packet of the 2D stream one depth report goes to A: with the
@@ -457,21 +299,21 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
   for (int n = 0; n < 40; ++n) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     fb = b.Command("STATUS");
-    if (b.U(fb, "rxprocessed") == u32Last) break;
-    u32Last = b.U(fb, "rxprocessed");
+    if (U(fb, "rxprocessed") == u32Last) break;
+    u32Last = U(fb, "rxprocessed");
   }
-  const U32 u32Packets = b.U(fb, "rxprocessed"), u32Reports = b.U(fb, "rxreports");
+  const U32 u32Packets = U(fb, "rxprocessed"), u32Reports = U(fb, "rxreports");
   EXPECT_GE(u32Packets, 24u);
-  EXPECT_EQ(b.U(fb, "rxlost"), 0u);
+  EXPECT_EQ(U(fb, "rxlost"), 0u);
   EXPECT_EQ(u32Reports, u32Packets / 12);
-  fa = a.WaitStatus([&](const FIELDS& f) { return a.U(f, "depthrx") >= u32Reports; });
-  EXPECT_EQ(a.U(fa, "depthrx"), u32Reports) << "C, with no 2D stream, reports nothing";
+  fa = a.WaitStatus([&](const FIELDS& f) { return U(f, "depthrx") >= u32Reports; });
+  EXPECT_EQ(U(fa, "depthrx"), u32Reports) << "C, with no 2D stream, reports nothing";
   (void)b.Command(std::string("STREAM 1 ") + ADDRESS[0]);
-  (void)b.WaitStatus([&](const FIELDS& f) { return b.U(f, "rxprocessed") > u32Packets; });
+  (void)b.WaitStatus([&](const FIELDS& f) { return U(f, "rxprocessed") > u32Packets; });
 
   // B's lower range goes to A, which takes it and tells C, its other client,
   // with advise 1; nothing comes back to B.
-  const U32 u32ControlsB = b.U(b.Command("STATUS"), "controls");
+  const U32 u32ControlsB = U(b.Command("STATUS"), "controls");
   const float fSsldB = F(b.Command("STATUS"), "ssld");
   (void)b.Command("SETF YSLD 25.0");
   fa = a.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "ssld") - 25.0f) < 0.01f; });
@@ -481,42 +323,41 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
   EXPECT_FLOAT_EQ(F(fc, "ssld"), 25.0f);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   fb = b.Command("STATUS");
-  EXPECT_EQ(b.U(fb, "controls"), u32ControlsB) << "B hears nothing of its own change";
+  EXPECT_EQ(U(fb, "controls"), u32ControlsB) << "B hears nothing of its own change";
   EXPECT_FLOAT_EQ(F(fb, "ssld"), fSsldB);
 
   // A's transducer change sets B's transducer of the 2D source.
   (void)a.Command("SET SSTS 4");
-  fb = b.WaitStatus([&](const FIELDS& f) { return b.U(f, "yst1") == 4; });
-  EXPECT_EQ(b.U(fb, "yst1"), 4u);
+  fb = b.WaitStatus([&](const FIELDS& f) { return U(f, "yst1") == 4; });
+  EXPECT_EQ(U(fb, "yst1"), 4u);
 
   // A stops: B's monitor (two seconds here) raises one time-out.
   (void)b.Command("MONITOR 2000");
   ASSERT_EQ(kill(a.pid, SIGSTOP), 0);
-  fb = b.WaitStatus([&](const FIELDS& f) { return b.U(f, "lost") >= 1; });
+  fb = b.WaitStatus([&](const FIELDS& f) { return U(f, "lost") >= 1; });
   std::this_thread::sleep_for(std::chrono::milliseconds(3000));
   fb = b.Command("STATUS");
-  EXPECT_EQ(b.U(fb, "lost"), 1u) << "one time-out";
-  EXPECT_EQ(b.U(fb, "lostenum"), 10u) << "the 2D source";
-  EXPECT_EQ(b.U(fb, "lostreason"), static_cast<U32>(CONNECTION_LOST_TIMEOUT));
-  EXPECT_EQ(b.U(fb, "enpm") & 1u, 0u);
-  EXPECT_EQ(b.U(fb, "yst1"), 0u);
-  EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_DISCONNECTED));
+  EXPECT_EQ(U(fb, "lost"), 1u) << "one time-out";
+  EXPECT_EQ(U(fb, "lostenum"), 10u) << "the 2D source";
+  EXPECT_EQ(U(fb, "lostreason"), static_cast<U32>(CONNECTION_LOST_TIMEOUT));
+  EXPECT_EQ(U(fb, "enpm") & 1u, 0u);
+  EXPECT_EQ(U(fb, "yst1"), 0u);
+  EXPECT_EQ(U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_DISCONNECTED));
   (void)kill(a.pid, SIGCONT);
 }
 
 // With the processing task of the units, B publishes A's bottom as its own
 // depth, and follows it when A's water turns shallower.
 TEST(SonarTwoUnits, ClientDepthFollowsTheServersBottom) {
-  NETWORK net;
+  NETWORK net(3, 1);
   if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
-  const std::string sExe = SelfPath();
-  UNIT a(net.asUnit[0], "server", "A00001", sExe);
-  UNIT b(net.asUnit[1], "client", "B00002", sExe, true);
+  UNIT a(net.asUnit[0], "server", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001"});
+  UNIT b(net.asUnit[1], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002", "TOLVEX_UNIT_PROCESSING=1"});
   for (UNIT* u : {&a, &b}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
   (void)b.Command(std::string("USE ") + ADDRESS[0] + " SN2D");
   FIELDS fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - BOTTOM_METRES) < 0.5f; });
   EXPECT_NEAR(F(fb, "idep"), BOTTOM_METRES, 0.5f);
-  EXPECT_EQ(b.U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
+  EXPECT_EQ(U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
   constexpr float SHALLOWER = 8.0f;
   (void)a.Command("BOTTOM " + std::to_string(SHALLOWER));
   fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - SHALLOWER) < 0.5f; });

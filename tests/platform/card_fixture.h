@@ -21,8 +21,9 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "nav/t_nav_conf.h"
 #include "nav/t_nav_ui_standin.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_data_exchange.h"
 #include "platform/dd_sd.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc.h"
@@ -36,7 +37,8 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
-#include "ui/t_view_capture_standin.h"
+#include "ui/t_view_capture.h"
+#include "ui/t_view_review_int.h"
 #include "ui/u_fonts.h"
 
 namespace card_fixture {
@@ -47,6 +49,27 @@ namespace fs = std::filesystem;
 // acknowledgement semaphore.
 constexpr MBOX MB_VIEW = M_CBUG;
 constexpr SEMA SEMA_ACK = CBUGSEMA;
+
+// What the card task's completion calls told the view task: captures
+// allowed again, the type saved last, a deletion finished, the capture list
+// to be searched again. Taking them puts them back to "nothing told", so a
+// check sees only what came since the last one.
+struct VIEW_MARKS {
+  BOOLEAN bCaptureAllowed;
+  THUMBNAIL_TYPE eLatest;
+  BOOLEAN bDeleted;
+  BOOLEAN bSearchAgain;
+};
+inline VIEW_MARKS TakeViewMarks() {
+  T_VIEW_REVIEW_FLAGS& f = g_sViewReviewFlags;
+  return {f.bOkToCapture.exchange(FALSE), f.eLatestThumbNailType.exchange(THUMBNAIL_NONE),
+          f.bAllDeleted.exchange(FALSE), f.bInitialThumbNailSearch.exchange(FALSE)};
+}
+// A snapshot attempt was reported ended: captures allowed, an image last.
+inline bool bSnapshotReported() {
+  const VIEW_MARKS m = TakeViewMarks();
+  return m.bCaptureAllowed && m.eLatest == THUMBNAIL_IMAGE_TYPE;
+}
 
 template <typename F>
 bool WaitFor(F f, int nMillis = 10000) {
@@ -124,8 +147,8 @@ class CardTask : public ::testing::Test {
     T_MMC_vSetSleep(vPause);
     T_MMC_vSetClock(nullptr);
     T_MMC_vSetPngArenaLimit(T_MMC_PNG_ARENA_SIZE);
-    T_VIEW_vStandInResetCaptureCalls();
-    T_NAV_DATA_vStandInResetCalls();
+    (void)TakeViewMarks();
+    T_NAV_CONF_vReset(0);
     T_NAV_vStandInResetMarks();
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TVUE"), MB_VIEW, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
@@ -237,6 +260,17 @@ class CardTask : public ::testing::Test {
     LAYER_ID layer;
     DRAW_FUNCTION* pfnDraw;
   };
+  // The review states the view task was asked for; the view's mailbox is
+  // drained.
+  static std::vector<SR_VIEW_STATE> ReviewStatesAsked() {
+    std::vector<SR_VIEW_STATE> v;
+    while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(MB_VIEW))) {
+      const auto* p = reinterpret_cast<const MSG_REVIEW_REQUEST*>(pMsg);
+      if (pMsg->Cmd == CMD_ID_REVIEW_REQUEST && p->eRequest == REVIEW_REQUEST_SET_STATE) v.push_back(p->eState);
+      H_MEMORY_vDumpMail(&pMsg->msghdr);
+    }
+    return v;
+  }
   static std::vector<LAYER_REQUEST> DrainView() {
     std::vector<LAYER_REQUEST> v;
     while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(MB_VIEW))) {

@@ -52,6 +52,13 @@ class InlineTestSonar : public InlineTest {
     return Parse(s);
   }
   static U32 BottomDepth() { return H_SONARECHO_u32DepthToSample(BOTTOM_METRES, H_SONARECHO_DEFAULT_SOUND_SPEED) / 16; }
+  // The tuning position nearest the bottom echo's peak, a few samples past
+  // the bottom's depth.
+  static U32 BottomPeakPosition() {
+    return (H_SONARECHO_u32DepthToSample(BOTTOM_METRES, H_SONARECHO_DEFAULT_SOUND_SPEED) +
+            H_SONARECHO_BOTTOM_RISE_SAMPLES + 8) /
+           16;
+  }
 };
 
 TEST_F(InlineTestSonar, PassingBeamReportsOnceAndCountsOnce) {
@@ -139,7 +146,7 @@ TEST_F(InlineTestSonar, OutsideTheTableIsRefused) {
 
 TEST_F(InlineTestSonar, TuningShowsTheSamplesAroundADepth) {
   StartRun();
-  const int nPosition = static_cast<int>(BottomDepth());
+  const int nPosition = static_cast<int>(BottomPeakPosition());
   const std::string s = Ask("#t21,0,200,0,1," + std::to_string(nPosition) + ",100\r");
   const std::regex re("((\\d+), ){9}>> (\\d+) << ((\\d+), ){9}\n\r");
   ASSERT_TRUE(std::regex_match(s, re)) << s;

@@ -10,7 +10,8 @@
 
 #include "generated/g_mutexes.h"
 #include "inlinetest_fixture.h"
-#include "navdb/t_nav_standin.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_twr.h"
 #include "platform/t_inlinetest_int.h"
 #include "runtime/h_nvram.h"
 #include "runtime/l_options.h"
@@ -227,12 +228,18 @@ TEST_F(InlineTest, ClearUserDataBlanksThePersonalBlock) {
   T_NVRAM_vInitHardware();
   const U8 au8Old[PERSONALIZATION_DATA_BYTES] = {1, 2, 3, 4};
   ASSERT_TRUE(H_NVRAM_bWriteBlock(nfPERSONAL_DATA, au8Old, sizeof au8Old));
-  T_NAV_DATA_vStandInResetCalls();
+  T_NAV_TWR_vSetDeleteAllWaits(0, 0);
+  T_NAV_TWR_vStatisticWaypointStore(FALSE);
+  WAYPOINT w{};
+  w.u8Status = WAYPOINT_STATUS_SAVED;
+  w.u32DateTime = 1;
+  ASSERT_NE(T_NAV_u16WaypointAdd(&w, TRUE, FALSE), NAV_NO_ID);
   SettingsFileTask nvr;
   StartRun();
   EXPECT_EQ(Ask("#c\r"), "#ACK\n\r");
   EXPECT_EQ(ReadFile(H_NVRAM_pcFilePath(nfPERSONAL_DATA)), std::vector<U8>(PERSONALIZATION_DATA_BYTES, 0));
-  EXPECT_EQ(T_NAV_DATA_sStandInCalls().u32DeleteAll, 1u);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0);
+  EXPECT_NE(T_NAV_GROUP_DATA_nGetRootGroup(), NAV_NO_ID);  // a new root after the delete
 }
 
 // The record of the run: bit 30 for all passed, and the parameters at the

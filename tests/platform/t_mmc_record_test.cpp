@@ -162,7 +162,7 @@ TEST_F(Recorder, RecordingRoundTripsThroughItsFiles) {
   EXPECT_EQ(h.u32FirstPingPeriodMs, 100u);
   EXPECT_EQ(h.u32BeamMask, 3u);
   EXPECT_STREQ(h.RecordingStartWaypoint.sName, "R00001.SON");
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32RecordingSaveComplete, 1u);
+  EXPECT_EQ(TakeViewMarks().eLatest, THUMBNAIL_RECORDING_TYPE);
 
   // Played forward.
   ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, (Record() + "/R00001.DAT").c_str()));
@@ -325,7 +325,7 @@ TEST_F(Recorder, FailedStartAndRemovalLeaveNothing) {
   Save(1, 2);
   T_MMC_vCloseSonarMMCFiles(TRUE);
   EXPECT_TRUE(Names(Record()).empty());
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32RecordingSaveComplete, 0u);
+  EXPECT_EQ(TakeViewMarks().eLatest, THUMBNAIL_NONE);
 
   // A recording without pings leaves its empty summary and folder.
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
@@ -410,7 +410,7 @@ TEST_F(Recorder, CardRunningFullStopsTheRecording) {
   EXPECT_EQ(T_MMC_eGetStatus(), MMC_FULL);
   EXPECT_EQ(MessageText(), "Memory Card Full.  Recording has stopped.");
   EXPECT_FALSE(Csre());
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().eLastSRViewState, SR_VIEW_THUMBNAILS);
+  EXPECT_EQ(ReviewStatesAsked(), std::vector<SR_VIEW_STATE>{SR_VIEW_THUMBNAILS});
   EXPECT_EQ(Summary().u32NumberOfPings, u32Written);
   Save(0, 99999);
   EXPECT_EQ(Summary().u32NumberOfPings, u32Written);

@@ -137,7 +137,7 @@ TEST_F(Snapshot, KnownFrameIsSavedAsPngAndThumbnail) {
   U32 u32Sfid = 0;
   EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SFID"), &u32Sfid));
   EXPECT_EQ(u32Sfid, 1u);
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32SnapshotSaveComplete, 1u);
+  EXPECT_TRUE(bSnapshotReported());
   ASSERT_EQ(T_NAV_u32StandInMarks(), 1u);
   const WAYPOINT mark = T_NAV_sStandInMark(0);
   EXPECT_STREQ(mark.sName, "S00001");
@@ -247,12 +247,12 @@ TEST_F(Snapshot, ChartCardAloneIsRefusedOnceThenNoCard) {
   EXPECT_EQ(T_MMC_eGetStatus(), VUVEDADIS_WRITE_DISABLE);
   EXPECT_EQ(MessageText(), "Writing to Vuvedadis cards is not allowed");
   EXPECT_EQ(T_NAV_u32StandInMarks(), 0u);
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32SnapshotSaveComplete, 1u);
+  EXPECT_TRUE(bSnapshotReported());
   Dump();
   EXPECT_EQ(T_MMC_eGetStatus(), NO_MMC);
   EXPECT_EQ(MessageText(), "No writable MMC/SD card found");
   EXPECT_EQ(T_NAV_u32StandInMarks(), 1u);
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32SnapshotSaveComplete, 2u);
+  EXPECT_TRUE(bSnapshotReported());
   EXPECT_TRUE(T_MMC_bIsMessageShown());
 }
 
@@ -273,7 +273,7 @@ TEST_F(Snapshot, DeflateWithoutMemoryFailsWithoutFiles) {
   EXPECT_EQ(MessageText(), "Failure Saving S00001.PNG");
   EXPECT_FALSE(fs::exists(Mount(0) + "/SNAPSHOT/S00001.PNG"));
   EXPECT_FALSE(fs::exists(Mount(0) + "/SNAPSHOT/S00001.DAT"));
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32SnapshotSaveComplete, 1u);
+  EXPECT_TRUE(bSnapshotReported());
 
   T_MMC_vSetPngArenaLimit(T_MMC_PNG_ARENA_SIZE);
   Dump();

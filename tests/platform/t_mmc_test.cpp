@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "nav/t_nav_alarm.h"
+#include "nav/t_nav_conf.h"
 #include "ui/g_buffers.h"
 #include "ui/u_keyboard.h"
 
@@ -17,6 +19,9 @@ using namespace card_fixture;
 namespace {
 
 // The device choice as a writer calls it; "" for none.
+// The questions queued for the user.
+U32 Questions() { return T_NAV_CONF_u32Queued(nullptr, 0); }
+
 std::string Choose(std::vector<const char*> folders, std::vector<U32> sizes = {}) {
   folders.push_back(nullptr);
   if (!sizes.empty()) sizes.push_back(0);
@@ -43,7 +48,7 @@ TEST_F(CardCheck, CardPresentAtStartIsMountedWithoutImportOffer) {
   EXPECT_FALSE(Present(1));
   EXPECT_EQ(T_MMC_eReadMMCCardType(0), SD_CARD_PRESENT);
   EXPECT_TRUE(fs::exists(Mount(0) + "/hello.txt"));
-  EXPECT_EQ(T_NAV_DATA_sStandInCalls().u32Imports, 0u);
+  EXPECT_EQ(Questions(), 0u);
   EXPECT_FALSE(T_MMC_bIsImportMessageShown());
   EXPECT_TRUE(Pauses().asked.empty());
 }
@@ -67,16 +72,18 @@ TEST_F(CardCheck, InsertedCardOffersImportUnlessNavigating) {
     SCOPED_TRACE(c.pcWhat);
     H_DATABASE_vDeleteEntry(MAKE_FCID("INIP"));
     if (c.bSetInip) SetU32("INIP", c.u32Inip);
-    T_NAV_DATA_vStandInResetCalls();
+    T_NAV_CONF_vReset(0);
     Pauses().asked.clear();
     DrainView();
     Insert(1, Card({{"TOLVEX/001.ct", "route"}}));
     CheckCards();
     EXPECT_TRUE(Present(1));
     EXPECT_EQ(Pauses().asked, std::vector<U32>{1000});
-    EXPECT_EQ(T_NAV_DATA_sStandInCalls().u32Imports, c.bImport ? 1u : 0u);
+    // The import offer is the question whether to load the card's data.
+    const char* apc[2] = {};
+    EXPECT_EQ(T_NAV_CONF_u32Queued(apc, 2), c.bImport ? 1u : 0u);
     if (c.bImport) {
-      EXPECT_EQ(T_NAV_DATA_sStandInCalls().nLastImportSlot, 1);
+      EXPECT_STREQ(apc[0], "Upload Nav Data from SD card?");
     }
     EXPECT_EQ(T_MMC_bIsImportMessageShown(), c.bImport ? FALSE : TRUE);
     const auto v = DrainView();
@@ -265,16 +272,28 @@ TEST_F(CardCheck, ExitKeyDismissesTheMaximumLengthDialog) {
   G_BUFFERS_vFreeFullScreenBitmap(p);
 }
 
-// Navigation export requests reach the navigation database.
+// Navigation export requests run the exports: without a card the failure
+// note; with a writable card the exchange files in its folder TOLVEX.
 TEST_F(CardCheck, ExportRequestsReachTheNavigationDatabase) {
+  const auto LastNote = [] {
+    const PHRASE* p = T_NAV_pLastNote();
+    return std::string(p != nullptr ? (*p)[0] : "");
+  };
   StartTask();
   MSG_EXPORT_NAV_DATA m{};
   SendWait(&m, CMD_ID_EXPORT_NAV_DATA);
-  SendWait(&m, CMD_ID_EXPORT_SELECTED_NAV_DATA);
-  SendWait(&m, CMD_ID_EXPORT_SELECTED_NAV_DATA);
-  const T_NAV_DATA_CALLS c = T_NAV_DATA_sStandInCalls();
-  EXPECT_EQ(c.u32ExportAll, 1u);
-  EXPECT_EQ(c.u32ExportSelected, 2u);
+  EXPECT_EQ(LastNote(), "Export to MMC/SD card failed.");
+  Insert(0, Card());
+  CheckCards();
+  for (CMD_ID eCmd : {CMD_ID_EXPORT_NAV_DATA, CMD_ID_EXPORT_SELECTED_NAV_DATA}) {
+    SCOPED_TRACE(static_cast<int>(eCmd));
+    std::error_code ec;
+    fs::remove_all(Mount(0) + "/TOLVEX", ec);
+    SendWait(&m, eCmd);
+    EXPECT_EQ(LastNote(), "Nav data successfully exported to MMC/SD card.");
+    EXPECT_TRUE(fs::exists(Mount(0) + "/TOLVEX/DATA.CWR"));
+    EXPECT_TRUE(fs::exists(Mount(0) + "/TOLVEX/DATA.CIT"));
+  }
 }
 
 // Volume queries: only slots 0 and 1, sizes in 64 bits.

@@ -130,7 +130,13 @@ class CaptureList : public CardTask {
     MSG_DELETE_IMAGE m{};
     ASSERT_LT(sName.size(), sizeof m.FileName);
     memcpy(m.FileName, sName.c_str(), sName.size() + 1);
+    (void)TakeViewMarks();
     SendWait(&m, CMD_ID_DELETE_IMAGE);
+    // Every deletion, even of a file not in the list, tells the view it ended;
+    // only "all ..." asks for a new search.
+    const VIEW_MARKS marks = TakeViewMarks();
+    EXPECT_TRUE(marks.bDeleted) << sName;
+    EXPECT_EQ(marks.bSearchAgain, sName.rfind("all ", 0) == 0 ? TRUE : FALSE) << sName;
   }
   void Load(const std::string& sName, THUMBNAIL_HEADER_TYPE* pDest, bool bRecording) {
     auto* pc = static_cast<char*>(H_MEMORY_pvMalloc(static_cast<U32>(sName.size() + 1)));
@@ -302,7 +308,6 @@ TEST_F(CaptureList, Deletions) {
   EXPECT_EQ(MessageText(), "Successfully deleted S00009.PNG");
   EXPECT_FALSE(fs::exists(m_sCardA + "/SNAPSHOT/S00009.PNG"));
   Delete(Name(0, "SNAPSHOT/S00077.DAT"));  // not in the list: nothing goes
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32DeleteComplete, 4u);
   std::vector<ENTRY> left = {
       {1, "IMAGES/S00006.DAT", THUMBNAIL_IMAGE_TYPE},     {1, "SNAPSHOT/S00004.DAT", THUMBNAIL_IMAGE_TYPE},
       {0, "RECORD/R00002.DAT", THUMBNAIL_RECORDING_TYPE}, {1, "RECORD/R00010.DAT", THUMBNAIL_RECORDING_TYPE},
@@ -313,7 +318,6 @@ TEST_F(CaptureList, Deletions) {
 
   Delete("all recordings");
   EXPECT_EQ(MessageText(), "Successfully deleted all recordings");
-  EXPECT_EQ(T_VIEW_sStandInCaptureCalls().u32DeleteAllComplete, 1u);
   EXPECT_FALSE(fs::exists(m_sCardA + "/RECORD/R00002"));
   EXPECT_FALSE(fs::exists(m_sCardA + "/RECORD/R00002.DAT"));
   EXPECT_FALSE(fs::exists(m_sCardB + "/RECORD/R00010.DAT"));

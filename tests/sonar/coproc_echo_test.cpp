@@ -114,8 +114,10 @@ TEST_F(CoprocEcho, GainCorrectedEchoesAreKnownExactly) {
     EXPECT_TRUE(AllAtMost(ch.noise[c], H_SONARECHO_NOISE_MAX)) << "noise before the transmit, channel " << c;
     const std::vector<U8> v = Corrected(ch.echo[c], au32Frequency[c]);
     const U32 b = Sample(10.0f), f0 = Sample(4.0f), f1 = Sample(6.0f);
-    EXPECT_EQ(v[b], 120) << "bottom, channel " << c;
+    // The bottom echo starts at the bottom and peaks a few samples deeper.
+    EXPECT_EQ(v[b + H_SONARECHO_BOTTOM_RISE_SAMPLES], 120) << "bottom, channel " << c;
     EXPECT_EQ(*std::max_element(v.begin() + b - 20, v.begin() + b + 20), 120);
+    EXPECT_LE(v[b - 1], H_SONARECHO_BACKGROUND_MAX) << "nothing before the bottom, channel " << c;
     EXPECT_EQ(v[f0], 100) << "fish at 4 m, channel " << c;
     EXPECT_EQ(v[f1], 90) << "fish at 6 m, channel " << c;
     for (U32 j = 1; j <= au32HalfWidth[c]; ++j) {
@@ -140,8 +142,8 @@ TEST_F(CoprocEcho, SecondReturnAtTwiceTheDepth) {
   S_COPROC_vBuildTxSequence200kHz(&tx, {200, 8, TXPOWER_MED, 1, 2000}, FALSE);
   Send(tx);
   const std::vector<U8> v = Corrected(Read().echo[0], 200000);
-  EXPECT_EQ(v[Sample(10.0f)], 120);
-  EXPECT_EQ(v[2 * Sample(10.0f)], 60);
+  EXPECT_EQ(v[Sample(10.0f) + H_SONARECHO_BOTTOM_RISE_SAMPLES], 120);
+  EXPECT_EQ(v[2 * Sample(10.0f) + H_SONARECHO_BOTTOM_RISE_SAMPLES], 60);
 }
 
 // Which channels hear echoes: those the program enables and gives a pulse,
@@ -182,7 +184,8 @@ TEST_F(CoprocEcho, BottomFollowsTheCourse) {
   for (int c = 0; c < 3; ++c) {
     const std::vector<U8> v = Corrected(ch.echo[c], au32Frequency[c]);
     const auto it = std::max_element(v.begin() + 100, v.end());
-    EXPECT_EQ(static_cast<U32>(it - v.begin()), Sample(afDepth[c])) << "channel " << c;
+    EXPECT_EQ(static_cast<U32>(it - v.begin()), Sample(afDepth[c]) + H_SONARECHO_BOTTOM_RISE_SAMPLES)
+        << "channel " << c;
     EXPECT_EQ(*it, H_SONARECHO_u8BottomPeak(64));
   }
   // 2,050 samples of 26 us are 53.3 ms: two counts on.

@@ -156,8 +156,9 @@ std::vector<INPUT> ShapedInputs(size_t n) {
 
 // Each vector path against the plain loop and the rule, over squeezes with
 // groups of under 8, 8 to 16, 16 to 32 and more samples (and exact multiples
-// at those edges), extents that cut the groups anywhere or run past n, and
-// input and output at odd addresses; nothing outside the output is written.
+// at those edges), stretches by small and large factors, extents that cut the
+// groups anywhere or run past n, and input and output at odd addresses;
+// nothing outside the output is written.
 TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
   struct SHAPE {
     U32 n, m;
@@ -169,6 +170,9 @@ TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
       {12000, 33},        {12000, 31},       {40, 2},       {1000, 999},
       {2100, 1050},       {2 * 1001, 1001},  {2 * 31, 31},  {1050, 480},      {3 * 300, 300},
       {801, 100},         {8 * 64 + 1, 64},
+      // Stretches: the zoom window's and a view's close to one to one.
+      {38, 229},          {229, 1832},       {200, 229},    {480, 481},       {1, 16},
+      {15, 300},          {2000, 2047},      {100, 1600},
   };
   const auto inputs = ShapedInputs(60100);
   constexpr U32 GUARD = 40;

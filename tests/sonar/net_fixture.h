@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "fake_gmsg.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
 #include "network/t_slp_client_standin.h"
@@ -28,86 +29,17 @@ namespace ping_test {
 
 constexpr U32 SERVICE_PORT = SONAR_SERVICE_PORT;
 
-// An IPv4 address a.b.c.d in network byte order.
-constexpr U32 Ip(U8 a, U8 b, U8 c, U8 d) {
-  return static_cast<U32>(a) | static_cast<U32>(b) << 8 | static_cast<U32>(c) << 16 | static_cast<U32>(d) << 24;
-}
+using fake_gmsg::FakeGmsg;
+using fake_gmsg::Ip;
+using fake_gmsg::SENT;
 
-inline GMSG_ADDRESS Peer(U32 u32Ip, U32 u32Port = SERVICE_PORT) {
-  GMSG_ADDRESS a;
-  GMSG_vMakeSocketAddress(&a, u32Ip, u32Port);
-  return a;
-}
-
-// One message the ping task handed to the GMSG task.
-struct SENT {
-  U32 u32Id;
-  U32 u32Ip;
-  U32 u32Port;
-  std::vector<U8> body;
-  bool bWaited;  // the sender waited for the outcome
-};
+inline GMSG_ADDRESS Peer(U32 u32Ip, U32 u32Port = SERVICE_PORT) { return fake_gmsg::Peer(u32Ip, u32Port); }
 
 // The body as a structure of the descriptor's type.
 template <typename T>
 T Decoded(const SENT& s, const G_DATA_TYPE& type) {
-  T value{};
-  void* pv = &value;
-  int nRemaining = static_cast<int>(s.body.size()), nSize = 0;
-  std::vector<U8> copy = s.body;
-  EXPECT_GE(type.pfDeserialize(&pv, copy.data(), &nRemaining, &nSize, &type), 0);
-  return value;
+  return s.Decoded<T>(type);
 }
-
-class FakeGmsg {
- public:
-  void Start() {
-    m_bStop = false;
-    TEST_vRunAsTask(GMSGTASK, [this] { Run(); });
-  }
-  void Stop() {
-    m_bStop = true;
-    EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(GMSGTASK); }));
-    DrainAndFree(M_GMSG);
-  }
-  std::vector<SENT> Take() {
-    std::lock_guard<std::mutex> g(m_Lock);
-    std::vector<SENT> v;
-    v.swap(m_v);
-    return v;
-  }
-  std::vector<SENT> TakeId(U32 u32Id) {
-    std::vector<SENT> v;
-    for (SENT& s : Take())
-      if (s.u32Id == u32Id) v.push_back(std::move(s));
-    return v;
-  }
-  std::atomic<bool> bSendsSucceed{true};
-
- private:
-  void Run() {
-    while (!m_bStop.load()) {
-      auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(M_GMSG, 5));
-      if (pMsg == nullptr) continue;
-      if (pMsg->Cmd == CMD_ID_GMSG_SEND) {
-        auto* pSend = reinterpret_cast<MSG_GMSG_SEND*>(pMsg);
-        const GMSG_HEADER& h = pSend->MsgInfo.Header;
-        const U8* pu8Body = pSend->MsgInfo.pMsgHeader + GMSG_HEADER_SIZE;
-        {
-          std::lock_guard<std::mutex> g(m_Lock);
-          m_v.push_back({h.u32MsgId, h.DstAddress.u.Socket.u32Address, h.DstAddress.u.Socket.u32Port,
-                         std::vector<U8>(pu8Body, pu8Body + h.u32MsgSize), pMsg->msghdr.sema != 0});
-        }
-        pSend->bSuccess = bSendsSucceed.load() ? TRUE : FALSE;
-        (void)GMSG_bFree(&pSend->MsgInfo);
-      }
-      H_MEMORY_vDumpMail(&pMsg->msghdr);
-    }
-  }
-  std::atomic<bool> m_bStop{false};
-  std::mutex m_Lock;
-  std::vector<SENT> m_v;
-};
 
 class NetFixture : public PingFixture {
  protected:

@@ -134,6 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PROGRAM_CASE{"NullPingBefore", [] { vPerformNullPing(); }}),
     [](const ::testing::TestParamInfo<PROGRAM_CASE>& info) { return std::string(info.param.pcName); });
 
+// A program the coprocessor did not take (its device closed) is sent again
+// once the device is back, not taken for loaded.
+TEST_F(PingCycle, AProgramTheCoprocessorDidNotTakeIsSentAgain) {
+  SetUpUnit();
+  StartDirect();
+  ASSERT_EQ(Cycle().size(), 2u);
+  H_COPROC_vTestReset();  // the device closed
+  H_COPROC_vSetMaxBackoff(1);
+  const U32 u32Before = Programs();
+  Change([] { SetF(IDEP, 22.0f); });  // a new program is due
+  EXPECT_TRUE(Cycle().empty());
+  EXPECT_EQ(Programs(), u32Before) << "nothing reached the closed device";
+  H_COPROC_vInitialize();  // the device open again
+  EXPECT_EQ(Cycle().size(), 2u) << "the program is sent again and pings come";
+  EXPECT_EQ(Programs(), u32Before + 1);
+  EXPECT_EQ(FreeDescriptors(), 21);
+}
+
 TEST_F(PingCycle, SonarOffSendsOnlyTheNullProgram) {
   SetUpUnit();
   StartDirect();
@@ -236,7 +254,9 @@ TEST_F(PingCycle, GainGivesTheSceneBackOnEachBeam) {
   const U32 b = Samples(20.0f), f = Samples(8.0f);
   for (const std::vector<U8>& v : tvg) {
     ASSERT_GT(v.size(), b);
-    EXPECT_EQ(v[b], 150);
+    // The bottom echo starts at the bottom and peaks a few samples deeper.
+    EXPECT_LE(v[b - 1], H_SONARECHO_BACKGROUND_MAX);
+    EXPECT_EQ(v[b + H_SONARECHO_BOTTOM_RISE_SAMPLES], 150);
     EXPECT_EQ(*std::max_element(v.begin() + b - 40, v.begin() + b + 40), 150);
     EXPECT_EQ(v[f], 90);
     EXPECT_LE(*std::max_element(v.begin() + f + 40, v.begin() + b - 40), H_SONARECHO_BACKGROUND_MAX);

@@ -307,7 +307,7 @@ int Generate(const std::string& sArgs) {
   return WIFEXITED(n) ? WEXITSTATUS(n) : -1;
 }
 
-// A generated recording: a flat bottom at 10 m and a fish at 4 m, known
+// A generated recording: a flat bottom at 10 m and fish at 4 m and 6 m, known
 // exactly after the gain correction, on beams 0 and 1 in turn.
 TEST_F(SynthSim, GeneratedRecording) {
   ASSERT_EQ(Generate("--pings 4 --beams 0,1 --depth 10 --fish 4:100 --fish 6:90 --seed 3"), 0);
@@ -321,7 +321,7 @@ TEST_F(SynthSim, GeneratedRecording) {
     auto corrected = [&](U32 k) {
       return p.buffer[k] - H_SONARECHO_u8Attenuation(p.d.u32TransmitFrequencyHertz, k * 26);
     };
-    EXPECT_EQ(corrected(b), 128) << "bottom";
+    EXPECT_EQ(corrected(b + H_SONARECHO_BOTTOM_RISE_SAMPLES), 128) << "the bottom's peak, just past its depth";
     EXPECT_EQ(corrected(f), 100) << "fish";
     EXPECT_EQ(corrected(H_SONARECHO_u32DepthToSample(6.0f, 1463)), 90) << "fish";
   }
@@ -333,7 +333,57 @@ TEST_F(SynthSim, GeneratedRecording) {
   EXPECT_EQ(p.d.u32NumberOfSamples, 55000u);
 }
 
+// Marks: each record's own target at the depth its line of the file gives,
+// the lines cycling and 0 leaving a record without one.
+TEST_F(SynthSim, MarksTellRecordsApart) {
+  const std::string sMarks = SONAR_TEST_sBase() + "/marks.txt";
+  {
+    std::ofstream f(sMarks);
+    f << "15\n0\n16.5\n";
+  }
+  ASSERT_EQ(Generate("--pings 4 --depth 10 --marks " + sMarks + " --mark-peak 150"), 0);
+  const float afMark[4] = {15.0f, 0.0f, 16.5f, 15.0f};
+  for (int i = 0; i < 4; ++i) {
+    PING p;
+    ASSERT_TRUE(S_SYNTHSIM_bReplayPing(&p.d)) << i;
+    std::vector<int> v(p.d.u32NumberOfSamples);
+    for (U32 k = 0; k < p.d.u32NumberOfSamples; ++k)
+      v[k] = p.buffer[k] - H_SONARECHO_u8Attenuation(p.d.u32TransmitFrequencyHertz, k * 26);
+    for (float fDepth : {15.0f, 16.5f}) {
+      const int n = v[H_SONARECHO_u32DepthToSample(fDepth, 1463)];
+      if (fDepth == afMark[i]) {
+        EXPECT_EQ(n, 150) << "record " << i << " at " << fDepth;
+      } else {
+        EXPECT_LE(n, H_SONARECHO_BACKGROUND_MAX) << "record " << i << " at " << fDepth;
+      }
+    }
+  }
+}
+
+// Quiet water: nothing between the ring-down and the echoes of the fish and
+// the bottom.
+TEST_F(SynthSim, QuietWaterHasNothingBetweenTheEchoes) {
+  ASSERT_EQ(Generate("--pings 1 --depth 10 --fish 4:100 --background 0"), 0);
+  PING p;
+  ASSERT_TRUE(S_SYNTHSIM_bReplayPing(&p.d));
+  const U32 f = H_SONARECHO_u32DepthToSample(4.0f, 1463), b = H_SONARECHO_u32DepthToSample(10.0f, 1463);
+  const U32 u32RingDown = H_SONARECHO_RINGDOWN_US / 26;
+  for (U32 k = u32RingDown; k < b; ++k) {
+    if (k + 5 >= f && k <= f + 5) continue;  // the fish
+    ASSERT_EQ(p.buffer[k], 0) << "sample " << k;
+  }
+  EXPECT_GT(p.buffer[f], 100);
+}
+
 TEST_F(SynthSim, GeneratorRejectsBadUsage) {
+  const std::string sEmpty = SONAR_TEST_sBase() + "/empty.txt", sBad = SONAR_TEST_sBase() + "/bad.txt";
+  std::ofstream(sEmpty).close();
+  std::ofstream(sBad) << "15\nfish\n";
+  for (const std::string& s :
+       {"--marks " + sEmpty, "--marks " + sBad, "--marks " + SONAR_TEST_sBase() + "/none.txt",
+        std::string("--mark-peak 0"), std::string("--mark-peak 256"), std::string("--background 256")}) {
+    EXPECT_EQ(Generate(s), 1) << s;
+  }
   for (const char* pc : {"--beams 4", "--fish 4", "--pings", "--depth -3", "--colour 2"}) {
     EXPECT_EQ(Generate(pc), 1) << pc;
   }

@@ -129,7 +129,9 @@ TEST_F(FishFinder, PingProcessingAndHistoryOnTheHostCoprocessor) {
       if (gray[static_cast<size_t>(k)] == c) return k;
     return -1;
   };
-  const double dExpectedRow = w.u32HistoryHeight * (kBottom - w.fUpperDisplayedMetres) /
+  // The echo peaks a few samples past the bottom's depth.
+  const double dPeakMetres = kBottom + H_SONARECHO_BOTTOM_RISE_SAMPLES * 26e-6 * H_SONARECHO_DEFAULT_SOUND_SPEED / 2;
+  const double dExpectedRow = w.u32HistoryHeight * (dPeakMetres - w.fUpperDisplayedMetres) /
                               (w.fLowerDisplayedMetres - w.fUpperDisplayedMetres);
   L_MUTEX_GUARD guard(RES_HISTORY);
   const U32 u32Written = w.ScreenHistory.u16NextFreeColumn;

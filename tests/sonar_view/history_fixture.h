@@ -26,8 +26,9 @@
 #include "runtime/l_utils.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_ping_int.h"
+#include "sonar/u_ping.h"
 #include "sonar/t_n_process_int.h"
-#include "sonar_view/s_transducer_enable_standin.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "test_support.h"
@@ -120,7 +121,8 @@ inline void HistoryFixture::ResetAll() {
   while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(M_HISTORY))) H_MEMORY_vDumpMail(p);
   T_N_HISTORY_vResetState();
   T_N_PROCESS_vInitAccumulators();
-  S_TRANSDUCER_vStandInReset();
+  S_TRANSDUCER_vEnableTestReset();
+  U_PING_vReset();
   S_FISHID_vSetReverseScroll(FALSE);
   T_ETHERNET_vStandInResetNetsourceConnections();
   g_sPing.u32LocalPingMask.store(0);

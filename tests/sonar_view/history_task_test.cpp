@@ -5,6 +5,7 @@
 // defaults and the shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "generated/g_tasks.h"
 #include "history_fixture.h"
+#include "menu_registry.h"
 #include "platform/t_startup.h"
 #include "runtime/l_task.h"
 #include "runtime/l_timer.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using namespace history_test;
+using sonar_registry::REGISTRY;
 
 class HistoryTask : public HistoryFixture {};
 
@@ -138,7 +141,10 @@ TEST_F(HistoryTask, SonarSwitchActsOncePerValue) {
 // transducer's are enabled; a change between two other imaging transducers
 // does not.
 TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
-  StartUnit();
+  StartUnit(2);
+  Notify(ELPM, 7);
+  REGISTRY::Attach();
+  REGISTRY r;
   struct {
     U32 u32From, u32To;
     bool bWithdraws;
@@ -146,13 +152,42 @@ TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
   for (const auto& c : aCases) {
     Notify(YST3, c.u32From);
     T_N_HISTORY_vTransducerSelection();
-    S_TRANSDUCER_vStandInReset();
+    r.Read();
     Notify(YST3, c.u32To);
+    r.Read();
     T_N_HISTORY_vTransducerSelection();
-    const std::string sCalls = S_TRANSDUCER_pcStandInCalls();
-    EXPECT_EQ(sCalls.rfind("D0 E0", 0) == 0, c.bWithdraws) << c.u32From << " to " << c.u32To << ": " << sCalls;
+    r.Read();
+    // Withdrawing everything removes the Sonar tab first; the enable that
+    // follows sets it up again. Without it the rows are walked all the same.
+    const auto itMenu = std::find_if(r.log.begin(), r.log.end(),
+                                     [](const std::string& e) { return e.find("layer") == std::string::npos; });
+    ASSERT_NE(itMenu, r.log.end()) << c.u32From << " to " << c.u32To;
+    EXPECT_EQ(*itMenu == "-tab Sonar", c.bWithdraws) << c.u32From << " to " << c.u32To;
+    EXPECT_EQ(r.Count("-tab Sonar"), c.bWithdraws ? 1 : 0) << c.u32From << " to " << c.u32To;
+    EXPECT_TRUE(r.Has("tab Sonar"));
     EXPECT_FALSE(g_sHistory.s_bQuadBeamChange);
   }
+}
+
+// A selection applied again unchanged is not walked again: a walk removes
+// every sonar view, the one on screen with them.
+TEST_F(HistoryTask, UnchangedSelectionIsNotWalkedAgain) {
+  StartUnit();
+  REGISTRY::Attach();
+  REGISTRY r;
+  T_N_HISTORY_vTransducerSelection();
+  r.Read();
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  Notify(ISEN, TRUE);
+  r.Read();
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
+  // Withdrawn, the same selection is walked again.
+  Notify(ISEN, FALSE);
+  Notify(ISEN, TRUE);
+  r.Read();
+  EXPECT_EQ(r.Count("-tab Sonar"), 1);
+  EXPECT_EQ(r.Count("+tab Sonar"), 1);
+  EXPECT_TRUE(r.Has("layer 49"));
 }
 
 // Three changes of the 2D transducer within the delay apply it once, a delay
@@ -164,7 +199,8 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   constexpr TICKS DELAY = 60000;
   g_sHistory.tTransducerSelectionDelay = DELAY;
   Notify(YST1, 4);  // the views were enabled once; from now on changes wait
-  S_TRANSDUCER_vStandInReset();
+  REGISTRY::Attach();
+  REGISTRY r;
   // The timer belongs to the task that starts it: the task's thread takes it.
   (void)L_TIMER_Stop(g_sHistory.s_pTransducerSelectionDelay);
   (void)L_TIMER_Release(g_sHistory.s_pTransducerSelectionDelay);
@@ -180,29 +216,32 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   });
   ASSERT_TRUE(WaitFor([&pTimer] { return pTimer.load() != nullptr; }));
   auto remaining = [&pTimer] { return L_TIMER_GetRemaining(pTimer.load()); };
-  auto applied = [] { return std::strstr(S_TRANSDUCER_pcStandInCalls(), "E0") != nullptr; };
+  auto applied = [] { return S_TRANSDUCER_u8CurrentTransducer(0) == 12; };
   for (U32 t : {1u, 11u, 12u}) {
     // Some of the delay has gone by since the previous change ...
     ASSERT_TRUE(WaitFor([&remaining] { return remaining() <= DELAY - 20; })) << t;
     Set(YST1, t);
     // ... and the change starts it again from the full delay.
     ASSERT_TRUE(WaitFor([&remaining] { return remaining() > DELAY - 20; })) << t;
-    EXPECT_TRUE(g_sHistory.s_bTransducerChanged) << t;
-    EXPECT_FALSE(applied()) << t << ": " << S_TRANSDUCER_pcStandInCalls();
+    EXPECT_FALSE(applied()) << t;
   }
   (void)L_SEMA_Signal(SEMA_TIMER_TRANSELECTION);  // the delay ran out
   ASSERT_TRUE(WaitFor(applied));
   ASSERT_TRUE(WaitFor([&remaining] { return remaining() == 0; }));  // the timer stopped
-  const std::string sCalls = S_TRANSDUCER_pcStandInCalls();
-  // One apply: the 2D beams' change withdraws the views, then enables them for
-  // the last choice.
-  EXPECT_EQ(sCalls, "D0 E0 212 C0 ");
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pMsg->Cmd = CMD_ID_SHUTDOWN;
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
   ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
   // The task's own flag, read once the task has ended.
   EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
+  // One apply: the 2D beams' change withdraws the views, then enables them
+  // for the last choice (a transducer with no rows of its own).
+  r.Read();
+  EXPECT_EQ(r.Count("-tab Sonar"), 1);
+  EXPECT_EQ(r.Count("+tab Sonar"), 1);
+  EXPECT_EQ(r.Count("+layer 49"), 1);
+  EXPECT_FALSE(r.Has("Sonar/83kHz Sensitivity"));
+  EXPECT_TRUE(r.Has("Sonar/Pisceon"));
 }
 
 // A Nowscan column asks the view task for a frame while the view has a

@@ -1,7 +1,8 @@
 // Sonar view renderers: where each view puts its windows, dividers, strip,
-// bar and labels, as one table of pixel positions over windows painted in
-// colours of their own; the dual-beam label; the repaint marks a full frame
-// takes and an expedited one leaves; golden frames of the views.
+// bar and labels (the chart combinations' sonar pane beside a stand-in
+// chart), as one table of pixel positions over windows painted in colours of
+// their own; the dual-beam label; the repaint marks a full frame takes and an
+// expedited one leaves; golden frames of the views.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -191,6 +192,74 @@ TEST_F(Render, LayoutTable) {
         {700, 420, WHAT::BACKGROUND, 0},
         {700, 50, WHAT::BACKGROUND, 0},
         {799, 300, WHAT::ENTRY, OVERLAY_LINE}}},
+      // The chart combinations: the frame's ground stands for the chart
+      // drawn left of the sonar pane.
+      {"chart and 2D, 400 wide, 60-pixel strip",
+       CHART_PLUS_2D_VIEW_PRIORITY,
+       T_N_HISTORY_vDrawComboViewSonarOverlay,
+       [] {
+         Set(CSCW, 400);
+         Set(CSCH, 480);
+         SonarViewInfo.u32NowscanWidth = 60;
+         SonarViewInfo.u32DepthLines = 0;
+       },
+       {{399, 50, WHAT::GROUND, 0},
+        {400, 50, WHAT::WINDOW0, 0},
+        {736, 50, WHAT::WINDOW0, 0},
+        {737, 50, WHAT::ENTRY, OVERLAY_BOX},
+        {738, 50, WHAT::ENTRY, OVERLAY_TEXT},
+        {739, 50, WHAT::ENTRY, OVERLAY_BOX},
+        {740, 50, WHAT::STRIP, 0},
+        {799, 50, WHAT::STRIP, 0}}},
+      {"chart and 2D, 300 high, no strip",
+       CHART_PLUS_2D_VIEW_PRIORITY,
+       T_N_HISTORY_vDrawComboViewSonarOverlay,
+       [] {
+         Set(CSCW, 400);
+         Set(CSCH, 300);
+         SonarViewInfo.u32NowscanWidth = 0;
+         SonarViewInfo.u32DepthLines = 0;
+       },
+       {{399, 300, WHAT::GROUND, 0},
+        {400, 180, WHAT::WINDOW0, 0},
+        {796, 300, WHAT::WINDOW0, 0},
+        {500, 179, WHAT::GROUND, 0},  // the chart below the pane stays
+        {798, 300, WHAT::GROUND, 0}}},
+      {"chart and 2D, narrowest pane with a 66-pixel strip",
+       CHART_PLUS_2D_VIEW_PRIORITY,
+       T_N_HISTORY_vDrawComboViewSonarOverlay,
+       [] {
+         Set(CSCW, 133);
+         Set(CSCH, 480);
+         SonarViewInfo.u32NowscanWidth = 66;
+         SonarViewInfo.u32DepthLines = 0;
+       },
+       {{666, 50, WHAT::GROUND, 0},
+        {667, 50, WHAT::WINDOW0, 0},
+        {730, 50, WHAT::WINDOW0, 0},
+        {731, 50, WHAT::GROUND, 0},  // no scale of the window's own
+        {732, 50, WHAT::ENTRY, OVERLAY_TEXT},
+        {734, 50, WHAT::STRIP, 0},
+        {799, 50, WHAT::STRIP, 0}}},
+      {"chart and 2D, a strip as wide as the pane",
+       CHART_PLUS_2D_VIEW_PRIORITY,
+       T_N_HISTORY_vDrawComboViewSonarOverlay,
+       [] {
+         Set(CSCW, 100);
+         Set(CSCH, 480);
+         SonarViewInfo.u32NowscanWidth = 100;
+         SonarViewInfo.u32DepthLines = 0;
+       },
+       {{699, 50, WHAT::GROUND, 0}, {700, 50, WHAT::ENTRY, OVERLAY_BOX}, {760, 50, WHAT::ENTRY, OVERLAY_BOX}}},
+      {"chart and Plumbscope, 400 wide",
+       CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY,
+       T_N_HISTORY_vDrawComboViewPKOverlay,
+       [] {
+         Set(CSCW, 400);
+         Set(CSCH, 480);
+         SonarViewInfo.u32DepthLines = 0;
+       },
+       {{399, 50, WHAT::GROUND, 0}, {400, 50, WHAT::WINDOW0, 0}, {795, 50, WHAT::WINDOW0, 0}}},
       {"side view, both sides",
        SONAR_SIDEVIEW,
        T_N_HISTORY_vDrawVerticalScrollView,
@@ -383,6 +452,17 @@ TEST_F(Render, GoldenFramesFromTheColumnStores) {
        [] { g_sHistory.db_u32SideBeamView = SIDE_BEAM_BOTH; }},
       {"render_plumbscope", PLUMBSCOPE_VIEW_PRIORITY, T_N_HISTORY_vDrawPlumbscope,
        [] { g_sHistory.bTemperatureOverlay = FALSE; }},
+      {"render_chart_2d", CHART_PLUS_2D_VIEW_PRIORITY, T_N_HISTORY_vDrawComboViewSonarOverlay,
+       [] {
+         Set(CSCW, 400);
+         Set(CSCH, 360);
+         SonarViewInfo.u32NowscanWidth = 60;
+       }},
+      {"render_chart_plumbscope", CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY, T_N_HISTORY_vDrawComboViewPKOverlay,
+       [] {
+         Set(CSCW, 400);
+         Set(CSCH, 480);
+       }},
   };
   Set(FKRO, FALSE);
   Set(SSVL, TRUE);

@@ -8,6 +8,8 @@
 
 #include "generated/g_cmd_id.h"
 #include "history_fixture.h"
+#include "menu_registry.h"
+#include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "ui/u_keyboard.h"
 
@@ -82,22 +84,30 @@ TEST_F(Upkeep, SecondEnableWithinTheDelayOnlyRestartsIt) {
   (void)H_DATABASE_bUpdateValueBoolean(ISEN, TRUE, P_NORMAL);
   g_sHistory.s_db_SonarElementSelect = 1;
   g_sHistory.bTransducerViewsEnabled = FALSE;
-  S_TRANSDUCER_vStandInReset();
+  T_N_HISTORY_vWithdrawTransducers();
+  sonar_registry::REGISTRY::Attach();
+  sonar_registry::REGISTRY r;
   T_N_HISTORY_vUpdateAllViews();
-  const std::string sFirst = S_TRANSDUCER_pcStandInCalls();
-  EXPECT_EQ(sFirst, "E0 21 C0 ");
+  r.Read();
+  EXPECT_TRUE(r.Has("tab Sonar"));
+  EXPECT_TRUE(r.Has("layer 49"));
+  EXPECT_TRUE(r.Has("Sonar/83kHz Sensitivity"));
   vTriggerAllTotalScreenUpdate();
   {
     L_MUTEX_GUARD guard(RES_S_INFO);
     for (SONAR_WINDOW& w : SonarViewInfo.Window) w.bTriggerTotalScreenUpdate = FALSE;
   }
   T_N_HISTORY_vUpdateAllViews();
-  EXPECT_EQ(std::string(S_TRANSDUCER_pcStandInCalls()), sFirst);
+  r.Read();
+  EXPECT_TRUE(r.log.empty()) << r.log.front();
   EXPECT_TRUE(Window(0).bTriggerTotalScreenUpdate);  // repainted either way
   // No source at all withdraws the views.
   g_sHistory.s_db_SonarElementSelect = 0;
   T_N_HISTORY_vUpdateAllViews();
-  EXPECT_EQ(std::string(S_TRANSDUCER_pcStandInCalls()), sFirst + "D0 ");
+  r.Read();
+  EXPECT_EQ(r.Count("-tab Sonar"), 1);
+  EXPECT_FALSE(r.Has("layer 49"));
+  EXPECT_FALSE(r.Has("Sonar/83kHz Sensitivity"));
 }
 
 TEST(UpkeepModes, ReverseScrollForMode) {

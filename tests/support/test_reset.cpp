@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "instruments/t_nav_data_standin.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_pcc.h"
 #include "nav/t_nav.h"
+#include "navdb/t_nav_twr_init.h"
 #include "platform/dd_keyboard.h"
 #include "platform/dd_lcd.h"
 #include "platform/dd_sd.h"
@@ -132,8 +132,8 @@ void vResetPlatform() {
 void vResetInstruments() {
   T_NMEA_vTestReset();
   T_PCC_vTestReset();
-  T_NAV_DATA_vStandInTestReset();
   T_NAV_vTestReset();
+  T_NAV_TWR_vTestReset();
 }
 
 void vResetUi() {

@@ -48,7 +48,8 @@ CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vec
 }
 
 CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                                 const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs) {
+                                 const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs,
+                                 const std::atomic<bool>* pbSignalNow) {
   int out[2], err[2];
   CHILD_RESULT r;
   if (pipe(out) != 0 || pipe(err) != 0) return r;
@@ -80,7 +81,9 @@ CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tStart).count());
     // The signal delay counts from the child's first log line, so that a
     // slow start under load is not mistaken for a running unit.
-    if (!bSignalled && nSignalAfterMs >= 0 && nFirstOutput >= 0 && nElapsed - nFirstOutput >= nSignalAfterMs) {
+    const bool bNow = pbSignalNow != nullptr && pbSignalNow->load();
+    if (!bSignalled &&
+        (bNow || (nSignalAfterMs >= 0 && nFirstOutput >= 0 && nElapsed - nFirstOutput >= nSignalAfterMs))) {
       kill(pid, nSignal);
       bSignalled = true;
     }

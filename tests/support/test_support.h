@@ -2,6 +2,7 @@
 // tolvex as a child process.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,9 +40,12 @@ CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vec
                             int nTimeoutMs = 20000, int nSignalAfterMs = -1, int nSignal = 0);
 
 // The same, but the signal delay counts from the first log line that holds
-// sWaitFor, so a slow start under load does not cut the run short.
+// sWaitFor, so a slow start under load does not cut the run short. A caller
+// that watches the unit from another thread can send the signal sooner by
+// setting *pbSignalNow.
 CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                                 const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs = 30000);
+                                 const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs = 30000,
+                                 const std::atomic<bool>* pbSignalNow = nullptr);
 
 // A fresh temporary folder.
 std::string TEST_sTempDir();

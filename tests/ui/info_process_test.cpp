@@ -29,11 +29,12 @@ struct PRESS {
   int nCode;
 };
 
-// Past the splash and the quick set-up, MENU opens the Alarms tab; down to
-// "Timer Setup" and into it; east to the seconds, up twice; EXIT back to the
-// title, down to "Save and Start", east to start it.
+// Past the splash and the quick set-up, MENU opens the view's express menu
+// (the unit without a transducer shows the snapshot review) and MENU again
+// the Alarms tab; down to "Timer Setup" and into it; east to the seconds, up
+// twice; EXIT back to the title, down to "Save and Start", east to start it.
 const std::vector<PRESS> s_aToStart = {
-    {500, EXIT},    {2500, EXIT},  {4000, MENU},   {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
+    {500, EXIT},    {2500, EXIT},  {4000, MENU},   {4500, MENU},  {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
     {6800, EAST},   {7400, EAST},  {8000, EAST},   {8600, NORTH}, {9200, NORTH}, {9800, EXIT},
     {10400, SOUTH}, {11000, EAST},
 };
@@ -50,7 +51,9 @@ RUN RunUnit(const std::vector<PRESS>& presses, int nEndMs) {
     std::ofstream script(dir + "/keys.txt");
     for (const PRESS& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
   }
-  const CHILD_RESULT r = TEST_RunTolvexUntil({"nodisclaimer"},
+  // Without a transducer the Alarms tab holds the timer rows alone, where the
+  // script expects them.
+  const CHILD_RESULT r = TEST_RunTolvexUntil({"nodisclaimer", "fake_transducer"},
                                              {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + dir,
                                               "TOLVEX_DISPLAY=png:" + dir, "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt",
                                               "TOLVEX_TONE_LOG=" + dir + "/tones.txt"},

@@ -26,7 +26,7 @@ std::vector<U16> Frame(const std::vector<PRESS>& presses) {
     for (const auto& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
   }
   const int nLastMs = presses.back().nAtMs + 150;
-  // Without a transducer no sonar view is drawn, so the view stays one colour.
+  // Without a transducer the snapshot review is the unit's only view.
   const CHILD_RESULT r = TEST_RunTolvexUntil(
       {"fake_transducer"}, {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + dir, "TOLVEX_DISPLAY=png:" + dir, "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt"},
       "boot sequence starts", nLastMs + 1500, SIGTERM);
@@ -41,19 +41,21 @@ U16 Pixel(const std::vector<U16>& v, int x, int yFromTop) {
 }
 
 // EXIT ends the splash, any key the disclaimer, EXIT the quick set-up menu of
-// a first start; then MENU opens the main menu, whose tab strip stands at the
-// top left over the view, and a second MENU closes it.
+// a first start; then MENU opens the view's express menu and MENU again the
+// main menu, whose tab strip stands at the top left over the view, and a
+// further MENU closes it.
 TEST(MenuEndToEnd, MenuOpensAndClosesTheMainMenuAfterTheStartUpScreens) {
   const std::vector<PRESS> toRunning = {{500, KEY_EXIT_CODE}, {1500, KEY_EXIT_CODE}, {3000, KEY_EXIT_CODE}};
   std::vector<PRESS> open = toRunning;
   open.push_back({4000, KEY_MENU_CODE});
+  open.push_back({4600, KEY_MENU_CODE});
   const std::vector<U16> opened = Frame(open);
   ASSERT_FALSE(opened.empty());
   const U16 background = Pixel(opened, 700, 400);
   EXPECT_NE(Pixel(opened, 200, 60), background) << "the main menu is drawn";
 
   std::vector<PRESS> closeAgain = open;
-  closeAgain.push_back({5000, KEY_MENU_CODE});
+  closeAgain.push_back({5600, KEY_MENU_CODE});
   const std::vector<U16> closed = Frame(closeAgain);
   ASSERT_FALSE(closed.empty());
   EXPECT_EQ(Pixel(closed, 200, 60), Pixel(closed, 700, 400)) << "a second MENU closes it";
@@ -68,7 +70,8 @@ TEST(MenuEndToEnd, TheSetupTabShowsTheRowsOfEveryTask) {
                                         {1500, KEY_EXIT_CODE},
                                         {3000, KEY_EXIT_CODE},
                                         {4000, KEY_MENU_CODE},
-                                        {4600, KEY_EAST_CODE}});
+                                        {4600, KEY_MENU_CODE},
+                                        {5200, KEY_EAST_CODE}});
   ASSERT_FALSE(setup.empty());
   const U16 background = Pixel(setup, 700, 400);
   EXPECT_NE(Pixel(setup, 200, 60), background) << "the main menu is open";

@@ -84,11 +84,14 @@ void vRaise(U8* pu8, U32 u32Samples, U32 k, U32 u32Value) {
   if (k < u32Samples && u32Value > pu8[k]) pu8[k] = static_cast<U8>(u32Value > 255 ? 255 : u32Value);
 }
 
-// A bottom-like return at sample b: a rise over the pulse, then a tail.
-void vAddBottom(U8* pu8, U32 u32Samples, U32 b, U32 u32Rise, U8 u8Peak) {
-  for (U32 j = 1; j <= u32Rise && j <= b; ++j) vRaise(pu8, u32Samples, b - j, u8Peak * (u32Rise + 1 - j) / (u32Rise + 1));
+// A bottom-like return whose leading edge is sample b: nothing echoes before
+// the sound reaches the bottom; the echo builds up to its peak, then a tail.
+void vAddBottom(U8* pu8, U32 u32Samples, U32 b, U8 u8Peak) {
+  constexpr U32 R = H_SONARECHO_BOTTOM_RISE_SAMPLES;
+  for (U32 j = 0; j < R; ++j) vRaise(pu8, u32Samples, b + j, u8Peak * (j + 1) / (R + 1));
   for (U32 j = 0; j < BOTTOM_TAIL_SAMPLES; ++j)
-    vRaise(pu8, u32Samples, b + j, static_cast<U32>(u8Peak * std::exp(-static_cast<float>(j) / BOTTOM_DECAY_SAMPLES)));
+    vRaise(pu8, u32Samples, b + R + j,
+           static_cast<U32>(u8Peak * std::exp(-static_cast<float>(j) / BOTTOM_DECAY_SAMPLES)));
 }
 
 // A fish: a symmetric peak of 2h + 1 samples, h the pulse length.
@@ -155,15 +158,15 @@ H_SONARECHO_BOTTOM H_SONARECHO_sBottom(const H_SONARECHO_SCENE& scene, U32 u32Co
 void H_SONARECHO_vCorrectedEcho(const H_SONARECHO_SCENE& scene, const H_SONARECHO_BOTTOM& bottom,
                                 const H_SONARECHO_PULSE& pulse, U8* pu8Out, U32 u32Samples, U32* pu32Seed) {
   for (U32 k = 0; k < u32Samples; ++k)
-    pu8Out[k] = static_cast<U8>(1 + u32Random(pu32Seed) % H_SONARECHO_BACKGROUND_MAX);
+    pu8Out[k] = scene.u8BackgroundMax == 0 ? 0 : static_cast<U8>(1 + u32Random(pu32Seed) % scene.u8BackgroundMax);
   const U32 u32RingSamples = H_SONARECHO_RINGDOWN_US / H_SONARECHO_SAMPLE_US;
   for (U32 k = 0; k < u32RingSamples; ++k)
     vRaise(pu8Out, u32Samples, k, H_SONARECHO_RINGDOWN_PEAK * (u32RingSamples - k) / u32RingSamples);
   const U32 u32Rise = u32PulseSamples(pulse);
   if (bottom.fMetres > 0.0f) {
     const U32 b = H_SONARECHO_u32DepthToSample(bottom.fMetres, scene.u32SpeedOfSound);
-    vAddBottom(pu8Out, u32Samples, b, u32Rise, bottom.u8Peak);
-    if (scene.bSecondReturn) vAddBottom(pu8Out, u32Samples, 2 * b, u32Rise, static_cast<U8>(bottom.u8Peak / 2));
+    vAddBottom(pu8Out, u32Samples, b, bottom.u8Peak);
+    if (scene.bSecondReturn) vAddBottom(pu8Out, u32Samples, 2 * b, static_cast<U8>(bottom.u8Peak / 2));
   }
   const U32 u32Fish = scene.u32Fish < H_SONARECHO_MAX_FISH ? scene.u32Fish : H_SONARECHO_MAX_FISH;
   for (U32 i = 0; i < u32Fish; ++i) {

@@ -22,6 +22,10 @@ constexpr U8 H_SONARECHO_NOISE_MAX = 15;
 constexpr U8 H_SONARECHO_BACKGROUND_MAX = 6;
 // Gain-corrected peak of the ring-down right after the transmit.
 constexpr U8 H_SONARECHO_RINGDOWN_PEAK = 24;
+// A bottom echo starts at the bottom's depth and builds up over this many
+// samples (the pulse and the bottom's footprint) to its peak; the unit's
+// bottom detection takes the echo's edge as this far before its peak.
+constexpr U32 H_SONARECHO_BOTTOM_RISE_SAMPLES = 7;
 constexpr U32 H_SONARECHO_RINGDOWN_US = 1000;
 
 struct H_SONARECHO_FISH {
@@ -34,6 +38,9 @@ struct H_SONARECHO_SCENE {
   float fBottomMetres = 0.0f;  // above 0: a flat bottom there; else the course
   U8 u8BottomPeak = 0;         // gain-corrected bottom peak; 0: from the bottom's hardness
   BOOLEAN bSecondReturn = FALSE;
+  // The water's own echo between the targets is 1 to this at random; 0 is
+  // quiet water, nothing between the echoes.
+  U8 u8BackgroundMax = H_SONARECHO_BACKGROUND_MAX;
   U32 u32SpeedOfSound = H_SONARECHO_DEFAULT_SOUND_SPEED;  // m/s
   U32 u32Fish = 0;
   H_SONARECHO_FISH aFish[H_SONARECHO_MAX_FISH] = {};

@@ -1,0 +1,257 @@
+// The cursor: placing it, its bearing and distance, the lake list, the map
+// offset across the 180 degree meridian, INFO, and the depth it records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "nav/t_nav_ais_standin.h"
+#include "nav/t_nav_chart_standin.h"
+#include "nav/t_nav_cursor.h"
+#include "nav/t_nav_screens_standin.h"
+#include "nav/t_nav_standin_log.h"
+#include "nav_fixture.h"
+#include "navdb/t_nav_twr.h"
+
+namespace {
+
+using namespace nav_test;
+
+class NavCursor : public NavFixture {
+ protected:
+  void SetUp() override {
+    NavFixture::SetUp();
+    vFix(ptBoat);
+    vSetFloat("IHDG", 33.0f);
+    (void)bClicked(SEMA_KEYCLICK_GOOD);
+    (void)bClicked(SEMA_KEYCLICK_BAD);
+  }
+  const POINT ptBoat = ptDeg(45.0, 10.0);
+};
+
+TEST_F(NavCursor, PlacingSetsEveryKey) {
+  vSetFloat("IHDC", 41.0f);
+  const POINT pt{ptBoat.x + 1000, ptBoat.y + 1000};
+  T_NAV_vMoveCursorToWaypoint(pt);
+  EXPECT_TRUE(bClicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(u32Get("ICAC"), 1u);
+  EXPECT_EQ(s32Get("ICLT"), pt.y);
+  EXPECT_EQ(s32Get("ICLN"), pt.x);
+  EXPECT_FLOAT_EQ(fGet("ICHD"), 41.0f) << "the compass heading wins";
+  POSITION deg{};
+  ASSERT_EQ(nv_MeterToDegr(&pt, &deg), NV_OK);
+  EXPECT_NEAR(fGet("ICTD"), deg.lat, 1e-5);
+  EXPECT_NEAR(fGet("ICND"), deg.lon, 1e-5);
+  EXPECT_NEAR(fGet("ICBH"), 45.0f, 0.3f);
+  EXPECT_NEAR(fGet("ICBD"), T_NAV_fDistanceBetweenPoints(&ptBoat, &pt), 1e-3);
+  const auto req = m_capture.aDrain();
+  ASSERT_EQ(req.size(), 1u) << "EXIT registered once";
+  EXPECT_EQ(req[0].eCmd, CMD_ID_REGISTER_FOR_KEYS);
+  EXPECT_EQ(req[0].u32Keys, KEYMASK_EXIT);
+  EXPECT_EQ(req[0].eUsage, REGISTER_VIEW);
+  // A second placing keeps the registration; the cursor on the boat.
+  T_NAV_vMoveCursorToWaypoint(ptBoat);
+  EXPECT_TRUE(m_capture.aDrain().empty());
+  EXPECT_FLOAT_EQ(fGet("ICBH"), 0.0f);
+  EXPECT_FLOAT_EQ(fGet("ICBD"), 0.0f);
+  // In another datum the degrees move; the Mercator position does not.
+  vSetU32("SDTM", 2);  // European 1950
+  T_NAV_vMoveCursorToWaypoint(pt);
+  EXPECT_GT(std::fabs(fGet("ICTD") - deg.lat), 1e-5);
+  EXPECT_EQ(s32Get("ICLT"), pt.y);
+  // Inactive: EXIT goes, the cursor's items clear, the position stays.
+  vSetU32("ICWP", 7);
+  T_NAV_vMakeCursorInactive();
+  EXPECT_EQ(u32Get("ICAC"), 0u);
+  EXPECT_EQ(u32Get("ICWP"), 0xFFFFu);
+  EXPECT_EQ(u32Get("ICIT"), 0xFFFFu);
+  EXPECT_EQ(s32Get("ICLT"), pt.y);
+  EXPECT_EQ(nLayers(m_capture.aDrain(), CMD_ID_UNREGISTER_FOR_KEYS, NO_VIEW_PRIORITY), 1u);
+}
+
+TEST_F(NavCursor, NoFixOrHeadingChangesNothing) {
+  H_DATABASE_vDeleteEntry(MAKE_FCID("IHDG"));
+  T_NAV_vMoveCursorToWaypoint(POINT{1, 2});
+  EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
+  EXPECT_FALSE(bHas("ICAC"));
+  EXPECT_FALSE(bHas("ICLT"));
+  // A route point is not a place for the cursor.
+  ST_POINT_TYPE_INDEX sel{};
+  sel.nType = 2;
+  T_NAV_vCursorToTWRPoint(&sel);
+  EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
+  EXPECT_FALSE(bHas("ICLT"));
+}
+
+TEST_F(NavCursor, ToWaypointAndWakeline) {
+  const U16 w = u16Waypoint("W", POINT{ptBoat.x + 77, ptBoat.y});
+  T_NAV_vCursorToWaypoint(w);
+  EXPECT_EQ(s32Get("ICLN"), ptBoat.x + 77);
+  EXPECT_EQ(u32Get("ICWP"), w);
+  WAKELINE* pWk = T_NAV_pGetWakeline(3);
+  pWk->tHeader.nCount = 2;
+  pWk->aTrackPoints[0] = POINT{ptBoat.x - 50, ptBoat.y + 60};
+  ST_POINT_TYPE_INDEX sel{};
+  sel.nType = 1;
+  sel.nIndex = 3;
+  T_NAV_vCursorToTWRPoint(&sel);
+  EXPECT_EQ(s32Get("ICLN"), ptBoat.x - 50);
+  EXPECT_EQ(u32Get("ICIT"), 3u);
+}
+
+TEST_F(NavCursor, LakeListHonoursTheMapOffset) {
+  const POINT ptLake{ptBoat.x + 5000, ptBoat.y - 4000};
+  T_NAV_vStandInSetLake(2, ptLake, 15);
+  vSetS32("SCON", 30);
+  vSetS32("SCOT", -20);
+  T_NAV_vCursorToLakeList(2);
+  EXPECT_EQ(s32Get("ICLN"), ptLake.x - 30);
+  EXPECT_EQ(s32Get("ICLT"), ptLake.y + 20);
+  EXPECT_EQ(s32Get("SNCS"), 15);
+  EXPECT_EQ(nCount(m_capture.aDrain(), CMD_ID_CLEAR_MENU, ""), 1u) << "the menus close first";
+}
+
+TEST_F(NavCursor, MapOffsetTable) {
+  struct CASE {
+    const char* pcName;
+    POINT ptBoat;
+    POINT ptCursor;
+    bool bActive;
+    bool bFix;
+    S32 s32North, s32East;  // expected
+    const char* pcText;     // note or error, or null
+  };
+  const POINT b = ptBoat;
+  const CASE aCases[] = {
+      {"cursor 50 m north", b, {b.x, b.y + 50}, true, true, 50, 0, nullptr},
+      {"across the seam", {NAV_MERCATOR_HALF - 40, b.y}, {-NAV_MERCATOR_HALF + 60, b.y}, true, true, 0, 100, nullptr},
+      {"cursor not active", b, {b.x, b.y + 50}, false, true, 0, 0,
+       "Exit menu mode and move the cursor to the position on the chart where you are currently located, then select "
+       "\"Set Map Offset\" again."},
+      {"no fix", b, {b.x, b.y + 50}, true, false, 0, 0, "GPS Fix required for this operation"},
+  };
+  for (const CASE& c : aCases) {
+    vSetS32("SCOT", 0);
+    vSetS32("SCON", 0);
+    vFix(c.ptBoat);
+    vSetS32("ICLT", c.ptCursor.y);
+    vSetS32("ICLN", c.ptCursor.x);
+    vSetBool("ICAC", c.bActive ? TRUE : FALSE);
+    if (!c.bFix) (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID("ILAT"), c.ptBoat.y, P_NORMAL, D_UNKNOWN, nullptr, 1);
+    if (!c.bFix) H_DATABASE_vTestAdvanceClock(3);
+    (void)aTexts();
+    m_capture.vForget();
+    T_NAV_vSetMapOffset();
+    EXPECT_EQ(s32Get("SCOT"), c.s32North) << c.pcName;
+    EXPECT_EQ(s32Get("SCON"), c.s32East) << c.pcName;
+    const auto texts = aTexts();
+    if (c.pcText != nullptr) {
+      ASSERT_EQ(texts.size(), 1u) << c.pcName;
+      EXPECT_EQ(texts[0], c.pcText) << c.pcName;
+      EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD)) << c.pcName;
+      continue;
+    }
+    EXPECT_TRUE(bClicked(SEMA_KEYCLICK_GOOD)) << c.pcName;
+    EXPECT_EQ(u32Get("ICAC"), 0u) << c.pcName;
+    const auto req = m_capture.aDrain();
+    EXPECT_EQ(nCount(req, CMD_ID_REGISTER_MENU_ITEM, "Clear Map Offset"), 1u) << c.pcName;
+    EXPECT_EQ(nCount(req, CMD_ID_UNREGISTER_MENU_ITEM, "Set Map Offset"), 1u) << c.pcName;
+    EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_vReRenderAll") >= 1, true);
+  }
+  // Clearing brings "Set Map Offset" back.
+  m_capture.vForget();
+  T_NAV_vClearMapOffset();
+  EXPECT_EQ(s32Get("SCOT"), 0);
+  const auto req = m_capture.aDrain();
+  const auto set = aFind(req, CMD_ID_REGISTER_MENU_ITEM, "Set Map Offset");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0].sTab, "Chart");
+  EXPECT_TRUE(set[0].bConfirm);
+  EXPECT_EQ(set[0].eLevel, M_ADVANCED);
+}
+
+TEST_F(NavCursor, InfoKeyTable) {
+  struct CASE {
+    const char* pcName;
+    bool bActive;
+    bool bFix;
+    bool bAis;
+    bool bWakeline;
+    SEMA eClick;
+    const char* pcCalled;  // stand-in expected, or null
+    size_t nMenuItems;     // info menu items opened, 0 none
+  };
+  const CASE aCases[] = {
+      {"no cursor, no fix", false, false, false, false, SEMA_KEYCLICK_BAD, nullptr, 0},
+      {"no cursor", false, true, false, false, SEMA_KEYCLICK_GOOD, nullptr, 3},
+      {"no cursor, AIS heard", false, true, true, false, SEMA_KEYCLICK_GOOD, nullptr, 4},
+      {"cursor on open water", true, true, false, false, SEMA_KEYCLICK_GOOD, "T_CHART_INFO_vHandlePortInfoMenu", 0},
+      {"cursor on a Wakeline", true, true, false, true, SEMA_KEYCLICK_GOOD, "T_NAV_GROUP_vSelectedWakelineInfo", 0},
+  };
+  for (const CASE& c : aCases) {
+    H_DATABASE_vInit();
+    CAPTURE::vInstall();
+    vSetU32("TALR", MB_ALARM);
+    if (c.bFix) vFix(ptBoat);
+    if (c.bAis) T_NAV_vSetupAISMenuItems();
+    if (c.bActive) {
+      vSetBool("ICAC", TRUE);
+      vSetS32("ICLT", ptBoat.y);
+      vSetS32("ICLN", ptBoat.x);
+      vSetFloat("ICTD", 45.0f);
+      vSetFloat("ICND", 10.0f);
+    }
+    if (c.bWakeline) vSetU32("ICIT", 4);
+    T_NAV_STANDIN_vReset();
+    m_capture.vForget();
+    T_NAV_vHandleInfo();
+    EXPECT_TRUE(bClicked(c.eClick)) << c.pcName;
+    if (c.pcCalled != nullptr) {
+      EXPECT_EQ(T_NAV_STANDIN_u32Calls(c.pcCalled), 1u) << c.pcName;
+    }
+    const auto menus = aFind(m_capture.aDrain(), CMD_ID_ACTIVATE_INFO_MENU, "Chart Info");
+    if (c.nMenuItems == 0) {
+      EXPECT_TRUE(menus.empty()) << c.pcName;
+    } else {
+      ASSERT_EQ(menus.size(), 1u) << c.pcName;
+      EXPECT_EQ(menus[0].aChoices.size(), c.nMenuItems) << c.pcName;
+    }
+    if (!c.bFix) {
+      EXPECT_EQ(aTexts(), std::vector<std::string>{"GPS Fix required for this operation"});
+    }
+  }
+  EXPECT_EQ(std::string(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vSelectedWakelineInfo")), "4 0");
+}
+
+TEST_F(NavCursor, WakelineSearchBoxAndDepth) {
+  // Ten pixels at the pane's scale, at least 5 m; none in the bird's-eye view.
+  vSetS32("ICLT", ptBoat.y);
+  vSetS32("ICLN", ptBoat.x);
+  // A shown Wakeline whose nearest point lies 8 m east of the cursor.
+  WAKELINE* pWakeline = T_NAV_pGetWakeline(3);
+  pWakeline->tHeader.nCount = 2;
+  pWakeline->tHeader.u32DateTime = 1;
+  pWakeline->tHeader.u32Visible = 1;
+  pWakeline->tHeader.u32DisplayedOnChart = 1;
+  pWakeline->aTrackPoints[0] = POINT{ptBoat.x + 8, ptBoat.y};
+  pWakeline->aTrackPoints[1] = POINT{ptBoat.x + 400, ptBoat.y};
+  vSetU32("ICPM", 1u << 20);  // a pixel per metre: a box of 10 m
+  EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 3u);
+  vSetU32("ICPM", 1u << 24);  // the smallest box, 5 m
+  EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 0xFFFFu);
+  vSetS32("CVEW", BIRDS_EYE_VIEW_PRIORITY);
+  EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 0xFFFFu);
+  // The depth stored with track points and marks, in hundredths.
+  struct DEPTH {
+    float f;
+    U16 u16;
+  };
+  for (const DEPTH d : {DEPTH{3.456f, 346}, DEPTH{700.0f, 65535}, DEPTH{0.0f, 0}}) {
+    vSetFloat("IDEP", d.f);
+    EXPECT_EQ(T_NAV_u16GetDepth(), d.u16) << d.f;
+  }
+  H_DATABASE_vDeleteEntry(MAKE_FCID("IDEP"));
+  EXPECT_EQ(T_NAV_u16GetDepth(), 0u);
+}
+
+}  // namespace

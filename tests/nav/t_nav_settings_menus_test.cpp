@@ -1,0 +1,240 @@
+// The settings reactions that keep the express items and split views in
+// step: the travelled, last saved and last created items, the autopilot's
+// navigation switch, the Roduvade features, the pilot book, the sonar
+// sources, the contour offset, the water level and the Wakeline preview.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "nav/t_nav.h"
+#include "nav/t_nav_phrases.h"
+#include "nav/t_nav_pivora_standin.h"
+#include "nav/t_nav_settings.h"
+#include "nav/t_nav_standin_log.h"
+#include "nav/t_nav_ui_standin.h"
+#include "nav_fixture.h"
+#include "navdb/t_nav_twr.h"
+
+namespace {
+
+using namespace nav_test;
+
+class NavSettingsMenus : public NavFixture {
+ protected:
+  std::vector<REQUEST> aChange(const char* pcKey, U32 u32, BOOLEAN bValid = TRUE) {
+    m_capture.vForget();
+    MESSAGE_NEW_DATA m{};
+    m.Header.Cmd = CMD_ID_NEW_DATA;
+    m.FourCharId = H_DATABASE_fcidFromText(pcKey);
+    m.dbValue.u32Val = u32;
+    m.bValid = bValid;
+    T_NAV_vHandleNewData(&m);
+    return m_capture.aDrain();
+  }
+  std::vector<REQUEST> aChangeFloat(const char* ac, float f, BOOLEAN bValid = TRUE) {
+    DB_DATA_TYPE d{};
+    d.fVal = f;
+    return aChange(ac, d.u32Val, bValid);
+  }
+  static size_t nSplits(const std::vector<REQUEST>& v, CMD_ID e, LAYER_ID eView) { return nLayers(v, e, eView); }
+};
+
+TEST_F(NavSettingsMenus, TravelledRouteAndLastSavedRoute) {
+  auto v = aChange("CCRT", 3);
+  const auto rev = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Reverse");
+  ASSERT_EQ(rev.size(), 14u);
+  EXPECT_EQ(rev[0].nPriority, MENU_CURRENT_ACTIVE_ROUTE);
+  EXPECT_FALSE(rev[0].bConfirm);
+  EXPECT_EQ(nCount(aChange("CCRT", 4), CMD_ID_REGISTER_MENU_ITEM, "Reverse"), 0u) << "once";
+  EXPECT_EQ(nCount(aChange("CCRT", static_cast<U32>(-1)), CMD_ID_REGISTER_MENU_ITEM, "Reverse"), 0u);
+
+  // The last saved route with the routes through the cursor waypoint.
+  const U16 w = u16Waypoint("W", POINT{1000, 2000});
+  for (U16 n : {2, 6}) {
+    ROUTE* r = T_NAV_pGetRoute(n);
+    r->nCount = 1;
+    r->u32DateTime = 100 + n;
+    r->anWaypoint[0] = w;
+  }
+  vSetU32("ICWP", w);
+  vSetS32("CVEW", CHART_VIEW_PRIORITY);
+  v = aChange("CLRT", 6);
+  const auto list = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Route");
+  ASSERT_EQ(list.size(), 14u);
+  EXPECT_EQ(list[0].aChoices, (std::vector<std::string>{"Travel Forward", "Travel Reverse", "Edit", "Delete"}));
+  EXPECT_EQ(list[0].aConfirm, (std::vector<BOOLEAN>{FALSE, FALSE, FALSE, TRUE}));
+  EXPECT_EQ(list[0].key, MAKE_FCID("CLRT"));
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vRegister_Routes_Under_Cursor_Menu"), 2u);
+  const S32* pSlots = T_NAV_ps32RoutesUnderCursor();
+  EXPECT_TRUE((pSlots[0] == 2 && pSlots[1] == 6) || (pSlots[0] == 6 && pSlots[1] == 2));
+  EXPECT_EQ(nCount(aChange("CLRT", 6), CMD_ID_REGISTER_MENU_ITEM, "Route"), 0u) << "once";
+  T_NAV_vUnregister_Last_Saved_Route_Menu();
+  EXPECT_EQ(nCount(aChange("CLRT", 2), CMD_ID_REGISTER_MENU_ITEM, "Route"), 14u) << "again once removed";
+  // Travelling a route of the slots turns its item into the two-choice form.
+  const U32 u32Before = T_NAV_STANDIN_u32Calls("T_NAV_vRegister_Routes_Under_Cursor_Menu");
+  (void)aChange("CCRT", 6);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vRegister_Routes_Under_Cursor_Menu"), u32Before + 1);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vUnregister_Routes_Under_Cursor_Menu") >= 2, true);
+}
+
+TEST_F(NavSettingsMenus, LastWaypointAndTheAutopilot) {
+  struct CASE {
+    BOOLEAN bPivora;
+    U8 u8Icon;
+    size_t nChoices;
+  };
+  for (const CASE& c : {CASE{FALSE, 0, 5}, CASE{TRUE, 0, 6}, CASE{TRUE, PIVORA_HOLDFAST_ICON, 5}}) {
+    T_NAV_TWR_vClearTables();
+    WAYPOINT w{};
+    w.u8Status = WAYPOINT_STATUS_SAVED;
+    w.u8Icon = c.u8Icon;
+    const U16 id = T_NAV_nAddWaypoint(&w, FALSE);
+    vSetU32("CLWC", id);
+    vSetBool("KVNE", c.bPivora);
+    T_NAV_vSetLastWaypointMenuCreated(FALSE);
+    const auto list = aFind(aChange("CLWC", id), CMD_ID_REGISTER_MENU_ITEM, "Waypoint");
+    ASSERT_EQ(list.size(), 14u);
+    EXPECT_EQ(list[0].aChoices.size(), c.nChoices) << c.bPivora << " " << static_cast<int>(c.u8Icon);
+    EXPECT_EQ(list[0].aConfirm[1], TRUE) << "Delete";
+    EXPECT_EQ(list[0].nPriority, 98);
+  }
+  EXPECT_GE(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vHandleNewData"), 3u);
+  // The autopilot's switch re-registers the list by its new state and
+  // refreshes the cursor's items.
+  vSetU32("ICWP", 12);
+  vSetBool("KVNE", FALSE);
+  T_NAV_vSetCursorToWaypointMenu(&NAV_TEXT::Route);  // an item is registered under some title
+  const auto v = aChange("KVNE", 0);
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Route"), 10u) << "the cursor-to item leaves the 10 chart panes";
+  EXPECT_FALSE(T_NAV_bCursorToWaypointMenuCreated());
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Waypoint"), 14u);
+  const auto list = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Waypoint");
+  ASSERT_EQ(list.size(), 14u);
+  EXPECT_EQ(list[0].aChoices.size(), 5u);
+  EXPECT_EQ(u32Get("ICWP"), 12u) << "refreshed to the same waypoint";
+}
+
+TEST_F(NavSettingsMenus, RoduvadeFeatures) {
+  vSetU32("SPCO", 1);
+  vSetBool("IPEN", TRUE);
+  auto v = aChange("IPEN", 1);
+  EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_TAB, "Roduvade"), 1u);
+  for (const char* pc : {"Chart Aerial Overlay", "Roduvade 3D", "3D Aerial Overlay"}) {
+    EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, pc), 1u) << pc;
+  }
+  EXPECT_EQ(aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Chart Aerial Overlay")[0].aChoices,
+            (std::vector<std::string>{"Hidden", "Land", "Land+Water"}));
+  EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, "Exaggeration"), 2u);
+  EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, "Overlay Transparency"), 10u);
+  v = aChange("SPCO", 0);
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Overlay Transparency"), 10u);
+  vSetBool("IPEN", FALSE);
+  v = aChange("IPEN", 0);
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_TAB, "Roduvade"), 1u);
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Exaggeration"), 2u);
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Roduvade 3D"), 1u);
+}
+
+TEST_F(NavSettingsMenus, PilotBook) {
+  auto v = aChange("IPPB", 1);
+  EXPECT_EQ(nSplits(v, CMD_ID_REGISTER_LAYER, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY), 2u);
+  EXPECT_EQ(nSplits(v, CMD_ID_REGISTER_LAYER, INFO_CHART_PILOT_BOOK_LAYER), 1u);
+  vSetS32("CVEW", CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
+  v = aChange("IPPB", 0);
+  EXPECT_EQ(s32Get("CVEW"), CHART_VIEW_PRIORITY) << "out of the view before its panes go";
+  EXPECT_EQ(nSplits(v, CMD_ID_UNREGISTER_LAYER, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY), 2u);
+  EXPECT_EQ(nSplits(v, CMD_ID_UNREGISTER_LAYER, INFO_CHART_PILOT_BOOK_LAYER), 1u);
+}
+
+TEST_F(NavSettingsMenus, SonarSourcesTable) {
+  struct CASE {
+    const char* pcName;
+    const char* pcKey;
+    U32 u32Value;
+    U32 u32State;
+    int n2D;    // +1 registered (two panes), -1 removed, 0 nothing
+    int nDown;  // the same for the chart/down view
+  };
+  const CASE aCases[] = {
+      {"2D source", "YST1", 7, STATE_NORMAL_RUN, +1, 0},
+      {"2D again", "YST1", 8, STATE_NORMAL_RUN, 0, 0},
+      {"down-looking source", "YST2", 5, STATE_NORMAL_RUN, 0, +1},
+      {"down-looking again", "YST3", 9, STATE_NORMAL_RUN, 0, 0},
+      {"other imaging source", "YST2", 20, STATE_NORMAL_RUN, 0, -1},
+      {"down-looking back", "YST2", 15, STATE_NORMAL_RUN, 0, +1},
+      {"sonar off in simulation", "ISEN", 0, STATE_SIMULATION, -1, 0},
+      {"sonar off", "ISEN", 0, STATE_NORMAL_RUN, 0, -1},
+  };
+  for (const CASE& c : aCases) {
+    vSetU32("CCST", c.u32State);
+    const auto v = aChange(c.pcKey, c.u32Value);
+    const auto vCheck = [&](LAYER_ID e, int n) {
+      EXPECT_EQ(nSplits(v, CMD_ID_REGISTER_LAYER, e), n > 0 ? 2u : 0u) << c.pcName;
+      EXPECT_EQ(nSplits(v, CMD_ID_UNREGISTER_LAYER, e), n < 0 ? 2u : 0u) << c.pcName;
+    };
+    vCheck(CHART_PLUS_2D_VIEW_PRIORITY, c.n2D);
+    vCheck(CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY, c.nDown);
+  }
+}
+
+TEST_F(NavSettingsMenus, ContourOffsetAndWaterLevel) {
+  int nContour = 0;
+  T_NAV_vStandInSetContour(FTCDATA_STRUCT{&nContour, 2, 10.0f, -1}, nullptr, TRUE);
+  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("KVOT"), 0.0f, P_NORMAL, D_DISTANCE, nullptr, 1);
+  (void)aChangeFloat("KVFO", 12.0f);
+  EXPECT_FLOAT_EQ(fGet("KVOT"), 12.0f);
+  // Still moving: the countdown is held back.
+  (void)aChangeFloat("KVOT", 12.0f, TRUE);
+  EXPECT_EQ(T_NAV_sTaskState().nOffsetWklnTimeout, -1);
+  // A second later: the contour is followed again at the new offset, its side kept.
+  (void)aChangeFloat("KVOT", 12.0f, FALSE);
+  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_PIVORA_bFollowContour"), "5 -12.00");
+  EXPECT_EQ(T_NAV_sTaskState().nOffsetWklnTimeout, 3);
+  EXPECT_FLOAT_EQ(T_NAV_psFTCData()->fCtrOffsetInMeters, 12.0f);
+  (void)aChangeFloat("KVOT", 12.0f, FALSE);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_PIVORA_bFollowContour"), 1u) << "an unchanged offset does nothing";
+  // The engine cannot serve it: the slider goes back.
+  T_NAV_vStandInSetContour(*T_NAV_psFTCData(), nullptr, FALSE);
+  (void)aChangeFloat("KVOT", 20.0f, FALSE);
+  EXPECT_FLOAT_EQ(fGet("KVFO"), 12.0f);
+  // A pick pending: the slider's changes wait.
+  int nPick = 0;
+  T_NAV_vStandInSetContour(*T_NAV_psFTCData(), &nPick, TRUE);
+  (void)aChangeFloat("KVFO", 30.0f);
+  EXPECT_FLOAT_EQ(fGet("KVOT"), 12.0f);
+  // The water level: "-3 ft" with a picked depth of 2 ft is 0 feet, never negative.
+  (void)aChangeFloat("SCLO", static_cast<float>(-3.0 * 0.3048));
+  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("U_PIVORA_vUpdateContourStr"), "0 feet");
+  (void)aChangeFloat("SCLO", static_cast<float>(4.01 * 0.3048));
+  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("U_PIVORA_vUpdateContourStr"), "6 feet");
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_PIVORA_vCheckForMinDepth"), 2u);
+}
+
+TEST_F(NavSettingsMenus, WakelineMovePreview) {
+  const POINT pt0 = ptDeg(45.0, 10.0);
+  WAKELINE* p = T_NAV_pGetWakeline(4);
+  p->tHeader.nCount = 2;
+  p->aTrackPoints[0] = pt0;
+  p->aTrackPoints[1] = POINT{pt0.x + 500, pt0.y};
+  vSetFloat("KVID", -90.0f);  // west
+  vSetFloat("KVIO", 100.0f);
+  (void)aChangeFloat("KVIO", 100.0f);
+  EXPECT_EQ(T_NAV_psMoveCopyWakeline()->tHeader.nCount, 0u) << "no move under way";
+  T_NAV_vStandInSetMoveCopyWakelineId(4);
+  (void)aChangeFloat("KVID", -90.0f);
+  const WAKELINE* q = T_NAV_psMoveCopyWakeline();
+  ASSERT_EQ(q->tHeader.nCount, 2u);
+  for (U32 i = 0; i < 2; ++i) {
+    const double dMoved = T_NAV_fDistanceBetweenPoints(&p->aTrackPoints[i], &q->aTrackPoints[i]);
+    EXPECT_NEAR(dMoved, 100.0, 1.5) << i;
+    EXPECT_LT(q->aTrackPoints[i].x, p->aTrackPoints[i].x) << i;
+  }
+}
+
+TEST_F(NavSettingsMenus, LinkBoxOnceTheGpsIsKnown) {
+  (void)aChange("SNLF", 1);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vRegisterWaypointAndRouteMenuItems"), 0u) << "no GPS yet";
+}
+
+}  // namespace

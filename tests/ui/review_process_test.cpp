@@ -1,0 +1,136 @@
+// Screen capture in a whole unit run as a child process with a card folder
+// in slot 1: a key script switches snapshots on in the Accessories tab and
+// presses MARK; the card then holds S00001.PNG (read back with libpng) and
+// its thumbnail; VIEW steps away and back to the review, which shows the new
+// picture first (its last frame against a golden); a second unit also
+// presses EAST and shows the picture over the whole screen.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "golden_support.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keypad codes of the README's table.
+constexpr int EXIT = 30, MENU = 50, VIEW = 28, MARK = 36, SOUTH = 108, WEST = 23, EAST = 49, SOFT_KEY_3 = 37;
+
+struct PRESS {
+  int nAtMs;
+  int nCode;
+};
+
+// Past the splash and the quick set-up, soft key 3 shows its view, the sonar
+// view, and VIEW the next one, the review. MENU opens the review's express
+// menu and MENU again the main menu, WEST wraps to its last tab,
+// Accessories, where SOUTH and EAST turn "Screen Snapshot" on; MENU closes
+// the menu and MARK takes the picture. VIEW goes to the sonar view and VIEW
+// again back to the review.
+const std::vector<PRESS> s_aCapture = {
+    {500, EXIT},  {2500, EXIT}, {3300, SOFT_KEY_3}, {3900, VIEW},  {4600, MENU},  {5200, MENU},
+    {5800, WEST}, {6400, SOUTH}, {7000, EAST},      {7600, MENU},  {8600, MARK},  {10100, VIEW},
+    {11600, VIEW},
+};
+constexpr int kEndMs = 16000;  // the card's message has gone by then
+
+struct RUN {
+  int nStatus = -1;
+  std::string sCard;
+  std::vector<U16> frame;
+  std::string sLog;
+};
+
+RUN RunUnit(const std::vector<PRESS>& presses) {
+  const std::string dir = TEST_sTempDir();
+  RUN run;
+  run.sCard = TEST_sTempDir();
+  // The card in slot 1, as the kernel announces it.
+  const std::string host = dir + "/host";
+  const std::string node = host + "/sys/class/mmc_host/mmc2/mmc2:0001";
+  fs::create_directories(node + "/block/mmcblk2");
+  fs::create_directories(host + "/dev");
+  std::ofstream(node + "/cid") << "0123456789abcdef0123456789abcdef\n";
+  std::ofstream(node + "/type") << "SD\n";
+  std::ofstream(host + "/dev/mmcblk2") << run.sCard << "\n";
+  std::ofstream(host + "/dev/mmcblk2p1") << run.sCard << "\n";
+  {
+    std::ofstream script(dir + "/keys.txt");
+    for (const PRESS& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
+  }
+  const CHILD_RESULT r = TEST_RunTolvexUntil(
+      {"nodisclaimer"},
+      {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + host, "TOLVEX_DISPLAY=png:" + dir,
+       "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt"},
+      "boot sequence starts", kEndMs, SIGTERM, kEndMs + 30000);
+  run.nStatus = r.nStatus;
+  run.sLog = r.sStdout.size() > 3000 ? r.sStdout.substr(r.sStdout.size() - 3000) : r.sStdout;
+  if (!golden::bReadPng(dir + "/screen.png", run.frame)) run.frame.clear();
+  return run;
+}
+
+U16 At(const std::vector<U16>& v, int x, int yFromTop) { return v[static_cast<size_t>(yFromTop) * golden::W + x]; }
+
+TEST(ReviewProcess, MarkSavesTheScreenAndTheReviewShowsItFirst) {
+  std::vector<PRESS> open = s_aCapture;
+  open.push_back({13100, EAST});
+  auto captured = std::async(std::launch::async, [] { return RunUnit(s_aCapture); });
+  auto opened = std::async(std::launch::async, [&open] { return RunUnit(open); });
+  const RUN a = captured.get();
+  const RUN b = opened.get();
+
+  EXPECT_EQ(a.nStatus, 2);
+  std::vector<U16> picture;
+  ASSERT_TRUE(golden::bReadPng(a.sCard + "/SNAPSHOT/S00001.PNG", picture)) << a.sLog;
+  EXPECT_EQ(fs::file_size(a.sCard + "/SNAPSHOT/S00001.DAT"), 48032u);
+  // The screen when MARK was pressed: the empty review.
+  EXPECT_EQ(picture, [] {
+    std::vector<U16> v;
+    EXPECT_TRUE(golden::bReadPng(golden::sPath("review_empty"), v));
+    return v;
+  }()) << "the picture is the screen MARK was pressed on";
+
+  // The review with the new picture at the top. The progress bar shows the
+  // size of the host's disk, on which the card folder lies: left out.
+  ASSERT_EQ(a.frame.size(), static_cast<size_t>(golden::W) * golden::H) << a.sLog;
+  auto bBar = [](int x, int row) { return x >= 310 && x < 788 && row >= 480 - 215 && row < 480 - 13; };
+  const std::string sGolden = golden::sPath("review_process_new_picture");
+  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
+  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
+    std::vector<U16> v = a.frame;
+    for (int row = 0; row < golden::H; ++row) {
+      for (int x = 0; x < golden::W; ++x) {
+        if (bBar(x, row)) v[static_cast<size_t>(row) * golden::W + x] = 0;
+      }
+    }
+    ASSERT_TRUE(golden::bWritePng(sGolden, v));
+  }
+  std::vector<U16> gold;
+  ASSERT_TRUE(golden::bReadPng(sGolden, gold));
+  int nDiffer = 0;
+  for (int row = 0; row < golden::H; ++row) {
+    for (int x = 0; x < golden::W; ++x) {
+      if (!bBar(x, row) && At(a.frame, x, row) != At(gold, x, row)) ++nDiffer;
+    }
+  }
+  EXPECT_EQ(nDiffer, 0);
+
+  // EAST: the picture over the whole screen, inside the review's frame.
+  EXPECT_EQ(b.nStatus, 2);
+  ASSERT_EQ(b.frame.size(), picture.size()) << b.sLog;
+  int nSame = 0, nAll = 0;
+  for (int row = 100; row < 380; ++row) {
+    for (int x = 100; x < 700; ++x) {
+      ++nAll;
+      nSame += At(b.frame, x, row) == At(picture, x, row);
+    }
+  }
+  EXPECT_EQ(nSame, nAll);
+}
+
+}  // namespace
