@@ -1,9 +1,9 @@
 // Screen capture in a whole unit run as a child process with a card folder
 // in slot 1: a key script switches snapshots on in the Accessories tab and
 // presses MARK; the card then holds S00001.PNG (read back with libpng) and
-// its thumbnail; VIEW steps away and back to the review, which shows the new
-// picture first (its last frame against a golden); a second unit also
-// presses EAST and shows the picture over the whole screen.
+// its thumbnail; the review shows the new picture first (its last frame
+// against a golden); a second unit also presses EAST and shows the picture
+// over the whole screen.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -19,23 +19,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // Keypad codes of the README's table.
-constexpr int EXIT = 30, MENU = 50, VIEW = 28, MARK = 36, SOUTH = 108, WEST = 23, EAST = 49, SOFT_KEY_3 = 37;
+constexpr int EXIT = 30, MENU = 50, MARK = 36, SOUTH = 108, WEST = 23, EAST = 49;
 
 struct PRESS {
   int nAtMs;
   int nCode;
 };
 
-// Past the splash and the quick set-up, soft key 3 shows its view, the sonar
-// view, and VIEW the next one, the review. MENU opens the review's express
-// menu and MENU again the main menu, WEST wraps to its last tab,
+// Without a transducer the unit has no sonar views, so past the splash and
+// the quick set-up the review is its only view. MENU opens the review's
+// express menu and MENU again the main menu, WEST wraps to its last tab,
 // Accessories, where SOUTH and EAST turn "Screen Snapshot" on; MENU closes
-// the menu and MARK takes the picture. VIEW goes to the sonar view and VIEW
-// again back to the review.
+// the menu and MARK takes the picture of the empty review, which then lists
+// the new picture first.
 const std::vector<PRESS> s_aCapture = {
-    {500, EXIT},  {2500, EXIT}, {3300, SOFT_KEY_3}, {3900, VIEW},  {4600, MENU},  {5200, MENU},
-    {5800, WEST}, {6400, SOUTH}, {7000, EAST},      {7600, MENU},  {8600, MARK},  {10100, VIEW},
-    {11600, VIEW},
+    {500, EXIT},  {2500, EXIT},  {4600, MENU}, {5200, MENU},
+    {5800, WEST}, {6400, SOUTH}, {7000, EAST}, {7600, MENU}, {8600, MARK},
 };
 constexpr int kEndMs = 16000;  // the card's message has gone by then
 
@@ -64,7 +63,7 @@ RUN RunUnit(const std::vector<PRESS>& presses) {
     for (const PRESS& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
   }
   const CHILD_RESULT r = TEST_RunTolvexUntil(
-      {"nodisclaimer"},
+      {"nodisclaimer", "fake_transducer"},
       {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + host, "TOLVEX_DISPLAY=png:" + dir,
        "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt"},
       "boot sequence starts", kEndMs, SIGTERM, kEndMs + 30000);
@@ -88,12 +87,19 @@ TEST(ReviewProcess, MarkSavesTheScreenAndTheReviewShowsItFirst) {
   std::vector<U16> picture;
   ASSERT_TRUE(golden::bReadPng(a.sCard + "/SNAPSHOT/S00001.PNG", picture)) << a.sLog;
   EXPECT_EQ(fs::file_size(a.sCard + "/SNAPSHOT/S00001.DAT"), 48032u);
-  // The screen when MARK was pressed: the empty review.
-  EXPECT_EQ(picture, [] {
-    std::vector<U16> v;
-    EXPECT_TRUE(golden::bReadPng(golden::sPath("review_empty"), v));
-    return v;
-  }()) << "the picture is the screen MARK was pressed on";
+  // The screen when MARK was pressed: the empty review, with the note of
+  // the missing transducer over it (the unit without one starts in burn-in).
+  auto bNote = [](int x, int row) { return x >= 320 && x < 640 && row >= 212 && row < 268; };
+  std::vector<U16> empty;
+  ASSERT_TRUE(golden::bReadPng(golden::sPath("review_empty"), empty));
+  ASSERT_EQ(picture.size(), empty.size());
+  int nPictureDiffers = 0;
+  for (int row = 0; row < golden::H; ++row) {
+    for (int x = 0; x < golden::W; ++x) {
+      if (!bNote(x, row) && At(picture, x, row) != At(empty, x, row)) ++nPictureDiffers;
+    }
+  }
+  EXPECT_EQ(nPictureDiffers, 0) << "the picture is the screen MARK was pressed on";
 
   // The review with the new picture at the top. The progress bar shows the
   // size of the host's disk, on which the card folder lies: left out.
