@@ -4,7 +4,7 @@
 // the same path (the unit's queues, the channel task, the line driver), so
 // the ratio of the rates is what the protocol costs. The PC's end is a
 // thread here on the pair's far side. The goal: XMODEM at least 90% of the
-// raw rate in each direction.
+// raw rate in each direction (the counter ratio_pct).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -104,6 +105,12 @@ class Line {
     while (!T_UART_bRunning() || T_UART_bInitialPeriod()) L_CLOCK_Sleep(1);
     RunAsUnit([] { (void)U_UART_bAllocateChannel(PORT); });
     while (T_UART_s32Owner(PORT) != PCCTASK) L_CLOCK_Sleep(1);
+  }
+
+  // The host root goes with the program; the line stays open until its end.
+  ~Line() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_sRoot, ec);
   }
 
   static void vEntry(void* pv) {
@@ -238,21 +245,6 @@ bool XmodemReceive(Line& line, const std::vector<U8>& data) {
 
 // ---- benchmarks ----
 
-template <typename F>
-void Run(benchmark::State& state, F fnTransfer) {
-  Line& line = Line::Get();
-  std::vector<U8> data = Data();
-  bool bOk = true;
-  for (auto _ : state) bOk = fnTransfer(line, data) && bOk;
-  if (!bOk) state.SkipWithError("the bytes did not arrive as sent");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TRANSFER));
-}
-
-void BM_RawSend(benchmark::State& state) { Run(state, RawSend); }
-void BM_XmodemSend(benchmark::State& state) { Run(state, XmodemSend); }
-void BM_RawReceive(benchmark::State& state) { Run(state, RawReceive); }
-void BM_XmodemReceive(benchmark::State& state) { Run(state, XmodemReceive); }
-
 // The goal's measure: raw and XMODEM one after the other in each iteration,
 // so both meet the same load on the machine; ratio_pct is the XMODEM rate in
 // percent of the raw rate over all iterations.
@@ -306,13 +298,11 @@ void BM_RoundTrip(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * TRIPS));
 }
 
+// One iteration of a ratio moves 2 MiB and takes seconds: longer runs for a
+// steadier figure with --benchmark_min_time=30 or --benchmark_repetitions.
 BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawSend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_XmodemSend)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_RawReceive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_XmodemReceive)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_SendRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ReceiveRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SendRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReceiveRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
