@@ -5,15 +5,20 @@
 // was, and a download the PC stops early still gives the store's lock back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
 #include <termios.h>
+
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "generated/g_mutexes.h"
 #include "instruments/t_pcc_int.h"
@@ -46,21 +51,28 @@ void WriteFile(const std::string& s, const Bytes& v) {
   f.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
 }
 
-// One of the lrzsz programs on the PC's end of the line, in the folder of
-// its file (it refuses paths that leave its working folder). rx runs with
-// a time-out of 5 s (-t 50): by default it gives a block up when the line
-// pauses for a fraction of a second within it, which a loaded test machine
-// can cause.
+// One of the lrzsz programs as the PC, in the folder of its file (it refuses
+// paths that leave its working folder), on a terminal of its own that a
+// relay joins to the unit's line. The relay plays the serial line's turn
+// round: what the unit sends reaches the program only 10 ms after the
+// program last wrote. rx empties its input right after each ACK it writes
+// (and sx after what it writes), which on a real line costs nothing, but
+// through a pseudo-terminal pair alone would drop the start of the unit's
+// next block. rx runs with a time-out of 15 s (-t 150): by default it gives
+// a block up when the line pauses for a fraction of a second within it,
+// which a loaded test machine can cause.
 class Lrzsz {
  public:
   Lrzsz(int fdLine, const std::string& sDir, const std::vector<std::string>& args) : m_fdLine(fdLine) {
-    // The programs set the line's modes and do not put them back when killed.
-    EXPECT_EQ(tcgetattr(fdLine, &m_sModes), 0);
+    EXPECT_EQ(openpty(&m_fdPc, &m_fdProgram, nullptr, nullptr, nullptr), 0);
+    termios t{};
+    cfmakeraw(&t);
+    (void)tcsetattr(m_fdProgram, TCSANOW, &t);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addchdir_np(&fa, sDir.c_str());
-    posix_spawn_file_actions_adddup2(&fa, fdLine, 0);
-    posix_spawn_file_actions_adddup2(&fa, fdLine, 1);
+    posix_spawn_file_actions_adddup2(&fa, m_fdProgram, 0);
+    posix_spawn_file_actions_adddup2(&fa, m_fdProgram, 1);
     m_sLog = sDir + "/" + args[0] + ".log";
     posix_spawn_file_actions_addopen(&fa, 2, m_sLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The unit's threads block the signals its own threads take; the program
@@ -79,13 +91,17 @@ class Lrzsz {
     EXPECT_EQ(posix_spawnp(&m_pid, argv[0], &fa, &attr, argv.data(), environ), 0) << args[0];
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
+    m_relay = std::thread([this] { Relay(); });
   }
   ~Lrzsz() {
     if (m_pid > 0) {
       (void)kill(m_pid, SIGKILL);
       (void)Wait(5000);
     }
-    (void)tcsetattr(m_fdLine, TCSANOW, &m_sModes);
+    m_bStop = true;
+    m_relay.join();
+    close(m_fdPc);
+    close(m_fdProgram);
   }
   // The exit status, or -1 when it did not end in time.
   int Wait(int nMs = 60000) {
@@ -107,10 +123,49 @@ class Lrzsz {
   }
 
  private:
-  std::string m_sLog;
+  static constexpr auto TURN_ROUND = std::chrono::milliseconds(10);
+
+  static void WriteAll(int fd, const U8* p, size_t n) {
+    while (n > 0) {
+      const ssize_t w = write(fd, p, n);
+      if (w <= 0) return;
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+  }
+
+  void Relay() {
+    Bytes toPc;
+    auto tLastPcWrite = std::chrono::steady_clock::now();
+    while (!m_bStop) {
+      pollfd p[2] = {{m_fdPc, POLLIN, 0}, {m_fdLine, POLLIN, 0}};
+      (void)poll(p, 2, 1);
+      U8 a[4096];
+      if ((p[0].revents & POLLIN) != 0) {
+        const ssize_t n = read(m_fdPc, a, sizeof a);
+        if (n > 0) {
+          WriteAll(m_fdLine, a, static_cast<size_t>(n));
+          tLastPcWrite = std::chrono::steady_clock::now();
+        }
+      }
+      if ((p[1].revents & POLLIN) != 0) {
+        const ssize_t n = read(m_fdLine, a, sizeof a);
+        if (n > 0) toPc.insert(toPc.end(), a, a + n);
+      }
+      if (!toPc.empty() && std::chrono::steady_clock::now() - tLastPcWrite >= TURN_ROUND) {
+        WriteAll(m_fdPc, toPc.data(), toPc.size());
+        toPc.clear();
+      }
+    }
+  }
+
   int m_fdLine;
-  termios m_sModes{};
+  int m_fdPc = -1;       // the relay's end of the program's terminal
+  int m_fdProgram = -1;  // the program's terminal
+  std::string m_sLog;
   pid_t m_pid = 0;
+  std::atomic<bool> m_bStop{false};
+  std::thread m_relay;
 };
 
 // The store's content, as far as the stream carries it.
@@ -127,10 +182,10 @@ bool operator==(const TRACK_HEADER& a, const TRACK_HEADER& b) { return memcmp(&a
 class PcLinkNavigation : public PcLinkTest {
  protected:
   void BeforeTasks() override {
-    // Twice the transfer's time limits: on a loaded machine the channel task
-    // can be held up for a second, and a block given up halfway is one lrzsz
-    // does not recover from.
-    U_XMODEM_vTestScaleTimes(2000);
+    // Three times the transfer's time limits: on a loaded machine (a
+    // sanitizer build beside other tests) the channel task can be held up for
+    // seconds, and a block given up halfway is one lrzsz does not recover from.
+    U_XMODEM_vTestScaleTimes(3000);
     // A unit's store: the group tree with a group "Lake", three waypoints
     // (one with an icon above the man-overboard icon and hidden, one a
     // man-overboard mark), two routes and a saved track, all in the tree.
@@ -244,7 +299,7 @@ class PcLinkNavigation : public PcLinkTest {
     m_lines.Write(0, pcRequest);
     EXPECT_EQ(Read(strlen(ACK)), ACK);
     {
-      Lrzsz rx(m_lines.Master(0), m_sBase, {"rx", "-c", "-b", "-v", "-t", "50", "received.bin"});
+      Lrzsz rx(m_lines.Master(0), m_sBase, {"rx", "-c", "-b", "-v", "-t", "150", "received.bin"});
       EXPECT_EQ(rx.Wait(), 0) << rx.Log();
     }
     AwaitCommand(nCommands);
@@ -304,9 +359,10 @@ TEST_F(PcLinkNavigation, RxReceivesTheStreamOfDownloadsWithAndWithoutGroups) {
   for (size_t i = 1; i < 4; ++i) EXPECT_EQ(recordsWithout[i], std::make_pair(U8{2}, m_au16Waypoints[i - 1]));
 
   EXPECT_EQ(Download("#e\r"), withGroups);
-  EXPECT_EQ(Download("#gignored\r"), withoutGroups);
-  // The waypoint with icon 40 goes as the first icon, and not hidden.
-  const Bytes received = Download("#g\r");
+  // g ignores what follows its letter. The waypoint with icon 40 goes as the
+  // first icon, and not hidden.
+  const Bytes received = Download("#gignored\r");
+  EXPECT_EQ(received, withoutGroups);
   const size_t nReef = NAV_DATA_TRACK_RECORD_BYTES + NAV_DATA_SLOT_RECORD_BYTES + NAV_DATA_HEADER_BYTES;
   ASSERT_GT(received.size(), nReef + 1);
   EXPECT_EQ(received[nReef] & 0x3F, WAYPOINT_STATUS_SAVED);
@@ -380,7 +436,7 @@ TEST_F(PcLinkNavigation, DownloadEndedEarlyReleasesTheStore) {
   ASSERT_EQ(Read(strlen(ACK)), ACK);
   {
     const std::string sFile = m_sBase + "/received.bin";
-    Lrzsz rx(m_lines.Master(0), m_sBase, {"rx", "-c", "-b", "-q", "-t", "50", "-B", "1024", "received.bin"});
+    Lrzsz rx(m_lines.Master(0), m_sBase, {"rx", "-c", "-b", "-q", "-t", "150", "-B", "1024", "received.bin"});
     ASSERT_TRUE(WaitFor([&] { return fs::exists(sFile) && fs::file_size(sFile) >= 4096; }, 20000)) << rx.Log();
     EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), PCCTASK) << "held while the stream is open";
     U_XMODEM_vTestScaleTimes(10);  // ten tries of ten attempts, 10 ms each
