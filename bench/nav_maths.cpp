@@ -52,7 +52,8 @@ const std::vector<double>& Degrees() {
 void BM_ConvertAndClip(benchmark::State& state) {
   const auto& pts = Points();
   const POINT centre{400, 240};
-  GP_ROTCONTEXT rot{0.5, 490, 898, 0};  // about 28.6 degrees
+  GP_ROTCONTEXT rot{};
+  (void)gr_SetRotationAngle(&rot, 28.6);
   for (auto _ : state) {
     S64 sum = 0;
     for (int i = 0; i < COUNT; ++i) {

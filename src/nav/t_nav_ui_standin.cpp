@@ -181,22 +181,3 @@ void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN) 
   }
 }
 
-// Rows 0 to 30 and a few later ones have their own pictures here; the others
-// show the plain waypoint until their art exists.
-const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT] = {
-    &Waypoint1_icon,  &Home1_icon,       &Cross1_icon,     &Fish1_icon,       &Duck1_icon,
-    &Buoy1_icon,      &Anchor1_icon,     &Airport1_icon,   &Camp1_icon,       &Danger1_icon,
-    &Gas1_icon,       &Rocks1_icon,      &Weed1_icon,      &Wreck1_icon,      &Phone1_icon,
-    &Restaurant1_icon, &Beverage1_icon,  &Moor1_icon,      &Pier1_icon,       &Slip1_icon,
-    &BoatRamp1_icon,  &Circle_icon,      &Diamond_icon,    &Flag_icon,        &Pattern_icon,
-    &Shower_icon,     &Water_icon,       &timber_icon,     &Waypoint_recording_icon, &Waypoint_snapshot_icon,
-    &MOB_icon,        &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
-    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
-    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
-    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
-    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
-    &Waypoint1_icon,  &Waypoint1_icon,   &reef_icon,       &Waypoint1_icon,   &Waypoint1_icon,
-    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
-    &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,  &Waypoint1_icon,   &Waypoint1_icon,
-    &Bridge_icon,     &Holdfast_icon,
-};

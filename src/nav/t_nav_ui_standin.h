@@ -1,7 +1,7 @@
 // Stand-in for the navigation task's user-interface services that the menus,
 // the card task, the readouts, the sonar history and the navigation database
 // use (go-to from an info menu, marks, man overboard, the destination
-// text, the large waypoint icons, the cursor's bearing and distance, the
+// text, the cursor's bearing and distance, the
 // cursor waypoint, the target and the trolling grid, menus that name
 // waypoints), until the navigation core is built. Marks
 // are stored as waypoints at the boat's position (ILAT, ILON when both are
@@ -12,6 +12,7 @@
 
 #include "generated/g_language.h"
 #include "nav/t_nav_cursor.h"
+#include "nav/t_nav_icons.h"
 #include "nav/t_nav_route.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr_records.h"
@@ -70,7 +71,3 @@ void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);
 // position-hold point, any other an empty text. A waypoint gives its name (at
 // most 12 characters, pacStr holds 13) and, when pu8WayPtIcon is given, its icon.
 void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN bFinal);
-
-// The large waypoint icons by icon number 0 to 71.
-constexpr U32 NAV_ICON_COUNT = 72;
-extern const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT];

@@ -5,20 +5,24 @@
 
 #include "chart/u_chart_boot_standin.h"
 #include "chartlib/chartlib_standin.h"
+#include "chartlib/gr_context.h"
+#include "nav/t_nav_overlay.h"
 #include "platform/dd_sd.h"
 #include "runtime/color.h"
 #include "ui/g_icon.h"
 
 void H_PLATFORM_vVuvedadisSetup() {
-  gr_SetColorPalette(gCOLOR_pcolColorTable + 148);
-  CHARTLIB_FONT sFont{};
-  fnt_INIT_Vuvedadis06x09(&sFont);
-  (void)gr_AddFont(&sFont, 0);
-  fnt_INIT_Vuvedadis06x11(&sFont);
-  (void)gr_AddFont(&sFont, 1);
-  fnt_INIT_Vuvedadis09x15(&sFont);
-  (void)gr_AddFont(&sFont, 2);
+  // The font rack keeps pointers: the records live as long as the process.
+  static FONT s_aFonts[3];
+  (void)gr_SetColorPalette(gCOLOR_pcolColorTable + 148);
+  (void)fnt_INIT_Vuvedadis06x09(&s_aFonts[0]);
+  (void)gr_AddFont(&s_aFonts[0], 0);
+  (void)fnt_INIT_Vuvedadis06x11(&s_aFonts[1]);
+  (void)gr_AddFont(&s_aFonts[1], 1);
+  (void)fnt_INIT_Vuvedadis09x15(&s_aFonts[2]);
+  (void)gr_AddFont(&s_aFonts[2], 2);
   plt_InstallPatternsAndBitmaps();
+  T_NAV_vInstallOverlayGraphics();
 }
 
 void H_PLATFORM_vSetup() {

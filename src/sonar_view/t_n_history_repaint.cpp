@@ -134,6 +134,8 @@ U32 s_au32BlockX[GIVE_WAY_COLUMNS];
 // background below H.
 void vFlushBlock(const BITMAP* p, U32 n, U32 H) {
   if (n == 0) return;
+  // The column pipeline writes the same bitmaps meanwhile.
+  L_MUTEX_GUARD guard(RES_HISTORY);
   const U32 u32Stride = p->__u32PixelWidthOfBuffer, u32High = static_cast<U32>(p->pixels_high);
   U16* pRow = reinterpret_cast<U16*>(p->pBuffer);
   const COLOR colBackground = BackGroundColor;
@@ -323,6 +325,7 @@ BOOLEAN vTotalScreenUpdate(const SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight
   U32 cLF = bBottomLockZoom ? u32FirstStored(BEAM_LF, u32Columns) : 0;
   for (U32 j = 0; j < u32Columns; ++j) {
     if (j > 0 && j % GIVE_WAY_COLUMNS == 0 && T_VIEW_bViewChangedWhileRendering()) return FALSE;
+    L_MUTEX_GUARD guard(RES_HISTORY);  // the column pipeline writes the same bitmap
     U16* px = pu16Column(pBmp, x);
     for (U32 i = 0; i < static_cast<U32>(pBmp->pixels_high); ++i) px[static_cast<size_t>(i) * u32Stride] = colBackground;
     U32 D = 0;

@@ -1,5 +1,7 @@
 // Icon decoding and drawing. Icons are constant and decoded on every draw (no
-// cache); the run-length state lives on the stack, so several tasks may draw
+// cache); an upright icon wholly inside the clip is written straight into the
+// surface, others through the put-pixel functions. The run-length state lives
+// on the stack, so several tasks may draw
 // icons into their own surfaces at once. The palette pointer is written once
 // at platform set-up, before any task draws.
 #include "g_icon.h"
@@ -82,65 +84,88 @@ void G_ICON_vRot270PutPixel(BITMAP* pDest, const POINT* a, S32 x, S32 y, COLOR c
   G_PIXEL_vPut(pDest, a->x - y, a->y + x, color);
 }
 
-void G_ICON_vDecompressAndPutIndirect(BITMAP* pDest, const ICON* pIcon, const POINT* pptAnchor,
-                                      G_ICON_PUT_PIXEL_FUNCTION* pPutPixel, void* vpOther) {
-  if (pIcon == nullptr || pIcon->pBitmap == nullptr || pIcon->nWidth <= 0 || pIcon->nHeight <= 0) return;
-  const COLOR* pPalette = Palette();
-  const S32 w = pIcon->nWidth, h = pIcon->nHeight;
-  const ICON_COMPRESSION eKind = pIcon->eCompression;
-  // Kinds 2 and 4 without their transparent index draw nothing.
-  if ((eKind == ICON_TRANSPARENT_COLOR || eKind == ICON_RLE_TRANSPARENT_COLOR) && pIcon->pMask == nullptr) return;
-  const U8 u8Transparent =
-      (eKind == ICON_TRANSPARENT_COLOR || eKind == ICON_RLE_TRANSPARENT_COLOR) ? *static_cast<const U8*>(pIcon->pMask)
-                                                                                : 0;
-  NIBBLE_RLE_STATE pixels, mask;
-  const bool bRle = eKind == ICON_RLE_BUFFERS || eKind == ICON_RLE_TRANSPARENT_COLOR;
-  const bool bRleMask = eKind == ICON_RLE_BUFFERS && pIcon->pMask != nullptr;
-  if (bRle) U_RLE_NIBBLE_vInit(&pixels, static_cast<const U8*>(pIcon->pBitmap));
-  if (bRleMask) U_RLE_NIBBLE_vInit(&mask, static_cast<const U8*>(pIcon->pMask));
+namespace {
 
+// The pixels of one kind of 4-bit icon, row by row from the top: the kind is
+// a template parameter, so the loop carries no test of it.
+template <ICON_COMPRESSION KIND, typename PUT>
+void vDecodeKind(const ICON* pIcon, const COLOR* pPalette, U8 u8Transparent, PUT put) {
+  const S32 w = pIcon->nWidth, h = pIcon->nHeight;
+  NIBBLE_RLE_STATE pixels, mask;
+  const bool bMask = pIcon->pMask != nullptr;
+  if constexpr (KIND == ICON_RLE_BUFFERS || KIND == ICON_RLE_TRANSPARENT_COLOR) {
+    U_RLE_NIBBLE_vInit(&pixels, static_cast<const U8*>(pIcon->pBitmap));
+  }
+  if constexpr (KIND == ICON_RLE_BUFFERS) {
+    if (bMask) U_RLE_NIBBLE_vInit(&mask, static_cast<const U8*>(pIcon->pMask));
+  }
   U32 u32Nibble = 0;  // kinds 1 and 2: the nibble position carries on across rows
   for (S32 r = 0; r < h; ++r) {
     const S32 y = h - 1 - r;
     for (S32 x = 0; x < w; ++x, ++u32Nibble) {
       U8 u8Index;
       bool bDraw = true;
-      switch (eKind) {
-        case ICON_PADDED_BITMAPS: {
-          u8Index = PaddedNibble(static_cast<const BITMAP*>(pIcon->pBitmap), x, r);
-          if (pIcon->pMask != nullptr)
-            bDraw = PaddedNibble(static_cast<const BITMAP*>(pIcon->pMask), x, r) != MASK_HIDDEN;
-          break;
-        }
-        case ICON_UNPADDED_BUFFERS:
-          u8Index = PackedNibble(static_cast<const U8*>(pIcon->pBitmap), u32Nibble);
-          if (pIcon->pMask != nullptr)
-            bDraw = PackedNibble(static_cast<const U8*>(pIcon->pMask), u32Nibble) != MASK_HIDDEN;
-          break;
-        case ICON_TRANSPARENT_COLOR:
-          u8Index = PackedNibble(static_cast<const U8*>(pIcon->pBitmap), u32Nibble);
-          bDraw = u8Index != u8Transparent;
-          break;
-        case ICON_RLE_BUFFERS:
-          u8Index = U_RLE_NIBBLE_u8GetNext(&pixels);
-          if (bRleMask) bDraw = U_RLE_NIBBLE_u8GetNext(&mask) != MASK_HIDDEN;
-          break;
-        case ICON_RLE_TRANSPARENT_COLOR:
-          u8Index = U_RLE_NIBBLE_u8GetNext(&pixels);
-          bDraw = u8Index != u8Transparent;
-          break;
-        default:
-          return;  // kind 5 and unknown kinds are not 4-bit pictures
+      if constexpr (KIND == ICON_PADDED_BITMAPS) {
+        u8Index = PaddedNibble(static_cast<const BITMAP*>(pIcon->pBitmap), x, r);
+        if (bMask) bDraw = PaddedNibble(static_cast<const BITMAP*>(pIcon->pMask), x, r) != MASK_HIDDEN;
+      } else if constexpr (KIND == ICON_UNPADDED_BUFFERS) {
+        u8Index = PackedNibble(static_cast<const U8*>(pIcon->pBitmap), u32Nibble);
+        if (bMask) bDraw = PackedNibble(static_cast<const U8*>(pIcon->pMask), u32Nibble) != MASK_HIDDEN;
+      } else if constexpr (KIND == ICON_TRANSPARENT_COLOR) {
+        u8Index = PackedNibble(static_cast<const U8*>(pIcon->pBitmap), u32Nibble);
+        bDraw = u8Index != u8Transparent;
+      } else if constexpr (KIND == ICON_RLE_BUFFERS) {
+        u8Index = U_RLE_NIBBLE_u8GetNext(&pixels);
+        if (bMask) bDraw = U_RLE_NIBBLE_u8GetNext(&mask) != MASK_HIDDEN;
+      } else {
+        u8Index = U_RLE_NIBBLE_u8GetNext(&pixels);
+        bDraw = u8Index != u8Transparent;
       }
-      if (bDraw) pPutPixel(pDest, pptAnchor, x, y, pPalette[u8Index], vpOther);
+      if (bDraw) put(x, y, pPalette[u8Index]);
     }
   }
+}
+
+// Decodes a 4-bit icon (kinds 0 to 4) and hands every pixel to draw to put(x,
+// y, colour), x and y from the icon's lower-left pixel.
+template <typename PUT>
+void vDecode(const ICON* pIcon, PUT put) {
+  if (pIcon == nullptr || pIcon->pBitmap == nullptr || pIcon->nWidth <= 0 || pIcon->nHeight <= 0) return;
+  const COLOR* pPalette = Palette();
+  const ICON_COMPRESSION eKind = pIcon->eCompression;
+  // Kinds 2 and 4 without their transparent index draw nothing.
+  const bool bTransparentKind = eKind == ICON_TRANSPARENT_COLOR || eKind == ICON_RLE_TRANSPARENT_COLOR;
+  if (bTransparentKind && pIcon->pMask == nullptr) return;
+  const U8 u8Transparent = bTransparentKind ? *static_cast<const U8*>(pIcon->pMask) : 0;
+  switch (eKind) {
+    case ICON_PADDED_BITMAPS: vDecodeKind<ICON_PADDED_BITMAPS>(pIcon, pPalette, u8Transparent, put); break;
+    case ICON_UNPADDED_BUFFERS: vDecodeKind<ICON_UNPADDED_BUFFERS>(pIcon, pPalette, u8Transparent, put); break;
+    case ICON_TRANSPARENT_COLOR: vDecodeKind<ICON_TRANSPARENT_COLOR>(pIcon, pPalette, u8Transparent, put); break;
+    case ICON_RLE_BUFFERS: vDecodeKind<ICON_RLE_BUFFERS>(pIcon, pPalette, u8Transparent, put); break;
+    case ICON_RLE_TRANSPARENT_COLOR:
+      vDecodeKind<ICON_RLE_TRANSPARENT_COLOR>(pIcon, pPalette, u8Transparent, put);
+      break;
+    default: break;  // kind 5 and unknown kinds are not 4-bit pictures
+  }
+}
+
+}  // namespace
+
+void G_ICON_vDecompressAndPutIndirect(BITMAP* pDest, const ICON* pIcon, const POINT* pptAnchor,
+                                      G_ICON_PUT_PIXEL_FUNCTION* pPutPixel, void* vpOther) {
+  vDecode(pIcon, [&](S32 x, S32 y, COLOR c) { pPutPixel(pDest, pptAnchor, x, y, c, vpOther); });
 }
 
 void G_ICON_vPut(BITMAP* pDest, const ICON* pIcon, const POINT* pptLowerLeft) {
   if (pIcon == nullptr) return;
   if (pIcon->eCompression != ICON_PNG_IMAGE32) {
-    G_ICON_vDecompressAndPutIndirect(pDest, pIcon, pptLowerLeft, G_ICON_vRot0PutPixel, nullptr);
+    // An icon wholly inside the clip is written without a test per pixel.
+    const S32 x0 = pptLowerLeft->x, y0 = pptLowerLeft->y;
+    if (G_PIXEL_bInClip(pDest, x0, y0) && G_PIXEL_bInClip(pDest, x0 + pIcon->nWidth - 1, y0 + pIcon->nHeight - 1)) {
+      vDecode(pIcon, [&](S32 x, S32 y, COLOR c) { *G_PIXEL_pLogical(pDest, x0 + x, y0 + y) = c; });
+    } else {
+      G_ICON_vDecompressAndPutIndirect(pDest, pIcon, pptLowerLeft, G_ICON_vRot0PutPixel, nullptr);
+    }
     return;
   }
   if (bLargePicture(pIcon)) {

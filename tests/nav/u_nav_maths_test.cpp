@@ -13,8 +13,9 @@ namespace {
 
 // A rotation context as the chart library fills it.
 GP_ROTCONTEXT sRotation(double dDegrees) {
-  const double r = dDegrees * M_PI / 180.0;
-  return GP_ROTCONTEXT{r, static_cast<S32>(std::sin(r) * 1024.0), static_cast<S32>(std::cos(r) * 1024.0), 0};
+  GP_ROTCONTEXT rc{};
+  (void)gr_SetRotationAngle(&rc, dDegrees);
+  return rc;
 }
 
 TEST(NavMaths, IntLog2) {
