@@ -23,8 +23,6 @@ void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg) {
 }
 void T_NAV_vHandleUpdateNAVUITimer() { vCount(&T_NAV_TASK_CALLS::uiNoteTimer); }
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup() { vCount(&T_NAV_TASK_CALLS::hideStatus); }
-void T_NAV_vUnregisterForAllNetworkData() { vCount(&T_NAV_TASK_CALLS::networkUnregister); }
-void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::networkPeer); }
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::pivora); }
 void T_NAV_vStartMOB() { vCount(&T_NAV_TASK_CALLS::startMOB); }
 void T_NAV_vInitSimulation() { vCount(&T_NAV_TASK_CALLS::initSimulation); }

@@ -1,7 +1,7 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
 // the navigation keys, man overboard, the simulator's start, the loading of
-// the stored navigation data, the management screens' ticks and resets, the
-// cursor info page and the waypoint sharing.
+// the stored navigation data, the management screens' ticks and resets and
+// the cursor info page.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
@@ -15,8 +15,6 @@
 void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg);
 void T_NAV_vHandleUpdateNAVUITimer();
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup();
-void T_NAV_vUnregisterForAllNetworkData();
-void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE* pMsg);
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE* pMsg);
 void T_NAV_vStartMOB();
 void T_NAV_vInitSimulation();
@@ -36,7 +34,7 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL keys, uiNoteTimer, hideStatus, networkUnregister, networkPeer, pivora, startMOB, initSimulation,
+  T_NAV_TASK_CALL keys, uiNoteTimer, hideStatus, pivora, startMOB, initSimulation,
       wyptStateTable, endNavigation, keyRegistration, infoReset, editReset, groupReset, wyptStateReset;
   U32 u32LastResetPriority;
   U32 u32LastKey;

@@ -141,7 +141,6 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 1u) << "the track read back from its log";
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.ptFirst.x, 1000);
   EXPECT_EQ(c.initSimulation.u32Count, 0u) << "not simulating";
-  EXPECT_EQ(c.networkUnregister.u32Count, 1u);
   // The hide-status timer of the run-system set-up rebuilds the cache at its
   // first tick, since the start asked for it.
   EXPECT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().hideStatus.u32Count == 1; }));
