@@ -7,14 +7,13 @@
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
-#include "generated/g_mutexes.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "network/t_slp_client_standin.h"
 #include "network/u_networkdest.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
-#include "runtime/l_mutex.h"
+#include "runtime/l_sync.h"
 #include "runtime/u_gmsg.h"
 
 const GMSG_MAP_INFO s_NAV_MsgMapInfo[] = {
@@ -30,20 +29,25 @@ namespace {
 constexpr FOURCHARID SEND = MAKE_FCID("SEND");
 constexpr U32 MAX_SEND_ERRORS = 10;  // failures in a row before a failing destination is dropped
 
-// Guards the destination list and serialises this module's sends.
-class SHARE_LOCK : public L_MUTEX_GUARD {
+// Guards the destination list and serialises this module's sends. Not the
+// registration's RES_NAV: the message layer takes that one itself while a
+// send waits for it.
+pthread_mutex_t s_ShareLock = PTHREAD_MUTEX_INITIALIZER;
+class SHARE_LOCK : public L_SYNC_LOCK {
  public:
-  SHARE_LOCK() : L_MUTEX_GUARD(RES_NAV) {}
+  SHARE_LOCK() : L_SYNC_LOCK(&s_ShareLock) {}
 };
 
-void* networkDestinations = nullptr;      // under RES_NAV
-U32 s_u32SendConsecutiveErrorCount = 0;   // under RES_NAV
+void* networkDestinations = nullptr;     // under s_ShareLock
+U32 s_u32SendConsecutiveErrorCount = 0;  // under s_ShareLock
 
 struct COUNTERS {
   std::atomic<U32> u32Applied{0};
   std::atomic<U32> au32ByOp[3] = {};
   std::atomic<U32> u32Malformed{0};
   std::atomic<U32> u32Strangers{0};
+  std::atomic<U32> u32RequestsAccepted{0}, u32RequestsRefused{0};
+  std::atomic<U32> u32StatusesAccepted{0}, u32StatusesRefused{0};
   std::atomic<S32> s32LastOp{-1}, s32LastFirst{-1}, s32LastCount{-1};
 };
 COUNTERS s_Counters;
@@ -69,7 +73,7 @@ BOOLEAN bSendRequest(const GMSG_ADDRESS* pAddress, U32 bRegister, bool bReply) {
                 : U_GMSG_bSendMsgNoReply(M_NAV, pAddress, GMSG_ID_NAV_REQUEST_DATA, &DT_NAV_REQUEST_DATA, &request, 0);
 }
 
-// One slice without reply; the caller holds RES_NAV.
+// One slice without reply; the caller holds the share lock.
 BOOLEAN bSendSlice(const GMSG_ADDRESS* pAddress, NAV_NETWORK_OP eOp, U16 u16First, U16 u16Count,
                    const WAYPOINT* pRecords) {
   NAV_WAYPOINT_ARRAY_SLICE slice{static_cast<S32>(eOp), u16First, u16Count,
@@ -150,9 +154,11 @@ BOOLEAN T_NAV_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*, vo
   if (!bShare || pRequest->bRegister == 0) {
     (void)T_NAV_NETWORK_nDeletePeer(u32Ip(&sender));
     vReply(Mailbox, pMsgInfo, NAV_SHARE_REFUSED);
+    ++s_Counters.u32RequestsRefused;
     return TRUE;
   }
   vReply(Mailbox, pMsgInfo, NAV_SHARE_ACCEPTED);
+  ++s_Counters.u32RequestsAccepted;
   vSendWholeTable(&sender);
   // Asked by a unit whose table is not here yet: ask it in return.
   if (T_NAV_NETWORK_nGetPeer(u32Ip(&sender)) < 0) (void)bSendRequest(&sender, 1, true);
@@ -170,11 +176,13 @@ BOOLEAN T_NAV_bHandleStatus(MBOX, GMSG_INFO* pMsgInfo, void*, void*) {
     case NAV_SHARE_ACCEPTED:
       (void)T_NAV_NETWORK_nAddPeer(u32Peer);
       T_NAV_GROUP_vRefreshDirectory();
+      ++s_Counters.u32StatusesAccepted;
       break;
     case NAV_SHARE_REFUSED:
     case GMSG_STATUS_TIMEOUT:
       (void)T_NAV_NETWORK_nDeletePeer(u32Peer);
       T_NAV_GROUP_vRefreshDirectory();
+      ++s_Counters.u32StatusesRefused;
       break;
     default:
       break;
@@ -272,6 +280,10 @@ NAV_SHARE_STATS T_NAV_SHARE_sStats() {
   for (U32 i = 0; i < 3; ++i) s.au32AppliedByOp[i] = s_Counters.au32ByOp[i];
   s.u32SlicesMalformed = s_Counters.u32Malformed;
   s.u32SlicesFromStrangers = s_Counters.u32Strangers;
+  s.u32RequestsAccepted = s_Counters.u32RequestsAccepted;
+  s.u32RequestsRefused = s_Counters.u32RequestsRefused;
+  s.u32StatusesAccepted = s_Counters.u32StatusesAccepted;
+  s.u32StatusesRefused = s_Counters.u32StatusesRefused;
   s.s32LastOp = s_Counters.s32LastOp;
   s.s32LastFirst = s_Counters.s32LastFirst;
   s.s32LastCount = s_Counters.s32LastCount;
@@ -291,5 +303,7 @@ void T_NAV_SHARE_vTestReset() {
   for (auto& a : s_Counters.au32ByOp) a = 0;
   s_Counters.u32Malformed = 0;
   s_Counters.u32Strangers = 0;
+  s_Counters.u32RequestsAccepted = s_Counters.u32RequestsRefused = 0;
+  s_Counters.u32StatusesAccepted = s_Counters.u32StatusesRefused = 0;
   s_Counters.s32LastOp = s_Counters.s32LastFirst = s_Counters.s32LastCount = -1;
 }

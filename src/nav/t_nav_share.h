@@ -8,10 +8,10 @@
 //
 // The handlers run in the navigation task; the waypoint callback runs in
 // whichever task changed a waypoint, with RES_NAV_DATA held. The destination
-// list and every send of this module are guarded by RES_NAV (taken after
-// RES_NAV_DATA where both are held), so a change told from another task never
-// walks a list being freed, and the sends, which share one semaphore of the
-// registration, never overlap.
+// list and every send of this module are guarded by one lock of the module
+// (taken after RES_NAV_DATA where both are held, never before it), so a change
+// told from another task never walks a list being freed, and the sends, which
+// share one semaphore of the registration, never overlap.
 #pragma once
 
 #include "nav/t_nav_share_msg.h"
@@ -41,6 +41,8 @@ struct NAV_SHARE_STATS {
   U32 au32AppliedByOp[3];  // by NAV_NETWORK_OP
   U32 u32SlicesMalformed;  // index, count or records outside what the slice may hold
   U32 u32SlicesFromStrangers;
+  U32 u32RequestsAccepted, u32RequestsRefused;  // requests of other units answered
+  U32 u32StatusesAccepted, u32StatusesRefused;  // answers to this unit's requests (a time-out counts refused)
   S32 s32LastOp, s32LastFirst, s32LastCount;  // of the last slice applied
 };
 [[nodiscard]] NAV_SHARE_STATS T_NAV_SHARE_sStats();
