@@ -32,6 +32,7 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
 #include "weather/t_nav_weather_standin.h"
+#include "nav/t_nav_cursor_menu.h"
 
 namespace {
 

@@ -35,6 +35,9 @@
 #include "runtime/system_state.h"
 #include "ui/g_icon.h"
 #include "ui/u_menu.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_mob.h"
+#include "nav/t_nav_route_menu.h"
 
 namespace {
 

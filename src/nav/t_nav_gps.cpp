@@ -31,6 +31,8 @@
 #include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_sim.h"
 
 #define GPS_PHRASE(t) \
   { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }

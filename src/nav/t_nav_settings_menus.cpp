@@ -31,6 +31,11 @@
 #include "ui/t_info.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_goto.h"
+#include "nav/t_nav_route_menu.h"
+#include "nav/t_nav_target.h"
+#include "nav/t_nav_travel.h"
 
 namespace {
 
@@ -125,6 +130,7 @@ void T_NAV_vSetCursorToWaypointMenu(MENU_NAME pName) {
   s_bCursorToWaypointMenuCreated = pName != nullptr ? TRUE : FALSE;
 }
 BOOLEAN T_NAV_bCursorToWaypointMenuCreated() { return s_bCursorToWaypointMenuCreated; }
+MENU_NAME T_NAV_pCursorToWaypointMenu() { return s_pCursorToWaypointMenuName; }
 S32* T_NAV_ps32RoutesUnderCursor() { return s_aRoutesUnderCursor; }
 
 void T_NAV_SETTINGS_vMenusTestReset() {

@@ -28,6 +28,8 @@
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
+#include "nav/t_nav_mob.h"
+#include "nav/t_nav_sim.h"
 
 namespace {
 
@@ -246,6 +248,7 @@ bool bDrift(const POINT& ptBoat) {
 }  // namespace
 
 void T_NAV_vSetZoomKeyDownTime(U32 u32Milliseconds) { s_u32ZoomKeyDownTime = u32Milliseconds; }
+U32 T_NAV_u32ZoomKeyDownTime() { return s_u32ZoomKeyDownTime; }
 
 void T_NAV_vHandleUpdateTimer() {
   const U32 u32Down = s_u32ZoomKeyDownTime;

@@ -43,6 +43,7 @@
 #include "ui/t_view_capture.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
+#include "nav/t_nav_mark.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "ui/g_line.h"
 #include "ui/t_info_int.h"
 #include "ui/t_view.h"
+#include "nav/t_nav_mob.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "ui/t_menu_state.h"
 #include "ui/t_view.h"
 #include "ui/u_view.h"
+#include "nav/t_nav_goto.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "chartlib/gr_context.h"
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_overlay_data_standin.h"
+#include "nav/t_nav_mob.h"
 #include "nav/t_nav_overlay_parts_standin.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
@@ -102,7 +103,7 @@ inline void vResetOverlayState() {
   T_NAV_ROUTE_vReset();
   T_NAV_TRACK_vReset();
   T_NAV_EDIT_vStandInReset();
-  T_NAV_vStandInSetMOB(FALSE);
+  T_NAV_vResetMOB();
   COLOR_vResetColorTable();
 }
 
