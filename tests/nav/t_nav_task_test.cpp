@@ -136,7 +136,6 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   data.bValid = TRUE;
   ASSERT_EQ(L_MBOX_SendWaitTicks(M_NAV, &data, 3, SEMA_ACK, 10000), lsSUCCESS);
   Send(CMD_ID_SHUTDOWN);
-  const T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1), lsSUCCESS) << "MARK without a fix is refused";
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 1u) << "the track read back from its log";
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.ptFirst.x, 1000);
