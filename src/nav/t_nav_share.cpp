@@ -4,7 +4,6 @@
 #include "nav/t_nav_share.h"
 
 #include <atomic>
-#include <cstring>
 
 #include "generated/g_mailboxes.h"
 #include "navscreens/t_nav_group_standin.h"
