@@ -17,6 +17,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_tasks.h"
 #include "nav/t_nav_share.h"
+#include "network/t_slp_client_standin.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_task.h"
 
@@ -243,6 +244,33 @@ TEST_F(NavShare, FailingDestinationsAreDropped) {
   ASSERT_EQ(s.u32Destinations, 1u);
   vRequest(PEER, 0);
   EXPECT_EQ(T_NAV_SHARE_sStats().u32Destinations, 0u) << "the one left is the first";
+}
+
+// A vanished service: with no address every destination is left and those
+// that are peers forgotten; peers that never asked stay. With a peer's
+// address that peer is only told to stop and stays known.
+TEST_F(NavShare, VanishedServicesLeavePeers) {
+  vRequest(PEER, 1);
+  vRequest(OTHER, 1);
+  ASSERT_EQ(T_NAV_NETWORK_nAddPeer(PEER), 1);
+  ASSERT_EQ(T_NAV_NETWORK_nAddPeer(STRANGER), 2);
+  auto fnVanish = [](U32 u32Ip) {
+    NETWORK_REGISTER_4DATA_MESSAGE m{};
+    m.header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
+    m.bRegister = FALSE;
+    m.ip = u32Ip;
+    m.port = NAV_SHARE_PORT;
+    T_NAV_vHandleNetworkRegister4Data(&m.header);
+  };
+  fnVanish(STRANGER);
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(STRANGER), 2) << "told to stop, still known";
+  EXPECT_EQ(T_NAV_SHARE_sStats().u32Destinations, 2u);
+  fnVanish(0);
+  EXPECT_EQ(T_NAV_SHARE_sStats().u32Destinations, 0u);
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(PEER), -1) << "a destination and a peer: left";
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(STRANGER), 2) << "a peer that never asked";
+  vRequest(OTHER, 1);
+  EXPECT_EQ(T_NAV_SHARE_sStats().u32Destinations, 1u) << "a new list takes requests again";
 }
 
 // The list is taken and renewed by the navigation task while another task
