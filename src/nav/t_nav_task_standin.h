@@ -1,6 +1,6 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
-// the management screens' ticks and resets, the cursor info page, the
-// autopilot's messages and the waypoint sharing.
+// the management screens' ticks and resets, the cursor info page and the
+// autopilot's messages.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
@@ -13,8 +13,6 @@
 
 void T_NAV_vHandleUpdateNAVUITimer();
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup();
-void T_NAV_vUnregisterForAllNetworkData();
-void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE* pMsg);
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE* pMsg);
 void T_NAV_EDIT_vUpdateWyptStateTable();
 void T_NAV_INFO_vReset(U32 u32Priority);
@@ -29,8 +27,8 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL uiNoteTimer, hideStatus, networkUnregister, networkPeer, pivora, wyptStateTable, infoReset,
-      editReset, groupReset, wyptStateReset;
+  T_NAV_TASK_CALL uiNoteTimer, hideStatus, pivora, wyptStateTable, infoReset, editReset, groupReset,
+      wyptStateReset;
   U32 u32LastResetPriority;
 };
 [[nodiscard]] T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls();
