@@ -8,6 +8,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_gps.h"
@@ -296,6 +297,7 @@ void T_NAV_vTestReset() {
   s_pUpdateHideStatusTimer = nullptr;
   s_b_GPSDetected = FALSE;
   s_nOffsetWklnTimeout = 0;
+  T_NAV_AIS_MENU_vTestReset();
   T_NAV_GPS_vTestReset();
   T_NAV_ROUTE_vReset();
   T_NAV_TRACK_vReset();

@@ -11,7 +11,7 @@
 #include "chartlib/nv_distn.h"
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_ais_standin.h"
+#include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_parts_standin.h"

@@ -13,6 +13,7 @@
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
+#include "nav/t_nav_infobox.h"
 #include "nav/t_nav_layers.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_panes.h"

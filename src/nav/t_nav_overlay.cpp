@@ -9,6 +9,7 @@
 
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
+#include "nav/t_nav_ais_view.h"
 #include "nav/t_nav_overlay_boat.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_overlay_int.h"

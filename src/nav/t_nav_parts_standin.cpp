@@ -28,9 +28,3 @@ void T_NAV_vGoToLastWaypoint() { T_NAV_STANDIN_vNote("T_NAV_vGoToLastWaypoint");
 void T_NAV_vTargetLastWaypoint() { T_NAV_STANDIN_vNote("T_NAV_vTargetLastWaypoint"); }
 void T_NAV_vGridLastWaypoint() { T_NAV_STANDIN_vNote("T_NAV_vGridLastWaypoint"); }
 void T_NAV_vHoldfastLastWaypoint() { T_NAV_STANDIN_vNote("T_NAV_vHoldfastLastWaypoint"); }
-void IBRF_vRenderPositionInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderTimeDateInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderTimeOnlyInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderTimeToGoOverSpeedInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP*, WINDOW_SPECIFICATION*) {}

@@ -2,14 +2,12 @@
 // the built parts call: the cursor-Wakeline and cursor-menu items, the
 // routes-under-cursor items, the snapshot preview, the boat simulator's
 // step and start-position action, the route-travel, target, grid, go-to and
-// edit actions of the express items, and the navigation info boxes' render
-// functions. Each call is noted (nav/t_nav_standin_log.h); the render
-// functions draw nothing. Replaced by those parts.
+// edit actions of the express items. Each call is noted
+// (nav/t_nav_standin_log.h). Replaced by those parts.
 #pragma once
 
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
-#include "ui/t_info.h"
 #include "ui/u_view.h"
 
 // Cursor menus, Wakelines under the cursor, snapshot preview.
@@ -36,11 +34,3 @@ void T_NAV_vTargetLastWaypoint();
 void T_NAV_vGridLastWaypoint();
 void T_NAV_vHoldfastLastWaypoint();
 
-// Navigation info boxes.
-void IBRF_vRenderPositionInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void IBRF_vRenderTimeDateInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void IBRF_vRenderTimeOnlyInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection,
-                                                        U32 nLang);
-void IBRF_vRenderTimeToGoOverSpeedInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);

@@ -2,8 +2,7 @@
 // the waypoint store and the records asked for kept in a table of 64 under
 // one lock; when it is full further marks are not noted. The calls of the
 // navigation database are counted. The view and position helpers follow the
-// navigation core's rules; the destination text reads the navigation
-// database and the autopilot's stand-in.
+// navigation core's rules.
 #include "nav/t_nav_ui_standin.h"
 
 #include <algorithm>
@@ -153,31 +152,3 @@ void T_NAV_vStandInResetUiCalls() {
 
 BOOLEAN T_NAV_bIsMOBInProgress() { return s_bMOB; }
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress) { s_bMOB = bInProgress; }
-
-void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN) {
-  if (pacStr == nullptr) return;
-  pacStr[0] = '\0';
-  constexpr U32 NO_WAYPOINT = 0xFFFF;
-  U32 u32Waypoint = NO_WAYPOINT;
-  U32 u32Navigating = 0;
-  U32 u32Mode = 0;
-  if (H_DATABASE_bFetchU32(MAKE_FCID("INIP"), &u32Navigating) && u32Navigating != 0) {
-    if (!H_DATABASE_bFetchU32(MAKE_FCID("IDWP"), &u32Waypoint)) u32Waypoint = NO_WAYPOINT;
-  } else if (H_DATABASE_bFetchU32(MAKE_FCID("KVMD"), &u32Mode)) {
-    if (u32Mode == 1 || u32Mode == 2 || u32Mode == 9) {
-      char ac[13] = {};
-      T_PIVORA_vGetActiveStr(ac);  // 12 characters, not terminated when full
-      std::memcpy(pacStr, ac, sizeof ac);
-    } else if (u32Mode == 3) {
-      u32Waypoint = T_PIVORA_u16GetHoldfastIndex();
-    }
-  }
-  if (u32Waypoint == NO_WAYPOINT) return;
-  T_NAV_vCopyWaypointName(T_NAV_TWR_u16IdFromU32(u32Waypoint), pacStr, 13);
-  if (pu8WayPtIcon != nullptr) {
-    WAYPOINT w{};
-    T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(u32Waypoint), &w);
-    *pu8WayPtIcon = w.u8Icon;
-  }
-}
-

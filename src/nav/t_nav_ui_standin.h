@@ -1,7 +1,6 @@
 // Stand-in for the navigation task's user-interface services that the menus,
 // the card task, the readouts, the sonar history and the navigation database
-// use (go-to from an info menu, marks, man overboard, the destination
-// text, the cursor's bearing and distance, the
+// use (go-to from an info menu, marks, man overboard, the cursor's bearing and distance, the
 // cursor waypoint, the target and the trolling grid, menus that name
 // waypoints), until the navigation core is built. Marks
 // are stored as waypoints at the boat's position (ILAT, ILON when both are
@@ -64,10 +63,3 @@ void T_NAV_vStandInResetUiCalls();
 [[nodiscard]] BOOLEAN T_NAV_bIsMOBInProgress();
 void T_NAV_vStandInSetMOB(BOOLEAN bInProgress);
 
-
-// The destination's text: while navigating (INIP) the waypoint in IDWP (the
-// stand-in has no routes, so bFinal changes nothing); otherwise by the
-// autopilot mode KVMD: 1, 2 and 9 the autopilot's active text, 3 the last
-// position-hold point, any other an empty text. A waypoint gives its name (at
-// most 12 characters, pacStr holds 13) and, when pu8WayPtIcon is given, its icon.
-void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN bFinal);
