@@ -145,12 +145,6 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
   std::filesystem::create_directories(sPng);
   std::vector<std::string> env = {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_DISPLAY=png:" + sPng,
                                   "TOLVEX_KEY_SCRIPT=" + sKeys, "TOLVEX_POS_CLOCK_SCALE=50"};
-  // Under ThreadSanitizer the whole unit runs on past a race and reports it
-  // on its stderr; below, only races in the store demonstration's own
-  // modules fail this test (the other modules have tests of their own).
-  if (const char* pc = getenv("TSAN_OPTIONS")) {
-    env.push_back(std::string("TSAN_OPTIONS=") + pc + ":halt_on_error=0:exitcode=0");
-  }
   CHILD_RESULT r;
   std::thread unit([&] {
     r = TEST_RunTolvexUntil({"nodisclaimer", "fake_transducer"}, env, "tour 2 starts", 1500, SIGTERM, 90000);
@@ -226,12 +220,6 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
   EXPECT_LT(nTour1, nExit);
   EXPECT_LT(nExit, nTour2);
   EXPECT_EQ(r.sStdout.find("script error"), std::string::npos) << sLog;
-  for (size_t n = r.sStderr.find("WARNING: ThreadSanitizer"); n != std::string::npos;) {
-    const size_t nNext = r.sStderr.find("WARNING: ThreadSanitizer", n + 1);
-    const std::string sReport = r.sStderr.substr(n, nNext == std::string::npos ? std::string::npos : nNext - n);
-    EXPECT_EQ(sReport.find("src/ui/t_keyboard"), std::string::npos) << sReport;
-    n = nNext;
-  }
 
   // SET wrote its key; the new tour's reset broadcast put the tone mode the
   // tour had set back to its default before the unit stopped.
