@@ -351,4 +351,31 @@ TEST_F(AisHighway, SymbolStandsUprightOnItsPositionWithItsLabelAbove) {
   }
 }
 
+TEST_F(AisHighway, OverlayDrawsThePoolWhileTargetsAreShownAndTheBoatLast) {
+  vHighway(16, 0.0);
+  T_NMEA_vInitAisPool();
+  const double dx = 300.0, dy = 1500.0;
+  const POINT ptTarget = mm(dx, dy);
+  POSITION deg{};
+  ASSERT_EQ(nv_MeterToDegr(&ptTarget, &deg), NV_OK);
+  {
+    const L_MUTEX_GUARD lock(RES_AIS_DATA);
+    std::string s = ais_encoder::PositionReport(211000077u, deg.lat, deg.lon, 10.0, 90.0);
+    ASSERT_EQ(T_NMEA_u32DecodeAis(s.data(), 0, NOW), AIS_SUCCESS);
+  }
+  m_nvi.ptBoatMM = mm(0.0, 0.0);
+  const POINT p = ptPerspective(dx, dy);
+  T_NAV_vDrawHighwayOverlay(&m_nvi);
+  EXPECT_TRUE(aPixels({OUTLINE_NORMAL}, p, 45).empty()) << "targets hidden";
+  EXPECT_GT(count(highway_test::BOAT), 100);
+  vClear();
+  vBool("SAIS", TRUE);
+  T_NAV_vDrawHighwayOverlay(&m_nvi);
+  vReadBack("ais_highway_overlay.png");
+  EXPECT_GT(aPixels({OUTLINE_NORMAL}, p, 45).size(), 40u) << "the target where it is";
+  EXPECT_GT(count(LABEL), 0);
+  EXPECT_GT(count(highway_test::BOAT), 100);
+  T_NMEA_vInitAisPool();
+}
+
 }  // namespace
