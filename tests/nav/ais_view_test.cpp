@@ -223,6 +223,28 @@ TEST_F(AisView, LabelFollowsItsSettingAndTheChartScale) {
   }
 }
 
+// At a pixel per Mercator metre the metres of an hour's line times the scale
+// pass 32 bits; the line keeps its cap of twice the clip limit (1,600
+// pixels, cut at the screen) at any speed rather than wrapping to a short or
+// backward line.
+TEST_F(AisView, HourLongCourseLinesKeepTheirCapAtAnySpeed) {
+  m_nvi.nPixelsPerMMM = 1 << 20;
+  m_nvi.nChartScale = 12;
+  vS32("STCL", 3600);
+  for (const double dSog : {1.0, 5.0, 20.0, 60.0, 102.2}) {
+    SCOPED_TRACE(dSog);
+    vClear();
+    ais_DeviceInfo d = sTarget(POINT{CX, CY}, TARGET_SPEC{.dCog = 90.0, .dSog = dSog, .nShipType = 70});
+    vDraw(d);
+    const POINT P = ptCentre();
+    EXPECT_TRUE(bNear(790, P.y, PROJECTION, 1)) << "the line runs off the right edge";
+    EXPECT_TRUE(bNear(P.x + 200, P.y, PROJECTION, 1));
+    int nWest = 0;
+    for (S32 x = 0; x < P.x - 20; ++x) nWest += at(x, P.y) == PROJECTION;
+    EXPECT_EQ(nWest, 0) << "nothing behind the target";
+  }
+}
+
 TEST_F(AisView, TargetsThatCannotBePlacedDrawNothingAndOneWithoutCourseStaysUpright) {
   struct CASE {
     const char* pcWhat;

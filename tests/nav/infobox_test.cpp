@@ -298,6 +298,17 @@ TEST_F(NavInfoBox, DestinationTextFollowsWhatIsNavigated) {
     EXPECT_STREQ(ac, c.pcText);
     EXPECT_EQ(u8Icon, c.u8Icon);
   }
+  // The autopilot's name fills its 12 characters without a terminator: the
+  // text keeps 11 of them and ends inside the 12 bytes.
+  std::memcpy(s.acActive, "CONTOURLINE1", 12);
+  T_PIVORA_vStandInSet(s);
+  vU32("INIP", 0);
+  vU32("KVMD", 9);
+  char acLong[13];
+  std::memset(acLong, 'x', sizeof acLong);
+  T_NAV_INFOBOX_vGetPivoraActiveStr(acLong, nullptr, FALSE);
+  EXPECT_STREQ(acLong, "CONTOURLINE");
+  EXPECT_EQ(acLong[12], 'x') << "nothing written past the 12 bytes";
   // The readout framework asks without an icon.
   vU32("INIP", 1);
   char ac[12] = {};
