@@ -8,15 +8,19 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
+#include "nav/t_nav_goto.h"
 #include "nav/t_nav_gps.h"
+#include "nav/t_nav_keys.h"
+#include "nav/t_nav_mob.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_settings.h"
+#include "nav/t_nav_sim.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav/t_nav_update.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_end.h"
@@ -172,6 +176,7 @@ bool bSimulating() {
 }
 
 void vRunSystem() {
+  T_NAV_GOTO_vRegisterMenus();
   if (bSimulating()) T_NAV_vInitSimulation();
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
@@ -191,6 +196,7 @@ void vResetPos() {
     T_NAV_vInitTracksWaypointsRoutes();
   }
   T_NAV_vInitSimulation();
+  T_NAV_SIM_vRestartCourse();
 }
 
 void vHandleMessage(GENERIC_MESSAGE* pMsg) {
@@ -201,13 +207,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       break;
     case CMD_ID_NEW_DATA: T_NAV_vHandleNewData(reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg)); break;
     case CMD_ID_RESET_POS: vResetPos(); break;
-    case CMD_ID_KEY_CHANGE: {
-      // A question on screen takes its keys first; a key that closes the
-      // track memory warning is used up by it.
-      auto* pKey = reinterpret_cast<MSG_KEY_CHANGE*>(pMsg);
-      if (!T_NAV_CONF_bHandleKeys(pKey) && !T_NAV_TRACK_bKeyClosesWarning()) T_NAV_vHandleKeys(pKey);
-      break;
-    }
+    case CMD_ID_KEY_CHANGE: T_NAV_vHandleKeys(reinterpret_cast<MSG_KEY_CHANGE*>(pMsg)); break;
     case CMD_ID_RUN_SYSTEM: vRunSystem(); break;
     case CMD_ID_NAV_PIVORA: T_NAV_vHandlePivoraMessage(pMsg); break;
     case CMD_ID_GMSG_RECEIVE: (void)U_GMSG_bHandleReceive(reinterpret_cast<MSG_GMSG_RECEIVE*>(pMsg)); break;
@@ -309,6 +309,7 @@ void T_NAV_vTestReset() {
   T_CHART_vStandInReset();
   T_NAV_PIVORA_vStandInReset();
   T_NAV_vStandInResetLakes();
+  T_NAV_ACTIONS_vTestReset();
 }
 
 TIMER_INFO* T_NAV_pAllocateTimer() { return s_pfAllocate.load()(); }

@@ -2,12 +2,14 @@
 // (chart drawing functions, re-rendering, chart cards and their custom-map
 // folders, the lake list, chart information at the cursor, the chart select
 // and declutter items); the chart view is not built yet. The drawing
-// functions draw nothing, the questions answer from a state tests set, the
+// functions draw nothing (a chart pane publishes its scale ICPM, which the
+// cursor keys move by), the questions answer from a state tests set, the
 // requests are noted (nav/t_nav_standin_log.h). Replaced by the chart view.
 #pragma once
 
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
+#include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
 // Draw functions of a chart pane and of the 3D chart view.
@@ -26,6 +28,12 @@ void T_CHART_vChartDeclutter();
 [[nodiscard]] BOOLEAN T_CHART_LAYER_bIsCustomNeeded();
 void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bSetup);
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon);
+// A zoom key ends the temporary declutter early.
+void T_CHART_vChartDeclutterHandleZoom();
+// A lake-chart card is open.
+[[nodiscard]] BOOLEAN U_CHART_GENERIC_bIsChartCardOpen();
+// The chart information screens' keys while one is open: none is, so FALSE.
+[[nodiscard]] BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 
 // The pilot-book viewer's pane (its viewer is not built either).
 void T_HTML_vDrawHtmlView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
@@ -37,6 +45,7 @@ struct T_CHART_NAV_STANDIN {
   S32 nLakeRecords;
   U64 au64FoldersOnCard[2];  // bit n: folder row n on that card
   BOOLEAN bCustomNeeded;
+  BOOLEAN bCardOpen;
 };
 void T_CHART_vStandInSet(const T_CHART_NAV_STANDIN& s);
 void T_CHART_vStandInReset();

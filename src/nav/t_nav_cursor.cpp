@@ -22,7 +22,6 @@
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
 #include "nav/t_nav_screens_standin.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_datum.h"
 #include "navdb/t_nav_twr.h"
@@ -32,6 +31,7 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
 #include "weather/t_nav_weather_standin.h"
+#include "nav/t_nav_cursor_menu.h"
 
 namespace {
 

@@ -28,13 +28,15 @@
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
 #include "runtime/language.h"
 #include "runtime/system_state.h"
 #include "ui/g_icon.h"
 #include "ui/u_menu.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_mob.h"
+#include "nav/t_nav_route_menu.h"
 
 namespace {
 

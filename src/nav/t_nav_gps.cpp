@@ -22,7 +22,6 @@
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "runtime/l_log.h"
 #include "runtime/l_timer.h"
 #include "runtime/model.h"
@@ -32,6 +31,8 @@
 #include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_sim.h"
 
 #define GPS_PHRASE(t) \
   { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }

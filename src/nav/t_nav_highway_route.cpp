@@ -8,7 +8,7 @@
 #include "nav/t_nav_highway_int.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_route.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_mob.h"
 #include "navdb/t_nav_twr.h"
 
 using namespace nav_hwy;

@@ -10,6 +10,7 @@ constexpr MENU_PRIORITY P(S32 n) { return static_cast<MENU_PRIORITY>(n); }
 
 // Express items.
 constexpr MENU_PRIORITY MENU_CANCEL_NAV = nav_menu::P(0);
+constexpr MENU_PRIORITY MENU_CURSOR_WAYPOINT = nav_menu::P(57);
 constexpr MENU_PRIORITY MENU_SAVE_CTRACK = nav_menu::P(61);
 constexpr MENU_PRIORITY MENU_CLEAR_CTRACK = nav_menu::P(62);
 constexpr MENU_PRIORITY MENU_BASE_EXPRESS_PLOTSMITH = nav_menu::P(64);
@@ -17,7 +18,9 @@ constexpr MENU_PRIORITY MENU_OVERLAY_EXPRESS_PLOTSMITH = nav_menu::P(65);
 constexpr MENU_PRIORITY MENU_TRANSPARENCY_EXPRESS_PLOTSMITH = nav_menu::P(67);
 constexpr MENU_PRIORITY MENU_REMOVE_TARGET = nav_menu::P(88);
 constexpr MENU_PRIORITY MENU_REMOVE_GRID = nav_menu::P(89);
+constexpr MENU_PRIORITY MENU_MARK = nav_menu::P(97);
 constexpr MENU_PRIORITY MENU_LAST_CREATED_WYPT = nav_menu::P(98);
+constexpr MENU_PRIORITY MENU_CURSORED_ROUTE_0 = nav_menu::P(99);  // to 103, one per route slot
 constexpr MENU_PRIORITY MENU_LAST_SAVED_ROUTE = nav_menu::P(105);
 constexpr MENU_PRIORITY MENU_RODUVADE_VERTICAL_EXAGGERATION = nav_menu::P(107);
 constexpr MENU_PRIORITY MENU_RODUVADE_OVERLAY_TRANSPARENCY = nav_menu::P(109);
@@ -79,4 +82,22 @@ constexpr MENU_PRIORITY MENU_SAFETY_DEPTH = nav_menu::P(514);
 constexpr MENU_PRIORITY MENU_PLOTSMITH_BASE_LAYER_MENU = nav_menu::P(659);
 constexpr MENU_PRIORITY MENU_PLOTSMITH_OVERLAY_LAYER_MENU = nav_menu::P(660);
 constexpr MENU_PRIORITY MENU_PLOTSMITH_MAIN_TRANSPARENCY = nav_menu::P(662);
+constexpr MENU_PRIORITY MENU_WIPE_NAV_ALL = nav_menu::P(515);
 constexpr MENU_PRIORITY MENU_CHART_LOCATIONS = nav_menu::P(664);
+
+// Info-menu items. The menu task sends GO TO on the rows from
+// MENU_GO_TO_WAYPOINT to MENU_GOTO_ROUTE0 + 4 to the go-to.
+constexpr MENU_PRIORITY MENU_CHART_INFO = nav_menu::P(630);
+constexpr MENU_PRIORITY MENU_SNAPSHOT_INFO = nav_menu::P(631);
+constexpr MENU_PRIORITY MENU_GO_TO_WAYPOINT = nav_menu::P(632);
+constexpr MENU_PRIORITY MENU_FORWARD_FROM_POINT = nav_menu::P(633);
+constexpr MENU_PRIORITY MENU_REVERSE_FROM_POINT = nav_menu::P(634);
+constexpr MENU_PRIORITY MENU_TRAVEL_FORWARD = nav_menu::P(635);
+constexpr MENU_PRIORITY MENU_TRAVEL_REVERSE = nav_menu::P(636);
+constexpr MENU_PRIORITY MENU_GOTO_ROUTE0 = nav_menu::P(637);  // to 641, one per route slot
+
+// Floating-menu items of the GO TO key.
+constexpr MENU_PRIORITY MENU_FOLLOW_CONTOUR = nav_menu::P(666);
+constexpr MENU_PRIORITY MENU_NAVIGATE_WAKELINE_START = nav_menu::P(672);
+constexpr MENU_PRIORITY MENU_NAVIGATE_WAKELINE_END = nav_menu::P(673);
+constexpr MENU_PRIORITY MENU_GOTO_POSITION = nav_menu::P(674);

@@ -22,6 +22,31 @@ void U_PIVORA_vUpdateContourStr(const char* pcText);
 void U_PIVORA_vSkipNextRoutePt();
 constexpr U32 KV_CMD_CLR_ROUTE_CONFIRM = 45;
 
+// Requests handed to the autopilot: go to a waypoint (as a position hold),
+// follow a stored route or Wakeline, turn the followed route round, stop
+// the go-to, delete its copy of a waypoint. Each is noted.
+void U_PIVORA_vGotoWaypoint(U32 u32Waypoint, BOOLEAN bHoldfast);
+void U_PIVORA_vFollowRoute(U32 u32Route, BOOLEAN bToStart);
+void U_PIVORA_vFollowRouteFromPt(U32 u32Route, U32 u32Point, BOOLEAN bToStart);
+void U_PIVORA_vFollowWakeline(U32 u32Wakeline, BOOLEAN bToStart);
+void U_PIVORA_vReverseRoute();
+void U_PIVORA_vStopGoto();
+void U_PIVORA_vDeleteWaypoint(const WAYPOINT* pWaypoint);
+// Whether the target lies within the autopilot's reach of the boat, whether
+// it follows a Wakeline, and whether a link unit was ever connected: what a
+// test set (all FALSE at reset).
+[[nodiscard]] BOOLEAN U_NAV_PIVORA_bIsWaypointCloseForPivoraNav(U32 u32Waypoint);
+[[nodiscard]] BOOLEAN U_NAV_PIVORA_bIsWakelineCloseForPivoraNav(U32 u32Wakeline);
+[[nodiscard]] BOOLEAN U_NAV_PIVORA_bIsCursorPointCloseForPivoraNav();
+[[nodiscard]] BOOLEAN U_NAV_PIVORA_bIsWakelineNavActive();
+[[nodiscard]] BOOLEAN U_NAV_PIVORA_bIsPivoraConnectedBefore();
+struct T_PIVORA_REACH_STANDIN {
+  BOOLEAN bClose;
+  BOOLEAN bWakelineNavActive;
+  BOOLEAN bConnectedBefore;
+};
+void T_PIVORA_vStandInSetReach(const T_PIVORA_REACH_STANDIN& s);
+
 struct T_PIVORA_NAV_STANDIN {
   POINT ptCurrent;
   POINT ptTarget;

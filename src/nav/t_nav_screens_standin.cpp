@@ -5,6 +5,10 @@
 #include <mutex>
 
 #include "generated/g_mutexes.h"
+#include "nav/t_nav_alarm.h"
+#include "nav/t_nav_chart_standin.h"
+#include "nav/t_nav_db.h"
+#include "nav/t_nav_route.h"
 #include "nav/t_nav_standin_log.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
@@ -19,6 +23,17 @@ constexpr U32 LAKES = 8;
 std::mutex s_Lock;
 LAKE s_aLakes[LAKES];
 char s_acRouteName[8];
+T_NAV_SCREENS_LIST s_sList{};
+
+#define IN_USE "The selected data is in use and cannot be edited"
+PHRASE s_aInUse = {IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE,
+                   IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE};
+#undef IN_USE
+
+void vOpened(const T_NAV_SCREENS_LIST& l) {
+  std::lock_guard<std::mutex> guard(s_Lock);
+  s_sList = l;
+}
 }  // namespace
 
 const char* T_NAV_GROUP_pGetDefaultRouteName() {
@@ -43,6 +58,52 @@ void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage) {
   T_NAV_STANDIN_vNotef("T_NAV_GROUP_vHandleNewData", "%08X %u", pMessage->FourCharId, pMessage->dbValue.u32Val);
 }
 
+BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
+BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
+void T_NAV_GROUP_vSelectWaypointIconForMark() { T_NAV_STANDIN_vNote("T_NAV_GROUP_vSelectWaypointIconForMark"); }
+void T_NAV_EDIT_vResetState() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vResetState"); }
+BOOLEAN T_NAV_GROUP_vWindowExist() { return FALSE; }
+
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Id) {
+  T_NAV_STANDIN_vNotef("T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup", "%u", u16Id);
+  BOOLEAN bInUse = FALSE;
+  {
+    L_MUTEX_GUARD guard(RES_NAV_DATA);
+    bInUse = T_NAV_pGetCurrentRoute()->nCount != 0 && T_NAV_bWaypointUsedInRoute(u16Id, T_NAV_pGetCurrentRoute());
+  }
+  if (bInUse) {
+    T_NAV_vSetNavUINote(&s_aInUse, nullptr, FALSE);
+    nav_db::vBadClick();
+    return FALSE;
+  }
+  return TRUE;
+}
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Route) {
+  T_NAV_STANDIN_vNotef("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup", "%u", u16Route);
+  return TRUE;
+}
+
+BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_SELECT_INDEX pfSelect, const char*, MENU_NAME pTitle,
+                                        BOOLEAN bIncludePeers) {
+  if (!T_NAV_bWaypointsExist()) return FALSE;
+  vOpened(T_NAV_SCREENS_LIST{pTitle, pfSelect, nullptr, bIncludePeers, FALSE});
+  return TRUE;
+}
+BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_SELECT_POINT pfSelect, const char*, MENU_NAME pTitle,
+                                        BOOLEAN bIncludePeers, BOOLEAN bWakelineStartEnd) {
+  vOpened(T_NAV_SCREENS_LIST{pTitle, nullptr, pfSelect, bIncludePeers, bWakelineStartEnd});
+  return T_NAV_bWaypointsExist() || T_NAV_TWR_bWakelineExist() ? TRUE : FALSE;
+}
+BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(NAV_SELECT_INDEX pfSelect, const char*, MENU_NAME pTitle) {
+  if (U_CHART_GENERIC_nLakeListGetNumberOfRecords() <= 0) return FALSE;
+  vOpened(T_NAV_SCREENS_LIST{pTitle, pfSelect, nullptr, FALSE, FALSE});
+  return TRUE;
+}
+T_NAV_SCREENS_LIST T_NAV_SCREENS_sStandInList() {
+  std::lock_guard<std::mutex> guard(s_Lock);
+  return s_sList;
+}
+
 void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale) {
   std::lock_guard<std::mutex> guard(s_Lock);
   if (u32Record >= LAKES || !s_aLakes[u32Record].bSet) return;
@@ -58,4 +119,5 @@ void T_NAV_vStandInSetLake(U32 u32Record, POINT pt, S32 s32Scale) {
 void T_NAV_vStandInResetLakes() {
   std::lock_guard<std::mutex> guard(s_Lock);
   for (LAKE& l : s_aLakes) l = LAKE{};
+  s_sList = T_NAV_SCREENS_LIST{};
 }

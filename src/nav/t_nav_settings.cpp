@@ -19,7 +19,10 @@
 #include "nav/t_nav_settings_int.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_keys.h"
+#include "nav/t_nav_mob.h"
+#include "nav/t_nav_sim.h"
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
 #include "nav/t_nav.h"
@@ -299,7 +302,7 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
   T_NAV_vSetEndNavigationComplete(nullptr);
   T_NAV_vEndNavigationNow();
   T_NAV_vStartAutoZoomRestore();
-  T_NAV_vStandInSetMOB(FALSE);
+  T_NAV_vResetMOB();
   (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("IGWP"), NO_WAYPOINT, P_NORMAL);
   (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("ITWP"), NO_WAYPOINT, P_NORMAL);
   for (const VIEW_AND_SPLIT& v : s_aNavViews) {

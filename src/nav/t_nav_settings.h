@@ -30,6 +30,7 @@ void T_NAV_vSetLastRouteMenuCreated(BOOLEAN bCreated);
 void T_NAV_vSetLastWaypointMenuCreated(BOOLEAN bCreated);
 // The "Cursor To" item's title while it is registered (null: none).
 void T_NAV_vSetCursorToWaypointMenu(MENU_NAME pName);
+[[nodiscard]] MENU_NAME T_NAV_pCursorToWaypointMenu();
 // The last-saved-route list in the 14 panes, with the route items of the
 // cursor waypoint.
 void T_NAV_vRegister_Last_Saved_Route_Menu();

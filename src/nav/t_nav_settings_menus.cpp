@@ -21,7 +21,6 @@
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_settings_int.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
@@ -31,6 +30,11 @@
 #include "ui/t_info.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_goto.h"
+#include "nav/t_nav_route_menu.h"
+#include "nav/t_nav_target.h"
+#include "nav/t_nav_travel.h"
 
 namespace {
 
@@ -125,6 +129,7 @@ void T_NAV_vSetCursorToWaypointMenu(MENU_NAME pName) {
   s_bCursorToWaypointMenuCreated = pName != nullptr ? TRUE : FALSE;
 }
 BOOLEAN T_NAV_bCursorToWaypointMenuCreated() { return s_bCursorToWaypointMenuCreated; }
+MENU_NAME T_NAV_pCursorToWaypointMenu() { return s_pCursorToWaypointMenuName; }
 S32* T_NAV_ps32RoutesUnderCursor() { return s_aRoutesUnderCursor; }
 
 void T_NAV_SETTINGS_vMenusTestReset() {

@@ -16,21 +16,12 @@ void vCount(T_NAV_TASK_CALL T_NAV_TASK_CALLS::*pCall) {
 }
 }  // namespace
 
-void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg) {
-  vCount(&T_NAV_TASK_CALLS::keys);
-  std::lock_guard<std::mutex> guard(s_Lock);
-  s_sCalls.u32LastKey = pMsg != nullptr ? pMsg->key : 0;
-}
 void T_NAV_vHandleUpdateNAVUITimer() { vCount(&T_NAV_TASK_CALLS::uiNoteTimer); }
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup() { vCount(&T_NAV_TASK_CALLS::hideStatus); }
 void T_NAV_vUnregisterForAllNetworkData() { vCount(&T_NAV_TASK_CALLS::networkUnregister); }
 void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::networkPeer); }
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::pivora); }
-void T_NAV_vStartMOB() { vCount(&T_NAV_TASK_CALLS::startMOB); }
-void T_NAV_vInitSimulation() { vCount(&T_NAV_TASK_CALLS::initSimulation); }
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
-void T_NAV_vEndNavigation(BOOLEAN, void (*)()) { vCount(&T_NAV_TASK_CALLS::endNavigation); }
-void T_NAV_vCheckKeyRegistration(LAYER_ID, SPLIT_WINDOW_TYPE) { vCount(&T_NAV_TASK_CALLS::keyRegistration); }
 void T_NAV_INFO_vReset(U32 u32Priority) {
   vCount(&T_NAV_TASK_CALLS::infoReset);
   std::lock_guard<std::mutex> guard(s_Lock);

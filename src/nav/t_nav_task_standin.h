@@ -1,7 +1,6 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
-// the navigation keys, man overboard, the simulator's start, the loading of
-// the stored navigation data, the management screens' ticks and resets, the
-// cursor info page and the waypoint sharing.
+// the management screens' ticks and resets, the cursor info page, the
+// autopilot's messages and the waypoint sharing.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
@@ -12,18 +11,12 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
-void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg);
 void T_NAV_vHandleUpdateNAVUITimer();
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup();
 void T_NAV_vUnregisterForAllNetworkData();
 void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE* pMsg);
 void T_NAV_vHandlePivoraMessage(GENERIC_MESSAGE* pMsg);
-void T_NAV_vStartMOB();
-void T_NAV_vInitSimulation();
 void T_NAV_EDIT_vUpdateWyptStateTable();
-// Man overboard's end of any navigation.
-void T_NAV_vEndNavigation(BOOLEAN bNow, void (*pfComplete)());
-void T_NAV_vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 void T_NAV_INFO_vReset(U32 u32Priority);
 void T_NAV_EDIT_vReset(U32 u32Priority);
 void T_NAV_GROUP_vReset(U32 u32Priority);
@@ -36,10 +29,9 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL keys, uiNoteTimer, hideStatus, networkUnregister, networkPeer, pivora, startMOB, initSimulation,
-      wyptStateTable, endNavigation, keyRegistration, infoReset, editReset, groupReset, wyptStateReset;
+  T_NAV_TASK_CALL uiNoteTimer, hideStatus, networkUnregister, networkPeer, pivora, wyptStateTable, infoReset,
+      editReset, groupReset, wyptStateReset;
   U32 u32LastResetPriority;
-  U32 u32LastKey;
 };
 [[nodiscard]] T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls();
 void T_NAV_vStandInResetTaskCalls();

@@ -306,12 +306,6 @@ void T_NAV_vRegisterTrackExpressItems(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) 
 
 // ---- the memory warning ----
 
-void T_NAV_vTrackMemoryWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
-  U_DIALOG_vDrawDialog(pBitmap, NAV_TEXT::TrackMemoryWarning[nCurrentLanguage() % NUMBER_OF_LANGUAGES],
-                       std_16x17_font_def_ptr.load(), 2, 400, nullptr, nullptr, JUSTIFICATION_CENTER,
-                       JUSTIFICATION_SCREEN_CENTER);
-}
-
 BOOLEAN T_NAV_TRACK_bKeyClosesWarning() {
   if (!s_bTrackingMemoryWarningDisplayed) return FALSE;
   vCloseWarning();

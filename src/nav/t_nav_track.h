@@ -35,7 +35,8 @@ void T_NAV_vRegisterCurrentTrackList();
 // The two express items of one pane.
 void T_NAV_vRegisterTrackExpressItems(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 
-// The memory warning: its draw function, and a key reaching the navigation
+// The memory warning: its draw function (with the other notices in
+// t_nav_notice.cpp), and a key reaching the navigation
 // task while it shows (TRUE: the key closed it and is used).
 void T_NAV_vTrackMemoryWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 [[nodiscard]] BOOLEAN T_NAV_TRACK_bKeyClosesWarning();

@@ -22,12 +22,13 @@
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
+#include "nav/t_nav_mob.h"
+#include "nav/t_nav_sim.h"
 
 namespace {
 
@@ -246,6 +247,7 @@ bool bDrift(const POINT& ptBoat) {
 }  // namespace
 
 void T_NAV_vSetZoomKeyDownTime(U32 u32Milliseconds) { s_u32ZoomKeyDownTime = u32Milliseconds; }
+U32 T_NAV_u32ZoomKeyDownTime() { return s_u32ZoomKeyDownTime; }
 
 void T_NAV_vHandleUpdateTimer() {
   const U32 u32Down = s_u32ZoomKeyDownTime;

@@ -12,3 +12,4 @@ void T_NAV_vHandleUpdateTimer();
 // The millisecond clock when the zoom key went down (0: not held); the
 // update turns a hold of 1.8 s into KZHD.
 void T_NAV_vSetZoomKeyDownTime(U32 u32Milliseconds);
+[[nodiscard]] U32 T_NAV_u32ZoomKeyDownTime();

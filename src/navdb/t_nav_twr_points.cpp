@@ -61,7 +61,15 @@ struct NEARBY {
   S32 s, c;
   S64 nBest;
   BOOLEAN bTake(const POINT& p) {
-    S64 dx = T_NAV_TWR_s64WrapDx(x, p.x), dy = static_cast<S64>(p.y) - y;
+    // Most candidates lie outside the square round the box: that test comes
+    // first and is kept in line (the x difference folded across 180°).
+    S64 dx = static_cast<S64>(p.x) - x;
+    if (dx > NAV_MERCATOR_HALF) {
+      dx -= NAV_MERCATOR_CIRCUMFERENCE;
+    } else if (dx < -NAV_MERCATOR_HALF) {
+      dx += NAV_MERCATOR_CIRCUMFERENCE;
+    }
+    S64 dy = static_cast<S64>(p.y) - y;
     if (dx < -m || dx > m || dy < -m || dy > m || (dx == 0 && dy == 0)) return FALSE;
     S32 nShift = 16;
     if (dx < -UNSCALED_LIMIT || dx > UNSCALED_LIMIT || dy < -UNSCALED_LIMIT || dy > UNSCALED_LIMIT) {

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "linkbox/t_gateway_standin.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_end.h"
 #include "nav/t_nav_route.h"
 #include "navdb/t_nav_data.h"

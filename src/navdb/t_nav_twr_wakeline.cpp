@@ -12,7 +12,7 @@
 
 #include "autopilot/u_pivora_common.h"
 #include "autopilot/u_pivora_standin.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_cursor_menu.h"
 #include "nav/u_nav_standin.h"
 #include "nav/t_nav_track.h"
 #include "navdb/t_nav_group_data.h"

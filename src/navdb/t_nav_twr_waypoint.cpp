@@ -16,7 +16,9 @@
 #include <cstring>
 
 #include "linkbox/t_gateway_standin.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_route.h"
+#include "nav/t_nav_target.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_network.h"
 #include "navdb/t_nav_nvram.h"

@@ -26,7 +26,7 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_mark.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
 #include "platform/u_mmc.h"

@@ -2,6 +2,8 @@
 // follows the system state, and manual tune flips CRMT. No radar is driven.
 #include "radar/t_radar_standin.h"
 
+#include <atomic>
+
 #include "generated/g_semaphores.h"
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
@@ -10,6 +12,7 @@ namespace {
 constexpr S32 RADAR_VIEW = 65;
 constexpr S32 RADAR_SPLIT_VIEW = 66;
 constexpr S32 STATE_NORMAL_RUN = 3;
+std::atomic<U32> s_u32CursorUpdates{0};
 
 S32 s32Fetch(FOURCHARID id, S32 s32Default) {
   S32 s32 = s32Default;
@@ -54,3 +57,7 @@ BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
 }
 
 U32 T_RADAR_vDrawReadoutInfoBox(BITMAP*, S32, S32) { return 0; }
+
+void T_RADAR_vUpdateCursorPosition() { ++s_u32CursorUpdates; }
+U32 T_RADAR_u32StandInCursorUpdates() { return s_u32CursorUpdates; }
+void T_RADAR_vStandInReset() { s_u32CursorUpdates = 0; }

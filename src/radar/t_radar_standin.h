@@ -1,5 +1,5 @@
-// STAND-IN for the radar services that the menu task and the readouts use;
-// the radar is not built yet. Replaced by the radar's own module.
+// STAND-IN for the radar services that the menu task, the readouts and the
+// navigation core use; the radar is not built yet. Replaced by the radar's own module.
 #pragma once
 
 #include "runtime/l_types.h"
@@ -22,3 +22,8 @@ void T_RADAR_vHandleManualTune();
 // Draws the radar readout box with its left edge at s32XPos and returns its
 // height. Without a radar there is no box: nothing is drawn and 0 returned.
 U32 T_RADAR_vDrawReadoutInfoBox(BITMAP* pBitmap, S32 s32XPos, S32 s32YPos);
+// Moves the radar cursor with the boat (the simulator's step): counted only,
+// as there is no radar cursor.
+void T_RADAR_vUpdateCursorPosition();
+[[nodiscard]] U32 T_RADAR_u32StandInCursorUpdates();
+void T_RADAR_vStandInReset();

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "autopilot/u_pivora_standin.h"
-#include "nav/t_nav_ui_standin.h"
 #include "radar/t_radar_standin.h"
 #include "runtime/language.h"
 #include "ui/g_box.h"
@@ -17,6 +16,7 @@
 #include "ui/g_line.h"
 #include "ui/t_info_int.h"
 #include "ui/t_view.h"
+#include "nav/t_nav_mob.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // work begins. Every key ends with a frame request. Runs in the view task.
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_mark.h"
 #include "platform/t_mmc.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_sema.h"

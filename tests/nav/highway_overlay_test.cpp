@@ -110,7 +110,7 @@ TEST_F(HighwayOverlay, ContinuousNavigationIsOneThinLineFromTheBoatWithoutLimits
 
   // During man overboard the route is drawn as usual.
   vClear();
-  T_NAV_vStandInSetMOB(TRUE);
+  T_NAV_MOB_vTestSet(0);
   T_NAV_vRenderPerspectiveRoute(&m_nvi);
   EXPECT_GT(count(ACTIVE), 100);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,8 @@ class CAPTURE {
     REQUEST r;
     r.eCmd = p->Cmd;
     switch (p->Cmd) {
-      case CMD_ID_REGISTER_MENU_ITEM: {
+      case CMD_ID_REGISTER_MENU_ITEM:
+      case CMD_ID_REGISTER_FLOATING_MENU_ITEM: {
         const auto* m = reinterpret_cast<MSG_ADD_MENU_ITEM*>(p);
         const MENU_DESCRIPTOR& d = m->descriptor;
         r.sName = sText(d.pMenuName);
@@ -114,6 +116,15 @@ class CAPTURE {
         r.nPriority = m->priority;
         break;
       }
+      case CMD_ID_REGISTER_FLOATING_MENU: {
+        const auto* m = reinterpret_cast<MSG_ADD_FLOATING_MENU*>(p);
+        r.sName = sText(m->pFloatingMenuName);
+        if (m->bDisplayAltName) r.sTab = std::string(m->aStrAltName, strnlen(m->aStrAltName, sizeof m->aStrAltName));
+        break;
+      }
+      case CMD_ID_ACTIVATE_FLOATING_MENU:
+        r.sName = sText(reinterpret_cast<MSG_ACTIVATE_FLOATING_MENU*>(p)->pFloatingMenuName);
+        break;
       case CMD_ID_UNREGISTER_MENU_TAB:
         r.sName = sText(reinterpret_cast<MSG_REMOVE_TAB*>(p)->pTabName);
         break;
@@ -181,6 +192,9 @@ class CAPTURE {
       case M_ACTION:
       case M_ACTION_HOT:
         r->bConfirm = c.action.confirm;
+        break;
+      case M_ACTION_EXT:
+        r->bConfirm = c.actionExt.confirm;
         break;
       case M_ACTION_LIST:
       case M_ACTION_LIST_SHRUNKEN:

@@ -11,6 +11,7 @@
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
+#include "nav/t_nav_cursor_menu.h"
 #include "navdb/t_nav_group_data.h"
 #include "overlay_fixture.h"
 #include "runtime/l_mutex.h"
@@ -196,7 +197,8 @@ TEST_F(OverlayCompose, PopupChartDrawsTheBoatAndTheListedItemsOnly) {
 }
 
 TEST_F(OverlayCompose, SnapshotContextIsKeptForThePreviewFromTheCursorsPane) {
-  T_NAV_OVERLAY_PARTS_vStandInSetPreview(this, TRUE);
+  THUMBNAIL_HEADER_TYPE preview{};
+  T_NAV_CURSOR_MENU_vTestSetPreview(&preview);
   m_nvi.nPixelsPerMMM = 77777;
   m_nvi.CenterOffset = POINT{300, 200};
   vDraw(FALSE);

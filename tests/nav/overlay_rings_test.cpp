@@ -198,7 +198,7 @@ TEST_F(OverlayLimits, ContinuousNavigationAndManOverboardKeepOnlyTheDriftCircle)
   for (const auto& k : cases) {
     vClear();
     vBool("CCNC", k.bContinuous ? TRUE : FALSE);
-    T_NAV_vStandInSetMOB(k.bMOB ? TRUE : FALSE);
+    if (k.bMOB) T_NAV_MOB_vTestSet(0); else T_NAV_vResetMOB();
     T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
     EXPECT_EQ(bArrival(), k.bArrival) << k.pcName;
     EXPECT_EQ(bCorridor(), k.bCorridor) << k.pcName;

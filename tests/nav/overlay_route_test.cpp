@@ -103,14 +103,14 @@ TEST_F(OverlayRoute, ContinuousNavigationIsOneLineFromTheBoatExceptDuringManOver
   EXPECT_EQ(count(ACTIVE) + count(REMAINING), 0);
 
   vClear();
-  T_NAV_vStandInSetMOB(TRUE);
+  T_NAV_MOB_vTestSet(0);
   T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(count(LIMITS), 0);
   EXPECT_EQ(nAlong({-2000, 0}, {0, 600}, ACTIVE), 7);
 
   // Without its last waypoint nothing at all is drawn.
   vClear();
-  T_NAV_vStandInSetMOB(FALSE);
+  T_NAV_vResetMOB();
   const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
   T_NAV_pGetWaypoint(pRoute->anWaypoint[2])->u8Status = WAYPOINT_STATUS_FREE;
   m_nvi.bCursorActive = TRUE;

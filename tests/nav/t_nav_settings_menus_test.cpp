@@ -8,11 +8,13 @@
 #include <string>
 
 #include "nav/t_nav.h"
+#include "nav/t_nav_cursor.h"
 #include "nav/t_nav_phrases.h"
+#include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_pivora_standin.h"
+#include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_standin_log.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav_fixture.h"
 #include "navdb/t_nav_twr.h"
 
@@ -38,6 +40,16 @@ class NavSettingsMenus : public NavFixture {
     return aChange(ac, d.u32Val, bValid);
   }
   static size_t nSplits(const std::vector<REQUEST>& v, CMD_ID e, LAYER_ID eView) { return nLayers(v, e, eView); }
+  // The "Route" items of one place: the last saved route's, or the five slots
+  // of the routes through the cursor waypoint.
+  static std::vector<REQUEST> aRouteItems(const std::vector<REQUEST>& v, bool bSlots) {
+    std::vector<REQUEST> r;
+    for (const REQUEST& q : aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Route")) {
+      const bool bSlot = q.nPriority >= MENU_CURSORED_ROUTE_0 && q.nPriority < MENU_CURSORED_ROUTE_0 + 5;
+      if (bSlot == bSlots) r.push_back(q);
+    }
+    return r;
+  }
 };
 
 TEST_F(NavSettingsMenus, TravelledRouteAndLastSavedRoute) {
@@ -60,22 +72,26 @@ TEST_F(NavSettingsMenus, TravelledRouteAndLastSavedRoute) {
   vSetU32("ICWP", w);
   vSetS32("CVEW", CHART_VIEW_PRIORITY);
   v = aChange("CLRT", 6);
-  const auto list = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Route");
+  const auto list = aRouteItems(v, false);
   ASSERT_EQ(list.size(), 14u);
   EXPECT_EQ(list[0].aChoices, (std::vector<std::string>{"Travel Forward", "Travel Reverse", "Edit", "Delete"}));
   EXPECT_EQ(list[0].aConfirm, (std::vector<BOOLEAN>{FALSE, FALSE, FALSE, TRUE}));
   EXPECT_EQ(list[0].key, MAKE_FCID("CLRT"));
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vRegister_Routes_Under_Cursor_Menu"), 2u);
+  EXPECT_EQ(aRouteItems(v, true).size(), 2u) << "the two routes through the cursor waypoint";
   const S32* pSlots = T_NAV_ps32RoutesUnderCursor();
   EXPECT_TRUE((pSlots[0] == 2 && pSlots[1] == 6) || (pSlots[0] == 6 && pSlots[1] == 2));
-  EXPECT_EQ(nCount(aChange("CLRT", 6), CMD_ID_REGISTER_MENU_ITEM, "Route"), 0u) << "once";
+  EXPECT_EQ(aRouteItems(aChange("CLRT", 6), false).size(), 0u) << "once";
   T_NAV_vUnregister_Last_Saved_Route_Menu();
-  EXPECT_EQ(nCount(aChange("CLRT", 2), CMD_ID_REGISTER_MENU_ITEM, "Route"), 14u) << "again once removed";
+  EXPECT_EQ(aRouteItems(aChange("CLRT", 2), false).size(), 14u) << "again once removed";
   // Travelling a route of the slots turns its item into the two-choice form.
-  const U32 u32Before = T_NAV_STANDIN_u32Calls("T_NAV_vRegister_Routes_Under_Cursor_Menu");
-  (void)aChange("CCRT", 6);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vRegister_Routes_Under_Cursor_Menu"), u32Before + 1);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vUnregister_Routes_Under_Cursor_Menu") >= 2, true);
+  const size_t nSlot = pSlots[0] == 6 ? 0 : 1;
+  vSetS32("CCRT", 6);
+  v = aChange("CCRT", 6);
+  const auto slot = aRouteItems(v, true);
+  ASSERT_EQ(slot.size(), 1u);
+  EXPECT_EQ(slot[0].nPriority, MENU_CURSORED_ROUTE_0 + static_cast<S32>(nSlot));
+  EXPECT_EQ(slot[0].aChoices, (std::vector<std::string>{"Edit", "Delete"}));
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Route"), 1u);
 }
 
 TEST_F(NavSettingsMenus, LastWaypointAndTheAutopilot) {
@@ -107,10 +123,14 @@ TEST_F(NavSettingsMenus, LastWaypointAndTheAutopilot) {
   T_NAV_vSetCursorToWaypointMenu(&NAV_TEXT::Route);  // an item is registered under some title
   const auto v = aChange("KVNE", 0);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Route"), 10u) << "the cursor-to item leaves the 10 chart panes";
-  EXPECT_FALSE(T_NAV_bCursorToWaypointMenuCreated());
-  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Waypoint"), 14u);
+  EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, "Cursor To Waypoint"), 10u) << "and comes back titled by KVNE";
+  EXPECT_TRUE(T_NAV_bCursorToWaypointMenuCreated());
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Waypoint"), 15u) << "the 14 last-waypoint items and the cursor's";
   const auto list = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Waypoint");
-  ASSERT_EQ(list.size(), 14u);
+  ASSERT_EQ(list.size(), 15u) << "the 14 last-waypoint items and the cursor's";
+  EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                          [](const REQUEST& q) { return q.nPriority == MENU_LAST_CREATED_WYPT; }),
+            14);
   EXPECT_EQ(list[0].aChoices.size(), 5u);
   EXPECT_EQ(u32Get("ICWP"), 12u) << "refreshed to the same waypoint";
 }
@@ -233,8 +253,9 @@ TEST_F(NavSettingsMenus, WakelineMovePreview) {
 }
 
 TEST_F(NavSettingsMenus, LinkBoxOnceTheGpsIsKnown) {
-  (void)aChange("SNLF", 1);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_vRegisterWaypointAndRouteMenuItems"), 0u) << "no GPS yet";
+  const auto v = aChange("SNLF", 1);
+  EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Waypoints") + nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Routes"), 0u)
+      << "no GPS yet";
 }
 
 }  // namespace

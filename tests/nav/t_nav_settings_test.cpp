@@ -7,6 +7,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_keys.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_standin_log.h"
 #include "nav/t_nav_task_standin.h"
@@ -150,6 +151,7 @@ TEST_F(NavSettings, ViewAndPaneChanges) {
   vActivate();
   Change("CVEW", 28);
   EXPECT_EQ(u32Fetch("ICAC"), 0u) << "a view change makes the cursor inactive";
+  EXPECT_TRUE(T_NAV_KEYS_sState().bViewKeysRegistered) << "the chart view takes the view keys";
   EXPECT_EQ(u32Fetch("KZMC"), 0u);
   EXPECT_FLOAT_EQ(fFetch("OMLC"), -380.0f);
   // The pilot-book opening: pane, then view; the cursor stays active for both.
@@ -158,7 +160,6 @@ TEST_F(NavSettings, ViewAndPaneChanges) {
   Change("CVAS", 1);
   Change("CVEW", 29);
   EXPECT_EQ(u32Fetch("ICAC"), 1u);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().keyRegistration.u32Count, 3u);
   Change("CVAS", 2);
   EXPECT_EQ(u32Fetch("ICAC"), 0u) << "the view change cleared the flag";
 }
@@ -189,8 +190,7 @@ TEST_F(NavSettings, PlaybackEntriesAndExit) {
   U_NAV_vAddTrackPoint(t, POINT{5, 5}, 0, FALSE);
   Change("CCST", STATE_PLAYBACK);
   EXPECT_EQ(t->sHeader.u16Count, 1u) << "a second entry clears nothing";
-  T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
-  EXPECT_EQ(c.endNavigation.u32Count, 2u);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("U_VELLICOR_u16SendStopNavigation"), 2u) << "each entry ends the navigation";
   EXPECT_EQ(u32Fetch("IPFI"), 2u);
   // Leaving playback reloads the track from its (empty) log.
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_NORMAL_RUN, P_NORMAL));
@@ -199,7 +199,7 @@ TEST_F(NavSettings, PlaybackEntriesAndExit) {
   U_NAV_vAddTrackPoint(t, POINT{5, 5}, 0, FALSE);
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_SIMULATION, P_NORMAL));
   Change("CCST", STATE_SIMULATION);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().initSimulation.u32Count, 1u);
+  EXPECT_EQ(u32Fetch("IDTM"), 1213461000u) << "the simulator started";
   EXPECT_EQ(t->sHeader.u16Count, 1u) << "no reload outside a playback exit";
 }
 

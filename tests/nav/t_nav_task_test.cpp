@@ -16,16 +16,16 @@
 #include "generated/g_tasks.h"
 #include "generated/g_mutexes.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_mob.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_track.h"
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
+#include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "navdb/t_nav_group_data.h"
-#include "navdb/t_nav_twr.h"
 #include "nav/t_nav_task_standin.h"
-#include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -75,7 +75,7 @@ class NavTask : public ::testing::Test {
     (void)L_TASK_Terminate(NAVTASK);
     EXPECT_TRUE(bWaitFor([] { return !L_TASK_bIsRunning(NAVTASK); }));
     T_NAV_vSetAddressReadyCheck(nullptr);
-    T_NAV_vStandInSetMOB(FALSE);
+    T_NAV_vResetMOB();
     H_DATABASE_vInit();
   }
 
@@ -136,11 +136,11 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   ASSERT_EQ(L_MBOX_SendWaitTicks(M_NAV, &data, 3, SEMA_ACK, 10000), lsSUCCESS);
   Send(CMD_ID_SHUTDOWN);
   const T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
-  EXPECT_EQ(c.keys.u32Count, 1u);
-  EXPECT_EQ(c.u32LastKey, 0x80u);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1), lsSUCCESS) << "MARK without a fix is refused";
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 1u) << "the track read back from its log";
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.ptFirst.x, 1000);
-  EXPECT_EQ(c.initSimulation.u32Count, 0u) << "not simulating";
+  float fLat = 0.0f;
+  EXPECT_FALSE(H_DATABASE_bFetchFloat(MAKE_FCID("ILTD"), &fLat)) << "not simulating: no simulated fix";
   EXPECT_EQ(c.networkUnregister.u32Count, 1u);
   // The hide-status timer of the run-system set-up rebuilds the cache at its
   // first tick, since the start asked for it.
@@ -165,11 +165,10 @@ TEST_F(NavTask, GpsDetectionOneSecondWorkAndGoTo) {
   EXPECT_GE(T_NAV_sStandInTaskCalls().uiNoteTimer.u32Count, 1u);
 
   (void)L_SEMA_Signal(SEMA_KEYBOARD_LONG_GOTO);
-  ASSERT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().startMOB.u32Count == 1; }));
-  T_NAV_vStandInSetMOB(TRUE);
+  ASSERT_TRUE(bWaitFor([] { return T_NAV_bIsMOBInProgress() == TRUE; }));
   (void)L_SEMA_Signal(SEMA_KEYBOARD_LONG_GOTO);
   Send(CMD_ID_INVALID_ID);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().startMOB.u32Count, 1u);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1) << "one MOB waypoint: the second press does nothing";
 }
 
 // A reset re-offers the defaults at priority 2; in simulation the track
@@ -195,7 +194,9 @@ TEST_F(NavTask, ResetInAndOutOfSimulation) {
   Send(CMD_ID_RESET_POS);
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 0u);
   EXPECT_STREQ(T_NAV_pGetWaypoint(7)->sName, "Reload");
-  EXPECT_GE(T_NAV_sStandInTaskCalls().initSimulation.u32Count, 1u);
+  U32 u32Time = 0;
+  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("IDTM"), &u32Time));
+  EXPECT_EQ(u32Time, 1213461000u) << "the simulator started again";
 }
 
 TEST(NavTaskDeathTest, SecondOwnerOfTnavStopsTheProcess) {

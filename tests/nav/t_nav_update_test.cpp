@@ -13,7 +13,7 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_route.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_mob.h"
 #include "nav/t_nav_update.h"
 #include "nav_fixture.h"
 #include "oracle_tool.h"
@@ -339,15 +339,18 @@ TEST_F(NavUpdate, SpeedMadeGoodDistanceTravelledAndManOverboard) {
   EXPECT_NEAR(fGet("IDST"), fProgress, 0.5f);
   EXPECT_EQ(s32Get("IETM"), 10);
   EXPECT_NEAR(fGet("IVMG"), 3.0f, 1e-3);
-  // Man overboard: no made-good velocity, the time counts, no alarms but drift.
-  T_NAV_vStandInSetMOB(TRUE);
+  // Man overboard: no made-good velocity, the time counts from the MOB, no
+  // alarms but drift.
+  vSetU32("IDTM", CLOCK + 20);
+  T_NAV_vStartMOB();
+  ASSERT_TRUE(T_NAV_bIsMOBInProgress());
   (void)aAlarms();
-  vSetU32("IDTM", CLOCK + 25);
+  vSetU32("IDTM", CLOCK + 45);
   vTick(ptDest, 3.0f, 0.0f);
   EXPECT_FLOAT_EQ(fGet("IVMG"), 0.0f);
   EXPECT_EQ(u32Get("MOBT"), 25u);
   EXPECT_TRUE(aAlarms().empty());
-  T_NAV_vStandInSetMOB(FALSE);
+  T_NAV_vResetMOB();
 }
 
 TEST_F(NavUpdate, DriftZoomHoldAndCursor) {

@@ -12,7 +12,6 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "linkbox/t_gateway_standin.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
 #include "navdb/t_nav_group_data.h"
@@ -105,7 +104,6 @@ inline void NAVDB_vReset() {
   T_NAV_NETWORK_vTestSetCallback(NAVDB_vPeerCallback);
   U_PIVORA_vStandInResetNavCalls();
   T_NAV_GROUP_vStandInReset();
-  T_NAV_vStandInResetUiCalls();
 }
 
 // The navigation core's route being navigated and track being recorded, set

@@ -307,7 +307,9 @@ TEST_F(NavSession, DeleteAllLeavesANewRootAndNothingElse) {
     EXPECT_EQ(U_PIVORA_sStandInNavCalls().u32DeleteAll, 1u);
     EXPECT_EQ(NAVDB_sPeerCalls().u32Deletes, u32PeerDeletes + 1);
     EXPECT_EQ(NAVDB_sPeerCalls().u16LastCount, NAV_WAYPOINT_SLOTS);
-    EXPECT_EQ(T_NAV_sStandInUiCalls().u32LastCursorWaypoint, NAV_NO_ID) << "the cursor waypoint was deleted";
+    U32 u32Cursor = 0;
+    EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_ICWP, &u32Cursor));
+    EXPECT_EQ(u32Cursor, NAV_NO_ID) << "the cursor waypoint was deleted";
     // A new waypoint after it is marked and decluttered as before.
     const U16 n = NavGroupTest::u16Waypoint("NEW");
     WAYPOINT twin = *T_NAV_pGetWaypoint(n);

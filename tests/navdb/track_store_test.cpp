@@ -5,6 +5,9 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "group_fixture.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_action_phrases.h"
+#include "nav/t_nav_settings.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_twr_find.h"
 #include "ui/u_convert.h"
@@ -122,11 +125,11 @@ TEST_F(NavTracks, WakelinesStoreAndDelete) {
   EXPECT_TRUE(T_NAV_bSaveWakeline(7, &k, FALSE));  // an empty record frees the slot and its file
   EXPECT_EQ(T_NAV_TWR_u16GetWakelineCount(), 1);
   EXPECT_FALSE(std::filesystem::exists(sFile(NAV_DIR_WAKELINES, 7)));
-  const U32 u32Menus = T_NAV_sStandInUiCalls().u32CursorToMenu;
+  T_NAV_vSetCursorToWaypointMenu(&NAV_TEXT::Cursor_to_Waypoint);
   EXPECT_TRUE(T_NAV_bDeleteWakeline(n, FALSE));
+  EXPECT_FALSE(T_NAV_bCursorToWaypointMenuCreated()) << "nothing left to put the cursor on: the menu goes";
   EXPECT_FALSE(T_NAV_bDeleteWakeline(n, FALSE));
   EXPECT_FALSE(T_NAV_bDeleteWakeline(50, FALSE));
-  EXPECT_EQ(T_NAV_sStandInUiCalls().u32CursorToMenu, u32Menus + 3) << "refreshed in every case";
   EXPECT_EQ(T_NAV_TWR_u16GetWakelineCount(), 0);
   WAKELINE big{};
   big.tHeader.nCount = NAV_WAKELINE_POINTS + 1;

@@ -11,7 +11,11 @@
 
 #include "generated/g_tasks.h"
 #include "navdb/t_nav_twr_int.h"
+#include "generated/g_mailboxes.h"
+#include "nav/t_nav_phrases.h"
 #include "navdb_fixture.h"
+#include "runtime/h_memory.h"
+#include "ui/u_menu.h"
 
 namespace {
 
@@ -209,16 +213,26 @@ TEST_F(NavStore, LockPermanentShareAndDelete) {
 
   NAVDB_vSetU32(NAV_KEY_ICWP, a);
   NAVDB_vSetU32(NAV_KEY_ITWP, a);
+  NAVDB_vSetU32(NAV_KEY_IGWP, 77);
   NAVDB_vSetU32(NAV_KEY_CLWC, a);
+  // The menu requests of the deletion's follow-up go to a mailbox of the test.
+  NAVDB_vSetU32(MAKE_FCID("TMNU"), M_MENU);
   EXPECT_TRUE(T_NAV_bDeleteWaypoint(a, FALSE));
   EXPECT_FALSE(bFile(a));
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Deletes, 1u);
-  const T_NAV_UI_CALLS ui = T_NAV_sStandInUiCalls();
-  EXPECT_EQ(ui.u32CursorWaypoint, 1u);
-  EXPECT_EQ(ui.u32LastCursorWaypoint, NAV_NO_ID);
-  EXPECT_EQ(ui.u32TargetRemoved, 1u);
-  EXPECT_EQ(ui.u32GridRemoved, 0u);
-  EXPECT_EQ(ui.u32LastWaypointMenu, 1u);
+  U32 u32 = 0;
+  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_ICWP, &u32) && u32 == NAV_NO_ID) << "the cursor leaves it";
+  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_ITWP, &u32) && u32 == NAV_NO_ID) << "its target goes";
+  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_IGWP, &u32) && u32 == 77u) << "another waypoint's grid stays";
+  size_t nLastWaypointItems = 0;
+  while (void* pv = L_MBOX_Receive(M_MENU)) {
+    const auto* m = static_cast<GENERIC_MESSAGE*>(pv);
+    if (m->Cmd == CMD_ID_UNREGISTER_MENU_ITEM && static_cast<const MSG_REMOVE_MENU*>(pv)->pMenuName == &NAV_TEXT::Waypoint_MRC) {
+      ++nLastWaypointItems;
+    }
+    H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
+  }
+  EXPECT_EQ(nLastWaypointItems, 14u) << "the last created waypoint's item leaves the 14 panes";
   EXPECT_FALSE(T_NAV_bDeleteWaypoint(a, FALSE));
   EXPECT_FALSE(T_NAV_bDeleteWaypoint(0xFFFF, FALSE));
   vExpectConsistent("after delete", true, false);

@@ -22,8 +22,8 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "nav/t_nav_conf.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_data_exchange.h"
+#include "navdb/t_nav_twr.h"
 #include "platform/dd_sd.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc.h"
@@ -149,7 +149,7 @@ class CardTask : public ::testing::Test {
     T_MMC_vSetPngArenaLimit(T_MMC_PNG_ARENA_SIZE);
     (void)TakeViewMarks();
     T_NAV_CONF_vReset(0);
-    T_NAV_vStandInResetMarks();
+    T_NAV_TWR_vClearTables();
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TVUE"), MB_VIEW, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
     DrainView();
@@ -181,6 +181,15 @@ class CardTask : public ::testing::Test {
     m_asCards.push_back(s);
     for (const auto& [sName, sContent] : files) Put(s + "/" + sName, sContent);
     return s;
+  }
+  // The saved waypoints of the unit's own table: the marks placed.
+  static std::vector<WAYPOINT> Marks() {
+    std::vector<WAYPOINT> v;
+    for (U32 n = 0; n < NAV_WAYPOINT_SLOTS; ++n) {
+      const WAYPOINT* p = T_NAV_pGetWaypoint(static_cast<U16>(n));
+      if (p != nullptr && p->u8Status == WAYPOINT_STATUS_SAVED) v.push_back(*p);
+    }
+    return v;
   }
   static void Put(const std::string& sPath, const std::string& sContent) {
     fs::create_directories(fs::path(sPath).parent_path());

@@ -277,8 +277,8 @@ TEST_F(Recorder, StartAnnouncesAndMarksTheRecording) {
     H_MEMORY_vDumpMail(&pMsg->msghdr);
   }
   EXPECT_TRUE(bStart);
-  ASSERT_EQ(T_NAV_u32StandInMarks(), 1u);
-  const WAYPOINT w = T_NAV_sStandInMark(0);
+  ASSERT_EQ(Marks().size(), 1u);
+  const WAYPOINT w = Marks()[0];
   EXPECT_STREQ(w.sName, "R00001");
   EXPECT_EQ(w.u8Icon, T_MMC_RECORDING_MARK_ICON);
   Save(0, 1);
@@ -317,7 +317,7 @@ TEST_F(Recorder, FailedStartAndRemovalLeaveNothing) {
   EXPECT_FALSE(T_MMC_bOpenSonarMMCFiles());
   T_MMC_vCloseSonarMMCFiles(TRUE);
   EXPECT_TRUE(Names(Record()).empty());
-  EXPECT_EQ(T_NAV_u32StandInMarks(), 0u);
+  EXPECT_TRUE(Marks().empty());
 
   H_SDCARD_vSetFreeBytes(0, 300 * 1024);
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());

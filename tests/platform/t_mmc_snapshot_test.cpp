@@ -138,8 +138,8 @@ TEST_F(Snapshot, KnownFrameIsSavedAsPngAndThumbnail) {
   EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SFID"), &u32Sfid));
   EXPECT_EQ(u32Sfid, 1u);
   EXPECT_TRUE(bSnapshotReported());
-  ASSERT_EQ(T_NAV_u32StandInMarks(), 1u);
-  const WAYPOINT mark = T_NAV_sStandInMark(0);
+  ASSERT_EQ(Marks().size(), 1u);
+  const WAYPOINT mark = Marks()[0];
   EXPECT_STREQ(mark.sName, "S00001");
   EXPECT_EQ(mark.u8Icon, 29);
 
@@ -240,18 +240,20 @@ TEST_F(Snapshot, NumberingSkipsTakenNames) {
 // find no card; either way the bitmap is released and a mark is placed only
 // when no card is found.
 TEST_F(Snapshot, ChartCardAloneIsRefusedOnceThenNoCard) {
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 5000123, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), -812345, P_NORMAL));
   Insert(0, Card({{"VUVEDADI/c.bin", "c"}}));
   StartTask();
   CheckCards();
   Dump();
   EXPECT_EQ(T_MMC_eGetStatus(), VUVEDADIS_WRITE_DISABLE);
   EXPECT_EQ(MessageText(), "Writing to Vuvedadis cards is not allowed");
-  EXPECT_EQ(T_NAV_u32StandInMarks(), 0u);
+  EXPECT_TRUE(Marks().empty());
   EXPECT_TRUE(bSnapshotReported());
   Dump();
   EXPECT_EQ(T_MMC_eGetStatus(), NO_MMC);
   EXPECT_EQ(MessageText(), "No writable MMC/SD card found");
-  EXPECT_EQ(T_NAV_u32StandInMarks(), 1u);
+  EXPECT_EQ(Marks().size(), 1u);
   EXPECT_TRUE(bSnapshotReported());
   EXPECT_TRUE(T_MMC_bIsMessageShown());
 }
@@ -283,11 +285,14 @@ TEST_F(Snapshot, DeflateWithoutMemoryFailsWithoutFiles) {
 
 // No card at all: a plain mark and "No writable MMC/SD card found".
 TEST_F(Snapshot, NoCardPlacesAPlainMark) {
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 5000123, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), -812345, P_NORMAL));
   StartTask();
   Dump();
   EXPECT_EQ(T_MMC_eGetStatus(), NO_MMC);
-  ASSERT_EQ(T_NAV_u32StandInMarks(), 1u);
-  EXPECT_STREQ(T_NAV_sStandInMark(0).sName, "");
+  ASSERT_EQ(Marks().size(), 1u);
+  EXPECT_EQ(std::string(Marks()[0].sName, 2), "WP") << "the store's default name";
+  EXPECT_EQ(Marks()[0].u8Icon, 0) << "the default icon";
 }
 
 // A picture from the trolling-motor link is written as it came, numbered

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "nav/t_nav_mark.h"
 
 using namespace card_fixture;
 

@@ -237,7 +237,7 @@ TEST_F(InfoColumn, ManOverboardPanelReplacesTheBar) {
   SetFloat("MOBY", 45.1234f, D_POSITION_LAT);
   SetFloat("MOBX", -93.1234f, D_POSITION_LON);
   SetS32("MOBT", 754, D_LONG_TIME);
-  T_NAV_vStandInSetMOB(TRUE);
+  T_NAV_MOB_vTestSet(2);
   Golden("info_sonar_column_man_overboard", SonarLayer);
 }
 

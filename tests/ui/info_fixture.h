@@ -12,9 +12,10 @@
 #include <string>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/g_language.h"
 #include "generated/g_semaphores.h"
 #include "golden_support.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_mob.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/color.h"
@@ -115,7 +116,7 @@ class InfoFixture : public ::testing::Test {
     T_INFO_vSetReadoutPalette(0);
     COLOR_vResetColorTable();
     T_PIVORA_vStandInSet(T_PIVORA_STANDIN_STATE{});
-    T_NAV_vStandInSetMOB(FALSE);
+    T_NAV_vResetMOB();
     T_NAV_TWR_vClearTables();
     // The one-second work asks for frames; nobody here draws them.
     while (L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0) == lsSUCCESS) {

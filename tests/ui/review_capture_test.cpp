@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/g_tasks.h"
-#include "nav/t_nav_ui_standin.h"
+#include "navdb/t_nav_twr.h"
 #include "runtime/l_mem.h"
 #include "review_fixture.h"
 #include "test_png.h"
@@ -44,6 +44,10 @@ class Capture : public ReviewFixture {
     SetView(SONAR_VIEW_PRIORITY);
     T_VIEW_vHandleRefreshDisplay();  // the picture on the screen
     SetU32("SCSC", SCSC_ON);
+    // A fix, so that the marks MARK and the snapshots place succeed.
+    for (const auto& [key, s32] : {std::pair{MAKE_FCID("ILAT"), 4095000}, std::pair{MAKE_FCID("ILON"), -10080000}}) {
+      (void)H_DATABASE_bUpdateEverythingS32(key, s32, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+    }
     PumpView();
   }
 
@@ -77,6 +81,8 @@ TEST_F(Capture, MarkSavesTheScreenOneCaptureAtATime) {
   ASSERT_EQ(L_MBOX_Send(M_MMC, pDump, 3, 0), lsSUCCESS);
   ASSERT_TRUE(bFreezeEnded());
   EXPECT_FALSE(T_VIEW_bDisplayFrozen());
+  EXPECT_EQ(TakeClick(), CLICK::GOOD) << "the snapshot's own mark, placed before the freeze ends";
+  ASSERT_EQ(T_NAV_TWR_nGetWaypointCount(), 1);
   std::vector<U16> png;
   ASSERT_TRUE(testpng::bReadPng(Snapshot("S00001.PNG"), png));
   EXPECT_EQ(png[100 * 800 + 100], kScreen);
@@ -153,10 +159,10 @@ TEST_F(Capture, MarkMarksAWaypointWhenItCannotCapture) {
       PumpView();
       (void)TakeClick();
     }
-    T_NAV_vStandInResetMarks();
+    T_NAV_TWR_vClearTables();
     KeyPress(r.u32Key);
     EXPECT_EQ(TakeClick(), r.eClick);
-    EXPECT_EQ(T_NAV_u32StandInMarks(), r.u32Marks);
+    EXPECT_EQ(static_cast<U32>(T_NAV_TWR_nGetWaypointCount()), r.u32Marks);
     EXPECT_FALSE(T_VIEW_bDisplayFrozen());
   }
 }

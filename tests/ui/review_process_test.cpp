@@ -31,10 +31,11 @@ struct PRESS {
 // express menu and MENU again the main menu, WEST wraps to its last tab,
 // Accessories, where SOUTH and EAST turn "Screen Snapshot" on; MENU closes
 // the menu and MARK takes the picture of the empty review, which then lists
-// the new picture first.
+// the new picture first. The unit has no fix, so the snapshot's mark raises
+// "GPS Fix required for this operation"; EXIT puts the error away.
 const std::vector<PRESS> s_aCapture = {
-    {500, EXIT},  {2500, EXIT},  {4600, MENU}, {5200, MENU},
-    {5800, WEST}, {6400, SOUTH}, {7000, EAST}, {7600, MENU}, {8600, MARK},
+    {500, EXIT},  {2500, EXIT},  {4600, MENU}, {5200, MENU},  {5800, WEST},
+    {6400, SOUTH}, {7000, EAST}, {7600, MENU}, {8600, MARK}, {11600, EXIT},
 };
 constexpr int kEndMs = 16000;  // the card's message has gone by then
 
