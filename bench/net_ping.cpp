@@ -5,6 +5,7 @@
 // socket reads are not part of it. Goal: within 3x of the memcpy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -89,13 +90,18 @@ void BM_ReceiveRawPing(benchmark::State& state) {
   slot.mailBox = M_NETPING;
   strcpy(slot.mcastAddress, GROUP);
   U32 u32Sequence = 0, u32Pings = 0;
-  for (auto _ : state) {
-    // Each ping its own message number, as the sender counts them.
-    ++u32Sequence;
-    for (std::vector<U8>& d : datagrams) {
-      for (U32 i = 0; i < 4; ++i) d[i] = static_cast<U8>(u32Sequence >> (8 * i));
-      T_SUDP_IN_vHandleDatagram(&slot, d.data(), SUDP_PACKET_SIZE);
+  // Each ping its own message number, as the sender counts them. The next
+  // ping's number is written once this ping is handled: a datagram's header
+  // written just before it is read would stall the read on the store, which
+  // the task never sees (the socket read wrote it long before).
+  auto vNumber = [&](U32 u32Number) {
+    for (U32 i = 0; i < datagrams.size(); ++i) {
+      U_SUDP_vEncodePartHeader({u32Number, i, static_cast<U32>(datagrams.size()), MESSAGE_BYTES}, datagrams[i].data());
     }
+  };
+  vNumber(++u32Sequence);
+  for (auto _ : state) {
+    for (std::vector<U8>& d : datagrams) T_SUDP_IN_vHandleDatagram(&slot, d.data(), SUDP_PACKET_SIZE);
     while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_NETPING))) T_NET_PING_RECEIVE_vHandleMessage(pMsg);
     while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_PROCESS))) {
       if (pMsg->Cmd == CMD_ID_SONAR_PROCESS_PING) {
@@ -106,12 +112,40 @@ void BM_ReceiveRawPing(benchmark::State& state) {
       }
       H_MEMORY_vDumpMail(&pMsg->msghdr);
     }
+    vNumber(++u32Sequence);
   }
   H_MEMORY_vFree(slot.messageBuffer);
   if (u32Pings != state.iterations()) state.SkipWithError("a ping did not reach the processing task");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MESSAGE_BYTES));
 }
 BENCHMARK(BM_ReceiveRawPing);
+
+// What the reception costs at least as it is built: its two copies alone,
+// each part's payload into a pool block for the message, then the samples
+// into the next descriptor of the pool (taken and given back as the
+// reception and the processing task do), without a check or a message.
+void BM_TwoCopiesAlone(benchmark::State& state) {
+  const std::vector<std::vector<U8>> datagrams = Datagrams();
+  for (auto _ : state) {
+    auto* pu8Message = static_cast<U8*>(H_MEMORY_pvMallocNoWait(MESSAGE_BYTES));
+    for (U32 i = 0; i < datagrams.size(); ++i) {
+      const U32 u32At = i * SUDP_PAYLOAD_SIZE;
+      memmove(pu8Message + u32At, datagrams[i].data() + SUDP_HEADER_SIZE,
+              std::min(SUDP_PAYLOAD_SIZE, MESSAGE_BYTES - u32At));
+    }
+    PING_DESCRIPTOR* p = nullptr;
+    if (L_QUEUE_GetWaitTicks(Q_PING, &p, 0) != lsSUCCESS || p == nullptr) {
+      state.SkipWithError("no descriptor");
+      break;
+    }
+    memcpy(p->pu8RawSonarData, pu8Message + PING_IMAGE_SIZE, MAX_SAMPLES_PER_PING);
+    H_MEMORY_vFree(pu8Message);
+    (void)L_QUEUE_Put(Q_PING, &p);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MESSAGE_BYTES));
+}
+BENCHMARK(BM_TwoCopiesAlone);
 
 }  // namespace
 

@@ -17,11 +17,6 @@ void vPut32(U8* pu8, U32 u32) {
   for (U32 i = 0; i < 4; ++i) pu8[i] = static_cast<U8>(u32 >> (8 * i));
 }
 
-U32 u32Get32(const U8* pu8) {
-  return static_cast<U32>(pu8[0]) | static_cast<U32>(pu8[1]) << 8 | static_cast<U32>(pu8[2]) << 16 |
-         static_cast<U32>(pu8[3]) << 24;
-}
-
 }  // namespace
 
 void U_SUDP_vEncodePartHeader(const SUDP_PART_HEADER& header, U8 au8Out[SUDP_HEADER_SIZE]) {
@@ -29,10 +24,6 @@ void U_SUDP_vEncodePartHeader(const SUDP_PART_HEADER& header, U8 au8Out[SUDP_HEA
   vPut32(au8Out + 4, header.u32Index);
   vPut32(au8Out + 8, header.u32Count);
   vPut32(au8Out + 12, header.u32TotalSize);
-}
-
-SUDP_PART_HEADER U_SUDP_sDecodePartHeader(const U8 au8In[SUDP_HEADER_SIZE]) {
-  return {u32Get32(au8In), u32Get32(au8In + 4), u32Get32(au8In + 8), u32Get32(au8In + 12)};
 }
 
 void U_SUDP_vGroupText(U32 u32Group, char acOut[SUDP_GROUP_TEXT]) {

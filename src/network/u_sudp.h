@@ -31,7 +31,16 @@ struct SUDP_PART_HEADER {
 static_assert(sizeof(SUDP_PART_HEADER) == SUDP_HEADER_SIZE);
 
 void U_SUDP_vEncodePartHeader(const SUDP_PART_HEADER& header, U8 au8Out[SUDP_HEADER_SIZE]);
-[[nodiscard]] SUDP_PART_HEADER U_SUDP_sDecodePartHeader(const U8 au8In[SUDP_HEADER_SIZE]);
+
+// Inline: the receive task decodes every datagram's header, and a call that
+// hands the four fields back through memory makes the caller wait for them.
+[[nodiscard]] inline SUDP_PART_HEADER U_SUDP_sDecodePartHeader(const U8 au8In[SUDP_HEADER_SIZE]) {
+  auto u32Get32 = [](const U8* pu8) {
+    return static_cast<U32>(pu8[0]) | static_cast<U32>(pu8[1]) << 8 | static_cast<U32>(pu8[2]) << 16 |
+           static_cast<U32>(pu8[3]) << 24;
+  };
+  return {u32Get32(au8In), u32Get32(au8In + 4), u32Get32(au8In + 8), u32Get32(au8In + 12)};
+}
 
 // CMD_ID_SUDP_IN_REGISTER: open (doRegister 1) or close (0) a receive slot.
 struct MSG_SUDP_IN_REGISTER {

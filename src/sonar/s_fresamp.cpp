@@ -302,6 +302,105 @@ S_FRESAMPLE_AVX2 void vSqueezeAvx2(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U3
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+#define S_FRESAMPLE_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// The bytes of the 64 from pu8From that lie before the extent (the rest read
+// as 0 and are never touched).
+S_FRESAMPLE_VBMI inline __m512i mLoadBefore(const U8* pu8In, U64 u64From, U32 e) {
+  const U64 u64Left = e > u64From ? e - u64From : 0;
+  const __mmask64 k = u64Left >= 64 ? ~0ull : (1ull << u64Left) - 1;
+  return _mm512_maskz_loadu_epi8(k, pu8In + u64From);
+}
+
+// A planned squeeze. Each block's window of 128 samples is first folded so
+// that lane i holds the maximum of samples i to i + run - 1; a group of run to
+// 2 * run samples is then the larger of the lanes at its first sample and at
+// its last less run - 1. Samples at and past the extent read as 0, which
+// leaves a cut group its samples before the extent and a group past it 0, as
+// the plain loop gives.
+S_FRESAMPLE_VBMI void vPlannedVbmi(const FRESAMPLE_PLAN* p, const U8* pu8In, U32 e, U8* pu8Out) {
+  const U32 u32Run = p->u32Run;
+  U32 u32Done = 0;
+  for (U32 b = 0; b < p->u32Blocks; ++b) {
+    const U64 u64Base = p->au32Base[b];
+    if (u64Base >= e) break;
+    __m512i mLow, mHigh;
+    if (u64Base + 127 + u32Run <= e) {
+      mLow = _mm512_loadu_si512(pu8In + u64Base);
+      mHigh = _mm512_loadu_si512(pu8In + u64Base + 64);
+      for (U32 j = 1; j < u32Run; ++j) {
+        mLow = _mm512_max_epu8(mLow, _mm512_loadu_si512(pu8In + u64Base + j));
+        mHigh = _mm512_max_epu8(mHigh, _mm512_loadu_si512(pu8In + u64Base + 64 + j));
+      }
+    } else {
+      mLow = mLoadBefore(pu8In, u64Base, e);
+      mHigh = mLoadBefore(pu8In, u64Base + 64, e);
+      for (U32 j = 1; j < u32Run; ++j) {
+        mLow = _mm512_max_epu8(mLow, mLoadBefore(pu8In, u64Base + j, e));
+        mHigh = _mm512_max_epu8(mHigh, mLoadBefore(pu8In, u64Base + 64 + j, e));
+      }
+    }
+    const __m512i mHead = _mm512_permutex2var_epi8(mLow, _mm512_load_si512(p->au8Head[b]), mHigh);
+    const __m512i mTail = _mm512_permutex2var_epi8(mLow, _mm512_load_si512(p->au8Tail[b]), mHigh);
+    const U32 u32Count = p->au32Count[b];
+    const __mmask64 kOut = u32Count >= 64 ? ~0ull : (1ull << u32Count) - 1;
+    _mm512_mask_storeu_epi8(pu8Out + p->au32First[b], kOut, _mm512_max_epu8(mHead, mTail));
+    u32Done = p->au32First[b] + u32Count;
+  }
+  memset(pu8Out + u32Done, 0, p->u32OutputLength - u32Done);
+}
+#endif
+
+// Works out the blocks of a squeeze of n samples into m outputs: the plain
+// loop's groups, ignoring the extent, cut into blocks of at most 64 whose
+// folded lanes lie within one 128-sample window.
+void vMakePlan(FRESAMPLE_PLAN* p, U32 n, U32 m) {
+  p->u32InputLength = n;
+  p->u32OutputLength = m;
+  p->u32Blocks = 0;
+  p->u32Groups = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool s_bVbmi = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw") != 0 &&
+                                                         __builtin_cpu_supports("avx512vbmi") != 0);
+  // Halving has its own faster road; 8 or more samples a group fold better
+  // in long runs of loads.
+  if (!s_bVbmi || m == 0 || n <= m || static_cast<U64>(m) * 2 == n) return;
+  const U64 r = (static_cast<U64>(n) << 15) / m;
+  const U32 u32Run = static_cast<U32>(r >> 15);
+  if (u32Run >= 8 || m > FRESAMPLE_PLAN_BLOCKS * 16) return;
+  p->u32Run = u32Run;
+  U64 s = 0, u = r;
+  U32 b = 0, k = 0;
+  for (; k < m; ++k, u += r) {
+    const U64 t = u >> 15;
+    const U64 u64Tail = t - (u32Run - 1);
+    if (k == 0 || p->au32Count[b] == 64 || u64Tail - p->au32Base[b] > 127) {
+      if (k != 0) ++b;
+      if (b == FRESAMPLE_PLAN_BLOCKS) return;  // not reached for lengths within the limits above
+      p->au32Base[b] = static_cast<U32>(s);
+      p->au32First[b] = k;
+      p->au32Count[b] = 0;
+      memset(p->au8Head[b], 0, 64);
+      memset(p->au8Tail[b], 0, 64);
+    }
+    const U32 i = p->au32Count[b]++;
+    p->au8Head[b][i] = static_cast<U8>(s - p->au32Base[b]);
+    p->au8Tail[b][i] = static_cast<U8>(u64Tail - p->au32Base[b]);
+    s = t + 1;
+    if (s >= n) {
+      ++k;
+      break;
+    }
+  }
+  p->u32Groups = k;
+  p->u32Blocks = b + 1;
+#else
+  (void)n;
+  (void)m;
+#endif
+}
+
 typedef void (*SQUEEZE_FN)(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m);
 typedef SQUEEZE_FN STRETCH_FN;
 
@@ -382,4 +481,21 @@ void S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH ePath, const U8* pu8InData, 
                                      U32 u32ExtentOfInputData, U8* pu8OutData, U32 u32OutputLength) {
   vResampleWith(pfSqueezeOn(ePath), pfStretchOn(ePath), pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData,
                 u32OutputLength);
+}
+
+void S_FRESAMPLE_vResampleByPlan(FRESAMPLE_PLAN* pPlan, const U8* pu8InData, U32 u32InputLength,
+                                 U32 u32ExtentOfInputData, U8* pu8OutData, U32 u32OutputLength) {
+  const U32 n = u32InputLength, m = u32OutputLength;
+  const bool bRepeated = pPlan->u32LastInputLength == n && pPlan->u32LastOutputLength == m;
+  pPlan->u32LastInputLength = n;
+  pPlan->u32LastOutputLength = m;
+  const bool bPlanned = pPlan->u32InputLength == n && pPlan->u32OutputLength == m;
+  if (!bPlanned && bRepeated) vMakePlan(pPlan, n, m);
+#if defined(__x86_64__) || defined(__i386__)
+  if ((bPlanned || bRepeated) && pPlan->u32Blocks != 0 && u32ExtentOfInputData != 0) {
+    vPlannedVbmi(pPlan, pu8InData, u32ExtentOfInputData, pu8OutData);
+    return;
+  }
+#endif
+  S_FRESAMPLE_vFastResample(pu8InData, u32InputLength, u32ExtentOfInputData, pu8OutData, u32OutputLength);
 }

@@ -56,10 +56,16 @@ SPAN sFrom(const U8* pu8, U32 u32Samples, U32 u32Offset) {
   return {pu8 + u32Offset, u32Samples - u32Offset};
 }
 
-void vResample(const U8* pu8Buffer, U32 u32Samples, U32 u32Offset, U32 u32ToUse, U8* pu8Out, U32 u32OutSize) {
+// Through the plan when one is given (the beam's lock held).
+void vResample(const U8* pu8Buffer, U32 u32Samples, U32 u32Offset, U32 u32ToUse, U8* pu8Out, U32 u32OutSize,
+               FRESAMPLE_PLAN* pPlan = nullptr) {
   if (pu8Out == nullptr || u32OutSize == 0) return;
   const SPAN span = sFrom(pu8Buffer, u32Samples, u32Offset);
-  S_FRESAMPLE_vFastResample(span.p, u32ToUse, span.u32Extent, pu8Out, u32OutSize);
+  if (pPlan != nullptr) {
+    S_FRESAMPLE_vResampleByPlan(pPlan, span.p, u32ToUse, span.u32Extent, pu8Out, u32OutSize);
+  } else {
+    S_FRESAMPLE_vFastResample(span.p, u32ToUse, span.u32Extent, pu8Out, u32OutSize);
+  }
 }
 
 // The column store's heading: the compass (ICHT, else IHDC), else the GPS
@@ -204,13 +210,13 @@ ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(BEAM Beam, TSU_STORE_COLUMN* p
     const U32 u32Factor = u32Store(a, x, pTsuStore);
     if (pu8DisplayDestination != nullptr && u32Factor != 0) {
       vResample(pTsuStore->au8Data, pTsuStore->u32SamplesInStore, u32InputOffset / u32Factor,
-                u32InputSamplesToUse / u32Factor, pu8DisplayDestination, u32SizeOfDisplayDestination);
+                u32InputSamplesToUse / u32Factor, pu8DisplayDestination, u32SizeOfDisplayDestination, &a.aPlan[0]);
     }
   }
   vResample(a.pu8Data[x], u32Samples, u32ZoomInputOffset, u32ZoomInputSamplesToUse, pu8ZoomDestination,
-            u32SizeOfZoomDestination);
+            u32SizeOfZoomDestination, &a.aPlan[1]);
   vResample(a.pu8Data[x], u32Samples, u32PlumbscopeInputOffset, u32PlumbscopeInputSamplesToUse,
-            pu8PlumbscopeDestination, u32SizeOfPlumbscopeDestination);
+            pu8PlumbscopeDestination, u32SizeOfPlumbscopeDestination, &a.aPlan[2]);
   if (pFishTargetList != nullptr) S_FISHID_vCopyFishTargetList(pFishTargetList, &a.FishTargetList);
   if (bNew) {
     // The next ping starts a fresh column; the one just read stays for a

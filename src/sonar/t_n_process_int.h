@@ -7,6 +7,7 @@
 
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
+#include "sonar/s_fresamp.h"
 #include "sonar/s_sonar_types.h"
 #include "sonar/t_n_process.h"
 
@@ -51,6 +52,9 @@ struct RETURN_ACCUMULATOR {
   U32 u32TimeStamp;                 // of the first ping since then; 0 none
   U32 u32PingIndex;                 // of the first ping since then; 0 none
   MUTEX Resource;
+  // The squeezes of the collected column into the display, zoom and
+  // Plumbscope columns, worked out once per range.
+  FRESAMPLE_PLAN aPlan[3];
 };
 extern RETURN_ACCUMULATOR Accumulator[SONAR_BEAMS];
 

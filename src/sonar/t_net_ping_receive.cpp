@@ -22,10 +22,11 @@
 // follow from 276. All multi-byte fields little-endian.
 #include "sonar/t_net_ping_receive.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sched.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
@@ -128,11 +129,11 @@ bool bSourceOfGroup(const char acGroup[SUDP_GROUP_TEXT], U16* pu16Source, U8 au8
   char acText[SUDP_GROUP_TEXT + 1];
   memcpy(acText, acGroup, SUDP_GROUP_TEXT);
   acText[SUDP_GROUP_TEXT] = '\0';
-  int an[4];
-  char cEnd = 0;
-  if (sscanf(acText, "%d.%d.%d.%d%c", &an[0], &an[1], &an[2], &an[3], &cEnd) != 4) return false;
-  for (int n : an)
-    if (n < 0 || n > 255) return false;
+  // Four decimal octets of 0 to 255 and nothing else.
+  in_addr group{};
+  if (inet_pton(AF_INET, acText, &group) != 1) return false;
+  U8 an[4];
+  memcpy(an, &group.s_addr, sizeof an);  // network order: the first octet first
   switch (an[1]) {
     case GROUP_2D:
       *pu16Source = SONAR_SOURCE_2D;

@@ -9,8 +9,9 @@
 // Locks, in this order and never the other way: RES_S_INFO for a snapshot of
 // the window records (released), then RES_TSU from before the hand-off to
 // after the store advance (inside it an accumulator's mutex, RES_FISHID and
-// RES_S_INFO may be taken), then RES_HISTORY around each column operation,
-// never while RES_TSU is held. No allocation: every buffer is static.
+// RES_S_INFO may be taken; the fish steps of a drawn column share one hold of
+// RES_FISHID), then RES_HISTORY once around all of a column's writes into the
+// windows, never while RES_TSU is held. No allocation: every buffer is static.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -227,7 +228,7 @@ void vPlumbscopeColumn(BEAM b, U32 n, U32 t1, U32 u32BlackStartIndex, S8 s8Gain,
                           u32BlackStartIndex, s8Gain);
 }
 
-// A composite's fish list takes a member's targets.
+// A composite's fish list takes a member's targets; RES_FISHID held.
 void vFishIntoComposite(BEAM b, BEAM c) {
   BEAM_INFO& comp = s_sBeamInfo[c];
   if (comp.bFishListDirty) {
@@ -236,17 +237,16 @@ void vFishIntoComposite(BEAM b, BEAM c) {
     S_FISHID_vCopyFishTargetList(&comp.FishList, &s_sBeamInfo[b].FishList);
     comp.bFishListDirty = TRUE;
   }
-  L_MUTEX_GUARD guard(RES_FISHID);
   const U32 n = std::min<U32>(comp.FishList.u8NumberOfTargets, MAX_FISH_TARGETS);
   for (U32 i = 0; i < n; ++i) comp.FishList.target[i].pPreviousInstance = nullptr;
 }
 
 // Rows of a composite's column blended from a member's colours, stepping
 // through depth in 8.8 fixed point; the background is never written.
+// RES_HISTORY held.
 void vBlendRows(SONAR_WINDOW& real, U32 n, U32 u, U32 l, const COLOR* pColors, BLENDING_FUNCTION* pfBlend,
                 BOOLEAN bNoise) {
   if (pfBlend == nullptr || n < 2) return;
-  L_MUTEX_GUARD guard(RES_HISTORY);
   const BITMAP* p = real.ScreenHistory.pBmp;
   if (p == nullptr) return;
   n = std::min<U32>(n, static_cast<U32>(p->pixels_high));
@@ -344,6 +344,7 @@ void vProcessAccumulators(U8 u8Beam) {
   const BEAM c = roles.Composite;
 
   if (roles.bCompletes) {
+    L_MUTEX_GUARD history(RES_HISTORY);
     for (const S32 i : {v.as32Main[c], v.as32Zoom[c]}) {
       if (i != NO_WINDOW) vClearColumnInHistory(&SonarViewInfo.Window[i].ScreenHistory, HISTORY_LONG_SIDE, 0);
     }
@@ -450,6 +451,7 @@ void vProcessAccumulators(U8 u8Beam) {
         S_GRAYSCALE_vCategorize(au8ZoomColumn, s_aColorColumnZoom[b], zh, T, u32BlackStart(zh, col.fBottomDepth, Z),
                                 s8Gain);
       }
+      L_MUTEX_GUARD fish(RES_FISHID);
       S_FISHID_vAddFishTargetListToHistory(&info.FishHistory, &info.FishList);
       if (v.bFishID) S_FISHID_vCheckAlarm(&info.FishHistory, h.s_FishAlarmSize.load());
       if (blend != BEAM_NONE) vFishIntoComposite(b, blend);
@@ -515,6 +517,13 @@ void vProcessAccumulators(U8 u8Beam) {
       }
     }
 
+    // The bottoms that lock the members' zoom rows, read before the hold.
+    U32 au32Smoothed[2] = {0, 0};
+    for (U32 n = 0; n < roles.u32Members && v.bBottomLockZoom && v.as32Zoom[b] == NO_WINDOW; ++n) {
+      au32Smoothed[n] = T_N_PROCESS_u32GetSmoothedDepthInSamples(roles.aMembers[n]);
+    }
+    // The column's writes into the windows, under one hold.
+    L_MUTEX_GUARD history(RES_HISTORY);
     // The beam's own windows.
     auto vOwn = [&](S32 i, const COLOR* pColumn) {
       SONAR_HISTORY& hist = SonarViewInfo.Window[i].ScreenHistory;
@@ -553,7 +562,7 @@ void vProcessAccumulators(U8 u8Beam) {
         const SONAR_WINDOW& cz = v.aWindow[v.as32Zoom[cm]];
         U32 u = cz.u32UpperSample, l = cz.u32LowerSample;
         if (v.bBottomLockZoom) {
-          const U32 s = T_N_PROCESS_u32GetSmoothedDepthInSamples(m);
+          const U32 s = au32Smoothed[n];
           u = s > cz.u32UpperSample ? s - cz.u32UpperSample : 0;
           l = s + cz.u32LowerSample;
         }
@@ -561,12 +570,15 @@ void vProcessAccumulators(U8 u8Beam) {
                    v.apfBlend[m], col.bNoise);
       }
     }
+
+    if (roles.bCompletes) {
+      for (const S32 i : {v.as32Main[c], v.as32Zoom[c]}) {
+        if (i != NO_WINDOW) vAdvanceHistory(&SonarViewInfo.Window[i].ScreenHistory);
+      }
+    }
   }
 
   if (roles.bCompletes && !bEndFill) {
-    for (const S32 i : {v.as32Main[c], v.as32Zoom[c]}) {
-      if (i != NO_WINDOW) vAdvanceHistory(&SonarViewInfo.Window[i].ScreenHistory);
-    }
     BEAM_INFO& comp = s_sBeamInfo[c];
     if (comp.bFishListDirty) {
       S_FISHID_vAddFishTargetListToHistory(&comp.FishHistory, &comp.FishList);

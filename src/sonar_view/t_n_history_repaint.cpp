@@ -2,11 +2,13 @@
 // of the column stores after its shape, range, colours or scroll direction
 // changed; and the drawing of a window into the frame. Runs in the view task
 // on the renderer's private copy of the window record. Locks: RES_S_INFO for
-// a snapshot of the beams' records, then the bitmap's mutex only to read its
-// next free column and RES_TSU only to find the first stored column, never
-// two at once; pixels are read and written without a lock (a column the
-// processing task adds meanwhile shows at worst until the next repaint). No
-// allocation: every work buffer is static and used by the view task alone.
+// a snapshot of the beams' records, RES_TSU only to find the first stored
+// column, and RES_HISTORY to read the bitmap's next free column and around
+// each write into it (a block of 16 columns, or one composite column), no two
+// of them at once; stored columns are read without a lock (one the processing
+// task adds meanwhile shows at worst until the next repaint). No allocation:
+// every work buffer (and the beams' squeeze plans) is static and used by the
+// view task alone.
 #include "sonar_view/t_n_history_repaint.h"
 
 #include <algorithm>
@@ -86,6 +88,12 @@ struct BLACK_START {
   }
 };
 
+// Per beam, the squeeze that its columns share while the range and sample
+// factor stay: worked out at the first column of a shape, not at every one.
+// Terrain columns, whose span follows each column's depth, and columns of a
+// bottom lock above the window resample on their own.
+FRESAMPLE_PLAN s_aPlans[SONAR_BEAMS];
+
 // The stored column resampled into the H pixels from pu8Out; returns the
 // first sample and the span in samples that the pixels stand for.
 void vResample(const TSU_STORE_COLUMN& c, const SONAR_WINDOW& w, BEAM b, U32 H, BOOLEAN bBottomLock, U32 D,
@@ -93,6 +101,7 @@ void vResample(const TSU_STORE_COLUMN& c, const SONAR_WINDOW& w, BEAM b, U32 H, 
   const U32 f = std::max<U32>(c.u8SampleFactor, 1);
   const U32 U = w.u32UpperSample, L = w.u32LowerSample;
   U32 u32Start = U / f, u32Span = L > U ? (L - U) / f : 0, k = 0;
+  bool bSharedShape = true;
   *pu32Start = U;
   *pu32Span = L > U ? L - U : 0;
   if (bBottomLock) {
@@ -114,12 +123,17 @@ void vResample(const TSU_STORE_COLUMN& c, const SONAR_WINDOW& w, BEAM b, U32 H, 
     const U32 c1 = R > d ? S_SONAR_u32DepthToSample(std::sqrt(R * R - d * d), g_u32SpeedOfSoundInWater) / f : 0;
     u32Start = c0;
     u32Span = c1 > c0 ? c1 - c0 : 0;
+    bSharedShape = false;
   }
   std::fill(pu8Out, pu8Out + k, 0);
   const U32 u32Valid = std::min(c.u32SamplesInStore, c.u32TSUDataLength);
   const U32 u32Extent = u32Valid > u32Start ? u32Valid - u32Start : 0;
   const U8* pu8In = u32Extent > 0 ? c.au8Data + u32Start : c.au8Data;
-  S_FRESAMPLE_vFastResample(pu8In, u32Span, u32Extent, pu8Out + k, H - k);
+  if (bSharedShape && k == 0) {
+    S_FRESAMPLE_vResampleByPlan(&s_aPlans[b], pu8In, u32Span, u32Extent, pu8Out, H);
+  } else {
+    S_FRESAMPLE_vFastResample(pu8In, u32Span, u32Extent, pu8Out + k, H - k);
+  }
   if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_u8CurrentTransducer(1) == 2) {
     T_N_HISTORY_vQuadBeamGain(pu8Out, H);
   }

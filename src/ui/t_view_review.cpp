@@ -247,6 +247,23 @@ void vRequestDeletion(BOOLEAN* pbPending) {
   if (r.eState == SR_VIEW_FULLIMAGE) T_VIEW_REVIEW_vSetState(SR_VIEW_THUMBNAILS);
 }
 
+// The three slots move up by one: the next becomes current and the freed
+// slot takes the thumbnail after the new next one (none at the list's end).
+void vStepForward(T_VIEW_REVIEW& r) {
+  THUMBNAIL_HEADER_TYPE* pFreed = r.pCurrent;
+  r.pCurrent = r.pNext;
+  r.pNext = r.pNextNext;
+  r.pNextNext = pFreed;
+  r.scroll.u32TopThumbNailPosition = r.scroll.u32MiddleThumbNailPosition;
+  r.scroll.u32MiddleThumbNailPosition = r.scroll.u32BottomThumbNailPosition;
+  char acNext[T_MMC_THUMBNAIL_NAME_SIZE];
+  char acName[T_MMC_THUMBNAIL_NAME_SIZE];
+  vNameOf(r.pNext, acNext);
+  THUMBNAIL_TYPE e = THUMBNAIL_NONE;
+  if (eTypeOf(r.pNext) != THUMBNAIL_NONE) e = T_MMC_eFindNextThumbNail(acNext, acName, &r.scroll.u32BottomThumbNailPosition);
+  vFill(r.pNextNext, e, acName);
+}
+
 void vDeleteCurrent() {
   T_VIEW_REVIEW& r = R();
   char acDeleted[T_MMC_THUMBNAIL_NAME_SIZE];
@@ -264,20 +281,7 @@ void vDeleteCurrent() {
       r.ePreviousThumbNail = eTypeBefore(r.pCurrent);
     }
   } else {
-    THUMBNAIL_HEADER_TYPE* pFreed = r.pCurrent;
-    r.pCurrent = r.pNext;
-    r.pNext = r.pNextNext;
-    r.pNextNext = pFreed;
-    r.scroll.u32TopThumbNailPosition = r.scroll.u32MiddleThumbNailPosition;
-    r.scroll.u32MiddleThumbNailPosition = r.scroll.u32BottomThumbNailPosition;
-    char acNext[T_MMC_THUMBNAIL_NAME_SIZE];
-    char acName[T_MMC_THUMBNAIL_NAME_SIZE];
-    vNameOf(r.pNext, acNext);
-    THUMBNAIL_TYPE e = THUMBNAIL_NONE;
-    if (eTypeOf(r.pNext) != THUMBNAIL_NONE) {
-      e = T_MMC_eFindNextThumbNail(acNext, acName, &r.scroll.u32BottomThumbNailPosition);
-    }
-    vFill(r.pNextNext, e, acName);
+    vStepForward(r);
     for (U32* pu32 : {&r.scroll.u32TopThumbNailPosition, &r.scroll.u32MiddleThumbNailPosition,
                       &r.scroll.u32BottomThumbNailPosition}) {
       if (*pu32 > u32Deleted) --*pu32;
@@ -559,18 +563,7 @@ BOOLEAN T_VIEW_REVIEW_bNextThumbnail() {
   T_VIEW_REVIEW& r = R();
   if (eTypeOf(r.pNext) == THUMBNAIL_NONE) return FALSE;
   r.ePreviousThumbNail = eTypeOf(r.pCurrent);
-  THUMBNAIL_HEADER_TYPE* pOld = r.pCurrent;
-  r.pCurrent = r.pNext;
-  r.pNext = r.pNextNext;
-  r.pNextNext = pOld;
-  r.scroll.u32TopThumbNailPosition = r.scroll.u32MiddleThumbNailPosition;
-  r.scroll.u32MiddleThumbNailPosition = r.scroll.u32BottomThumbNailPosition;
-  char acNext[T_MMC_THUMBNAIL_NAME_SIZE];
-  char acName[T_MMC_THUMBNAIL_NAME_SIZE];
-  vNameOf(r.pNext, acNext);
-  THUMBNAIL_TYPE e = THUMBNAIL_NONE;
-  if (eTypeOf(r.pNext) != THUMBNAIL_NONE) e = T_MMC_eFindNextThumbNail(acNext, acName, &r.scroll.u32BottomThumbNailPosition);
-  vFill(r.pNextNext, e, acName);
+  vStepForward(r);
   T_VIEW_vUpdateSnapshotMenu();
   return TRUE;
 }

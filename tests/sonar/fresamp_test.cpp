@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "sonar/s_fresamp.h"
 #include "sonar_test_util.h"
@@ -152,34 +154,56 @@ std::vector<INPUT> ShapedInputs(size_t n) {
   return v;
 }
 
+// Squeezes with groups of 1 to 8, 8 to 16, 16 to 32 and more samples (and
+// exact multiples at those edges), halving, a repaint's 2,051 samples into
+// 480 rows, and stretches by small and large factors.
+struct SHAPE {
+  U32 n, m;
+};
+constexpr SHAPE aShapes[] = {
+    {55000, 2037},      {55000, 2048},     {55000, 480},  {59999, 2037},     {2048 * 27, 2048},
+    {32 * 64, 64},      {32 * 64 - 1, 64}, {16 * 96, 96}, {16 * 96 + 1, 96}, {8 * 128, 128},
+    {8 * 128 - 1, 128}, {7 * 130, 130},    {2037, 480},   {3000, 200},       {20000, 1000},
+    {12000, 33},        {12000, 31},       {40, 2},       {1000, 999},       {2051, 480},
+    {2100, 1050},       {2 * 1001, 1001},  {2 * 31, 31},  {1050, 480},      {3 * 300, 300},
+    {801, 100},         {8 * 64 + 1, 64},  {3000, 800},   {7 * 896 + 5, 896}, {7000, 897},
+    {1500, 200},        {481, 480},
+    // Stretches: the zoom window's and a view's close to one to one.
+    {38, 229},          {229, 1832},       {200, 229},    {480, 481},       {1, 16},
+    {15, 300},          {2000, 2047},      {100, 1600},
+};
+
+typedef std::function<void(const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m)> RESAMPLE;
+
+bool bVbmi() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+}
+
 }  // namespace
 
-// Each vector path against the plain loop and the rule, over squeezes with
-// groups of under 8, 8 to 16, 16 to 32 and more samples (and exact multiples
-// at those edges), stretches by small and large factors, extents that cut the
-// groups anywhere or run past n, and input and output at odd addresses;
-// nothing outside the output is written.
+// Each faster road against the plain loop and the plain loop against the
+// rule: the AVX2 path, and one plan kept from shape to shape (so it is worked
+// out again at each shape's second call); extents that cut the groups
+// anywhere or run past n, and input and output at odd addresses; nothing
+// outside the output is written.
 TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
-  struct SHAPE {
-    U32 n, m;
-  };
-  const SHAPE aShapes[] = {
-      {55000, 2037},      {55000, 2048},     {55000, 480},  {59999, 2037},     {2048 * 27, 2048},
-      {32 * 64, 64},      {32 * 64 - 1, 64}, {16 * 96, 96}, {16 * 96 + 1, 96}, {8 * 128, 128},
-      {8 * 128 - 1, 128}, {7 * 130, 130},    {2037, 480},   {3000, 200},       {20000, 1000},
-      {12000, 33},        {12000, 31},       {40, 2},       {1000, 999},
-      {2100, 1050},       {2 * 1001, 1001},  {2 * 31, 31},  {1050, 480},      {3 * 300, 300},
-      {801, 100},         {8 * 64 + 1, 64},
-      // Stretches: the zoom window's and a view's close to one to one.
-      {38, 229},          {229, 1832},       {200, 229},    {480, 481},       {1, 16},
-      {15, 300},          {2000, 2047},      {100, 1600},
-  };
   const auto inputs = ShapedInputs(60100);
   constexpr U32 GUARD = 40;
-  U32 u32PathsRun = 0;
-  for (const FRESAMPLE_PATH ePath : {FRESAMPLE_PATH::AVX2}) {
-    if (!S_FRESAMPLE_bPathAvailable(ePath)) continue;
-    ++u32PathsRun;
+  auto pPlan = std::make_unique<FRESAMPLE_PLAN>();
+  struct ROAD {
+    const char* pcName;
+    RESAMPLE fn;
+  };
+  std::vector<ROAD> roads{{"planned", [&](const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
+                             S_FRESAMPLE_vResampleByPlan(pPlan.get(), pu8In, n, e, pu8Out, m);
+                           }}};
+  if (S_FRESAMPLE_bPathAvailable(FRESAMPLE_PATH::AVX2)) {
+    roads.push_back({"AVX2", [](const U8* pu8In, U32 n, U32 e, U8* pu8Out, U32 m) {
+                       S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::AVX2, pu8In, n, e, pu8Out, m);
+                     }});
+  }
+  for (const ROAD& road : roads) {
     for (const INPUT& input : inputs) {
       for (const SHAPE& shape : aShapes) {
         const U32 n = shape.n, m = shape.m;
@@ -188,11 +212,11 @@ TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
             const U8* pu8In = input.bytes.data() + u32Offset;
             std::vector<U8> want(m + 2 * GUARD, 0xA5), got(want);
             S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, pu8In, n, e, want.data() + GUARD, m);
-            S_FRESAMPLE_vFastResampleOnPath(ePath, pu8In, n, e, got.data() + GUARD + u32Offset, m);
+            road.fn(pu8In, n, e, got.data() + GUARD + u32Offset, m);
             got.erase(got.begin(), got.begin() + u32Offset);
             got.resize(want.size(), 0xA5);
-            ASSERT_EQ(got, want) << input.pcWhat << " path " << static_cast<U32>(ePath) << " n " << n << " e " << e
-                                 << " m " << m << " offset " << u32Offset;
+            ASSERT_EQ(got, want) << input.pcWhat << " " << road.pcName << " n " << n << " e " << e << " m " << m
+                                 << " offset " << u32Offset;
           }
           // The plain loop itself follows the rule on these inputs.
           std::vector<U8> plain(m);
@@ -202,5 +226,31 @@ TEST(Resample, EveryPathSqueezesAsThePlainLoop) {
       }
     }
   }
-  if (u32PathsRun == 0) GTEST_SKIP() << "this processor has no vector path of the squeeze";
+}
+
+// The plan takes its own road only where it is faster: squeezes whose groups
+// span 1 to 8 samples, other than halving, into at most 896 outputs; and it
+// is worked out only for lengths that come twice in a row.
+TEST(Resample, PlanTakesItsRoadForShortGroups) {
+  if (!bVbmi()) GTEST_SKIP() << "this processor has no byte permutes for the planned squeeze";
+  struct CASE {
+    U32 n, m;
+    bool bPlanned;
+  };
+  const CASE aCases[] = {
+      {2051, 480, true},  {481, 480, true},        {7 * 130, 130, true}, {8 * 128 - 1, 128, true},
+      {3000, 800, true},  {7 * 896 + 5, 896, true}, {8 * 128, 128, false}, {2 * 240, 240, false},
+      {7000, 897, false}, {480, 480, false},       {240, 480, false},     {55000, 480, false},
+  };
+  const auto in = RandomBytes(55000, 23);
+  std::vector<U8> out(1000);
+  auto pPlan = std::make_unique<FRESAMPLE_PLAN>();
+  for (const CASE& c : aCases) {
+    for (int i = 0; i < 2; ++i) S_FRESAMPLE_vResampleByPlan(pPlan.get(), in.data(), c.n, c.n, out.data(), c.m);
+    EXPECT_EQ(pPlan->u32InputLength, c.n);
+    EXPECT_EQ(pPlan->u32Blocks != 0, c.bPlanned) << c.n << " into " << c.m;
+  }
+  // Lengths that change at every call leave the plan as it was.
+  for (U32 n = 2100; n < 2110; ++n) S_FRESAMPLE_vResampleByPlan(pPlan.get(), in.data(), n, n, out.data(), 480);
+  EXPECT_EQ(pPlan->u32InputLength, aCases[std::size(aCases) - 1].n);
 }

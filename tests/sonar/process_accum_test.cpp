@@ -1,7 +1,12 @@
 // Beam accumulators: peak hold between collections and the Nowscan strip,
 // the display hand-off's results and forced redraws, the column store, copy
-// mode, smoothed depths, emptying, noise flags and the Nowscan semaphore.
+// mode, smoothed depths, emptying, noise flags and the Nowscan semaphore;
+// the display and zoom columns of hand-offs at one range against the plain
+// resampler.
+#include <random>
+
 #include "process_fixture.h"
+#include "sonar/s_fresamp.h"
 #include "sonar_view/s_tsu.h"
 
 namespace process_test {
@@ -115,6 +120,48 @@ TEST_F(Accumulators, HandOffFillsTheColumnStore) {
             ACCUMULATOR_HAD_NEW_DATA);
   EXPECT_EQ(store.HeadingSource, HEADING_SOURCE_COMPASS);
   EXPECT_FLOAT_EQ(store.fHeadingTrueDegrees, 10.0f);
+}
+
+// Hand-offs at one range squeeze through the beam's plans from the second
+// on: the display column (from the store) and the zoom column (from the
+// collected samples) are still the plain resampler's bytes, fish and all.
+TEST_F(Accumulators, HandOffColumnsAsThePlainResamplerGives) {
+  std::vector<U8> slot(TSU_COLUMN_BYTES);
+  TSU_STORE_COLUMN store{};
+  store.au8Data = slot.data();
+  store.u32TSUDataLength = TSU_COLUMN_BYTES;
+  constexpr U32 SAMPLES = 2100, ROWS = 480, ZOOM_FROM = 500, ZOOM_COUNT = 1550, ZOOM_ROWS = 300;
+  std::mt19937 rng(5);
+  for (U32 k = 0; k < 4; ++k) {
+    SYNTH a;
+    a.u32Samples = SAMPLES;
+    a.u32BottomSample = 1900;
+    a.u32TimeMs += 300 * k;
+    for (U32 f = 0; f < 60; ++f) {
+      a.fish.push_back({20 + static_cast<U32>(rng() % 1800), static_cast<U8>(40 + rng() % 200),
+                        static_cast<U32>(rng() % 3)});
+    }
+    Process(a);
+    std::vector<U8> display(ROWS), zoom(ZOOM_ROWS);
+    ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, &store, display.data(), 0, SAMPLES, zoom.data(), ZOOM_FROM,
+                                             ZOOM_COUNT, nullptr, 0, 0, nullptr, ROWS, ZOOM_ROWS, 0, FALSE, nullptr),
+              ACCUMULATOR_HAD_NEW_DATA);
+    ASSERT_EQ(store.u8SampleFactor, 2);
+    std::vector<U8> want(ROWS);
+    S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, store.au8Data, SAMPLES / 2, store.u32SamplesInStore,
+                                    want.data(), ROWS);
+    EXPECT_EQ(display, want) << "hand-off " << k;
+    // The collected samples one to one, through the Plumbscope column of a
+    // forced redraw (which leaves the zoom's plan alone).
+    std::vector<U8> collected(SAMPLES);
+    ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, nullptr, nullptr, 0, 0, nullptr, 0, 0, collected.data(), 0,
+                                             SAMPLES, nullptr, 0, 0, SAMPLES, TRUE, nullptr),
+              ACCUMULATOR_HAD_NEW_DATA);
+    want.resize(ZOOM_ROWS);
+    S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, collected.data() + ZOOM_FROM, ZOOM_COUNT,
+                                    SAMPLES - ZOOM_FROM, want.data(), ZOOM_ROWS);
+    EXPECT_EQ(zoom, want) << "hand-off " << k;
+  }
 }
 
 TEST_F(Accumulators, SideLookingBeamsAreCopiedNotHeld) {

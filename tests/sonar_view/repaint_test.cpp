@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "history_fixture.h"
 #include "runtime/color.h"
+#include "sonar/s_fresamp.h"
 #include "sonar_golden.h"
 #include "sonar_view/t_n_history_overlay.h"
 #include "sonar_view/t_n_history_repaint.h"
@@ -241,6 +243,48 @@ TEST_F(Repaint, DualFrequencyBlend) {
   ASSERT_TRUE(vTotalScreenUpdate(&w, HIGH, 1, POST_PROCESS_NONE, FALSE));
   EXPECT_EQ(At(w, 0, 100), Colour(160));
   EXPECT_EQ(At(w, 0, HIGH * 250 / 300), BackGroundColor);
+}
+
+// Noise columns whose stored lengths cut the window's span anywhere, with a
+// run at another sample factor, painted at ranges that squeeze and stretch
+// by various ratios: every pixel is the plain resampler's byte coloured.
+TEST_F(Repaint, RandomColumnsAsThePlainResamplerGives) {
+  std::mt19937 rng(41);
+  for (U32 j = 0; j < 800; ++j) {
+    s_u8Factor = j >= 300 && j < 500 ? 2 : 1;
+    vStore(BEAM_200, 0.0f);
+    L_MUTEX_GUARD guard(RES_TSU);
+    FULL_SCREEN_TSU& s = TSUStore[BEAM_200];
+    TSU_STORE_COLUMN& c = s.aTsuStore[(s.u32NextFreeColumn + TSU_COLUMNS - 1) % TSU_COLUMNS];
+    c.u32SamplesInStore = 1200 + rng() % 801;
+    for (U32 i = 0; i < c.u32SamplesInStore; ++i) c.au8Data[i] = static_cast<U8>(rng());
+  }
+  struct CASE {
+    float fLowerMetres;
+    U32 u32High;
+  };
+  for (const CASE c : {CASE{40.0f, HIGH}, CASE{25.0f, HIGH}, CASE{40.0f, 333}, CASE{70.0f, HIGH}, CASE{8.0f, HIGH},
+                       CASE{150.0f, 240}}) {
+    const SONAR_WINDOW w = Range(BEAM_200, c.fLowerMetres);
+    ASSERT_TRUE(vTotalScreenUpdate(&w, c.u32High, 800, POST_PROCESS_NONE, FALSE));
+    const U32 u32Next = TSUStore[BEAM_200].u32NextFreeColumn;
+    std::vector<U8> want(c.u32High);
+    std::vector<COLOR> colours(c.u32High);
+    for (U32 back = 0; back < 800; ++back) {
+      const TSU_STORE_COLUMN& col = TSUStore[BEAM_200].aTsuStore[(u32Next + 2 * TSU_COLUMNS - 1 - back) % TSU_COLUMNS];
+      const U32 f = col.u8SampleFactor, u32Start = w.u32UpperSample / f;
+      const U32 u32Valid = std::min(col.u32SamplesInStore, col.u32TSUDataLength);
+      S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, col.au8Data + u32Start,
+                                      (w.u32LowerSample - w.u32UpperSample) / f, u32Valid - u32Start, want.data(),
+                                      c.u32High);
+      S_GRAYSCALE_vCategorize(want.data(), colours.data(), c.u32High, &g_sHistory.StandardBeamGrayScaleTable,
+                              c.u32High, 0);
+      for (U32 i = 0; i < c.u32High; ++i) {
+        ASSERT_EQ(At(w, back, i), colours[i]) << c.fLowerMetres << " m, " << c.u32High << " rows, column " << back
+                                              << " row " << i;
+      }
+    }
+  }
 }
 
 TEST_F(Repaint, ViewChangeStopsAndTheRendererKeepsTheFlag) {
