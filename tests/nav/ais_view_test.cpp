@@ -277,6 +277,17 @@ TEST_F(AisView, TargetsThatCannotBePlacedDrawNothingAndOneWithoutCourseStaysUpri
   EXPECT_NEAR(centreOfHull(P).first, P.x - 1.5, 1.0);
   EXPECT_EQ(count(PROJECTION), 0) << "no course line";
   EXPECT_FALSE(bAnyIconPixel()) << "no course line end";
+  // A record whose course and speed are flagged but not numbers is drawn as
+  // one without a course, not turned or lined by garbage.
+  vClear();
+  ais_DeviceInfo bad = sTarget(POINT{CX, CY}, TARGET_SPEC{.dCog = 0.0, .dSog = 5.0, .nShipType = 70});
+  bad.aisInfo.Cog = NAN;
+  bad.aisInfo.Sog = INFINITY;
+  vDraw(bad);
+  EXPECT_LT(dAngleBetween(dBow(P), 0.0), 4.0);
+  EXPECT_NEAR(centreOfHull(P).first, P.x - 1.5, 1.0);
+  EXPECT_EQ(count(PROJECTION), 0);
+  EXPECT_FALSE(bAnyIconPixel());
 }
 
 TEST_F(AisView, RadarOverlayDrawsThePoolAtTheRadarScaleWhileTheSwitchIsOn) {
