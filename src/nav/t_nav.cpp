@@ -9,6 +9,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_actions.h"
+#include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_goto.h"
@@ -289,6 +290,7 @@ void T_NAV_vTestReset() {
   s_b_GPSDetected = FALSE;
   bRegistered = FALSE;
   s_nOffsetWklnTimeout = 0;
+  T_NAV_AIS_MENU_vTestReset();
   T_NAV_GPS_vTestReset();
   T_NAV_ROUTE_vReset();
   T_NAV_TRACK_vReset();

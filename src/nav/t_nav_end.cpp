@@ -28,7 +28,6 @@
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
 #include "runtime/language.h"

@@ -23,10 +23,3 @@ BOOLEAN T_NAV_bPickContourUnderCursor() {
 void T_NAV_vClearContour() { T_NAV_STANDIN_vNote("T_NAV_vClearContour"); }
 void T_NAV_vHandleGoTo_ShowFollowContour() { T_NAV_STANDIN_vNote("T_NAV_vHandleGoTo_ShowFollowContour"); }
 void T_NAV_vStandInSetContourPick(BOOLEAN bFound) { s_bContourPick = bFound; }
-
-void IBRF_vRenderPositionInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderTimeDateInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderTimeOnlyInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void IBRF_vRenderTimeToGoOverSpeedInfoBox(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
-void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP*, WINDOW_SPECIFICATION*) {}

@@ -1,14 +1,12 @@
 // STAND-IN for parts of the navigation core that are not built yet and that
 // the built parts call: the Wakeline under the cursor and its go-to from the
-// GO TO key's menu, the contour pick under the cursor with its menu actions,
-// and the navigation info boxes' render functions. Each call is noted
-// (nav/t_nav_standin_log.h); the render functions draw nothing. Replaced by
-// those parts.
+// GO TO key's menu, and the contour pick under the cursor with its menu
+// actions. Each call is noted (nav/t_nav_standin_log.h). Replaced by those
+// parts.
 #pragma once
 
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
-#include "ui/t_info.h"
 #include "ui/u_view.h"
 
 // Wakelines at the cursor: the cursor Wakeline (ICIT) and the GO TO menu's
@@ -23,12 +21,3 @@ void T_NAV_vGoToCursorWakeline_NavToEnd();
 void T_NAV_vClearContour();
 void T_NAV_vHandleGoTo_ShowFollowContour();
 void T_NAV_vStandInSetContourPick(BOOLEAN bFound);
-
-// Navigation info boxes.
-void IBRF_vRenderPositionInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void IBRF_vRenderTimeDateInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void IBRF_vRenderTimeOnlyInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection,
-                                                        U32 nLang);
-void IBRF_vRenderTimeToGoOverSpeedInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION eDirection, U32 nLang);
-void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);

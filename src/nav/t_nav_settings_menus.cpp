@@ -21,7 +21,6 @@
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_settings_int.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"

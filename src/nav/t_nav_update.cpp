@@ -22,7 +22,6 @@
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"

@@ -22,11 +22,9 @@
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_overlay_data_standin.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_overlay_parts_standin.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
@@ -98,7 +96,6 @@ inline void vPalette(U32 u32Index, COLOR c) { COLOR_vSetColorTableSection(148 + 
 inline void vResetOverlayState() {
   T_NAV_OVERLAY_vTestReset();
   T_NAV_OVERLAY_DATA_vStandInReset();
-  T_NAV_OVERLAY_PARTS_vStandInReset();
   T_NAV_PIVORA_vStandInReset();
   T_NAV_ROUTE_vReset();
   T_NAV_TRACK_vReset();

@@ -26,7 +26,6 @@
 #include "runtime/system_state.h"
 #include "navdb/t_nav_group_data.h"
 #include "nav/t_nav_task_standin.h"
-#include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
