@@ -4,7 +4,7 @@
 // anchor for a semi-transparent column. Goal: within 3 x the blend.
 #include <benchmark/benchmark.h>
 
-#include "nav/t_nav_ui_standin.h"
+#include "generated/g_language.h"
 #include "nav/u_nav.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"

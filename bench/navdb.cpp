@@ -14,13 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "nav/t_nav_icons.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_int.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
-#include "nav/t_nav_ui_standin.h"
 #include "ui/g_icon.h"
 
 namespace {

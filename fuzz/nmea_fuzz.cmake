@@ -14,7 +14,7 @@ set(_nmea_src
   ${ROOT}/src/instruments/t_nmea_net_server.cpp ${ROOT}/src/instruments/t_nmea_net_menu.cpp
   ${ROOT}/src/chartlib/nv_conv.cpp
   ${ROOT}/src/nav/u_datum.cpp ${ROOT}/src/nav/u_geomag.cpp ${ROOT}/src/nav/t_nav_view.cpp
-  ${ROOT}/src/nav/t_nav_ais_standin.cpp ${ROOT}/src/network/u_networkdest.cpp
+  ${ROOT}/src/network/u_networkdest.cpp
   ${_nmea_ais_src}
   ${ROOT}/src/network/u_server_monitor.cpp
   ${ROOT}/src/ui/u_view.cpp ${ROOT}/src/ui/u_convert.cpp)

@@ -14,6 +14,7 @@
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
+#include "nav/t_nav_ais_menu.h"
 #include "navdb/t_nav_twr.h"
 #include "ui/t_info.h"
 #include "ui/u_alarm.h"
@@ -65,6 +66,8 @@ U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time) {
   return ais_DecodeVDM(&s_FuzzAisPool, &c, &n, pSentence, &u32Time, u32Port);
 }
 void T_NMEA_vAisCalculateCollisionValue() {}
+// Nor is the AIS menu the first AIS sentence asks for.
+void T_NAV_vSetupAISMenuItems() {}
 // Nor is the network: no address, so the NMEA service is never registered.
 BOOLEAN T_ETHERNET_bIsAddressReady() { return FALSE; }
 

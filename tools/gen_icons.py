@@ -5,14 +5,19 @@ Usage: gen_icons.py ICONS.txt OUT_DIR
 
 ICONS.txt lists name, width, height and compression kind per icon. Each icon
 gets placeholder art of its size -- a dark frame, a light field, a red
-diagonal and a transparent notch in the top-right corner -- stored in its
-kind:
+diagonal and a transparent notch in the top-right corner -- unless the line
+goes on with "ship ANGLE LENGTH BEAM FILL OUTLINE": then it is a hull seen
+from above, bow turned ANGLE degrees clockwise from up, LENGTH by BEAM
+pixels about the icon's centre, filled with palette index FILL inside an
+outline of index OUTLINE two pixels wide, the rest transparent (the AIS
+target symbols). The art is stored in its kind:
   0 padded 4-bit BITMAP with a mask BITMAP      1 packed nibbles with a mask
   2 packed nibbles, transparent index 0         3 nibble run-length with a mask stream
   4 nibble run-length, transparent index 0      5 RGBA records (below 60 x 60) or
                                                   RGB565 words with 0xFFFF runs
 Writes OUT_DIR/g_icons.h and OUT_DIR/g_icon_data.cpp.
 """
+import math
 import os
 import sys
 
@@ -39,6 +44,41 @@ def art(w, h):
             else:
                 v = FIELD
             prow.append(v)
+            mrow.append(0)
+        pix.append(prow)
+        mask.append(mrow)
+    return pix, mask
+
+
+def ship_art(w, h, angle, length, beam, fill, outline):
+    """A pointed bow, straight sides and a flat stern, turned clockwise."""
+    a = math.radians(angle)
+    half_l, half_b = length / 2.0, beam / 2.0
+    hull = [(0.0, half_l), (half_b, half_l - beam), (half_b, -half_l), (-half_b, -half_l), (-half_b, half_l - beam)]
+
+    def inside(x, y):
+        # Icon pixel centre (y upward from the centre) into the hull's own frame.
+        dx, dy = x - (w - 1) / 2.0, (h - 1) / 2.0 - y
+        u = dx * math.cos(a) - dy * math.sin(a)
+        v = dx * math.sin(a) + dy * math.cos(a)
+        for i, (x0, y0) in enumerate(hull):
+            x1, y1 = hull[(i + 1) % len(hull)]
+            if (x1 - x0) * (v - y0) - (y1 - y0) * (u - x0) > 0:
+                return False
+        return True
+
+    body = [[inside(x, y) for x in range(w)] for y in range(h)]
+    pix, mask = [], []
+    for y in range(h):
+        prow, mrow = [], []
+        for x in range(w):
+            if not body[y][x]:
+                prow.append(CLEAR)
+                mrow.append(MASK_HIDDEN)
+                continue
+            edge = any(not (0 <= y + j < h and 0 <= x + i < w and body[y + j][x + i])
+                       for j in range(-2, 3) for i in range(-2, 3))
+            prow.append(outline if edge else fill)
             mrow.append(0)
         pix.append(prow)
         mask.append(mrow)
@@ -147,12 +187,13 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         for line in f:
             if line.strip() and not line.startswith("#"):
-                n, w, h, k = line.split()
-                icons.append((n, int(w), int(h), int(k)))
+                f = line.split()
+                n, w, h, k = f[:4]
+                icons.append((n, int(w), int(h), int(k), [int(v) for v in f[5:]] if f[4:5] == ["ship"] else None))
 
     body, defs = [], []
-    for n, w, h, kind in icons:
-        pix, mask = art(w, h)
+    for n, w, h, kind, ship in icons:
+        pix, mask = ship_art(w, h, *ship) if ship else art(w, h)
         p, m = "s_%s_px" % n, "s_%s_mask" % n
         if kind == 0:
             stride = (w + 7) // 8 * 8

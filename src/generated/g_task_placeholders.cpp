@@ -9,7 +9,6 @@ void rtxcbug() {}
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
 void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
-void T_PCC_vMain() { L_TASK_vPlaceholderMain(21); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
 void T_TEMP_vMain() { L_TASK_vPlaceholderMain(24); }

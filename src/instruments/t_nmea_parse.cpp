@@ -37,7 +37,7 @@
 #include "instruments/t_nmea_net.h"
 #include "instruments/t_nmea_remote.h"
 #include "instruments/u_nmea_adaptor.h"
-#include "nav/t_nav_ais_standin.h"
+#include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_datum.h"
 #include "nav/u_geomag.h"

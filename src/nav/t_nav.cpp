@@ -9,6 +9,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_actions.h"
+#include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_contour.h"
@@ -19,6 +20,7 @@
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_settings.h"
+#include "nav/t_nav_share.h"
 #include "nav/t_nav_sim.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_track.h"
@@ -33,7 +35,6 @@
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "network/t_ethernet_standin.h"
-#include "network/u_networkdest.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -49,7 +50,6 @@
 namespace {
 
 constexpr const char* SOURCE_NAME = "./Working/SOURCE/t_nav";
-constexpr U16 NAV_GMSG_PORT = 50816;
 constexpr TICKS HIDE_STATUS_FIRST_MS = 500;
 constexpr TICKS HIDE_STATUS_EVERY_MS = 5000;
 constexpr TICKS AUTOZOOM_RESTORE_MS = 5000;
@@ -57,11 +57,6 @@ constexpr TICKS AUTOZOOM_RESTORE_MS = 5000;
 constexpr SEMA s_aWaitList[] = {SEMA_MBOX_NAV,          SEMA_TIMER_NAV,           SEMA_TIMER_WAYPOINT_TIMER,
                                 SEMA_KEYBOARD_LONG_GOTO, SEMA_GPS_DETECTED,        SEMA_NAVI_AUTOZOOM_RESTORE,
                                 0};
-
-// Waypoint sharing's messages; the sharing module adds its handlers here.
-const GMSG_MAP_INFO s_NAV_MsgMapInfo[] = {
-    {0, nullptr, nullptr, nullptr, nullptr},
-};
 
 // Single words read by other tasks without a lock.
 std::atomic<BOOLEAN> s_b_GPSDetected{FALSE};
@@ -72,7 +67,6 @@ std::atomic<S32> s_nOffsetWklnTimeout{0};
 
 TIMER_INFO* s_clkAutoZoom = nullptr;
 TIMER_INFO* s_pUpdateHideStatusTimer = nullptr;
-void* networkDestinations = nullptr;
 
 std::atomic<TIMER_INFO* (*)()> s_pfAllocate{L_TIMER_Allocate};
 std::atomic<BOOLEAN (*)()> s_pfAddressReady{T_ETHERNET_bIsAddressReady};
@@ -100,8 +94,8 @@ void vSubscribe(FOURCHARID key, BOOLEAN bUpdated = FALSE) {
 
 void T_NAV_vTryRegisterWithGmsg() {
   if (bRegistered || !s_pfAddressReady.load()()) return;
-  if (!U_GMSG_bRegisterMailbox(M_NAV, RES_NAV, SEMA_GMSG_NAV, s_NAV_MsgMapInfo, NAV_GMSG_PORT)) return;
-  if (networkDestinations == nullptr) networkDestinations = U_NETWORKDEST_pvNew();
+  if (!U_GMSG_bRegisterMailbox(M_NAV, RES_NAV, SEMA_GMSG_NAV, s_NAV_MsgMapInfo, NAV_SHARE_PORT)) return;
+  T_NAV_SHARE_vStart();
   bRegistered = TRUE;
 }
 
@@ -214,8 +208,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
     case CMD_ID_GMSG_RECEIVE: (void)U_GMSG_bHandleReceive(reinterpret_cast<MSG_GMSG_RECEIVE*>(pMsg)); break;
     case CMD_ID_GMSG_DISCONNECT:
     case CMD_ID_SERVER_MONITOR_TIMEOUT:
-      (void)U_NETWORKDEST_bRegisterNetworkDestination(
-          networkDestinations, &reinterpret_cast<MSG_GMSG_DISCONNECT*>(pMsg)->Address, FALSE, 0xFFFFFFFFu);
+      T_NAV_SHARE_vForgetDestination(&reinterpret_cast<MSG_GMSG_DISCONNECT*>(pMsg)->Address);
       break;
     case CMD_ID_NETWORK_REGISTER_4DATA: T_NAV_vHandleNetworkRegister4Data(pMsg); break;
     default: break;
@@ -298,7 +291,9 @@ void T_NAV_vTestReset() {
   s_clkAutoZoom = nullptr;
   s_pUpdateHideStatusTimer = nullptr;
   s_b_GPSDetected = FALSE;
+  bRegistered = FALSE;
   s_nOffsetWklnTimeout = 0;
+  T_NAV_AIS_MENU_vTestReset();
   T_NAV_GPS_vTestReset();
   T_NAV_ROUTE_vReset();
   T_NAV_TRACK_vReset();
@@ -311,6 +306,7 @@ void T_NAV_vTestReset() {
   T_NAV_PIVORA_vStandInReset();
   T_NAV_vStandInResetLakes();
   T_NAV_ACTIONS_vTestReset();
+  T_NAV_SHARE_vTestReset();
 }
 
 TIMER_INFO* T_NAV_pAllocateTimer() { return s_pfAllocate.load()(); }

@@ -12,7 +12,6 @@
 #include "nav/t_nav_linkbox_standin.h"
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_notice.h"
-#include "nav/t_nav_parts_standin.h"
 #include "nav/t_nav_preview.h"
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_sim.h"

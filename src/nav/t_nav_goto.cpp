@@ -21,7 +21,6 @@
 #include "nav/t_nav_linkbox_standin.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_parts_standin.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"

@@ -18,7 +18,6 @@
 #include "navdb/t_nav_twr_track.h"
 #include "nav/t_nav_keys.h"
 #include "nav/t_nav_keys_int.h"
-#include "nav/t_nav_parts_standin.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_datum.h"
 #include "nav/u_nav.h"

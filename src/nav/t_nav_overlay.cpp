@@ -9,6 +9,7 @@
 
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
+#include "nav/t_nav_ais_view.h"
 #include "nav/t_nav_overlay_boat.h"
 #include "nav/t_nav_overlay_int.h"
 #include "navdb/t_nav_group_data.h"
@@ -16,7 +17,6 @@
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
 #include "nav/t_nav_cursor_menu.h"
-#include "nav/t_nav_overlay_parts_standin.h"
 #include "nav/t_nav_preview.h"
 #include "nav/t_nav_overlay_phrases.h"
 #include "navdb/t_nav_twr.h"

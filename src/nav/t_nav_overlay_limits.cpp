@@ -8,7 +8,6 @@
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_overlay_rings.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 
 using namespace nav_ovl;

@@ -8,7 +8,6 @@
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_edit_standin.h"
 #include "ui/g_box.h"

@@ -26,7 +26,6 @@
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
 #include "nav/t_nav.h"
-#include "nav/t_nav_parts_standin.h"
 #include "platform/u_movinand.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"

@@ -18,8 +18,6 @@ void vCount(T_NAV_TASK_CALL T_NAV_TASK_CALLS::*pCall) {
 
 void T_NAV_vHandleUpdateNAVUITimer() { vCount(&T_NAV_TASK_CALLS::uiNoteTimer); }
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup() { vCount(&T_NAV_TASK_CALLS::hideStatus); }
-void T_NAV_vUnregisterForAllNetworkData() { vCount(&T_NAV_TASK_CALLS::networkUnregister); }
-void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE*) { vCount(&T_NAV_TASK_CALLS::networkPeer); }
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
 void T_NAV_INFO_vReset(U32 u32Priority) {
   vCount(&T_NAV_TASK_CALLS::infoReset);

@@ -1,6 +1,5 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
-// the management screens' ticks and resets, the cursor info page and the
-// waypoint sharing.
+// the management screens' ticks and resets and the cursor info page.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
@@ -13,8 +12,6 @@
 
 void T_NAV_vHandleUpdateNAVUITimer();
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup();
-void T_NAV_vUnregisterForAllNetworkData();
-void T_NAV_vHandleNetworkRegister4Data(GENERIC_MESSAGE* pMsg);
 void T_NAV_EDIT_vUpdateWyptStateTable();
 void T_NAV_INFO_vReset(U32 u32Priority);
 void T_NAV_EDIT_vReset(U32 u32Priority);
@@ -28,8 +25,7 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL uiNoteTimer, hideStatus, networkUnregister, networkPeer, wyptStateTable, infoReset,
-      editReset, groupReset, wyptStateReset;
+  T_NAV_TASK_CALL uiNoteTimer, hideStatus, wyptStateTable, infoReset, editReset, groupReset, wyptStateReset;
   U32 u32LastResetPriority;
 };
 [[nodiscard]] T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls();

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "nav/t_nav_icons.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_network.h"
 #include "navdb/t_nav_twr_int.h"
-#include "nav/t_nav_ui_standin.h"
 #include "ui/g_icon.h"
 
 namespace {

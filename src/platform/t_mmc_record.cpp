@@ -28,7 +28,6 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_ui_standin.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_thumbnail.h"

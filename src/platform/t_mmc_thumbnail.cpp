@@ -25,7 +25,6 @@
 #include <mutex>
 
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_ui_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"

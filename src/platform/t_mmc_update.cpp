@@ -33,7 +33,6 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_ui_standin.h"
 #include "platform/host/h_hostpath.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"

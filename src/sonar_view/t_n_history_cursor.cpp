@@ -5,6 +5,7 @@
 // draws the strip from those settings after the redraw request. A missing
 // column store or a side-beam view outside its three choices leaves the
 // readouts as they were. The view queries read only settings.
+#include "nav/t_nav_cursor.h"
 #include "sonar_view/t_n_history_cursor.h"
 
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav/u_datum.h"
 #include "nav/u_nav.h"
 #include "runtime/h_database.h"

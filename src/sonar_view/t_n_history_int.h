@@ -137,7 +137,7 @@ struct HISTORY_MODULE_STATE {
 
   // Windows and ranges; under RES_S_INFO but for the automatic lower range,
   // which the ping task reads.
-  LAYER_ID CurrentView = NO_VIEW_PRIORITY;
+  std::atomic<LAYER_ID> CurrentView{NO_VIEW_PRIORITY};
   std::atomic<float> s_fCurrentDisplayedLowerRange{0.0f};
   float fLastUpperMetres = 0.0f;
   float fLastLowerMetres = 0.0f;
@@ -204,7 +204,8 @@ void T_N_HISTORY_vTransducerSelection();
 void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
 // The "Bottom Range" express slider of the zoom view, registered or removed.
 void T_N_HISTORY_vBottomRangeSlider(BOOLEAN bRegister);
-// The colouring rebuilds and the redraw request of the settings.
+// The colouring rebuilds (under RES_HISTORY, which a repaint holds while it
+// colours) and the redraw request of the settings.
 void T_N_HISTORY_vRebuild2D();
 void T_N_HISTORY_vRebuildSide();
 void T_N_HISTORY_vRebuildDown();

@@ -710,12 +710,14 @@ constexpr NEW_DATA_HANDLER s_aHandlers[] = {
 
 void T_N_HISTORY_vRebuild2D() {
   HISTORY_MODULE_STATE& h = g_sHistory;
+  L_MUTEX_GUARD history(RES_HISTORY);  // a repaint colours through the table
   S_GRAYSCALE_vRecalulateGrayScaleTable(&h.StandardBeamGrayScaleTable, h.s_u8FullScreenSensitivity200kHz, 10, 10,
                                         SonarViewInfo.BottomView, h.s_u8WhiteLineLevel, 0);
 }
 
 void T_N_HISTORY_vRebuildSide() {
   HISTORY_MODULE_STATE& h = g_sHistory;
+  L_MUTEX_GUARD history(RES_HISTORY);  // a repaint colours through the table
   S_GRAYSCALE_vRecalulateGrayScaleTable(&h.SidescanGrayScaleTable, static_cast<U8>(h.s_u32SideScanSensitivity),
                                         static_cast<U8>(h.s_u32SideScanGamma), static_cast<U8>(h.s_u32SideScanContrast),
                                         POST_PROCESS_SIDESCAN, 0, 0);
@@ -723,6 +725,7 @@ void T_N_HISTORY_vRebuildSide() {
 
 void T_N_HISTORY_vRebuildDown() {
   HISTORY_MODULE_STATE& h = g_sHistory;
+  L_MUTEX_GUARD history(RES_HISTORY);  // a repaint colours through the table
   S_GRAYSCALE_vRecalulateGrayScaleTable(&h.PlumbscopeGrayScaleTable, static_cast<U8>(h.s_u32PlumbscopeSensitivity),
                                         static_cast<U8>(h.s_u32PlumbscopeGamma),
                                         static_cast<U8>(h.s_u32PlumbscopeContrast), POST_PROCESS_SIDESCAN, 0, 0);

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "autopilot/u_pivora_standin.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_icons.h"
 #include "navdb/t_nav_twr.h"
 #include "radar/t_radar_standin.h"
 #include "ui/g_box.h"

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "autopilot/u_pivora_standin.h"
-#include "nav/t_nav_ui_standin.h"
 #include "radar/t_radar_standin.h"
 #include "runtime/language.h"
 #include "ui/g_box.h"

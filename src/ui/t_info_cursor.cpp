@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "autopilot/u_pivora_standin.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_icons.h"
 #include "nav/u_nav.h"
 #include "nav/t_nav_view.h"
 #include "navdb/t_nav_twr.h"

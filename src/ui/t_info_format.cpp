@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "nav/t_nav_ui_standin.h"
+#include "nav/t_nav_infobox.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "ui/g_string.h"

@@ -24,7 +24,6 @@
 #include "navscreens/t_nav_group_standin.h"
 #include "platform/u_reset.h"
 #include "nav/t_nav.h"
-#include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/language.h"

@@ -11,7 +11,6 @@
 #include "radar/t_radar_standin.h"
 #include "n2k/gui_readout_standin.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"

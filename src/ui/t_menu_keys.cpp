@@ -8,7 +8,6 @@
 #include "generated/g_semaphores.h"
 #include "platform/t_startup.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_ui_standin.h"
 #include "n2k/gui_readout_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"

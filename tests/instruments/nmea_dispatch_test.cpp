@@ -16,7 +16,8 @@
 #include "generated/g_mailboxes.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "runtime/l_mbox.h"
-#include "nav/t_nav_ais_standin.h"
+#include "nav/t_nav_ais_menu.h"
+#include "nav/t_nav_standin_log.h"
 #include "nav/u_geomag.h"
 #include "nmea_fixture.h"
 #include "runtime/system_state.h"
@@ -416,11 +417,12 @@ TEST_F(NmeaDirect, PlaybackParsesNothing) {
 // off is dropped there, but on another port falls through to detection.
 TEST_F(NmeaDirect, AisSentences) {
   NMEA_PORT_INFO* ais = T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS);
-  const U32 u32Menus = T_NAV_u32StandInAisMenuSetups();
+  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
   T_NMEA_vInitAisPool();
   Parse(ais, "AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*26");
   EXPECT_TRUE(ais->bChannelIsAIS);
-  EXPECT_EQ(T_NAV_u32StandInAisMenuSetups(), u32Menus + 1);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus + 1);
+  EXPECT_TRUE(T_NAV_bAISMenusRegistered());
   EXPECT_EQ(T_NMEA_u32GetAisNumOfTargets(), 0u);
   EXPECT_FALSE(Has(CGPS));
   // The AIS channel carries nothing else.
@@ -437,7 +439,7 @@ TEST_F(NmeaDirect, AisSentences) {
   Parse(ais, "AIVDM,1,1,,B,13aEOK?P00PD2wVMdLDRhgvL289?,0*25");
   ASSERT_EQ(T_NMEA_u32GetAisNumOfTargets(), 1u);
   EXPECT_EQ(T_NMEA_s32GetAisIndex(244670316), 0);
-  EXPECT_EQ(T_NAV_u32StandInAisMenuSetups(), u32Menus + 1);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus + 1);
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   T_NMEA_vInitAisPool();
 }

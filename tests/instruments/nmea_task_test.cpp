@@ -13,7 +13,8 @@
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_net.h"
 #include "linkbox/t_gateway_standin.h"
-#include "nav/t_nav_ais_standin.h"
+#include "nav/t_nav_ais_menu.h"
+#include "nav/t_nav_standin_log.h"
 #include "network/t_ethbcast_standin.h"
 #include "nmea_frames.h"
 #include "runtime/system_state.h"
@@ -383,10 +384,10 @@ TEST_F(NmeaTask, SimulationAndDiagnosticModes) {
 // An AIS receiver on channel 2 claims it with its first "!" line.
 TEST_F(NmeaTask, AisReceiverClaimsItsChannel) {
   Start();
-  const U32 u32Menus = T_NAV_u32StandInAisMenuSetups();
+  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
   lines.Write(2, "garbage\r\n" + Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0", false, '!'));
   ASSERT_TRUE(WaitFor([] { return T_UART_s32Owner(2) == NMEATASK; }));
-  ASSERT_TRUE(WaitFor([&] { return T_NAV_u32StandInAisMenuSetups() == u32Menus + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel") == u32Menus + 1; }));
   Sync();
   EXPECT_TRUE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS);
 }

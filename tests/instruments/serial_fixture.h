@@ -81,6 +81,8 @@ class SerialLines {
   void Write(U8 c, const std::string& s) const {
     ASSERT_EQ(write(m_anMaster[c], s.data(), s.size()), static_cast<ssize_t>(s.size()));
   }
+  // The far end's descriptor, for a program that plays the other side.
+  int Master(U8 c) const { return m_anMaster[c]; }
   // The line speed the device set.
   speed_t Speed(U8 c) const {
     termios t{};

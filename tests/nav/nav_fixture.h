@@ -84,7 +84,9 @@ inline POINT ptDeg(double dLat, double dLon) {
 class NavFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    (void)sBaseDir();
+    // Each fixture's reset hook points TOLVEX_CWD at its own folder; the
+    // one whose test runs now must win.
+    setenv("TOLVEX_CWD", sBaseDir().c_str(), 1);
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();

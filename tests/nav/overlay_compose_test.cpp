@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "../instruments/ais/ais_encoder.h"
+#include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_cursor_menu.h"
@@ -32,16 +33,21 @@ TEST_F(OverlayCompose, AisTargetsAreWalkedOnlyWhileTheSwitchIsOn) {
   T_NMEA_vInitAisPool();
   {
     const L_MUTEX_GUARD lock(RES_AIS_DATA);
+    const POINT ptCentre{CX, CY};
+    POSITION deg{};
+    ASSERT_EQ(nv_MeterToDegr(&ptCentre, &deg), NV_OK);
     for (U32 u32Mmsi : {211000001u, 211000002u, 211000003u}) {
-      std::string s = ais_encoder::PositionReport(u32Mmsi, 41.0, 9.0, 5.0, 90.0);
+      std::string s = ais_encoder::PositionReport(u32Mmsi, deg.lat, deg.lon, 5.0, 90.0);
       ASSERT_EQ(T_NMEA_u32DecodeAis(s.data(), 0, 1700000000u), AIS_SUCCESS);
     }
   }
+  // The symbols of targets without a ship type have a navy outline.
+  constexpr COLOR AIS_OUTLINE = 0x000A;
   vDraw();
-  EXPECT_EQ(T_NAV_OVERLAY_PARTS_sStandInCalls().u32AisTargets, 0u);
+  EXPECT_EQ(count(AIS_OUTLINE), 0);
   vBool("SAIS", TRUE);
   vDraw();
-  EXPECT_EQ(T_NAV_OVERLAY_PARTS_sStandInCalls().u32AisTargets, 3u);
+  EXPECT_GT(count(AIS_OUTLINE), 0);
   T_NMEA_vInitAisPool();
 }
 

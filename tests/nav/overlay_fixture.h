@@ -25,12 +25,8 @@
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_overlay_parts_standin.h"
-#include "nav/t_nav_pivora_standin.h"
-#include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
@@ -103,7 +99,6 @@ inline void vResetOverlayState() {
   T_NAV_OVERLAY_vTestReset();
   T_NAV_PIVORA_vTestReset();
   T_NAV_CONTOUR_vTestReset();
-  T_NAV_OVERLAY_PARTS_vStandInReset();
   T_NAV_PIVORA_vStandInReset();
   T_NAV_ROUTE_vReset();
   T_NAV_TRACK_vReset();
@@ -118,7 +113,9 @@ class OverlayTest : public ::testing::Test {
   static constexpr S32 PPM = 104858;               // about 0.1 pixel per Mercator metre
 
   void SetUp() override {
-    (void)sBaseDir();
+    // Each fixture's reset hook points TOLVEX_CWD at its own folder; the
+    // one whose test runs now must win.
+    setenv("TOLVEX_CWD", sBaseDir().c_str(), 1);
     static const bool s_bRegistered = [] {
       TEST_vAtReset(vResetOverlayState);
       return true;

@@ -61,7 +61,7 @@ TEST(SimEndToEnd, GoToTheCursorOnOpenWaterAndArrive) {
       {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_DISPLAY=png:" + sPng, "TOLVEX_KEY_SCRIPT=" + sKeys},
       "the boat circles its last destination", 300, SIGINT, 150000);
   const std::string& s = r.sStdout;
-  EXPECT_EQ(r.nStatus, 2) << s.substr(0, 4000);
+  EXPECT_EQ(r.nStatus, 2) << s.substr(0, 4000) << r.sStderr.substr(0, 8000);
 
   // The start: the stored simulator start in degrees, nine satellites, seven used.
   POSITION deg{};

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "nav/t_nav_ais_standin.h"
+#include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_screens_standin.h"

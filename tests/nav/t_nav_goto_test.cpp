@@ -7,7 +7,6 @@
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_parts_standin.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_contour.h"

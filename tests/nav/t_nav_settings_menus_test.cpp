@@ -8,13 +8,13 @@
 #include <string>
 
 #include "nav/t_nav.h"
+#include "nav/t_nav_cursor.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_pivora_standin.h"
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_standin_log.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav_fixture.h"
 #include "navdb/t_nav_twr.h"
 

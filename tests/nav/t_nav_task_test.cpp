@@ -33,7 +33,6 @@
 #include "runtime/system_state.h"
 #include "navdb/t_nav_group_data.h"
 #include "nav/t_nav_task_standin.h"
-#include "nav/t_nav_ui_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -143,13 +142,11 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   data.bValid = TRUE;
   ASSERT_EQ(L_MBOX_SendWaitTicks(M_NAV, &data, 3, SEMA_ACK, 10000), lsSUCCESS);
   Send(CMD_ID_SHUTDOWN);
-  const T_NAV_TASK_CALLS c = T_NAV_sStandInTaskCalls();
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1), lsSUCCESS) << "MARK without a fix is refused";
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.u16Count, 1u) << "the track read back from its log";
   EXPECT_EQ(T_NAV_pGetCurrentTrackPtr()->sHeader.ptFirst.x, 1000);
   float fLat = 0.0f;
   EXPECT_FALSE(H_DATABASE_bFetchFloat(MAKE_FCID("ILTD"), &fLat)) << "not simulating: no simulated fix";
-  EXPECT_EQ(c.networkUnregister.u32Count, 1u);
   // The hide-status timer of the run-system set-up rebuilds the cache at its
   // first tick, since the start asked for it.
   EXPECT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().hideStatus.u32Count == 1; }));

@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "nav/t_nav_icons.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navdb_fixture.h"
-#include "nav/t_nav_ui_standin.h"
 #include "ui/g_icon.h"
 
 namespace {

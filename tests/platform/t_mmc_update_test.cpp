@@ -199,7 +199,9 @@ TEST_F(Update, OlderVersionYesThenNoHandsTheImageToTheLauncher) {
   Key(KEYMASK_ZOOM_IN);  // not an answer
   Yes();
   ASSERT_TRUE(Asking(REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE));
-  EXPECT_EQ(Text(), "Abort replacing Software version 7.660 with older version 7.650");
+  // The key turns the state at once; the card task then writes the question.
+  EXPECT_TRUE(WaitFor([] { return Text() == "Abort replacing Software version 7.660 with older version 7.650"; }))
+      << Text();
   EXPECT_GT(Painted(T_MMC_vDrawConfirmMessage, 36), 10000) << "the second question's box";
   No();
   ASSERT_TRUE(WaitFor([] { return s_nExit.load() != -1; }));
@@ -239,7 +241,7 @@ TEST_F(Update, AnswersThatStopTheUpdate) {
     for (size_t i = 0; i < c.keys.size(); ++i) {
       if (i == 1) {
         ASSERT_TRUE(Asking(REFLASH_WAIT_FOR_SECOND_ACKNOWLEDGE));
-        EXPECT_EQ(Text(), "Abort software update to version 8.000");
+        EXPECT_TRUE(WaitFor([] { return Text() == "Abort software update to version 8.000"; })) << Text();
       }
       Key(c.keys[i].first, c.keys[i].second);
     }

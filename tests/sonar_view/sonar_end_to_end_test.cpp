@@ -371,10 +371,11 @@ TEST(SonarEndToEnd, SimulatorBottomScrollFishAndDepth) {
   EXPECT_EQ(r.nStatus, 2);
   RecordProperty("records", (nRecordB - nRecordA + RECORDS) % RECORDS);
 
-  // The bottom's first row where 12 m falls in the 60 ft range.
+  // The bottom's first row where 12 m falls in the 60 ft range, right of
+  // the readout column (whose position and time boxes cover it at its left).
   const int nExpected = nRowOf(BOTTOM_METRES);
   for (const std::vector<U16>* pf : {&a, &b})
-    for (int x : {100, 350, 600}) EXPECT_NEAR(nBottomRow(*pf, x), nExpected, 2) << "column " << x;
+    for (int x : {200, 350, 600}) EXPECT_NEAR(nBottomRow(*pf, x), nExpected, 2) << "column " << x;
 
   // The scroll: one column for each record played between the frames, and
   // no other shift makes them alike.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "instruments/t_nmea.h"
+#include "instruments/t_pcc.h"
 #include "nav/t_nav.h"
 #include "navdb/t_nav_twr_init.h"
 #include "platform/dd_keyboard.h"
@@ -130,6 +131,7 @@ void vResetPlatform() {
 
 void vResetInstruments() {
   T_NMEA_vTestReset();
+  T_PCC_vTestReset();
   T_NAV_vTestReset();
   T_NAV_TWR_vTestReset();
 }

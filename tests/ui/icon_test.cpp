@@ -3,6 +3,7 @@
 // icon records.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
 #include <set>
 #include <tuple>
@@ -320,6 +321,11 @@ TEST(Icon, GeneratedIconsHaveTheirSizesAndKinds) {
         (in ? inside : outside) += s.at(x, y) != BG;
       }
     EXPECT_EQ(outside, 0);
+    // The AIS symbols are hulls on a clear ground; every other icon is the placeholder.
+    if (std::strstr(g_apcAllIconNames[i], "_boat_") != nullptr) {
+      EXPECT_GT(inside, icon.nWidth * icon.nHeight / 5);
+      continue;
+    }
     EXPECT_GT(inside, icon.nWidth * icon.nHeight / 2);
     // The frame's lower-left pixel is drawn; 4-bit icons leave their top-right notch clear.
     EXPECT_NE(s.at(10, 10), BG);

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/g_language.h"
 #include "generated/g_semaphores.h"
 #include "golden_support.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_ui_standin.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/color.h"

@@ -10,7 +10,6 @@
 #include "menu_fixture.h"
 #include "n2k/gui_readout_standin.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_ui_standin.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "test_support.h"

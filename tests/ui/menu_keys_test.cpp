@@ -5,7 +5,6 @@
 #include "menu_fixture.h"
 #include "n2k/gui_readout_standin.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_ui_standin.h"
 #include "ui/t_menu_keys.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "generated/g_mutexes.h"
 #include "instruments/ais/ais_manager.h"
 #include "instruments/ais/t_nav_targetlist_standin.h"
-#include "nav/t_nav_ui_standin.h"
+#include "nav/u_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"

@@ -1,0 +1,319 @@
+// The navigation readouts on the frame (written as PNG and read back): the
+// two-value boxes blank while neither navigation nor the autopilot runs and
+// their contour-mode readouts, the position box's blink and its silence
+// before the first fix, the highway view's big-digit layer in one column or
+// two with the destination bar, its blank depth box with the sonar off, and
+// the destination's text by what the unit or the autopilot navigates to.
+#include <cstring>
+#include <string>
+
+#include "autopilot/u_pivora_standin.h"
+#include "generated/g_semaphores.h"
+#include "nav/t_nav_infobox.h"
+#include "overlay_fixture.h"
+#include "runtime/l_sema.h"
+#include "ui/t_info.h"
+
+namespace {
+
+using namespace ovl;
+
+// The readout entries, each given a colour of its own.
+constexpr COLOR PANEL = 0x0C63;      // 128: panel ground
+constexpr COLOR SEPARATOR = 0x39C7;  // 129
+constexpr COLOR TEXT = 0xFFE0;       // 131: text on the white bars
+
+class NavInfoBox : public OverlayTest {
+ protected:
+  void SetUp() override {
+    OverlayTest::SetUp();
+    vBlink(true);
+    for (const auto& [u32Entry, c] : {std::pair<U32, COLOR>{128, PANEL}, {129, SEPARATOR}, {131, TEXT}}) {
+      COLOR_vSetColorTableSection(u32Entry, 1, &c);
+    }
+    vTyped("SUDS", U_NAUT_MILES);
+    vTyped("SUSP", U_KNOTS);
+    vTyped("SUHD", U_DEG_TRUE);
+    vTyped("YUDP", U_METRES);
+    vU32("SIPF", F_DD_MM_MMM);
+  }
+  void TearDown() override {
+    vBlink(true);
+    T_PIVORA_vStandInSet(T_PIVORA_STANDIN_STATE{});
+    // The blink's one-second work asks for frames; nobody here draws them.
+    while (L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0) == lsSUCCESS) {
+    }
+    OverlayTest::TearDown();
+  }
+  static void vBlink(bool bOn) {
+    while ((T_INFO_bBlinkState() != FALSE) != bOn) T_INFO_vHandleTimer();
+  }
+  static void vTyped(const char (&k)[5], U32 u) {
+    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(k), u, P_NORMAL, D_UNITS, nullptr, DB_NEVER_TIMES_OUT);
+  }
+  static void vValue(const char (&k)[5], float f, DATA_TYPE e, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
+    (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(k), f, P_NORMAL, e, nullptr, u32TimeOut);
+  }
+  static void vDescriptor(const char (&b)[5], const char (&v)[5]) {
+    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(b), MAKE_FCID(v), P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
+  }
+  // The navigation readouts with values, as the navigation task leaves them.
+  static void vNavigationValues() {
+    vValue("IXTE", 42.0f, D_DISTANCE);
+    vValue("IDTG", 3704.0f, D_DISTANCE);
+    vValue("IDST", 9260.0f, D_DISTANCE);
+    vValue("ITTG", 754.0f, D_TIME);
+    vValue("IETM", 3906.0f, D_TIME);
+    vValue("ISPD", 5.1f, D_SPEED);
+  }
+  [[nodiscard]] bool bBlank() const {
+    return std::all_of(m_pixels.begin(), m_pixels.end(), [](COLOR c) { return c == BACKGROUND; });
+  }
+  // Pixels of a colour in a rectangle (lower-left x, y; width, height).
+  [[nodiscard]] int nIn(COLOR c, S32 x, S32 y, S32 w, S32 h) const {
+    int n = 0;
+    for (S32 j = y; j < y + h; ++j) {
+      for (S32 i = x; i < x + w; ++i) n += at(i, j) == c;
+    }
+    return n;
+  }
+  void vReadBack(const char* pcPng) {
+    std::vector<U16> back;
+    ASSERT_TRUE(testpng::bReadPng(sWritePng(pcPng), back));
+    ASSERT_EQ(back, m_pixels);
+  }
+  std::vector<COLOR> aFrame(void (*pfDraw)(BITMAP*, POINT*, VIB_DIRECTION, U32)) {
+    vClear();
+    POINT pt{100, 100};
+    pfDraw(m_pFrame, &pt, VIBD_DOWN, 0);
+    return m_pixels;
+  }
+};
+
+TEST_F(NavInfoBox, TwoValueBoxesShowOnlyWhileNavigatingAndSwapReadoutsInContourMode) {
+  vNavigationValues();
+  using DRAW = void (*)(BITMAP*, POINT*, VIB_DIRECTION, U32);
+  const DRAW apf[] = {IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox, IBRF_vRenderTimeToGoOverSpeedInfoBox};
+  for (const DRAW pf : apf) {
+    (void)aFrame(pf);
+    EXPECT_TRUE(bBlank()) << "neither navigation nor the autopilot runs";
+  }
+  vU32("INIP", 1);
+  for (const DRAW pf : apf) {
+    (void)aFrame(pf);
+    vReadBack("infobox_dual.png");
+    EXPECT_EQ(nIn(SEPARATOR, 104, 146, 148, 2), 148 * 2) << "the divider";
+    EXPECT_GT(nIn(TEXT, 100, 148, 156, 46), 20) << "the upper readout";
+    EXPECT_GT(nIn(TEXT, 100, 100, 156, 46), 20) << "the lower readout";
+    EXPECT_EQ(nIn(TEXT, 0, 0, 800, 100) + nIn(TEXT, 0, 194, 800, 286), 0) << "nothing outside the box";
+  }
+  // The autopilot following a contour: distance travelled and elapsed time
+  // stand in for distance and time to go.
+  vU32("INIP", 0);
+  vBool("KVNO", TRUE);
+  vU32("KVMD", 9);
+  const auto aDual = [this](const char (&u)[5], const char (&l)[5]) {
+    vClear();
+    POINT pt{100, 100};
+    vRenderDualInfoBox2(m_pFrame, &pt, 0, MAKE_FCID(u), MAKE_FCID(l));
+    return m_pixels;
+  };
+  EXPECT_EQ(aFrame(IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox), aDual("IXTE", "IDST"));
+  EXPECT_NE(aFrame(IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox), aDual("IXTE", "IDTG"));
+  EXPECT_EQ(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("IETM", "ISPD"));
+  EXPECT_NE(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("ITTG", "ISPD"));
+  vU32("KVMD", 1);
+  EXPECT_EQ(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("ITTG", "ISPD"));
+}
+
+TEST_F(NavInfoBox, PositionBlinksWhenInvalidAndIsSilentBeforeTheFirstFix) {
+  (void)aFrame(IBRF_vRenderPositionInfoBox);
+  EXPECT_TRUE(bBlank()) << "no fix ever: not even the bar";
+  vValue("ILTD", 47.5f, D_POSITION_LAT);
+  vValue("ILND", -122.25f, D_POSITION_LON);
+  (void)aFrame(IBRF_vRenderPositionInfoBox);
+  vReadBack("infobox_position.png");
+  const int nLat = nIn(TEXT, 100, 148, 156, 46), nLon = nIn(TEXT, 100, 100, 156, 48);
+  EXPECT_GT(nLat, 30);
+  EXPECT_GT(nLon, 30);
+  const std::vector<COLOR> valid = m_pixels;
+  // The fix times out: the texts show in the blink's on phase only, on their bar.
+  vValue("ILTD", 47.5f, D_POSITION_LAT, 4);
+  vValue("ILND", -122.25f, D_POSITION_LON, 4);
+  H_DATABASE_vTestAdvanceClock(10);
+  EXPECT_EQ(aFrame(IBRF_vRenderPositionInfoBox), valid) << "on phase";
+  vBlink(false);
+  (void)aFrame(IBRF_vRenderPositionInfoBox);
+  vReadBack("infobox_position_off.png");
+  EXPECT_EQ(nIn(TEXT, 0, 0, 800, 480), 0) << "off phase: no text";
+  EXPECT_FALSE(bBlank()) << "off phase: the bar stays";
+  // A valid latitude over an invalid longitude: the longitude blinks alone.
+  vValue("ILTD", 47.5f, D_POSITION_LAT);
+  (void)aFrame(IBRF_vRenderPositionInfoBox);
+  EXPECT_EQ(nIn(TEXT, 100, 148, 156, 46), nLat);
+  EXPECT_EQ(nIn(TEXT, 100, 100, 156, 48), 0);
+  H_DATABASE_vTestAdvanceClock(-10);
+}
+
+TEST_F(NavInfoBox, TimeBoxesNeedTheClock) {
+  H_DATABASE_vDeleteEntry(MAKE_FCID("IDTM"));
+  for (auto pf : {IBRF_vRenderTimeDateInfoBox, IBRF_vRenderTimeOnlyInfoBox}) {
+    (void)aFrame(pf);
+    EXPECT_TRUE(bBlank());
+  }
+  vU32("IDTM", 1700000000u);
+  for (auto pf : {IBRF_vRenderTimeDateInfoBox, IBRF_vRenderTimeOnlyInfoBox}) {
+    (void)aFrame(pf);
+    EXPECT_GT(nIn(TEXT, 100, 148, 156, 46), 30) << "upper half: the time or the title";
+    EXPECT_GT(nIn(TEXT, 100, 100, 156, 46), 30) << "lower half: the date or the large time";
+    EXPECT_EQ(nIn(TEXT, 0, 0, 800, 100) + nIn(TEXT, 0, 194, 800, 286), 0);
+  }
+}
+
+class BigDigits : public NavInfoBox {
+ protected:
+  void SetUp() override {
+    NavInfoBox::SetUp();
+    vDescriptor("BDEP", "IDEP");
+    vDescriptor("BHDG", "IHDG");
+    vDescriptor("BSPD", "ISPD");
+    vDescriptor("BTTG", "ITTG");
+    vDescriptor("BXTE", "IXTE");
+    vDescriptor("BBRG", "IBRG");
+    vDescriptor("BDTG", "IDTG");
+    (void)H_DATABASE_bUpdateEverythingVoidPointer(MAKE_FCID("BPOS"),
+                                                  reinterpret_cast<void*>(IBRF_vRenderPositionInfoBox), P_NORMAL,
+                                                  D_POINTER, nullptr, DB_NEVER_TIMES_OUT);
+    vNavigationValues();
+    vValue("IDEP", 12.3f, D_DEPTH);
+    vValue("IHDG", 212.0f, D_HEADING);
+    vValue("IBRG", 45.0f, D_HEADING);
+    vValue("ILTD", 47.5f, D_POSITION_LAT);
+    vValue("ILND", -122.25f, D_POSITION_LON);
+    vBool("ISEN", TRUE);
+  }
+  void vDraw() {
+    vClear();
+    T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(m_pFrame, nullptr);
+  }
+  // The column whose boxes start at x: the separator bar on its right down
+  // the whole screen, the lines at the top and bottom rows.
+  void vExpectColumn(S32 x, const char* pcWhat) const {
+    SCOPED_TRACE(pcWhat);
+    EXPECT_EQ(nIn(TEXT, x + 193, 0, 3, 480), 3 * 480) << "the bar right of the boxes";
+    EXPECT_EQ(nIn(PANEL, x + 196, 40, 1, 440), 440) << "(the destination bar may cover its foot)";
+    EXPECT_EQ(nIn(PANEL, x, 479, 193, 1), 193) << "top row";
+    EXPECT_EQ(nIn(PANEL, x, 0, 193, 1), 193) << "bottom row";
+    for (const S32 y : {239, 359}) {
+      EXPECT_EQ(nIn(SEPARATOR, x + 4, y, 185, 2), 185 * 2) << "the line above the box at " << y - 118;
+    }
+    for (S32 i = 0; i < 4; ++i) EXPECT_GT(nIn(TEXT, x, 361 - 120 * i, 193, 118), 50) << "box " << i;
+  }
+};
+
+TEST_F(BigDigits, OneColumnWhenIdleTwoAndTheDestinationBarWhileNavigatingOrHolding) {
+  vDraw();
+  vReadBack("bigdigits_idle.png");
+  vExpectColumn(0, "idle");
+  // Beside the column nothing but the ends of the longitude, which is wider
+  // than its box in this font.
+  EXPECT_EQ(nIn(TEXT, 240, 0, 560, 480) + nIn(PANEL, 197, 0, 603, 480), 0) << "no second column, no bar";
+
+  const U16 id = u16Waypoint(POINT{CX, CY + 1000}, "DEST");
+  vCurrentRoute({u16Waypoint(POINT{CX, CY}, "ORIG"), id}, 1);
+  vU32("IDWP", id);
+  vDraw();
+  vReadBack("bigdigits_navigating.png");
+  vExpectColumn(0, "navigating, first column");
+  vExpectColumn(196, "navigating, second column");
+  int nBar = 0;
+  for (S32 y = 0; y < 480; ++y) {
+    for (S32 x = 392; x < 800; ++x) nBar += at(x, y) != BACKGROUND;
+  }
+  EXPECT_GT(nBar, 100) << "the destination bar";
+
+  vU32("INIP", 0);
+  T_PIVORA_STANDIN_STATE s{};
+  s.bHoldfastActive = TRUE;
+  s.u16HoldfastIndex = id;
+  T_PIVORA_vStandInSet(s);
+  vDraw();
+  vExpectColumn(196, "holding position");
+}
+
+TEST_F(BigDigits, DepthBoxIsBlankWithTheSonarOffAndAZeroKeyLeavesItsBoxEmpty) {
+  vBool("ISEN", FALSE);
+  vDraw();
+  vReadBack("bigdigits_sonar_off.png");
+  EXPECT_EQ(nIn(PANEL, 0, 361, 193, 118), 193 * 118) << "the depth box filled with the panel ground";
+  vBool("ISEN", TRUE);
+  vDraw();
+  EXPECT_GT(nIn(TEXT, 0, 361, 193, 118), 50);
+  // A column of one key and three zeros: the separators only below the top box.
+  const FOURCHARID aColumn[4] = {MAKE_FCID("BSPD"), 0, 0, 0};
+  vClear();
+  POINT pt{0, 361};
+  T_NAV_INFOBOX_vDrawInfoLayerDown(m_pFrame, &pt, aColumn);
+  EXPECT_EQ(pt.y, 361 - 4 * 120) << "moved down past the four boxes";
+  EXPECT_GT(nIn(TEXT, 0, 361, 193, 118), 50);
+  EXPECT_EQ(nIn(TEXT, 0, 0, 193, 359), 0) << "the empty boxes";
+  EXPECT_EQ(nIn(TEXT, 193, 0, 3, 480), 3 * 480);
+}
+
+TEST_F(NavInfoBox, DestinationTextFollowsWhatIsNavigated) {
+  const U16 idA = u16Waypoint(POINT{CX, CY}, "ALPHA", WAYPOINT_STATUS_SAVED, 3);
+  const U16 idB = u16Waypoint(POINT{CX, CY + 1000}, "BRAVO", WAYPOINT_STATUS_SAVED, 5);
+  const U16 idC = u16Waypoint(POINT{CX, CY + 2000}, "CHARLIEDELTA99", WAYPOINT_STATUS_SAVED, 7);
+  struct CASE {
+    const char* pcWhat;
+    U32 u32Inip;
+    U32 u32Mode;
+    bool bFinal;
+    const char* pcText;
+    U8 u8Icon;  // 0xFF: untouched
+  };
+  const CASE aCases[] = {
+      {"navigating", 1, 0, false, "BRAVO", 5},
+      {"navigating, final", 1, 0, true, "CHARLIEDELT", 7},
+      {"autopilot on a Wakeline", 0, 1, false, "WKLN 7", 0xFF},
+      {"autopilot on a contour", 0, 9, false, "WKLN 7", 0xFF},
+      {"position hold", 0, 3, false, "ALPHA", 3},
+      {"nothing", 0, 5, false, "", 0xFF},
+  };
+  vCurrentRoute({idA, idB, idC}, 1);
+  vU32("IDWP", idB);
+  T_PIVORA_STANDIN_STATE s{};
+  std::memcpy(s.acActive, "WKLN 7", 7);
+  s.u16HoldfastIndex = idA;
+  T_PIVORA_vStandInSet(s);
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    vU32("INIP", c.u32Inip);
+    vU32("KVMD", c.u32Mode);
+    char ac[12];
+    std::memset(ac, 'x', sizeof ac);
+    U8 u8Icon = 0xFF;
+    T_NAV_INFOBOX_vGetPivoraActiveStr(ac, &u8Icon, c.bFinal ? TRUE : FALSE);
+    ASSERT_NE(std::memchr(ac, '\0', sizeof ac), nullptr) << "terminated within 12 bytes";
+    EXPECT_STREQ(ac, c.pcText);
+    EXPECT_EQ(u8Icon, c.u8Icon);
+  }
+  // The autopilot's name fills its 12 characters without a terminator: the
+  // text keeps 11 of them and ends inside the 12 bytes.
+  std::memcpy(s.acActive, "CONTOURLINE1", 12);
+  T_PIVORA_vStandInSet(s);
+  vU32("INIP", 0);
+  vU32("KVMD", 9);
+  char acLong[13];
+  std::memset(acLong, 'x', sizeof acLong);
+  T_NAV_INFOBOX_vGetPivoraActiveStr(acLong, nullptr, FALSE);
+  EXPECT_STREQ(acLong, "CONTOURLINE");
+  EXPECT_EQ(acLong[12], 'x') << "nothing written past the 12 bytes";
+  // The readout framework asks without an icon.
+  vU32("INIP", 1);
+  char ac[12] = {};
+  T_NAV_INFOBOX_vGetPivoraActiveStr(ac, nullptr, FALSE);
+  EXPECT_STREQ(ac, "BRAVO");
+}
+
+}  // namespace
