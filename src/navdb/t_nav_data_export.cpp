@@ -359,15 +359,10 @@ NAV_WALK_LIST s_CopyBodies;
 NAV_WALK_LIST s_CopyHeaders;
 U32 s_u32CopyDepth = 0;
 
+// An exported waypoint carries no not-shared flag.
 WAYPOINT sExportWaypoint(const WAYPOINT& w) {
-  WAYPOINT c{};
-  c.u8Status = w.u8Status == WAYPOINT_STATUS_MOB ? WAYPOINT_STATUS_MOB : WAYPOINT_STATUS_SAVED;
-  c.bHide = w.bHide;
-  c.u8Icon = w.u8Icon;
-  c.u16Depth = w.u16Depth;
-  c.u32DateTime = w.u32DateTime;
-  c.pt = w.pt;
-  std::memcpy(c.sName, w.sName, sizeof c.sName);
+  WAYPOINT c = T_NAV_DATA_sWaypointCopy(w);
+  c.bWpNotShared = FALSE;
   return c;
 }
 

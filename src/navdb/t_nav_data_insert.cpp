@@ -80,15 +80,7 @@ void vMarkRoute(U16 n) {
 
 // A copy of an imported waypoint added to the unit; 0xFFFF without room.
 U16 u16AddWaypoint(const WAYPOINT& w) {
-  WAYPOINT c{};
-  c.u8Status = w.u8Status == WAYPOINT_STATUS_MOB ? WAYPOINT_STATUS_MOB : WAYPOINT_STATUS_SAVED;
-  c.bWpNotShared = w.bWpNotShared;
-  c.bHide = w.bHide;
-  c.u8Icon = w.u8Icon;
-  c.u16Depth = w.u16Depth;
-  c.u32DateTime = w.u32DateTime;
-  c.pt = w.pt;
-  std::memcpy(c.sName, w.sName, sizeof c.sName);
+  WAYPOINT c = T_NAV_DATA_sWaypointCopy(w);
   const U16 id = T_NAV_u16WaypointAdd(&c, TRUE, FALSE);
   if (id != NAV_NO_ID && !c.bWpNotShared) vMarkWaypoint(id);
   return id;

@@ -341,3 +341,16 @@ void T_NAV_DATA_vSpaceTestReset() {
   T_NAV_vFreeImportingBuffer();
   T_NAV_DATA_vWholeTestReset();
 }
+
+WAYPOINT T_NAV_DATA_sWaypointCopy(const WAYPOINT& w) {
+  WAYPOINT c{};
+  c.u8Status = w.u8Status == WAYPOINT_STATUS_MOB ? WAYPOINT_STATUS_MOB : WAYPOINT_STATUS_SAVED;
+  c.bWpNotShared = w.bWpNotShared;
+  c.bHide = w.bHide;
+  c.u8Icon = w.u8Icon;
+  c.u16Depth = w.u16Depth;
+  c.u32DateTime = w.u32DateTime;
+  c.pt = w.pt;
+  std::memcpy(c.sName, w.sName, sizeof c.sName);
+  return c;
+}

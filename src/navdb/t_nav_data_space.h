@@ -108,6 +108,11 @@ void T_NAV_vStoreAllSyncedGroupNavDataReceived(U8* pu8Waypoints, U32 nWaypoints,
 [[nodiscard]] U32 T_NAV_u32HashAllSharedNavData();
 [[nodiscard]] U32 T_NAV_u32HashAllSharedNavDataInBuffer(const U8* pu8Buffer);
 
+// A new unit record from a waypoint of a space or file: man overboard stays
+// so, anything else becomes a saved waypoint; its place, name, icon, depth,
+// time, hidden and not-shared flags are kept.
+[[nodiscard]] WAYPOINT T_NAV_DATA_sWaypointCopy(const WAYPOINT& w);
+
 // Tests: no space, no import buffer, no backup.
 void T_NAV_DATA_vSpaceTestReset();
 void T_NAV_DATA_vWholeTestReset();

@@ -133,20 +133,6 @@ void vCountTree(const NAV_DATA_SPACE* pData, U16 u16Root, BOOLEAN bPointsOfSound
   }
 }
 
-// A new unit waypoint record from a space waypoint: man-overboard stays so,
-// anything else becomes a saved waypoint.
-WAYPOINT sWaypointCopy(const WAYPOINT& w) {
-  WAYPOINT c{};
-  c.u8Status = w.u8Status == WAYPOINT_STATUS_MOB ? WAYPOINT_STATUS_MOB : WAYPOINT_STATUS_SAVED;
-  c.bWpNotShared = w.bWpNotShared;
-  c.bHide = w.bHide;
-  c.u8Icon = w.u8Icon;
-  c.u16Depth = w.u16Depth;
-  c.u32DateTime = w.u32DateTime;
-  c.pt = w.pt;
-  std::memcpy(c.sName, w.sName, sizeof c.sName);
-  return c;
-}
 
 BOOLEAN bSavedOrMob(const WAYPOINT* p) {
   return (p != nullptr && (p->u8Status == WAYPOINT_STATUS_SAVED || p->u8Status == WAYPOINT_STATUS_MOB)) ? TRUE : FALSE;
@@ -160,7 +146,7 @@ U16 u16UnitWaypoint(const NAV_DATA_SPACE* pData, U16 u16Point, U16* pu16Map) {
   const WAYPOINT* pW = T_NAV_pGetWaypointEX(pData, u16Point);
   if (!bSavedOrMob(pW)) return NAV_NO_ID;
   if (pu16Map != nullptr && pu16Map[u16Point] != NAV_NO_ID) return pu16Map[u16Point];
-  WAYPOINT copy = sWaypointCopy(*pW);
+  WAYPOINT copy = T_NAV_DATA_sWaypointCopy(*pW);
   U16 id = T_NAV_TWR_u16FindWaypoint(&copy);
   if (id == NAV_NO_ID) id = T_NAV_nAddWaypoint(&copy, FALSE);
   if (pu16Map != nullptr) pu16Map[u16Point] = id;
@@ -451,7 +437,7 @@ void T_NAV_GROUP_DATA_vScanGroupForAddLinkIndependentNavData(U16 groupID, NAV_DA
   for (U32 s = 0; s < nSlots; ++s) {
     const WAYPOINT& w = pData->pWaypoint[s];
     if (s_Marks.au16Slot[s] != 0 || !bSavedOrMob(&w)) continue;
-    WAYPOINT copy = sWaypointCopy(w);
+    WAYPOINT copy = T_NAV_DATA_sWaypointCopy(w);
     const U16 id = T_NAV_nAddWaypoint(&copy, FALSE);
     s_au16UnitWaypoint[s] = id;
     if (id != NAV_NO_ID) (void)T_NAV_GROUP_DATA_bAddLink(u16UnitRoot, id);
@@ -506,7 +492,7 @@ BOOLEAN T_NAV_GROUP_DATA_vDoMergeGroupedNavDataToLocal(NAV_DATA_SPACE* pDataForM
       if (bSlotId(m)) {
         const WAYPOINT* pW = T_NAV_pGetWaypointEX(pData, m);
         if (!bSavedOrMob(pW) || pW->bWpNotShared) continue;
-        WAYPOINT copy = sWaypointCopy(*pW);
+        WAYPOINT copy = T_NAV_DATA_sWaypointCopy(*pW);
         if (T_NAV_TWR_u16FindWaypoint(&copy) != NAV_NO_ID) continue;
         const U16 id = T_NAV_nAddWaypoint(&copy, FALSE);
         if (id == NAV_NO_ID) return (bOk = FALSE, FALSE);
