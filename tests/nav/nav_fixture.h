@@ -17,6 +17,7 @@
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_end.h"
 #include "nav/t_nav_route.h"
+#include "nav/t_nav_settings.h"
 #include "nav_capture.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
@@ -30,6 +31,16 @@
 #include "ui/u_convert.h"
 
 namespace nav_test {
+
+// The navigation task's reaction to a settings notification of the key.
+inline void vNewData(const char* pcKey, U32 u32, BOOLEAN bValid = TRUE) {
+  MESSAGE_NEW_DATA m{};
+  m.Header.Cmd = CMD_ID_NEW_DATA;
+  m.FourCharId = H_DATABASE_fcidFromText(pcKey);
+  m.dbValue.u32Val = u32;
+  m.bValid = bValid;
+  T_NAV_vHandleNewData(&m);
+}
 
 inline const std::string& sBaseDir() {
   static const struct BASE {

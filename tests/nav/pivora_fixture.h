@@ -116,14 +116,7 @@ class PivoraFixture : public NavActionFixture {
     H_MEMORY_vFree(m);
   }
   // The navigation task's reaction to a settings notification.
-  static void vNewData(const char* pcKey, U32 u32, BOOLEAN bValid = TRUE) {
-    MESSAGE_NEW_DATA m{};
-    m.Header.Cmd = CMD_ID_NEW_DATA;
-    m.FourCharId = H_DATABASE_fcidFromText(pcKey);
-    m.dbValue.u32Val = u32;
-    m.bValid = bValid;
-    T_NAV_vHandleNewData(&m);
-  }
+  static void vNewData(const char* pcKey, U32 u32, BOOLEAN bValid = TRUE) { nav_test::vNewData(pcKey, u32, bValid); }
   static void vNewFloat(const char* pcKey, float f, BOOLEAN bValid = TRUE) {
     DB_DATA_TYPE d{};
     d.fVal = f;

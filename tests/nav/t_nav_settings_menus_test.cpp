@@ -26,12 +26,7 @@ class NavSettingsMenus : public NavFixture {
  protected:
   std::vector<REQUEST> aChange(const char* pcKey, U32 u32, BOOLEAN bValid = TRUE) {
     m_capture.vForget();
-    MESSAGE_NEW_DATA m{};
-    m.Header.Cmd = CMD_ID_NEW_DATA;
-    m.FourCharId = H_DATABASE_fcidFromText(pcKey);
-    m.dbValue.u32Val = u32;
-    m.bValid = bValid;
-    T_NAV_vHandleNewData(&m);
+    vNewData(pcKey, u32, bValid);
     return m_capture.aDrain();
   }
   std::vector<REQUEST> aChangeFloat(const char* ac, float f, BOOLEAN bValid = TRUE) {
