@@ -29,7 +29,7 @@
 #include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_view.h"
-#include "nav/u_datum_standin.h"
+#include "nav/u_datum.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_record.h"
 #include "platform/t_mmc_sonar_record.h"
