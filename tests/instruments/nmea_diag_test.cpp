@@ -111,7 +111,7 @@ class NmeaDiag : public ::testing::Test {
   }
   void Golden(const char* pcName) {
     const std::vector<U16> frame = Frame();
-    const std::string sPath = std::string(TOLVEX_SOURCE_DIR) + "/tests/instruments/golden/" + pcName + ".png";
+    const std::string sPath = testpng::sGoldenPath("instruments", pcName);
     const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
     if (pcUpdate != nullptr && pcUpdate[0] == '1') {
       ASSERT_TRUE(testpng::bWritePng(sPath, frame)) << sPath;

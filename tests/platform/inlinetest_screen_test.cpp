@@ -63,7 +63,7 @@ class InlineTestScreen : public ::testing::Test {
   void Check(const char* pcName) {
     Draw();
     const std::vector<U16> frame = frameRows(m_p);
-    const std::string sPath = std::string(TOLVEX_SOURCE_DIR) + "/tests/platform/golden/" + pcName + ".png";
+    const std::string sPath = testpng::sGoldenPath("platform", pcName);
     const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
     if (pcUpdate != nullptr && pcUpdate[0] == '1') {
       ASSERT_TRUE(testpng::bWritePng(sPath, frame)) << sPath;

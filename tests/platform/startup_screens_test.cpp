@@ -35,7 +35,7 @@ using testpng::bWritePng;
 constexpr int W = 800, H = 480;
 
 std::string sGoldenPath(const char* pcName) {
-  return std::string(TOLVEX_SOURCE_DIR) + "/tests/platform/golden/" + pcName + ".png";
+  return testpng::sGoldenPath("platform", pcName);
 }
 
 std::vector<U16> frameRows(const BITMAP* p) {

@@ -101,7 +101,7 @@ TEST_F(CardMessage, GoldenSavedMessage) {
   for (int row = 0; row < 480; ++row) {
     for (int x = 0; x < 800; ++x) frame[static_cast<size_t>(row) * 800 + x] = G_PIXEL_colorGetPhysicalPixel(m_p, x, row);
   }
-  const std::string sPath = std::string(TOLVEX_SOURCE_DIR) + "/tests/platform/golden/card_saved.png";
+  const std::string sPath = testpng::sGoldenPath("platform", "card_saved");
   const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
   if (pcUpdate != nullptr && pcUpdate[0] == '1') {
     ASSERT_TRUE(testpng::bWritePng(sPath, frame));

@@ -27,7 +27,7 @@ inline std::vector<U16> frameRows(const BITMAP* p) {
 
 inline void vCompare(const char* pcName, const BITMAP* p) {
   const std::vector<U16> frame = frameRows(p);
-  const std::string sFile = std::string(TOLVEX_SOURCE_DIR) + "/tests/sonar_view/golden/" + pcName + ".png";
+  const std::string sFile = testpng::sGoldenPath("sonar_view", pcName);
   const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
   if (pcUpdate != nullptr && pcUpdate[0] == '1') {
     ASSERT_TRUE(testpng::bWritePng(sFile, frame)) << sFile;

@@ -13,6 +13,21 @@
 
 namespace testpng {
 
+#ifdef TOLVEX_SOURCE_DIR
+// A golden frame's file: tests/<folder>/golden/<name>.png in the source tree.
+// Built by appending: GCC 12 misreads the chain of + on a temporary string as
+// an overflow (-Warray-bounds).
+inline std::string sGoldenPath(const char* pcFolder, const char* pcName) {
+  std::string s = TOLVEX_SOURCE_DIR;
+  s += "/tests/";
+  s += pcFolder;
+  s += "/golden/";
+  s += pcName;
+  s += ".png";
+  return s;
+}
+#endif
+
 constexpr int W = 800, H = 480;
 
 inline bool bWritePng(const std::string& sFile, const U16* pu16) {

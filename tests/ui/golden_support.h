@@ -25,7 +25,7 @@ using testpng::bWritePng;
 constexpr int W = 800, H = 480;
 
 inline std::string sPath(const char* pcName) {
-  return std::string(TOLVEX_SOURCE_DIR) + "/tests/ui/golden/" + pcName + ".png";
+  return testpng::sGoldenPath("ui", pcName);
 }
 
 inline std::vector<U16> frameRows(const BITMAP* p) {

@@ -36,7 +36,7 @@ using testpng::bWritePng;
 constexpr int W = 800, H = 480;
 
 std::string sGoldenPath(const char* pcName) {
-  return std::string(TOLVEX_SOURCE_DIR) + "/tests/ui/golden/" + pcName + ".png";
+  return testpng::sGoldenPath("ui", pcName);
 }
 
 // Physical rows of the frame, top row first.

@@ -137,7 +137,7 @@ TEST(StoreDemoProcess, CardTourThenShopperThenANewTour) {
   const H_SDCARD_CARD card{sCard.c_str(), TRUE, FALSE, FALSE, nullptr, nullptr};
   ASSERT_TRUE(H_SDCARD_bInsert(0, &card));
   FRAME gold;
-  ASSERT_TRUE(testpng::bReadPng(std::string(TOLVEX_SOURCE_DIR) + "/tests/ui/golden/store_balloon.png", gold));
+  ASSERT_TRUE(testpng::bReadPng(testpng::sGoldenPath("ui", "store_balloon"), gold));
 
   const std::string sKeys = sDir + "/keys.fifo";
   ASSERT_EQ(mkfifo(sKeys.c_str(), 0600), 0);

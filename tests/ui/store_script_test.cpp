@@ -239,7 +239,10 @@ TEST_F(StoreScript, ExitBoxPlaces) {
 TEST_F(StoreScript, LongInputIsCutToItsBuffers) {
   const std::string sLong(300, 'W');
   std::string sText;
-  for (int i = 0; i < 30; ++i) sText += std::string(60, static_cast<char>('a' + i % 26)) + "\n";
+  for (int i = 0; i < 30; ++i) {
+    sText.append(60, static_cast<char>('a' + i % 26));
+    sText += '\n';
+  }
   const storetest::TOUR t = Run("BALLOON 1 2 3 1 \"" + std::string(80, 'T') + "\"\n" + sText + "ENDBALLOON\n" +
                                     sLong + "\nKEY " + sLong + "\nWAIT 1\n",
                                 1);

@@ -39,7 +39,7 @@ inline std::vector<U16> readPng(const std::string& sPath) {
 inline void vCheckGolden(const char* pcName, const U32* pu32Buffer) {
   ASSERT_NE(pu32Buffer, nullptr);
   const auto* pu16 = reinterpret_cast<const U16*>(pu32Buffer);
-  const std::string sPath = std::string(TOLVEX_SOURCE_DIR) + "/tests/ui/golden/" + pcName + ".png";
+  const std::string sPath = testpng::sGoldenPath("ui", pcName);
   const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
   if (pcUpdate != nullptr && pcUpdate[0] == '1') {
     ASSERT_TRUE(bWritePng(sPath, pu16)) << sPath;
