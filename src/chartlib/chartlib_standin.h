@@ -1,5 +1,5 @@
 // STAND-IN for the chart library's set-up pieces that are not built yet: the
-// three built-in bitmap fonts (their records carry the specified metrics but
+// three built-in bitmap fonts (their records carry the fonts' metrics but
 // no glyph table yet) and the presentation's icon and pattern tables.
 // Replaced by the fonts and the presentation set-up of the chart library.
 #pragma once
