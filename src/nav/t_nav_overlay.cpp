@@ -61,14 +61,7 @@ void vRenderWaypoints(NAV_VIEW_INFO* pNVI, const S32* pDeclutter, U32 u32Holdfas
         !T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(T_NAV_TWR_u32IdSlot(id))) {
       continue;
     }
-    if (bCheckForDuplicates && T_NAV_TWR_bIsDuplicateWaypoint(id)) {
-      const U16 idOther = T_NAV_TWR_u16IdFromU32(T_NAV_TWR_nGetDuplicateWaypointIndex(id));
-      const WAYPOINT* pOther = T_NAV_pGetWaypoint(idOther);
-      if (pOther != nullptr && T_NAV_TWR_bIsWaypointStatus(pOther->u8Status) &&
-          pOther->u8Status != WAYPOINT_STATUS_TEMPORARY && !T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(idOther)) {
-        bCheckForDuplicates = false;
-      }
-    }
+    if (bCheckForDuplicates && nav_ovl::bTwinHiddenByItsGroups(id)) bCheckForDuplicates = false;
     T_NAV_vRenderWaypoint(nId, p, pNVI, pDeclutter[id], FALSE, bCheckForDuplicates ? TRUE : FALSE);
   }
 }
@@ -88,6 +81,14 @@ void vKeepSnapshotContext(const NAV_VIEW_INFO* pNVI) {
 }
 
 }  // namespace
+
+bool nav_ovl::bTwinHiddenByItsGroups(U16 id) {
+  if (!T_NAV_TWR_bIsDuplicateWaypoint(id)) return false;
+  const U16 idOther = T_NAV_TWR_u16IdFromU32(T_NAV_TWR_nGetDuplicateWaypointIndex(id));
+  const WAYPOINT* pOther = T_NAV_pGetWaypoint(idOther);
+  return pOther != nullptr && T_NAV_TWR_bIsWaypointStatus(pOther->u8Status) &&
+         pOther->u8Status != WAYPOINT_STATUS_TEMPORARY && !T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(idOther);
+}
 
 void T_NAV_vInitNavViewGraphics(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap) {
   pNVI->pBitmap = pBitmap;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "chartlib/gf_line.h"
+#include "nav/t_nav_db.h"
 #include "nav/t_nav_overlay.h"
 #include "nav/u_nav.h"
 #include "runtime/color.h"
@@ -16,23 +17,11 @@
 namespace nav_ovl {
 
 // ---- settings: a value counts only when it exists and has not timed out ----
-[[nodiscard]] inline bool bU32(FOURCHARID key, U32* p) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32(key, p, &bValid) && bValid;
-}
-[[nodiscard]] inline bool bS32(FOURCHARID key, S32* p) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchS32(key, p, &bValid) && bValid;
-}
-[[nodiscard]] inline bool bFloat(FOURCHARID key, float* p) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchFloat(key, p, &bValid) && bValid && std::isfinite(*p);
-}
-// A boolean that is missing or invalid reads FALSE.
-[[nodiscard]] inline bool bTrue(FOURCHARID key) {
-  BOOLEAN b = FALSE, bValid = FALSE;
-  return H_DATABASE_bFetchBoolean(key, &b, &bValid) && bValid && b != FALSE;
-}
+using nav_db::bS32;
+using nav_db::bTrue;
+using nav_db::bU32;
+// A float counts only when it is also finite: the overlays scale pixels by it.
+[[nodiscard]] inline bool bFloat(FOURCHARID key, float* p) { return nav_db::bFloat(key, p) && std::isfinite(*p); }
 [[nodiscard]] inline U32 u32Or(FOURCHARID key, U32 u32Default) {
   U32 v = 0;
   return bU32(key, &v) ? v : u32Default;
@@ -158,6 +147,10 @@ inline void vPutIcon(const NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT corner)
 
 // An entry of the interface's colour table.
 [[nodiscard]] inline COLOR colEntry(U32 u32Index) { return COLOR_colEntry(u32Index); }
+
+// The waypoint has a duplicate that is a stored waypoint no visible group
+// shows (defined with the chart overlay; the radar overlay shares it).
+[[nodiscard]] bool bTwinHiddenByItsGroups(U16 id);
 
 }  // namespace nav_ovl
 

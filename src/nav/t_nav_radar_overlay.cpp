@@ -28,14 +28,7 @@ void vRenderWaypoints(NAV_VIEW_INFO* pNVI, const S32* pDeclutter, U32 u32Holdfas
     if (p == nullptr || !T_NAV_TWR_bIsWaypointStatus(p->u8Status)) continue;
     const U16 id = static_cast<U16>(nId);
     if (id == u32Holdfast) continue;
-    if (bCheckForDuplicates && T_NAV_TWR_bIsDuplicateWaypoint(id)) {
-      const U16 idOther = T_NAV_TWR_u16IdFromU32(T_NAV_TWR_nGetDuplicateWaypointIndex(id));
-      const WAYPOINT* pOther = T_NAV_pGetWaypoint(idOther);
-      if (pOther != nullptr && T_NAV_TWR_bIsWaypointStatus(pOther->u8Status) &&
-          pOther->u8Status != WAYPOINT_STATUS_TEMPORARY && !T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(idOther)) {
-        bCheckForDuplicates = false;
-      }
-    }
+    if (bCheckForDuplicates && nav_ovl::bTwinHiddenByItsGroups(id)) bCheckForDuplicates = false;
     T_NAV_vRenderWaypoint(nId, p, pNVI, pDeclutter[id], TRUE, bCheckForDuplicates ? TRUE : FALSE);
   }
 }
