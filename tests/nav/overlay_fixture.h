@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "nav_fixture.h"
 #include "chartlib/gr_context.h"
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_contour.h"
@@ -64,20 +65,8 @@ constexpr COLOR PROJECTION = 0x0841;  // 0
 constexpr COLOR PALETTE_15 = 0x9999;  // 15
 constexpr COLOR CASTING = 0xABCD;     // colour-table entry 39
 
-inline const std::string& sBaseDir() {
-  static const struct BASE {
-    std::string s;
-    BASE() : s(TEST_sTempDir()) {
-      setenv("TOLVEX_CWD", s.c_str(), 1);
-      TEST_vAtReset([] { setenv("TOLVEX_CWD", sBaseDir().c_str(), 1); });
-    }
-    ~BASE() {
-      std::error_code ec;
-      std::filesystem::remove_all(s, ec);
-    }
-  } s_base;
-  return s_base.s;
-}
+// One private base folder for every navigation test of the binary.
+using nav_test::sBaseDir;
 
 inline void vU32(const char (&k)[5], U32 v) {
   (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(k), v, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
