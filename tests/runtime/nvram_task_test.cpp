@@ -375,14 +375,14 @@ TEST(NvramTolvex, ASettingChangedFromTheKeysSurvivesCtrlC) {
   // EXIT ends the splash and the disclaimer; the quick set-up's first row,
   // the water type, steps up with each press of the cursor to the east.
   CHILD_RESULT r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}, {3000, KEY_EAST}, {3500, KEY_EAST}, {4000, KEY_EAST}}, 3000);
-  EXPECT_EQ(r.nStatus, 2);
+  EXPECT_EQ(r.nStatus, 2) << r.sStderr;
   EXPECT_NE(r.sStderr.find("task information"), std::string::npos) << "the dump stays";
   U32 u32Changed = 0;
   ASSERT_TRUE(bOnFileIn(sDir, SSWA, &u32Changed)) << r.sStdout;
   EXPECT_NE(u32Changed, 0u) << "the water type left its default";
 
   r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}}, 1000);
-  EXPECT_EQ(r.nStatus, 2);
+  EXPECT_EQ(r.nStatus, 2) << r.sStderr;
   U32 u32 = 0;
   EXPECT_TRUE(bOnFileIn(sDir, SSWA, &u32));
   EXPECT_EQ(u32, u32Changed);
