@@ -11,7 +11,9 @@
 // after the store advance (inside it an accumulator's mutex, RES_FISHID and
 // RES_S_INFO may be taken; the fish steps of a drawn column share one hold of
 // RES_FISHID), then RES_HISTORY once around all of a column's writes into the
-// windows, never while RES_TSU is held. No allocation: every buffer is static.
+// windows, never while RES_TSU is held. The colouring tables' own lock is taken
+// last, around each colouring and automatic rebuild. No allocation: every
+// buffer is static.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -192,8 +194,11 @@ void vAutoSensitivity(U32* pu32Peak, GRAYSCALE_TABLE* pTable, FOURCHARID fcidFre
   const U32 lo = std::min(u20, u1), hi = std::max(u20, u1);
   *pu32Peak = std::clamp<U32>((1000 * *pu32Peak + 24 * m) >> 10, lo, hi);
   const U32 u32Clip = std::clamp<U32>((*pu32Peak * 308) >> 8, lo, hi);
-  S_GRAYSCALE_vRecalulateGrayScaleTableDirect(
-      pTable, POST_PROCESS_SIDESCAN, S_GRAYSCALE_pu8GetSSSensitivityLE(fcidFreq, 20), static_cast<U8>(u32Clip), 0);
+  {
+    std::lock_guard<std::mutex> tables(T_N_HISTORY_rGrayScaleLock());
+    S_GRAYSCALE_vRecalulateGrayScaleTableDirect(
+        pTable, POST_PROCESS_SIDESCAN, S_GRAYSCALE_pu8GetSSSensitivityLE(fcidFreq, 20), static_cast<U8>(u32Clip), 0);
+  }
   vTriggerAllTotalScreenUpdate();
 }
 
@@ -224,7 +229,7 @@ void vPlumbscopeColumn(BEAM b, U32 n, U32 t1, U32 u32BlackStartIndex, S8 s8Gain,
     S_FILTER_v2D_Flankscope_Filter(n, au8PlumbscopeColumnSave, au8PlumbscopeColumnSave,
                                    static_cast<FILTER_TYPE>(u32Filter), &h.s32Line, h.su8Filter, HISTORY_SHORT_SIDE);
   }
-  S_GRAYSCALE_vCategorize(au8PlumbscopeColumnSave, s_aColorColumnPlumbscope, n, &h.PlumbscopeGrayScaleTable,
+  T_N_HISTORY_vCategorize(au8PlumbscopeColumnSave, s_aColorColumnPlumbscope, n, &h.PlumbscopeGrayScaleTable,
                           u32BlackStartIndex, s8Gain);
 }
 
@@ -439,7 +444,7 @@ void vProcessAccumulators(U8 u8Beam) {
         vAutoSensitivity(&h.au32DampedPeak[1], &h.PlumbscopeGrayScaleTable, v.fcidSideViewFreq);
       }
       if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && tImaging == 2) T_N_HISTORY_vQuadBeamGain(au8MainColumn, H);
-      S_GRAYSCALE_vCategorize(au8MainColumn, s_aColorColumnMain[b], H, T, u32Black, s8Gain);
+      T_N_HISTORY_vCategorize(au8MainColumn, s_aColorColumnMain[b], H, T, u32Black, s8Gain);
       const S32 iComposite5 = v.as32Main[BEAM_COMPOSITE_IMAGING];
       if (iComposite5 != NO_WINDOW) {
         const U32 n = v.aWindow[iComposite5].u32HistoryHeight;
@@ -448,7 +453,7 @@ void vProcessAccumulators(U8 u8Beam) {
       if (iZoom != NO_WINDOW) {
         const SONAR_WINDOW& Z = v.aWindow[iZoom];
         const U32 zh = std::min(Z.u32HistoryHeight, COLUMN);
-        S_GRAYSCALE_vCategorize(au8ZoomColumn, s_aColorColumnZoom[b], zh, T, u32BlackStart(zh, col.fBottomDepth, Z),
+        T_N_HISTORY_vCategorize(au8ZoomColumn, s_aColorColumnZoom[b], zh, T, u32BlackStart(zh, col.fBottomDepth, Z),
                                 s8Gain);
       }
       L_MUTEX_GUARD fish(RES_FISHID);

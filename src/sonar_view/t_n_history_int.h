@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
@@ -204,12 +205,22 @@ void T_N_HISTORY_vTransducerSelection();
 void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
 // The "Bottom Range" express slider of the zoom view, registered or removed.
 void T_N_HISTORY_vBottomRangeSlider(BOOLEAN bRegister);
-// The colouring rebuilds (under RES_HISTORY, which a repaint holds while it
-// colours) and the redraw request of the settings.
+// The colouring rebuilds and the redraw request of the settings.
 void T_N_HISTORY_vRebuild2D();
 void T_N_HISTORY_vRebuildSide();
 void T_N_HISTORY_vRebuildDown();
 void T_N_HISTORY_vRedraw();
+// The three colouring tables are rebuilt by the history task (settings) and
+// the column pipeline (automatic sensitivity) while the pipeline and the view
+// task colour through them, so every rebuild, copy and colouring holds the
+// tables' lock. It is taken last and held for one table's work only.
+[[nodiscard]] std::mutex& T_N_HISTORY_rGrayScaleLock();
+// A table copied whole under the lock, for a renderer that colours many
+// columns through it.
+void T_N_HISTORY_vCopyGrayScaleTable(const GRAYSCALE_TABLE* pTable, GRAYSCALE_TABLE* pCopy);
+// S_GRAYSCALE_vCategorize through one of the three tables, under the lock.
+void T_N_HISTORY_vCategorize(const U8* pu8Data, COLOR* pColors, U32 u32Length, const GRAYSCALE_TABLE* pTable,
+                             U32 u32BlackStart, S8 s8Gain);
 
 // ---- the column pipeline (t_n_history_columns.cpp) ----
 void vProcessAccumulators(U8 u8Beam);

@@ -80,7 +80,7 @@ ZOOM_SOURCES sSources() {
     s.u32UpperSample = pw->u32UpperSample;
     s.u32LowerSample = pw->u32LowerSample;
   }
-  s_Table = g_sHistory.PlumbscopeGrayScaleTable;
+  T_N_HISTORY_vCopyGrayScaleTable(&g_sHistory.PlumbscopeGrayScaleTable, &s_Table);
   return s;
 }
 

@@ -195,7 +195,7 @@ void vNowscanStrip(BITMAP* p, const RENDER_COPY& c, const SONAR_WINDOW& w, U32 u
     L_MUTEX_GUARD guard(RES_S_INFO);
     s8Gain = s_sBeamInfo[c.NowscanBeam].s8Gain;
   }
-  S_GRAYSCALE_vCategorize(s_au8Nowscan, s_aNowscanColors, u32Rows, &g_sHistory.StandardBeamGrayScaleTable, u32Rows,
+  T_N_HISTORY_vCategorize(s_au8Nowscan, s_aNowscanColors, u32Rows, &g_sHistory.StandardBeamGrayScaleTable, u32Rows,
                           s8Gain);
   for (U32 i = 0; i < u32Rows; ++i) {
     const S32 y = 479 - static_cast<S32>(i);

@@ -5,7 +5,8 @@
 // a snapshot of the beams' records, RES_TSU only to find the first stored
 // column, and RES_HISTORY to read the bitmap's next free column and around
 // each write into it (a block of 16 columns, or one composite column), no two
-// of them at once; stored columns are read without a lock (one the processing
+// of them at once; the colouring tables' lock to copy the window's table at
+// the start; stored columns are read without a lock (one the processing
 // task adds meanwhile shows at worst until the next repaint). No allocation:
 // every work buffer (and the beams' squeeze plans) is static and used by the
 // view task alone.
@@ -51,6 +52,7 @@ COLOR s_aColors[COLUMN];  // one composite member's colours
 U8 s_au8FilterState[3 * HISTORY_SHORT_SIDE];
 S32 s_s32FilterRow = 0;
 BOOLEAN s_bSuppressScale = FALSE;
+GRAYSCALE_TABLE s_Table;  // the window's colouring table, copied at the start of a repaint
 
 bool bDownLooking(U32 t) { return t == 15 || t == 17 || t == 18; }
 bool bSideLooking(U32 t) { return t == 5 || t == 9 || t == 10 || t == 16; }
@@ -285,7 +287,8 @@ BOOLEAN vTotalScreenUpdate(const SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight
   const U32 n = T_N_HISTORY_u32NextFreeColumn(pSonarWindow);
   const U32 u32Columns = g_sHistory.s_bReverseScroll.load() ? P : std::min(u32Width, P);
   U32 x = (n + P - u32Columns % P) % P;
-  const GRAYSCALE_TABLE* pTable = pTableFor(w.Beam);
+  T_N_HISTORY_vCopyGrayScaleTable(pTableFor(w.Beam), &s_Table);
+  const GRAYSCALE_TABLE* pTable = &s_Table;
   const COLOR colBackground = BackGroundColor;
 
   if (w.Beam < SONAR_BEAMS) {

@@ -708,16 +708,32 @@ constexpr NEW_DATA_HANDLER s_aHandlers[] = {
 
 }  // namespace
 
+std::mutex& T_N_HISTORY_rGrayScaleLock() {
+  static std::mutex s_Lock;
+  return s_Lock;
+}
+
+void T_N_HISTORY_vCopyGrayScaleTable(const GRAYSCALE_TABLE* pTable, GRAYSCALE_TABLE* pCopy) {
+  std::lock_guard<std::mutex> tables(T_N_HISTORY_rGrayScaleLock());
+  *pCopy = *pTable;
+}
+
+void T_N_HISTORY_vCategorize(const U8* pu8Data, COLOR* pColors, U32 u32Length, const GRAYSCALE_TABLE* pTable,
+                             U32 u32BlackStart, S8 s8Gain) {
+  std::lock_guard<std::mutex> tables(T_N_HISTORY_rGrayScaleLock());
+  S_GRAYSCALE_vCategorize(pu8Data, pColors, u32Length, pTable, u32BlackStart, s8Gain);
+}
+
 void T_N_HISTORY_vRebuild2D() {
   HISTORY_MODULE_STATE& h = g_sHistory;
-  L_MUTEX_GUARD history(RES_HISTORY);  // a repaint colours through the table
+  std::lock_guard<std::mutex> tables(T_N_HISTORY_rGrayScaleLock());
   S_GRAYSCALE_vRecalulateGrayScaleTable(&h.StandardBeamGrayScaleTable, h.s_u8FullScreenSensitivity200kHz, 10, 10,
                                         SonarViewInfo.BottomView, h.s_u8WhiteLineLevel, 0);
 }
 
 void T_N_HISTORY_vRebuildSide() {
   HISTORY_MODULE_STATE& h = g_sHistory;
-  L_MUTEX_GUARD history(RES_HISTORY);  // a repaint colours through the table
+  std::lock_guard<std::mutex> tables(T_N_HISTORY_rGrayScaleLock());
   S_GRAYSCALE_vRecalulateGrayScaleTable(&h.SidescanGrayScaleTable, static_cast<U8>(h.s_u32SideScanSensitivity),
                                         static_cast<U8>(h.s_u32SideScanGamma), static_cast<U8>(h.s_u32SideScanContrast),
                                         POST_PROCESS_SIDESCAN, 0, 0);
@@ -725,7 +741,7 @@ void T_N_HISTORY_vRebuildSide() {
 
 void T_N_HISTORY_vRebuildDown() {
   HISTORY_MODULE_STATE& h = g_sHistory;
-  L_MUTEX_GUARD history(RES_HISTORY);  // a repaint colours through the table
+  std::lock_guard<std::mutex> tables(T_N_HISTORY_rGrayScaleLock());
   S_GRAYSCALE_vRecalulateGrayScaleTable(&h.PlumbscopeGrayScaleTable, static_cast<U8>(h.s_u32PlumbscopeSensitivity),
                                         static_cast<U8>(h.s_u32PlumbscopeGamma),
                                         static_cast<U8>(h.s_u32PlumbscopeContrast), POST_PROCESS_SIDESCAN, 0, 0);

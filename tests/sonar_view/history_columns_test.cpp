@@ -6,7 +6,10 @@
 // fed, then T_N_HISTORY_vAddColumns runs in the test's thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "history_fixture.h"
@@ -244,6 +247,52 @@ TEST_F(Columns, CopyPlacesTheNewestColumnAtTheOffset) {
   EXPECT_EQ(pu16[479 * 800 + 100], static_cast<U16>((10 + 800 - 201) % 800));
   EXPECT_EQ(pu16[0 * 800 + 99], 0xFFFFu);
   G_BUFFERS_vFreeFullScreenBitmap(pTarget);
+}
+
+// A sensitivity change rebuilds the colouring table in the history task while
+// the processing task colours columns through it: each column is coloured
+// through one whole table, the old or the new, and the table ends as the last
+// setting builds it.
+TEST_F(Columns, TableRebuildsWhileColumnsArriveColourEachColumnThroughOneTable) {
+  constexpr U8 LEVEL = 120;
+  auto fnTable = [](U8 u8Sensitivity) {
+    g_sHistory.s_u8FullScreenSensitivity200kHz = u8Sensitivity;
+    T_N_HISTORY_vRebuild2D();
+    return g_sHistory.StandardBeamGrayScaleTable;
+  };
+  const GRAYSCALE_TABLE aTables[2] = {fnTable(2), fnTable(18)};
+  ASSERT_NE(aTables[0].acColor[LEVEL], aTables[1].acColor[LEVEL]);
+  constexpr U32 COLUMNS = 400;
+  std::atomic<bool> bDone{false};
+  std::thread rebuilds([&] {
+    for (U32 i = 0; !bDone.load(); ++i) {
+      g_sHistory.s_u8FullScreenSensitivity200kHz = i % 2 == 0 ? 2 : 18;
+      T_N_HISTORY_vRebuild2D();
+    }
+    g_sHistory.s_u8FullScreenSensitivity200kHz = 18;
+    T_N_HISTORY_vRebuild2D();
+  });
+  for (U32 i = 0; i < COLUMNS; ++i) {
+    Ping(BEAM_200, 20.0f, 4000, LEVEL);
+    T_N_HISTORY_vAddColumns(1, BEAM_200, 1);
+  }
+  bDone.store(true);
+  rebuilds.join();
+
+  ASSERT_EQ(NextFree(0), COLUMNS);
+  for (U32 x = 0; x < COLUMNS; ++x) {
+    // The water's colour above the bottom, and the echo's at the bottom 20 m
+    // down the 40 m window.
+    const COLOR colWater = Pixel(0, 10, x);
+    bool bEcho[2] = {false, false};
+    for (U32 r = 236; r < 246; ++r) {
+      for (U32 t = 0; t < 2; ++t) bEcho[t] = bEcho[t] || Pixel(0, r, x) == aTables[t].acColor[255];
+    }
+    const bool bOld = colWater == aTables[0].acColor[LEVEL] && bEcho[0];
+    const bool bNew = colWater == aTables[1].acColor[LEVEL] && bEcho[1];
+    ASSERT_TRUE(bOld || bNew) << "column " << x;
+  }
+  EXPECT_EQ(0, memcmp(&g_sHistory.StandardBeamGrayScaleTable, &aTables[1], sizeof(GRAYSCALE_TABLE)));
 }
 
 // The quad side beams' gain over every sample value, at lengths and
