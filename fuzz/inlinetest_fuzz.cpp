@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pu8Data, size_t nSize) {
   INLINETEST_RX rx;
   for (size_t i = 0; i < nSize; ++i) T_INLINETEST_vReceiveByte(&rx, s_aCommands, pu8Data[i], vReply);
   T_INLINETEST_vResetReceiver(&rx);
-  if (rx.pcLine != nullptr) abort();
+  if (rx.sLine.pcBuffer != nullptr) abort();
   return 0;
 }

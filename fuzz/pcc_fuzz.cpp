@@ -40,7 +40,7 @@ void vLines(const uint8_t* pu8, size_t n) {
   PCC_RX rx;
   for (size_t i = 0; i < n; ++i) T_PCC_vReceiveByte(&rx, s_aCommands, pu8[i], vRefuse);
   T_PCC_vResetReceiver(&rx);
-  if (rx.pcArgument != nullptr) abort();
+  if (rx.sLine.pcBuffer != nullptr) abort();
 }
 
 struct SINK {

@@ -8,35 +8,28 @@
 //   #T<CR>                               no argument
 //   #RSMDL<CR>                           argument "SMDL"
 //   #sSITF0x00000004,SLNG0x00000003<CR>  a settings list
-// An unknown letter is refused with "#NAK\n\r"; a command without argument
-// followed by anything but CR or LF is dropped without a reply. An argument
-// stops at 511 characters: the 512th byte ends it and is not stored.
+// The line itself is read by the shared command-line receiver. An unknown
+// letter, or no buffer for an argument, is refused with "#NAK\n\r"; a command
+// without argument followed by anything but CR or LF is dropped without a
+// reply.
 #pragma once
 
 #include <span>
 
+#include "platform/u_command_line.h"
 #include "runtime/h_database.h"
 #include "runtime/l_types.h"
 
 // A command: takes the argument (null for a command without one) and
 // returns FALSE, for a command without argument, to end the connection.
-typedef BOOLEAN (*PCC_FUNCTION)(char* pcArgument);
+typedef COMMAND_LINE_FUNCTION PCC_FUNCTION;
+typedef COMMAND_LINE_COMMAND PCC_COMMAND;
 
-struct PCC_COMMAND {
-  PCC_FUNCTION pFunction;
-  U8 u8FunctionCode;  // the letter; case matters
-  BOOLEAN bHasData;
-};
-
-constexpr U32 PCC_ARGUMENT_SIZE = 512;
-constexpr U32 PCC_MAX_ARGUMENT = PCC_ARGUMENT_SIZE - 1;
+constexpr U32 PCC_ARGUMENT_SIZE = COMMAND_LINE_BUFFER_SIZE;
+constexpr U32 PCC_MAX_ARGUMENT = COMMAND_LINE_MAX_DATA;
 
 struct PCC_RX {
-  enum STATE : U8 { RX_WAIT_PREFIX = 1, RX_WAIT_COMMAND = 2, RX_WAIT_DATA = 3, RX_WAIT_CR = 4 };
-  STATE eState = RX_WAIT_PREFIX;
-  const PCC_COMMAND* pCommand = nullptr;  // the command being read
-  char* pcArgument = nullptr;             // a block-pool buffer while an argument is read
-  U32 u32Length = 0;
+  COMMAND_LINE_RX sLine;       // the argument's buffer is taken only for commands with one
   BOOLEAN bLastResult = TRUE;  // result of the last command without argument
   U32 u32Refused = 0;          // unknown letters and dropped commands
   U32 u32Commands = 0;         // commands run to their end

@@ -1,6 +1,5 @@
-// Factory-test receive state machine and line parsers. The line buffer is
-// one block of the pools, taken at "#" and freed when the line ends or is
-// dropped, so a half line costs one block at most.
+// Factory-test lines and their parsers. Each handler runs on its line's
+// buffer, which it overwrites with the reply.
 #include "platform/t_inlinetest_rx.h"
 
 #include <cerrno>
@@ -11,82 +10,31 @@
 
 namespace {
 
-bool bLineEnd(BYTE b) { return b == '\r' || b == '\n'; }
-
-const INLINETEST_COMMAND* pLookup(std::span<const INLINETEST_COMMAND> aCommands, BYTE b) {
-  for (const INLINETEST_COMMAND& c : aCommands) {
-    if (c.u8FunctionCode == b) return &c;
-  }
-  return nullptr;
-}
-
-void vDrop(INLINETEST_RX* pRx) {
-  if (pRx->pcLine != nullptr) H_MEMORY_vFree(pRx->pcLine);
-  pRx->pcLine = nullptr;
-  pRx->u32Length = 0;
-  pRx->pCommand = nullptr;
-  pRx->eState = RX_WAIT_PREFIX;
-}
-
-void vEndOfLine(INLINETEST_RX* pRx, INLINETEST_REPLY pfnReply) {
-  char* pcLine = pRx->pcLine;
-  const INLINETEST_COMMAND* pCommand = pRx->pCommand;
-  // The state is clean before the handler runs: a handler that never
-  // returns (the exit command) leaves nothing half done.
-  pRx->pcLine = nullptr;
-  pRx->u32Length = 0;
-  pRx->pCommand = nullptr;
-  pRx->eState = RX_WAIT_PREFIX;
-  (void)pCommand->pFunction(pcLine);
-  pcLine[INLINETEST_MAX_DATA] = '\0';
-  if (pfnReply != nullptr && pcLine[0] != '\0') pfnReply(pcLine);
-  H_MEMORY_vFree(pcLine);
-}
-
 bool bBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 void T_INLINETEST_vReceiveByte(INLINETEST_RX* pRx, std::span<const INLINETEST_COMMAND> aCommands, BYTE b,
                                INLINETEST_REPLY pfnReply) {
-  switch (pRx->eState) {
-    case RX_WAIT_PREFIX:
-      if (b != '#') return;
-      pRx->pcLine = static_cast<char*>(H_MEMORY_pvMallocNoWait(INLINETEST_LINE_SIZE));
-      if (pRx->pcLine == nullptr) {
-        ++pRx->u32Dropped;
-        return;
-      }
-      pRx->pcLine[0] = '\0';
-      pRx->u32Length = 0;
-      pRx->eState = RX_WAIT_COMMAND;
+  COMMAND_LINE line{};
+  switch (U_COMMAND_LINE_eReceiveByte(&pRx->sLine, aCommands, b, &line)) {
+    case COMMAND_LINE_EVENT::NONE:
       return;
-    case RX_WAIT_COMMAND:
-      pRx->pCommand = pLookup(aCommands, b);
-      if (pRx->pCommand == nullptr) {
-        ++pRx->u32Dropped;
-        vDrop(pRx);
-        return;
-      }
-      pRx->eState = pRx->pCommand->bHasData ? RX_WAIT_DATA : RX_WAIT_CR;
-      return;
-    case RX_WAIT_DATA:
-      // A full buffer ends the line as CR would; the byte itself is dropped.
-      if (bLineEnd(b) || pRx->u32Length >= INLINETEST_MAX_DATA) return vEndOfLine(pRx, pfnReply);
-      pRx->pcLine[pRx->u32Length++] = static_cast<char>(b);
-      pRx->pcLine[pRx->u32Length] = '\0';
-      return;
-    case RX_WAIT_CR:
-      if (bLineEnd(b)) return vEndOfLine(pRx, pfnReply);
+    case COMMAND_LINE_EVENT::REFUSED:
+    case COMMAND_LINE_EVENT::DROPPED:
       ++pRx->u32Dropped;
-      vDrop(pRx);
+      return;
+    case COMMAND_LINE_EVENT::LINE:
+      (void)line.pCommand->pFunction(line.pcBuffer);
+      line.pcBuffer[INLINETEST_MAX_DATA] = '\0';
+      if (pfnReply != nullptr && line.pcBuffer[0] != '\0') pfnReply(line.pcBuffer);
+      H_MEMORY_vFree(line.pcBuffer);
       return;
   }
-  vDrop(pRx);
 }
 
 void T_INLINETEST_vResetReceiver(INLINETEST_RX* pRx) {
-  vDrop(pRx);
+  U_COMMAND_LINE_vReset(&pRx->sLine);
   pRx->u32Dropped = 0;
 }
 

@@ -10,35 +10,25 @@
 //   #wSLNG,3<CR>                write: key, any separator, decimal value
 //   #rSLNG<CR>                  read: key
 //   #t7,0,200,0,1,10,250,5,60,40,3000<CR>   test: up to 16 fields split at ","
-// A command without data takes CR or LF at once; any other byte drops the
-// line. Data stops at 511 characters: the 512th byte ends the line.
+// The line itself is read by the shared command-line receiver.
 #pragma once
 
 #include <span>
 
+#include "platform/u_command_line.h"
 #include "runtime/h_database.h"
 #include "runtime/l_types.h"
 
-enum RX_STATE : U8 { RX_WAIT_PREFIX = 1, RX_WAIT_COMMAND = 2, RX_WAIT_DATA = 3, RX_WAIT_CR = 4 };
-
 // A command's handler: takes the line buffer holding the data and leaves the
 // reply in it.
-typedef BOOLEAN (*TEST_FUNCTION)(char* pcLine);
+typedef COMMAND_LINE_FUNCTION TEST_FUNCTION;
+typedef COMMAND_LINE_COMMAND INLINETEST_COMMAND;
 
-struct INLINETEST_COMMAND {
-  TEST_FUNCTION pFunction;
-  U8 u8FunctionCode;  // the letter; case matters
-  BOOLEAN bHasData;
-};
-
-constexpr U32 INLINETEST_LINE_SIZE = 512;
-constexpr U32 INLINETEST_MAX_DATA = INLINETEST_LINE_SIZE - 1;
+constexpr U32 INLINETEST_LINE_SIZE = COMMAND_LINE_BUFFER_SIZE;
+constexpr U32 INLINETEST_MAX_DATA = COMMAND_LINE_MAX_DATA;
 
 struct INLINETEST_RX {
-  RX_STATE eState = RX_WAIT_PREFIX;
-  char* pcLine = nullptr;  // a block-pool buffer while a line is read
-  U32 u32Length = 0;
-  const INLINETEST_COMMAND* pCommand = nullptr;
+  COMMAND_LINE_RX sLine{.bBufferForEveryCommand = TRUE};  // every handler writes its reply into the buffer
   U32 u32Dropped = 0;  // lines dropped: unknown letter, stray byte, no buffer
 };
 

@@ -111,10 +111,10 @@ TEST_F(PcLinkReader, KeepsTheResultOfCommandsWithoutArgument) {
 // A half-read argument holds one block of the pools; a reset gives it back.
 TEST_F(PcLinkReader, HoldsOneBlockForAnArgumentAndNoneWhenReset) {
   Feed("#Phalf");
-  ASSERT_NE(m_rx.pcArgument, nullptr);
+  ASSERT_NE(m_rx.sLine.pcBuffer, nullptr);
   T_PCC_vResetReceiver(&m_rx);
-  EXPECT_EQ(m_rx.pcArgument, nullptr);
-  EXPECT_EQ(m_rx.eState, PCC_RX::RX_WAIT_PREFIX);
+  EXPECT_EQ(m_rx.sLine.pcBuffer, nullptr);
+  EXPECT_EQ(m_rx.sLine.eState, RX_WAIT_PREFIX);
   Feed("#T\r");
   EXPECT_EQ(s_aRuns.size(), 1u);
 }

@@ -52,8 +52,8 @@ TEST_P(ReceiveLines, HandlersSeeTheLinesTheProtocolAllows) {
   EXPECT_EQ(s_asCalls, c.asCalls);
   EXPECT_EQ(s_sReplies, c.sReplies);
   T_INLINETEST_vResetReceiver(&rx);
-  EXPECT_EQ(rx.pcLine, nullptr);
-  EXPECT_EQ(rx.eState, RX_WAIT_PREFIX);
+  EXPECT_EQ(rx.sLine.pcBuffer, nullptr);
+  EXPECT_EQ(rx.sLine.eState, RX_WAIT_PREFIX);
 }
 
 const std::string s600(600, 'a');
