@@ -30,6 +30,7 @@
 #include "ui/u_menu.h"
 #include "ui/u_convert.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_view.h"
 
 namespace {
 
@@ -56,11 +57,6 @@ std::atomic<BOOLEAN> s_bRegisterThumbnailLayer{FALSE};
 U32 u32Fetch(FOURCHARID key) {
   U32 u32 = NONE;
   return H_DATABASE_bFetchU32(key, &u32) ? u32 : NONE;
-}
-
-void vActivePane(LAYER_ID* peView, SPLIT_WINDOW_TYPE* peSplit) {
-  *peView = U_VIEW_eCurrentView();
-  *peSplit = *peView == CHART_VIEW_PRIORITY ? SPLIT_FULL_WINDOW : U_VIEW_eCurrentSplit();
 }
 
 // Caller holds RES_NAV_DATA.
@@ -96,7 +92,7 @@ void T_NAV_vUpdateCursorWaypoint(U32 nCursorWaypoint) {
   nav_db::vU32(NAV_KEY_ICWP, nCursorWaypoint);
   LAYER_ID eView;
   SPLIT_WINDOW_TYPE eSplit;
-  vActivePane(&eView, &eSplit);
+  T_NAV_vActivePane(&eView, &eSplit);
   if (nCursorWaypoint == NONE) {
     T_NAV_vDropSnapshotThumbnailPreview();
     (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Waypoint, eView, eSplit);

@@ -36,6 +36,7 @@
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_route_menu.h"
+#include "nav/t_nav_view.h"
 
 namespace {
 
@@ -88,8 +89,9 @@ void vRefreshRouteUnderCursor(S32 s32Route) {
   const S32* pSlots = T_NAV_ps32RoutesUnderCursor();
   for (U32 n = 0; n < 5; ++n) {
     if (pSlots[n] != s32Route) continue;
-    const LAYER_ID eView = U_VIEW_eCurrentView();
-    const SPLIT_WINDOW_TYPE eSplit = eView == CHART_VIEW_PRIORITY ? SPLIT_FULL_WINDOW : U_VIEW_eCurrentSplit();
+    LAYER_ID eView;
+    SPLIT_WINDOW_TYPE eSplit;
+    T_NAV_vActivePane(&eView, &eSplit);
     T_NAV_vUnregister_Routes_Under_Cursor_Menu(eView, eSplit, static_cast<S32>(n));
     U32 u32Cursor = 0;
     if (H_DATABASE_bFetchU32(MAKE_FCID("ICWP"), &u32Cursor)) {

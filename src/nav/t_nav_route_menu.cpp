@@ -19,6 +19,7 @@
 #include "nav/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_travel.h"
+#include "nav/t_nav_view.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
@@ -63,11 +64,6 @@ FOURCHARID slotKey(U32 n) {
 S32 s32Fetch(FOURCHARID key) {
   S32 s32 = -1;
   return H_DATABASE_bFetchS32(key, &s32) ? s32 : -1;
-}
-
-void vActivePane(LAYER_ID* peView, SPLIT_WINDOW_TYPE* peSplit) {
-  *peView = U_VIEW_eCurrentView();
-  *peSplit = *peView == CHART_VIEW_PRIORITY ? SPLIT_FULL_WINDOW : U_VIEW_eCurrentSplit();
 }
 
 // The slots of the pane for the cursor waypoint, from what the store reports.
@@ -135,7 +131,7 @@ void T_NAV_vDeleteCursoredRoute(U32 u32Index) {
   log_me("[%d]%s: (IRT%u) delete route %d\n", __LINE__, __func__, u32Index, s32Route);
   LAYER_ID eView;
   SPLIT_WINDOW_TYPE eSplit;
-  vActivePane(&eView, &eSplit);
+  T_NAV_vActivePane(&eView, &eSplit);
   T_NAV_vUnregister_Routes_Under_Cursor_Menu(eView, eSplit, -1);
   if (s32Route >= 0) (void)T_NAV_bDeleteRoute(static_cast<U32>(s32Route), FALSE);
   vRebuild(eView, eSplit, u32Cursor);
@@ -157,7 +153,7 @@ void T_NAV_vUnregister_Last_Saved_Route_Menu() {
   if (bCursor && bUnderCursor) {
     LAYER_ID eView;
     SPLIT_WINDOW_TYPE eSplit;
-    vActivePane(&eView, &eSplit);
+    T_NAV_vActivePane(&eView, &eSplit);
     vRebuild(eView, eSplit, u32Cursor);
   }
   T_NAV_vSetLastRouteMenuCreated(FALSE);

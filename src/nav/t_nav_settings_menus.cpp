@@ -11,6 +11,7 @@
 #include "generated/g_mutexes.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_contour.h"
+#include "nav/t_nav_view.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_db.h"
@@ -73,12 +74,6 @@ const MENU_NAME s_apAerial[] = {&NAV_TEXT::Hidden, &NAV_TEXT::Land, &NAV_TEXT::L
 const U32 s_au32Aerial[] = {0, 1, 2};
 constexpr MENU_LIMITS s_aTransparency[] = {{U_NONE, 0.0f, 100.0f, 10.0f}};
 constexpr MENU_LIMITS s_aExaggeration[] = {{U_NONE, 1.0f, 8.0f, 1.0f}};
-
-// The pane the user looks at.
-void vActivePane(LAYER_ID* peView, SPLIT_WINDOW_TYPE* peSplit) {
-  *peView = U_VIEW_eCurrentView();
-  *peSplit = *peView == CHART_VIEW_PRIORITY ? SPLIT_FULL_WINDOW : U_VIEW_eCurrentSplit();
-}
 
 void vRegisterLastWaypointList() {
   const U32 u32Last = [] {
@@ -161,7 +156,7 @@ void T_NAV_SETTINGS_vOnTravelledRoute(const MESSAGE_NEW_DATA* p) {
     if (s_aRoutesUnderCursor[n] != s32Route) continue;
     LAYER_ID eView;
     SPLIT_WINDOW_TYPE eSplit;
-    vActivePane(&eView, &eSplit);
+    T_NAV_vActivePane(&eView, &eSplit);
     T_NAV_vUnregister_Routes_Under_Cursor_Menu(eView, eSplit, static_cast<S32>(n));
     T_NAV_vRegister_Routes_Under_Cursor_Menu(eView, eSplit, n, s32Route);
     return;
@@ -180,7 +175,7 @@ void T_NAV_vRegister_Last_Saved_Route_Menu() {
   if (H_DATABASE_bFetchU32(MAKE_FCID("ICWP"), &u32Cursor) && u32Cursor != NO_ITEM) {
     LAYER_ID eView;
     SPLIT_WINDOW_TYPE eSplit;
-    vActivePane(&eView, &eSplit);
+    T_NAV_vActivePane(&eView, &eSplit);
     T_NAV_vUnregister_Routes_Under_Cursor_Menu(eView, eSplit, -1);
     if (T_NAV_vGetRoutesUsingWaypoint(T_NAV_TWR_u16IdFromU32(u32Cursor), s_aRoutesUnderCursor) != 0) {
       for (U32 n = 0; n < ROUTE_SLOTS; ++n) {

@@ -74,3 +74,8 @@ BOOLEAN T_NAV_bIsMyChartMainView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
   return bIn(rFind(eView).chartMain, eSplit);
 }
 BOOLEAN T_NAV_bIsMyView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) { return bIn(rFind(eView).myView, eSplit); }
+
+void T_NAV_vActivePane(LAYER_ID* peView, SPLIT_WINDOW_TYPE* peSplit) {
+  *peView = U_VIEW_eCurrentView();
+  *peSplit = *peView == CHART_VIEW_PRIORITY ? SPLIT_FULL_WINDOW : U_VIEW_eCurrentSplit();
+}

@@ -18,3 +18,7 @@
 // The pane shows the main chart, the one the chart cursor belongs to.
 [[nodiscard]] BOOLEAN T_NAV_bIsMyChartMainView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 [[nodiscard]] BOOLEAN T_NAV_bIsMyView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+
+// The view on screen and the pane that takes menu items: the whole window in
+// the chart view, which has no split, else the active pane.
+void T_NAV_vActivePane(LAYER_ID* peView, SPLIT_WINDOW_TYPE* peSplit);
