@@ -74,31 +74,20 @@ std::atomic<U32> s_u32PreviousSystemState{STATE_STARTUP};
 std::atomic<BOOLEAN> s_bConnected{FALSE};
 std::atomic<U32> s_u32Connections{0};
 std::atomic<U32> s_u32Commands{0};
-std::atomic<BOOLEAN> s_bRunning{FALSE};
 
 // The thread's resources, given back however the thread ends (a task ended
 // from outside unwinds its frame).
 struct TASK_RESOURCES {
-  TASK_RESOURCES() { s_bRunning = TRUE; }
-  ~TASK_RESOURCES() {
-    T_PCC_vResetReceiver(&s_sRx);
-    s_bRunning = FALSE;
-  }
+  TASK_RESOURCES() = default;
+  ~TASK_RESOURCES() { T_PCC_vResetReceiver(&s_sRx); }
   TASK_RESOURCES(const TASK_RESOURCES&) = delete;
   TASK_RESOURCES& operator=(const TASK_RESOURCES&) = delete;
 };
 
-BOOLEAN bReadU32(FOURCHARID fcid, U32* pu32) {
-  DB_DATA_TYPE d;
-  if (!H_DATABASE_bFetch(fcid, &d, nullptr, nullptr)) return FALSE;
-  *pu32 = d.u32Val;
-  return TRUE;
-}
-
 void vSetPCConnectMode() {
   if (s_bFirstOn) {
     U32 u32State = STATE_STARTUP;
-    (void)bReadU32(PCC_FCID_CCST, &u32State);
+    (void)H_DATABASE_bFetchU32(PCC_FCID_CCST, &u32State);
     s_u32PreviousSystemState = u32State;
     s_bFirstOn = FALSE;
   }
@@ -116,7 +105,7 @@ void vSetPCConnectMode() {
   const U32 u32Priority = s_u32PreviousSystemState == STATE_PC_CONNECT ? P_TESTMODE : P_NORMAL;
   (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, PC_CONNECT_VIEW, u32Priority);
   U32 u32 = 0;
-  if (!bReadU32(PCC_FCID_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(PCC_FCID_CGRP, 0, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(PCC_FCID_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(PCC_FCID_CGRP, 0, P_NORMAL);
   T_PCC_vHideWarning();
   (void)L_SEMA_Signal(SEMA_CLEAR_ALARMS);
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -149,7 +138,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       break;
     case CMD_ID_RUN_SYSTEM: {
       U32 u32State = 0;
-      if (bReadU32(PCC_FCID_CCST, &u32State) && u32State == STATE_PC_CONNECT) vSetPCConnectMode();
+      if (H_DATABASE_bFetchU32(PCC_FCID_CCST, &u32State) && u32State == STATE_PC_CONNECT) vSetPCConnectMode();
       break;
     }
     default:
@@ -238,7 +227,6 @@ PCC_STATUS T_PCC_sStatus() {
                     s_u32Connections.load(), s_u32Commands.load()};
 }
 
-BOOLEAN T_PCC_bRunning() { return s_bRunning.load(); }
 
 void T_PCC_vMain() {
   const TASK_RESOURCES resources;

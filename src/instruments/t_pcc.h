@@ -24,8 +24,6 @@ struct PCC_STATUS {
   U32 u32Commands;            // commands run to their end since the start
 };
 [[nodiscard]] PCC_STATUS T_PCC_sStatus();
-// TRUE while the task's thread runs.
-[[nodiscard]] BOOLEAN T_PCC_bRunning();
 // Tests: the mode as at a fresh start and the transfers' real time limits
 // (the task has ended).
 void T_PCC_vTestReset();

@@ -51,13 +51,6 @@ class LIST_REPLY {
   BOOLEAN m_bAny = FALSE;
 };
 
-BOOLEAN bFetch(FOURCHARID fcid, U32* pu32) {
-  DB_DATA_TYPE d;
-  if (!H_DATABASE_bFetch(fcid, &d, nullptr, nullptr)) return FALSE;
-  *pu32 = d.u32Val;
-  return TRUE;
-}
-
 // Every setting whose key begins with the letter, in the store's order.
 void vSendList(char cLetter) {
   LIST_REPLY reply;
@@ -72,7 +65,7 @@ void vSendOne(const char* pcKey) {
   LIST_REPLY reply;
   const FOURCHARID fcid = H_DATABASE_fcidFromText(pcKey);
   U32 u32 = 0;
-  if (bFetch(fcid, &u32)) reply.vAddSetting(fcid, u32);
+  if (H_DATABASE_bFetchU32(fcid, &u32)) reply.vAddSetting(fcid, u32);
   reply.vEnd();
 }
 
@@ -165,7 +158,7 @@ BOOLEAN T_PCC_bSendAccessories(char*) {
     snprintf(acKey, sizeof acKey, "XX%02u", static_cast<unsigned>(n));
     snprintf(acNumber, sizeof acNumber, "%02u", static_cast<unsigned>(n));
     U32 u32 = 0;
-    if (bFetch(H_DATABASE_fcidFromText(acKey), &u32)) reply.vAdd(acNumber);
+    if (H_DATABASE_bFetchU32(H_DATABASE_fcidFromText(acKey), &u32)) reply.vAdd(acNumber);
   }
   reply.vEnd();
   return TRUE;
@@ -197,7 +190,7 @@ BOOLEAN T_PCC_bReadFeatures(char*) {
 
 BOOLEAN T_PCC_bSendModel(char*) {
   U32 u32Model = 0;
-  if (!bFetch(PCC_FCID_SMDL, &u32Model)) {
+  if (!H_DATABASE_bFetchU32(PCC_FCID_SMDL, &u32Model)) {
     T_PCC_vSendNak();
     return TRUE;
   }
@@ -240,7 +233,7 @@ BOOLEAN T_PCC_bSendSerialNum(char*) {
   LIST_REPLY reply;
   for (FOURCHARID fcid : SERIAL_KEYS) {
     U32 u32 = 0;
-    if (bFetch(fcid, &u32)) reply.vAddSetting(fcid, u32);
+    if (H_DATABASE_bFetchU32(fcid, &u32)) reply.vAddSetting(fcid, u32);
   }
   reply.vEnd();
   return TRUE;

@@ -27,10 +27,17 @@ namespace {
 constexpr U32 BLOCK_BYTES = 1024;
 constexpr const char* UPLOAD_FILE_NAME = "pcupload.tmp";
 
-// The download under way: which form of the stream.
+// The download under way: which form of the stream, and whether it has
+// started. The stream holds the store's lock, so it starts when the PC asks
+// for the first block, not while the transfer waits for the PC to begin.
 BOOLEAN s_bWithGroups = TRUE;
+BOOLEAN s_bStreamStarted = FALSE;
 
 U32 u32Source(char* pu8Buffer, const void*) {
+  if (!s_bStreamStarted) {
+    T_NAV_DATA_vFillBufferInit();
+    s_bStreamStarted = TRUE;
+  }
   U8* pu8 = reinterpret_cast<U8*>(pu8Buffer);
   return s_bWithGroups ? T_NAV_DATA_u32FillBufferSegment(pu8, nullptr)
                        : T_NAV_DATA_u32FillNoGroupBufferSegment(pu8, nullptr);
@@ -56,7 +63,7 @@ class DOWNLOAD_STREAM {
  public:
   explicit DOWNLOAD_STREAM(BOOLEAN bWithGroups) {
     s_bWithGroups = bWithGroups;
-    T_NAV_DATA_vFillBufferInit();
+    s_bStreamStarted = FALSE;
   }
   ~DOWNLOAD_STREAM() {
     if (T_NAV_DATA_bFillBufferActive()) T_NAV_DATA_vFillBufferAbandon();

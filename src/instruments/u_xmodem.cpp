@@ -205,7 +205,6 @@ void vAccept(RECEIVER* pR, U32 u32BlockSize) {
     s_pfnReceiveBlock(u32BlockSize, s_pu8Buffer, s_pParam);
   } else {
     pR->u32Stored += u32BlockSize;
-    s_s32BytesRemainingInBuffer = static_cast<S32>(pR->u32Size - pR->u32Stored);
   }
   pR->u32LastBlock = u32BlockSize;
   pR->u8Expected = static_cast<U8>(pR->u8Expected + 1);
