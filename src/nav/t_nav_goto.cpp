@@ -256,10 +256,7 @@ void T_NAV_vGoToWaypoint(U32 nIndex) {
   vViewUpdate();
 }
 
-void T_NAV_vGoToLastWaypoint() {
-  T_NAV_vGoToWaypoint(u32Fetch(NAV_KEY_CLWC));
-  nav_db::vGoodClick();
-}
+void T_NAV_vGoToLastWaypoint() { T_NAV_vGoToWaypoint(u32Fetch(NAV_KEY_CLWC)); }
 
 void T_NAV_vHoldfastCursorWaypoint() {
   const U32 id = u32Fetch(NAV_KEY_ICWP);
