@@ -78,8 +78,7 @@ void vMark(const char* sName, U8 u8Icon, POINT* ptMark, BOOLEAN* bMarkValid, boo
   } else if (bCallersPoint) {
     if (ptMark == nullptr) return;
     place.pt = *ptMark;
-    float fDepth = 0.0f;
-    place.u16Depth = H_DATABASE_bFetchFloat(MAKE_FCID("IDEP"), &fDepth) ? u16Centimetres(fDepth) : 0;
+    place.u16Depth = T_NAV_u16GetDepth();
   } else {
     if (!nav_db::bFix(&place.pt)) {
       T_NAV_vSetNavUIError(&Fix_Required);

@@ -18,6 +18,7 @@
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
+#include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_linkbox_standin.h"
 #include "nav/t_nav_menu_ids.h"
@@ -44,7 +45,6 @@
 namespace {
 
 constexpr U32 NONE = NAV_NO_ID;
-constexpr float MAX_DEPTH_M = 655.35f;
 constexpr U32 LAST_SLOT = NAV_WAYPOINT_SLOTS - 1;
 
 std::atomic<U16> s_u16MOBWaypoint{NAV_NO_ID};
@@ -53,12 +53,6 @@ std::atomic<U16> s_u16MOBWaypoint{NAV_NO_ID};
 S32 s32Stored(FOURCHARID key) {
   S32 s32 = 0;
   return H_DATABASE_bFetchS32(key, &s32) ? s32 : 0;
-}
-
-U16 u16Depth() {
-  float fDepth = 0.0f;
-  if (!H_DATABASE_bFetchFloat(MAKE_FCID("IDEP"), &fDepth) || !(fDepth > 0.0f)) return 0;
-  return static_cast<U16>(std::lrint(std::min(fDepth, MAX_DEPTH_M) * 100.0f));
 }
 
 // The end of any navigation that every MOB operation starts with.
@@ -129,7 +123,7 @@ void T_NAV_vStartMOB() {
     w.u8Status = WAYPOINT_STATUS_MOB;
     w.u8Icon = MOB_ICON;
     w.pt = POINT{s32Stored(MAKE_FCID("ILON")), s32Stored(MAKE_FCID("ILAT"))};
-    w.u16Depth = u16Depth();
+    w.u16Depth = T_NAV_u16GetDepth();
     T_NAV_vCreateMOBName(w.sName);
     const POINT ptMob = w.pt;
     T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(TRUE);
