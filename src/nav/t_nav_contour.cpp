@@ -16,6 +16,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "nav/t_nav_action_phrases.h"
+#include "nav/t_nav_alarm.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
@@ -238,17 +239,13 @@ void vNotify(int eCmd, WAKELINE* pRecord) {
 }
 
 void vPostAlarm(bool bRaise) {
+  if (!bRaise) {
+    T_NAV_vClearAlarm(FTC_MINDEPTH_ALARM);
+    return;
+  }
   U32 u32Mailbox = 0;
   if (!nav_db::bU32(MAKE_FCID("TALR"), &u32Mailbox)) return;
   const MBOX mb = static_cast<MBOX>(u32Mailbox);
-  if (!bRaise) {
-    auto* p = static_cast<ALARM_CLEAR_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(ALARM_CLEAR_MESSAGE)));
-    *p = ALARM_CLEAR_MESSAGE{};
-    p->header.Cmd = CMD_ID_CLEAR_ALARM;
-    p->Priority = FTC_MINDEPTH_ALARM;
-    if (L_MBOX_Send(mb, p, ALARM_MSG_PRIORITY, 0) != lsSUCCESS) H_MEMORY_vFree(p);
-    return;
-  }
   const U32 nLang = nCurrentLanguage() % NUMBER_OF_LANGUAGES;
   auto* p = static_cast<ALARM_SET_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(ALARM_SET_MESSAGE)));
   *p = ALARM_SET_MESSAGE{};
@@ -409,12 +406,14 @@ void T_NAV_PIVORA_vEndFTC() {
   if (s_tFTCData.pPivoraStructAddr == nullptr) return;
   T_NAV_PIVORA_vPlayWaterDepthAlarmSound(FALSE);
   {
-    L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
-    vOpen(sPlotsmithPivoraPathSelected);
-    FnwPivoraClear(s_tFTCData.pPivoraStructAddr);
-  }
-  {
+    // Both locks at once, in the order a card reload takes them, so the
+    // reload cannot clear the same request again between the two steps.
+    L_MUTEX_GUARD guard104(RES_FNW_CORVANEIMAGE);
     L_MUTEX_GUARD guard(RES_NAV_DATA);
+    if (void* p = s_tFTCData.pPivoraStructAddr) {
+      vOpen(sPlotsmithPivoraPathSelected);
+      FnwPivoraClear(p);
+    }
     vSetFollowed(nullptr);
     s_tContourWakeline.tHeader.u32Visible = 0;
     s_tContourWakeline.tHeader.nCount = 0;
