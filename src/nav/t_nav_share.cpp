@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "generated/g_mailboxes.h"
+#include "nav/t_nav_db.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "network/t_slp_client_standin.h"
 #include "network/u_networkdest.h"
@@ -51,10 +52,7 @@ struct COUNTERS {
 };
 COUNTERS s_Counters;
 
-BOOLEAN bSharing() {
-  BOOLEAN b = FALSE, bValid = FALSE;
-  return (H_DATABASE_bFetchBoolean(SEND, &b, &bValid) && bValid && b) ? TRUE : FALSE;
-}
+BOOLEAN bSharing() { return nav_db::bTrue(SEND) ? TRUE : FALSE; }
 
 U32 u32Ip(const GMSG_ADDRESS* p) { return p->u.Socket.u32Address; }
 

@@ -36,7 +36,6 @@ constexpr FOURCHARID ICIT = MAKE_FCID("ICIT"), KVID = MAKE_FCID("KVID"), KVIO = 
 constexpr float START_DISTANCE = 3.0f;  // metres, about 10 feet
 constexpr S32 TOO_FAR_SECONDS = 3;
 constexpr U32 MAX_NAME_NUMBER = 9999;
-constexpr U16 WAKELINE_ITEM_ID = 0x4C00;
 
 // By permission to navigate (rows 1 and 3) and movability (rows 2 and 3).
 const MENU_NAME s_aChoices[4][6] = {
@@ -172,7 +171,7 @@ void T_NAV_vDeleteCursorWakeline() {
   U_PIVORA_vDeleteWakeline(T_NAV_pGetWakeline(static_cast<U16>(n)));
   (void)T_NAV_bDeleteWakeline(n, FALSE);
   T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(),
-                                           static_cast<U16>(WAKELINE_ITEM_ID | (n & 0xFFu)));
+                                           T_NAV_TWR_u16MakeWakelineId(n));
   T_NAV_vUpdateCursorWakeline(NONE);
   nav_db::vGoodClick();
 }
