@@ -359,7 +359,6 @@ void vMakePlan(FRESAMPLE_PLAN* p, U32 n, U32 m) {
   p->u32InputLength = n;
   p->u32OutputLength = m;
   p->u32Blocks = 0;
-  p->u32Groups = 0;
 #if defined(__x86_64__) || defined(__i386__)
   static const bool s_bVbmi = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw") != 0 &&
                                                          __builtin_cpu_supports("avx512vbmi") != 0);
@@ -388,12 +387,8 @@ void vMakePlan(FRESAMPLE_PLAN* p, U32 n, U32 m) {
     p->au8Head[b][i] = static_cast<U8>(s - p->au32Base[b]);
     p->au8Tail[b][i] = static_cast<U8>(u64Tail - p->au32Base[b]);
     s = t + 1;
-    if (s >= n) {
-      ++k;
-      break;
-    }
+    if (s >= n) break;
   }
-  p->u32Groups = k;
   p->u32Blocks = b + 1;
 #else
   (void)n;

@@ -47,7 +47,6 @@ struct FRESAMPLE_PLAN {
   U32 u32InputLength = 0;  // the lengths the plan was worked out for
   U32 u32OutputLength = 0;
   U32 u32Run = 0;     // every group spans u32Run to 2 * u32Run samples
-  U32 u32Groups = 0;  // outputs before the groups pass the input; the rest are 0
   U32 u32Blocks = 0;  // 0: the shape has no planned road
   U32 au32Base[FRESAMPLE_PLAN_BLOCKS] = {};   // first sample of the block's window
   U32 au32First[FRESAMPLE_PLAN_BLOCKS] = {};  // first output of the block
