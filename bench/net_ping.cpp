@@ -128,6 +128,10 @@ void BM_TwoCopiesAlone(benchmark::State& state) {
   const std::vector<std::vector<U8>> datagrams = Datagrams();
   for (auto _ : state) {
     auto* pu8Message = static_cast<U8*>(H_MEMORY_pvMallocNoWait(MESSAGE_BYTES));
+    if (pu8Message == nullptr) {
+      state.SkipWithError("no block");
+      break;
+    }
     for (U32 i = 0; i < datagrams.size(); ++i) {
       const U32 u32At = i * SUDP_PAYLOAD_SIZE;
       memmove(pu8Message + u32At, datagrams[i].data() + SUDP_HEADER_SIZE,
@@ -135,6 +139,7 @@ void BM_TwoCopiesAlone(benchmark::State& state) {
     }
     PING_DESCRIPTOR* p = nullptr;
     if (L_QUEUE_GetWaitTicks(Q_PING, &p, 0) != lsSUCCESS || p == nullptr) {
+      H_MEMORY_vFree(pu8Message);
       state.SkipWithError("no descriptor");
       break;
     }
