@@ -1,0 +1,376 @@
+// Lake-chart card writer. Records are encoded byte by byte, little-endian.
+#include "lakecard_writer.h"
+
+#include <lzo/lzo1x.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace lakecard {
+
+namespace {
+
+constexpr S32 NO_OFFSET = -1;
+constexpr S32 UNUSED_KEY = 0x7FFFFFFF;
+constexpr S32 METRIC_TAG = 0x7F73E4C3;
+const U8 LAND_QUAD[4] = {90, 170, 120, 0};
+
+void vPut32(std::vector<U8>* p, S32 s32) {
+  const U32 u = static_cast<U32>(s32);
+  for (int i = 0; i < 4; ++i) p->push_back(static_cast<U8>(u >> (8 * i)));
+}
+void vPut16(std::vector<U8>* p, U16 u16) {
+  p->push_back(static_cast<U8>(u16));
+  p->push_back(static_cast<U8>(u16 >> 8));
+}
+void vPutDouble(std::vector<U8>* p, double d) {
+  U64 u;
+  memcpy(&u, &d, sizeof u);
+  for (int i = 0; i < 8; ++i) p->push_back(static_cast<U8>(u >> (8 * i)));
+}
+
+S32 s32Bands(const BASIN& b) { return std::max(1, static_cast<S32>(std::ceil(b.dMaxDepth / b.s32Step))); }
+
+// Depth band of a depth, or -1 on land.
+S32 s32Band(const BASIN& b, double dDepth) {
+  if (dDepth < 0) return -1;
+  return std::min(static_cast<S32>(dDepth / b.s32Step), s32Bands(b) - 1);
+}
+
+U8 u8PixelAt(const BASIN& b, double e, double n, double dStep) {
+  const S32 k = s32Band(b, dDepthAt(b, e, n));
+  if (k < 0) return LAND;
+  // A pixel whose east or north neighbour lies in another band carries the
+  // contour line between them; next to land, the shore line (depth 0).
+  const S32 kEast = s32Band(b, dDepthAt(b, e + dStep, n));
+  const S32 kNorth = s32Band(b, dDepthAt(b, e, n + dStep));
+  if (kEast < 0 || kNorth < 0) return 1;  // symbol 0: contour at depth 0
+  if (kEast != k || kNorth != k) return static_cast<U8>(1 + 2 * std::max({k, kEast, kNorth}));
+  return static_cast<U8>(1 + 2 * k + 1);
+}
+
+std::string sDir(const std::string& sPath) {
+  const size_t n = sPath.find_last_of('/');
+  return n == std::string::npos ? std::string() : sPath.substr(0, n);
+}
+
+bool bMakeDirs(const std::string& sPath) {
+  if (sPath.empty()) return true;
+  struct stat st;
+  if (stat(sPath.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (!bMakeDirs(sDir(sPath))) return false;
+  return mkdir(sPath.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+std::vector<U8> SetupFile(const CARD& c) {
+  std::vector<U8> v;
+  vPut32(&v, c.s32Zone);
+  vPut32(&v, 7);
+  v.push_back(static_cast<U8>(c.sPrefix.size() > 0 ? c.sPrefix[0] : 0));
+  v.push_back(static_cast<U8>(c.sPrefix.size() > 1 ? c.sPrefix[1] : 0));
+  v.push_back(c.u8LastSubFile);
+  v.push_back(0);
+  for (size_t i = 0; i < 12; ++i) v.push_back(static_cast<U8>(i < c.sName.size() ? c.sName[i] : 0));
+  if (c.s32SetupSize == 28) vPut32(&v, c.s32Hemisphere);
+  if (c.s32SetupSize >= 29) {
+    v.push_back(0);
+    vPut32(&v, c.s32Hemisphere);
+  }
+  v.resize(static_cast<size_t>(std::max(c.s32SetupSize, 24)), 0);
+  return v;
+}
+
+S32 s32CellMetres(const CARD& c, const GRID& g) { return static_cast<S32>(std::lround(c.s32TilePixels * g.dResolution)); }
+
+std::vector<U8> GridFile(const CARD& c) {
+  std::vector<U8> v;
+  vPut32(&v, static_cast<S32>(c.grids.size()));
+  for (const GRID& g : c.grids) {
+    const S32 s32Cell = s32CellMetres(c, g);
+    vPut32(&v, g.s32Id);
+    vPut32(&v, c.s32OriginE);
+    vPut32(&v, c.s32OriginN);
+    vPut32(&v, c.s32OriginE + g.s32Cols * s32Cell);
+    vPut32(&v, c.s32OriginN + g.s32Rows * s32Cell);
+    vPut32(&v, s32Cell);
+    vPut32(&v, s32Cell);
+    vPut32(&v, g.s32Cols);
+    vPut32(&v, g.s32Rows);
+    vPutDouble(&v, g.dResolution);
+  }
+  vPut32(&v, c.bMetric ? METRIC_TAG : 0);
+  vPut32(&v, 0);
+  return v;
+}
+
+// Columns [first, end) of sub-file i.
+std::pair<S32, S32> SubFileColumns(const GRID& g, S32 i) {
+  const S32 n = std::max(1, g.s32SubFiles);
+  return {i * g.s32Cols / n, (i + 1) * g.s32Cols / n};
+}
+
+}  // namespace
+
+CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels) {
+  CARD c;
+  c.sFolder = sFolder;
+  c.s32TilePixels = s32TilePixels;
+  const double dScale = 256.0 / s32TilePixels;  // keeps the lake's size for any tile side
+  c.grids = {GRID{1, 8.0 * dScale, 2, 2, 1}, GRID{2, 4.0 * dScale, 4, 3, 2}, GRID{3, 2.0 * dScale, 8, 6, 3}};
+  c.basin = BASIN{c.s32OriginE + 2048.0, c.s32OriginN + 1536.0, 1900.0, 1400.0};
+  return c;
+}
+
+double dDepthAt(const BASIN& b, double e, double n) {
+  const double dx = (e - b.dCentreE) / b.dRadiusE;
+  const double dy = (n - b.dCentreN) / b.dRadiusN;
+  double d = b.dMaxDepth * (1.0 - dx * dx - dy * dy);
+  // The shoal: a bump east of the centre whose top lies dShoalTop deep.
+  const double dShoalE = b.dCentreE + 0.35 * b.dRadiusE, dShoalN = b.dCentreN + 0.1 * b.dRadiusN;
+  const double sx = (dShoalE - b.dCentreE) / b.dRadiusE, sy = (dShoalN - b.dCentreN) / b.dRadiusN;
+  const double dAtShoal = b.dMaxDepth * (1.0 - sx * sx - sy * sy);
+  const double r2 = ((e - dShoalE) * (e - dShoalE) + (n - dShoalN) * (n - dShoalN)) / (300.0 * 300.0);
+  if (d >= 0 && r2 < 40.0) d -= (dAtShoal - b.dShoalTop) * std::exp(-r2);
+  return d;
+}
+
+std::vector<U8> TilePalette(const CARD& c) {
+  std::vector<U8> v(PALETTE_BYTES, 0);
+  memcpy(v.data(), LAND_QUAD, 4);
+  const S32 s32Symbols = 2 * s32Bands(c.basin) + 1;
+  for (S32 s = 0; s < s32Symbols && 1 + s < 256; ++s) {
+    const U32 u = static_cast<U32>(s + 32768);
+    U8* q = &v[4 * (1 + s)];
+    q[0] = c.u8Marker;
+    q[1] = static_cast<U8>(u >> 8);
+    q[2] = static_cast<U8>(u);
+    q[3] = 0;
+  }
+  return v;
+}
+
+std::vector<U8> BmpImage(S32 w, S32 h, const std::vector<U8>& pixels, const std::vector<U8>& quads) {
+  std::vector<U8> v;
+  v.push_back('B');
+  v.push_back('M');
+  vPut32(&v, PIXEL_OFFSET + w * h);
+  vPut32(&v, 0);
+  vPut32(&v, PIXEL_OFFSET);
+  vPut32(&v, 40);
+  vPut32(&v, w);
+  vPut32(&v, h);
+  vPut16(&v, 1);
+  vPut16(&v, 8);
+  vPut32(&v, 0);
+  vPut32(&v, w * h);
+  vPut32(&v, 2835);
+  vPut32(&v, 2835);
+  vPut32(&v, 256);
+  vPut32(&v, 0);
+  std::vector<U8> q = quads;
+  q.resize(PALETTE_BYTES, 0);
+  v.insert(v.end(), q.begin(), q.end());
+  v.insert(v.end(), pixels.begin(), pixels.end());
+  return v;
+}
+
+std::vector<U8> TileImage(const CARD& c, size_t nGrid, S32 s32Cell) {
+  const GRID& g = c.grids.at(nGrid);
+  const S32 s32Side = c.s32TilePixels;
+  const S32 s32Col = s32Cell % g.s32Cols, s32Row = s32Cell / g.s32Cols;
+  const double dCell = s32CellMetres(c, g);
+  const double dE0 = c.s32OriginE + s32Col * dCell, dN0 = c.s32OriginN + s32Row * dCell;
+  std::vector<U8> pixels(static_cast<size_t>(s32Side) * s32Side);
+  bool bWater = false;
+  for (S32 y = 0; y < s32Side; ++y) {
+    for (S32 x = 0; x < s32Side; ++x) {
+      const U8 u8 = u8PixelAt(c.basin, dE0 + (x + 0.5) * g.dResolution, dN0 + (y + 0.5) * g.dResolution, g.dResolution);
+      pixels[static_cast<size_t>(y) * s32Side + x] = u8;
+      bWater = bWater || u8 != LAND;
+    }
+  }
+  if (!bWater && c.bSkipLand) return {};
+  return BmpImage(s32Side, s32Side, pixels, TilePalette(c));
+}
+
+std::vector<U8> RunLength(const std::vector<U8>& bytes) {
+  std::vector<U8> v;
+  size_t i = 0;
+  const size_t n = bytes.size();
+  auto nRunAt = [&](size_t k) {
+    size_t r = 1;
+    while (k + r < n && bytes[k + r] == bytes[k] && r < 128) ++r;
+    return r;
+  };
+  while (i < n) {
+    const size_t nRun = nRunAt(i);
+    if (nRun >= 3) {
+      v.push_back(static_cast<U8>(-static_cast<int>(nRun)));
+      v.push_back(bytes[i]);
+      i += nRun;
+      continue;
+    }
+    size_t nLit = 0;
+    while (i + nLit < n && nLit < 127 && nRunAt(i + nLit) < 3) ++nLit;
+    v.push_back(static_cast<U8>(nLit));
+    v.insert(v.end(), bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i + nLit));
+    i += nLit;
+  }
+  return v;
+}
+
+std::vector<U8> Lzo(const std::vector<U8>& bytes) {
+  static const bool s_bInit = lzo_init() == LZO_E_OK;
+  if (!s_bInit) return {};
+  std::vector<U8> out(bytes.size() + bytes.size() / 16 + 64 + 3);
+  std::vector<U8> work(LZO1X_1_MEM_COMPRESS);
+  lzo_uint uOut = 0;
+  if (lzo1x_1_compress(bytes.data(), bytes.size(), out.data(), &uOut, work.data()) != LZO_E_OK) return {};
+  out.resize(uOut);
+  return out;
+}
+
+std::vector<U8> EncodeTile(const std::vector<U8>& image) { return Lzo(RunLength(image)); }
+
+std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s32Height, S32 s32Entries,
+                         S32 s32RunLength) {
+  std::vector<U8> v;
+  // Runs of records, each ended by a negative length.
+  std::vector<std::pair<S32, S32>> level;  // (first cell, offset)
+  for (size_t i = 0; i < records.size(); i += static_cast<size_t>(s32RunLength)) {
+    level.emplace_back(records[i].s32Cell, static_cast<S32>(v.size()));
+    for (size_t k = i; k < std::min(records.size(), i + static_cast<size_t>(s32RunLength)); ++k) {
+      vPut32(&v, records[k].s32Cell);
+      vPut32(&v, static_cast<S32>(records[k].data.size()));
+      v.insert(v.end(), records[k].data.begin(), records[k].data.end());
+    }
+    vPut32(&v, -1);
+    vPut32(&v, -1);
+  }
+  // Index levels up to a single root block.
+  S32 s32Levels = 0;
+  S32 s32Root = 0;
+  do {
+    std::vector<std::pair<S32, S32>> next;
+    size_t i = 0;
+    do {
+      next.emplace_back(i < level.size() ? level[i].first : UNUSED_KEY, static_cast<S32>(v.size()));
+      for (S32 k = 0; k < s32Entries; ++k, ++i) {
+        vPut32(&v, i < level.size() ? level[i].first : UNUSED_KEY);
+        vPut32(&v, i < level.size() ? level[i].second : NO_OFFSET);
+      }
+    } while (i < level.size());
+    ++s32Levels;
+    level = std::move(next);
+  } while (level.size() > 1);
+  s32Root = level[0].second;
+  vPut32(&v, s32Width);
+  vPut32(&v, s32Height);
+  vPut32(&v, s32Entries - 1);
+  vPut32(&v, s32Levels);
+  vPut32(&v, s32Root);
+  vPut32(&v, 0);
+  return v;
+}
+
+bool bWriteFile(const std::string& sPath, const std::vector<U8>& bytes) {
+  if (!bMakeDirs(sDir(sPath))) return false;
+  FILE* pf = fopen(sPath.c_str(), "wb");
+  if (pf == nullptr) return false;
+  const bool bDone = fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
+  return fclose(pf) == 0 && bDone;
+}
+
+bool bWriteCard(const CARD& c) {
+  const std::string sBase = c.sFolder + c.sPrefix;
+  bool bDone = bWriteFile(c.sFolder + "setup.bin", SetupFile(c)) && bWriteFile(sBase + "grddef.bin", GridFile(c));
+  if (!c.sTuning.empty()) {
+    bDone = bDone && bWriteFile(c.sFolder + "CorvaneParm.txt", std::vector<U8>(c.sTuning.begin(), c.sTuning.end()));
+  }
+  for (size_t nGrid = 0; nGrid < c.grids.size() && bDone; ++nGrid) {
+    const GRID& g = c.grids[nGrid];
+    const S32 s32Cell = s32CellMetres(c, g);
+    std::vector<U8> index;
+    for (S32 i = 0; i < std::max(1, g.s32SubFiles); ++i) {
+      const auto [s32First, s32End] = SubFileColumns(g, i);
+      vPut32(&index, c.s32OriginE + s32First * s32Cell);
+      vPut32(&index, c.s32OriginN);
+      vPut32(&index, c.s32OriginE + s32End * s32Cell);
+      vPut32(&index, c.s32OriginN + g.s32Rows * s32Cell);
+      std::vector<RECORD> records;
+      for (S32 row = 0; row < g.s32Rows; ++row) {
+        for (S32 col = s32First; col < s32End; ++col) {
+          const S32 s32CellId = col + row * g.s32Cols;
+          const std::vector<U8> image = TileImage(c, nGrid, s32CellId);
+          if (!image.empty()) records.push_back(RECORD{s32CellId, EncodeTile(image)});
+        }
+      }
+      const std::string sName = sBase + std::to_string(g.s32Id) + static_cast<char>('A' + i) + ".bin";
+      bDone = bDone && bWriteFile(sName, TileFile(records, c.s32TilePixels, c.s32TilePixels, c.s32Entries,
+                                                   c.s32RunLength));
+    }
+    bDone = bDone && bWriteFile(sBase + std::to_string(g.s32Id) + "X.bin", index);
+  }
+  return bDone;
+}
+
+bool bWriteBmp8(const std::string& sPath, S32 w, S32 h, const std::vector<U8>& pixels, const std::vector<U8>& quads,
+                U32 u32ColoursUsed, bool bTopDown) {
+  const S32 s32Stride = (w + 3) & ~3;
+  const S32 s32Table = static_cast<S32>(quads.size());
+  const S32 s32Offset = BMP_HEADER + s32Table;
+  std::vector<U8> v;
+  v.push_back('B');
+  v.push_back('M');
+  vPut32(&v, s32Offset + s32Stride * h);
+  vPut32(&v, 0);
+  vPut32(&v, s32Offset);
+  vPut32(&v, 40);
+  vPut32(&v, w);
+  vPut32(&v, bTopDown ? -h : h);
+  vPut16(&v, 1);
+  vPut16(&v, 8);
+  vPut32(&v, 0);
+  vPut32(&v, s32Stride * h);
+  vPut32(&v, 2835);
+  vPut32(&v, 2835);
+  vPut32(&v, static_cast<S32>(u32ColoursUsed));
+  vPut32(&v, 0);
+  v.insert(v.end(), quads.begin(), quads.end());
+  for (S32 r = 0; r < h; ++r) {
+    const S32 s32Row = bTopDown ? h - 1 - r : r;
+    const auto it = pixels.begin() + static_cast<long>(s32Row) * w;
+    v.insert(v.end(), it, it + w);
+    v.resize(v.size() + static_cast<size_t>(s32Stride - w), 0xEE);  // padding, never read as pixels
+  }
+  return bWriteFile(sPath, v);
+}
+
+bool bWriteLltran(const std::string& sPath, S32 n, S32 s32RecordLength, double dCell, double dOriginE,
+                  double dOriginN, double dShiftE, double dShiftN) {
+  std::string s(100, ' ');
+  char ac[256];
+  const int nHead = snprintf(ac, sizeof ac, "%d %d %.3f %.3f %.3f %.3f", n, s32RecordLength, dCell, dCell, dOriginE,
+                             dOriginN);
+  s.replace(0, static_cast<size_t>(nHead), ac);
+  s[99] = '\n';
+  for (S32 f = 0; f <= n; ++f) {
+    for (S32 h = 0; h <= n; ++h) {
+      const double dMinE = dOriginE + h * dCell, dMinN = dOriginN + f * dCell;
+      std::string r(static_cast<size_t>(s32RecordLength), ' ');
+      const int nLen = snprintf(ac, sizeof ac, "R %.3f %.3f %.3f %.3f %.3f %.3f %.3f 1 0 %.3f 1 0 0", dMinE, dMinN,
+                                dMinE + dCell, dMinN + dCell, dMinE, dMinN, dMinE + dShiftE + h * 0.01,
+                                dMinN + dShiftN + f * 0.01);
+      r.replace(0, static_cast<size_t>(std::min(nLen, s32RecordLength - 1)), ac);
+      r.back() = '\n';
+      s += r;
+    }
+  }
+  return bWriteFile(sPath, std::vector<U8>(s.begin(), s.end()));
+}
+
+}  // namespace lakecard

@@ -1,0 +1,120 @@
+// Writer of lake-chart card folders for tests, fixtures and the
+// tolvex_gen_lakecard tool: from a generated lake basin (depths in card
+// units over UTM metres) it writes the set-up file, grid definitions, tuning
+// file, the tile files of every grid with their index levels and sub-file
+// indexes (each tile a bitmap image, run-length coded, then LZO1X), and
+// optionally an LLTRAN.txt correction file. Everything little-endian. It
+// knows the formats from their descriptions only; it shares no code with the
+// engine, so a test of one against the other checks both.
+//
+// Tile pixels: index 0 is land (a plain colour); index 1 + s is depth
+// symbol s, symbols alternating contour lines (s = 2j: depth j x step) and
+// the areas between them (s = 2k + 1: depths k x step to (k + 1) x step).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/l_types.h"
+
+namespace lakecard {
+
+constexpr S32 BMP_HEADER = 54;
+constexpr S32 PALETTE_BYTES = 1024;
+constexpr S32 PIXEL_OFFSET = BMP_HEADER + PALETTE_BYTES;
+constexpr U8 LAND = 0;
+
+struct GRID {
+  S32 s32Id;
+  double dResolution;  // metres per pixel
+  S32 s32Cols;
+  S32 s32Rows;
+  S32 s32SubFiles = 1;  // sub-files, as bands of columns lettered from 'A'
+};
+
+// A bowl-shaped lake: an ellipse of semi-axes (dRadiusE, dRadiusN) metres
+// round the centre, s32MaxDepth deep at the middle, with a shoal rising to
+// dShoalTop east of the centre. Land outside.
+struct BASIN {
+  double dCentreE;
+  double dCentreN;
+  double dRadiusE;
+  double dRadiusN;
+  double dMaxDepth = 40.0;
+  double dShoalTop = 6.0;
+  S32 s32Step = 5;  // depth units between contour lines
+};
+
+struct CARD {
+  std::string sFolder;  // ends with '/'
+  std::string sPrefix = "mn";
+  S32 s32Zone = 15;
+  S32 s32Hemisphere = 1;
+  S32 s32SetupSize = 24;  // 24, or 25, 28, 29 and more for the tails
+  U8 u8LastSubFile = 'D';
+  std::string sName = "TEST LAKE";
+  S32 s32OriginE = 455000;  // south-west corner of every grid
+  S32 s32OriginN = 4980000;
+  S32 s32TilePixels = 256;
+  std::vector<GRID> grids;
+  BASIN basin;
+  S32 s32Entries = 4;    // entries per index block
+  S32 s32RunLength = 2;  // tile records per run behind an index entry
+  bool bSkipLand = true;  // cells of land alone are left out of the files
+  bool bMetric = false;
+  U8 u8Marker = 254;    // blue byte of the depth symbols' entries: 254 or 255
+  std::string sTuning;  // CorvaneParm.txt, written when not empty
+};
+
+// The demonstration card: three grids (8, 4 and 2 m per pixel) over a lake of
+// 4 x 3 km whose south-west corner is at (s32OriginE, s32OriginN).
+[[nodiscard]] CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels = 256);
+
+// Writes the whole folder; false when a file cannot be written.
+[[nodiscard]] bool bWriteCard(const CARD& card);
+
+// The basin's depth at a world position; negative on land.
+[[nodiscard]] double dDepthAt(const BASIN& basin, double dEasting, double dNorthing);
+// The tile image of a cell as written (54 + 1,024 + side x side bytes), or
+// empty when the cell is left out.
+[[nodiscard]] std::vector<U8> TileImage(const CARD& card, size_t nGrid, S32 s32Cell);
+// The palette of every tile: 256 entries {blue, green, red, marker}.
+[[nodiscard]] std::vector<U8> TilePalette(const CARD& card);
+// A bitmap file image around pixels (bottom row first) and palette entries.
+[[nodiscard]] std::vector<U8> BmpImage(S32 s32Width, S32 s32Height, const std::vector<U8>& pixels,
+                                       const std::vector<U8>& quads);
+
+// The run-length code of bytes: runs of three or more as (-n, byte), the
+// rest as (n, n bytes), n at most 127 (128 for runs).
+[[nodiscard]] std::vector<U8> RunLength(const std::vector<U8>& bytes);
+// LZO1X-1 of bytes.
+[[nodiscard]] std::vector<U8> Lzo(const std::vector<U8>& bytes);
+// A tile's record bytes: LZO1X of the run-length code of the image.
+[[nodiscard]] std::vector<U8> EncodeTile(const std::vector<U8>& image);
+
+// One tile record for WriteTileFile: the cell and its compressed bytes, or
+// a raw length to write instead (for damaged files).
+struct RECORD {
+  S32 s32Cell;
+  std::vector<U8> data;
+};
+// A tile file of records (ascending cells) with its index over runs of
+// s32RunLength records and s32Entries entries per block.
+[[nodiscard]] std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s32Height,
+                                       S32 s32Entries, S32 s32RunLength);
+
+// An 8-bit bitmap file: pixels bottom row first; top-down files store the
+// rows the other way round with a negative height. s32ColoursUsed is written
+// as it is (0 means 256).
+[[nodiscard]] bool bWriteBmp8(const std::string& sPath, S32 s32Width, S32 s32Height, const std::vector<U8>& pixels,
+                              const std::vector<U8>& quads, U32 u32ColoursUsed, bool bTopDown);
+
+// LLTRAN.txt: n x n cells of dCell metres from (dOriginE, dOriginN), record
+// length s32RecordLength, each cell moving points by (dShiftE, dShiftN)
+// plus the cell's column and row in centimetres (so cells tell apart).
+[[nodiscard]] bool bWriteLltran(const std::string& sPath, S32 n, S32 s32RecordLength, double dCell,
+                                double dOriginE, double dOriginN, double dShiftE, double dShiftN);
+
+[[nodiscard]] bool bWriteFile(const std::string& sPath, const std::vector<U8>& bytes);
+
+}  // namespace lakecard
