@@ -185,23 +185,53 @@ FNW_FIND FnwFindCell(FILE* pFile, const FNW_TRAILER& sTrailer, S32 s32Cell, FNW_
   }
 }
 
+// Short codes dominate a tile (contour lines cut the runs into pieces), and
+// which kind comes next is not predictable, so while the destination has
+// room for 128 bytes and the code 17 more, a code is expanded without asking
+// its kind: 16 bytes of either its literals or its run byte, then 48 more of
+// the run byte; only runs longer than 64 and literals longer than 16 take a
+// further step. Writing is the cost here, not the branches. Bytes stored past a code are written
+// again by the codes after it.
 S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32DestSize) {
-  S32 s32In = 0;
-  S32 s32Out = 0;
-  while (s32In < s32Length) {
-    const S32 k = static_cast<S8>(pu8Code[s32In++]);
+  const U8* p = pu8Code;
+  const U8* const pEnd = pu8Code + s32Length;
+  U8* d = pu8Dest;
+  U8* const dEnd = pu8Dest + s32DestSize;
+  while (pEnd - p >= 18 && dEnd - d >= 128) {
+    const S32 k = static_cast<S8>(p[0]);
+    const U64 u64 = p[1] * U64{0x0101010101010101};
+    const U64 au64[2] = {u64, u64};
+    for (int i = 16; i < 64; i += 16) memcpy(d + i, au64, 16);
+    const bool bLiteral = k > 0;
+    U8 au8[16];
+    memcpy(au8, bLiteral ? p + 1 : reinterpret_cast<const U8*>(au64), 16);
+    memcpy(d, au8, 16);
+    const S32 s32Out = bLiteral ? k : -k;
+    if (s32Out > (bLiteral ? 16 : 64)) {
+      if (bLiteral) {
+        if (pEnd - p - 1 < k) return 0;
+        memcpy(d, p + 1, static_cast<size_t>(k));
+      } else {
+        for (S32 i = 64; i < s32Out; i += 16) memcpy(d + i, au64, 16);
+      }
+    }
+    d += s32Out;
+    p += bLiteral ? k + 1 : 2;
+  }
+  while (p < pEnd) {
+    const S32 k = static_cast<S8>(*p++);
     if (k > 0) {
-      if (s32In + k > s32Length || s32Out + k > s32DestSize) return 0;
-      memcpy(pu8Dest + s32Out, pu8Code + s32In, static_cast<size_t>(k));
-      s32In += k;
-      s32Out += k;
+      if (pEnd - p < k || dEnd - d < k) return 0;
+      memcpy(d, p, static_cast<size_t>(k));
+      p += k;
+      d += k;
     } else {
-      if (s32In >= s32Length || s32Out - k > s32DestSize) return 0;
-      memset(pu8Dest + s32Out, pu8Code[s32In++], static_cast<size_t>(-k));
-      s32Out -= k;
+      if (p == pEnd || dEnd - d < -k) return 0;
+      memset(d, *p++, static_cast<size_t>(-k));
+      d -= k;
     }
   }
-  return s32Out;
+  return static_cast<S32>(d - pu8Dest);
 }
 
 S32 DecompressBinaryRecord(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length) {

@@ -1,0 +1,142 @@
+// Lake-chart engine: decoding a 256 x 256 tile (LZO1X into an engine-heap
+// block, then the run-length code into the bitmap image) beside
+// lzo1x_decompress_safe of the same bytes alone, in the same binary; the
+// tile is the generated card's busiest (most contour lines, the longest
+// record). Goal: within 2x. And the engine heap against malloc/free for the
+// engine's mix of one render: per tile a record, its compressed bytes and the
+// unpacking block, then the label and object records, with the read buffer
+// held throughout. Goal: within 2x.
+#include <benchmark/benchmark.h>
+#include <lzo/lzo1x.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "lakecard_writer.h"
+#include "lakechart/cl_malloc.h"
+#include "lakechart/fnw_card.h"
+#include "lakechart/fnw_tile.h"
+
+namespace {
+
+struct TILE_DATA {
+  std::vector<U8> image;  // as written
+  std::vector<U8> data;   // the tile record's bytes
+  std::vector<U8> heap;
+  TILE_DATA() {
+    const lakecard::CARD card = lakecard::DefaultCard("/nonexistent/");
+    const lakecard::GRID& g = card.grids[2];
+    for (S32 c = 0; c < g.s32Cols * g.s32Rows; ++c) {
+      std::vector<U8> image = lakecard::TileImage(card, 2, c);
+      if (image.empty()) continue;
+      std::vector<U8> data = lakecard::EncodeTile(image);
+      if (data.size() > this->data.size()) {
+        this->image = std::move(image);
+        this->data = std::move(data);
+      }
+    }
+    heap.resize(8u << 20);
+    if (!ClSetHeap(heap.data(), static_cast<S32>(heap.size())) || !InitLZO()) abort();
+  }
+};
+
+TILE_DATA& Tile() {
+  static TILE_DATA s_Tile;
+  return s_Tile;
+}
+
+// The anchor: LZO1X alone, into a buffer of the image's size.
+void BM_LzoAlone(benchmark::State& state) {
+  TILE_DATA& t = Tile();
+  std::vector<U8> out(t.image.size() + t.image.size() / 64 + 64);
+  for (auto _ : state) {
+    lzo_uint uOut = out.size();
+    if (lzo1x_decompress_safe(t.data.data(), t.data.size(), out.data(), &uOut, nullptr) != LZO_E_OK) {
+      state.SkipWithError("LZO failed");
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.image.size()));
+}
+BENCHMARK(BM_LzoAlone);
+
+// The second stage alone: the run-length code into the image.
+void BM_RunLengthAlone(benchmark::State& state) {
+  TILE_DATA& t = Tile();
+  const std::vector<U8> code = lakecard::RunLength(t.image);
+  std::vector<U8> out(t.image.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        DeCompressByteArray(code.data(), static_cast<S32>(code.size()), out.data(), static_cast<S32>(out.size())));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.image.size()));
+}
+BENCHMARK(BM_RunLengthAlone);
+
+void BM_DecompressTile(benchmark::State& state) {
+  TILE_DATA& t = Tile();
+  std::vector<U8> out(t.image.size());
+  for (auto _ : state) {
+    if (!DecompressTile(out.data(), static_cast<S32>(out.size()), t.data.data(), static_cast<S32>(t.data.size()))) {
+      state.SkipWithError("tile not decoded");
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  if (out != t.image) state.SkipWithError("tile decoded wrongly");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.image.size()));
+}
+BENCHMARK(BM_DecompressTile);
+
+// One render's allocations: per tile its compressed bytes, the tile record
+// and the unpacking block; then the object enumeration (each object freed
+// after use) and the label list, freed in the order it was built.
+template <typename ALLOC, typename FREE>
+void vRenderMix(ALLOC fnAlloc, FREE fnFree) {
+  for (int i = 0; i < 16; ++i) {
+    void* pData = fnAlloc(3000 + 97 * i);
+    void* pTile = fnAlloc(67756);
+    void* pUnpack = fnAlloc(67000);
+    benchmark::DoNotOptimize(pUnpack);
+    fnFree(pUnpack);
+    fnFree(pData);
+    fnFree(pTile);
+  }
+  void* pEnumerator = fnAlloc(76);
+  for (int i = 0; i < 40; ++i) {
+    void* pCell = fnAlloc(1000 + 76 * (i % 7));
+    void* pObject = fnAlloc(100 + 8 * (i % 9));
+    benchmark::DoNotOptimize(pObject);
+    fnFree(pObject);
+    fnFree(pCell);
+  }
+  fnFree(pEnumerator);
+  void* apv[40];
+  for (int i = 0; i < 40; ++i) apv[i] = fnAlloc(84 + 8 * (i % 9));
+  for (int i = 0; i < 40; ++i) fnFree(apv[i]);
+}
+
+void BM_MallocMix(benchmark::State& state) {
+  void* pIndex = malloc(20480);
+  void* pBuffer = malloc(1048576);
+  for (auto _ : state) vRenderMix([](S32 n) { return malloc(static_cast<size_t>(n)); }, [](void* p) { free(p); });
+  free(pBuffer);
+  free(pIndex);
+}
+BENCHMARK(BM_MallocMix);
+
+void BM_EngineHeapMix(benchmark::State& state) {
+  (void)Tile();
+  void* pIndex = cl_malloc(20480);
+  void* pBuffer = cl_malloc(1048576);
+  for (auto _ : state) vRenderMix([](S32 n) { return cl_malloc(n); }, [](void* p) { cl_free(p); });
+  cl_free(pBuffer);
+  cl_free(pIndex);
+  if (ClHeapUnitsInUse() != 0) state.SkipWithError("blocks left in the heap");
+}
+BENCHMARK(BM_EngineHeapMix);
+
+}  // namespace
+
+BENCHMARK_MAIN();
