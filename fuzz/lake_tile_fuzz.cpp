@@ -1,0 +1,90 @@
+// libFuzzer target: tile files of a lake-chart card. The input holds two
+// sections separated by a line "@@": a tile file (trailer, index levels,
+// records) and the grid's sub-file index; they become sub-file A of a card
+// whose one grid has 4 x 4 cells of 16-pixel tiles. Every cell (and a few
+// outside the grid) is fetched, with and without the tile cache, and the
+// index is searched for each through the read buffer; the input is also
+// decoded as a run-length code on its own. Whatever the files hold, nothing
+// is read or written past a buffer, a decoded tile is a whole image, and
+// the close gives every block of the engine heap back.
+#include <cstring>
+
+#include "lake_fuzz_support.h"
+#include "lakechart/cl_fs.h"
+#include "lakechart/fnw_tile.h"
+
+namespace {
+
+void vPut32(std::string* p, S32 s32) {
+  for (int i = 0; i < 4; ++i) p->push_back(static_cast<char>(static_cast<U32>(s32) >> (8 * i)));
+}
+
+// Set-up and grid files of the fixed card: zone 15, prefix mn, letters A-B.
+void vWriteCard(const std::string& sFolder) {
+  std::string setup;
+  vPut32(&setup, 15);
+  vPut32(&setup, 7);
+  setup += "mnB";
+  setup.push_back('\0');
+  setup += std::string("FUZZ", 4) + std::string(8, '\0');
+  std::string grid;
+  vPut32(&grid, 1);
+  for (S32 s32 : {7, 450000, 4980000, 450000 + 4 * 2048, 4980000 + 4 * 2048, 2048, 2048, 4, 4}) vPut32(&grid, s32);
+  const double d = 128.0;
+  U64 u;
+  memcpy(&u, &d, sizeof u);
+  for (int i = 0; i < 8; ++i) grid.push_back(static_cast<char>(u >> (8 * i)));
+  vPut32(&grid, 0);
+  vPut32(&grid, 0);
+  (void)FUZZ_bWriteFile(sFolder + "setup.bin", setup);
+  (void)FUZZ_bWriteFile(sFolder + "mngrddef.bin", grid);
+}
+
+void vCheck(const FNW_TILE* p) {
+  if (p == nullptr) return;
+  if (p->s32ImageSize != FNW_PIXEL_OFFSET + p->s32TileWidth * p->s32TileHeight || p->s32PaletteInUse < 3 ||
+      p->s32PaletteInUse > 256 || p->pu8Pixels != p->pu8Image + FNW_PIXEL_OFFSET) {
+    abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  lakefuzz::vInit();
+  FUZZ_vClearDir(lakefuzz::sFolder());
+  vWriteCard(lakefuzz::sFolder());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pu8Data, size_t nSize) {
+  const std::vector<std::string_view> parts = FUZZ_vSplit(pu8Data, nSize, "\n@@\n", 2);
+  const std::string& sFolder = lakefuzz::sFolder();
+  (void)FUZZ_bWriteFile(sFolder + "mn7A.bin", parts[0]);
+  (void)FUZZ_bWriteFile(sFolder + "mn7X.bin", parts[1]);
+  if (FnwToCorvaneInit(sFolder.c_str(), nullptr) != 15) abort();
+  CorvaneImageBounds = FNW_BOUNDS{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
+  for (S32 s32Cell = -1; s32Cell <= 17; ++s32Cell) {
+    S32 s32Error = -1;
+    FNW_TILE* p = GetFnwImageTileFromScaleAndID(0, s32Cell, nullptr, &s32Error, FALSE);
+    vCheck(p);
+    if ((p == nullptr) == (s32Error == 0)) abort();
+    if (p != nullptr) cl_free(p);
+    vCheck(GetFnwImageTileFromScaleAndID(0, s32Cell, nullptr, &s32Error, TRUE));
+  }
+  // The index search alone, through the read buffer.
+  FILE* pf = db_fopen2((sFolder + "mn7A.bin").c_str(), "rb");
+  FNW_TRAILER t;
+  if (pf != nullptr && FnwReadTrailer(pf, &t)) {
+    for (S32 s32Cell = 0; s32Cell < 16; ++s32Cell) {
+      FNW_CELL_RECORD r;
+      if (FnwFindCell(pf, t, s32Cell, &r) == FNW_FIND::FOUND && r.s32Length < 0) abort();
+    }
+  }
+  if (pf != nullptr) db_fclose(pf);
+  static U8 s_au8Out[300];
+  (void)DeCompressByteArray(pu8Data, static_cast<S32>(nSize), s_au8Out, 256);
+  if (s_au8Out[256] != 0) abort();
+  lakefuzz::vCloseAndCheck();
+  return 0;
+}

@@ -1,0 +1,34 @@
+#!/bin/bash
+# Writes the seeds of the lake-chart targets (fuzz/corpus/lake_*) with the
+# lake-chart card writer. Argument: the writer (default build/tolvex_gen_lakecard).
+set -euo pipefail
+SRC="$(cd "$(dirname "$0")" && pwd)"
+GEN="${1:-$SRC/../build/tolvex_gen_lakecard}"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+C="$SRC/corpus"
+mkdir -p "$C/lake_card" "$C/lake_tile" "$C/lake_bitmap" "$C/lake_lltran"
+SEP=$'\n@@\n'
+
+printf 'DBUG=1\nREADBUF=4096\nIMAGEBUF=2\nSDF=250\nHDC=255 0 0\nCHARTTC=1 2 3\nMXCTTS=6\n' >"$WORK/tuning.txt"
+"$GEN" "$WORK/plain" --tile 16
+"$GEN" "$WORK/south" --tile 16 --south --zone 56 --origin 330000,6240000
+"$GEN" "$WORK/ab" --tile 16 --prefix ab --tuning "$WORK/tuning.txt"
+"$GEN" "$WORK/tile" --tile 16 --lltran 2 --tile-image 1,5 "$WORK/tile.bmp" --symbol "$WORK/symbol.bmp"
+
+card_seed() {  # folder prefix name
+  { cat "$1/setup.bin"; printf '%s' "$SEP"; cat "$1/${2}grddef.bin"; printf '%s' "$SEP"
+    if [ -f "$1/CorvaneParm.txt" ]; then cat "$1/CorvaneParm.txt"; fi; } >"$C/lake_card/$3"
+}
+card_seed "$WORK/plain" mn plain
+card_seed "$WORK/south" mn south
+card_seed "$WORK/ab" ab prefix_and_tuning
+
+for f in A B; do
+  { cat "$WORK/tile/mn2$f.bin"; printf '%s' "$SEP"; cat "$WORK/tile/mn2X.bin"; } >"$C/lake_tile/subfile_$f"
+done
+{ cat "$WORK/tile/mn1A.bin"; printf '%s' "$SEP"; cat "$WORK/tile/mn1X.bin"; } >"$C/lake_tile/one_subfile"
+
+cp "$WORK/tile.bmp" "$C/lake_bitmap/tile_bottom_up.bmp"
+cp "$WORK/symbol.bmp" "$C/lake_bitmap/symbol_top_down.bmp"
+cp "$WORK/tile/LLTRAN.txt" "$C/lake_lltran/two_by_two.txt"
