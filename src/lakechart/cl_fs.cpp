@@ -6,6 +6,7 @@
 // remembered position first, so its later plain reads go on where the
 // buffered ones stopped.
 #include "lakechart/cl_fs.h"
+#include "lakechart/fnw_testreset.h"
 
 #include <algorithm>
 #include <iterator>
@@ -373,4 +374,19 @@ void SortFileTimes() {
     }
     s_Stats.as32FileOrder[nRanked] = s32Best;
   }
+}
+
+void CL_FS_vTestReset() {
+  s_pIndex = nullptr;
+  s_pu8Data = nullptr;
+  vEmptyBuffer();
+  s_s32Files = 0;
+  s_s32Current = -1;
+  s_s32OpenStreams = 0;
+  s_s32ReadBufSize = CL_READBUF_DEFAULT;
+  s_bArmed = true;
+  s_s64Asked = 0;
+  s_s64Repeated = 0;
+  s_bTiming = false;
+  ClearReadStats();
 }

@@ -7,6 +7,7 @@
 // before use; a walk that leaves the heap or runs longer than the heap has
 // units is a corrupt list.
 #include "lakechart/cl_malloc.h"
+#include "lakechart/fnw_testreset.h"
 
 #include <cstdint>
 
@@ -262,4 +263,9 @@ void ClDumpFreeList() {
     if (p == &s_Base) break;
   }
   L_CLOCK_Sleep(s_u32DumpPauseMillis);
+}
+
+void CL_MALLOC_vTestReset() {
+  (void)ClReleaseHeap(nullptr);
+  s_u32DumpPauseMillis = 2000;
 }

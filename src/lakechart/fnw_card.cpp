@@ -13,6 +13,7 @@
 // height, columns, rows, then a double metres per pixel; then two S32 tags,
 // either 0x7F73E4C3 marking metric depths. Coarse grids first.
 #include "lakechart/fnw_card.h"
+#include "lakechart/fnw_testreset.h"
 
 #include <lzo/lzo1x.h>
 
@@ -364,3 +365,19 @@ S32 FnwCorvane_lGetUtmZoneHemisphere() { return UTMHemisphere; }
 
 void FnwTrace(const char*) {}
 void FnwErrorTrace(const char*) {}
+
+void FNW_CARD_vTestReset() {
+  g_sFnwTuning = FnwDefaultTuning();
+  FnwPath[0] = '\0';
+  snprintf(MapPrefix, sizeof MapPrefix, "mn");
+  MaxSubFileID = 'D';
+  MaxDepthLayer = 7;
+  UTMZone = 0;
+  UTMHemisphere = 1;
+  isMetricEncoded = FALSE;
+  NumGrids = 0;
+  CurrentGridIndex = -1;
+  ClearUtmGridCorrection();
+  FnwSetImageGeometry(0, 0, 0, 0, 0.0);
+  CorvaneImageBounds = FNW_BOUNDS{0, 0, 0, 0};
+}

@@ -11,6 +11,7 @@
 // easting, min northing, max easting, max northing), record i for letter
 // 'A' + i.
 #include "lakechart/fnw_tile.h"
+#include "lakechart/fnw_testreset.h"
 
 #include <lzo/lzo1x.h>
 
@@ -420,6 +421,13 @@ void ClearImageTileBuffer() {}
 
 void FnwTileReset() {
   ClearPivoraTileBuffer();
+  s_s32UseCounter = 0;
+  s_s32IndexGrid = NO_INDEX;
+  NumSubFileBounds = 0;
+}
+
+void FNW_TILE_vTestReset() {
+  for (FNW_TILE*& p : s_apCache) p = nullptr;
   s_s32UseCounter = 0;
   s_s32IndexGrid = NO_INDEX;
   NumSubFileBounds = 0;

@@ -37,7 +37,7 @@ class Heap : public ::testing::Test {
     const S32 n = ClHeapFreeBlocks(a.data(), static_cast<S32>(a.size()));
     return std::vector<S32>(a.begin(), a.begin() + std::min<S32>(n, 64));
   }
-  alignas(8) std::vector<U8> m_block;
+  std::vector<U8> m_block;
 };
 
 TEST_F(Heap, SetHeapRefusesWhatCannotHoldABlock) {

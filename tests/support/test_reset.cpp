@@ -15,6 +15,7 @@
 
 #include "instruments/t_nmea.h"
 #include "instruments/t_pcc.h"
+#include "lakechart/fnw_testreset.h"
 #include "nav/t_nav.h"
 #include "navdb/t_nav_twr_init.h"
 #include "platform/dd_keyboard.h"
@@ -136,6 +137,15 @@ void vResetInstruments() {
   T_NAV_TWR_vTestReset();
 }
 
+// The lake-chart engine forgets its card, caches and heap (the heap's block
+// belonged to the test).
+void vResetLakechart() {
+  FNW_CARD_vTestReset();
+  FNW_TILE_vTestReset();
+  CL_FS_vTestReset();
+  CL_MALLOC_vTestReset();
+}
+
 void vResetUi() {
   G_TRUETYPE_vTestReset();
   T_ALARM_vTestResetNet();
@@ -186,6 +196,7 @@ BOOLEAN TEST_bResetUnit() {
   // Layers above the kernel first: their resets may free blocks, stop timers
   // and take locks.
   vResetUi();
+  vResetLakechart();
   vResetInstruments();
   vResetPlatform();
   vResetRuntime();
