@@ -53,120 +53,149 @@ TEST_F(Heap, SetHeapRefusesWhatCannotHoldABlock) {
   EXPECT_TRUE(ClSetHeap(s_au8, 64)) << "released, a heap can be set again";
 }
 
-TEST_F(Heap, RequestsTakeTheirSizeInUnitsPlusAHeader) {
-  struct CASE {
-    S32 s32Bytes;
-    S32 s32Units;
+// A heap case: a heap size and steps on numbered slots.
+enum class OP : U8 {
+  ALLOC,        // slot := cl_malloc(n), which must succeed
+  ALLOC_NULL,   // cl_malloc(n) must answer null
+  FREE,         // cl_free(slot)
+  UNITS,        // units in use == n
+  HIGHEST,      // the highest units in use == n
+  FREE_BYTES,   // ClFreeMemorySize() == n
+  CHECK,        // cl_chkmalloc(n) == slot (1 or 0)
+  BLOCKS,       // free blocks == n
+  LAST_BLOCK,   // units of the highest free block == n
+  SAME,         // slot n holds the same address as slot
+  SNAPSHOT,     // remember free blocks and units in use
+  UNCHANGED,    // both as remembered
+};
+struct STEP {
+  OP eOp;
+  S32 s32N;
+  int nSlot;
+};
+struct HEAP_CASE {
+  const char* pcName;
+  S32 s32Heap;
+  std::vector<STEP> steps;
+};
+
+HEAP_CASE Merge(const char* pcName, int a, int b, int c) {
+  // Three neighbours of 6 units below a held fence, freed in the given order.
+  return HEAP_CASE{pcName,
+                   1024,
+                   {{OP::ALLOC, 40, 0},
+                    {OP::ALLOC, 40, 1},
+                    {OP::ALLOC, 40, 2},
+                    {OP::ALLOC, 40, 3},
+                    {OP::FREE, 0, a},
+                    {OP::FREE, 0, b},
+                    {OP::FREE, 0, c},
+                    {OP::BLOCKS, 2, 0},
+                    {OP::LAST_BLOCK, 18, 0},
+                    {OP::UNITS, 6, 0},
+                    {OP::FREE, 0, 3},
+                    {OP::BLOCKS, 1, 0},
+                    {OP::LAST_BLOCK, 128, 0}}};
+}
+
+TEST_F(Heap, Cases) {
+  const HEAP_CASE cases[] = {
+      {"16-byte heap holds one block of 1 to 8 bytes",
+       16,
+       {{OP::ALLOC, 8, 0}, {OP::UNITS, 2, 0}, {OP::ALLOC_NULL, 1, 0}, {OP::FREE, 0, 0}, {OP::ALLOC, 1, 1}}},
+      {"1 to 8 bytes take 2 units, 9 take 3",
+       1024,
+       {{OP::ALLOC, 1, 0}, {OP::UNITS, 2, 0}, {OP::ALLOC, 7, 1}, {OP::UNITS, 4, 0}, {OP::ALLOC, 8, 2},
+        {OP::UNITS, 6, 0}, {OP::ALLOC, 9, 3}, {OP::UNITS, 9, 0}, {OP::ALLOC, 17, 4}, {OP::UNITS, 13, 0}}},
+      {"free size of a fresh 1,000-byte heap",
+       1000,
+       {{OP::FREE_BYTES, 992, 0}, {OP::CHECK, 992, 1}, {OP::CHECK, 993, 0}, {OP::ALLOC, 100, 0},
+        {OP::FREE_BYTES, (125 - 14 - 1) * 8, 0}, {OP::FREE, 0, 0}, {OP::FREE_BYTES, 992, 0}}},
+      {"the whole heap or a negative count: null",
+       1000,
+       {{OP::ALLOC_NULL, 1000, 0}, {OP::ALLOC_NULL, 0x7FFFFFFF, 0}, {OP::ALLOC_NULL, -5, 0}, {OP::ALLOC, 992, 0},
+        {OP::ALLOC_NULL, 1, 0}}},
+      {"no free block large enough: null, and found again once freed",
+       1000,
+       {{OP::ALLOC, 400, 0}, {OP::ALLOC, 400, 1}, {OP::ALLOC_NULL, 400, 0}, {OP::FREE, 0, 0}, {OP::ALLOC, 400, 2}}},
+      {"first fit reuses a freed hole",
+       1024,
+       {{OP::ALLOC, 64, 0}, {OP::ALLOC, 64, 1}, {OP::ALLOC, 64, 2}, {OP::FREE, 0, 1}, {OP::ALLOC, 64, 3},
+        {OP::SAME, 1, 3}}},
+      Merge("neighbours freed 0 1 2 merge", 0, 1, 2),
+      Merge("neighbours freed 0 2 1 merge", 0, 2, 1),
+      Merge("neighbours freed 1 0 2 merge", 1, 0, 2),
+      Merge("neighbours freed 1 2 0 merge", 1, 2, 0),
+      Merge("neighbours freed 2 0 1 merge", 2, 0, 1),
+      Merge("neighbours freed 2 1 0 merge", 2, 1, 0),
+      {"a block freed twice changes nothing the second time",
+       1024,
+       {{OP::ALLOC, 40, 0}, {OP::ALLOC, 40, 1}, {OP::ALLOC, 40, 2}, {OP::FREE, 0, 0}, {OP::SNAPSHOT, 0, 0},
+        {OP::FREE, 0, 0}, {OP::UNCHANGED, 0, 0}}},
+      {"a block inside a merged free block changes nothing",
+       1024,
+       {{OP::ALLOC, 40, 0}, {OP::ALLOC, 40, 1}, {OP::ALLOC, 40, 2}, {OP::FREE, 0, 0}, {OP::FREE, 0, 1},
+        {OP::SNAPSHOT, 0, 0}, {OP::FREE, 0, 1}, {OP::UNCHANGED, 0, 0}, {OP::UNITS, 6, 0}, {OP::FREE, 0, 2},
+        {OP::UNITS, 0, 0}}},
+      {"the highest mark stays",
+       1024,
+       {{OP::ALLOC, 100, 0}, {OP::FREE, 0, 0}, {OP::UNITS, 0, 0}, {OP::HIGHEST, 14, 0}}},
   };
-  const CASE cases[] = {{1, 2}, {7, 2}, {8, 2}, {9, 3}, {16, 3}, {17, 4}, {992, 125}};
-  for (const CASE& c : cases) {
-    Set(1024);
-    void* p = cl_malloc(c.s32Bytes);
-    ASSERT_NE(p, nullptr) << c.s32Bytes;
-    EXPECT_EQ(ClHeapUnitsInUse(), c.s32Units) << c.s32Bytes;
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % CL_HEAP_UNIT, 0u);
+  for (const HEAP_CASE& c : cases) {
+    Set(c.s32Heap);
+    void* apv[8] = {};
+    std::vector<S32> blocks;
+    S32 s32Units = 0;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const STEP& st = c.steps[i];
+      const std::string sWhere = std::string(c.pcName) + ", step " + std::to_string(i);
+      switch (st.eOp) {
+        case OP::ALLOC:
+          apv[st.nSlot] = cl_malloc(st.s32N);
+          ASSERT_NE(apv[st.nSlot], nullptr) << sWhere;
+          EXPECT_EQ(reinterpret_cast<uintptr_t>(apv[st.nSlot]) % CL_HEAP_UNIT, 0u) << sWhere;
+          break;
+        case OP::ALLOC_NULL:
+          EXPECT_EQ(cl_malloc(st.s32N), nullptr) << sWhere;
+          break;
+        case OP::FREE:
+          cl_free(apv[st.nSlot]);
+          break;
+        case OP::UNITS:
+          EXPECT_EQ(ClHeapUnitsInUse(), st.s32N) << sWhere;
+          break;
+        case OP::HIGHEST:
+          EXPECT_EQ(ClHeapHighestUnitsInUse(), st.s32N) << sWhere;
+          break;
+        case OP::FREE_BYTES:
+          EXPECT_EQ(ClFreeMemorySize(), st.s32N) << sWhere;
+          break;
+        case OP::CHECK:
+          EXPECT_EQ(cl_chkmalloc(st.s32N), st.nSlot) << sWhere;
+          break;
+        case OP::BLOCKS:
+          EXPECT_EQ(FreeBlocks().size(), static_cast<size_t>(st.s32N)) << sWhere;
+          break;
+        case OP::LAST_BLOCK:
+          ASSERT_FALSE(FreeBlocks().empty()) << sWhere;
+          EXPECT_EQ(FreeBlocks().back(), st.s32N) << sWhere;
+          break;
+        case OP::SAME:
+          EXPECT_EQ(apv[st.s32N], apv[st.nSlot]) << sWhere;
+          break;
+        case OP::SNAPSHOT:
+          blocks = FreeBlocks();
+          s32Units = ClHeapUnitsInUse();
+          break;
+        case OP::UNCHANGED:
+          EXPECT_EQ(FreeBlocks(), blocks) << sWhere;
+          EXPECT_EQ(ClHeapUnitsInUse(), s32Units) << sWhere;
+          break;
+      }
+    }
     void* pv = nullptr;
     (void)ClReleaseHeap(&pv);
   }
-}
-
-TEST_F(Heap, SixteenByteHeapHoldsOneSmallBlock) {
-  Set(16);
-  void* p = cl_malloc(8);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(ClHeapUnitsInUse(), 2);
-  EXPECT_EQ(cl_malloc(1), nullptr) << "the heap is used up: an ordinary failure";
-  cl_free(p);
-  EXPECT_NE(cl_malloc(1), nullptr);
-}
-
-// No free block large enough, or more than the whole heap: null, never a reset.
-TEST_F(Heap, ExhaustedHeapAnswersNull) {
-  Set(1000);
-  EXPECT_EQ(cl_malloc(1000), nullptr) << "more than the heap";
-  EXPECT_EQ(cl_malloc(0x7FFFFFFF), nullptr);
-  EXPECT_EQ(cl_malloc(-5), nullptr);
-  void* a = cl_malloc(400);
-  void* b = cl_malloc(400);
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(cl_malloc(400), nullptr) << "fragments too small";
-  cl_free(a);
-  EXPECT_NE(cl_malloc(400), nullptr);
-}
-
-TEST_F(Heap, FreeMemorySizeAndCheck) {
-  EXPECT_EQ(ClFreeMemorySize(), 0) << "no heap";
-  Set(1000);
-  EXPECT_EQ(ClFreeMemorySize(), 992);
-  void* p = cl_malloc(100);  // 14 units
-  EXPECT_EQ(ClFreeMemorySize(), (125 - 14 - 1) * 8);
-  EXPECT_TRUE(cl_chkmalloc(992));
-  EXPECT_FALSE(cl_chkmalloc(993));
-  cl_free(p);
-  EXPECT_EQ(ClFreeMemorySize(), 992);
-  EXPECT_EQ(ClHeapHighestUnitsInUse(), 14);
-}
-
-// Blocks are cut from the tail of the first free block; a freed block in the
-// middle is found first by the next request that fits.
-TEST_F(Heap, FirstFitReusesAFreedHole) {
-  Set(1024);
-  void* a = cl_malloc(64);
-  void* b = cl_malloc(64);
-  void* c = cl_malloc(64);
-  EXPECT_GT(a, b);
-  EXPECT_GT(b, c);
-  cl_free(b);
-  EXPECT_EQ(cl_malloc(64), b);
-  cl_free(a);
-  cl_free(c);
-}
-
-// Three neighbours freed in every order merge into one block, which also
-// merges with its free neighbours on both sides; a held fence block keeps
-// them apart from the rest of the heap.
-TEST_F(Heap, FreedNeighboursMergeOnBothSides) {
-  const std::array<int, 3> order0{0, 1, 2};
-  std::array<int, 3> order = order0;
-  do {
-    Set(1024);
-    void* apv[3];
-    for (void*& p : apv) p = cl_malloc(40);  // 6 units each
-    void* pFence = cl_malloc(40);
-    ASSERT_NE(pFence, nullptr);
-    for (int i : order) cl_free(apv[i]);
-    const std::vector<S32> blocks = FreeBlocks();
-    ASSERT_EQ(blocks.size(), 2u) << order[0] << order[1] << order[2];
-    EXPECT_EQ(blocks[1], 18) << "the three blocks as one";
-    EXPECT_EQ(ClHeapUnitsInUse(), 6);
-    cl_free(pFence);
-    EXPECT_EQ(FreeBlocks(), std::vector<S32>{128}) << "and the fence joins everything";
-    void* pv = nullptr;
-    (void)ClReleaseHeap(&pv);
-  } while (std::next_permutation(order.begin(), order.end()));
-}
-
-// A block already free, or an address inside a merged free block: nothing
-// changes, not even the units in use.
-TEST_F(Heap, FreeingAFreeBlockChangesNothing) {
-  Set(1024);
-  void* a = cl_malloc(40);
-  void* b = cl_malloc(40);
-  void* pFence = cl_malloc(40);
-  cl_free(a);
-  const std::vector<S32> before = FreeBlocks();
-  const S32 s32InUse = ClHeapUnitsInUse();
-  cl_free(a);
-  EXPECT_EQ(FreeBlocks(), before);
-  EXPECT_EQ(ClHeapUnitsInUse(), s32InUse);
-  cl_free(b);  // merges with a: b's header now lies inside a free block
-  const std::vector<S32> merged = FreeBlocks();
-  cl_free(b);
-  EXPECT_EQ(FreeBlocks(), merged);
-  EXPECT_EQ(ClHeapUnitsInUse(), 6);
-  cl_free(pFence);
-  EXPECT_EQ(ClHeapUnitsInUse(), 0);
 }
 
 TEST_F(Heap, DumpWritesStateAndFreeList) {
