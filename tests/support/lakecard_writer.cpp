@@ -281,7 +281,7 @@ bool bWriteFile(const std::string& sPath, const std::vector<U8>& bytes) {
   if (!bMakeDirs(sDir(sPath))) return false;
   FILE* pf = fopen(sPath.c_str(), "wb");
   if (pf == nullptr) return false;
-  const bool bDone = fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
+  const bool bDone = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
   return fclose(pf) == 0 && bDone;
 }
 
