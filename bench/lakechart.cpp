@@ -8,6 +8,7 @@
 // held throughout. Goal: within 2x.
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <vector>
@@ -91,33 +92,44 @@ BENCHMARK(BM_DecompressTile);
 
 // One render's allocations: per tile its compressed bytes, the tile record
 // and the unpacking block; then the object enumeration (each object freed
-// after use) and the label list, freed in the order it was built.
+// after use) and the label list, freed in the order it was built. Each
+// block's first byte is written, as its user would, which also keeps the
+// compiler from leaving out a malloc and free of a block nobody uses.
 template <typename ALLOC, typename FREE>
 void vRenderMix(ALLOC fnAlloc, FREE fnFree) {
+  auto Take = [&fnAlloc](S32 n) {
+    auto* p = static_cast<U8*>(fnAlloc(n));
+    *p = static_cast<U8>(n);
+    benchmark::DoNotOptimize(p);
+    return p;
+  };
   for (int i = 0; i < 16; ++i) {
-    void* pData = fnAlloc(3000 + 97 * i);
-    void* pTile = fnAlloc(67756);
-    void* pUnpack = fnAlloc(67000);
-    benchmark::DoNotOptimize(pUnpack);
+    U8* pData = Take(3000 + 97 * i);
+    U8* pTile = Take(67756);
+    U8* pUnpack = Take(67000);
     fnFree(pUnpack);
     fnFree(pData);
     fnFree(pTile);
   }
-  void* pEnumerator = fnAlloc(76);
+  U8* pEnumerator = Take(76);
   for (int i = 0; i < 40; ++i) {
-    void* pCell = fnAlloc(1000 + 76 * (i % 7));
-    void* pObject = fnAlloc(100 + 8 * (i % 9));
-    benchmark::DoNotOptimize(pObject);
+    U8* pCell = Take(1000 + 76 * (i % 7));
+    U8* pObject = Take(100 + 8 * (i % 9));
     fnFree(pObject);
     fnFree(pCell);
   }
   fnFree(pEnumerator);
-  void* apv[40];
-  for (int i = 0; i < 40; ++i) apv[i] = fnAlloc(84 + 8 * (i % 9));
-  for (int i = 0; i < 40; ++i) fnFree(apv[i]);
+  U8* apu8[40];
+  for (int i = 0; i < 40; ++i) apu8[i] = Take(84 + 8 * (i % 9));
+  for (int i = 0; i < 40; ++i) fnFree(apu8[i]);
 }
 
+// The anchor at its best: glibc keeps its memory instead of giving the
+// freed top back to the system (which costs a system call and page faults
+// on every tile).
 void BM_MallocMix(benchmark::State& state) {
+  (void)mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  (void)mallopt(M_MMAP_THRESHOLD, 64 << 20);
   void* pIndex = malloc(20480);
   void* pBuffer = malloc(1048576);
   for (auto _ : state) vRenderMix([](S32 n) { return malloc(static_cast<size_t>(n)); }, [](void* p) { free(p); });
