@@ -142,7 +142,17 @@ void ClearReadStats() {
 }
 CL_READ_STATS* GetReadStats() { return &s_Stats; }
 
-void FnwSetReadBufferSize(S32 s32Bytes) { s_s32ReadBufSize = std::max<S32>(s32Bytes, 0); }
+void FnwSetReadBufferSize(S32 s32Bytes) {
+  s32Bytes = std::max<S32>(s32Bytes, 0);
+  if (s32Bytes == s_s32ReadBufSize) return;
+  // A buffer of the old size is given back; the next buffered open takes one
+  // of the new size.
+  if (s_pIndex != nullptr || s_pu8Data != nullptr) {
+    ClearReadBuffer(TRUE, -1);
+    s_bArmed = true;
+  }
+  s_s32ReadBufSize = s32Bytes;
+}
 S32 FnwGetReadBufferSize() { return s_s32ReadBufSize; }
 S32 FnwReadBufferRecords() { return s_s32Records; }
 

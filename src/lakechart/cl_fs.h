@@ -78,7 +78,8 @@ void ClearReadBuffer(CL_BOOL bFree, S32 s32File);
 // bRelease: frees the buffer and arms it, so the next buffered open allocates
 // it. Otherwise allocates it now when armed (failure: buffering off).
 void InitReadBuffer(CL_BOOL bRelease);
-// READBUF: the data block's size in bytes (0: buffering off).
+// READBUF: the data block's size in bytes (0: buffering off). A new size
+// gives a buffer of the old size back; the next buffered open allocates.
 void FnwSetReadBufferSize(S32 s32Bytes);
 [[nodiscard]] S32 FnwGetReadBufferSize();
 // The table entry of a buffered stream, -1 for any other.

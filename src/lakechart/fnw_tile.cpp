@@ -191,8 +191,8 @@ FNW_FIND FnwFindCell(FILE* pFile, const FNW_TRAILER& sTrailer, S32 s32Cell, FNW_
 // room for 128 bytes and the code 17 more, a code is expanded without asking
 // its kind: 16 bytes of either its literals or its run byte, then 48 more of
 // the run byte; only runs longer than 64 and literals longer than 16 take a
-// further step. Writing is the cost here, not the branches. Bytes stored past a code are written
-// again by the codes after it.
+// further step. Bytes stored past a code are written again by the codes
+// after it.
 S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32DestSize) {
   const U8* p = pu8Code;
   const U8* const pEnd = pu8Code + s32Length;

@@ -144,6 +144,30 @@ TEST_F(FileLayer, ReadAsLongAsTheBufferBypassesIt) {
   db_fclose(pf);
 }
 
+// A buffer is never used beyond the size it was allocated with.
+TEST_F(FileLayer, NewSizeGivesTheBufferBack) {
+  const std::string sPath = Write("mn3a.bin", 300);
+  FILE* pf = db_fopen2(sPath.c_str(), "rb");
+  ASSERT_NE(pf, nullptr);
+  EXPECT_EQ(cl_freadS32(pf), 0x03020100);
+  const S32 s32WithBuffer = ClHeapUnitsInUse();
+  EXPECT_GT(s32WithBuffer, CL_READBUF_DEFAULT / CL_HEAP_UNIT);
+  FnwSetReadBufferSize(64);
+  EXPECT_EQ(ClHeapUnitsInUse(), 0) << "the old buffer went back";
+  EXPECT_EQ(FnwReadBufferFileOf(pf), -1) << "the stream reads on by itself";
+  EXPECT_EQ(cl_freadS32(pf), 0x07060504);
+  db_fclose(pf);
+  pf = db_fopen2(sPath.c_str(), "rb");
+  ASSERT_NE(pf, nullptr);
+  // The record index (1,024 records of 20 bytes) and 64 bytes, with a header each.
+  EXPECT_EQ(ClHeapUnitsInUse(), (CL_READ_RECORDS * 20 / CL_HEAP_UNIT + 1) + (64 / CL_HEAP_UNIT + 1))
+      << "a buffer of the new size";
+  U8 au8[100];
+  ASSERT_EQ(db_fread(au8, 3, 100, pf), 100);
+  EXPECT_EQ(au8[99], 99);
+  db_fclose(pf);
+}
+
 // Two buffered files read at once each keep their own position.
 TEST_F(FileLayer, BufferedFilesReadIndependently) {
   const std::string sA = Write("mn3a.bin", 64);
