@@ -172,24 +172,53 @@ TEST_F(CoprocEcho, ChannelsFollowTheProgram) {
   for (int c = 0; c < 3; ++c) EXPECT_TRUE(AllAtMost(ch.echo[c], H_SONARECHO_NOISE_MAX)) << "no transducer, " << c;
 }
 
-// Without a flat bottom the bottom follows the course, the side channels with
-// their offsets, and the course moves on by each read's listen time.
+// The 200 kHz beam with the down-looking element on output 4, as the unit
+// pings transducer 15.
+MULTI_TX DownLookingProgram(U16 u16Samples) {
+  MULTI_TX tx{};
+  S_COPROC_vBuildTxSequence200kHzParPKFrequency(&tx, {200, 8, TXPOWER_MED, 1, u16Samples},
+                                                {455, 7, TXPOWER_HI, 1, u16Samples}, FALSE);
+  return tx;
+}
+
+// Without a flat bottom the bottom follows the course and the course moves on
+// by each read's listen time. The elements on the side outputs see the
+// course's side offsets only on a transducer with side elements; on the
+// default one every element looks down and sees the down beam's bottom.
 TEST_F(CoprocEcho, BottomFollowsTheCourse) {
-  H_SONARDEV_vSetCourseCount(1100);  // 8.5 m down, 9.5 m left, 7.5 m right
-  ASSERT_EQ(H_SONARDEV_u32CourseCount(), 1100u);
-  Send(SideProgram(2000));
-  const CHANNELS ch = Read();
-  const float afDepth[3] = {8.5f, 9.5f, 7.5f};
-  const U32 au32Frequency[3] = {200000, 455000, 455000};
-  for (int c = 0; c < 3; ++c) {
-    const std::vector<U8> v = Corrected(ch.echo[c], au32Frequency[c]);
-    const auto it = std::max_element(v.begin() + 100, v.end());
-    EXPECT_EQ(static_cast<U32>(it - v.begin()), Sample(afDepth[c]) + H_SONARECHO_BOTTOM_RISE_SAMPLES)
-        << "channel " << c;
-    EXPECT_EQ(*it, H_SONARECHO_u8BottomPeak(64));
+  struct CASE {
+    const char* pcWhat;
+    BOOLEAN bSideElements;
+    MULTI_TX (*pfProgram)(U16);
+    float afDepth[3];  // metres, by channel; 0: channel not heard
+    U32 au32Frequency[3];
+  };
+  // At count 1100 the course is 8.5 m down, 9.5 m to the left, 7.5 m to the right.
+  const CASE aCases[] = {
+      {"side elements, side program", TRUE, SideProgram, {8.5f, 9.5f, 7.5f}, {200000, 455000, 455000}},
+      {"down-looking, side program", FALSE, SideProgram, {8.5f, 8.5f, 8.5f}, {200000, 455000, 455000}},
+      {"down-looking, element program", FALSE, DownLookingProgram, {8.5f, 0.0f, 8.5f}, {200000, 0, 455000}},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    H_SONARECHO_SCENE scene;
+    scene.bSideElements = c.bSideElements;
+    H_SONARDEV_vSetScene(scene);
+    H_SONARDEV_vSetCourseCount(1100);
+    ASSERT_EQ(H_SONARDEV_u32CourseCount(), 1100u);
+    Send(c.pfProgram(2000));
+    const CHANNELS ch = Read();
+    for (int k = 0; k < 3; ++k) {
+      if (c.afDepth[k] == 0.0f) continue;
+      const std::vector<U8> v = Corrected(ch.echo[k], c.au32Frequency[k]);
+      const auto it = std::max_element(v.begin() + 100, v.end());
+      EXPECT_EQ(static_cast<U32>(it - v.begin()), Sample(c.afDepth[k]) + H_SONARECHO_BOTTOM_RISE_SAMPLES)
+          << "channel " << k;
+      EXPECT_EQ(*it, H_SONARECHO_u8BottomPeak(64));
+    }
+    // 2,050 samples of 26 us are 53.3 ms: two counts on.
+    EXPECT_EQ(H_SONARDEV_u32CourseCount(), 1102u);
   }
-  // 2,050 samples of 26 us are 53.3 ms: two counts on.
-  EXPECT_EQ(H_SONARDEV_u32CourseCount(), 1102u);
 }
 
 TEST_F(CoprocEcho, SameSeedSameBlock) {

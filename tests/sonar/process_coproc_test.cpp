@@ -107,5 +107,45 @@ TEST_F(ProcessOnCoprocessor, DepthFollowsTheSimulatedCourseAndCsptThePingInterva
   EXPECT_NEAR(static_cast<double>(cspt[cspt.size() / 2]), dMeanMs, 0.25 * dMeanMs);
 }
 
+// The unit's default transducer (15) on the host coprocessor, pinged and
+// processed one cycle at a time in the test's thread: its down-looking
+// element measures the depth the unit shows, and that is the bottom the
+// 200 kHz beam draws, also where the course's side beams would see another
+// (at count 1100 the side offsets are a metre).
+TEST_F(ProcessOnCoprocessor, DefaultTransducerShowsTheDepthOfTheBottomItDraws) {
+  SetUpUnit(15);
+  Set(PING_KEY::SSSV, 1);
+  H_SONARDEV_vSetCourseCount(1100);
+  StartDirect();
+  T_N_PROCESS_vInit();
+  Set(ISEN, TRUE);
+  // A clock stepped past the publication interval with each cycle, so the
+  // shown depth is that of the cycle.
+  T_N_PROCESS_vSetClock(u32Clock);
+  auto fnHandle = [] {
+    while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_PROCESS))) {
+      (void)T_N_PROCESS_bHandleMessage(pMsg);
+    }
+  };
+  fnHandle();
+  U32 u32Compared = 0;
+  for (int k = 0; k < 60; ++k) {
+    g_u32Clock += 300;
+    T_N_PING_vPingCycle();
+    fnHandle();
+    // The element's and the 200 kHz beam's newest depths, once both found one.
+    const float fElement = GetF(IDE4), f200 = GetF(IDE2);
+    if (k < 20 || !(fElement > 0.0f) || !(f200 > 0.0f)) continue;
+    const float fCourse = H_SONARECHO_fCourseDepth(H_SONARDEV_u32CourseCount(), H_SONARECHO_SIDE::Down, nullptr);
+    EXPECT_NEAR(f200, fCourse, 0.1f) << "cycle " << k;
+    EXPECT_NEAR(fElement, f200, 0.1f) << "cycle " << k;
+    float fShown = 0.0f;
+    ASSERT_TRUE(H_DATABASE_bFetchFloat(IDEP, &fShown));
+    EXPECT_NEAR(dConvertFromInternal(fShown, D_DEPTH, U_METRES), f200, 0.1f) << "cycle " << k;
+    ++u32Compared;
+  }
+  EXPECT_GE(u32Compared, 20u);
+}
+
 }  // namespace
 }  // namespace process_test

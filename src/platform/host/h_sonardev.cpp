@@ -118,9 +118,12 @@ void vPlanChannels(const U8* pu8Seq, CHANNEL_PLAN* pPlan) {
   for (int p = 0; p < 3 && nFirst < 0; ++p)
     if (u16Le(pu8Seq + p * PULSE_SIZE) != 0) nFirst = p;
   const int anPulse[CHANNELS] = {nLowDown >= 0 ? nLowDown : nFirst, nSideA >= 0 ? nSideA : nHighDown, nSideB};
-  const H_SONARECHO_SIDE aeSide[CHANNELS] = {H_SONARECHO_SIDE::Down,
-                                             nSideA >= 0 ? H_SONARECHO_SIDE::Left : H_SONARECHO_SIDE::Down,
-                                             nSideB >= 0 ? H_SONARECHO_SIDE::Right : H_SONARECHO_SIDE::Down};
+  // Which way the elements on the side outputs look is the transducer's
+  // wiring, not the program's.
+  const bool bSides = s_sScene.bSideElements != FALSE;
+  const H_SONARECHO_SIDE aeSide[CHANNELS] = {
+      H_SONARECHO_SIDE::Down, bSides && nSideA >= 0 ? H_SONARECHO_SIDE::Left : H_SONARECHO_SIDE::Down,
+      bSides && nSideB >= 0 ? H_SONARECHO_SIDE::Right : H_SONARECHO_SIDE::Down};
   for (U32 c = 0; c < CHANNELS; ++c) {
     pPlan[c].bUsed = abEnabled[c] && anPulse[c] >= 0;
     pPlan[c].pulse = pPlan[c].bUsed ? sPulse(pu8Seq + anPulse[c] * PULSE_SIZE) : H_SONARECHO_PULSE{0, 0, FALSE};

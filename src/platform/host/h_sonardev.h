@@ -15,8 +15,10 @@
 // (simulation) or a missing transducer gives noise only. On a flat-bottom
 // scene every channel sees the same depth; otherwise the bottom follows the
 // simulator's course, which advances with the listen time of each read (one
-// count per 20 ms), the side channels with their offsets. Everything is
-// deterministic for a given seed. Tests drive it through the hooks below.
+// count per 20 ms). Channels 1 and 2 see the course with its side offsets
+// only when the scene's transducer has side elements; by default every
+// element looks down, as on the transducer the unit selects by default.
+// Everything is deterministic for a given seed. Tests drive it through the hooks below.
 #pragma once
 
 #include <cstddef>

@@ -35,6 +35,11 @@ struct H_SONARECHO_FISH {
 
 struct H_SONARECHO_SCENE {
   BOOLEAN bTransducer = TRUE;  // FALSE: the receivers hear electrical noise only
+  // TRUE: the elements on transmit outputs 2 and 4 look to the left and the
+  // right, as on a side-looking transducer, and see the course with its side
+  // offsets. FALSE: every element looks straight down, as on the down-looking
+  // transducer (15) that the unit selects by default.
+  BOOLEAN bSideElements = FALSE;
   float fBottomMetres = 0.0f;  // above 0: a flat bottom there; else the course
   U8 u8BottomPeak = 0;         // gain-corrected bottom peak; 0: from the bottom's hardness
   BOOLEAN bSecondReturn = FALSE;
