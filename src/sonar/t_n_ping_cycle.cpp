@@ -2,7 +2,8 @@
 // a null ping while nothing is to be transmitted, else the cycle of the
 // selected transducer. The down-beam cycle pings the low-frequency and the
 // 200 kHz beam together (or the 200 kHz beam alone in shallow water), sends
-// the coprocessor a new program only when one of its inputs changed, reads
+// the coprocessor a new program only when one of its inputs changed (the
+// listen depth, which moves with the ping depth factors, among them), reads
 // one block back and hands each beam's ping to the director. A read that
 // brings no usable block gives both descriptors back.
 #include <algorithm>
@@ -47,6 +48,7 @@ struct DOWN_BEAM_INPUTS {
   U32 u32TxPowerSetting;
   U32 u32TxCyclesSetting;
   float fDepthToPing;
+  float fDepthToListen;
   U8 u8Bw200;
   U8 u8BwLF;
   BOOLEAN bSimulate;
@@ -61,6 +63,7 @@ struct DOWN_BEAM_INPUTS {
 bool bSameProgram(const DOWN_BEAM_INPUTS& in, const DOWN_BEAM_PROGRAM& last) {
   return in.BeamSelected == last.CurrentBeamSelected && in.u32TxPowerSetting == last.u32PreviousTxPowerSetting &&
          in.u32TxCyclesSetting == last.u32PreviousTransmitCycles && in.fDepthToPing == last.fLastDepthPinged &&
+         in.fDepthToListen == last.fLastDepthListened &&
          in.u8Bw200 == last.u8LastBWControl200KHz && in.u8BwLF == last.u8LastBWControlLF &&
          in.bSimulate == last.bPreviousSimulateState && in.u32View == last.u32PreviousView &&
          in.bBurnIn == last.bPreviousBurnInMode && in.u32High == last.u32PreviousTransmitFrequencyHighkHz &&
@@ -73,6 +76,7 @@ void vRemember(const DOWN_BEAM_INPUTS& in, DOWN_BEAM_PROGRAM* pLast) {
   pLast->u32PreviousTxPowerSetting = in.u32TxPowerSetting;
   pLast->u32PreviousTransmitCycles = in.u32TxCyclesSetting;
   pLast->fLastDepthPinged = in.fDepthToPing;
+  pLast->fLastDepthListened = in.fDepthToListen;
   pLast->u8LastBWControl200KHz = in.u8Bw200;
   pLast->u8LastBWControlLF = in.u8BwLF;
   pLast->bPreviousSimulateState = in.bSimulate;
@@ -89,7 +93,7 @@ U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
   return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
 }
 
-void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in, float fDepthToListen) {
+void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in) {
   MULTI_TX tx{};
   g_sPing.bLastPingWasNullPing = FALSE;
   TXPOWER ePower = TXPOWER_MED;
@@ -109,13 +113,14 @@ void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in, float fDepthToListen) {
                        in.u32View != static_cast<U32>(SONAR_DUAL_BEAM_VIEW_PRIORITY) && !in.bClientUsing;
   if (bSingle) {
     const TX_BEAM_PARAMS b200{static_cast<U16>(in.u32High), u8Cycles200, ePower, in.u8Bw200,
-                              T_N_PING_u16SamplesForDepth(fDepthToListen)};
+                              T_N_PING_u16SamplesForDepth(in.fDepthToListen)};
     S_COPROC_vBuildTxSequenceForSingleDownAltShortTransmit(&tx, b200, HIGH_FREQUENCY_RECEIVER, in.bSimulate, FALSE);
   } else {
+    const float f200Listen = std::min(in.fDepthToListen, HIGH_FREQUENCY_MAX_LISTEN_METRES);
     const TX_BEAM_PARAMS b200{static_cast<U16>(in.u32High), u8Cycles200, ePower, in.u8Bw200,
-                              T_N_PING_u16SamplesForDepth(std::min(fDepthToListen, HIGH_FREQUENCY_MAX_LISTEN_METRES))};
+                              T_N_PING_u16SamplesForDepth(f200Listen)};
     const TX_BEAM_PARAMS bLF{static_cast<U16>(in.u32Low), u8CyclesLF, ePower, in.u8BwLF,
-                             T_N_PING_u16SamplesForDepth(fDepthToListen)};
+                             T_N_PING_u16SamplesForDepth(in.fDepthToListen)};
     S_COPROC_vBuildTxSequence200kHzParLFAltShortTransmit(&tx, b200, bLF, FALSE);
   }
   if (gpu8NonCachedDataBlock == nullptr) H_COPROC_vInitialize();
@@ -252,6 +257,7 @@ void vPerformDownBeamOnlyPing() {
                             g_sPing.db_u32TransmitPower,
                             g_sPing.db_u32TransmitCycles,
                             fDepthToPing,
+                            fDepthToListen,
                             u8Bw200,
                             u8BwLF,
                             g_sPing.bSimulateCoprocessor.load(),
@@ -261,7 +267,7 @@ void vPerformDownBeamOnlyPing() {
                             u32Low,
                             g_sPing.db_TransducerSelect.load(),
                             bClientUsing};
-  if (!bSameProgram(in, g_sPing.program) || g_sPing.bLastPingWasNullPing) vSendDownBeamProgram(in, fDepthToListen);
+  if (!bSameProgram(in, g_sPing.program) || g_sPing.bLastPingWasNullPing) vSendDownBeamProgram(in);
 
   const SONAR_PING_LOCATION location = T_N_PING_sPingLocation();
   const U32 u32Stamp = T_N_PING_u32Now();

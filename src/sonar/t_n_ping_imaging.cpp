@@ -75,30 +75,33 @@ U8 u8SetOr(FOURCHARID id, U8 u8Default) {
 bool bSideSameProgram(const IMAGING_PROGRAM& a, const IMAGING_PROGRAM& b) {
   return a.BeamSelected == b.BeamSelected && a.u32TxPowerSetting == b.u32TxPowerSetting &&
          a.u32TxCyclesSetting == b.u32TxCyclesSetting &&
-         std::fabs(a.fDepthToPing - b.fDepthToPing) <= SIDE_REBUILD_METRES && a.u32ImagingkHz == b.u32ImagingkHz &&
-         a.bSimulate == b.bSimulate && a.u32View == b.u32View && a.bBurnIn == b.bBurnIn &&
-         std::fabs(a.fImagingRange - b.fImagingRange) <= SIDE_REBUILD_METRES && a.bClientUsing == b.bClientUsing &&
-         a.u32Sources == b.u32Sources && a.u8Bw200 == b.u8Bw200 && a.u8BwLF == b.u8BwLF &&
-         a.u8BwImaging == b.u8BwImaging && a.u32HighkHz == b.u32HighkHz && a.u32LowkHz == b.u32LowkHz;
+         std::fabs(a.fDepthToPing - b.fDepthToPing) <= SIDE_REBUILD_METRES &&
+         std::fabs(a.fDepthToListen - b.fDepthToListen) <= SIDE_REBUILD_METRES &&
+         a.u32ImagingkHz == b.u32ImagingkHz && a.bSimulate == b.bSimulate && a.u32View == b.u32View &&
+         a.bBurnIn == b.bBurnIn && std::fabs(a.fImagingRange - b.fImagingRange) <= SIDE_REBUILD_METRES &&
+         a.bClientUsing == b.bClientUsing && a.u32Sources == b.u32Sources && a.u8Bw200 == b.u8Bw200 &&
+         a.u8BwLF == b.u8BwLF && a.u8BwImaging == b.u8BwImaging && a.u32HighkHz == b.u32HighkHz &&
+         a.u32LowkHz == b.u32LowkHz;
 }
 
 bool bPKSameProgram(const IMAGING_PROGRAM& a, const IMAGING_PROGRAM& b) {
   return a.BeamSelected == b.BeamSelected && a.u32TxPowerSetting == b.u32TxPowerSetting &&
          a.u32TxCyclesSetting == b.u32TxCyclesSetting && a.fDepthToPing == b.fDepthToPing &&
-         a.u32ImagingkHz == b.u32ImagingkHz && a.bSimulate == b.bSimulate && a.u32View == b.u32View &&
-         a.bBurnIn == b.bBurnIn && a.fImagingRange == b.fImagingRange && a.bClientUsing == b.bClientUsing &&
-         a.u32Sources == b.u32Sources && a.u8Bw200 == b.u8Bw200 && a.u8BwLF == b.u8BwLF &&
-         a.u8BwImaging == b.u8BwImaging && a.u8Bw455 == b.u8Bw455 && a.u32HighkHz == b.u32HighkHz &&
-         a.u32LowkHz == b.u32LowkHz && a.u8ElementCycles == b.u8ElementCycles;
+         a.fDepthToListen == b.fDepthToListen && a.u32ImagingkHz == b.u32ImagingkHz && a.bSimulate == b.bSimulate &&
+         a.u32View == b.u32View && a.bBurnIn == b.bBurnIn && a.fImagingRange == b.fImagingRange &&
+         a.bClientUsing == b.bClientUsing && a.u32Sources == b.u32Sources && a.u8Bw200 == b.u8Bw200 &&
+         a.u8BwLF == b.u8BwLF && a.u8BwImaging == b.u8BwImaging && a.u8Bw455 == b.u8Bw455 &&
+         a.u32HighkHz == b.u32HighkHz && a.u32LowkHz == b.u32LowkHz && a.u8ElementCycles == b.u8ElementCycles;
 }
 
 // Inputs read each ping by both cycles.
-IMAGING_PROGRAM sCommonInputs(float fDepthToPing, float fImagingRange, U32 u32Sources) {
+IMAGING_PROGRAM sCommonInputs(float fDepthToPing, float fDepthToListen, float fImagingRange, U32 u32Sources) {
   IMAGING_PROGRAM in;
   in.BeamSelected = U_PING_beamGetBeamSelected();
   in.u32TxPowerSetting = g_sPing.db_u32TransmitPower;
   in.u32TxCyclesSetting = g_sPing.db_u32TransmitCycles;
   in.fDepthToPing = fDepthToPing;
+  in.fDepthToListen = fDepthToListen;
   in.u32ImagingkHz = u32ImagingkHz();
   in.bSimulate = g_sPing.bSimulateCoprocessor.load();
   in.u32View = u32FetchOr(CVEW, static_cast<U32>(NO_VIEW_PRIORITY));
@@ -164,7 +167,7 @@ U8 u8Cycles(const IMAGING_PROGRAM& in, BEAM beam, U32 u32Transducer) {
 
 // ---- side-looking ----
 
-MULTI_TX sSideProgram(const IMAGING_PROGRAM& in, float fDepthToListen, U32 u32Transducer) {
+MULTI_TX sSideProgram(const IMAGING_PROGRAM& in, U32 u32Transducer) {
   MULTI_TX tx{};
   const POWERS p = sPowers(in);
   const bool bDown = (in.u32Sources & SOURCE_2D) != 0;
@@ -183,7 +186,7 @@ MULTI_TX sSideProgram(const IMAGING_PROGRAM& in, float fDepthToListen, U32 u32Tr
   const U8 u8Cycles200 = u8Cycles(in, BEAM_200, u32Transducer);
   if (bSingle) {
     const TX_BEAM_PARAMS b200{static_cast<U16>(in.u32HighkHz), u8Cycles200, p.eDown, in.u8Bw200,
-                              T_N_PING_u16SamplesForDepth(fDepthToListen)};
+                              T_N_PING_u16SamplesForDepth(in.fDepthToListen)};
     if (bImaging) {
       S_COPROC_vBuildTxSequence200kHzParHighFrequencyAltShortTransmit(&tx, b200, side, bNoTx, FALSE);
     } else {
@@ -192,9 +195,9 @@ MULTI_TX sSideProgram(const IMAGING_PROGRAM& in, float fDepthToListen, U32 u32Tr
     return tx;
   }
   const TX_BEAM_PARAMS b200{static_cast<U16>(in.u32HighkHz), u8Cycles200, p.eDown, in.u8Bw200,
-                            T_N_PING_u16SamplesForDepth(std::min(fDepthToListen, HIGH_FREQUENCY_MAX_LISTEN_METRES))};
+                            T_N_PING_u16SamplesForDepth(std::min(in.fDepthToListen, HIGH_FREQUENCY_MAX_LISTEN_METRES))};
   const TX_BEAM_PARAMS bLF{static_cast<U16>(in.u32LowkHz), u8Cycles(in, BEAM_LF, u32Transducer), p.eDown, in.u8BwLF,
-                           T_N_PING_u16SamplesForDepth(fDepthToListen)};
+                           T_N_PING_u16SamplesForDepth(in.fDepthToListen)};
   if (bImaging) {
     S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequencyAltShortTx(&tx, b200, bLF, side, bNoTx, FALSE);
   } else {
@@ -218,7 +221,7 @@ U8 u8ElementCycles(float fDepthToPing, U32 u32ImagingkHz, U32 u32Transducer) {
 
 bool bLowFrequencyTransducer(U32 u32Transducer) { return u32Transducer == 17 || u32Transducer == 18; }
 
-MULTI_TX sPKProgram(const IMAGING_PROGRAM& in, float fDepthToListen, U32 u32Transducer) {
+MULTI_TX sPKProgram(const IMAGING_PROGRAM& in, U32 u32Transducer) {
   MULTI_TX tx{};
   POWERS p = sPowers(in);
   // The down beams never transmit at high power beside the element.
@@ -231,7 +234,7 @@ MULTI_TX sPKProgram(const IMAGING_PROGRAM& in, float fDepthToListen, U32 u32Tran
     return in.u32TxCyclesSetting != 0 ? u8DownCycles
                                       : S_TXCYCLES_u8CalculateTxCycles(b, in.fDepthToPing, 0.0f, u32Transducer);
   };
-  const U16 u16Listen = T_N_PING_u16SamplesForDepth(fDepthToListen);
+  const U16 u16Listen = T_N_PING_u16SamplesForDepth(in.fDepthToListen);
   const TX_BEAM_PARAMS element{static_cast<U16>(in.u32ImagingkHz), in.u8ElementCycles, p.eElement, in.u8BwImaging,
                                u16Listen};
   const bool bFull = in.BeamSelected == BEAM_LF || in.BeamSelected == BEAM_IMAGING_LEFT || in.bClientUsing ||
@@ -242,7 +245,7 @@ MULTI_TX sPKProgram(const IMAGING_PROGRAM& in, float fDepthToListen, U32 u32Tran
     return tx;
   }
   const U16 u16Listen200 =
-      bFull ? T_N_PING_u16SamplesForDepth(std::min(fDepthToListen, HIGH_FREQUENCY_MAX_LISTEN_METRES)) : u16Listen;
+      bFull ? T_N_PING_u16SamplesForDepth(std::min(in.fDepthToListen, HIGH_FREQUENCY_MAX_LISTEN_METRES)) : u16Listen;
   const TX_BEAM_PARAMS b200{static_cast<U16>(in.u32HighkHz), u8DownCyclesOf(BEAM_200), p.eDown, in.u8Bw200,
                             u16Listen200};
   if (!bFull) {
@@ -467,14 +470,14 @@ void vPerformSideScanPing() {
   if (g_sPing.bJiggingModeOn && (u32Sources & (SOURCE_PK | SOURCE_FK)) != 0 && fImagingRange > fDepthToPing) {
     fDepthToPing = fDepthToListen = fImagingRange;
   }
-  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fImagingRange, u32Sources);
+  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fDepthToListen, fImagingRange, u32Sources);
   in.u8Bw200 = u8Bw200;
   in.u8BwLF = u8BwLF;
   in.u8BwImaging = u8BwSide;
   const U32 u32Transducer = g_sPing.db_TransducerSelect.load();
   IMAGING_CYCLE* pCycle = &g_sPing.sideScan;
   if (bRebuild(*pCycle, bSideSameProgram(in, pCycle->last), g_sPing.bPingMaskChanged != FALSE, u32Transducer)) {
-    vSendProgram(pCycle, sSideProgram(in, fDepthToListen, u32Transducer), in, u32Transducer);
+    vSendProgram(pCycle, sSideProgram(in, u32Transducer), in, u32Transducer);
     g_sPing.bPingMaskChanged = FALSE;
   }
   vCountDown(pCycle);
@@ -492,7 +495,7 @@ void vPerformPKPing() {
   const U32 u32Sources = T_N_PING_u32GetSourcesToPingOnLocalTx();
   float fDepthToListen = 0.0f;
   const float fDepthToPing = T_N_PING_fFindDepthToPing(&fDepthToListen, FALSE);
-  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fFetchOr(SSSR, 0.0f), u32Sources);
+  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fDepthToListen, fFetchOr(SSSR, 0.0f), u32Sources);
   in.u8Bw200 = in.u8BwLF = u8BwDown;
   in.u8Bw455 = u8Bw455;
   in.u8BwImaging = u8BwElement;
@@ -500,7 +503,7 @@ void vPerformPKPing() {
   in.u8ElementCycles = u8ElementCycles(fDepthToPing, in.u32ImagingkHz, u32Transducer);
   IMAGING_CYCLE* pCycle = &g_sPing.downLooking;
   if (bRebuild(*pCycle, bPKSameProgram(in, pCycle->last), false, u32Transducer)) {
-    vSendProgram(pCycle, sPKProgram(in, fDepthToListen, u32Transducer), in, u32Transducer);
+    vSendProgram(pCycle, sPKProgram(in, u32Transducer), in, u32Transducer);
   }
   vCountDown(pCycle);
   vReadAndHandOn(pCycle, apPing,

@@ -42,6 +42,7 @@ struct DOWN_BEAM_PROGRAM {
   U32 u32PreviousTxPowerSetting = 0;  // SSTP as set, not the power worked out
   U32 u32PreviousTransmitCycles = 0;  // SSTC as set
   float fLastDepthPinged = 0.0f;
+  float fLastDepthListened = 0.0f;  // the listen depth sets the program's sample counts
   U8 u8LastBWControl200KHz = 0;
   U8 u8LastBWControlLF = 0;
   BOOLEAN bPreviousSimulateState = FALSE;
@@ -60,6 +61,7 @@ struct IMAGING_PROGRAM {
   U32 u32TxPowerSetting = 0;   // SSTP as set
   U32 u32TxCyclesSetting = 0;  // SSTC as set
   float fDepthToPing = 0.0f;
+  float fDepthToListen = 0.0f;  // sets the down beams' sample counts
   U32 u32ImagingkHz = 0;
   BOOLEAN bSimulate = FALSE;
   U32 u32View = 1;

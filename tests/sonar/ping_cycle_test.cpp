@@ -5,6 +5,7 @@
 // limit, failed reads, and the samples themselves through the system's own
 // gain and its inverse.
 #include <numeric>
+#include <set>
 
 #include "ping_fixture.h"
 #include "sonar/s_tvg.h"
@@ -133,6 +134,43 @@ INSTANTIATE_TEST_SUITE_P(
                                    }},
                       PROGRAM_CASE{"NullPingBefore", [] { vPerformNullPing(); }}),
     [](const ::testing::TestParamInfo<PROGRAM_CASE>& info) { return std::string(info.param.pcName); });
+
+// The listen depth moves with the ping depth factor from ping to ping, so
+// that pings do not listen in step with an echo of the one before; each
+// cycle's program listens as deep as its own factor says, whichever cycle
+// the transducer pings with.
+struct LISTEN_CASE {
+  const char* pcName;
+  U32 u32Transducer;
+};
+
+class ListenDepths : public PingFixture, public ::testing::WithParamInterface<LISTEN_CASE> {};
+
+TEST_P(ListenDepths, EveryFactorIsListenedWith) {
+  SetUpUnit(GetParam().u32Transducer);
+  Set(SSSV, 1);
+  SetF(SSMD, 100.0f);  // no limit below the deepest listen
+  StartDirect();
+  Change([] { Set(ELPM, 1); });  // the 200 kHz beam alone
+  // A 20 m bottom listened to 20 m x (factor + 1), the narrow beam's rule.
+  const float afFactor[16] = {1.294f, 1.345f, 1.385f, 1.228f, 1.263f, 1.338f, 1.322f, 1.279f,
+                              1.326f, 1.307f, 1.221f, 1.245f, 1.398f, 1.251f, 1.273f, 1.306f};
+  std::set<U32> expected;
+  for (float f : afFactor) expected.insert(Samples(20.0f * (f + 1.0f)));
+  std::set<U32> listened;
+  for (int n = 0; n < 40; ++n) {
+    for (const CONSUMED& c : Cycle()) {
+      if (c.beam == BEAM_200 && n >= 8) listened.insert(c.u32Samples);
+    }
+  }
+  EXPECT_EQ(listened, expected);
+  EXPECT_EQ(FreeDescriptors(), 21);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListenDepths,
+    ::testing::Values(LISTEN_CASE{"DownBeam", 1}, LISTEN_CASE{"SideLooking", 9}, LISTEN_CASE{"DownLooking", 15}),
+    [](const ::testing::TestParamInfo<LISTEN_CASE>& info) { return std::string(info.param.pcName); });
 
 // A program the coprocessor did not take (its device closed) is sent again
 // once the device is back, not taken for loaded.
