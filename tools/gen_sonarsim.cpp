@@ -17,7 +17,7 @@
 //   --mark-peak P    the marks' gain-corrected peak
 //   --seed S         seed of the noise (default 1)
 //   --background B   the water's echo between targets is 1 to B at random
-//                    (default 6); 0 is quiet water
+//                    (default 0, quiet water, in which Fish ID finds the fish)
 //
 // Beams 0, 1, 2, 3 ping at 83, 200, 455 and 455 kHz. Samples are 26 us apart
 // at 1463 m/s. The raw samples are the echo model's gain-corrected echoes with

@@ -88,6 +88,7 @@ H_SONARECHO_SCENE FlatScene() {
   H_SONARECHO_SCENE scene;
   scene.fBottomMetres = 10.0f;
   scene.u8BottomPeak = 120;
+  scene.u8BackgroundMax = H_SONARECHO_BACKGROUND_MAX;  // the water's own echo
   scene.u32Fish = 2;
   scene.aFish[0] = {4.0f, 100};
   scene.aFish[1] = {6.0f, 90};

@@ -1,9 +1,11 @@
 // The processing task's ping path, called step by step on a stepped clock:
 // the depth published from a synthetic bottom and its pace, the ping rate,
-// the noise cut-off, the transducer depth offset, the fish of a ping, and the
-// pings that are returned without processing.
+// the noise cut-off, the transducer depth offset, the fish of a ping (also in
+// the echo model's water), and the pings that are returned without processing.
+#include <algorithm>
 #include <cmath>
 
+#include "platform/host/h_sonarecho.h"
 #include "process_fixture.h"
 
 namespace process_test {
@@ -249,6 +251,50 @@ TEST_F(ProcessPing, FishInTheGapAboveTheBottomIsFoundAtItsPeakWithItsSize) {
   Process(s);
   ASSERT_EQ(Collect(BEAM_200, &col, &fish), ACCUMULATOR_HAD_NEW_DATA);
   EXPECT_EQ(fish.u8NumberOfTargets, 0);
+}
+
+// Pings of the echo model's water as the simulator's recording holds them
+// (its default water, a flat bottom at 12 m, three fish), processed with the
+// unit's transducer and each noise filter setting, the default Low among
+// them: once the filter's average has settled every column holds the three
+// fish at their depths.
+TEST_F(ProcessPing, FishOfTheEchoModelAreFoundWithEveryNoiseFilter) {
+  H_SONARECHO_SCENE scene;
+  scene.fBottomMetres = 12.0f;
+  scene.u32Fish = 3;
+  const float afFish[3] = {4.0f, 6.0f, 8.0f};
+  for (U32 k = 0; k < 3; ++k) scene.aFish[k] = {afFish[k], 200};
+  const U32 n = H_SONARECHO_u32DepthToSample(20.0f, 1463);
+  for (U32 u32Filter : {0u, 25u, 50u, 125u}) {
+    SCOPED_TRACE(u32Filter);
+    ResetAll();
+    StartDirect();
+    Change(YSNF, u32Filter);
+    U32 u32Seed = 1;
+    std::vector<U8> col(n);
+    for (int k = 0; k < 12; ++k) {
+      PING_DESCRIPTOR* p = Take();
+      SYNTH s;
+      s.u8Transducer = 15;
+      s.u8Cycles = 8;
+      s.u32Samples = n;
+      s.u32TimeMs = g_u32Clock;
+      s.u8Noise = s.u8PeakNoise = 0;  // as the simulator's pings carry
+      Fill(p, s);
+      H_SONARECHO_vRawEcho(scene, H_SONARECHO_sBottom(scene, 0, H_SONARECHO_SIDE::Down), {200000, 8, TRUE},
+                           p->pu8RawSonarData, n, &u32Seed);
+      T_N_PROCESS_vProcessPing(p);
+      g_u32Clock += 100;
+      FISH_TARGET_LIST fish{};
+      ASSERT_EQ(Collect(BEAM_200, &col, &fish), ACCUMULATOR_HAD_NEW_DATA);
+      if (k < 4) continue;  // the average builds up
+      std::vector<float> found;
+      for (U32 i = 0; i < fish.u8NumberOfTargets; ++i) found.push_back(MetresOfSample(fish.target[i].u32DepthInSamples));
+      std::sort(found.begin(), found.end());
+      ASSERT_EQ(found.size(), 3u) << "ping " << k;
+      for (U32 i = 0; i < 3; ++i) EXPECT_NEAR(found[i], afFish[i], 0.05f) << "ping " << k;
+    }
+  }
 }
 
 TEST_F(ProcessPing, SimulatedFishFollowTheOffsetAndEnterOnlyWithinBounds) {

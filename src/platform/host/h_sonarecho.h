@@ -1,7 +1,7 @@
 // Echo model of the sonar coprocessor stand-in: what one receive channel
 // hears after one pulse. The water is described in gain-corrected amplitudes
-// (the values the unit's time-varied gain gives back): a little noise, the
-// surface ring-down, a bottom at the sample its depth and the speed of sound
+// (the values the unit's time-varied gain gives back): quiet water or, when
+// asked for, a little echo of the water itself, the surface ring-down, a bottom at the sample its depth and the speed of sound
 // give, an optional second return at twice the depth and fish as short
 // symmetric peaks. The raw samples are those amplitudes with the gain curve
 // applied inversely, so a test knows the gain-corrected ping exactly wherever
@@ -18,7 +18,7 @@ constexpr U32 H_SONARECHO_DEFAULT_SOUND_SPEED = 1463;
 // Noise before the transmit stays at or below this raw value, under every
 // fish cut-off of the unit.
 constexpr U8 H_SONARECHO_NOISE_MAX = 15;
-// Gain-corrected background noise lies from 1 to this value.
+// A scene with an echo of the water asks for 1 to at most this, gain-corrected.
 constexpr U8 H_SONARECHO_BACKGROUND_MAX = 6;
 // Gain-corrected peak of the ring-down right after the transmit.
 constexpr U8 H_SONARECHO_RINGDOWN_PEAK = 24;
@@ -44,8 +44,11 @@ struct H_SONARECHO_SCENE {
   U8 u8BottomPeak = 0;         // gain-corrected bottom peak; 0: from the bottom's hardness
   BOOLEAN bSecondReturn = FALSE;
   // The water's own echo between the targets is 1 to this at random; 0 is
-  // quiet water, nothing between the echoes.
-  U8 u8BackgroundMax = H_SONARECHO_BACKGROUND_MAX;
+  // quiet water, nothing between the echoes. Quiet by default: the unit's
+  // time-varied gain leaves water without targets at 0, and Fish ID bounds
+  // its search by such gaps (eight zero samples below the surface and above
+  // the bottom), so an echo everywhere hides every fish.
+  U8 u8BackgroundMax = 0;
   U32 u32SpeedOfSound = H_SONARECHO_DEFAULT_SOUND_SPEED;  // m/s
   U32 u32Fish = 0;
   H_SONARECHO_FISH aFish[H_SONARECHO_MAX_FISH] = {};
