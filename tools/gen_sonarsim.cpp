@@ -3,12 +3,15 @@
 // echo model, so the simulator needs no recorded data.
 //
 // Usage: gen_sonarsim BASE [options]
-//   --pings N        records to write (default 200)
+// Without options it writes the simulator's default recording: the course's
+// bottom under two fish, at 2 m and 3 m, for about 40 s of pinging.
+//   --pings N        records to write (default 1500)
 //   --beams LIST     beams in turn, e.g. 1 or 0,1,2,3 (default 1)
 //   --depth M        a flat bottom at M metres (default: the simulator's course)
 //   --range M        metres listened to per ping (default 20)
 //   --samples N      samples per record instead of the range's count
-//   --fish D:P       a fish at D metres with gain-corrected peak P (up to 8)
+//   --fish D:P       a fish at D metres with gain-corrected peak P (up to 8;
+//                    none given: the default recording's two fish)
 //   --second-return  a second bottom return at twice the depth
 //   --marks FILE     one target per record, for telling records apart on
 //                    screen: record i echoes a fish-like target at the depth
@@ -38,8 +41,13 @@
 
 namespace {
 
+// The default recording's fish: above the shallowest bottom its stretch of
+// the course reaches (4.8 m at its start).
+constexpr H_SONARECHO_FISH s_asDefaultFish[] = {{2.0f, 90}, {3.0f, 100}};
+
 struct OPTIONS {
-  U32 u32Pings = 200;
+  U32 u32Pings = 1500;
+  bool bFishGiven = false;
   std::vector<U8> beams{1};
   float fRange = 20.0f;
   long lSamples = -1;
@@ -125,6 +133,7 @@ int nParse(int argc, char** argv, OPTIONS* pOpt) {
       if (!bParseBeams(pcValue, &pOpt->beams)) return Usage("beams are 0 to 3");
     } else if (s == "--fish") {
       if (!bParseFish(pcValue, &pOpt->scene)) return Usage("a fish is DEPTH:PEAK, at most 8");
+      pOpt->bFishGiven = true;
     } else if (s == "--marks") {
       if (!bReadMarks(pcValue, &pOpt->marks)) return Usage("the marks file holds depths in metres, at least one");
     } else if (!bNumber(pcValue, &d) || d < 0) {
@@ -148,6 +157,9 @@ int nParse(int argc, char** argv, OPTIONS* pOpt) {
     } else {
       return Usage(("unknown option " + s).c_str());
     }
+  }
+  if (!pOpt->bFishGiven) {
+    for (const H_SONARECHO_FISH& f : s_asDefaultFish) pOpt->scene.aFish[pOpt->scene.u32Fish++] = f;
   }
   return 0;
 }

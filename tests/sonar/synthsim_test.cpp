@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -331,6 +333,37 @@ TEST_F(SynthSim, GeneratedRecording) {
   PING p;
   ASSERT_TRUE(S_SYNTHSIM_bReplayPing(&p.d));
   EXPECT_EQ(p.d.u32NumberOfSamples, 55000u);
+}
+
+// The default recording, written without options as the run script does
+// when the simulator has none: the course's bottom under two fish in every
+// record, so the simulator shows both at once.
+TEST_F(SynthSim, DefaultRecordingHasTheCourseUnderTwoFish) {
+  ASSERT_EQ(Generate(""), 0);
+  const U32 au32Fish[2] = {H_SONARECHO_u32DepthToSample(2.0f, 1463), H_SONARECHO_u32DepthToSample(3.0f, 1463)};
+  std::error_code ec;
+  const auto nIndex = std::filesystem::file_size(SONAR_TEST_sBase() + "/SONARSIM/PKREV2.IDX", ec);
+  ASSERT_FALSE(ec);
+  const U32 u32Records = static_cast<U32>(nIndex / SYNTHSIM_INDEX_ENTRY_SIZE);
+  EXPECT_GE(u32Records, 1000u);
+  float fShallowest = 1e9f, fDeepest = 0.0f;
+  PING p;
+  for (U32 u32Record = 0; u32Record < u32Records; ++u32Record) {
+    ASSERT_TRUE(S_SYNTHSIM_bReplayPing(&p.d));
+    std::vector<int> v(p.d.u32NumberOfSamples);
+    for (U32 k = 0; k < p.d.u32NumberOfSamples; ++k)
+      v[k] = p.buffer[k] - H_SONARECHO_u8Attenuation(p.d.u32TransmitFrequencyHertz, k * 26);
+    ASSERT_EQ(v[au32Fish[0]], 90) << "record " << u32Record;
+    ASSERT_EQ(v[au32Fish[1]], 100) << "record " << u32Record;
+    // The bottom: the first strong echo below the fish.
+    const auto it = std::find_if(v.begin() + au32Fish[1] + 10, v.end(), [](int n) { return n > 60; });
+    ASSERT_NE(it, v.end()) << "record " << u32Record;
+    const float fBottom = static_cast<float>((it - v.begin()) * 26.0 * 1463.0 * 5e-7);
+    fShallowest = std::min(fShallowest, fBottom);
+    fDeepest = std::max(fDeepest, fBottom);
+  }
+  EXPECT_GT(fShallowest, 4.0f) << "clear of the fish";
+  EXPECT_GT(fDeepest - fShallowest, 2.0f) << "the bottom follows the course";
 }
 
 // Marks: each record's own target at the depth its line of the file gives,
