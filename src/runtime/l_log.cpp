@@ -3,7 +3,8 @@
 // against the monotonic clock since the machine started; the watchdog ends the
 // process when nothing was logged for a whole period. SIGINT and SIGTERM are
 // taken by a thread in sigwait, so no dump runs in a signal handler; that
-// thread first runs the hook that puts the settings on file.
+// thread first runs the hooks that end a recording and put the settings on
+// file.
 #include "l_log.h"
 #include "l_testreset.h"
 
@@ -37,7 +38,9 @@ std::atomic<S64> s_s64LastTime{0};  // monotonic ms of the latest line
 std::atomic<TASK> s_sDebugTask{0};
 std::atomic<bool> s_bWatchdogStarted{false};
 std::once_flag s_SignalsOnce;
-std::atomic<void (*)()> s_pfSignalHook{nullptr};
+// What must outlive the process, run in the order the owners added it.
+constexpr int SIGNAL_HOOKS = 4;
+std::atomic<void (*)()> s_apfSignalHooks[SIGNAL_HOOKS] = {};
 std::mutex s_DumpLock;
 
 void vWriteLine(const char* pcText) {
@@ -94,9 +97,11 @@ void* pvSignalThread(void*) {
   for (;;) {
     int nSig = 0;
     if (sigwait(&set, &nSig) != 0) continue;
-    // First what must outlive the process (the settings), then the dump,
-    // which holds back every other task's log line.
-    if (void (*pfHook)() = s_pfSignalHook.load()) pfHook();
+    // First what must outlive the process (a recording, the settings), then
+    // the dump, which holds back every other task's log line.
+    for (const auto& hook : s_apfSignalHooks) {
+      if (void (*pfHook)() = hook.load()) pfHook();
+    }
     if (nSig == SIGINT) {
       L_LOG_vDumpObjects();
     }
@@ -135,7 +140,14 @@ void vStartWatchdog() {
 
 void L_LOG_vInitSignals() { std::call_once(s_SignalsOnce, vStartSignalThread); }
 
-void L_LOG_vSetSignalHook(void (*pfHook)()) { s_pfSignalHook = pfHook; }
+void L_LOG_vAddSignalHook(void (*pfHook)()) {
+  if (pfHook == nullptr) return;
+  for (auto& hook : s_apfSignalHooks) {
+    void (*pfSlot)() = nullptr;
+    if (hook.compare_exchange_strong(pfSlot, pfHook) || pfSlot == pfHook) return;
+  }
+  log_me("no room for another signal hook");
+}
 
 void log_me(const char* pcFormat, ...) {
   const TASK sDebug = s_sDebugTask.load();
@@ -205,4 +217,5 @@ void L_LOG_vDumpObjects() {
 void L_LOG_vTestReset() {
   s_pLogStream = nullptr;
   s_sDebugTask = 0;
+  for (auto& hook : s_apfSignalHooks) hook = nullptr;
 }

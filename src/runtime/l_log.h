@@ -17,10 +17,11 @@ void log_me(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
 // Writes the state of every kernel object to the log, switched to stderr.
 void L_LOG_vDumpObjects();
 
-// Sets the work the signal thread does on SIGINT or SIGTERM before the dump
-// and the exit (the settings-file task puts the settings on file); it must
-// bound its own waits. nullptr clears it.
-void L_LOG_vSetSignalHook(void (*pfHook)());
+// Adds work the signal thread does on SIGINT or SIGTERM before the dump and
+// the exit, after the work added before it (the processing task ends a
+// recording, the settings-file task puts the settings on file); each must
+// bound its own waits. Adding the same function again changes nothing.
+void L_LOG_vAddSignalHook(void (*pfHook)());
 
 // Starts the thread that takes SIGINT and SIGTERM (sigwait) after blocking
 // them, with the timer and cancellation signals, in the calling thread; threads

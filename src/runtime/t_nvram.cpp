@@ -249,7 +249,7 @@ void T_NVRAM_vStart() {
     vFatal(__LINE__, "Somebody else registered the NVR Task Maibox");
   }
   // From now on an interrupted process puts the settings on file first.
-  L_LOG_vSetSignalHook([] { (void)T_NVRAM_bSaveBeforeExit(); });
+  L_LOG_vAddSignalHook([] { (void)T_NVRAM_bSaveBeforeExit(); });
   s_pSaveSettings = L_TIMER_Allocate();
   if (s_pSaveSettings == nullptr) {
     log_me("no timer for the settings save: saving only when asked");

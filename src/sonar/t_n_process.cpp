@@ -9,7 +9,9 @@
 // when the sender waits); nothing else is answered. After CMD_ID_SHUTDOWN the
 // task closes a recording and only releases the mail that still arrives,
 // every ping descriptor back in the pool, so the ping side never runs dry
-// while the unit stops.
+// while the unit stops. A process stopped by SIGINT or SIGTERM sends the same
+// CMD_ID_SHUTDOWN from its signal thread, so a recording ends with its
+// summary then too.
 #include <cstring>
 #include <new>
 
@@ -344,9 +346,25 @@ void T_N_PROCESS_vReleaseAfterShutdown(GENERIC_MESSAGE* pMsg) {
   H_MEMORY_vDumpMail(&pMsg->msghdr);
 }
 
+BOOLEAN T_N_PROCESS_bStopBeforeExit() {
+  // One message for the one exit. Should the wait run out, the task's late
+  // release of it finds no pool block and is only logged.
+  static GENERIC_MESSAGE s_Msg;
+  s_Msg.Cmd = CMD_ID_SHUTDOWN;
+  // The sonar's stop semaphore: besides this exit only the factory test's
+  // stop of the sonar tasks waits on it.
+  const ERC erc = L_MBOX_SendWaitTicks(M_PROCESS, &s_Msg, 3, SEMA_SONAR_SHUTDOWN, PROCESS_SIGNAL_STOP_MS);
+  if (erc == lsSUCCESS) return TRUE;
+  if (erc == -lsTIMEOUT && L_MBOX_bReclaimAfterTimeout(&s_Msg, SEMA_SONAR_SHUTDOWN)) return TRUE;
+  log_me("T_N_PROCESS - not stopped before the exit (%d)", static_cast<int>(erc));
+  return FALSE;
+}
+
 void T_N_PROCESS_vInit() {
   PROCESS_TASK_STATE& s = g_sProcess;
   s.bRunning.store(TRUE);
+  // From now on an interrupted process ends a recording as a power-off does.
+  L_LOG_vAddSignalHook([] { (void)T_N_PROCESS_bStopBeforeExit(); });
   if (L_MBOX_GetSema(M_PROCESS) == 0) (void)L_MBOX_DefineSema(M_PROCESS, SEMA_MBOX_PROCESS);
   for (U32 b = 0; b < SONAR_BEAMS; ++b) s.su32PingCnt[b] = s.su32ColumnCnt[b] = 0;
   s.s_u32ChartSpeed = 0;

@@ -23,6 +23,14 @@ enum ACCUMULATOR_STATUS : U32 {
 // only once the mailbox service hands it no more mail after a shutdown.
 void T_N_PROCESS_vMain();
 
+// How long a process stopped by SIGINT or SIGTERM waits for the task to end
+// its recording.
+constexpr TICKS PROCESS_SIGNAL_STOP_MS = 5000;
+// For the exit on SIGINT or SIGTERM: stops the task as a power-off does, so
+// that a recording in progress is ended with its summary on the card, and
+// waits at most PROCESS_SIGNAL_STOP_MS for that. TRUE when it was done.
+BOOLEAN T_N_PROCESS_bStopBeforeExit();
+
 // Collects the beam's accumulated column: stores it in the column store
 // column pTsuStore (required with pu8DisplayDestination), resamples it into
 // each destination given (any may be null), copies its fish and starts a

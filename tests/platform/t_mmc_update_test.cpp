@@ -357,13 +357,7 @@ TEST(UpdateProcess, YesThenNoEndsTheUnitWithStatus21) {
     f << Image({"model=all", "version=7700"});
   }
   const std::string host = dir + "/host";
-  const std::string node = host + "/sys/class/mmc_host/mmc2/mmc2:0001";
-  std::filesystem::create_directories(node + "/block/mmcblk2");
-  std::filesystem::create_directories(host + "/dev");
-  std::ofstream(node + "/cid") << "0123456789abcdef0123456789abcdef\n";
-  std::ofstream(node + "/type") << "SD\n";
-  std::ofstream(host + "/dev/mmcblk2") << card << "\n";
-  std::ofstream(host + "/dev/mmcblk2p1") << card << "\n";
+  TEST_vInsertChildCard(host, 1, card);
   // Right (Yes) and Left (No), pressed once the question can be up.
   std::ofstream(dir + "/keys.txt") << "4000 49 1\n4100 49 0\n5000 23 1\n5100 23 0\n";
   // Not a first start: the quick set-up was done and no defaults are pending.

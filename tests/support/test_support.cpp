@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "runtime/l_task.h"
@@ -110,4 +112,15 @@ CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std
   close(err[0]);
   r.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : 128 + WTERMSIG(nWait);
   return r;
+}
+
+void TEST_vInsertChildCard(const std::string& sHostRoot, U32 u32Slot, const std::string& sCard) {
+  const std::string sHost = "mmc" + std::to_string(u32Slot + 1), sBlock = "mmcblk" + std::to_string(u32Slot + 1);
+  const std::string sNode = sHostRoot + "/sys/class/mmc_host/" + sHost + "/" + sHost + ":0001";
+  std::filesystem::create_directories(sNode + "/block/" + sBlock);
+  std::filesystem::create_directories(sHostRoot + "/dev");
+  std::ofstream(sNode + "/cid") << "0123456789abcdef0123456789abcdef\n";
+  std::ofstream(sNode + "/type") << "SD\n";
+  std::ofstream(sHostRoot + "/dev/" + sBlock) << sCard << "\n";
+  std::ofstream(sHostRoot + "/dev/" + sBlock + "p1") << sCard << "\n";
 }

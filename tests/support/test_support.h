@@ -49,3 +49,8 @@ CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std
 
 // A fresh temporary folder.
 std::string TEST_sTempDir();
+
+// A card in slot u32Slot (0 or 1) of a child unit whose TOLVEX_HOST_ROOT is
+// sHostRoot, as the kernel announces it: its node files, its contents the
+// folder sCard.
+void TEST_vInsertChildCard(const std::string& sHostRoot, U32 u32Slot, const std::string& sCard);

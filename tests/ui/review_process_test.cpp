@@ -52,13 +52,7 @@ RUN RunUnit(const std::vector<PRESS>& presses) {
   run.sCard = TEST_sTempDir();
   // The card in slot 1, as the kernel announces it.
   const std::string host = dir + "/host";
-  const std::string node = host + "/sys/class/mmc_host/mmc2/mmc2:0001";
-  fs::create_directories(node + "/block/mmcblk2");
-  fs::create_directories(host + "/dev");
-  std::ofstream(node + "/cid") << "0123456789abcdef0123456789abcdef\n";
-  std::ofstream(node + "/type") << "SD\n";
-  std::ofstream(host + "/dev/mmcblk2") << run.sCard << "\n";
-  std::ofstream(host + "/dev/mmcblk2p1") << run.sCard << "\n";
+  TEST_vInsertChildCard(host, 1, run.sCard);
   {
     std::ofstream script(dir + "/keys.txt");
     for (const PRESS& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
