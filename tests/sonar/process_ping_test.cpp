@@ -265,7 +265,7 @@ TEST_F(ProcessPing, FishOfTheEchoModelAreFoundWithEveryNoiseFilter) {
   const float afFish[3] = {4.0f, 6.0f, 8.0f};
   for (U32 k = 0; k < 3; ++k) scene.aFish[k] = {afFish[k], 200};
   const U32 n = H_SONARECHO_u32DepthToSample(20.0f, 1463);
-  for (U32 u32Filter : {0u, 25u, 50u, 125u}) {
+  for (U32 u32Filter : {0u, 25u, 50u, 75u, 100u, 125u}) {
     SCOPED_TRACE(u32Filter);
     ResetAll();
     StartDirect();

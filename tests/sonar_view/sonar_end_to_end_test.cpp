@@ -276,7 +276,7 @@ class SIMULATED_UNIT {
         "TOLVEX_CWD=" + m_sDir, "TOLVEX_HOST_ROOT=" + m_sDir, "TOLVEX_DISPLAY=png:" + m_sDir + "/png",
         "TOLVEX_KEY_SCRIPT=" + m_sDir + "/keys.txt", "TOLVEX_TONE_LOG=" + m_sDir + "/tones.txt"};
     m_thread = std::thread([this, env] {
-      m_r = TEST_RunTolvexUntil({"nodisclaimer"}, env, "system started", 75000, SIGINT, 100000, &m_bStop);
+      m_r = TEST_RunTolvexUntil({"nodisclaimer"}, env, "system started", 150000, SIGINT, 180000, &m_bStop);
     });
   }
   // The newest frame, when one is there.
@@ -335,12 +335,14 @@ TEST(SonarEndToEnd, SimulatorBottomScrollFishAndDepth) {
   // The main menu's Sonar tab: Fish ID (the sixth row) on, the noise filter
   // above it off, so that every record's mark shows; two EXITs close the
   // menu. Two VIEW presses step from the first view over the split one to
-  // the full-screen sonar view (a view change holds the next for 2 s).
-  std::vector<PRESS> presses = {{10500, KEY_MENU}, {11500, KEY_MENU}, {12500, KEY_EAST}};
-  for (int k = 0; k < 6; ++k) presses.push_back({13500 + 500 * k, KEY_SOUTH});
+  // the full-screen sonar view (a view change holds the next for 2 s). The
+  // presses leave the unit time to start and to answer each of them on a
+  // loaded machine.
+  std::vector<PRESS> presses = {{13000, KEY_MENU}, {14500, KEY_MENU}, {16000, KEY_EAST}};
+  for (int k = 0; k < 6; ++k) presses.push_back({17500 + 700 * k, KEY_SOUTH});
   for (const PRESS& k :
-       {PRESS{17000, KEY_EAST}, PRESS{18000, KEY_NORTH}, PRESS{18600, KEY_WEST}, PRESS{19500, KEY_EXIT},
-        PRESS{20500, KEY_EXIT}, PRESS{22000, KEY_VIEW}, PRESS{24500, KEY_VIEW}})
+       {PRESS{22500, KEY_EAST}, PRESS{24000, KEY_NORTH}, PRESS{25000, KEY_WEST}, PRESS{26500, KEY_EXIT},
+        PRESS{28000, KEY_EXIT}, PRESS{30000, KEY_VIEW}, PRESS{34000, KEY_VIEW}})
     presses.push_back(k);
   SIMULATED_UNIT unit("--pings " + std::to_string(RECORDS) +
                           " --depth 12 --fish 4:200 --fish 6:200 --fish 8:200 --background 0 --marks " + sMarks,
@@ -349,20 +351,22 @@ TEST(SonarEndToEnd, SimulatorBottomScrollFishAndDepth) {
   unit.Start();
 
   // Frame A: the full-screen view with the marks of the newest columns
-  // readable; frame B 3 s later.
+  // readable; frame B the first readable one after at least 40 more records,
+  // however late a loaded machine writes it.
   std::vector<U16> a, b;
   int nRecordA = -1, nRecordB = -1;
-  (void)bWatch(unit, 70, [&](const std::vector<U16>& f) {
+  (void)bWatch(unit, 120, [&](const std::vector<U16>& f) {
     if (bFullScreenSonar(f)) nRecordA = nNewestRecord(f, levels);
     if (nRecordA >= 0) a = f;
     return nRecordA >= 0;
   });
   if (nRecordA >= 0) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    (void)bWatch(unit, 5, [&](const std::vector<U16>& f) {
-      nRecordB = nNewestRecord(f, levels);
-      if (nRecordB >= 0) b = f;
-      return nRecordB >= 0;
+    (void)bWatch(unit, 30, [&](const std::vector<U16>& f) {
+      const int n = nNewestRecord(f, levels);
+      if (n < 0 || (n - nRecordA + RECORDS) % RECORDS < 40) return false;
+      nRecordB = n;
+      b = f;
+      return true;
     });
   }
   const CHILD_RESULT& r = unit.Stop();

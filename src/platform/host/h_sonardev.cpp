@@ -5,6 +5,7 @@
 #include "h_sonardev.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -23,6 +24,9 @@ constexpr U32 MAX_SAMPLES = 55050;  // noise and echo of one channel in the larg
 constexpr U32 CHANNELS = 3;
 constexpr U32 COURSE_MICROS_PER_COUNT = 20000;
 constexpr U32 DEFAULT_LISTEN_NANOS = 26000;
+// The fastest listen TOLVEX_SONAR_LISTEN_NS may ask for: a unit pinging
+// faster would only burn the machine.
+constexpr U32 MIN_LISTEN_NANOS = 1000;
 // A program without samples (the null program, or none) still takes one idle
 // cycle of the coprocessor, so that a loop of null pings does not spin.
 constexpr U32 IDLE_CYCLE_NANOS = 20000000;
@@ -195,6 +199,14 @@ void vListenDelay(U32 u32Samples, U32 u32Nanos) {
 }  // namespace
 
 int H_SONARDEV_nOpen(const char* pcBoardPath, int) {
+  static std::once_flag s_Environment;
+  std::call_once(s_Environment, [] {
+    const char* pc = std::getenv("TOLVEX_SONAR_LISTEN_NS");
+    if (pc == nullptr || *pc == '\0') return;
+    char* pcEnd = nullptr;
+    const unsigned long ul = std::strtoul(pc, &pcEnd, 10);
+    if (*pcEnd == '\0' && ul >= MIN_LISTEN_NANOS && ul <= DEFAULT_LISTEN_NANOS) H_SONARDEV_vSetListenNanosPerSample(ul);
+  });
   std::lock_guard<std::mutex> g(s_Lock);
   if (pcBoardPath == nullptr || std::strcmp(pcBoardPath, DEVICE_PATH) != 0 || s_eFault == SONARDEV_FAULT::Absent) {
     errno = ENOENT;

@@ -42,7 +42,9 @@ void H_SONARDEV_vSetFault(SONARDEV_FAULT eFault, U32 u32AfterReads = 0);
 // Copies the last program written into pu8Out; its length (0 before any).
 [[nodiscard]] size_t H_SONARDEV_nLastProgram(U8* pu8Out, size_t nOut);
 // Listen time per sample in nanoseconds (26,000 by default; 0: answer at once).
-// A program without samples takes a 20 ms idle cycle unless this is 0.
+// A program without samples takes a 20 ms idle cycle unless this is 0. A
+// whole unit takes it at the first open from TOLVEX_SONAR_LISTEN_NS (1,000 to
+// 26,000), so that a run can ping faster than real time.
 void H_SONARDEV_vSetListenNanosPerSample(U32 u32Nanos);
 // The three raw analogue readings sent at the end of every block.
 void H_SONARDEV_vSetAnalogue(U16 u16Ad00, U16 u16Ad02, U16 u16Ad05);
