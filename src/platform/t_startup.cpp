@@ -27,6 +27,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "platform/dd_board.h"
+#include "platform/host/h_inputdev.h"
 #include "platform/t_main.h"
 #include "platform/t_startup_edit.h"
 #include "platform/t_startup_phrases.h"
@@ -456,6 +457,7 @@ void T_STARTUP_vStartSystem() {
            "screens",
            static_cast<int>(eState), static_cast<unsigned>(u32Now),
            static_cast<unsigned>(s_u32InitialisedMs + (u32Now - u32StartMs)));
+    H_INPUTDEV_vSystemStarted();
     if (s_pTimer == nullptr || L_TIMER_Start(s_pTimer, s_sTimes.tPoll, s_sTimes.tPoll, SEMA_TIMER_DBPOLL) == nullptr) {
       vFatal(__LINE__, "Timer Problems");
     }

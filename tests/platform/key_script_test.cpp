@@ -37,6 +37,9 @@ TEST(KeyScript, LinesThatBecomeKeyRecords) {
       {"negative time or code", "-1 46 1\n5 -46 1\n", {}},
       {"numbers beyond their range", "4294967296 46 1\n5 65536 1\n5 46 2147483648\n", {}},
       {"missing or glued fields", "5 46\n5 46 1x\nfive 46 1\n", {}},
+      // Lines below "@started" count from the system's start.
+      {"after the start", "500 50 1\n@started\n2000 30 1\n2100 30 0\n",
+       {{500, 50, 1}, {2000, 30, 1, true}, {2100, 30, 0, true}}},
   };
   for (const CASE& c : cases) EXPECT_EQ(Read(c.sText), c.expected) << c.pcWhat;
 }

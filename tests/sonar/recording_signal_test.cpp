@@ -35,24 +35,33 @@ TEST(RecordingSignal, CtrlCEndsTheRecordingWithItsSummary) {
   const std::string sDir = TEST_sTempDir(), sCard = TEST_sTempDir();
   ASSERT_EQ(std::system((std::string(TOLVEX_GEN_SONARSIM) + " " + sDir + " --pings 100 >/dev/null 2>&1").c_str()), 0);
   TEST_vInsertChildCard(sDir, 0, sCard);
-  // The start-up menu's Simulator, EXIT past the quick set-up; four VIEW
-  // presses (a view change holds the next for 2 s) step to the review view,
-  // whose express menu opens on "Start Recording" and EAST takes it.
+  // The start-up menu's Simulator during the splash; from the system's start
+  // on, EXIT past the quick set-up and four VIEW presses (a view change holds
+  // the next for 2 s) to the review view, whose express menu opens on "Start
+  // Recording" and EAST takes it.
   {
     std::ofstream f(sDir + "/keys.txt");
-    for (const auto& [nMs, nCode] : {std::pair{500, KEY_MENU}, {1500, KEY_SOUTH}, {2500, KEY_EAST}, {9000, KEY_EXIT},
-                                     {11000, KEY_VIEW}, {13500, KEY_VIEW}, {16000, KEY_VIEW}, {18500, KEY_VIEW},
-                                     {21500, KEY_MENU}, {23000, KEY_EAST}})
+    auto vPress = [&f](int nMs, int nCode) {
       f << nMs << ' ' << nCode << " 1\n" << nMs + 80 << ' ' << nCode << " 0\n";
+    };
+    for (const auto& [nMs, nCode] : {std::pair{500, KEY_MENU}, {1500, KEY_SOUTH}, {2500, KEY_EAST}}) {
+      vPress(nMs, nCode);
+    }
+    f << "@started\n";
+    for (const auto& [nMs, nCode] : {std::pair{5500, KEY_EXIT}, {7500, KEY_VIEW}, {10500, KEY_VIEW},
+                                     {13500, KEY_VIEW}, {16500, KEY_VIEW}, {19500, KEY_MENU}, {21000, KEY_EAST}}) {
+      vPress(nMs, nCode);
+    }
   }
   const std::vector<std::string> env = {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir,
                                         "TOLVEX_KEY_SCRIPT=" + sDir + "/keys.txt"};
   std::atomic<bool> bSignal{false};
   CHILD_RESULT r;
-  std::thread unit([&] { r = TEST_RunTolvexUntil({"nodisclaimer"}, env, "system started", -1, SIGINT, 120000, &bSignal); });
+  std::thread unit(
+      [&] { r = TEST_RunTolvexUntil({"nodisclaimer"}, env, "system started", -1, SIGINT, 110000, &bSignal); });
   // Signalled once the recording holds twenty pings, or at the time-out.
   const std::string sFolder = sCard + "/RECORD/R00001";
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (IndexBytes(sFolder) < 20 * 8 && std::chrono::steady_clock::now() < tEnd)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   bSignal = true;

@@ -244,29 +244,41 @@ std::vector<U16> ReadoutColumn(float fDepthMetres) {
   return f;
 }
 
-// A key press: when (ms from the start), which key and how long it is held.
+// A key press: when (ms from the key device's open, or from the system's
+// start for a unit whose presses wait for it), which key and how long it is
+// held.
 struct PRESS {
   int nAtMs;
   int nCode;
   int nHoldMs = 80;
 };
 
-// The start-up menu's Simulator; EXIT leaves the quick set-up.
-const std::vector<PRESS> TO_SIMULATOR = {{500, KEY_MENU}, {1500, KEY_SOUTH}, {2500, KEY_EAST}, {9000, KEY_EXIT}};
+// The start-up menu's Simulator, during the splash; EXIT leaves the quick
+// set-up, which shows some seconds after the start.
+const std::vector<PRESS> TO_SIMULATOR = {{500, KEY_MENU}, {1500, KEY_SOUTH}, {2500, KEY_EAST}};
+const PRESS LEAVE_QUICK_SETUP = {9000, KEY_EXIT};
+const PRESS LEAVE_QUICK_SETUP_AFTER_START = {5500, KEY_EXIT};
 
 // The unit in simulation on the recording that gen_sonarsim writes with
-// these options, its key script the presses, its screen written as PNG.
-// The unit runs in a thread of its own until Stop() or its time-out.
+// these options, its key script the presses (timed from the system's start
+// with bFromStart, so that a slow start on a loaded machine loses none), its
+// screen written as PNG. The unit runs in a thread of its own until Stop() or
+// its time-out.
 class SIMULATED_UNIT {
  public:
-  SIMULATED_UNIT(const std::string& sRecording, std::vector<PRESS> presses) : m_sDir(TEST_sTempDir()) {
+  SIMULATED_UNIT(const std::string& sRecording, std::vector<PRESS> presses, bool bFromStart = false)
+      : m_sDir(TEST_sTempDir()) {
     m_bMade =
         std::system(
             (std::string(TOLVEX_GEN_SONARSIM) + " " + m_sDir + " " + sRecording + " >/dev/null 2>&1").c_str()) == 0;
-    presses.insert(presses.begin(), TO_SIMULATOR.begin(), TO_SIMULATOR.end());
+    presses.insert(presses.begin(), bFromStart ? LEAVE_QUICK_SETUP_AFTER_START : LEAVE_QUICK_SETUP);
     std::ofstream f(m_sDir + "/keys.txt");
-    for (const PRESS& k : presses)
+    auto vWrite = [&f](const PRESS& k) {
       f << k.nAtMs << ' ' << k.nCode << " 1\n" << k.nAtMs + k.nHoldMs << ' ' << k.nCode << " 0\n";
+    };
+    for (const PRESS& k : TO_SIMULATOR) vWrite(k);
+    if (bFromStart) f << "@started\n";
+    for (const PRESS& k : presses) vWrite(k);
   }
   ~SIMULATED_UNIT() { Stop(); }
   [[nodiscard]] bool bMade() const { return m_bMade; }
@@ -336,17 +348,17 @@ TEST(SonarEndToEnd, SimulatorBottomScrollFishAndDepth) {
   // above it off, so that every record's mark shows; two EXITs close the
   // menu. Two VIEW presses step from the first view over the split one to
   // the full-screen sonar view (a view change holds the next for 2 s). The
-  // presses leave the unit time to start and to answer each of them on a
-  // loaded machine.
-  std::vector<PRESS> presses = {{13000, KEY_MENU}, {14500, KEY_MENU}, {16000, KEY_EAST}};
-  for (int k = 0; k < 6; ++k) presses.push_back({17500 + 700 * k, KEY_SOUTH});
+  // presses count from the system's start and leave the unit time to answer
+  // each of them on a loaded machine.
+  std::vector<PRESS> presses = {{7000, KEY_MENU}, {8000, KEY_MENU}, {9000, KEY_EAST}};
+  for (int k = 0; k < 6; ++k) presses.push_back({10000 + 500 * k, KEY_SOUTH});
   for (const PRESS& k :
-       {PRESS{22500, KEY_EAST}, PRESS{24000, KEY_NORTH}, PRESS{25000, KEY_WEST}, PRESS{26500, KEY_EXIT},
-        PRESS{28000, KEY_EXIT}, PRESS{30000, KEY_VIEW}, PRESS{34000, KEY_VIEW}})
+       {PRESS{13500, KEY_EAST}, PRESS{14500, KEY_NORTH}, PRESS{15100, KEY_WEST}, PRESS{16000, KEY_EXIT},
+        PRESS{17000, KEY_EXIT}, PRESS{18500, KEY_VIEW}, PRESS{22500, KEY_VIEW}})
     presses.push_back(k);
   SIMULATED_UNIT unit("--pings " + std::to_string(RECORDS) +
                           " --depth 12 --fish 4:200 --fish 6:200 --fish 8:200 --background 0 --marks " + sMarks,
-                      presses);
+                      presses, true);
   ASSERT_TRUE(unit.bMade());
   unit.Start();
 
@@ -355,13 +367,13 @@ TEST(SonarEndToEnd, SimulatorBottomScrollFishAndDepth) {
   // however late a loaded machine writes it.
   std::vector<U16> a, b;
   int nRecordA = -1, nRecordB = -1;
-  (void)bWatch(unit, 120, [&](const std::vector<U16>& f) {
+  (void)bWatch(unit, 80, [&](const std::vector<U16>& f) {
     if (bFullScreenSonar(f)) nRecordA = nNewestRecord(f, levels);
     if (nRecordA >= 0) a = f;
     return nRecordA >= 0;
   });
   if (nRecordA >= 0) {
-    (void)bWatch(unit, 30, [&](const std::vector<U16>& f) {
+    (void)bWatch(unit, 20, [&](const std::vector<U16>& f) {
       const int n = nNewestRecord(f, levels);
       if (n < 0 || (n - nRecordA + RECORDS) % RECORDS < 40) return false;
       nRecordB = n;

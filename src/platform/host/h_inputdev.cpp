@@ -149,10 +149,22 @@ bool bParseScriptLine(const char* pcLine, H_INPUTDEV_SCRIPT_LINE* pLine) {
   return true;
 }
 
+// When the system started running (0: not yet), for script lines that count
+// from then.
+std::mutex s_StartLock;
+std::condition_variable s_StartCv;
+U64 s_u64StartedMs = 0;
+
+U64 u64WaitForSystemStart() {
+  std::unique_lock<std::mutex> g(s_StartLock);
+  s_StartCv.wait(g, [] { return s_u64StartedMs != 0; });
+  return s_u64StartedMs;
+}
+
 void vRunScript(std::vector<H_INPUTDEV_SCRIPT_LINE> lines) {
-  const U64 u64Start = L_CLOCK_qwGetTimeInMillis();
+  const U64 u64Open = L_CLOCK_qwGetTimeInMillis();
   for (const H_INPUTDEV_SCRIPT_LINE& l : lines) {
-    const U64 u64At = u64Start + l.u32Millis;
+    const U64 u64At = (l.bAfterStart ? u64WaitForSystemStart() : u64Open) + l.u32Millis;
     const U64 u64Now = L_CLOCK_qwGetTimeInMillis();
     if (u64At > u64Now) L_CLOCK_Sleep(static_cast<TICKS>(u64At - u64Now));
     H_INPUTDEV_vPush(1 /* EV_KEY */, l.u16Code, l.s32Value);
@@ -186,13 +198,31 @@ BOOLEAN H_INPUTDEV_bReadKeyScript(const char* pcPath, std::vector<H_INPUTDEV_SCR
   // Whole lines however long: the tail of a long comment is no line of its own.
   char* pcLine = nullptr;
   size_t nCapacity = 0;
+  bool bAfterStart = false;
   while (getline(&pcLine, &nCapacity, pf) >= 0) {
+    if (std::strncmp(pcLine, "@started", 8) == 0) {
+      bAfterStart = true;
+      continue;
+    }
     H_INPUTDEV_SCRIPT_LINE line;
-    if (pcLine[0] != '#' && bParseScriptLine(pcLine, &line)) pLines->push_back(line);
+    if (pcLine[0] != '#' && bParseScriptLine(pcLine, &line)) {
+      line.bAfterStart = bAfterStart;
+      pLines->push_back(line);
+    }
   }
   std::free(pcLine);
   std::fclose(pf);
   return TRUE;
+}
+
+void H_INPUTDEV_vSystemStarted() {
+  {
+    std::lock_guard<std::mutex> g(s_StartLock);
+    if (s_u64StartedMs != 0) return;
+    const U64 u64Now = L_CLOCK_qwGetTimeInMillis();
+    s_u64StartedMs = u64Now != 0 ? u64Now : 1;
+  }
+  s_StartCv.notify_all();
 }
 
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent) {
@@ -210,6 +240,10 @@ void H_INPUTDEV_vRemove() {
 
 // Test support: an empty queue on a present device; its reader has ended.
 void H_INPUTDEV_vTestReset() {
+  {
+    std::lock_guard<std::mutex> g(s_StartLock);
+    s_u64StartedMs = 0;
+  }
   std::lock_guard<std::mutex> g(q().lock);
   q().queue.clear();
   q().nWaiting = 0;

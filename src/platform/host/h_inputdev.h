@@ -26,8 +26,9 @@ void H_INPUTDEV_vPushRaw(const void* pvBytes, size_t nLength);
 [[nodiscard]] BOOLEAN H_INPUTDEV_bWaitReaderIdle(U32 u32Millis);
 // Set-up from the environment, done at the first open: TOLVEX_KEY_SCRIPT names
 // a file of lines "<ms> <code> <value>" (a key record queued that many real
-// milliseconds after the open; '#' starts a comment), so a whole process can
-// be driven from outside; TOLVEX_KEY_CLOCK_SCALE=N makes the key timing clock
+// milliseconds after the open, or after the system started running for the
+// lines below a line "@started"; '#' starts a comment), so a whole process can
+// be driven from outside however slowly it starts; TOLVEX_KEY_CLOCK_SCALE=N makes the key timing clock
 // (repeats and press-and-hold gestures) run N times faster.
 void H_INPUTDEV_vSetupFromEnvironment();
 
@@ -36,14 +37,20 @@ struct H_INPUTDEV_SCRIPT_LINE {
   U32 u32Millis;
   U16 u16Code;
   S32 s32Value;
+  bool bAfterStart = false;  // u32Millis counts from the system's start
   bool operator==(const H_INPUTDEV_SCRIPT_LINE&) const = default;
 };
 // Reads a key script file: lines "<ms> <code> <value>" (decimal; ms a 32-bit
 // and code a 16-bit unsigned number, value a signed 32-bit number; text after
 // the three numbers is ignored), '#' at the start of a line makes it a
-// comment. Other lines are skipped whole. FALSE when the file cannot be
-// opened.
+// comment, and the lines below a line beginning "@started" count from the
+// system's start. Other lines are skipped whole. FALSE when the file cannot
+// be opened.
 [[nodiscard]] BOOLEAN H_INPUTDEV_bReadKeyScript(const char* pcPath, std::vector<H_INPUTDEV_SCRIPT_LINE>* pLines);
+
+// The start-up task's note that the system runs (run system sent): script
+// lines below "@started" count from the first call.
+void H_INPUTDEV_vSystemStarted();
 
 // Test hooks: make the device absent (opens fail) or remove it (reads end).
 void H_INPUTDEV_vSetAbsent(BOOLEAN bAbsent);
