@@ -44,7 +44,7 @@ TEST(RecordingSignal, CtrlCEndsTheRecordingWithItsSummary) {
     auto vPress = [&f](int nMs, int nCode) {
       f << nMs << ' ' << nCode << " 1\n" << nMs + 80 << ' ' << nCode << " 0\n";
     };
-    for (const auto& [nMs, nCode] : {std::pair{500, KEY_MENU}, {1500, KEY_SOUTH}, {2500, KEY_EAST}}) {
+    for (const auto& [nMs, nCode] : {std::pair{1500, KEY_MENU}, {2500, KEY_SOUTH}, {3500, KEY_EAST}}) {
       vPress(nMs, nCode);
     }
     f << "@started\n";

@@ -253,10 +253,11 @@ struct PRESS {
   int nHoldMs = 80;
 };
 
-// The start-up menu's Simulator, during the splash; EXIT leaves the quick
-// set-up, which shows some seconds after the start.
-const std::vector<PRESS> TO_SIMULATOR = {{500, KEY_MENU}, {1500, KEY_SOUTH}, {2500, KEY_EAST}};
-const PRESS LEAVE_QUICK_SETUP = {9000, KEY_EXIT};
+// The start-up menu's Simulator, during the splash (8 s, so a slow start
+// still shows it by the first press); EXIT leaves the quick set-up, which
+// shows some seconds after the start.
+const std::vector<PRESS> TO_SIMULATOR = {{1500, KEY_MENU}, {2500, KEY_SOUTH}, {3500, KEY_EAST}};
+const PRESS LEAVE_QUICK_SETUP = {10000, KEY_EXIT};
 const PRESS LEAVE_QUICK_SETUP_AFTER_START = {5500, KEY_EXIT};
 
 // The unit in simulation on the recording that gen_sonarsim writes with
