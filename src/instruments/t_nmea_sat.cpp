@@ -88,8 +88,9 @@ float fWrap360(float f) {
 }
 
 void vWriteSlot(int nSlot, U32 u32Word, ITEM_PRIORITY prio) {
-  (void)H_DATABASE_bUpdateEverythingU32(T_NMEA_fcidSatSlot(nSlot), u32Word, prio, D_SAT_DATA, nullptr,
-                                        NMEA_ITEM_TIMEOUT_S);
+  const FOURCHARID fcid = T_NMEA_fcidSatSlot(nSlot);
+  if (fcid == 0) return;
+  (void)H_DATABASE_bUpdateEverythingU32(fcid, u32Word, prio, D_SAT_DATA, nullptr, NMEA_ITEM_TIMEOUT_S);
 }
 
 // ---- GSV ----
@@ -136,7 +137,8 @@ void vGSVSlots(const FIELDS& f, NMEA_PORT_INFO* p, int nMessage) {
 FOURCHARID T_NMEA_fcidSatSlot(int nSlot) {
   static constexpr char s_acSuffix[] = "123456789ABCDEFGHIJK";
   static_assert(sizeof s_acSuffix - 1 == SAT_SLOT_COUNT);
-  const char ac[5] = {'I', 'S', 'A', s_acSuffix[(nSlot - 1) % SAT_SLOT_COUNT], '\0'};
+  if (nSlot < 1 || nSlot > SAT_SLOT_COUNT) return 0;
+  const char ac[5] = {'I', 'S', 'A', s_acSuffix[nSlot - 1], '\0'};
   return H_DATABASE_fcidFromText(ac);
 }
 
@@ -168,8 +170,10 @@ void T_NMEA_vParseGSV(char* pSentence, NMEA_PORT_INFO* p) {
   ++nMsgSequence;
   if (s32Message <= GSV_SLOTTED_MESSAGES && f[2] != nullptr) vGSVSlots(f, p, s32Message);
   if (s32Message != s32Total) return;
-  for (int nSlot = 4 * s32Total + 1; nSlot <= SAT_SLOT_COUNT; ++nSlot) {
-    vWriteSlot(nSlot, 0, p->GPSWritePriority);
+  // A group of five or more sentences fills every slot: nothing is left to
+  // empty, and the group size (any number a sentence gives) is never scaled.
+  if (s32Total < GSV_SLOTTED_MESSAGES) {
+    for (int nSlot = 4 * s32Total + 1; nSlot <= SAT_SLOT_COUNT; ++nSlot) vWriteSlot(nSlot, 0, p->GPSWritePriority);
   }
   if (GATEWAY_GPS_DATA* g = p->pGatewayGPSData) {
     if (nMsgSequence == s32Total) T_NMEA_vSendGatewayData(p, GW_GSV_Data, &g->GSV_Data, sizeof g->GSV_Data);

@@ -31,7 +31,8 @@ constexpr U32 SAT_USED_BIT = 0x80000000u;
 [[nodiscard]] constexpr U32 T_NMEA_u32SatSnr(U32 u32Word) { return u32Word >> 24 & 0x7F; }
 [[nodiscard]] constexpr bool T_NMEA_bSatUsed(U32 u32Word) { return (u32Word & SAT_USED_BIT) != 0; }
 
-// The key of satellite slot 1 … 20: "ISA1" … "ISA9", "ISAA" … "ISAK".
+// The key of satellite slot 1 … 20: "ISA1" … "ISA9", "ISAA" … "ISAK"; 0 for
+// any other number.
 [[nodiscard]] FOURCHARID T_NMEA_fcidSatSlot(int nSlot);
 
 // ---- the heading sensor's deviation, read by the HDG output sentence ----

@@ -154,6 +154,34 @@ TEST_F(NmeaSat, LastGsvClearsTheSlotsBeyondItsGroup) {
   EXPECT_FALSE(Refuses(T_NMEA_fcidSatSlot(1), ID_EXTERNAL_GPS));
 }
 
+// A group size as large as a sentence may give: the last sentence of a group
+// of five or more leaves no slot to empty, and no key outside the twenty
+// slots is ever made (the size was once multiplied past the integer's range).
+TEST_F(NmeaSat, HugeGroupSizesTouchNoSlot) {
+  const char* const apcSentences[] = {
+      "GPGSV,5,5,20,17,40,083,46*00",
+      "GPGSV,6,6,24,17,40,083,46*00",
+      "GPGSV,1073741824,1073741824,08*00",     // four times it is 2^32
+      "GPGSV,2147483647,2147483647,08*00",     // the largest int
+      "GPGSV,99999999999,99999999999,08*00",   // saturates to it
+      "GPGSV,1610612736,1610612736,08*00",     // four times it wraps negative
+  };
+  for (const char* pc : apcSentences) {
+    SCOPED_TRACE(pc);
+    for (int n = 1; n <= 20; ++n) {
+      H_DATABASE_vDeleteEntry(T_NMEA_fcidSatSlot(n));
+      ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(T_NMEA_fcidSatSlot(n), 0x1234, P_DEFAULT_SETTING, D_SAT_DATA,
+                                                   nullptr, 4));
+    }
+    Parse(external, pc);
+    const bool bFifth = std::strncmp(pc, "GPGSV,5,5", 9) == 0;
+    for (int n = 1; n <= 20; ++n) {
+      EXPECT_EQ(Slot(n), bFifth && n == 17 ? T_NMEA_u32PackSatellite(17, 40, 83, 46, false) : 0x1234u) << n;
+    }
+  }
+  for (int n : {-3, 0, 21, 1 << 30}) EXPECT_EQ(T_NMEA_fcidSatSlot(n), 0u) << n;
+}
+
 TEST_F(NmeaSat, GatewayGetsTheGroupOnlyWhenWhole) {
   ListenAsLinkBox();
   Parse(external, "GPGSA,A,3,04,05,,,,,,,,,,,2.5,1.3,2.1*39");
