@@ -7,7 +7,6 @@
 
 void rtxcbug() {}
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
-void T_SPEED_vMain() { L_TASK_vPlaceholderMain(9); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }

@@ -23,6 +23,7 @@
 #include "chartlib/nv_conv.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_out.h"
+#include "nmea_frames.h"
 #include "runtime/system_state.h"
 #include "serial_fixture.h"
 #include "ui/u_convert.h"
@@ -353,6 +354,77 @@ TEST_F(NmeaOut, GpsdReportsTheFixTheUnitHolds) {
   EXPECT_NEAR(JsonNumber(sJson, "track"), 84.4, 1e-3);
   EXPECT_NEAR(JsonNumber(sJson, "magvar"), -3.1, 1e-3);
   EXPECT_NE(sJson.find("\"time\":\"2024-07-15T12:35:19.000Z\""), std::string::npos) << sJson;
+}
+
+// The unit as a user meets it: a receiver's fix comes in on channel 0, the
+// speed task makes its speed the unit's speed, and gpsdecode (gpsd-clients),
+// reading the far end of channel 0, finds in the output the fix the receiver
+// gave: position, time, speed and course.
+TEST_F(NmeaOut, GpsdecodeReadsTheReceiversFixInTheOutput) {
+  if (access("/usr/bin/gpsdecode", X_OK) != 0) GTEST_SKIP() << "no gpsdecode";
+  S32v("SLTZ", -300);
+  S32v("SDST", 0);
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(Id("CCST"), STATE_NORMAL_RUN, P_NORMAL, D_UNKNOWN, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  NMEA_PORT_INFO* pGps = T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
+  ASSERT_NE(pGps, nullptr);
+  auto fnSpeedTask = +[]() -> BOOLEAN { return L_TASK_bIsRunning(SPEEDTASK); };
+  ASSERT_EQ(L_TASK_Start(SPEEDTASK), lsSUCCESS);
+  struct STOP_SPEED_TASK {
+    BOOLEAN (*pfRunning)();
+    ~STOP_SPEED_TASK() { StopTask(SPEEDTASK, SEMA_MBOX_SPEED, pfRunning); }
+  } stop{fnSpeedTask};
+  ASSERT_TRUE(WaitFor([&] { return fnSpeedTask() != FALSE; }));
+  GENERIC_MESSAGE run{};
+  run.Cmd = CMD_ID_RUN_SYSTEM;
+  RunAs(PCCTASK, [&] { EXPECT_EQ(L_MBOX_SendWaitTicks(M_SPEED, &run, 3, SEMA_REQUEST_ACK, 10000), lsSUCCESS); });
+
+  // Ten seconds of a receiver at 48°07.038' N 11°31.000' E, 10 knots at
+  // 84.4°, fill the speed smoothing; then each further second is sent on.
+  auto fnSecond = [&](int nSecond) {
+    char ac[96];
+    std::snprintf(ac, sizeof ac, "GPGGA,1235%02d,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", nSecond);
+    std::string s = nmea_frames::Sentence(ac);
+    std::snprintf(ac, sizeof ac, "GPRMC,1235%02d,A,4807.038,N,01131.000,E,010.0,084.4,150724,003.1,W", nSecond);
+    s += nmea_frames::Sentence(ac);
+    for (char c : s) T_NMEA_vReceiveElement(pGps, static_cast<U8>(c));
+  };
+  for (int n = 0; n < 10; ++n) fnSecond(n);
+  float fSpeed = 0.0f;
+  BOOLEAN bValid = FALSE;
+  EXPECT_TRUE(WaitFor([&] {
+    return H_DATABASE_bFetchFloat(Id("ISPD"), &fSpeed, &bValid) && bValid && std::fabs(fSpeed - 10.0 * KNOT) < 0.01;
+  })) << "the speed task published no speed";
+  // What comes out at the far end of channel 0, decoded by gpsdecode.
+  std::string sOut;
+  for (int n = 10; n < 14; ++n) {
+    fnSecond(n);
+    for (int i = 0; i < 2; ++i) T_NMEA_vHandleTransmit();
+    sOut += lines.Read(0, 1u << 20, 300);
+  }
+  const std::string sFile = TEST_sTempDir() + "/out.nmea";
+  {
+    FILE* f = std::fopen(sFile.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fwrite(sOut.data(), 1, sOut.size(), f), sOut.size());
+    std::fclose(f);
+  }
+  std::string sJson, sAll;
+  FILE* pipe = popen(("timeout -s KILL 20 /usr/bin/gpsdecode < " + sFile).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char acLine[4096];
+  while (fgets(acLine, sizeof acLine, pipe) != nullptr) {
+    sAll += acLine;
+    if (std::strstr(acLine, "\"class\":\"TPV\"") != nullptr && std::strstr(acLine, "\"lat\"") != nullptr) sJson = acLine;
+  }
+  (void)pclose(pipe);
+  ASSERT_FALSE(sJson.empty()) << "gpsdecode found no fix in: " << sAll;
+  EXPECT_NEAR(JsonNumber(sJson, "lat"), 48.0 + 7.038 / 60.0, 2e-6) << sJson;
+  EXPECT_NEAR(JsonNumber(sJson, "lon"), 11.0 + 31.0 / 60.0, 2e-6);
+  EXPECT_GE(JsonNumber(sJson, "mode"), 2.0);
+  EXPECT_NEAR(JsonNumber(sJson, "speed"), 10.0 * KNOT, 0.01);
+  EXPECT_NEAR(JsonNumber(sJson, "track"), 84.4, 1e-3);
+  EXPECT_NE(sJson.find("\"time\":\"2024-07-15T12:35:1"), std::string::npos) << sJson;
 }
 
 }  // namespace

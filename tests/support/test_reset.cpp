@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "accessories/t_speed_standin.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_pcc.h"
 #include "lakechart/fnw_testreset.h"
@@ -132,6 +133,7 @@ void vResetPlatform() {
 
 void vResetInstruments() {
   T_NMEA_vTestReset();
+  T_SPEED_vTestReset();
   T_PCC_vTestReset();
   T_NAV_vTestReset();
   T_NAV_TWR_vTestReset();
