@@ -52,6 +52,9 @@ void T_NMEA_vBuildSirfSwitchToNMEA(U8 au8Message[SIRF_SWITCH_TO_NMEA_SIZE]);
 
 // Two upper-case hexadecimal digits of the exclusive OR of the text's bytes.
 void T_NMEA_vChecksumDigits(const char* pcText, size_t nLength, char acDigits[2]);
+// Whether nLength bytes of text end in "*" and two hexadecimal digits (either
+// case) that give the exclusive OR of the bytes before the "*".
+[[nodiscard]] bool T_NMEA_bChecksumRight(const char* pcText, size_t nLength);
 
 // Decimal text up to the first character that cannot continue it (*pbNumber:
 // whether a digit came), and the same as an integer that saturates.

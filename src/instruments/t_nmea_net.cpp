@@ -61,19 +61,6 @@ SERVER_MOINITOR_HANDLE_TYPE s_s32ServerMonitorHandle = SERVER_MONITOR_NONE;
 BOOLEAN s_bUsingNetworkServer = FALSE;
 GMSG_ADDRESS s_sServerAddress{};
 
-bool bHex(char c, U8* pu8) {
-  if (c >= '0' && c <= '9') {
-    *pu8 = static_cast<U8>(c - '0');
-  } else if (c >= 'A' && c <= 'F') {
-    *pu8 = static_cast<U8>(c - 'A' + 10);
-  } else if (c >= 'a' && c <= 'f') {
-    *pu8 = static_cast<U8>(c - 'a' + 10);
-  } else {
-    return false;
-  }
-  return true;
-}
-
 // ---- the client ----
 
 void vMonitorActive(BOOLEAN bActive) {
@@ -169,13 +156,9 @@ BOOLEAN T_NMEA_bCheckForwardedSentence(const char* pcText, char* pcOut, size_t n
   if (std::strspn(pcText + n, "\r\n") != std::strlen(pcText + n) || n == 0) return FALSE;
   if (const char* pcStar = static_cast<const char*>(std::memchr(pcText, '*', n))) {
     const size_t nBody = static_cast<size_t>(pcStar - pcText);
-    U8 u8High = 0, u8Low = 0, u8Sum = 0;
-    if (nBody == 0 || nBody > TEXT_MAX_WITH_CHECKSUM || n != nBody + 3 || !bHex(pcStar[1], &u8High) ||
-        !bHex(pcStar[2], &u8Low)) {
+    if (nBody == 0 || nBody > TEXT_MAX_WITH_CHECKSUM || n != nBody + 3 || !T_NMEA_bChecksumRight(pcText, n)) {
       return FALSE;
     }
-    for (size_t i = 0; i < nBody; ++i) u8Sum ^= static_cast<U8>(pcText[i]);
-    if (u8Sum != static_cast<U8>(u8High << 4 | u8Low)) return FALSE;
   }
   if (n + 1 > nOutSize) return FALSE;
   std::memcpy(pcOut, pcText, n);

@@ -96,6 +96,20 @@ SPEED_RING SOG_Samples_Network{}, SOG_Samples_External{}, SOG_Samples_Internal{}
 
 // ---- numbers and fields ----
 
+// A hexadecimal digit of either case.
+bool bHexDigit(char c, U8* pu8) {
+  if (c >= '0' && c <= '9') {
+    *pu8 = static_cast<U8>(c - '0');
+  } else if (c >= 'A' && c <= 'F') {
+    *pu8 = static_cast<U8>(c - 'A' + 10);
+  } else if (c >= 'a' && c <= 'f') {
+    *pu8 = static_cast<U8>(c - 'a' + 10);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Decimal text: a sign, digits, a point and digits, up to the first
 // character that cannot continue it. *pbNumber tells whether a digit came.
 double dDecimal(const char* pc, bool* pbNumber = nullptr) {
@@ -467,9 +481,42 @@ bool bRemoteControl(const char* pSentence, NMEA_PORT_INFO* p) {
   return true;
 }
 
-bool bIsAisFormatter(const char* pcFormatter) {
-  return std::strcmp(pcFormatter, "VDM") == 0 || std::strcmp(pcFormatter, "VDO") == 0 ||
-         std::strcmp(pcFormatter, "BBM") == 0 || std::strcmp(pcFormatter, "ABM") == 0;
+// The AIS formatters and the fields after the address of each:
+// VDM and VDO: parts, part, sequence, channel, payload, fill bits;
+// BBM: parts, part, sequence, channel, message id, payload, fill bits;
+// ABM: parts, part, sequence, MMSI, channel, message id, payload, fill bits.
+struct AIS_FORMATTER {
+  const char* pcName;
+  int nFields;
+};
+constexpr AIS_FORMATTER s_aAisFormatters[] = {{"VDM", 6}, {"VDO", 6}, {"BBM", 7}, {"ABM", 8}};
+
+const AIS_FORMATTER* pAisFormatter(const char* pcFormatter) {
+  for (const AIS_FORMATTER& f : s_aAisFormatters) {
+    if (std::strcmp(pcFormatter, f.pcName) == 0) return &f;
+  }
+  return nullptr;
+}
+
+bool bIsAisFormatter(const char* pcFormatter) { return pAisFormatter(pcFormatter) != nullptr; }
+
+// A whole AIS sentence: every field of its formatter there, the payload not
+// empty, and a right checksum. Only such a sentence may give a port the AIS
+// role: a line cut short, or one without a checksum, on the GPS port must not
+// end GPS reception there.
+bool bWholeAisSentence(const char* pSentence, const char* pcFormatter) {
+  const AIS_FORMATTER* pf = pAisFormatter(pcFormatter);
+  const char* pcStar = std::strchr(pSentence, '*');
+  if (pf == nullptr || pcStar == nullptr) return false;
+  const size_t nLength = static_cast<size_t>(pcStar - pSentence) + std::strlen(pcStar);
+  if (!T_NMEA_bChecksumRight(pSentence, nLength)) return false;
+  int nCommas = 0;
+  const char* pcPayload = nullptr;
+  for (const char* pc = pSentence; pc < pcStar; ++pc) {
+    if (*pc != ',') continue;
+    if (++nCommas == pf->nFields - 1) pcPayload = pc + 1;
+  }
+  return nCommas == pf->nFields && pcPayload != nullptr && *pcPayload != ',';
 }
 
 // The three letters after the talker when the address is exactly five long.
@@ -485,7 +532,7 @@ void vFormatter(const char* pSentence, char acFormatter[4]) {
 // The AIS rows; TRUE when the sentence is done with.
 bool bAis(char* pSentence, NMEA_PORT_INFO* p, const char* pcFormatter) {
   const bool bVDM = std::strcmp(pcFormatter, "VDM") == 0;
-  if (!s_bAisMenuSetup) {
+  if (!s_bAisMenuSetup && bWholeAisSentence(pSentence, pcFormatter)) {
     T_NAV_vSetupAISMenuItems();
     s_bAisMenuSetup = TRUE;
     p->bChannelIsAIS = TRUE;
@@ -556,6 +603,17 @@ void T_NMEA_vChecksumDigits(const char* pcText, size_t nLength, char acDigits[2]
   for (size_t i = 0; i < nLength; ++i) u8 ^= static_cast<U8>(pcText[i]);
   acDigits[0] = s_acHex[u8 >> 4];
   acDigits[1] = s_acHex[u8 & 0x0F];
+}
+
+bool T_NMEA_bChecksumRight(const char* pcText, size_t nLength) {
+  U8 u8High = 0, u8Low = 0;
+  if (nLength < 3 || pcText[nLength - 3] != '*' || !bHexDigit(pcText[nLength - 2], &u8High) ||
+      !bHexDigit(pcText[nLength - 1], &u8Low)) {
+    return false;
+  }
+  U8 u8 = 0;
+  for (size_t i = 0; i + 3 < nLength; ++i) u8 ^= static_cast<U8>(pcText[i]);
+  return u8 == static_cast<U8>(u8High << 4 | u8Low);
 }
 
 void T_NMEA_vResetParseState() {

@@ -15,6 +15,7 @@
 #include "chartlib/nv_conv.h"
 #include "generated/g_mailboxes.h"
 #include "instruments/ais/t_nmea_ais.h"
+#include "instruments/t_nmea_int.h"
 #include "runtime/l_mbox.h"
 #include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_standin_log.h"
@@ -442,6 +443,49 @@ TEST_F(NmeaDirect, AisSentences) {
   EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus + 1);
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   T_NMEA_vInitAisPool();
+}
+
+// Only a whole AIS sentence with a right checksum gives a port the AIS role:
+// a line cut short, one without a checksum or one missing fields, coming
+// first on the GPS port, leaves it a GPS port (and registers no AIS menu).
+TEST_F(NmeaDirect, OnlyAWholeCheckedAisSentenceMakesAnAisPort) {
+  using nmea_frames::Sentence;
+  const std::string sGga = Sentence("GPGGA,1,4807.038,N,01131.000,E,1,05,2.0,5,M,0,M,,");
+  const std::string aBad[] = {
+      "!AIVDM,1,1,,A,13aEOK?P00PD2wV\r\n",                       // cut, no checksum
+      "!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0\r\n",        // whole, no checksum
+      Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wV", false, '!'),          // cut, checksum of what came
+      Sentence("AIVDM,1,1,,A,,0", false, '!'),                       // no payload
+      Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0,5", false, '!'),  // a field too many
+      Sentence("AIVDO,1,1,,A", false, '!'),
+      Sentence("AIBBM,1,1,0,2,8,,0", false, '!'),
+      Sentence("AIABM,1,1,0,244670316,A,6", false, '!'),
+      "!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*27\r\n",     // wrong checksum, dropped by the framing
+  };
+  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
+  for (const std::string& sBad : aBad) {
+    SCOPED_TRACE(sBad);
+    H_DATABASE_vDeleteEntry(ILAT);
+    Feed(external, sBad + sGga);
+    EXPECT_FALSE(external->bChannelIsAIS);
+    EXPECT_TRUE(Has(ILAT)) << "GPS reception ended";
+  }
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus);
+  // Whole sentences of each formatter, with their checksums, take the role.
+  const std::string aWhole[] = {
+      Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0", false, '!'),
+      Sentence("AIVDO,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0", false, '!'),
+      Sentence("AIBBM,1,1,0,2,8,04a9,2", false, '!'),
+      Sentence("AIABM,1,1,0,244670316,A,6,04a9,2", false, '!'),
+  };
+  for (const std::string& sWhole : aWhole) {
+    SCOPED_TRACE(sWhole);
+    T_NMEA_vResetParseState();
+    external->bChannelIsAIS = FALSE;
+    Feed(external, sWhole);
+    EXPECT_TRUE(external->bChannelIsAIS);
+  }
+  external->bChannelIsAIS = FALSE;
 }
 
 // ---- the current position ----

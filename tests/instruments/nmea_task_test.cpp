@@ -392,6 +392,26 @@ TEST_F(NmeaTask, AisReceiverClaimsItsChannel) {
   EXPECT_TRUE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS);
 }
 
+// A line of an AIS sentence cut short, or one without a checksum, on the
+// GPS's channel leaves the channel to the GPS: its fixes before and after
+// are published, and the first whole AIS sentence later marks its own port.
+TEST_F(NmeaTask, BrokenAisLinesOnTheGpsChannelKeepTheGps) {
+  Start();
+  lines.Write(0, Gga(44) + "!AIVDM,1,1,,A,13aEOK?P00PD2wV\r\n" + "!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0\r\n");
+  ASSERT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(44.5); }));
+  lines.Write(0, Gga(45));
+  ASSERT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(45.5); })) << "GPS reception ended";
+  Sync();
+  EXPECT_FALSE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS)->bChannelIsAIS);
+  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
+  // The channel listens from the first line end on.
+  lines.Write(2, "\r\n" + Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0", false, '!'));
+  ASSERT_TRUE(WaitFor([&] { return T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel") == u32Menus + 1; }));
+  Sync();
+  EXPECT_TRUE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS);
+  EXPECT_FALSE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS)->bChannelIsAIS);
+}
+
 // Start-up publishes the mailbox and the defaults (priority 14, taken over by
 // any setting); a reset to defaults writes them at priority 2.
 TEST_F(NmeaTask, DefaultsAndCommands) {
