@@ -60,12 +60,13 @@ namespace {
 AISPOOL s_FuzzAisPool;
 }  // namespace
 void T_NMEA_vInitAisPool() { (void)ais_InitStruct(&s_FuzzAisPool); }
-U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time) {
+U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time, UINT* pnTarget) {
   if (s_FuzzAisPool.NumOfTargets == AIS_POOL_SIZE) T_NMEA_vInitAisPool();
   U32 c = 0, n = 0;
-  return ais_DecodeVDM(&s_FuzzAisPool, &c, &n, pSentence, &u32Time, u32Port);
+  return ais_DecodeVDM(&s_FuzzAisPool, &c, &n, pSentence, &u32Time, u32Port, pnTarget);
 }
 void T_NMEA_vAisCalculateCollisionValue() {}
+void T_NMEA_vAisCalculateTargetCollisionValue(UINT) {}
 // Nor is the AIS menu the first AIS sentence asks for.
 void T_NAV_vSetupAISMenuItems() {}
 // Nor is the network: no address, so the NMEA service is never registered.

@@ -502,6 +502,8 @@ void vServe(SEMA s) {
       break;
     case SEMA_TIMER_NMEA:
       T_NMEA_vHandleTimer(s_aWaitList.data());
+      // The own boat has moved: every AIS target's collision values, once a tick.
+      T_NMEA_vAisCalculateCollisionValue();
       break;
     case SEMA_NMEA_DETECTED:
       vWatchReceiveQueues();

@@ -542,7 +542,11 @@ bool bAis(char* pSentence, NMEA_PORT_INFO* p, const char* pcFormatter) {
   if (bVDM && H_DATABASE_bFetchBoolean(SAIS, &bAisOn) && bAisOn) {
     const U32 u32Time = u32PositionTime();
     const L_MUTEX_GUARD lock(RES_AIS_DATA);
-    if (T_NMEA_u32DecodeAis(pSentence, p->eSourceID, u32Time) == AIS_SUCCESS) T_NMEA_vAisCalculateCollisionValue();
+    // Only the sentence's own target changed; the task's tick follows the own boat for all.
+    UINT nTarget = AIS_POOL_SIZE;
+    if (T_NMEA_u32DecodeAis(pSentence, p->eSourceID, u32Time, &nTarget) == AIS_SUCCESS) {
+      T_NMEA_vAisCalculateTargetCollisionValue(nTarget);
+    }
     return true;
   }
   return false;

@@ -18,7 +18,6 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
-#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_diag.h"
@@ -28,7 +27,6 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
-#include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/system_state.h"
 #include "ui/t_info.h"
@@ -306,8 +304,6 @@ void T_NMEA_vGPSDetected(NMEA_PORT_INFO* p) {
     s_bExtGPSConnected = TRUE;
     if (p->pSerialInfo != nullptr) T_NMEA_vLockChannel(p->pSerialInfo->u8Port);
   }
-  const L_MUTEX_GUARD ais(RES_AIS_DATA);
-  T_NMEA_vAisCalculateCollisionValue();
 }
 
 void T_NMEA_vGPSDetectedByID(GPS_SOURCE_ID eSourceID) {

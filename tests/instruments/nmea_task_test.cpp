@@ -8,8 +8,11 @@
 
 #include <string>
 
+#include "ais/ais_encoder.h"
 #include "chartlib/nv_conv.h"
 #include "generated/g_mailboxes.h"
+#include "generated/g_mutexes.h"
+#include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_net.h"
 #include "linkbox/t_gateway_standin.h"
@@ -17,6 +20,7 @@
 #include "nav/t_nav_standin_log.h"
 #include "network/t_ethbcast_standin.h"
 #include "nmea_frames.h"
+#include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "serial_fixture.h"
 #include "ui/u_convert.h"
@@ -410,6 +414,39 @@ TEST_F(NmeaTask, BrokenAisLinesOnTheGpsChannelKeepTheGps) {
   Sync();
   EXPECT_TRUE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS);
   EXPECT_FALSE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS)->bChannelIsAIS);
+}
+
+// The task's tick follows the own boat for every AIS target: values it has
+// not touched since a sentence are brought up to date within a tick or two.
+TEST_F(NmeaTask, TickUpdatesEveryAisTarget) {
+  Start();
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
+  // The own boat at 30° N 10° E going north at 10 knots; a target 2 NM north
+  // coming south at 10 knots: closest in 6 minutes.
+  POINT m{};
+  const POSITION own{30.0, 10.0};
+  ASSERT_EQ(nv_DegrToMeter(&own, &m), NV_OK);
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(ILAT, m.y, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(ILON, m.x, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingFloat(ISOG, static_cast<float>(10.0 * KNOT), P_NORMAL, D_SPEED, nullptr,
+                                                 DB_NEVER_TIMES_OUT));
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingFloat(IHDG, 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
+  lines.Write(2, "\r\n" + Sentence(ais_encoder::PositionReport(244000001, 30.0 + 2.0 / 60.0, 10.0, 10, 180), false, '!'));
+  ASSERT_TRUE(WaitFor([] { return T_NMEA_u32GetAisNumOfTargets() == 1; }));
+  auto fnTcpa = [] {
+    const L_MUTEX_GUARD lock(RES_AIS_DATA);
+    ais_DeviceInfo* p = nullptr;
+    return T_NMEA_bScanAisPoints(0, &p) ? p->aisInfo.TCPA : -2.0;
+  };
+  for (int i = 0; i < 2; ++i) {
+    {
+      const L_MUTEX_GUARD lock(RES_AIS_DATA);
+      ais_DeviceInfo* p = nullptr;
+      ASSERT_TRUE(T_NMEA_bScanAisPoints(0, &p));
+      p->aisInfo.TCPA = -1.0;
+    }
+    EXPECT_TRUE(WaitFor([&] { return fnTcpa() > 5.7 && fnTcpa() < 6.3; }, 3000)) << fnTcpa();
+  }
 }
 
 // Start-up publishes the mailbox and the defaults (priority 14, taken over by

@@ -547,7 +547,8 @@ void ais_MsgBreak(const char* pSentence, char fields[][AIS_FIELD_SIZE]) {
 }
 
 U32 ais_DecodeVDM(AISPOOL* pPool, U32* pPartCount, U32* pPartNumber, char* pSentence, U32* pReceiveTime,
-                  U32 u32Port) {
+                  U32 u32Port, UINT* pnTarget) {
+  if (pnTarget != nullptr) *pnTarget = AIS_POOL_SIZE;
   if (pPool == nullptr || pSentence == nullptr || pReceiveTime == nullptr) return AIS_ERR_NO_SENTENCE;
   AISManager& m = ais_manager::ais_Manager();
   ais_manager::aisDataVDM d;
@@ -569,10 +570,19 @@ U32 ais_DecodeVDM(AISPOOL* pPool, U32* pPartCount, U32* pPartNumber, char* pSent
     if (s.aisInfo.validityFlag[MMSI_FLAG_INDEX] && s.aisInfo.MMSI == t.MMSI) {
       (void)m.UpdateData(nType, nPart, t, s.aisInfo);
       s.ReceiveLastTime = static_cast<UT_TIMEOFS>(*pReceiveTime);
+      if (pnTarget != nullptr) *pnTarget = i;
       return u32Decoded;
     }
   }
-  return ais_InsertTarget(pPool, &t, *pReceiveTime);
+  const U32 r2 = ais_InsertTarget(pPool, &t, *pReceiveTime);
+  // The pool is ordered by MMSI: the new target sits before the first larger one.
+  for (UINT i = 0; r2 == AIS_SUCCESS && pnTarget != nullptr && i < pPool->NumOfTargets; ++i) {
+    if (pPool->TargetStruct[i].aisInfo.MMSI == t.MMSI) {
+      *pnTarget = i;
+      break;
+    }
+  }
+  return r2;
 }
 
 U32 ais_DecodeABM(AISPOOL*, U32* pPartCount, U32* pPartNumber, char* pSentence) {

@@ -102,9 +102,10 @@ void ais_MsgBreak(const char* pSentence, char fields[][ais_manager::AIS_FIELD_SI
 
 // Decodes one VDM sentence (talker and formatter first, no "!") into the
 // pool; pReceiveTime: IDTM seconds of now. Part count and number are stored
-// once they pass their checks.
+// once they pass their checks. *pnTarget: the pool index of the target the
+// sentence completed a message for, AIS_POOL_SIZE when it changed none.
 U32 ais_DecodeVDM(AISPOOL* pPool, U32* pPartCount, U32* pPartNumber, char* pSentence, U32* pReceiveTime,
-                  U32 u32Port = 0);
+                  U32 u32Port = 0, UINT* pnTarget = nullptr);
 U32 ais_DecodeABM(AISPOOL* pPool, U32* pPartCount, U32* pPartNumber, char* pSentence);
 U32 ais_DecodeBBM(AISPOOL* pPool, U32* pPartCount, U32* pPartNumber, char* pSentence);
 // Framing, checksum and formatter of a raw sentence; a checksum mismatch is

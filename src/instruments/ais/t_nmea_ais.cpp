@@ -114,6 +114,57 @@ double dOwnKnots(F32 fSog) { return dConvertFromInternal(fSog, D_SPEED, U_KNOTS)
 // Velocity component of a scale and a whole angle, Mercator metres a minute.
 int nComponent(float fScale, int nTrig) { return static_cast<int>(fScale * static_cast<float>(nTrig)) >> 16; }
 
+// The own boat's part of the collision values, read once for any number of
+// targets: position, speed in knots, heading, and the velocity scale.
+struct OWN_MOTION {
+  POINT pt;
+  double dKnots;
+  F32 fHeading;
+  float w;  // Mercator metres a minute per unit of the integer sine; 0 when stopped
+  int h;    // heading in whole degrees
+};
+
+bool bOwnMotion(OWN_MOTION* p) {
+  F32 fSog = 0.0f;
+  if (!H_DATABASE_bFetchFloat(ISOG, &fSog, nullptr) || !bHeading(&p->fHeading) || !bOwnPoint(&p->pt, false)) {
+    return false;
+  }
+  p->dKnots = dOwnKnots(fSog);
+  p->w = p->dKnots > STOPPED_KNOTS
+             ? static_cast<float>(p->dKnots * KNOTS_TO_MM_PER_MIN * U_NAV_u16ScalingMMPerKm(p->pt.y))
+             : 0.0f;
+  p->h = static_cast<int>(std::lrintf(p->fHeading));
+  return true;
+}
+
+// CPA and TCPA of one target against the own motion; a target the chart
+// maths cannot place keeps its values.
+void vCollision(const OWN_MOTION& own, aisTargetINFO& t) {
+  POINT tp{};
+  if (!bTargetPoint(t, &tp)) return;
+  const float u = static_cast<float>(t.Sog * KNOTS_TO_MM_PER_MIN * U_NAV_u16ScalingMMPerKm(tp.y));
+  const int c = static_cast<int>(std::lrint(t.Cog));
+  const int rx = nComponent(u, U_NAV_nIntSin(c)) - nComponent(own.w, U_NAV_nIntSin(own.h));
+  const int ry = nComponent(u, U_NAV_nIntCos(c)) - nComponent(own.w, U_NAV_nIntCos(own.h));
+  const double v2 = static_cast<double>(rx) * rx + static_cast<double>(ry) * ry;
+  F32 fDistance = 0.0f;
+  double t_min = 0.0;
+  if (v2 > 0.0001 && own.w != 0.0f) {
+    t_min = (static_cast<double>(ry) * (own.pt.y - tp.y) + static_cast<double>(rx) * (own.pt.x - tp.x)) / v2;
+  }
+  if (t_min <= 0.0) {
+    t.TCPA = 0.0;
+    T_NMEA_vCalculateDistance(own.pt, tp, &fDistance);
+  } else {
+    t.TCPA = t_min;
+    POINT ownAhead{}, targetAhead{};
+    T_NMEA_vCalFuturePos(&own.pt, own.dKnots, own.fHeading, t_min, &ownAhead);
+    T_NMEA_vCalFuturePos(&tp, t.Sog, t.Cog, t_min, &targetAhead);
+    T_NMEA_vCalculateDistance(ownAhead, targetAhead, &fDistance);
+  }
+  t.CPA = fDistance;
+}
+
 void vSendAlarm(const char* pcText) {
   U32 u32Mailbox = 0;
   if (!H_DATABASE_bFetchU32(TALR, &u32Mailbox)) return;
@@ -150,9 +201,9 @@ void T_NMEA_vInitAisPool() {
   ais_manager::ais_Manager().vResetJoin();
 }
 
-U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time) {
+U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time, UINT* pnTarget) {
   U32 u32Count = 0, u32Number = 0;
-  return ais_DecodeVDM(&s_aAisDB, &u32Count, &u32Number, pSentence, &u32Time, u32Port);
+  return ais_DecodeVDM(&s_aAisDB, &u32Count, &u32Number, pSentence, &u32Time, u32Port, pnTarget);
 }
 
 BOOLEAN T_NMEA_bScanAisPoints(S32 nIndex, ais_DeviceInfo** ppAisInfo) {
@@ -213,42 +264,17 @@ void T_NMEA_vCalculateDistance(POINT a, POINT b, F32* fDistance) {
 }
 
 void T_NMEA_vAisCalculateCollisionValue() {
-  F32 fSog = 0.0f, fHeading = 0.0f;
-  POINT own{};
-  if (!H_DATABASE_bFetchFloat(ISOG, &fSog, nullptr) || !bHeading(&fHeading) || !bOwnPoint(&own, false)) {
-    return;
-  }
-  const double s = dOwnKnots(fSog);
-  const float w = s > STOPPED_KNOTS ? static_cast<float>(s * KNOTS_TO_MM_PER_MIN * U_NAV_u16ScalingMMPerKm(own.y))
-                                    : 0.0f;
-  const int h = static_cast<int>(std::lrintf(fHeading));
+  OWN_MOTION own{};
+  if (!bOwnMotion(&own)) return;
   const L_MUTEX_GUARD lock(RES_AIS_DATA);
-  for (UINT i = 0; i < s_aAisDB.NumOfTargets; ++i) {
-    aisTargetINFO& t = s_aAisDB.TargetStruct[i].aisInfo;
-    POINT tp{};
-    if (!bTargetPoint(t, &tp)) continue;
-    const float u = static_cast<float>(t.Sog * KNOTS_TO_MM_PER_MIN * U_NAV_u16ScalingMMPerKm(tp.y));
-    const int c = static_cast<int>(std::lrint(t.Cog));
-    const int rx = nComponent(u, U_NAV_nIntSin(c)) - nComponent(w, U_NAV_nIntSin(h));
-    const int ry = nComponent(u, U_NAV_nIntCos(c)) - nComponent(w, U_NAV_nIntCos(h));
-    const double v2 = static_cast<double>(rx) * rx + static_cast<double>(ry) * ry;
-    F32 fDistance = 0.0f;
-    double t_min = 0.0;
-    if (v2 > 0.0001 && w != 0.0f) {
-      t_min = (static_cast<double>(ry) * (own.y - tp.y) + static_cast<double>(rx) * (own.x - tp.x)) / v2;
-    }
-    if (t_min <= 0.0) {
-      t.TCPA = 0.0;
-      T_NMEA_vCalculateDistance(own, tp, &fDistance);
-    } else {
-      t.TCPA = t_min;
-      POINT ownAhead{}, targetAhead{};
-      T_NMEA_vCalFuturePos(&own, s, fHeading, t_min, &ownAhead);
-      T_NMEA_vCalFuturePos(&tp, t.Sog, t.Cog, t_min, &targetAhead);
-      T_NMEA_vCalculateDistance(ownAhead, targetAhead, &fDistance);
-    }
-    t.CPA = fDistance;
-  }
+  for (UINT i = 0; i < s_aAisDB.NumOfTargets; ++i) vCollision(own, s_aAisDB.TargetStruct[i].aisInfo);
+}
+
+void T_NMEA_vAisCalculateTargetCollisionValue(UINT nIndex) {
+  OWN_MOTION own{};
+  if (!bOwnMotion(&own)) return;
+  const L_MUTEX_GUARD lock(RES_AIS_DATA);
+  if (nIndex < s_aAisDB.NumOfTargets) vCollision(own, s_aAisDB.TargetStruct[nIndex].aisInfo);
 }
 
 BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo) {

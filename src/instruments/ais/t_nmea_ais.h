@@ -1,6 +1,7 @@
 // The NMEA task's AIS targets: the pool s_aAisDB and its operations, the
-// ship-type text, the collision values (CPA, TCPA) recomputed after every
-// decoded sentence, and the once-a-second danger test that raises and clears
+// ship-type text, the collision values (CPA, TCPA: a sentence's own target
+// after it is decoded, every target on the task's 500 ms tick as the own
+// boat moves), and the once-a-second danger test that raises and clears
 // AIS_CPA_ALARM. Every access holds RES_AIS_DATA (the operations that say so
 // take it themselves; it nests).
 #pragma once
@@ -11,8 +12,9 @@
 // Empties the pool and forgets partial messages (task start, tests).
 void T_NMEA_vInitAisPool();
 // One checked VDM sentence (talker first, no "!") of a port; u32Time: IDTM
-// seconds. The caller holds RES_AIS_DATA.
-[[nodiscard]] U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time);
+// seconds; *pnTarget: the pool index of the target it changed, AIS_POOL_SIZE
+// for none. The caller holds RES_AIS_DATA.
+[[nodiscard]] U32 T_NMEA_u32DecodeAis(char* pSentence, U32 u32Port, U32 u32Time, UINT* pnTarget = nullptr);
 
 [[nodiscard]] BOOLEAN T_NMEA_bScanAisPoints(S32 nIndex, ais_DeviceInfo** ppAisInfo);
 // Takes RES_AIS_DATA itself, as the index look-up does.
@@ -33,6 +35,8 @@ void T_NMEA_vCalFuturePos(const POINT* ptCurPointMM, double speed, double cog, d
 void T_NMEA_vCalculateDistance(POINT shipPos1, POINT shipPos2, F32* fDistance);
 // CPA and TCPA of every target; targets beyond 80 degrees are left as they are.
 void T_NMEA_vAisCalculateCollisionValue();
+// The same for the target at one pool index (none beyond the pool's count).
+void T_NMEA_vAisCalculateTargetCollisionValue(UINT nIndex);
 // TRUE when the target is dangerous under SCPA and STCP.
 [[nodiscard]] BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo);
 // Raises or clears the alarm of one target.

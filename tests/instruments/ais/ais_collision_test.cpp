@@ -16,9 +16,11 @@
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
 #include "instruments/ais/t_nmea_ais.h"
+#include "instruments/t_nmea.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "runtime/system_state.h"
 #include "ui/t_alarm.h"
 #include "ui/u_convert.h"
 
@@ -186,6 +188,57 @@ TEST_F(AisCollision, AgreesWithRelativeMotion) {
   }
   RecordProperty("worst_relative_tcpa_error", std::to_string(dWorst));
   EXPECT_GT(nClosing, 50);
+}
+
+// A decoded sentence updates the collision values of its own target only,
+// new or known; a sentence that completes no message (the first part of
+// two) and one that cannot be decoded touch none. The others wait for the
+// task's tick, which updates every target.
+TEST_F(AisCollision, ASentenceUpdatesItsOwnTarget) {
+  T_NMEA_vResetState();
+  T_NMEA_vSetSystemState(STATE_NORMAL_RUN);
+  NMEA_PORT_INFO* pAis = T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS);
+  ASSERT_NE(pAis, nullptr);
+  Own(30.0, 10.0, 10, 0);
+  const U32 au32Mmsi[] = {211000001, 211000002, 211000003};
+  for (U32 i = 0; i < 3; ++i) Target(au32Mmsi[i], 30.0 + (2 + i) * NM, 10.0, 10, 180);
+  auto fnUntouched = [&] {
+    for (U32 u : au32Mmsi) Slot(u)->aisInfo.TCPA = Slot(u)->aisInfo.CPA = -1.0;
+  };
+  auto fnSentence = [&](const std::string& sBody) {
+    std::string s = nmea_frames::Sentence(sBody, false, '!');
+    s = s.substr(1, s.size() - 3);  // as framed: no "!", no line end
+    T_NMEA_vParseSentence(s.data(), pAis);
+  };
+  struct CASE {
+    const char* pcName;
+    std::string sBody;
+    U32 u32Updated;  // the target given fresh values, 0 for none
+    double dTcpa;    // its time to the closest point (head-on at 20 knots)
+  };
+  int nFill = 0;
+  ais_encoder::Random r(7);
+  const std::string sStatic = ais_encoder::Message(r, 5, au32Mmsi[0]).Armour(&nFill);
+  const CASE aCases[] = {
+      {"a known target", ais_encoder::PositionReport(au32Mmsi[1], 30.0 + 3 * NM, 10.0, 10, 180), au32Mmsi[1], 9.0},
+      {"a new target", ais_encoder::PositionReport(211000000, 30.0 + 6 * NM, 10.0, 10, 180), 211000000, 18.0},
+      {"first part of two", "AIVDM,2,1,3,A," + sStatic.substr(0, 40) + ",0", 0, 0.0},
+      {"bad fill bits", "AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,9", 0, 0.0},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcName);
+    fnUntouched();
+    fnSentence(c.sBody);
+    for (U32 u : au32Mmsi) EXPECT_EQ(Slot(u)->aisInfo.CPA >= 0.0, u == c.u32Updated) << u;
+    if (c.u32Updated != 0) {
+      EXPECT_NEAR(Slot(c.u32Updated)->aisInfo.TCPA, c.dTcpa, 0.03 * c.dTcpa);
+    }
+  }
+  // The tick's update: every target.
+  fnUntouched();
+  T_NMEA_vAisCalculateCollisionValue();
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(Slot(au32Mmsi[i])->aisInfo.TCPA, 3.0 * (2 + i), 0.3) << i;
+  T_NMEA_vResetState();
 }
 
 // Beyond 80 degrees the chart maths cannot place a target: it is left alone.
