@@ -34,6 +34,7 @@ namespace {
 std::atomic<U64> s_u64Token{0};
 
 std::atomic<U32> s_u32BadHeader{0}, s_u32Oversize{0}, s_u32BadBody{0}, s_u32ShortBody{0}, s_u32Stalled{0};
+std::atomic<U32> s_u32ForgedSender{0};
 
 constexpr U32 COMPOSE_FIRST_BLOCK = 4096;
 constexpr U32 COMPOSE_LARGEST_BLOCK = 262144;
@@ -137,6 +138,16 @@ void GMSG_vGetStats(GMSG_STATS* p) {
   p->u32BadBody = s_u32BadBody;
   p->u32ShortBody = s_u32ShortBody;
   p->u32Stalled = s_u32Stalled;
+  p->u32ForgedSender = s_u32ForgedSender;
+}
+
+BOOLEAN GMSG_bClaimFitsConnection(const GSOCKET* pConnection, const GMSG_ADDRESS* pClaimed) {
+  if (pClaimed->MsgAddressType == GMSG_ADDRESS_SOCKET &&
+      pClaimed->u.Socket.u32Address == pConnection->Address.u32Address) {
+    return TRUE;
+  }
+  ++s_u32ForgedSender;
+  return FALSE;
 }
 
 namespace {
@@ -671,10 +682,17 @@ BOOLEAN GMSG_bCloseMailbox(GMSG_MAILBOX* pMyMailbox) {
   return GSOCKET_bClose(&pMyMailbox->MsgObject.Socket);
 }
 
-BOOLEAN GMSG_bNewSocket(GSOCKET* pSocket, const GMSG_ADDRESS* pDstAddress) {
+BOOLEAN GMSG_bNewSocket(GSOCKET* pSocket, const GMSG_ADDRESS* pDstAddress, U32 u32OwnAddress) {
   if (!GSOCKET_bCreate(pSocket, pDstAddress->u.Socket.u32Address, static_cast<U16>(pDstAddress->u.Socket.u32Port),
                        FALSE, 0, TRUE)) {
     log_me("GMSG_bNewSocket: create socket error");
+    return FALSE;
+  }
+  // The peer knows this unit by the address the connection comes from, which
+  // must be the one its messages name.
+  if (!GSOCKET_bBindLocal(pSocket, u32OwnAddress)) {
+    log_me("GMSG_bNewSocket: cannot send from the unit's address");
+    (void)GSOCKET_bClose(pSocket);
     return FALSE;
   }
   if (!GSOCKET_bConnect(pSocket)) {
@@ -704,4 +722,5 @@ void GMSG_vTestReset() {
   s_u32Oversize = 0;
   s_u32BadBody = 0;
   s_u32ShortBody = 0;
+  s_u32ForgedSender = 0;
 }

@@ -230,8 +230,12 @@ struct GMSG_STATS {
   U32 u32BadBody;     // body that did not decode
   U32 u32ShortBody;   // connection ended or failed inside a body
   U32 u32Stalled;     // message not complete within GMSG_RX_DEADLINE_MS
+  U32 u32ForgedSender;  // a connection's first message named an address it does not come from
 };
 void GMSG_vGetStats(GMSG_STATS* pStats);
+// Whether the address a peer names in the first message of a connection it
+// opened is on the address the connection comes from; counted when not.
+[[nodiscard]] BOOLEAN GMSG_bClaimFitsConnection(const GSOCKET* pConnection, const GMSG_ADDRESS* pClaimed);
 
 // ---- interface ----
 
@@ -278,5 +282,6 @@ BOOLEAN GMSG_bFree(GMSG_INFO* pMsgInfo);
 [[nodiscard]] BOOLEAN GMSG_bInitSocketMailbox(GMSG_MAILBOX* pMyMailbox, const GMSG_MAP_INFO* pMsgMapInfo, U16 u16Port,
                                               int nBacklog, MBOX Mailbox, MUTEX Resource, SEMA Sema, BOOLEAN bUdp);
 BOOLEAN GMSG_bCloseMailbox(GMSG_MAILBOX* pMyMailbox);
-[[nodiscard]] BOOLEAN GMSG_bNewSocket(GSOCKET* pSocket, const GMSG_ADDRESS* pDstAddress);
+// A connection to the destination, opened from the unit's own address (0: any).
+[[nodiscard]] BOOLEAN GMSG_bNewSocket(GSOCKET* pSocket, const GMSG_ADDRESS* pDstAddress, U32 u32OwnAddress);
 [[nodiscard]] BOOLEAN GMSG_bAcceptMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pReceiveSocket);

@@ -127,6 +127,13 @@ BOOLEAN GSOCKET_bCreateUdp(GSOCKET* pSocket, U32 u32Address, U16 u16Port, BOOLEA
   return bCreateCommon(pSocket, u32Address, u16Port, bListen, nBacklog, bNonBlocking, TRUE);
 }
 
+BOOLEAN GSOCKET_bBindLocal(GSOCKET* pSocket, U32 u32Address) {
+  if (u32Address == 0) return TRUE;
+  struct sockaddr_in sa;
+  vFillSockAddr(&sa, u32Address, 0);
+  return bind(pSocket->nSocket, reinterpret_cast<struct sockaddr*>(&sa), sizeof sa) == 0 ? TRUE : FALSE;
+}
+
 BOOLEAN GSOCKET_bConnect(GSOCKET* pSocket) {
   if (pSocket->bListen) {
     ERROR_error("gsocket.cpp", 369, "GSOCKET_bConnect: connect on listening socket");

@@ -38,6 +38,9 @@ union GMSG_OBJECT {
 // was established (the socket's pending error is zero). A failure closes the
 // descriptor.
 [[nodiscard]] BOOLEAN GSOCKET_bConnect(GSOCKET* pSocket);
+// Before connecting: the connection goes out from this local address (any
+// port); 0 leaves the choice to the system. FALSE when it cannot be bound.
+[[nodiscard]] BOOLEAN GSOCKET_bBindLocal(GSOCKET* pSocket, U32 u32Address);
 // FALSE with errno EAGAIN (not logged) when no connection is pending.
 [[nodiscard]] BOOLEAN GSOCKET_bAccept(GSOCKET* pListenSocket, GSOCKET* pConnectSocket, BOOLEAN bNonBlocking);
 BOOLEAN GSOCKET_bClose(GSOCKET* pSocket);

@@ -97,13 +97,23 @@ void vHandleSendMessage(MSG_GMSG_SEND* pMsg) {
 
 GMSG_POLL_SET s_PollSet;  // built afresh each round; large, so not on the stack
 
-// A whole message read from a connection goes to the registered task.
-void vDeliver(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocket, const GMSG_INFO* pInfo) {
+// A whole message read from a connection goes to the registered task, with
+// the connection's address as its sender: a peer is known by its own
+// connection, whatever a header names. The first message of a connection the
+// peer opened names its listening address, which must be on the address the
+// connection comes from; FALSE (the message freed) when it is not.
+bool bDeliver(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocket, GMSG_INFO* pInfo) {
+  if (!pSocket->bAddressSet && !U_GMSG_bUpdateSocketNodeAddress(pNode, pSocket, &pInfo->Header.SrcAddress)) {
+    log_me("T_GMSG_vHandleNewMessage: a peer names an address it does not come from");
+    (void)GMSG_bFree(pInfo);
+    return false;
+  }
   MSG_GMSG_RECEIVE* pRec = pNewReceive();
   pRec->MsgInfo = *pInfo;
+  pRec->MsgInfo.Header.SrcAddress = pSocket->MsgSocket.MsgAddress;
   (void)GMSG_bMatchReply(&pNode->Mailbox, &pRec->MsgInfo);
-  if (!pSocket->bAddressSet) (void)U_GMSG_bUpdateSocketNodeAddress(pNode, pSocket, &pRec->MsgInfo.Header.SrcAddress);
   vForward(pNode, pRec);
+  return true;
 }
 
 // Reads what a readable connection holds, without waiting.
@@ -112,8 +122,9 @@ void vReadConnection(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocket) {
     GMSG_INFO info;
     const GMSG_RX_RESULT e = GMSG_eReceiveStep(&pSocket->MsgSocket.Socket, &pSocket->Rx, &info);
     if (e == GMSG_RX_RESULT::COMPLETE) {
-      vDeliver(pNode, pSocket, &info);
-      continue;
+      if (bDeliver(pNode, pSocket, &info)) continue;
+      (void)U_GMSG_bDeleteSocketNode(pNode, pSocket);
+      return;
     }
     if (e == GMSG_RX_RESULT::PARTIAL) return;
     // The peer closed, or sent what cannot be read: the connection goes

@@ -368,7 +368,7 @@ GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const G
     }
   }
   GSOCKET s{};
-  if (!GMSG_bNewSocket(&s, pAddress)) return nullptr;
+  if (!GMSG_bNewSocket(&s, pAddress, pNode->Mailbox.MsgAddress.u.Socket.u32Address)) return nullptr;
   GMSG_SOCKET_NODE* p = pLinkSocketNode(pNode, s, pAddress, bReading, bAcquire);
   // A connection opened for sending also carries the peer's answers.
   if (!p->bWriteOnly) vWakeSocketTask();
@@ -405,6 +405,8 @@ GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_REG_MAILBOX_NODE* pNode, cons
 
 BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode,
                                         const GMSG_ADDRESS* pAddress) {
+  // A connection the peer opened: the address it names must be the one it comes from.
+  if (pSocketNode->bAccepted && !GMSG_bClaimFitsConnection(&pSocketNode->MsgSocket.Socket, pAddress)) return FALSE;
   L_MUTEX_GUARD guard(pNode->Mailbox.MsgSocketInfo.SocketMutex);
   pSocketNode->MsgSocket.MsgAddress = *pAddress;
   pSocketNode->bAddressSet = TRUE;

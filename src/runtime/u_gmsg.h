@@ -135,8 +135,10 @@ GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_REG_MAILBOX_NODE* pNode, const G
 int U_GMSG_nAcceptPending(GMSG_REG_MAILBOX_NODE* pNode, int nMax);
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_REG_MAILBOX_NODE* pNode, const GMSG_ADDRESS* pAddress,
                                               BOOLEAN bReading, BOOLEAN bAcquire);
-BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode,
-                                        const GMSG_ADDRESS* pAddress);
+// The peer's address of a connection, from its first message; FALSE (nothing
+// set) for a connection the peer opened from another address than it names.
+[[nodiscard]] BOOLEAN U_GMSG_bUpdateSocketNodeAddress(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode,
+                                                      const GMSG_ADDRESS* pAddress);
 BOOLEAN U_GMSG_bDeleteSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocketNode);
 // The GMSG task's write of a send taken from mailbox 53: to the destination's
 // connection (opened when there is none) or as a datagram. TRUE when written.

@@ -34,6 +34,7 @@ BOOLEAN bOnNav(MBOX Mailbox, GMSG_INFO* pInfo, void*, void*) {
   e.u64Serial = pInfo->Header.__u64ReplyToken;
   e.body = *p;
   e.bReply = pInfo->bReply;
+  e.peer = pInfo->Header.SrcAddress;
   if (pInfo->bReply && pInfo->pRequestMsg && pInfo->pRequestDataType == &DT_TEST_NAV_BODY)
     e.u32RequestA = static_cast<NAV_BODY*>(pInfo->pRequestMsg)->a;
   NET_Log().Add(e);

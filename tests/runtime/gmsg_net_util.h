@@ -37,7 +37,7 @@ struct NET_EVENT {
   U32 u32Valid = 0;
   char acKey[8] = {0};
   bool bDisconnect = false;
-  GMSG_ADDRESS peer{};
+  GMSG_ADDRESS peer{};  // the sender of a message, the peer of a disconnect
 };
 
 struct NET_LOG {

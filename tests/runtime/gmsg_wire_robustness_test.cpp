@@ -27,15 +27,19 @@ namespace {
 
 constexpr U16 PORT = 50816;
 
-// A plain TCP connection to the service, written byte for byte by the test.
+// A plain TCP connection to the service, written byte for byte by the test;
+// it comes from the address its messages name (sFrom, by default the
+// service's own).
 struct RAW {
   int fd = -1;
-  explicit RAW(const std::string& sAddr) {
+  explicit RAW(const std::string& sAddr, const std::string& sFrom = "") {
     fd = socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = NET_u32Ip(sFrom.empty() ? sAddr : sFrom);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
     sa.sin_port = htons(PORT);
     sa.sin_addr.s_addr = NET_u32Ip(sAddr);
     EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
@@ -181,6 +185,43 @@ TEST_F(ServiceTest, PeerClosingAfterPartOfAHeaderIsClosedPromptly) {
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_TRUE(raw.bClosedWithin(4000));
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+}
+
+// A peer is known by its connection: the first message of a connection it
+// opens must name the address it comes from, else the connection is closed
+// and counted and nothing is delivered; every later message is taken as the
+// connection's, whatever its header names.
+TEST_F(ServiceTest, APeerIsKnownByItsConnection) {
+  const std::string sPeer = NET_sLoopbackAddress(1), sOther = NET_sLoopbackAddress(2);
+  auto fnBody = [](U8 u8A) {
+    std::vector<U8> m = s_navBody;
+    m[4] = u8A;
+    return m;
+  };
+  GMSG_STATS before{}, after{};
+  GMSG_vGetStats(&before);
+  {
+    RAW raw(sAddr, sPeer);
+    raw.Send(Message(GMSG_ID_NAV_REQUEST_DATA, 0, fnBody(50), sOther, 1));
+    EXPECT_TRUE(raw.bClosedWithin(4000)) << "a name it does not come from";
+  }
+  GMSG_vGetStats(&after);
+  EXPECT_EQ(after.u32ForgedSender, before.u32ForgedSender + 1);
+
+  RAW raw(sAddr, sPeer);
+  raw.Send(Message(GMSG_ID_NAV_REQUEST_DATA, 0, fnBody(51), sPeer, 2));
+  raw.Send(Message(GMSG_ID_NAV_REQUEST_DATA, 0, fnBody(52), sOther, 3));
+  ASSERT_TRUE(NET_Log().WaitFor([](const std::vector<NET_EVENT>& ev) {
+    int n = 0;
+    for (const auto& e : ev) n += (e.body.a == 51 || e.body.a == 52) ? 1 : 0;
+    return n == 2;
+  }, 5000));
+  GMSG_ADDRESS peer;
+  GMSG_vMakeSocketAddress(&peer, NET_u32Ip(sPeer), 40000);
+  EXPECT_EQ(NET_Log().Count([&](const NET_EVENT& e) {
+    return (e.body.a == 51 || e.body.a == 52) && GMSG_bAddressEqual(&e.peer, &peer);
+  }), 2u) << "both taken as the connection's";
+  EXPECT_EQ(Seen(50), 0u);
 }
 
 TEST_F(ServiceTest, BurstOfSixMessagesIsDeliveredWhole) {
