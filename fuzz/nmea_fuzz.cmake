@@ -1,4 +1,4 @@
-# The NMEA framing and dispatch target: the NMEA task's framing, dispatcher,
+# The NMEA targets: the NMEA task's framing, dispatcher,
 # port, satellite, receiver set-up, accessory and GPS-sharing modules with
 # their neighbours' stand-ins, and the position maths
 # they publish with, over the shared library of the other targets.
@@ -18,7 +18,18 @@ set(_nmea_src
   ${_nmea_ais_src}
   ${ROOT}/src/network/u_server_monitor.cpp
   ${ROOT}/src/ui/u_view.cpp ${ROOT}/src/ui/u_convert.cpp)
-add_executable(nmea_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/nmea_fuzz.cpp ${_nmea_src})
+# The NMEA task's modules with their neighbours' stand-ins, once for both
+# targets that run them.
+add_library(tolvex_fuzz_nmea OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/nmea_standins.cpp ${_nmea_src})
+target_compile_options(tolvex_fuzz_nmea PRIVATE -fsanitize=fuzzer-no-link)
+target_link_libraries(tolvex_fuzz_nmea PUBLIC tolvex_fuzz_units)
+add_executable(nmea_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/nmea_fuzz.cpp)
 target_compile_options(nmea_fuzz PRIVATE -fsanitize=fuzzer)
 target_link_options(nmea_fuzz PRIVATE -fsanitize=fuzzer)
-target_link_libraries(nmea_fuzz PRIVATE tolvex_fuzz_units)
+target_link_libraries(nmea_fuzz PRIVATE tolvex_fuzz_nmea)
+# The NMEA service's GMSG handlers: subscriptions, forwarded sentences,
+# detail wishes and lost connections from a few units.
+add_executable(nmea_net_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/nmea_net_fuzz.cpp)
+target_compile_options(nmea_net_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_options(nmea_net_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_libraries(nmea_net_fuzz PRIVATE tolvex_fuzz_nmea)

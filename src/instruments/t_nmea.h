@@ -65,7 +65,9 @@ void T_NMEA_vCalulateMovingAvgSOGAndCOG(float fSpeedOvrGnd, U8 Number_Samples, U
 
 // ---- the network port ----
 
-// GMSG handler of a sentence forwarded by the unit that serves GPS to this one.
+// GMSG handler of a sentence forwarded by the unit that serves GPS to this one:
+// taken only from the server in use (its address, that is its connection),
+// anything else refused and counted.
 BOOLEAN T_NMEA_bHandleDataRecieve(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 BOOLEAN T_NMEA_bHandleStatus(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 // A forwarded sentence made fit for dispatch: an optional "$" or "!" and
@@ -82,7 +84,7 @@ struct NMEA_RX_STATS {
   U32 u32ChecksumErrors;  // text sentences and binary frames with a wrong checksum
   U32 u32Overflows;       // frames longer than the frame buffer
   U32 u32BadBytes;        // sentences cut by a byte that is not printable
-  U32 u32ForwardedRefused;
+  U32 u32ForwardedRefused;  // forwarded sentences malformed or not from the server in use
 };
 [[nodiscard]] NMEA_RX_STATS T_NMEA_GetStats();
 

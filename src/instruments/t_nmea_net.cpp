@@ -1,8 +1,9 @@
 // Network side of the NMEA task: the NMEA service's bodies and handler table,
 // its one-time registration, the sentences a GPS server forwards, and this
 // unit as the client of such a server. A forwarded sentence is outside
-// input: it is checked (length, printable text, checksum) before it is
-// queued for the task and again before it is parsed, as
+// input: it is taken only from the server in use, on its own connection,
+// and checked (length, printable text, checksum) before it is queued for the
+// task and again before it is parsed, as
 // "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"
 // with an optional "$" or "!" before it and CR LF after it.
 //
@@ -169,8 +170,15 @@ BOOLEAN T_NMEA_bCheckForwardedSentence(const char* pcText, char* pcOut, size_t n
 BOOLEAN T_NMEA_bHandleStatus(MBOX, GMSG_INFO*, void*, void*) { return TRUE; }
 
 BOOLEAN T_NMEA_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*) {
+  // Only the server this unit subscribed to forwards sentences, on its own
+  // connection: anyone else's would move the boat.
+  if (pMsgInfo == nullptr || !s_bUsingNetworkServer ||
+      !GMSG_bAddressEqual(&pMsgInfo->Header.SrcAddress, &s_sServerAddress)) {
+    ++g_NMEARxCounters.u32ForwardedRefused;
+    return TRUE;
+  }
   if (s_s32ServerMonitorHandle != SERVER_MONITOR_NONE) U_SERVER_MONITOR_vReceivedMessage(s_s32ServerMonitorHandle);
-  const char* pcText = pMsgInfo != nullptr ? static_cast<const char*>(pMsgInfo->pStructMsg) : nullptr;
+  const char* pcText = static_cast<const char*>(pMsgInfo->pStructMsg);
   char acSentence[NMEA_FRAME_SIZE];
   if (!T_NMEA_bCheckForwardedSentence(pcText, acSentence, sizeof acSentence)) {
     ++g_NMEARxCounters.u32ForwardedRefused;

@@ -4,10 +4,11 @@
 // fix five times a second and answers the identification query); unit B has
 // none and takes A's external receiver when the service directory offers A.
 // B publishes A's fix at the network port's priority; B showing the GPS
-// diagnostics view switches A's receiver to the DIAG rates and back; a peer
-// that subscribes from a port where it does not listen is dropped at its
-// twelfth failed forward while B is served on; and ten seconds after A's
-// receiver falls silent B gives A up, reported as a time-out.
+// diagnostics view switches A's receiver to the DIAG rates and back; a third
+// unit, C, that names B in its messages changes nothing of B's: its request
+// to end B's subscription ends its own, and a sentence it forwards to B, as
+// itself or as A, moves no fix of B's; and ten seconds after A's receiver
+// falls silent B gives A up, reported as a time-out.
 //
 // Each unit is this test binary started again (GpsUnit.DISABLED_Unit) under
 // "ip netns exec" and driven by one-line commands (netns_fixture.h).
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_tasks.h"
@@ -109,26 +111,29 @@ class GpsPeer {
 
 // ---- one unit, in its own process ----
 
-// A peer that subscribes to the server's external receiver from its own
-// address but a port where nothing listens: its first message on the
-// connection names its listening port, the subscription another one.
-int nSubscribeFromDeadPort(const std::string& sServer, const std::string& sSelf) {
+// A peer that speaks the message layer by hand: one connection to the
+// unit at sTo, carrying messages whose headers name the addresses given
+// (each at the service's port). The connection stays open.
+struct SEND {
+  std::string sNamed;
+  U32 u32Id;
+  const G_DATA_TYPE* pType;
+  void* pData;
+};
+int nConnectAndSend(const std::string& sTo, const std::vector<SEND>& vSends) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_port = htons(NMEA_SERVICE_PORT);
-  sa.sin_addr.s_addr = u32Ip(sServer);
+  sa.sin_addr.s_addr = u32Ip(sTo);
   if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) return -1;
-  GMSG_ADDRESS dst, listening, dead;
-  GMSG_vMakeSocketAddress(&dst, u32Ip(sServer), NMEA_SERVICE_PORT);
-  GMSG_vMakeSocketAddress(&listening, u32Ip(sSelf), NMEA_SERVICE_PORT);
-  GMSG_vMakeSocketAddress(&dead, u32Ip(sSelf), NMEA_SERVICE_PORT + 1);
-  const std::pair<const GMSG_ADDRESS*, NMEA_REQUEST_DATA_TYPE> aSends[] = {{&listening, {0, 0}},
-                                                                          {&dead, {1, ID_EXTERNAL_GPS}}};
-  for (auto [pSrc, request] : aSends) {
+  GMSG_ADDRESS dst;
+  GMSG_vMakeSocketAddress(&dst, u32Ip(sTo), NMEA_SERVICE_PORT);
+  for (const SEND& s : vSends) {
+    GMSG_ADDRESS named;
+    GMSG_vMakeSocketAddress(&named, u32Ip(s.sNamed), NMEA_SERVICE_PORT);
     GMSG_INFO info{};
-    if (!GMSG_bCompose(&info, pSrc, &dst, GMSG_ID_NMEA_REQUEST_DATA, &DT_NMEA_REQUEST_DATA, &request, 0,
-                       GMSG_NO_TOKEN, 0, FALSE, 0)) {
+    if (!GMSG_bCompose(&info, &named, &dst, s.u32Id, s.pType, s.pData, 0, GMSG_NO_TOKEN, 0, FALSE, 0)) {
       return -1;
     }
     const size_t n = GMSG_HEADER_SIZE + info.Header.u32MsgSize;
@@ -147,12 +152,15 @@ void vStatus(GpsPeer* pPeer) {
   (void)H_DATABASE_bFetchS32(ILAT, &s32Lat, &bLatValid);
   U32 u32Source = 0;
   (void)H_DATABASE_bFetchU32(CGPS, &u32Source);
+  GMSG_STATS gmsg{};
+  GMSG_vGetStats(&gmsg);
   printf("UNIT STATUS subscribers=%u forwarded=%u failures=%u dropped=%u gpstype=%u gsv=%d gsa=%d connected=%u "
-         "lost=%u lostreason=%u lostsource=%u lostip=%08X ilat=%d ilatvalid=%d cgps=%u\n",
+         "lost=%u lostreason=%u lostsource=%u lostip=%08X ilat=%d ilatvalid=%d cgps=%u refused=%u forged=%u\n",
          net.u32Subscribers, net.u32Forwarded, net.u32ForwardFailures, net.u32Dropped, T_NMEA_u32GetGPSType(TRUE),
          pPeer != nullptr ? pPeer->nGsvRate.load() : -1, pPeer != nullptr ? pPeer->nGsaRate.load() : -1,
          slp.u32Connected, slp.u32Lost, slp.lastLost.eConnectionLostReason, slp.lastLost.u32SourceEnum,
-         slp.lastLost.sServerAddress.u.Socket.u32Address, s32Lat, bLatValid, u32Source);
+         slp.lastLost.sServerAddress.u.Socket.u32Address, s32Lat, bLatValid, u32Source,
+         T_NMEA_GetStats().u32ForwardedRefused, gmsg.u32ForgedSender);
 }
 
 // Whether the position is held at the network port's priority: a write one
@@ -172,8 +180,8 @@ bool bCommand(GpsPeer* pPeer) {
   char acLine[256];
   if (fgets(acLine, sizeof acLine, stdin) == nullptr) return false;
   std::istringstream in(acLine);
-  std::string sCmd, sArg1, sArg2;
-  in >> sCmd >> sArg1 >> sArg2;
+  std::string sCmd, sArg1, sArg2, sArg3;
+  in >> sCmd >> sArg1 >> sArg2 >> sArg3;
   if (sCmd == "USE") {
     // What the service directory does when it finds a GPS service.
     auto* p = static_cast<NETWORK_REGISTER_4DATA_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(NETWORK_REGISTER_4DATA_MESSAGE)));
@@ -187,9 +195,19 @@ bool bCommand(GpsPeer* pPeer) {
     (void)H_DATABASE_bUpdateEverythingS32(CVEW, std::stoi(sArg1), P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   } else if (sCmd == "QUIET" && pPeer != nullptr) {
     pPeer->bQuiet = sArg1 == "1";
-  } else if (sCmd == "SUBSCRIBE") {
-    const int fd = nSubscribeFromDeadPort(sArg1, sArg2);
-    printf("UNIT SUBSCRIBE ok=%d\n", fd >= 0 ? 1 : 0);
+  } else if (sCmd == "UNSUBSCRIBE_AS") {
+    // SERVER VICTIM: subscribes as itself, then asks as the victim to stop.
+    NMEA_REQUEST_DATA_TYPE on{1, ID_EXTERNAL_GPS}, off{0, 0};
+    const int fd = nConnectAndSend(sArg1, {{sArg3, GMSG_ID_NMEA_REQUEST_DATA, &DT_NMEA_REQUEST_DATA, &on},
+                                           {sArg2, GMSG_ID_NMEA_REQUEST_DATA, &DT_NMEA_REQUEST_DATA, &off}});
+    printf("UNIT UNSUBSCRIBE_AS ok=%d\n", fd >= 0 ? 1 : 0);
+    fflush(stdout);
+    return true;
+  } else if (sCmd == "FORWARD_AS") {
+    // CLIENT NAMED: a fix far from the server's, forwarded in the named unit's name.
+    char acGga[] = "$GPGGA,123519,1000.000,N,02000.000,E,1,08,0.9,545.4,M,46.9,M,,*46\r\n";
+    const int fd = nConnectAndSend(sArg1, {{sArg2, GMSG_ID_NMEA_RECEIVE_DATA, &DT_DATASTR, acGga}});
+    printf("UNIT FORWARD_AS ok=%d\n", fd >= 0 ? 1 : 0);
     fflush(stdout);
     return true;
   } else if (sCmd == "HELD") {
@@ -293,17 +311,30 @@ TEST(GpsTwoUnits, ClientTakesTheServersReceiver) {
   fa = a.WaitStatus([](const FIELDS& f) { return U(f, "gsv") == 0 && U(f, "gsa") == 0; });
   EXPECT_EQ(U(fa, "gsv"), 0u);
 
-  // C subscribes from a port where it does not listen: every forward to it
-  // fails; the twelfth drops it, and B is served on.
-  ASSERT_EQ(U(c.Command("SUBSCRIBE " + net.asAddress[0] + " " + net.asAddress[2]), "ok"), 1u);
-  fa = a.WaitStatus([](const FIELDS& f) { return U(f, "dropped") >= 1; });
-  EXPECT_EQ(U(fa, "dropped"), 1u);
-  EXPECT_EQ(U(fa, "failures"), 12u);
-  EXPECT_EQ(U(fa, "subscribers"), 1u);
+  // C, naming B in a message on its own connection, asks A to stop serving
+  // B: A takes it as C's own request, and B is served on.
   const unsigned long ulForwarded = U(fa, "forwarded");
-  fa = a.WaitStatus([&](const FIELDS& f) { return U(f, "forwarded") >= ulForwarded + 4; });
-  EXPECT_GE(U(fa, "forwarded"), ulForwarded + 4) << "B still served";
-  EXPECT_EQ(U(fa, "failures"), 12u);
+  ASSERT_EQ(U(c.Command("UNSUBSCRIBE_AS " + net.asAddress[0] + " " + net.asAddress[1] + " " + net.asAddress[2]),
+              "ok"),
+            1u);
+  // Six seconds of forwards, more than a fix lives without them.
+  fa = a.WaitStatus([&](const FIELDS& f) { return U(f, "forwarded") >= ulForwarded + 60; });
+  EXPECT_EQ(U(fa, "subscribers"), 1u);
+  fb = b.Command("STATUS");
+  EXPECT_EQ(S(fb, "ilatvalid"), 1) << "B no longer served";
+  EXPECT_EQ(S(fb, "ilat"), S(fa, "ilat"));
+  EXPECT_EQ(U(fa, "failures"), 0u);
+
+  // C forwards a fix of its own to B, once as itself and once naming A: B
+  // refuses the first (not its server) and closes the connection of the
+  // second (a name it does not come from); B's fix stays A's.
+  ASSERT_EQ(U(c.Command("FORWARD_AS " + net.asAddress[1] + " " + net.asAddress[2]), "ok"), 1u);
+  ASSERT_EQ(U(c.Command("FORWARD_AS " + net.asAddress[1] + " " + net.asAddress[0]), "ok"), 1u);
+  fb = b.WaitStatus([](const FIELDS& f) { return U(f, "refused") >= 1 && U(f, "forged") >= 1; });
+  EXPECT_EQ(U(fb, "refused"), 1u);
+  EXPECT_EQ(U(fb, "forged"), 1u);
+  fb = b.WaitStatus([&](const FIELDS& f) { return U(f, "connected") == 1 && S(f, "ilatvalid") == 1; });
+  EXPECT_EQ(S(fb, "ilat"), S(fa, "ilat")) << "a stranger moved B's fix";
 
   // A's receiver falls silent: ten seconds on, B gives A up.
   const auto tQuiet = std::chrono::steady_clock::now();

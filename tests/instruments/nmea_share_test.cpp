@@ -407,6 +407,64 @@ TEST_F(ClientShare, TenSilentSecondsEndTheServer) {
   EXPECT_EQ(L_MBOX_Receive(M_NMEA), nullptr);
 }
 
+// A forwarded sentence is taken only from the server in use, on its own
+// address: before any server, from another unit, from the server's address
+// at another port, or after the server was left, it is refused and counted,
+// publishes nothing and does not keep the server monitor quiet.
+TEST_F(ClientShare, OnlyTheServerInUseForwards) {
+  U_SERVER_MONITOR_vSetClock(+[] { return s_u32Clock.load(); });
+  s_u32Clock = 5000;
+  // TRUE when the sentence reached the task and published the fix.
+  auto fnForward = [](U32 u32Ip, U32 u32Port) {
+    H_DATABASE_vDeleteEntry(ILAT);
+    std::string s = "$" + GGA + "\r\n";
+    GMSG_INFO info = Inbound(u32Ip, s.data(), u32Port);
+    EXPECT_TRUE(T_NMEA_bHandleDataRecieve(M_NMEA, &info, nullptr, nullptr));
+    auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_NMEA));
+    if (pMsg == nullptr) return false;
+    EXPECT_EQ(pMsg->Cmd, CMD_ID_NETWORK_NMEA_MESSAGE);
+    T_NMEA_vOnNetworkSentence(reinterpret_cast<NMEA_NETWORK_MESSAGE*>(pMsg));
+    H_MEMORY_vDumpMail(&pMsg->msghdr);
+    DB_DATA_TYPE d{};
+    return H_DATABASE_bFetch(ILAT, &d, nullptr, nullptr) != FALSE;
+  };
+  struct CASE {
+    const char* pcName;
+    int nServer;  // before it: 0 nothing, 1 use SERVER1, -1 leave it
+    U32 u32Ip, u32Port;
+    bool bTaken;
+  };
+  const CASE aCases[] = {
+      {"no server yet", 0, SERVER1, NMEA_SERVICE_PORT, false},
+      {"the server in use", 1, SERVER1, NMEA_SERVICE_PORT, true},
+      {"another unit", 0, SERVER2, NMEA_SERVICE_PORT, false},
+      {"the server's address, another port", 0, SERVER1, NMEA_SERVICE_PORT + 1, false},
+      {"a server left", -1, SERVER1, NMEA_SERVICE_PORT, false},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcName);
+    if (c.nServer != 0) Use(c.nServer > 0 ? TRUE : FALSE, SERVER1);
+    const U32 u32Refused = T_NMEA_GetStats().u32ForwardedRefused;
+    EXPECT_EQ(fnForward(c.u32Ip, c.u32Port), c.bTaken);
+    EXPECT_EQ(T_NMEA_GetStats().u32ForwardedRefused, u32Refused + (c.bTaken ? 0u : 1u));
+  }
+  // A stranger's sentences do not stand for the server's: ten seconds after
+  // the server's last one it is given up all the same.
+  Use(TRUE, SERVER1);
+  (void)Reports();
+  ASSERT_TRUE(fnForward(SERVER1, NMEA_SERVICE_PORT));
+  for (int i = 0; i < 10; ++i) {
+    s_u32Clock += 1000;
+    EXPECT_FALSE(fnForward(SERVER2, NMEA_SERVICE_PORT));
+  }
+  s_u32Clock += 1;
+  U_SERVER_MONITOR_vCheckForTimeouts();
+  auto* pMsg = static_cast<MSG_GMSG_DISCONNECT*>(L_MBOX_Receive(M_NMEA));
+  ASSERT_NE(pMsg, nullptr);
+  EXPECT_EQ(pMsg->Generic.Cmd, CMD_ID_SERVER_MONITOR_TIMEOUT);
+  H_MEMORY_vDumpMail(&pMsg->Generic.msghdr);
+}
+
 // The server's connection closed: reported as a disconnect; the peer also
 // leaves the alarm sharing.
 TEST_F(ClientShare, ClosedServerConnectionIsADisconnect) {

@@ -10,6 +10,7 @@
 
 #include "ais/ais_encoder.h"
 #include "chartlib/nv_conv.h"
+#include "fake_gmsg.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
@@ -107,6 +108,12 @@ class NmeaTask : public ::testing::Test {
   }
   void TearDown() override {
     StopTask(NMEATASK, SEMA_MBOX_NMEA, T_NMEA_bRunning);
+    if (m_bServer) {
+      m_Gmsg.Stop();
+      (void)U_GMSG_bDeleteMailboxNodeById(M_NMEA);
+      while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_SLPCLIENT))) H_MEMORY_vDumpMail(&p->msghdr);
+      unsetenv("TOLVEX_NET_ADDR");
+    }
     StopTask(GATEWAYTASK, SEMA_MBOX_GATEWAY, T_GATEWAY_bStandInRunning);
     StopChannelTask();
     lines.Close();
@@ -134,9 +141,30 @@ class NmeaTask : public ::testing::Test {
     RunAs(SENDER, [&] { EXPECT_EQ(L_MBOX_SendWaitTicks(M_NMEA, pMsg, 3, SEMA_REQUEST_ACK, 20000), lsSUCCESS); });
   }
   static void Sync() { Send(CMD_ID_INVALID_ID); }
-  // A sentence forwarded by the unit that serves GPS, as its GMSG handler gets it.
-  static void Forward(const std::string& s) {
+  // The service directory offers a GPS server and the task subscribes to it
+  // (through a stand-in GMSG task, on a loopback address of this process).
+  void UseServer() {
+    const unsigned u = static_cast<unsigned>(getpid());
+    const std::string sOwn = "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + ".61";
+    setenv("TOLVEX_NET_ADDR", sOwn.c_str(), 1);
+    static constexpr GMSG_MAP_INFO s_aNoHandlers[] = {{0, nullptr, nullptr, nullptr, nullptr}};
+    ASSERT_NE(U_GMSG_pAddNewMailboxNode(s_aNoHandlers, NMEA_SERVICE_PORT, M_NMEA, RES_NMEA, SEMA_GMSG_NMEA, FALSE),
+              nullptr);
+    m_Gmsg.Start();
+    m_bServer = true;
+    NETWORK_REGISTER_4DATA_MESSAGE m{};
+    m.header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
+    m.bRegister = TRUE;
+    m.ip = SERVER_IP;
+    m.port = NMEA_SERVICE_PORT;
+    SendMessage(&m);
+    ASSERT_TRUE(T_NMEA_bUsingNetworkServer());
+  }
+  // A sentence forwarded to this unit, as its GMSG handler gets it: from the
+  // server in use, or from another unit.
+  static void Forward(const std::string& s, U32 u32FromIp = SERVER_IP) {
     GMSG_INFO info{};
+    GMSG_vMakeSocketAddress(&info.Header.SrcAddress, u32FromIp, NMEA_SERVICE_PORT);
     info.pStructMsg = const_cast<char*>(s.c_str());
     EXPECT_TRUE(T_NMEA_bHandleDataRecieve(M_NMEA, &info, nullptr, nullptr));
   }
@@ -155,7 +183,10 @@ class NmeaTask : public ::testing::Test {
                : 0;
   }
 
+  static constexpr U32 SERVER_IP = fake_gmsg::Ip(127, 0, 0, 2);
   SerialLines lines;
+  fake_gmsg::FakeGmsg m_Gmsg;
+  bool m_bServer = false;
 };
 
 // The GPS on channel 0: at 38400 baud after the run command (which sends the
@@ -223,6 +254,7 @@ TEST_F(NmeaTask, GpsOnChannelZeroAtBothRates) {
 // silent the other takes over, and it takes back at once when it returns.
 TEST_F(NmeaTask, ExternalAndForwardedSourcesCompete) {
   Start();
+  UseServer();
   auto fnExternal = [&](int nLat) {
     const U32 u32Before = GgaRecords(ID_EXTERNAL_GPS);
     lines.Write(0, Gga(nLat, 5));
@@ -264,6 +296,7 @@ TEST_F(NmeaTask, ExternalAndForwardedSourcesCompete) {
 // printable, a wrong checksum or two sentences in one are refused and counted.
 TEST_F(NmeaTask, ForwardedSentencesAreChecked) {
   Start();
+  UseServer();
   const std::string sGood = Gga(33);
   std::string sBadSum = sGood;
   sBadSum[sBadSum.size() - 3] = sBadSum[sBadSum.size() - 3] == '0' ? '1' : '0';
@@ -291,6 +324,7 @@ TEST_F(NmeaTask, ForwardedSentencesAreChecked) {
 // rank back. A source without a port changes nothing.
 TEST_F(NmeaTask, SourceOverride) {
   Start();
+  UseServer();
   NMEA_PORT_INFO* pExternal = T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS);
   ASSERT_NE(pExternal, nullptr);
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SGPP, ID_EXTERNAL_GPS, P_NORMAL));
