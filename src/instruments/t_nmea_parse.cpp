@@ -96,20 +96,6 @@ SPEED_RING SOG_Samples_Network{}, SOG_Samples_External{}, SOG_Samples_Internal{}
 
 // ---- numbers and fields ----
 
-// A hexadecimal digit of either case.
-bool bHexDigit(char c, U8* pu8) {
-  if (c >= '0' && c <= '9') {
-    *pu8 = static_cast<U8>(c - '0');
-  } else if (c >= 'A' && c <= 'F') {
-    *pu8 = static_cast<U8>(c - 'A' + 10);
-  } else if (c >= 'a' && c <= 'f') {
-    *pu8 = static_cast<U8>(c - 'a' + 10);
-  } else {
-    return false;
-  }
-  return true;
-}
-
 // Decimal text: a sign, digits, a point and digits, up to the first
 // character that cannot continue it. *pbNumber tells whether a digit came.
 double dDecimal(const char* pc, bool* pbNumber = nullptr) {
@@ -607,17 +593,6 @@ void T_NMEA_vChecksumDigits(const char* pcText, size_t nLength, char acDigits[2]
   for (size_t i = 0; i < nLength; ++i) u8 ^= static_cast<U8>(pcText[i]);
   acDigits[0] = s_acHex[u8 >> 4];
   acDigits[1] = s_acHex[u8 & 0x0F];
-}
-
-bool T_NMEA_bChecksumRight(const char* pcText, size_t nLength) {
-  U8 u8High = 0, u8Low = 0;
-  if (nLength < 3 || pcText[nLength - 3] != '*' || !bHexDigit(pcText[nLength - 2], &u8High) ||
-      !bHexDigit(pcText[nLength - 1], &u8Low)) {
-    return false;
-  }
-  U8 u8 = 0;
-  for (size_t i = 0; i + 3 < nLength; ++i) u8 ^= static_cast<U8>(pcText[i]);
-  return u8 == static_cast<U8>(u8High << 4 | u8Low);
 }
 
 void T_NMEA_vResetParseState() {

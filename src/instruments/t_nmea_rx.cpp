@@ -342,6 +342,17 @@ void vSirf(NMEA_PORT_INFO* p, RX_PARSE_INFO& r, U8 c) {
 
 }  // namespace
 
+bool T_NMEA_bChecksumRight(const char* pcText, size_t nLength) {
+  U8 u8High = 0, u8Low = 0;
+  if (nLength < 3 || pcText[nLength - 3] != '*' || !bHexValue(static_cast<U8>(pcText[nLength - 2]), &u8High) ||
+      !bHexValue(static_cast<U8>(pcText[nLength - 1]), &u8Low)) {
+    return false;
+  }
+  U8 u8 = 0;
+  for (size_t i = 0; i + 3 < nLength; ++i) u8 ^= static_cast<U8>(pcText[i]);
+  return u8 == static_cast<U8>(u8High << 4 | u8Low);
+}
+
 void T_NMEA_vReceiveElement(NMEA_PORT_INFO* p, U16 u16Element) {
   RX_PARSE_INFO& r = *p->pRxParseInfo;
   if ((u16Element & 0x0F00) != 0) {
