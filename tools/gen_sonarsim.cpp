@@ -24,7 +24,8 @@
 //
 // Beams 0, 1, 2, 3 ping at 83, 200, 455 and 455 kHz. Samples are 26 us apart
 // at 1463 m/s. The raw samples are the echo model's gain-corrected echoes with
-// the gain curve applied inversely. Exit status 0, 1 for bad usage, 2 when a
+// the gain curve applied inversely. Every record carries the boat
+// simulator's start as its position. Exit status 0, 1 for bad usage, 2 when a
 // file cannot be written.
 #include <sys/stat.h>
 
@@ -36,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include "chartlib/nv_conv.h"
+#include "nav/t_nav_sim.h"
 #include "platform/host/h_sonarecho.h"
 #include "sonar/s_synthsim.h"
 
@@ -199,6 +202,9 @@ int main(int argc, char** argv) {
   U32 u32Seed = opt.u32Seed;
   U32 u32Offset = 0;
   U64 u64CourseMicros = 0;
+  // The pings were taken where a new user's boat simulator starts.
+  POINT ptStart{0, 0};
+  (void)nv_DegrToMeter(&T_NAV_SIM_START, &ptStart);
   bool bOk = true;
   for (U32 i = 0; i < opt.u32Pings && bOk; ++i) {
     const U8 u8Beam = opt.beams[i % opt.beams.size()];
@@ -213,7 +219,7 @@ int main(int argc, char** argv) {
     H_SONARECHO_vRawEcho(scene, bottom, {beam.u32FrequencyHertz, beam.u8Cycles, TRUE}, samples.data(), u32Samples,
                          &u32Seed);
 
-    SYNTHSIM_RECORD_HEADER header{u8Beam, beam.u32FrequencyHertz, 0, 0, beam.u8Cycles, TRANSMIT_POWER,
+    SYNTHSIM_RECORD_HEADER header{u8Beam, beam.u32FrequencyHertz, ptStart.x, ptStart.y, beam.u8Cycles, TRANSMIT_POWER,
                                   u32Samples, H_SONARECHO_SAMPLE_US};
     U8 au8Header[SYNTHSIM_RECORD_HEADER_SIZE];
     S_SYNTHSIM_vEncodeRecordHeader(header, au8Header);

@@ -33,8 +33,6 @@ namespace {
 
 constexpr const char* SOURCE_NAME = "./Working/SOURCE/t_nav_sim";
 constexpr double DEG = 3.14159265358979323846 / 180.0;
-constexpr double START_LAT = 34.325;
-constexpr double START_LON = -83.95833333333333;
 constexpr U32 START_TIME = 1213461000;  // 14 June 2008, 16:30:00 UTC
 constexpr float TURN_GAIN = 0.2f;
 constexpr float RUDDER_LIMIT = 20.0f;
@@ -144,7 +142,7 @@ void T_NAV_vInitSimulation() {
     ptStart = POINT{s32Lon, s32Lat};
     (void)nv_MeterToDegr(&ptStart, &deg);
   } else {
-    deg = POSITION{START_LAT, START_LON};
+    deg = T_NAV_SIM_START;
     (void)nv_DegrToMeter(&deg, &ptStart);
   }
   s_ptSimulationStartPoint = ptStart;

@@ -7,8 +7,14 @@
 // Position" action.
 #pragma once
 
+#include "chartlib/nv_types.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
+
+// Where a new user's boat starts (no SNLT/SNLN set): 34.325 N, 83 57.5' W.
+// The sonar simulator's recording and the demonstration chart card are made
+// around this position too.
+constexpr POSITION T_NAV_SIM_START = {34.325, -83.95833333333333};
 
 // (Re)starts the boat at SNLT/SNLN (or the built-in start) at rest, heading
 // east, and publishes the fix; the course and its corner stay as they were.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "chartlib/nv_conv.h"
+#include "nav/t_nav_sim.h"
 #include "platform/host/h_sonarecho.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -327,6 +329,16 @@ TEST_F(SynthSim, GeneratedRecording) {
     EXPECT_EQ(corrected(f), 100) << "fish";
     EXPECT_EQ(corrected(H_SONARECHO_u32DepthToSample(6.0f, 1463)), 90) << "fish";
   }
+  // The pings were taken where a new user's boat simulator starts.
+  std::ifstream son(SONAR_TEST_sBase() + "/" + SYNTHSIM_FOLDER + "/" + SYNTHSIM_DATA_FILE, std::ios::binary);
+  U8 au8Header[SYNTHSIM_RECORD_HEADER_SIZE] = {};
+  ASSERT_TRUE(son.read(reinterpret_cast<char*>(au8Header), sizeof au8Header));
+  SYNTHSIM_RECORD_HEADER header{};
+  S_SYNTHSIM_vDecodeRecordHeader(au8Header, &header);
+  POINT start{};
+  ASSERT_EQ(nv_DegrToMeter(&T_NAV_SIM_START, &start), NV_OK);
+  EXPECT_EQ(header.s32LongitudeMM, start.x);
+  EXPECT_EQ(header.s32LatitudeMM, start.y);
   // 55,000 samples are accepted.
   ASSERT_EQ(Generate("--pings 1 --samples 55000"), 0);
   S_SYNTHSIM_vRestart();
