@@ -1,0 +1,40 @@
+#include "chart_read.h"
+
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "test_support.h"
+
+TestChartFile::TestChartFile(const std::vector<U8>& bytes, CHART_FILETYPE eType)
+    : m_sDir(TEST_sTempDir()), m_sPath(m_sDir + "/CHART.NV2") {
+  FILE* pf = fopen(m_sPath.c_str(), "wb");
+  if (pf == nullptr) return;
+  const bool bOk = fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
+  if (fclose(pf) != 0 || !bOk) return;
+  const U32 u32Slot = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, m_sPath.c_str(), eType);
+  m_s32Id = u32Slot == U_CHART_CACHE_NO_SLOT ? -1 : static_cast<S32>(u32Slot);
+}
+
+TestChartFile::~TestChartFile() {
+  if (m_s32Id >= 0) U_CHART_CACHE_vCloseChartFile(static_cast<U32>(m_s32Id));
+  (void)unlink(m_sPath.c_str());
+  (void)rmdir(m_sDir.c_str());
+}
+
+BOOLEAN TEST_CHART_bGuarded(void (*pfBody)(void*), void* pvBody) {
+  std::jmp_buf outer;
+  std::memcpy(&outer, U_CHART_CACHE_pJumpBuffer(), sizeof outer);
+  const BOOLEAN bWasArmed = U_CHART_CACHE_bArmed();
+  volatile BOOLEAN bReturned = FALSE;
+  U_CHART_CACHE_vArm();
+  if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) {
+    pfBody(pvBody);
+    bReturned = TRUE;
+  }
+  std::memcpy(U_CHART_CACHE_pJumpBuffer(), &outer, sizeof outer);
+  if (bWasArmed == FALSE) U_CHART_CACHE_vDisarm();
+  return bReturned;
+}
