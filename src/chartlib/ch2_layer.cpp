@@ -108,9 +108,9 @@ UCHAR ucHeadUnit(UINT16 head) {
 SLONG slLimitInMetres(SLONG v, UINT16 head) {
   switch ((head >> 8) & 7) {
     case 1:
-      return static_cast<SLONG>(nv_FeetMeters(v, 1));
+      return CH2_s32Saturate(nv_FeetMeters(v, 1));
     case 2:
-      return static_cast<SLONG>(nv_FathomsMeters(v, 1));
+      return CH2_s32Saturate(nv_FathomsMeters(v, 1));
     default:
       return v;
   }

@@ -23,10 +23,7 @@ constexpr SINT DEFAULT_SIDE = 512;
 constexpr std::array<float, 20> GRID_STEPS = {0.1f, 0.1f, 0.2f, 0.5f, 1,   2,    2,    5,    10,   20,
                                               60,   60,   120,  300,  600, 1200, 1200, 2400, 2400, 2400};
 
-S32 s32Saturate(double d) {
-  if (!(d > -2147483648.0)) return d < 0.0 ? INT32_MIN : 0;  // below the type, or not a number
-  return d < 2147483647.0 ? static_cast<S32>(d) : INT32_MAX;
-}
+S32 s32Saturate(double d) { return CH2_s32Saturate(d); }
 
 S32 s32Saturate(S64 v) { return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<S32>(v)); }
 

@@ -6,6 +6,8 @@
 // Every byte comes through the chart view's readers (CHARTCONTEXT2).
 #pragma once
 
+#include <cstdint>
+
 #include "chart/u_chart_cache_standin.h"
 #include "chartlib/gr_types.h"
 #include "chartlib/nv_types.h"
@@ -23,6 +25,13 @@ typedef double DOUBLE;
 [[nodiscard]] inline FLOAT CH2_fSingle(double d) {
   volatile float f = static_cast<float>(d);
   return f;
+}
+
+// A value truncated to 32 bits, held at the type's limits (0 for not a
+// number): what the file holds may be anything.
+[[nodiscard]] inline S32 CH2_s32Saturate(double d) {
+  if (!(d > -2147483648.0)) return d < 0.0 ? INT32_MIN : 0;
+  return d < 2147483647.0 ? static_cast<S32>(d) : INT32_MAX;
 }
 
 // ---- status codes (ERRORCODE, nv_types.h): NV_OK is success ----

@@ -256,6 +256,7 @@ TEST(ChartLayers, CountKeepsTheLastFourDepthLimits) {
       {"only the last four", {10, 20, 30, 40, 50, 60}, {}, 0, {60, 50, 40, 30}},
       {"feet in metres, truncated", {100, 33}, {}, 1, {10, 30, N, N}},
       {"fathoms in metres", {10}, {}, 2, {18, N, N, N}},
+      {"fathoms beyond 32 bits held at the limit", {2000000000, -2000000000}, {}, 2, {INT32_MIN, INT32_MAX, N, N}},
   };
   for (const DEPTH_CASE& c : cases) {
     ChartImage img;

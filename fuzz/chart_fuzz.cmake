@@ -1,0 +1,17 @@
+# The chart library's records, directory, zoom and layers over the chart
+# file readers' stand-in, on the shared library; and the writer of their
+# seeds (the chart card writer of the tests):
+#   build/fuzz/chart_seed fuzz/corpus
+set(_chart_sources ${ROOT}/src/chart/u_chart_cache_standin.cpp ${ROOT}/src/chartlib/ch2_utils.cpp
+    ${ROOT}/src/chartlib/ch2_mpdir.cpp ${ROOT}/src/chartlib/ch2_mpzoom.cpp ${ROOT}/src/chartlib/ch2_layer.cpp
+    ${ROOT}/src/chartlib/nv_conv.cpp ${ROOT}/src/chartlib/nv_calc.cpp ${ROOT}/src/chartlib/nv_distn.cpp)
+foreach(_t chart_directory chart_layers)
+  add_executable(${_t}_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/${_t}_fuzz.cpp ${_chart_sources})
+  target_compile_options(${_t}_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_options(${_t}_fuzz PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${_t}_fuzz PRIVATE tolvex_fuzz_units)
+endforeach()
+file(GLOB _chartcard ${ROOT}/tools/chartcard/*.cpp)
+add_executable(chart_seed ${CMAKE_CURRENT_SOURCE_DIR}/chart_seed.cpp ${_chartcard} ${ROOT}/src/chartlib/nv_conv.cpp)
+target_include_directories(chart_seed PRIVATE ${ROOT}/tools)
+target_link_libraries(chart_seed PRIVATE tolvex_fuzz_units)
