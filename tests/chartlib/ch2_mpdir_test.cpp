@@ -100,11 +100,11 @@ TEST(ChartMapDirectory, CountsAndLoadsAtTheirEdges) {
     const CHARTCONFIG2 cfg{f.id(), TRUE, 2};
     SINT count = -7, loaded = -7;
     ERRORCODE eCount = 0, eLoad = 0;
-    const BOOLEAN bReturned = TEST_CHART_bRead([&] {
-      eCount = ch2_GetMapDirectoryCount(&cfg, &count);
-      eLoad = ch2_LoadMapDirectory(&cfg, &dir, &loaded);
-    });
-    ASSERT_EQ(bReturned != FALSE, c.bReturns) << c.pcName;
+    // Each call on its own: the count must not give out a count the file cannot hold.
+    const BOOLEAN bCounted = TEST_CHART_bRead([&] { eCount = ch2_GetMapDirectoryCount(&cfg, &count); });
+    const BOOLEAN bLoaded = TEST_CHART_bRead([&] { eLoad = ch2_LoadMapDirectory(&cfg, &dir, &loaded); });
+    ASSERT_EQ(bCounted != FALSE, c.bReturns) << c.pcName;
+    ASSERT_EQ(bLoaded != FALSE, c.bReturns) << c.pcName;
     EXPECT_EQ(headers.back().usMapCode, 0xBEEF) << c.pcName;
     EXPECT_EQ(headers.back().iMapId, -99) << c.pcName;
     if (!c.bReturns) continue;
