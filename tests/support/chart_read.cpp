@@ -12,7 +12,7 @@ TestChartFile::TestChartFile(const std::vector<U8>& bytes, CHART_FILETYPE eType)
     : m_sDir(TEST_sTempDir()), m_sPath(m_sDir + "/CHART.NV2") {
   FILE* pf = fopen(m_sPath.c_str(), "wb");
   if (pf == nullptr) return;
-  const bool bOk = fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
+  const bool bOk = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
   if (fclose(pf) != 0 || !bOk) return;
   const U32 u32Slot = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, m_sPath.c_str(), eType);
   m_s32Id = u32Slot == U_CHART_CACHE_NO_SLOT ? -1 : static_cast<S32>(u32Slot);

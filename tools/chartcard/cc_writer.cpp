@@ -464,7 +464,7 @@ bool bMakeDirs(const std::string& sPath) {
 bool bWriteFile(const std::string& sPath, const BYTES& bytes) {
   FILE* pf = fopen(sPath.c_str(), "wb");
   if (pf == nullptr) return false;
-  const bool bOk = fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
+  const bool bOk = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
   return fclose(pf) == 0 && bOk;
 }
 
