@@ -22,7 +22,7 @@ enum TRACKPOINT_TYPE : U32 {
 constexpr S16 TRACK_GAP_MARKER_1 = 0x7FFF;
 constexpr S16 TRACK_GAP_MARKER_2 = static_cast<S16>(-32768);
 constexpr S32 TRACK_MAX_STEP = 32767;
-constexpr U16 TRACK_MAX_POINTS = NAV_TRACK_DELTAS + 1;  // the first point and a full ring
+constexpr U16 TRACK_MAX_POINTS = NAV_TRACK_POINTS;
 constexpr S32 TRACK_MAX_Y = 15433198;                   // Mercator y of the poles the unit uses
 
 void U_NAV_vClearTrack(TRACK_HEADER* pHeader);

@@ -145,10 +145,6 @@ const RECORD_KIND* pKindOfDir(const char* pDirName) {
   return nullptr;
 }
 
-BOOLEAN bTrackHeaderSound(const TRACK_HEADER& h) {
-  return (h.u16Count <= NAV_TRACK_DELTAS && h.u16FirstDelta < NAV_TRACK_DELTAS) ? TRUE : FALSE;
-}
-
 // Reads one record file into its table slot. FALSE when the file was not
 // loaded; *pbDelete asks for the file to be removed.
 BOOLEAN bLoadFile(FILE* pFile, const char* pcPath, const RECORD_KIND& k, void* pNavData, U32* pu32Index,
@@ -192,7 +188,7 @@ BOOLEAN bLoadFile(FILE* pFile, const char* pcPath, const RECORD_KIND& k, void* p
     TRACK_HEADER h{};
     if (!bReadExact(pFile, au8, sizeof au8)) return FALSE;
     T_NAV_TWR_vDecodeTrackHeader(au8, &h);
-    bSound = bTrackHeaderSound(h);
+    bSound = T_NAV_TWR_bTrackHeaderSound(&h);
     if (bSound) static_cast<TRACK_HEADER*>(pNavData)[u32Index] = h;
   } else {
     static U8 s_au8Wakeline[NAV_WAKELINE_BYTES];  // scans run one at a time, at start
@@ -420,7 +416,7 @@ TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex) {
                   : FALSE;
     if (bLoaded && bReadExact(pFile, s_au8Chunk, NAV_TRACK_HEADER_BYTES)) {
       T_NAV_TWR_vDecodeTrackHeader(s_au8Chunk, &pTrack->sHeader);
-      bLoaded = bTrackHeaderSound(pTrack->sHeader);
+      bLoaded = T_NAV_TWR_bTrackHeaderSound(&pTrack->sHeader);
     } else {
       bLoaded = FALSE;
     }
@@ -458,7 +454,7 @@ BOOLEAN T_NAV_NVRAM_bReadTrackImage(S32 nIndex, U8* pu8Image) {
     fclose(pFile);
     TRACK_HEADER h{};
     if (bLoaded) T_NAV_TWR_vDecodeTrackHeader(pu8Image, &h);
-    if (bLoaded && !bTrackHeaderSound(h)) bLoaded = FALSE;
+    if (bLoaded && !T_NAV_TWR_bTrackHeaderSound(&h)) bLoaded = FALSE;
     if (!bLoaded) log_me("saved track %d is damaged: shown empty", nIndex);
   }
   if (!bLoaded) std::memset(pu8Image, 0, NAV_TRACK_BYTES);

@@ -70,7 +70,7 @@ void T_NAV_NVRAM_vScanWakeline(WAKELINE* pWakeline, S32* pnWakelinesUsed);
 // One folder; the folder's name selects the table pNavData points to. A file
 // with a wrong magic or an index out of range is deleted; one of another or
 // unknown type, one shorter than header and record, and one whose record is
-// out of its limits (route count above 50, track count above 21,835 or first
+// out of its limits (route count above 50, track count above 21,836 or first
 // delta 21,835 or more, Wakeline count above 352) is kept and not loaded.
 // Leftovers of an interrupted save are removed.
 void T_NAV_NVRAM_vScanData(void* pNavData, const char* pDirName, S32* s32Out);

@@ -116,7 +116,7 @@ void T_NAV_vConvertAndSaveItem(U8* pu8Record) {
     (void)T_NAV_DATA_nConvertRecord(nullptr, s_au8TrackImage, pu8Record);
     TRACK* pTrack = T_NAV_NVRAM_pLoadTrack(n);
     T_NAV_TWR_vDecodeTrackHeader(s_au8TrackImage, &pTrack->sHeader);
-    if (pTrack->sHeader.u16Count <= NAV_TRACK_DELTAS && pTrack->sHeader.u16FirstDelta < NAV_TRACK_DELTAS) {
+    if (T_NAV_TWR_bTrackHeaderSound(&pTrack->sHeader)) {
       for (U32 i = 0; i < NAV_TRACK_DELTAS; ++i) {
         T_NAV_TWR_vDecodeTrackDelta(s_au8TrackImage + NAV_TRACK_HEADER_BYTES + 6 * i, &pTrack->aDelta[i]);
       }

@@ -19,6 +19,7 @@ constexpr U32 NAV_ROUTES = 50;
 constexpr U32 NAV_ROUTE_POINTS = 50;
 constexpr U32 NAV_TRACKS = 50;
 constexpr U32 NAV_TRACK_DELTAS = 21835;    // ring positions of a saved track
+constexpr U32 NAV_TRACK_POINTS = NAV_TRACK_DELTAS + 1;  // its first point and a full ring
 constexpr U32 NAV_WAKELINES = 50;
 constexpr U32 NAV_WAKELINE_POINTS = 352;
 constexpr U16 NAV_NO_ID = 0xFFFF;
@@ -235,6 +236,11 @@ constexpr U32 NAV_WAKELINE_BYTES = 3072;
 // Points of a route that loops may visit: never more than the record holds.
 [[nodiscard]] inline U32 T_NAV_TWR_u32RoutePoints(const ROUTE* p) {
   return p->nCount < NAV_ROUTE_POINTS ? p->nCount : NAV_ROUTE_POINTS;
+}
+// A track header whose count and ring start fit the ring: a full ring holds
+// the first point and one point per delta.
+[[nodiscard]] inline BOOLEAN T_NAV_TWR_bTrackHeaderSound(const TRACK_HEADER* p) {
+  return (p->u16Count <= NAV_TRACK_POINTS && p->u16FirstDelta < NAV_TRACK_DELTAS) ? TRUE : FALSE;
 }
 [[nodiscard]] inline U32 T_NAV_TWR_u32WakelinePoints(const WAKELINE_HEADER* p) {
   return p->nCount < NAV_WAKELINE_POINTS ? p->nCount : NAV_WAKELINE_POINTS;

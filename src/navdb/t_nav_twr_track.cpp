@@ -38,8 +38,7 @@ void vApplyDefaults(U16 n) {
 
 U16 T_NAV_nAddTrack(TRACK* pTrack, U32 u32Date, const char* pcName, BOOLEAN bOverridePointOfSale) {
   // A track without points, or with more than its ring holds, is no track.
-  if (pTrack == nullptr || pTrack->sHeader.u16Count == 0 || pTrack->sHeader.u16Count > NAV_TRACK_DELTAS ||
-      pTrack->sHeader.u16FirstDelta >= NAV_TRACK_DELTAS) {
+  if (pTrack == nullptr || pTrack->sHeader.u16Count == 0 || !T_NAV_TWR_bTrackHeaderSound(&pTrack->sHeader)) {
     return NAV_NO_ID;
   }
   const NAV_DATA_LOCK lock;

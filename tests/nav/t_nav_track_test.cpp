@@ -45,6 +45,12 @@ class NavTrackRecording : public NavFixture {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     for (U32 i = 0; i < n; ++i) U_NAV_vAddTrackPoint(T_NAV_pGetCurrentTrackPtr(), POINT{static_cast<S32>(10 * i), 0}, 0, FALSE);
   }
+  // n more points 10 m apart east of the newest one.
+  static void vExtend(U32 n) {
+    L_MUTEX_GUARD guard(RES_NAV_DATA);
+    TRACK* t = T_NAV_pGetCurrentTrackPtr();
+    for (U32 i = 0; i < n; ++i) U_NAV_vAddTrackPoint(t, POINT{t->sHeader.ptLast.x + 10, t->sHeader.ptLast.y}, 0, FALSE);
+  }
   const POINT p0 = ptDeg(45.0, 10.0);
 };
 
@@ -239,11 +245,13 @@ TEST_F(NavTrackRecording, SaveTable) {
     U32 u32UsedSlots;  // saved tracks already stored
     U16 u16Slot;       // expected, 0xFFFF when full
     const char* pcName2;  // the stored name, or null for a dated one
+    U16 u16Points;        // points of the current track
   };
   const CASE aCases[] = {
-      {"with the clock", true, 0, 0, nullptr},
-      {"without the clock", false, 4, 4, "05"},
-      {"store full", true, 50, 0xFFFF, nullptr},
+      {"with the clock", true, 0, 0, nullptr, 4},
+      {"without the clock", false, 4, 4, "05", 4},
+      {"store full", true, 50, 0xFFFF, nullptr, 4},
+      {"full ring", true, 0, 0, nullptr, TRACK_MAX_POINTS},
   };
   for (const CASE& c : aCases) {
     T_NAV_TWR_vClearTables();
@@ -251,6 +259,8 @@ TEST_F(NavTrackRecording, SaveTable) {
     if (!c.bClock) H_DATABASE_vDeleteEntry(MAKE_FCID("IDTM"));
     T_NAV_TRACK_vReset();
     for (int i = 0; i < 4; ++i) vStep(POINT{p0.x + 100 * i, p0.y});
+    vExtend(c.u16Points - 4u);
+    ASSERT_EQ(h().u16Count, c.u16Points) << c.pcName;
     (void)aTexts();
     (void)bClicked(SEMA_KEYCLICK_BAD);
     T_NAV_vSaveCurrentTrack();
@@ -262,7 +272,10 @@ TEST_F(NavTrackRecording, SaveTable) {
       continue;
     }
     const TRACK_HEADER* p = T_NAV_pGetTrackHeader(c.u16Slot);
-    EXPECT_EQ(p->u16Count, 4u) << c.pcName;
+    EXPECT_EQ(p->u16Count, c.u16Points) << c.pcName;
+    const TRACK* pStored = T_NAV_NVRAM_pLoadTrack(c.u16Slot);
+    EXPECT_EQ(pStored->sHeader.u16Count, c.u16Points) << c.pcName << ": the file holds every point";
+    T_NAV_NVRAM_vReleaseTrack();
     EXPECT_EQ(p->u32DateTime, c.bClock ? CLOCK : 0u) << c.pcName;
     if (c.pcName2 != nullptr) {
       EXPECT_STREQ(p->sName, c.pcName2);

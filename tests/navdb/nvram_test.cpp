@@ -154,7 +154,7 @@ TEST_F(NavFlash, ScanRefusesShortAndOutOfLimitRecords) {
       {"header only", NAV_DIR_WAYPOINTS, 2, 0, 0, 0, false},
       {"route count 51", NAV_DIR_ROUTES, 3, 128, 0, 51, false},
       {"route count 51 with flags", NAV_DIR_ROUTES, 3, 128, 0, 0xC0000033u, false},
-      {"track count 21836", NAV_DIR_TRACKS, 1, 131072, 0, 21836, true},
+      {"track count 21837", NAV_DIR_TRACKS, 1, 131072, 0, 21837, true},
       {"track first delta 21835", NAV_DIR_TRACKS, 1, 131072, 2, 21835, true},
       {"short track", NAV_DIR_TRACKS, 1, 60, 0, 5, true},
       {"Wakeline count 353", NAV_DIR_WAKELINES, 4, 3072, 0, 353, false},
@@ -324,6 +324,7 @@ TEST_F(NavFlash, RandomStoreReadBackByAFreshProcessGivesIdenticalTables) {
 TEST_F(NavFlash, LoadTrackChecksTheFileAndNeverShowsThePreviousTrack) {
   static TRACK t;
   vFillCheckedTrack(&t, 42);
+  t.sHeader.u16Count = NAV_TRACK_POINTS;  // a full ring: its first point and one per delta
   T_NAV_NVRAM_vSaveTrack(&t, 6, FALSE);
   TRACK* p = T_NAV_NVRAM_pLoadTrack(6);
   EXPECT_EQ(std::memcmp(p, &t, sizeof t), 0);
