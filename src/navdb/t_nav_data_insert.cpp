@@ -19,6 +19,7 @@
 #include "navdb/t_nav_data_space.h"
 #include "navdb/t_nav_data_xint.h"
 #include "navdb/t_nav_group_int.h"
+#include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_phrases.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
@@ -376,6 +377,7 @@ void T_NAV_DATA_vInsertFromRootToUnit() {
   } else {
     {
       const NAV_DATA_LOCK lock;
+      const NAV_NVRAM_BATCH batch;
       const U16 u16Root = T_NAV_GROUP_DATA_vGetRootGroupIndex();
       T_NAV_DATA_vInsertNewToUnit(T_NAV_pGetRootSlotFromMMC(), u16Root);
       s_Import.nImportedMMCDeviceID = NO_CARD;

@@ -127,6 +127,7 @@ BOOLEAN T_NAV_DATA_bSaveBufferComplete() {
   if (!s_Upload.bOpen) return FALSE;
   if (!T_NAV_DATA_bFramingIdle(&s_Upload.framing)) return FALSE;  // the last record was cut off
   T_NAV_vDeleteAllTracksWaypointsRoutes(TRUE);
+  const NAV_NVRAM_BATCH batch;
   for (U32 s = 0; s < NAV_WAYPOINT_SLOTS; ++s) {  // the new tree, if any, comes with the records
     if (T_NAV_TWR_bIsGroupStatus(s_Waypoint[0][s].u8Status)) T_NAV_vDeleteGpWpSlot(static_cast<U16>(s));
   }

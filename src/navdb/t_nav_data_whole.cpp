@@ -135,6 +135,7 @@ BOOLEAN T_NAV_bRestoreAllWaypointsRoutes() {
 
 void T_NAV_vSolidStoreAllWaypointsRoutes() {
   const NAV_DATA_LOCK lock;
+  const NAV_NVRAM_BATCH batch;
   for (U32 s = 0; s < NAV_WAYPOINT_SLOTS; ++s) T_NAV_NVRAM_vSaveWaypoint(&s_Waypoint[0][s], static_cast<U16>(s), FALSE);
   for (U32 n = 0; n < NAV_ROUTES; ++n) {
     T_NAV_NVRAM_vSaveRoute(&s_Route[n], static_cast<U16>(n), FALSE);
@@ -152,6 +153,7 @@ BOOLEAN T_NAV_bReplaceSharedNavDataSpace(const NAV_DATA_SPACE* pSource) {
       pSource->u16WaypointCount >= s32SlotLimit || pSource->u16RouteCount >= s32RouteLimit) {
     return FALSE;
   }
+  const NAV_NVRAM_BATCH batch;
   const U32 nSlots = std::min<U32>(pSource->u16WaypointCount, NAV_WAYPOINT_SLOTS);
   s_nMaxShareWaypointIndex = static_cast<S32>(nSlots) - 1;
   for (U32 s = 0; s < nSlots; ++s) {
@@ -182,6 +184,7 @@ void T_NAV_vStoreAllSyncedGroupNavDataReceived(U8* pu8Waypoints, U32 nWaypoints,
   if (nWaypoints > NAV_WAYPOINT_SLOTS || nRoutes > NAV_ROUTES) return;  // not a set these tables can hold
   if ((nWaypoints > 0 && pu8Waypoints == nullptr) || (nRoutes > 0 && pu8Routes == nullptr)) return;
   const NAV_DATA_LOCK lock;
+  const NAV_NVRAM_BATCH batch;
   for (U32 i = 0; i < nWaypoints; ++i) {
     U8* p = pu8Waypoints + i * NAV_SLOT_BYTES;
     T_NAV_DATA_vGNDBigEndianToHost(NAV_DATA_VERSION_CURRENT, NAV_DATA_TYPE_WAYPOINT, p);

@@ -6,8 +6,9 @@
 //
 // Routes (type 3, 128 bytes), tracks (type 1, 131,072 bytes) and Wakelines
 // (type 4, version 1, 3,072 bytes) follow the same header. A save writes
-// ".<index>.new" in the folder, flushes it and renames it over the record's
-// file; the scan removes such a leftover of a save that was cut short.
+// ".<index>.new" in the folder, flushes it to the disk, renames it over the
+// record's file and flushes the folder, so a power cut leaves the old record
+// or the new one; the scan removes the leftover of a save that was cut short.
 #include "navdb/t_nav_nvram.h"
 
 #include <sys/stat.h>
@@ -79,6 +80,29 @@ void vPutHeader(U8* p, const RECORD_KIND& k, U32 u32Index) {
   T_NAV_TWR_vPutLe16(&p[6], u32Index);
 }
 
+// Saves of waypoint slots and routes made in a batch (a bulk change): each
+// is written beside its record, and all take their records' places at the
+// end of the batch after one flush of their data, so a bulk change of
+// thousands of slots costs two flushes instead of two per slot. These
+// records are read back only at start, so until then they live in memory.
+// Guarded by RES_NAV_DATA, which every save and batch holds.
+struct BATCH {
+  U32 u32Depth;
+  bool abPending[NAV_DIR_COUNT][NAV_WAYPOINT_SLOTS];
+  bool abDirPending[NAV_DIR_COUNT];
+};
+BATCH s_Batch;
+
+bool bBatched(const RECORD_KIND& k) {
+  return s_Batch.u32Depth > 0 && (k.eType == NAV_FLASH_TYPE_WAYPOINT || k.eType == NAV_FLASH_TYPE_ROUTE);
+}
+
+BOOLEAN bTempPath(char* pcOut, NAV_FLASH_DIR eDir, U32 u32Index) {
+  char acTempName[24];
+  snprintf(acTempName, sizeof acTempName, ".%u%s", u32Index, TEMP_SUFFIX);
+  return bPath(pcOut, eDir, acTempName);
+}
+
 // Writes through the test hook and remembers the first failure.
 struct SINK {
   FILE* pFile;
@@ -93,9 +117,8 @@ struct SINK {
 template <class FN>
 void vSaveRecord(const RECORD_KIND& k, U32 u32Index, BOOLEAN bOverridePointOfSale, FN&& fnWrite) {
   if (u32Index >= k.u32Bound || !bWriteAllowed(bOverridePointOfSale)) return;
-  char acPath[PATH_SIZE], acTemp[PATH_SIZE], acTempName[24];
-  snprintf(acTempName, sizeof acTempName, ".%u%s", u32Index, TEMP_SUFFIX);
-  if (!bRecordPath(acPath, k.eDir, u32Index) || !bPath(acTemp, k.eDir, acTempName)) return;
+  char acPath[PATH_SIZE], acTemp[PATH_SIZE];
+  if (!bRecordPath(acPath, k.eDir, u32Index) || !bTempPath(acTemp, k.eDir, u32Index)) return;
   FILE* pFile = fopen(acTemp, "wb");
   if (pFile == nullptr) {
     log_me("navigation file %s not written: %s", acPath, strerror(errno));
@@ -106,12 +129,18 @@ void vSaveRecord(const RECORD_KIND& k, U32 u32Index, BOOLEAN bOverridePointOfSal
   vPutHeader(au8Header, k, u32Index);
   sink.vPut(au8Header, sizeof au8Header);
   fnWrite(sink);
-  if (fflush(pFile) != 0 || ferror(pFile) != 0) sink.bOk = FALSE;
+  // The data reach the disk before the rename names them, or a power cut
+  // could leave an empty record where an acknowledged one stood.
+  const bool bBatch = bBatched(k);
+  if (ferror(pFile) != 0 || (bBatch ? fflush(pFile) != 0 : !FS_bSyncStream(pFile))) sink.bOk = FALSE;
   if (LS_fclose(pFile) != 0) sink.bOk = FALSE;
   if (!sink.bOk) {
     log_me("navigation file %s not written (short write), the old one kept", acPath);
     (void)unlink(acTemp);
-  } else if (rename(acTemp, acPath) != 0) {
+    if (bBatch) s_Batch.abPending[k.eDir][u32Index] = false;
+  } else if (bBatch) {
+    s_Batch.abPending[k.eDir][u32Index] = s_Batch.abDirPending[k.eDir] = true;
+  } else if (!FS_bReplaceFile(acTemp, acPath)) {
     log_me("navigation file %s not written, the old one kept: %s", acPath, strerror(errno));
     (void)unlink(acTemp);
   }
@@ -120,7 +149,38 @@ void vSaveRecord(const RECORD_KIND& k, U32 u32Index, BOOLEAN bOverridePointOfSal
 void vDeleteRecord(NAV_FLASH_DIR eDir, U16 u16Index, BOOLEAN bOverridePointOfSale) {
   if (!bWriteAllowed(bOverridePointOfSale)) return;
   char acPath[PATH_SIZE];
+  // A save of the batch not yet in place would bring the record back.
+  if (u16Index < NAV_WAYPOINT_SLOTS && s_Batch.abPending[eDir][u16Index] && bTempPath(acPath, eDir, u16Index)) {
+    (void)unlink(acPath);
+    s_Batch.abPending[eDir][u16Index] = false;
+  }
   if (bRecordPath(acPath, eDir, u16Index)) (void)FS_Remove(acPath);
+}
+
+// The saves of the batch into their records' places: their data flushed at
+// once, each renamed, then each folder flushed.
+void vPlaceBatch() {
+  bool bFlushed = false;
+  for (U32 d = 0; d < NAV_DIR_COUNT; ++d) {
+    if (!s_Batch.abDirPending[d]) continue;
+    s_Batch.abDirPending[d] = false;
+    const auto eDir = static_cast<NAV_FLASH_DIR>(d);
+    char acDir[PATH_SIZE];
+    T_NAV_NVRAM_vDirectory(eDir, acDir, sizeof acDir);
+    if (!bFlushed && !FS_bSyncFileSystem(acDir)) log_me("navigation files in %s: flush failed", acDir);
+    bFlushed = true;
+    for (U32 i = 0; i < NAV_WAYPOINT_SLOTS; ++i) {
+      if (!s_Batch.abPending[d][i]) continue;
+      s_Batch.abPending[d][i] = false;
+      char acPath[PATH_SIZE], acTemp[PATH_SIZE];
+      if (!bRecordPath(acPath, eDir, i) || !bTempPath(acTemp, eDir, i)) continue;
+      if (rename(acTemp, acPath) != 0) {
+        log_me("navigation file %s not written, the old one kept: %s", acPath, strerror(errno));
+        (void)unlink(acTemp);
+      }
+    }
+    if (!FS_bSyncFolder(acDir)) log_me("navigation folder %s: flush failed", acDir);
+  }
 }
 
 BOOLEAN bEndsWith(const char* pc, const char* pcSuffix) {
@@ -295,6 +355,13 @@ void T_NAV_NVRAM_vDirectory(NAV_FLASH_DIR eDir, char* pcOut, size_t nOut) {
 }
 
 BOOLEAN T_NAV_NVRAM_bWritesAllowed() { return bWriteAllowed(FALSE); }
+
+void T_NAV_NVRAM_vBeginBatch() { ++s_Batch.u32Depth; }
+
+void T_NAV_NVRAM_vEndBatch() {
+  if (s_Batch.u32Depth == 0 || --s_Batch.u32Depth > 0) return;
+  vPlaceBatch();
+}
 
 void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U16 u16Index, BOOLEAN bOverridePointOfSale) {
   vSaveRecord(KIND_WAYPOINT, u16Index, bOverridePointOfSale, [pWaypoint](SINK& sink) {

@@ -14,7 +14,9 @@
 
 #include <cstdio>
 
+#include "generated/g_mutexes.h"
 #include "navdb/t_nav_twr_records.h"
+#include "runtime/l_mutex.h"
 
 constexpr U32 NAV_FLASH_MAGIC = 0x00024210;
 constexpr U32 NAV_FLASH_HEADER_BYTES = 8;
@@ -61,6 +63,27 @@ void T_NAV_NVRAM_vDeleteWakeline(U16 u16Index, BOOLEAN bOverridePointOfSale);
 // Whether a write or delete without the override would happen now (CCST
 // readable and not the point-of-sale state).
 [[nodiscard]] BOOLEAN T_NAV_NVRAM_bWritesAllowed();
+// A bulk change of waypoint slots and routes (an import, an upload, a
+// whole-set store): between these two (nesting), their saves are flushed and
+// put in place together at the end, not one by one; a power cut before the
+// end leaves the records as they were. The caller holds RES_NAV_DATA from
+// the beginning to the end, so no other task's save joins the batch.
+void T_NAV_NVRAM_vBeginBatch();
+void T_NAV_NVRAM_vEndBatch();
+// A batch for the life of the object, RES_NAV_DATA held as long.
+class NAV_NVRAM_BATCH {
+ public:
+  NAV_NVRAM_BATCH() {
+    (void)L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vBeginBatch();
+  }
+  ~NAV_NVRAM_BATCH() {
+    T_NAV_NVRAM_vEndBatch();
+    (void)L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+  NAV_NVRAM_BATCH(const NAV_NVRAM_BATCH&) = delete;
+  NAV_NVRAM_BATCH& operator=(const NAV_NVRAM_BATCH&) = delete;
+};
 
 // ---- loading at start (into tables the caller cleared) ----
 // wpts into the 3,000 own slots (raising *pnWaypointsUsed to one past the

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "l_fs.h"
 #include "l_log.h"
 #include "l_utils.h"
 #include "u_crcst.h"
@@ -137,7 +138,7 @@ bool bWriteFileAtomic(const char* pcPath, const U8* pu8, U32 u32Size) {
     }
     u32Done += static_cast<U32>(n);
   }
-  if (bOk && fsync(fd) != 0) bOk = false;
+  if (bOk && !FS_bSyncFile(fd)) bOk = false;
   const int nErr = errno;
   if (close(fd) != 0) bOk = false;
   if (bOk && s_u32FailReplacementIn != 0 && --s_u32FailReplacementIn == 0) {
@@ -145,16 +146,11 @@ bool bWriteFileAtomic(const char* pcPath, const U8* pu8, U32 u32Size) {
     (void)unlink(acNew);
     return false;
   }
-  if (bOk && rename(acNew, pcPath) != 0) bOk = false;
+  if (bOk && !FS_bReplaceFile(acNew, pcPath)) bOk = false;
   if (!bOk) {
     log_me("settings file %s not written: %s", pcPath, strerror(nErr != 0 ? nErr : errno));
     (void)unlink(acNew);
     return false;
-  }
-  const int fdDir = open(L_UTILS_cpGetPathnamePtr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdDir >= 0) {
-    (void)fsync(fdDir);
-    close(fdDir);
   }
   return true;
 }

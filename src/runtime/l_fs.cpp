@@ -6,11 +6,13 @@
 #include "l_fs.h"
 #include "l_testreset.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -34,6 +36,7 @@ std::mutex s_SyncStopLock;
 std::condition_variable s_SyncStopCond;
 bool s_bSyncStop = false;
 std::atomic<bool> s_bSyncRunning{false};
+std::atomic<int (*)(int)> s_pfSyncFd{fsync};
 
 // Sleeps the period; FALSE when the thread is to stop.
 bool bSyncPause(U32 u32Millis) {
@@ -182,6 +185,45 @@ int FS_Remove(const char* pcPath) {
 
 void LS_vFlushNow() { vFlush(); }
 
+BOOLEAN FS_bSyncFile(int fd) { return fd >= 0 && s_pfSyncFd.load()(fd) == 0 ? TRUE : FALSE; }
+
+BOOLEAN FS_bSyncStream(FS_FILE* pFile) {
+  return pFile != nullptr && fflush(pFile) == 0 && FS_bSyncFile(fileno(pFile)) ? TRUE : FALSE;
+}
+
+BOOLEAN FS_bReplaceFile(const char* pcNew, const char* pcPath) {
+  if (pcNew == nullptr || pcPath == nullptr || rename(pcNew, pcPath) != 0) return FALSE;
+  char acDir[PATH_MAX];
+  const char* pcSlash = strrchr(pcPath, '/');
+  if (pcSlash == nullptr) {
+    snprintf(acDir, sizeof acDir, ".");
+  } else if (pcSlash == pcPath) {
+    snprintf(acDir, sizeof acDir, "/");
+  } else {
+    snprintf(acDir, sizeof acDir, "%.*s", static_cast<int>(pcSlash - pcPath), pcPath);
+  }
+  (void)FS_bSyncFolder(acDir);  // the rename stands; a folder that cannot be flushed is the disk's to report
+  return TRUE;
+}
+
+BOOLEAN FS_bSyncFileSystem(const char* pcPath) {
+  const int fd = pcPath != nullptr ? open(pcPath, O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) return FALSE;
+  const BOOLEAN b = syncfs(fd) == 0 ? TRUE : FALSE;
+  close(fd);
+  return b;
+}
+
+BOOLEAN FS_bSyncFolder(const char* pcFolder) {
+  const int fd = pcFolder != nullptr ? open(pcFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (fd < 0) return FALSE;
+  const BOOLEAN b = FS_bSyncFile(fd);
+  close(fd);
+  return b;
+}
+
+void FS_vSetSyncFd(int (*pfSync)(int fd)) { s_pfSyncFd.store(pfSync != nullptr ? pfSync : fsync); }
+
 BOOLEAN LS_sync_bService() {
   if (!s_bSyncRequest.exchange(FALSE)) return FALSE;
   vFlush();
@@ -224,6 +266,7 @@ void LS_sync_vTestReset() {
   }
   s_bSyncRequest = FALSE;
   s_pfFlush = nullptr;
+  s_pfSyncFd = fsync;
   s_u32PollMillis = 1000;
   s_u32PauseMillis = 5000;
 }

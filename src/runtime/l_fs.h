@@ -63,6 +63,27 @@ void LS_sync();
 int FS_Remove(const char* pcPath);
 // Flushes the file system at once (before a mount, after a removal).
 void LS_vFlushNow();
+
+// Replacing a stored file so that a power cut leaves the old or the new one
+// whole: write the new file beside it, FS_bSyncFile it while still open, then
+// FS_bReplaceFile. A rename alone may reach the disk before the data it
+// names, and a folder not flushed may lose the rename.
+// The file's data on the disk itself; FALSE when the flush fails.
+[[nodiscard]] BOOLEAN FS_bSyncFile(int fd);
+// The same for a stream: its buffer written out, then its data flushed.
+[[nodiscard]] BOOLEAN FS_bSyncStream(FS_FILE* pFile);
+// Renames pcNew over pcPath and flushes the folder that holds them; FALSE
+// when the rename fails (both files stay as they were).
+[[nodiscard]] BOOLEAN FS_bReplaceFile(const char* pcNew, const char* pcPath);
+// Many files replaced as one step: every new file written and closed, then
+// FS_bSyncFileSystem once for all their data, each renamed over its file,
+// then FS_bSyncFolder once per folder for the renames.
+// All data of the file system that holds pcPath on the disk.
+[[nodiscard]] BOOLEAN FS_bSyncFileSystem(const char* pcPath);
+// A folder's entries on the disk.
+[[nodiscard]] BOOLEAN FS_bSyncFolder(const char* pcFolder);
+// Test hook: the flush of one descriptor (default: fsync), file or folder.
+void FS_vSetSyncFd(int (*pfSync)(int fd));
 // Starts the "sync" thread once; later calls do nothing.
 void LS_sync_vInit();
 

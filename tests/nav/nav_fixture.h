@@ -45,7 +45,7 @@ inline void vNewData(const char* pcKey, U32 u32, BOOLEAN bValid = TRUE) {
 inline const std::string& sBaseDir() {
   static const struct BASE {
     std::string s;
-    BASE() : s(TEST_sTempDir()) {
+    BASE() : s(TEST_sMemoryTempDir()) {
       setenv("TOLVEX_CWD", s.c_str(), 1);
       TEST_vAtReset([] { setenv("TOLVEX_CWD", sBaseDir().c_str(), 1); });
     }

@@ -34,7 +34,7 @@
 inline const std::string& NAVDB_sBaseDir() {
   static const struct BASE {
     std::string s;
-    BASE() : s(TEST_sTempDir()) {
+    BASE() : s(TEST_sMemoryTempDir()) {
       setenv("TOLVEX_CWD", s.c_str(), 1);
       TEST_vAtReset([] { setenv("TOLVEX_CWD", NAVDB_sBaseDir().c_str(), 1); });
     }

@@ -1,7 +1,9 @@
 // Record files on internal flash: layout, the point-of-sale rule, the start
 // scan and its refusals, atomic saves (also under SIGKILL), the shared track
 // buffer, and wiping.
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "navdb_fixture.h"
+#include "runtime/l_fs.h"
 
 namespace {
 
@@ -136,6 +139,116 @@ TEST_F(NavFlash, ScanLoadsDeletesAndKeepsFilesByTheirHeader) {
   EXPECT_EQ(aWp[10].u8Status, 0);
   EXPECT_FALSE(bExists(sFile(NAV_DIR_ROUTES, 50)));
   EXPECT_TRUE(bExists(sDir(NAV_DIR_WAYPOINTS) + "/x"));
+}
+
+// What each flush of a save saw: the path of the descriptor flushed and, at
+// that moment, the size it had and the record file's size.
+struct FLUSH_SEEN {
+  std::string sPath;
+  bool bFolder;
+  off_t nSize;
+  off_t nRecordSize;  // -1 while the record file is missing
+};
+std::vector<FLUSH_SEEN> s_vFlushes;
+std::string s_sRecordPath;
+
+int nRecordingSync(int fd) {
+  char acLink[64], acPath[512] = {};
+  snprintf(acLink, sizeof acLink, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(acLink, acPath, sizeof acPath - 1);
+  struct stat st {}, stRecord {};
+  (void)fstat(fd, &st);
+  const off_t nRecord = stat(s_sRecordPath.c_str(), &stRecord) == 0 ? stRecord.st_size : -1;
+  s_vFlushes.push_back({n > 0 ? std::string(acPath, static_cast<size_t>(n)) : "", S_ISDIR(st.st_mode), st.st_size,
+                        nRecord});
+  return fsync(fd);
+}
+
+// A save reaches the disk before it counts as made: the new file's data are
+// flushed while it still has its temporary name, and the folder once the
+// rename has put it in the record's place, so a power cut after the save
+// cannot leave an empty or missing record.
+TEST_F(NavFlash, SaveFlushesTheNewFileBeforeTheRenameAndTheFolderAfter) {
+  struct CASE {
+    const char* pcWhat;
+    NAV_FLASH_DIR eDir;
+    off_t nBytes;  // header and record
+    void (*pfSave)(U16 u16Index);
+  };
+  static TRACK t{};
+  static WAKELINE k{};
+  const CASE aCases[] = {
+      {"waypoint", NAV_DIR_WAYPOINTS, 36,
+       [](U16 n) {
+         const WAYPOINT w = NAVDB_sWaypoint("MARK", 5, 6);
+         T_NAV_NVRAM_vSaveWaypoint(&w, n, FALSE);
+       }},
+      {"route", NAV_DIR_ROUTES, 136,
+       [](U16 n) {
+         const ROUTE r{};
+         T_NAV_NVRAM_vSaveRoute(&r, n, FALSE);
+       }},
+      {"track", NAV_DIR_TRACKS, 8 + 131072, [](U16 n) { T_NAV_NVRAM_vSaveTrack(&t, n, FALSE); }},
+      {"Wakeline", NAV_DIR_WAKELINES, 8 + 3072, [](U16 n) { T_NAV_NVRAM_vSaveWakeline(&k, n, FALSE); }},
+  };
+  FS_vSetSyncFd(nRecordingSync);
+  for (const CASE& c : aCases) {
+    s_vFlushes.clear();
+    s_sRecordPath = sFile(c.eDir, 4);
+    c.pfSave(4);
+    const std::string sFolder = std::filesystem::canonical(sDir(c.eDir)).string();
+    ASSERT_EQ(s_vFlushes.size(), 2u) << c.pcWhat;
+    const FLUSH_SEEN& file = s_vFlushes[0];
+    EXPECT_FALSE(file.bFolder) << c.pcWhat;
+    EXPECT_EQ(file.sPath, sFolder + "/.4.new") << c.pcWhat;
+    EXPECT_EQ(file.nSize, c.nBytes) << c.pcWhat << ": the whole record is flushed";
+    EXPECT_EQ(file.nRecordSize, -1) << c.pcWhat << ": before the rename";
+    const FLUSH_SEEN& folder = s_vFlushes[1];
+    EXPECT_TRUE(folder.bFolder) << c.pcWhat;
+    EXPECT_EQ(folder.sPath, sFolder) << c.pcWhat;
+    EXPECT_EQ(folder.nRecordSize, c.nBytes) << c.pcWhat << ": after the rename";
+  }
+  FS_vSetSyncFd(nullptr);
+}
+
+// A bulk change's saves of waypoint slots and routes wait beside their
+// records and take their places together at its end, with one flush of the
+// folders and none per record; until then a power cut leaves the records as
+// they were. A record deleted meanwhile stays deleted.
+TEST_F(NavFlash, BatchPutsItsSavesInPlaceTogetherAtItsEnd) {
+  const WAYPOINT a = NAVDB_sWaypoint("OLD", 1, 1), b = NAVDB_sWaypoint("NEW", 2, 2);
+  T_NAV_NVRAM_vSaveWaypoint(&a, 4, FALSE);
+  const std::vector<U8> vOld = aRead(sFile(NAV_DIR_WAYPOINTS, 4));
+  FS_vSetSyncFd(nRecordingSync);
+  s_vFlushes.clear();
+  s_sRecordPath = sFile(NAV_DIR_WAYPOINTS, 4);
+  {
+    const NAV_NVRAM_BATCH batch;
+    T_NAV_NVRAM_vBeginBatch();  // batches nest
+    for (U16 n : {4, 5, 6}) T_NAV_NVRAM_vSaveWaypoint(&b, n, FALSE);
+    const ROUTE r{};
+    T_NAV_NVRAM_vSaveRoute(&r, 3, FALSE);
+    T_NAV_NVRAM_vDeleteWaypoint(6, FALSE);
+    T_NAV_NVRAM_vEndBatch();
+    EXPECT_EQ(aRead(sFile(NAV_DIR_WAYPOINTS, 4)), vOld) << "not in place before the end";
+    EXPECT_FALSE(bExists(sFile(NAV_DIR_WAYPOINTS, 5)));
+    EXPECT_FALSE(bExists(sFile(NAV_DIR_ROUTES, 3)));
+    EXPECT_TRUE(s_vFlushes.empty()) << "no flush per record";
+  }
+  EXPECT_NE(aRead(sFile(NAV_DIR_WAYPOINTS, 4)), vOld);
+  const std::vector<U8> v4 = aRead(sFile(NAV_DIR_WAYPOINTS, 4)), v5 = aRead(sFile(NAV_DIR_WAYPOINTS, 5));
+  ASSERT_EQ(v5.size(), 36u);
+  EXPECT_TRUE(std::equal(v4.begin() + 8, v4.end(), v5.begin() + 8)) << "the same record in slot 5";
+  EXPECT_EQ(aRead(sFile(NAV_DIR_ROUTES, 3)).size(), 136u);
+  EXPECT_FALSE(bExists(sFile(NAV_DIR_WAYPOINTS, 6))) << "deleted during the change";
+  ASSERT_EQ(s_vFlushes.size(), 2u) << "one flush per folder";
+  for (const FLUSH_SEEN& f : s_vFlushes) EXPECT_TRUE(f.bFolder);
+  for (NAV_FLASH_DIR e : {NAV_DIR_WAYPOINTS, NAV_DIR_ROUTES}) {
+    for (const auto& f : std::filesystem::directory_iterator(sDir(e))) {
+      EXPECT_NE(f.path().filename().string()[0], '.') << "leftover " << f.path();
+    }
+  }
+  FS_vSetSyncFd(nullptr);
 }
 
 // Files that would load records out of their limits are refused and kept.

@@ -44,6 +44,12 @@ std::string TEST_sTempDir() {
   return pc != nullptr ? pc : "/tmp";
 }
 
+std::string TEST_sMemoryTempDir() {
+  char acTemplate[] = "/dev/shm/tolvex-test-XXXXXX";
+  const char* pc = mkdtemp(acTemplate);
+  return pc != nullptr ? pc : TEST_sTempDir();
+}
+
 CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vector<std::string>& env,
                             int nTimeoutMs, int nSignalAfterMs, int nSignal) {
   return TEST_RunTolvexUntil(args, env, "", nSignalAfterMs, nSignal, nTimeoutMs);

@@ -49,6 +49,10 @@ CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std
 
 // A fresh temporary folder.
 std::string TEST_sTempDir();
+// A fresh temporary folder in memory (/dev/shm) where the machine has one,
+// else as TEST_sTempDir: for tests whose subject is not the disk that save
+// many records, each of which the unit flushes to the disk.
+std::string TEST_sMemoryTempDir();
 
 // A card in slot u32Slot (0 or 1) of a child unit whose TOLVEX_HOST_ROOT is
 // sHostRoot, as the kernel announces it: its node files, its contents the
