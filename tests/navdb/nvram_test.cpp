@@ -329,15 +329,63 @@ void vFillCheckedTrack(TRACK* t, U32 u32Gen) {
   t->u16Reserved = static_cast<U16>(u32Gen);
 }
 
+// The moments of a save at which the child below stops to be killed: the
+// file just opened (nothing written), a write just done, the new file
+// flushed under its temporary name, and the rename done.
+enum class CUT : char { OPENED = 'o', WRITTEN = 'w', BEFORE_RENAME = 'f', RENAMED = 'd' };
+constexpr CUT CUTS[] = {CUT::OPENED, CUT::WRITTEN, CUT::BEFORE_RENAME, CUT::RENAMED};
+
+// The child's state: the moment it is to stop at, how many of those to pass
+// first, and the pipe it reports on before it waits to be killed.
+CUT s_eCut = CUT::OPENED;
+U32 s_u32CutsLeft = 0;
+int s_fdReport = -1;
+bool s_bSaveBegins = true;
+
+void vAt(CUT e) {
+  if (e != s_eCut || s_u32CutsLeft-- != 0) return;
+  const char c = static_cast<char>(e);
+  (void)!write(s_fdReport, &c, 1);
+  for (;;) pause();
+}
+size_t nCutWrite(const void* pv, size_t n, FILE* pFile) {
+  if (s_bSaveBegins) vAt(CUT::OPENED);
+  s_bSaveBegins = false;
+  const size_t nDone = fwrite(pv, 1, n, pFile);
+  vAt(CUT::WRITTEN);
+  return nDone;
+}
+int nCutSync(int fd) {
+  struct stat st {};
+  const bool bFolder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  vAt(bFolder ? CUT::RENAMED : CUT::BEFORE_RENAME);
+  if (bFolder) s_bSaveBegins = true;
+  return fsync(fd);
+}
+
+// Saves cut at every moment a save passes through (the child reports each
+// moment before it is killed there, so no timing decides what is cut, even
+// under a slow sanitizer) leave each record file whole: the old record or
+// the new one.
 TEST_F(NavFlash, SavesKilledAtRandomMomentsLeaveWholeRecords) {
   constexpr int RUNS = 200;
   constexpr U32 SLOTS = 8;
+  constexpr int REPORT_MS = 30000;
   std::mt19937 rng(1234);
   static TRACK t;
   for (int nRun = 0; nRun < RUNS; ++nRun) {
+    int afd[2];
+    ASSERT_EQ(pipe(afd), 0);
+    s_eCut = CUTS[static_cast<size_t>(nRun) % std::size(CUTS)];
+    s_u32CutsLeft = std::uniform_int_distribution<U32>(0, 12)(rng);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(afd[0]);
+      s_fdReport = afd[1];
+      s_bSaveBegins = true;
+      T_NAV_NVRAM_vSetWriteFunction(nCutWrite);
+      FS_vSetSyncFd(nCutSync);
       for (U32 u32Gen = static_cast<U32>(nRun) * 1000000u + 1;; ++u32Gen) {
         const U32 u32Slot = u32Gen % SLOTS;
         const WAYPOINT w = sCheckedWaypoint(u32Slot, u32Gen);
@@ -348,10 +396,16 @@ TEST_F(NavFlash, SavesKilledAtRandomMomentsLeaveWholeRecords) {
         }
       }
     }
-    usleep(std::uniform_int_distribution<useconds_t>(200, 6000)(rng));
+    close(afd[1]);
+    pollfd p{afd[0], POLLIN, 0};
+    char c = 0;
+    const bool bReported = poll(&p, 1, REPORT_MS) == 1 && read(afd[0], &c, 1) == 1;
     kill(pid, SIGKILL);
     int nStatus = 0;
     ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    close(afd[0]);
+    ASSERT_TRUE(bReported) << "run " << nRun << ": the child reached no moment to cut";
+    ASSERT_EQ(c, static_cast<char>(s_eCut)) << "run " << nRun;
   }
   static WAYPOINT aWp[NAV_WAYPOINT_SLOTS];
   static ROUTE aRoute[NAV_ROUTES];
