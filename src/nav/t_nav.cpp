@@ -211,6 +211,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       T_NAV_SHARE_vForgetDestination(&reinterpret_cast<MSG_GMSG_DISCONNECT*>(pMsg)->Address);
       break;
     case CMD_ID_NETWORK_REGISTER_4DATA: T_NAV_vHandleNetworkRegister4Data(pMsg); break;
+    case CMD_ID_NAV_SHARE_SEND: T_NAV_SHARE_vSendChange(pMsg); break;
     default: break;
   }
 }

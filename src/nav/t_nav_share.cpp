@@ -3,7 +3,10 @@
 // holds; a destination is a unit that asked for this unit's table.
 #include "nav/t_nav_share.h"
 
+#include <arpa/inet.h>
+
 #include <atomic>
+#include <cstring>
 
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_db.h"
@@ -46,6 +49,8 @@ struct COUNTERS {
   std::atomic<U32> au32ByOp[3] = {};
   std::atomic<U32> u32Malformed{0};
   std::atomic<U32> u32Strangers{0};
+  std::atomic<U32> u32Forged{0};
+  std::atomic<U32> u32ChangesDropped{0};
   std::atomic<U32> u32RequestsAccepted{0}, u32RequestsRefused{0};
   std::atomic<U32> u32StatusesAccepted{0}, u32StatusesRefused{0};
   std::atomic<S32> s32LastOp{-1}, s32LastFirst{-1}, s32LastCount{-1};
@@ -55,6 +60,24 @@ COUNTERS s_Counters;
 BOOLEAN bSharing() { return nav_db::bTrue(SEND) ? TRUE : FALSE; }
 
 U32 u32Ip(const GMSG_ADDRESS* p) { return p->u.Socket.u32Address; }
+
+// The unit that sent a message: the far end of the connection it came in on.
+// A header that names another unit than its connection is a forgery, and
+// one that came by no connection has no sender: 0 for both.
+U32 u32Sender(const GMSG_INFO* p) {
+  const U32 u32Connection = p->Connection.u32Address;
+  return u32Connection == u32Ip(&p->Header.SrcAddress) ? u32Connection : 0;
+}
+
+// A time-out is told by this unit's own message layer, which sends it to the
+// registration over a connection from this host: from the registration's
+// own address, or from the loopback one when that is a loopback address too.
+bool bFromThisUnit(MBOX Mailbox, const GMSG_INFO* p) {
+  const U32 u32Connection = p->Connection.u32Address;
+  if (u32Connection == htonl(INADDR_LOOPBACK)) return true;
+  GMSG_ADDRESS own{};
+  return u32Connection != 0 && U_GMSG_bGetMailboxAddress(&own, Mailbox) && u32Connection == u32Ip(&own);
+}
 
 // A peer has a table of its own here; the own address and loopback name
 // table 0, which no message from outside may touch.
@@ -96,6 +119,23 @@ void vSendWholeTable(const GMSG_ADDRESS* pAddress) {
   H_MEMORY_vFree(pRecords);
 }
 
+// A waypoint change on its way to the peers: copied out of the tables by the
+// task that made it, with RES_NAV_DATA held, and sent by the navigation task
+// once that lock is released. The records follow the message in its block.
+struct MSG_NAV_SHARE_SEND {
+  GENERIC_MESSAGE Generic;
+  U32 u32Address;  // 0: every destination; else that peer
+  S32 s32Op;
+  U16 u16First;
+  U16 u16Count;
+  BOOLEAN bRecords;
+};
+constexpr PRIORITY SEND_PRIORITY = 3;  // one priority: changes go out in the order they were made
+
+const WAYPOINT* pRecordsOf(const MSG_NAV_SHARE_SEND* p) {
+  return p->bRecords ? reinterpret_cast<const WAYPOINT*>(p + 1) : nullptr;
+}
+
 // A change of the own table to every destination, in slot order; a
 // destination that keeps failing is disconnected and dropped.
 void vTellDestinations(NAV_NETWORK_OP eOp, U16 u16First, U16 u16Count, const WAYPOINT* pRecords) {
@@ -117,18 +157,29 @@ void vTellDestinations(NAV_NETWORK_OP eOp, U16 u16First, U16 u16Count, const WAY
 
 // Called by the database, with RES_NAV_DATA held, for every change of the
 // own table (address 0) or of a peer's copy made here (that peer's address).
+// Only copies: a send may wait seconds for a stalled peer, and nothing may
+// wait that long holding the lock every view and task reads waypoints under.
 void vWaypointCallback(U32 u32IpAddress, U16 u16Index, U16 u16Count, const WAYPOINT* pWaypointData,
                        NAV_NETWORK_OP eNetworkOp) {
   if (!bSharing()) return;
-  if (u32IpAddress == 0) {
-    vTellDestinations(eNetworkOp, u16Index, u16Count, pWaypointData);
+  if (u32IpAddress != 0 && !bPeer(u32IpAddress)) return;
+  const U32 u32Records = pWaypointData != nullptr ? u16Count : 0;
+  auto* p = static_cast<MSG_NAV_SHARE_SEND*>(
+      H_MEMORY_pvMallocNoWait(static_cast<U32>(sizeof(MSG_NAV_SHARE_SEND) + u32Records * sizeof(WAYPOINT))));
+  if (p == nullptr) {
+    log_me("T_NAV_SHARE: no memory for a change of %u waypoints, not sent\n", u16Count);
+    ++s_Counters.u32ChangesDropped;
     return;
   }
-  if (!bPeer(u32IpAddress)) return;
-  GMSG_ADDRESS address;
-  GMSG_vMakeSocketAddress(&address, u32IpAddress, NAV_SHARE_PORT);
-  const SHARE_LOCK lock;
-  (void)bSendSlice(&address, eNetworkOp, u16Index, u16Count, pWaypointData);
+  std::memset(static_cast<void*>(p), 0, sizeof *p);
+  p->Generic.Cmd = CMD_ID_NAV_SHARE_SEND;
+  p->u32Address = u32IpAddress;
+  p->s32Op = static_cast<S32>(eNetworkOp);
+  p->u16First = u16Index;
+  p->u16Count = u16Count;
+  p->bRecords = pWaypointData != nullptr ? TRUE : FALSE;
+  if (u32Records > 0) std::memcpy(static_cast<void*>(p + 1), pWaypointData, u32Records * sizeof(WAYPOINT));
+  (void)L_MBOX_Send(M_NAV, p, SEND_PRIORITY, 0);
 }
 
 void vReply(MBOX Mailbox, GMSG_INFO* pMsgInfo, U32 u32Status) {
@@ -141,6 +192,10 @@ void vReply(MBOX Mailbox, GMSG_INFO* pMsgInfo, U32 u32Status) {
 BOOLEAN T_NAV_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*, void*) {
   const auto* pRequest = static_cast<const NAV_REQUEST_DATA_TYPE*>(pMsgInfo->pStructMsg);
   if (pRequest == nullptr) return TRUE;
+  if (u32Sender(pMsgInfo) == 0) {
+    ++s_Counters.u32Forged;
+    return TRUE;
+  }
   const GMSG_ADDRESS sender = pMsgInfo->Header.SrcAddress;
   const BOOLEAN bShare = bSharing();
   if (bShare) {
@@ -162,13 +217,18 @@ BOOLEAN T_NAV_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*, vo
   return TRUE;
 }
 
-BOOLEAN T_NAV_bHandleStatus(MBOX, GMSG_INFO* pMsgInfo, void*, void*) {
+BOOLEAN T_NAV_bHandleStatus(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*, void*) {
   const auto* pStatus = static_cast<const GMSG_STATUS*>(pMsgInfo->pStructMsg);
   if (pStatus == nullptr || pStatus->u32MsgId != GMSG_ID_NAV_REQUEST_DATA) return TRUE;
   // A time-out comes from the message layer of this unit: the request's
-  // token names the peer.
-  const U32 u32Peer = pStatus->u32MsgStatus == GMSG_STATUS_TIMEOUT ? static_cast<U32>(pStatus->u64Token)
-                                                                    : u32Ip(&pMsgInfo->Header.SrcAddress);
+  // token names the peer. Any other status names the unit that sent it.
+  const bool bTimeout = pStatus->u32MsgStatus == GMSG_STATUS_TIMEOUT;
+  const U32 u32Peer = bTimeout ? (bFromThisUnit(Mailbox, pMsgInfo) ? static_cast<U32>(pStatus->u64Token) : 0)
+                               : u32Sender(pMsgInfo);
+  if (u32Peer == 0) {
+    ++s_Counters.u32Forged;
+    return TRUE;
+  }
   switch (pStatus->u32MsgStatus) {
     case NAV_SHARE_ACCEPTED:
       (void)T_NAV_NETWORK_nAddPeer(u32Peer);
@@ -189,8 +249,12 @@ BOOLEAN T_NAV_bHandleStatus(MBOX, GMSG_INFO* pMsgInfo, void*, void*) {
 
 BOOLEAN T_NAV_bHandleRecieveWaypointArraySlice(MBOX, GMSG_INFO* pMsgInfo, void*, void*) {
   const auto* pSlice = static_cast<const NAV_WAYPOINT_ARRAY_SLICE*>(pMsgInfo->pStructMsg);
-  const U32 u32Sender = u32Ip(&pMsgInfo->Header.SrcAddress);
-  if (!bPeer(u32Sender)) {
+  const U32 u32From = u32Sender(pMsgInfo);
+  if (u32From == 0) {
+    ++s_Counters.u32Forged;
+    return TRUE;
+  }
+  if (!bPeer(u32From)) {
     ++s_Counters.u32Strangers;
     return TRUE;
   }
@@ -201,7 +265,7 @@ BOOLEAN T_NAV_bHandleRecieveWaypointArraySlice(MBOX, GMSG_INFO* pMsgInfo, void*,
   const auto eOp = static_cast<NAV_NETWORK_OP>(pSlice->s32Operation);
   const WAYPOINT* pRecords = pSlice->records.nMembers > 0 ? static_cast<const WAYPOINT*>(pSlice->records.pData)
                                                           : nullptr;
-  if (!T_NAV_NETWORK_bSetWaypointData(u32Sender, static_cast<U16>(pSlice->s32FirstIndex),
+  if (!T_NAV_NETWORK_bSetWaypointData(u32From, static_cast<U16>(pSlice->s32FirstIndex),
                                       static_cast<U16>(pSlice->s32Count), pRecords, eOp)) {
     ++s_Counters.u32Malformed;
     return TRUE;
@@ -212,6 +276,20 @@ BOOLEAN T_NAV_bHandleRecieveWaypointArraySlice(MBOX, GMSG_INFO* pMsgInfo, void*,
   ++s_Counters.au32ByOp[pSlice->s32Operation];
   ++s_Counters.u32Applied;
   return TRUE;
+}
+
+void T_NAV_SHARE_vSendChange(const GENERIC_MESSAGE* pMsg) {
+  const auto* p = reinterpret_cast<const MSG_NAV_SHARE_SEND*>(pMsg);
+  const auto eOp = static_cast<NAV_NETWORK_OP>(p->s32Op);
+  if (p->u32Address == 0) {
+    vTellDestinations(eOp, p->u16First, p->u16Count, pRecordsOf(p));
+    return;
+  }
+  if (!bPeer(p->u32Address)) return;  // forgotten since the change
+  GMSG_ADDRESS address;
+  GMSG_vMakeSocketAddress(&address, p->u32Address, NAV_SHARE_PORT);
+  const SHARE_LOCK lock;
+  (void)bSendSlice(&address, eOp, p->u16First, p->u16Count, pRecordsOf(p));
 }
 
 void T_NAV_SHARE_vStart() {
@@ -277,6 +355,8 @@ NAV_SHARE_STATS T_NAV_SHARE_sStats() {
   for (U32 i = 0; i < 3; ++i) s.au32AppliedByOp[i] = s_Counters.au32ByOp[i];
   s.u32SlicesMalformed = s_Counters.u32Malformed;
   s.u32SlicesFromStrangers = s_Counters.u32Strangers;
+  s.u32Forged = s_Counters.u32Forged;
+  s.u32ChangesDropped = s_Counters.u32ChangesDropped;
   s.u32RequestsAccepted = s_Counters.u32RequestsAccepted;
   s.u32RequestsRefused = s_Counters.u32RequestsRefused;
   s.u32StatusesAccepted = s_Counters.u32StatusesAccepted;
@@ -300,6 +380,8 @@ void T_NAV_SHARE_vTestReset() {
   for (auto& a : s_Counters.au32ByOp) a = 0;
   s_Counters.u32Malformed = 0;
   s_Counters.u32Strangers = 0;
+  s_Counters.u32Forged = 0;
+  s_Counters.u32ChangesDropped = 0;
   s_Counters.u32RequestsAccepted = s_Counters.u32RequestsRefused = 0;
   s_Counters.u32StatusesAccepted = s_Counters.u32StatusesRefused = 0;
   s_Counters.s32LastOp = s_Counters.s32LastFirst = s_Counters.s32LastCount = -1;

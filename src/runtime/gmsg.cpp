@@ -346,6 +346,7 @@ GMSG_RX_RESULT GMSG_eReceiveStep(GSOCKET* pReceiveSocket, GMSG_RX* pRx, GMSG_INF
   pMsgInfo->pMsgHeader = pRx->pu8Block;
   pMsgInfo->pRawMsg = pMsgInfo->Header.u32MsgSize ? pRx->pu8Block + GMSG_HEADER_SIZE : nullptr;
   pMsgInfo->bReceived = TRUE;
+  pMsgInfo->Connection = pReceiveSocket->Address;
   vResetRx(pRx);
   return GMSG_RX_RESULT::COMPLETE;
 }

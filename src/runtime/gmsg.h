@@ -126,6 +126,9 @@ struct GMSG_INFO {
   BOOLEAN bReply;
   U32 u32UdpLength;
   U32 u32TimeoutInMs;
+  // The far end of the connection a received message came in on: who sent
+  // it, whatever its header says. Zero when it came by no connection.
+  GSOCKET_ADDRESS Connection;
 };
 
 struct GMSG_REQUEST {

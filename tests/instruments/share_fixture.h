@@ -46,16 +46,7 @@ using fake_gmsg::SENT;
 
 inline GMSG_ADDRESS Peer(U32 u32Ip, U32 u32Port = NMEA_SERVICE_PORT) { return fake_gmsg::Peer(u32Ip, u32Port); }
 
-// Waits, at most nMs, until the condition holds.
-template <typename F>
-bool Eventually(F f, int nMs = 5000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using fake_gmsg::Eventually;
 
 class ShareFixture : public ::testing::Test {
  protected:

@@ -10,16 +10,22 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "../navdb/navdb_fixture.h"
+#include "fake_gmsg.h"
 #include "generated/g_mailboxes.h"
+#include "generated/g_mutexes.h"
+#include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "nav/t_nav_share.h"
 #include "network/t_slp_client_standin.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
+#include "test_support.h"
 
 namespace {
 
@@ -27,6 +33,7 @@ constexpr FOURCHARID SEND = MAKE_FCID("SEND");
 constexpr U32 PEER = 0x0201090A;      // 10.9.1.2
 constexpr U32 STRANGER = 0x0301090A;  // 10.9.1.3
 constexpr U32 OTHER = 0x0401090A;     // 10.9.1.4
+constexpr U32 LOOPBACK = 0x0100007F;  // 127.0.0.1
 
 GMSG_ADDRESS Address(U32 u32Ip) {
   GMSG_ADDRESS a;
@@ -34,35 +41,51 @@ GMSG_ADDRESS Address(U32 u32Ip) {
   return a;
 }
 
-GMSG_INFO Info(U32 u32From, void* pBody) {
+// A message whose header names u32From, on a connection from u32Connection
+// (by default the unit the header names).
+GMSG_INFO Info(U32 u32From, void* pBody, U32 u32Connection) {
   GMSG_INFO info{};
   info.Header.SrcAddress = Address(u32From);
+  info.Connection = Address(u32Connection).u.Socket;
   info.pStructMsg = pBody;
   return info;
 }
+constexpr U32 SAME = 0xFFFFFFFF;  // the connection of the unit the header names
+U32 u32Via(U32 u32From, U32 u32Connection) { return u32Connection == SAME ? u32From : u32Connection; }
 
 void vSharing(BOOLEAN b) {
   (void)H_DATABASE_bUpdateEverythingBoolean(SEND, b, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
-void vRequest(U32 u32From, U32 bRegister, U32 u32UserData = 0) {
+void vRequest(U32 u32From, U32 bRegister, U32 u32UserData = 0, U32 u32Connection = SAME) {
   NAV_REQUEST_DATA_TYPE r{bRegister, u32UserData};
-  GMSG_INFO info = Info(u32From, &r);
+  GMSG_INFO info = Info(u32From, &r, u32Via(u32From, u32Connection));
   EXPECT_TRUE(T_NAV_bHandleNewDataRequest(M_NAV, &info, nullptr, nullptr));
 }
 
-void vStatus(U32 u32From, U32 u32Status, U32 u32MsgId = GMSG_ID_NAV_REQUEST_DATA, U64 u64Token = 0) {
+void vStatus(U32 u32From, U32 u32Status, U32 u32MsgId = GMSG_ID_NAV_REQUEST_DATA, U64 u64Token = 0,
+             U32 u32Connection = SAME) {
   GMSG_STATUS s{u32Status, u32MsgId, u64Token};
-  GMSG_INFO info = Info(u32From, &s);
+  GMSG_INFO info = Info(u32From, &s, u32Via(u32From, u32Connection));
   EXPECT_TRUE(T_NAV_bHandleStatus(M_NAV, &info, nullptr, nullptr));
 }
 
-void vSlice(U32 u32From, S32 s32Op, S32 s32First, S32 s32Count, std::vector<WAYPOINT>* pRecords) {
+void vSlice(U32 u32From, S32 s32Op, S32 s32First, S32 s32Count, std::vector<WAYPOINT>* pRecords,
+            U32 u32Connection = SAME) {
   NAV_WAYPOINT_ARRAY_SLICE slice{s32Op, s32First, s32Count,
                                  DYNAMIC_ARRAY{static_cast<int>(pRecords->size()),
                                                pRecords->empty() ? nullptr : pRecords->data()}};
-  GMSG_INFO info = Info(u32From, &slice);
+  GMSG_INFO info = Info(u32From, &slice, u32Via(u32From, u32Connection));
   EXPECT_TRUE(T_NAV_bHandleRecieveWaypointArraySlice(M_NAV, &info, nullptr, nullptr));
+}
+
+// What the navigation task does with its mailbox: sends the changes queued
+// there (and drops anything else).
+void vSendQueued() {
+  while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_NAV))) {
+    if (pMsg->Cmd == CMD_ID_NAV_SHARE_SEND) T_NAV_SHARE_vSendChange(pMsg);
+    H_MEMORY_vDumpMail(&pMsg->msghdr);
+  }
 }
 
 // A waypoint added to the own table through the store, which tells the change.
@@ -163,7 +186,8 @@ TEST_F(NavShare, SlicesAreCheckedBeforeThePeersTableChanges) {
 }
 
 // Slices from addresses that are not peers change nothing: a stranger, and
-// the names of this unit itself, whose table no message may reach.
+// the names of this unit itself, whose table no message may reach. A slice
+// that came by no connection has no sender at all.
 TEST_F(NavShare, SlicesFromNonPeersChangeNothing) {
   ASSERT_NE(u16AddWaypoint("OWN", 5, 5), NAV_NO_ID);
   ASSERT_EQ(T_NAV_NETWORK_nAddPeer(PEER), 1);
@@ -177,7 +201,8 @@ TEST_F(NavShare, SlicesFromNonPeersChangeNothing) {
   EXPECT_TRUE(bSame(Table(0), own));
   EXPECT_TRUE(bSame(Table(PEER), peer));
   EXPECT_EQ(T_NAV_NETWORK_nGetPeer(STRANGER), -1) << "not made a peer by its slices";
-  EXPECT_EQ(T_NAV_SHARE_sStats().u32SlicesFromStrangers, 6u);
+  EXPECT_EQ(T_NAV_SHARE_sStats().u32SlicesFromStrangers, 4u);
+  EXPECT_EQ(T_NAV_SHARE_sStats().u32Forged, 2u);
   EXPECT_EQ(T_NAV_SHARE_sStats().u32SlicesApplied, 0u);
 }
 
@@ -216,9 +241,61 @@ TEST_F(NavShare, StatusesMakeAndForgetPeers) {
   EXPECT_EQ(T_NAV_NETWORK_nGetPeer(OTHER), 2) << "passed over";
   vStatus(OTHER, NAV_SHARE_REFUSED);
   EXPECT_EQ(T_NAV_NETWORK_nGetPeer(OTHER), -1);
-  // The time-out comes from this unit's own message layer.
-  vStatus(0, GMSG_STATUS_TIMEOUT, GMSG_ID_NAV_REQUEST_DATA, PEER);
+  // The time-out comes from this unit's own message layer, over a connection
+  // from this host.
+  vStatus(LOOPBACK, GMSG_STATUS_TIMEOUT, GMSG_ID_NAV_REQUEST_DATA, PEER);
   EXPECT_EQ(T_NAV_NETWORK_nGetPeer(PEER), -1);
+}
+
+// A host that is not a peer, writing headers that name one, changes nothing:
+// no slice reaches the peer's table, no status makes or forgets a peer, no
+// request makes a destination or forgets the peer. Each is counted.
+TEST_F(NavShare, StrangerSpeakingForAPeerChangesNothing) {
+  ASSERT_EQ(T_NAV_NETWORK_nAddPeer(PEER), 1);
+  std::vector<WAYPOINT> first = Records(2, "P");
+  vSlice(PEER, NAV_NETWORK_OP_ADD, 0, 2, &first);
+  ASSERT_EQ(u32Used(Table(PEER)), 2u);
+  vRequest(PEER, 1);
+  ASSERT_EQ(T_NAV_SHARE_sStats().u32Destinations, 1u);
+  const std::vector<WAYPOINT> peer = Table(PEER);
+  const NAV_SHARE_STATS before = T_NAV_SHARE_sStats();
+
+  struct CASE {
+    const char* pcName;
+    std::function<void()> fnSend;
+  };
+  std::vector<WAYPOINT> forged = Records(3, "F");
+  std::vector<WAYPOINT> none;
+  const CASE aCases[] = {
+      {"an add into the peer's table", [&] { vSlice(PEER, NAV_NETWORK_OP_ADD, 5, 3, &forged, STRANGER); }},
+      {"an edit of the peer's waypoint", [&] { vSlice(PEER, NAV_NETWORK_OP_EDIT, 0, 1, &forged, STRANGER); }},
+      {"a delete of the peer's table", [&] { vSlice(PEER, NAV_NETWORK_OP_DELETE, 0, 3000, &none, STRANGER); }},
+      {"a slice with no connection", [&] { vSlice(PEER, NAV_NETWORK_OP_DELETE, 0, 3000, &none, 0); }},
+      {"a stop request in the peer's name", [&] { vRequest(PEER, 0, 0, STRANGER); }},
+      {"a request for OTHER's table", [&] { vRequest(OTHER, 1, 0, STRANGER); }},
+      {"a refusal in the peer's name", [&] { vStatus(PEER, NAV_SHARE_REFUSED, GMSG_ID_NAV_REQUEST_DATA, 0, STRANGER); }},
+      {"an acceptance in OTHER's name", [&] { vStatus(OTHER, NAV_SHARE_ACCEPTED, GMSG_ID_NAV_REQUEST_DATA, 0, STRANGER); }},
+      {"a time-out naming the peer", [&] { vStatus(STRANGER, GMSG_STATUS_TIMEOUT, GMSG_ID_NAV_REQUEST_DATA, PEER); }},
+  };
+  U32 u32Forged = before.u32Forged;
+  for (const CASE& c : aCases) {
+    c.fnSend();
+    EXPECT_TRUE(bSame(Table(PEER), peer)) << c.pcName;
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(PEER), 1) << c.pcName;
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(OTHER), -1) << c.pcName;
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(STRANGER), -1) << c.pcName;
+    const NAV_SHARE_STATS s = T_NAV_SHARE_sStats();
+    EXPECT_EQ(s.u32Destinations, 1u) << c.pcName;
+    EXPECT_EQ(s.u32SlicesApplied, before.u32SlicesApplied) << c.pcName;
+    EXPECT_EQ(s.u32RequestsAccepted + s.u32RequestsRefused, before.u32RequestsAccepted + before.u32RequestsRefused)
+        << c.pcName;
+    EXPECT_EQ(s.u32StatusesAccepted + s.u32StatusesRefused, before.u32StatusesAccepted + before.u32StatusesRefused)
+        << c.pcName;
+    EXPECT_EQ(s.u32Forged, ++u32Forged) << c.pcName;
+  }
+  // The peer itself, on its own connection, still reaches its table.
+  vSlice(PEER, NAV_NETWORK_OP_DELETE, 0, 1, &none);
+  EXPECT_EQ(u32Used(Table(PEER)), 1u);
 }
 
 // Own changes go to every destination; with sharing off, or for a peer's
@@ -234,11 +311,17 @@ TEST_F(NavShare, FailingDestinationsAreDropped) {
   T_NAV_SHARE_pfWaypointCallback()(STRANGER, 0, 1, nullptr, NAV_NETWORK_OP_DELETE);
   EXPECT_EQ(T_NAV_SHARE_sStats().u32SendConsecutiveErrors, 0u) << "not a peer: not sent";
 
+  vSendQueued();
+  EXPECT_EQ(T_NAV_SHARE_sStats().u32SendConsecutiveErrors, 0u) << "not a peer: not sent";
+
   // Each change fails once per destination (nothing is registered to send).
   for (int i = 0; i < 5; ++i) (void)u16AddWaypoint(("W" + std::to_string(i)).c_str(), 10 + i, 1);
+  EXPECT_EQ(T_NAV_SHARE_sStats().u32SendConsecutiveErrors, 0u) << "sent by the navigation task, not here";
+  vSendQueued();
   EXPECT_EQ(T_NAV_SHARE_sStats().u32SendConsecutiveErrors, 10u);
   EXPECT_EQ(T_NAV_SHARE_sStats().u32Destinations, 2u);
   (void)u16AddWaypoint("W5", 20, 1);  // the eleventh and twelfth failures
+  vSendQueued();
   NAV_SHARE_STATS s = T_NAV_SHARE_sStats();
   EXPECT_EQ(s.u32SendConsecutiveErrors, 12u);
   ASSERT_EQ(s.u32Destinations, 1u);
@@ -282,6 +365,7 @@ TEST_F(NavShare, DestinationListIsRenewedWhileAnotherTaskSends) {
     for (int i = 0; i < ROUNDS; ++i) {
       vRequest(PEER, 1);
       vRequest(OTHER, 1);
+      vSendQueued();
       T_NAV_vUnregisterForAllNetworkData();
     }
     ++nDone;
@@ -306,6 +390,63 @@ TEST_F(NavShare, DestinationListIsRenewedWhileAnotherTaskSends) {
     EXPECT_FALSE(L_TASK_bIsRunning(t));
   }
   EXPECT_EQ(T_NAV_SHARE_sStats().u32Destinations, 0u);
+  vSendQueued();
+}
+
+// A peer that stops reading holds up the send of a change for seconds; the
+// task that made the change and every task that reads waypoints go on
+// meanwhile, and the change still goes out once the peer reads again.
+TEST_F(NavShare, StalledPeerHoldsNoLockOfTheWaypoints) {
+  const unsigned u = static_cast<unsigned>(getpid());
+  const std::string sUnit = "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + ".70";
+  setenv("TOLVEX_NET_ADDR", sUnit.c_str(), 1);
+  static const GMSG_MAP_INFO s_aNoHandlers[] = {{0, nullptr, nullptr, nullptr, nullptr}};
+  ASSERT_NE(U_GMSG_pAddNewMailboxNode(s_aNoHandlers, NAV_SHARE_PORT, M_NAV, RES_NAV, SEMA_GMSG_NAV, FALSE), nullptr);
+  fake_gmsg::FakeGmsg gmsg;
+  gmsg.Start();
+  vRequest(PEER, 1);
+  ASSERT_EQ(T_NAV_SHARE_sStats().u32Destinations, 1u);
+  (void)gmsg.Take();
+  gmsg.HoldTo(PEER, true);
+
+  std::atomic<bool> bStop{false}, bAdded{false};
+  TEST_vRunAsTask(NAVTASK, [&] {
+    while (!bStop.load()) {
+      auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(M_NAV, 5));
+      if (pMsg == nullptr) continue;
+      if (pMsg->Cmd == CMD_ID_NAV_SHARE_SEND) T_NAV_SHARE_vSendChange(pMsg);
+      H_MEMORY_vDumpMail(&pMsg->msghdr);
+    }
+  });
+  TEST_vRunAsTask(MENUTASK, [&] {
+    (void)u16AddWaypoint("STALL", 7, 7);
+    bAdded = true;
+  });
+  ASSERT_TRUE(fake_gmsg::Eventually([&] { return gmsg.Holding() == 1; })) << "the send to the peer waits";
+  std::atomic<int> nTaken{-1};
+  TEST_vRunAsTask(VIEWTASK, [&] {
+    const ERC erc = L_MUTEX_LockTime(RES_NAV_DATA, 2000);
+    nTaken = L_MUTEX_bHeld(erc) ? 1 : 0;
+    if (nTaken == 1) (void)L_MUTEX_Unlock(RES_NAV_DATA);
+  });
+  EXPECT_TRUE(fake_gmsg::Eventually([&] { return nTaken.load() >= 0; }, 8000));
+  EXPECT_EQ(nTaken.load(), 1) << "another task takes the waypoints' lock while the send waits";
+  EXPECT_TRUE(bAdded.load()) << "the task that made the change went on";
+
+  gmsg.HoldTo(PEER, false);
+  std::vector<fake_gmsg::SENT> sent;
+  EXPECT_TRUE(fake_gmsg::Eventually([&] {
+    for (fake_gmsg::SENT& s : gmsg.TakeId(GMSG_ID_NAV_RECEIVE_DATA)) sent.push_back(std::move(s));
+    return !sent.empty() && gmsg.Holding() == 0;
+  }));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].u32Ip, PEER);
+  EXPECT_NE(std::string(sent[0].body.begin(), sent[0].body.end()).find("STALL"), std::string::npos)
+      << "the record as it was when the change was made";
+  bStop = true;
+  EXPECT_TRUE(fake_gmsg::Eventually([] { return !L_TASK_bIsRunning(NAVTASK); }));
+  gmsg.Stop();
+  (void)U_GMSG_bDeleteMailboxNodeById(M_NAV);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ BOOLEAN bOnNav(MBOX Mailbox, GMSG_INFO* pInfo, void*, void*) {
   e.body = *p;
   e.bReply = pInfo->bReply;
   e.peer = pInfo->Header.SrcAddress;
+  e.connection = pInfo->Connection;
   if (pInfo->bReply && pInfo->pRequestMsg && pInfo->pRequestDataType == &DT_TEST_NAV_BODY)
     e.u32RequestA = static_cast<NAV_BODY*>(pInfo->pRequestMsg)->a;
   NET_Log().Add(e);

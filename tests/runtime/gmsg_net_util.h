@@ -37,7 +37,8 @@ struct NET_EVENT {
   U32 u32Valid = 0;
   char acKey[8] = {0};
   bool bDisconnect = false;
-  GMSG_ADDRESS peer{};  // the sender of a message, the peer of a disconnect
+  GMSG_ADDRESS peer{};
+  GSOCKET_ADDRESS connection{};  // far end of the connection a message came in on
 };
 
 struct NET_LOG {

@@ -36,6 +36,12 @@ struct RAW {
     fd = socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!sFrom.empty()) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      local.sin_addr.s_addr = NET_u32Ip(sFrom);
+      EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    }
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = NET_u32Ip(sFrom.empty() ? sAddr : sFrom);
@@ -158,6 +164,28 @@ TEST_F(ServiceTest, MalformedInputClosesTheConnectionAndIsCounted) {
     return false;
   }, 5000));
   EXPECT_EQ(Seen(9), 0u);
+}
+
+// A handler learns the far end of the connection a message came in on: the
+// sending host's own address and port.
+TEST_F(ServiceTest, MessageCarriesTheFarEndOfItsConnection) {
+  const std::string sStranger = NET_sLoopbackAddress(1);
+  RAW raw(sAddr, sStranger);
+  sockaddr_in local{};
+  socklen_t nLen = sizeof local;
+  ASSERT_EQ(getsockname(raw.fd, reinterpret_cast<sockaddr*>(&local), &nLen), 0);
+  std::vector<U8> m = s_navBody;
+  m[4] = 51;
+  raw.Send(Message(GMSG_ID_NAV_REQUEST_DATA, 0, m, sStranger, 4));
+  NET_EVENT seen;
+  ASSERT_TRUE(NET_Log().WaitFor([&](const std::vector<NET_EVENT>& ev) {
+    for (const auto& e : ev) {
+      if (e.body.a == 51) seen = e;
+    }
+    return seen.body.a == 51;
+  }, 5000));
+  EXPECT_EQ(seen.connection.u32Address, NET_u32Ip(sStranger));
+  EXPECT_EQ(seen.connection.u32Port, ntohs(local.sin_port));
 }
 
 TEST_F(ServiceTest, HeaderSplitAcrossSegmentsWaitsForTheRest) {

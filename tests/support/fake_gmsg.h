@@ -1,12 +1,14 @@
 // A stand-in GMSG task for the tests of a service in one process: it records
 // every message a task hands it to send and answers each send with the
-// outcome the test chose (all succeed, or those to chosen addresses fail).
+// outcome the test chose (all succeed, those to chosen addresses fail, or
+// those to chosen addresses wait as a peer that stopped reading makes them).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
@@ -22,6 +24,17 @@
 #include "test_support.h"
 
 namespace fake_gmsg {
+
+// Waits, at most nMs, until the condition holds.
+template <typename F>
+bool Eventually(F f, int nMs = 5000) {
+  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+  while (!f()) {
+    if (std::chrono::steady_clock::now() > tEnd) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 // An IPv4 address a.b.c.d in network byte order.
 constexpr U32 Ip(U8 a, U8 b, U8 c, U8 d) {
@@ -64,7 +77,11 @@ class FakeGmsg {
   }
   // Ends the task and frees what is left in its mailbox.
   void Stop() {
-    m_bStop = true;
+    {
+      std::lock_guard<std::mutex> g(m_Lock);
+      m_bStop = true;
+    }
+    m_Release.notify_all();
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (L_TASK_bIsRunning(GMSGTASK) && std::chrono::steady_clock::now() < tEnd) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -96,7 +113,32 @@ class FakeGmsg {
     }
   }
 
+  // Sends to this address wait in the task while bHold holds (at most
+  // HOLD_MS), as writes to a peer that stopped reading do.
+  void HoldTo(U32 u32Ip, bool bHold) {
+    {
+      std::lock_guard<std::mutex> g(m_Lock);
+      if (bHold) {
+        m_Held.insert(u32Ip);
+      } else {
+        m_Held.erase(u32Ip);
+      }
+    }
+    m_Release.notify_all();
+  }
+  // Sends waiting now.
+  int Holding() const { return m_nHolding.load(); }
+  static constexpr int HOLD_MS = 10000;
+
  private:
+  void vWaitWhileHeld(U32 u32Ip) {
+    std::unique_lock<std::mutex> g(m_Lock);
+    if (m_Held.count(u32Ip) == 0) return;
+    ++m_nHolding;
+    (void)m_Release.wait_for(g, std::chrono::milliseconds(HOLD_MS),
+                             [&] { return m_bStop.load() || m_Held.count(u32Ip) == 0; });
+    --m_nHolding;
+  }
   void Run() {
     while (!m_bStop.load()) {
       auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(M_GMSG, 5));
@@ -113,6 +155,7 @@ class FakeGmsg {
                          std::vector<U8>(pu8Body, pu8Body + h.u32MsgSize), pMsg->msghdr.sema != 0});
           bFails = bFails || m_Failing.count(u32Ip) != 0;
         }
+        vWaitWhileHeld(u32Ip);
         pSend->bSuccess = bFails ? FALSE : TRUE;
         (void)GMSG_bFree(&pSend->MsgInfo);
       }
@@ -123,6 +166,9 @@ class FakeGmsg {
   std::mutex m_Lock;
   std::vector<SENT> m_v;
   std::set<U32> m_Failing;
+  std::set<U32> m_Held;
+  std::condition_variable m_Release;
+  std::atomic<int> m_nHolding{0};
 };
 
 }  // namespace fake_gmsg
