@@ -1,10 +1,15 @@
 // Navigation database: the find of a waypoint by its hash in a full own
 // table beside std::unordered_map over the same records; a declutter rebuild
 // of 12,000 waypoints beside the all-pairs loop that defines the tables (the
-// two are checked equal first); and an atomic 36-byte record save beside a
-// plain fopen/fwrite/fclose of the same bytes.
+// two are checked equal first); what deleting one waypoint costs the tables
+// at the widest zoom, where every waypoint of a fishing area lies in every
+// other's band (goal: under 5 ms at 12,000); and an atomic 36-byte record
+// save, flushed to the disk, beside a plain fopen/fwrite/fclose of the same
+// bytes and beside the same made durable with fsync.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +157,45 @@ void BM_NavDeclutterAllPairs12000(benchmark::State& state) {
 }
 BENCHMARK(BM_NavDeclutterAllPairs12000)->Unit(benchmark::kMillisecond);
 
+// ---- deleting one waypoint at the widest zoom ----
+
+constexpr S32 WIDEST_ZOOM = 25;  // the coarsest chart scale the zoom keys reach
+
+// n waypoints over the four tables, all within 60 km (a fishing area), both
+// panes at the widest zoom; the tables then as a delete leaves them.
+void vFillArea(U32 n) {
+  vSetUp();
+  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SNCS, WIDEST_ZOOM, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SNCL, WIDEST_ZOOM, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  std::mt19937 rng(4);
+  for (U32 i = 0; i < n; ++i) {
+    const U32 t = i % NAV_WAYPOINT_TABLES, s = i / NAV_WAYPOINT_TABLES;
+    WAYPOINT w = sRandomWaypoint(rng, i);
+    w.pt = POINT{static_cast<S32>(rng() % 60000) + 1000000, static_cast<S32>(rng() % 60000) + 5000000};
+    s_Waypoint[t][s] = w;
+    s_nMaxUsedWaypointIndex[t] = std::max<S32>(s_nMaxUsedWaypointIndex[t], static_cast<S32>(s) + 1);
+  }
+  T_NAV_TWR_vInitialScan();
+}
+
+void BM_NavDeleteWaypointWidestZoom(benchmark::State& state) {
+  const U32 n = static_cast<U32>(state.range(0));
+  vFillArea(n);
+  static std::vector<S32> aOracle(NAV_WAYPOINT_IDS);
+  vAllPairs(aOracle.data(), WIDEST_ZOOM);
+  if (!std::equal(aOracle.begin(), aOracle.end(), s_bDeclutterWaypoints)) {
+    state.SkipWithError("the rebuilt table differs from the all-pairs table");
+    return;
+  }
+  // What a delete redoes after freeing the slot: duplicates, then both panes.
+  for (auto _ : state) {
+    T_NAV_TWR_vScanForDuplicates();
+    T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE_BOTH);
+  }
+  state.counters["goal_ms_at_12000"] = 5.0;
+}
+BENCHMARK(BM_NavDeleteWaypointWidestZoom)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
 // ---- one record save ----
 
 void BM_NavSaveWaypointAtomic(benchmark::State& state) {
@@ -177,6 +221,25 @@ void BM_NavSavePlainFwrite36(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NavSavePlainFwrite36);
+
+// The save reaches the disk before it counts as made; the same bytes made
+// durable the plain way are its anchor.
+void BM_NavSavePlainFwriteFsync36(benchmark::State& state) {
+  vSetUp();
+  T_NAV_NVRAM_vInit();
+  char acPath[512];
+  T_NAV_NVRAM_vDirectory(NAV_DIR_WAYPOINTS, acPath, sizeof acPath);
+  std::strcat(acPath, "/plain");
+  U8 au8[36] = {0x10, 0x42, 0x02, 0x00, 0x02, 0x03, 17, 0};
+  for (auto _ : state) {
+    FILE* f = fopen(acPath, "wb");
+    benchmark::DoNotOptimize(fwrite(au8, 1, sizeof au8, f));
+    fflush(f);
+    fsync(fileno(f));
+    fclose(f);
+  }
+}
+BENCHMARK(BM_NavSavePlainFwriteFsync36);
 
 }  // namespace
 

@@ -1,11 +1,15 @@
 // Duplicate and declutter tables over the four waypoint tables (up to 12,000
 // waypoints). A full rebuild does not compare every pair: duplicates are
-// found by sorting the waypoints by content, and the declutter pass sorts
-// them by y and compares only the pairs whose vertical pixel distance lies
-// within an icon's band, which is where any of the table's rules can act.
-// Each pair is still judged with the source being the lower id, exactly as
-// the one-waypoint comparison does, so both give the same tables. The work
-// arrays are static and guarded by RES_NAV_DATA with the tables.
+// found by sorting the waypoints by content. A waypoint's declutter entry
+// depends only on its partners within an icon's band of y: "overlap" when
+// the nearest of them in x lies within an icon's width, else the distance
+// east to the nearest one east of it. So the rebuild sweeps the waypoints in
+// y order, keeps those in the band as a set of ranks in x order (a Fenwick
+// tree), and judges each waypoint only with its nearest partners east and
+// west, in O(n log n) even at the widest zoom, where every waypoint is in
+// every band. Each pair is judged with the source being the lower id,
+// exactly as the one-waypoint comparison does, so both give the same tables.
+// The work arrays are static and guarded by RES_NAV_DATA with the tables.
 #include <algorithm>
 #include <iterator>
 #include <cstdlib>
@@ -23,7 +27,8 @@ struct ENTRY {
   U16 id;
   POINT pt;
 };
-ENTRY s_aEntries[NAV_WAYPOINT_TABLES * NAV_WAYPOINT_SLOTS];
+constexpr U32 MAX_ENTRIES = NAV_WAYPOINT_TABLES * NAV_WAYPOINT_SLOTS;
+ENTRY s_aEntries[MAX_ENTRIES];
 
 const WAYPOINT& rWaypoint(U32 id) { return s_Waypoint[(id >> 12) & 3u][id & 0xFFFu]; }
 
@@ -109,6 +114,174 @@ U32 u32ChartScale(FOURCHARID fcidScale) {
 
 void vResetTable(S32* pTable) { std::fill(pTable, pTable + NAV_WAYPOINT_IDS, NAV_DECLUTTER_NONE); }
 
+bool bInBand(S64 dy, const DECLUTTER_SCALE& sc) { return std::llabs(ptPixels(0, dy, sc.u32PixelFactor).y) < sc.s32H; }
+
+// The largest vertical distance, in metres, that still lies within the icon's
+// band (a pixel distance grows with the distance in metres); -1 for none.
+S64 s64Band(const DECLUTTER_SCALE& sc) {
+  if (!bInBand(0, sc)) return -1;
+  S64 s64In = 0, s64Out = S64{1} << 33;  // beyond any difference of two S32
+  if (bInBand(s64Out, sc)) return s64Out;
+  while (s64Out - s64In > 1) {
+    const S64 s64Mid = s64In + (s64Out - s64In) / 2;
+    (bInBand(s64Mid, sc) ? s64In : s64Out) = s64Mid;
+  }
+  return s64In;
+}
+
+// The waypoints of the band, as ranks of the x order: a Fenwick tree of
+// counts, 1-based.
+class BAND_SET {
+ public:
+  void vReset(U32 u32Size) {
+    m_u32Size = u32Size;
+    m_u32Members = 0;
+    std::fill(m_au16Tree, m_au16Tree + u32Size + 1, 0);
+    m_u32Top = 1;
+    while (m_u32Top * 2 <= u32Size) m_u32Top *= 2;
+  }
+  void vChange(U32 u32Rank, int nDelta) {
+    m_u32Members = static_cast<U32>(static_cast<S32>(m_u32Members) + nDelta);
+    for (U32 i = u32Rank + 1; i <= m_u32Size; i += i & (~i + 1)) m_au16Tree[i] = static_cast<U16>(m_au16Tree[i] + nDelta);
+  }
+  U32 u32Members() const { return m_u32Members; }
+  // Members with a rank below u32Rank.
+  U32 u32Below(U32 u32Rank) const {
+    U32 n = 0;
+    for (U32 i = u32Rank; i > 0; i -= i & (~i + 1)) n += m_au16Tree[i];
+    return n;
+  }
+  // The rank of the n-th member (from 1); n must not exceed the members.
+  U32 u32Nth(U32 n) const {
+    U32 u32Pos = 0;
+    for (U32 u32Step = m_u32Top; u32Step > 0; u32Step /= 2) {
+      if (u32Pos + u32Step <= m_u32Size && m_au16Tree[u32Pos + u32Step] < n) {
+        u32Pos += u32Step;
+        n -= m_au16Tree[u32Pos];
+      }
+    }
+    return u32Pos;  // 0-based rank
+  }
+
+ private:
+  U16 m_au16Tree[MAX_ENTRIES + 1];
+  U32 m_u32Size = 0;
+  U32 m_u32Top = 1;
+  U32 m_u32Members = 0;
+};
+BAND_SET s_Band;
+ENTRY s_aByX[MAX_ENTRIES];        // the entries in x order
+U16 s_au16RankOfEntry[MAX_ENTRIES];  // entry (y order) -> its rank in x order
+static_assert(MAX_ENTRIES < 65536);
+
+// The entries in x order and what the sweep needs of them, made once for
+// both panes' tables.
+struct ORDERS {
+  U32 n;
+  bool bWraps;  // the entries span more than half the world east to west
+};
+ORDERS s_Orders;
+
+// The first member at rank u32Rank or above, the last at u32Rank or below;
+// -1 for none.
+S32 s32FirstFromRank(U32 u32Rank) {
+  const U32 u32Before = s_Band.u32Below(u32Rank);
+  return u32Before < s_Band.u32Members() ? static_cast<S32>(s_Band.u32Nth(u32Before + 1)) : -1;
+}
+S32 s32LastUpToRank(U32 u32Rank) {
+  const U32 u32Upto = s_Band.u32Below(u32Rank + 1);
+  return u32Upto > 0 ? static_cast<S32>(s_Band.u32Nth(u32Upto)) : -1;
+}
+// The same for a position of x, east and west of it (in the unwrapped order).
+S32 s32FirstFrom(S64 x) {
+  const ENTRY* p = std::lower_bound(s_aByX, s_aByX + s_Orders.n, x, [](const ENTRY& e, S64 v) { return e.pt.x < v; });
+  return p == s_aByX + s_Orders.n ? -1 : s32FirstFromRank(static_cast<U32>(p - s_aByX));
+}
+S32 s32LastUpTo(S64 x) {
+  const ENTRY* p = std::upper_bound(s_aByX, s_aByX + s_Orders.n, x, [](S64 v, const ENTRY& e) { return v < e.pt.x; });
+  return p == s_aByX ? -1 : s32LastUpToRank(static_cast<U32>(p - s_aByX) - 1);
+}
+
+void vJudgeEntries(const ENTRY& a, const ENTRY& b, const DECLUTTER_SCALE& sc, S32* pTable) {
+  if (a.id < b.id) vJudgePair(a.id, a.pt, b.id, b.pt, sc, pTable);
+  else vJudgePair(b.id, b.pt, a.id, a.pt, sc, pTable);
+}
+
+// Judges an entry with its nearest partners in the band: east and west of
+// it, and across 180° (a partner's wrapped distance comes from x - C, x or
+// x + C, depending on which side of the date line each lies).
+void vJudgeNearest(U32 u32Entry, const DECLUTTER_SCALE& sc, S32* pTable) {
+  const ENTRY& e = s_aEntries[u32Entry];
+  const auto vJudge = [&](S32 s32Rank) {
+    if (s32Rank >= 0 && s_aByX[s32Rank].id != e.id) vJudgeEntries(e, s_aByX[s32Rank], sc, pTable);
+  };
+  // Its neighbours in x order: an equal x on either side is a partner at no
+  // distance, which the pair's judging finds the same whichever side it is.
+  const U32 u32Below = s_Band.u32Below(s_au16RankOfEntry[u32Entry]);
+  if (u32Below > 0) vJudge(static_cast<S32>(s_Band.u32Nth(u32Below)));
+  if (u32Below + 1 < s_Band.u32Members()) vJudge(static_cast<S32>(s_Band.u32Nth(u32Below + 2)));
+  // Partners across 180 degrees only where the entries reach that far apart.
+  if (s_Orders.bWraps) {
+    for (const S64 s64Shift : {S64{NAV_MERCATOR_CIRCUMFERENCE}, -S64{NAV_MERCATOR_CIRCUMFERENCE}}) {
+      vJudge(s32FirstFrom(S64{e.pt.x} + s64Shift));
+      vJudge(s32LastUpTo(S64{e.pt.x} + s64Shift));
+    }
+  }
+}
+
+// The declutter entries in y order and in x order, with the ranks.
+void vPrepareOrders() {
+  U32 n = 0;
+  vForEachFrom(0, [&n](U16 id) {
+    if (bDeclutters(id)) s_aEntries[n++] = ENTRY{id, rWaypoint(id).pt};
+  });
+  s_Orders.n = n;
+  std::sort(s_aEntries, s_aEntries + n, [](const ENTRY& a, const ENTRY& b) {
+    return a.pt.y != b.pt.y ? a.pt.y < b.pt.y : a.id < b.id;
+  });
+  std::copy(s_aEntries, s_aEntries + n, s_aByX);
+  std::sort(s_aByX, s_aByX + n, [](const ENTRY& a, const ENTRY& b) {
+    return a.pt.x != b.pt.x ? a.pt.x < b.pt.x : a.id < b.id;
+  });
+  static U16 s_au16RankOfId[NAV_WAYPOINT_IDS];
+  for (U32 r = 0; r < n; ++r) s_au16RankOfId[s_aByX[r].id] = static_cast<U16>(r);
+  for (U32 i = 0; i < n; ++i) s_au16RankOfEntry[i] = s_au16RankOfId[s_aEntries[i].id];
+  s_Orders.bWraps = n > 0 && S64{s_aByX[n - 1].pt.x} - s_aByX[0].pt.x >= NAV_MERCATOR_HALF;
+}
+
+// One pane's table from the prepared orders: a sweep in y order keeping the
+// entries of the band in the Fenwick tree.
+void vSweep(S32* pTable, FOURCHARID fcidScale) {
+  const DECLUTTER_SCALE sc = sScale(u32ChartScale(fcidScale));
+  const U32 n = s_Orders.n;
+  const S64 s64BandM = s64Band(sc);
+  if (n < 2 || s64BandM < 0) return;
+  if (S64{s_aEntries[n - 1].pt.y} - s_aEntries[0].pt.y <= s64BandM) {
+    // Every entry in every band (the widest zooms): the partners of each are
+    // its neighbours in x order.
+    for (U32 r = 0; r + 1 < n; ++r) vJudgeEntries(s_aByX[r], s_aByX[r + 1], sc, pTable);
+    if (s_Orders.bWraps) {
+      s_Band.vReset(n);
+      for (U32 i = 0; i < n; ++i) s_Band.vChange(i, +1);
+      for (U32 i = 0; i < n; ++i) vJudgeNearest(i, sc, pTable);
+    }
+    return;
+  }
+  // The band of entry i holds entries lo to hi - 1 of the y order.
+  s_Band.vReset(n);
+  U32 u32Lo = 0, u32Hi = 0;
+  for (U32 i = 0; i < n; ++i) {
+    const S64 y = s_aEntries[i].pt.y;
+    for (; u32Hi < n && static_cast<S64>(s_aEntries[u32Hi].pt.y) - y <= s64BandM; ++u32Hi) {
+      s_Band.vChange(s_au16RankOfEntry[u32Hi], +1);
+    }
+    for (; y - static_cast<S64>(s_aEntries[u32Lo].pt.y) > s64BandM; ++u32Lo) {
+      s_Band.vChange(s_au16RankOfEntry[u32Lo], -1);
+    }
+    vJudgeNearest(i, sc, pTable);
+  }
+}
+
 }  // namespace
 
 void T_NAV_TWR_vScanForDuplicates() {
@@ -158,28 +331,8 @@ void T_NAV_TWR_vSetDeclutterFlag(U32 nSrcIdx, U32 nCompareIdx, U32 nChartScale, 
 void T_NAV_TWR_vDeclutterTable(S32* pTable, FOURCHARID fcidScale) {
   const NAV_DATA_LOCK lock;
   if (pTable == nullptr) return;
-  const DECLUTTER_SCALE sc = sScale(u32ChartScale(fcidScale));
-  U32 n = 0;
-  vForEachFrom(0, [&n](U16 id) {
-    if (bDeclutters(id)) s_aEntries[n++] = ENTRY{id, rWaypoint(id).pt};
-  });
-  std::sort(s_aEntries, s_aEntries + n, [](const ENTRY& a, const ENTRY& b) {
-    return a.pt.y != b.pt.y ? a.pt.y < b.pt.y : a.id < b.id;
-  });
-  for (U32 i = 0; i < n; ++i) {
-    const ENTRY& a = s_aEntries[i];
-    for (U32 j = i + 1; j < n; ++j) {
-      const ENTRY& b = s_aEntries[j];
-      // Past the icon's band in both directions no rule can act any more.
-      const S64 dy = static_cast<S64>(b.pt.y) - a.pt.y;
-      if (std::llabs(ptPixels(0, dy, sc.u32PixelFactor).y) >= sc.s32H &&
-          std::llabs(ptPixels(0, -dy, sc.u32PixelFactor).y) >= sc.s32H) {
-        break;
-      }
-      if (a.id < b.id) vJudgePair(a.id, a.pt, b.id, b.pt, sc, pTable);
-      else vJudgePair(b.id, b.pt, a.id, a.pt, sc, pTable);
-    }
-  }
+  vPrepareOrders();
+  vSweep(pTable, fcidScale);
 }
 
 void T_NAV_TWR_vDeclutterWaypointsAdd(U32 id) {
@@ -194,13 +347,14 @@ void T_NAV_TWR_vDeclutterWaypointsAdd(U32 id) {
 void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable) {
   const NAV_DATA_LOCK lock;
   if (s_bTemporarilyDisableDeclutterScan) return;
+  vPrepareOrders();  // once for both panes
   if (eTable == DCLTR_TABLE_RIGHT || eTable == DCLTR_TABLE_BOTH) {
     vResetTable(s_bDeclutterWaypoints);
-    T_NAV_TWR_vDeclutterTable(s_bDeclutterWaypoints, NAV_KEY_SNCS);
+    vSweep(s_bDeclutterWaypoints, NAV_KEY_SNCS);
   }
   if (eTable == DCLTR_TABLE_LEFT || eTable == DCLTR_TABLE_BOTH) {
     vResetTable(s_bDeclutterWaypointsLeft);
-    T_NAV_TWR_vDeclutterTable(s_bDeclutterWaypointsLeft, NAV_KEY_SNCL);
+    vSweep(s_bDeclutterWaypointsLeft, NAV_KEY_SNCL);
   }
 }
 

@@ -124,6 +124,30 @@ TEST_F(NavDeclutter, TablesEqualTheAllPairsOracle) {
   }
 }
 
+// At the widest zooms every waypoint of an area lies in every other's band:
+// a fishing area, and one across 180 degrees.
+TEST_F(NavDeclutter, TablesOfAnAreaAtTheWidestZoomsEqualTheOracle) {
+  for (const S32 x0 : {1000000, NAV_MERCATOR_HALF - 30000}) {
+    NAVDB_vReset();
+    std::mt19937 rng(7);
+    for (U32 n = 0; n < 1500; ++n) {
+      S32 x = x0 + static_cast<S32>(rng() % 60000);
+      if (x > NAV_MERCATOR_HALF) x -= NAV_MERCATOR_CIRCUMFERENCE;
+      WAYPOINT w = NAVDB_sWaypoint("A", x, 5000000 + static_cast<S32>(rng() % 60000));
+      w.u32DateTime = 1000 + n;
+      vPlace((n % 4) << 12 | n / 4, w);
+    }
+    for (S32 s : {23, 24, 25}) {
+      NAVDB_vSetS32(NAV_KEY_SNCS, s);
+      NAVDB_vSetS32(NAV_KEY_SNCL, s);
+      T_NAV_TWR_vInitialScan();
+      const std::string sWhat = "x " + std::to_string(x0) + ", scale " + std::to_string(s);
+      vExpectTablesEqual(sOracle(s), s_bDeclutterWaypoints, sWhat.c_str());
+      vExpectTablesEqual(sOracle(s), s_bDeclutterWaypointsLeft, sWhat.c_str());
+    }
+  }
+}
+
 TEST_F(NavDeclutter, WaypointsAddedOneByOneGiveTheRebuiltTables) {
   for (const bool bCopies : {false, true}) {
     NAVDB_vReset();
