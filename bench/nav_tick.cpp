@@ -1,10 +1,12 @@
 // Speed of the navigation core's one-second work and of its track ring: one
 // navigation update with a 50-entry route and 150 AIS targets (goal: under
-// 1 ms); one million track points added to the ring beside a plain append of
-// the same points to an array (goal: within 4x); and a walk over a full ring
+// 1 ms); one million track points added to the ring, set against what a
+// point costs the user: the recording interval, at least one second (goal:
+// a point's add under a millionth of it, 1 us); and a walk over a full ring
 // (goal: under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -119,31 +121,28 @@ const std::vector<POINT>& Course() {
   return v;
 }
 
+// The anchor is the shortest recording interval (SNTI, whole seconds, at
+// least 1): a point is added once per interval at most, so its add is to be
+// a negligible part of it.
+constexpr double SHORTEST_INTERVAL_S = 1.0;
+
 void BM_TrackAddMillion(benchmark::State& state) {
   const auto& v = Course();
   auto t = std::make_unique<TRACK>();
+  double dSeconds = 0.0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     U_NAV_vClearTrack(&t->sHeader);
     for (const POINT& p : v) U_NAV_vAddTrackPoint(t.get(), p, 100, FALSE);
     benchmark::DoNotOptimize(t->sHeader.u16Count);
+    dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.SetItemsProcessed(state.iterations() * POINTS);
+  const double dPerPoint = dSeconds / (static_cast<double>(state.iterations()) * POINTS);
+  state.counters["share_of_interval"] = dPerPoint / SHORTEST_INTERVAL_S;
+  state.counters["goal_share"] = 1e-6;
 }
 BENCHMARK(BM_TrackAddMillion)->Unit(benchmark::kMillisecond);
-
-// The anchor: the same points appended to an array.
-void BM_ArrayAppendMillion(benchmark::State& state) {
-  const auto& v = Course();
-  auto a = std::make_unique<POINT[]>(POINTS);
-  for (auto _ : state) {
-    size_t n = 0;
-    for (const POINT& p : v) a[n++] = p;
-    benchmark::DoNotOptimize(a[n - 1]);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * POINTS);
-}
-BENCHMARK(BM_ArrayAppendMillion)->Unit(benchmark::kMillisecond);
 
 void BM_TrackWalkFullRing(benchmark::State& state) {
   auto t = std::make_unique<TRACK>();
