@@ -5,7 +5,9 @@
 // square and converted as the overlay does, drawn straight with the
 // interface's line primitive. The overlay also places every waypoint (most
 // of them off the pane or decluttered) and walks the settings of each
-// element, so its time over the anchor's is the price of all that.
+// element, so its time over the anchor's is the price of all that. Then the
+// saved tracks of the pane: 50 full tracks trolled over the 10 km around it
+// (goal: under 16 ms, a frame at 60 per second).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "chartlib/gr_context.h"
+#include "saved_tracks.h"
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
@@ -215,6 +218,23 @@ void BM_OverlayOverAnchor(benchmark::State& state) {
   state.counters["overlay_ms"] = 1e3 * dOverlay / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlayOverAnchor)->Unit(benchmark::kMillisecond);
+
+// The saved tracks of the pane; the first pass reads them.
+void BM_ChartFiftySavedTracks(benchmark::State& state) {
+  SCENE& s = sScene();
+  static const bool s_bTracks = [] {
+    bench_tracks::vSaveFullTracks(POINT{CX, CY}, HALF, 1700000000u);
+    return true;
+  }();
+  benchmark::DoNotOptimize(s_bTracks);
+  T_NAV_vRenderSavedTracks(&s.nvi, FALSE);
+  for (auto _ : state) {
+    T_NAV_vRenderSavedTracks(&s.nvi, FALSE);
+    benchmark::DoNotOptimize(s.frame.data());
+  }
+  state.counters["goal_ms"] = 16.0;
+}
+BENCHMARK(BM_ChartFiftySavedTracks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,10 @@
 // target rings and grid, arrival circle and corridor, a current route of 50
 // entries, a full current track (21,835 points), 3,000 waypoints, a full
 // AIS pool of 150 targets and the boat; then the big-digit readouts while
-// navigating. Goal: the whole under 16 ms, a frame at 60 per second. Beside
+// navigating. Goal: the whole under 16 ms, a frame at 60 per second; and the
+// same with 50 saved full tracks (21,836 points each, trolled back and forth
+// over the 8 km around the view, as a season on one lake leaves them) drawn
+// as well, under 16 ms too. Beside
 // it, in the same binary, the anchor: the same route and track points
 // turned, tested against the view and projected as the overlay does, with
 // the segments whose both ends are in view drawn straight by the
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "../tests/instruments/ais/ais_encoder.h"
+#include "saved_tracks.h"
 #include "chart/t_chart_highway_standin.h"
 #include "chartlib/gr_context.h"
 #include "chartlib/nv_conv.h"
@@ -29,8 +34,10 @@
 #include "nav/t_nav_track.h"
 #include "nav/u_nav.h"
 #include "nav/u_nav_track.h"
+#include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_int.h"
+#include "navdb/t_nav_twr_track.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -272,6 +279,23 @@ void BM_HighwayOverAnchor(benchmark::State& state) {
   state.counters["goal_ms"] = 16.0;
 }
 BENCHMARK(BM_HighwayOverAnchor)->Unit(benchmark::kMillisecond);
+
+// The frame with 50 saved full tracks in view; the first frame reads them.
+void BM_HighwayFrameWithFiftySavedTracks(benchmark::State& state) {
+  SCENE& s = sScene();
+  static const bool s_bTracks = [] {
+    bench_tracks::vSaveFullTracks(POINT{CX, CY}, HALF, NOW);
+    return true;
+  }();
+  benchmark::DoNotOptimize(s_bTracks);
+  vFrame(s);
+  for (auto _ : state) {
+    vFrame(s);
+    benchmark::DoNotOptimize(s.frame.data());
+  }
+  state.counters["goal_ms"] = 16.0;
+}
+BENCHMARK(BM_HighwayFrameWithFiftySavedTracks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "nav/t_nav_sim.h"
 #include "nav/t_nav_task_standin.h"
 #include "nav/t_nav_track.h"
+#include "nav/t_nav_track_cache.h"
 #include "nav/t_nav_update.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_end.h"
@@ -308,6 +309,7 @@ void T_NAV_vTestReset() {
   T_NAV_vStandInResetLakes();
   T_NAV_ACTIONS_vTestReset();
   T_NAV_SHARE_vTestReset();
+  T_NAV_TRACK_CACHE_vTestReset();
 }
 
 TIMER_INFO* T_NAV_pAllocateTimer() { return s_pfAllocate.load()(); }

@@ -101,14 +101,7 @@ void vSavedTracks(NAV_VIEW_INFO* pNVI) {
   const S32 nClip = pNVI->bRoduvadeRender ? pNVI->nHorizonMM : s32Far(pNVI->nEyeOffsetMM);
   S32 n = -1;
   TRACK_HEADER* pHeader = nullptr;
-  while (T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, nClip, &n, &pHeader)) {
-    const TRACK* pTrack = T_NAV_NVRAM_pLoadTrack(n);
-    if (pTrack != nullptr) {
-      T_NAV_vRenderPerspectiveTrack(pTrack, pNVI, FALSE, T_NAV_nGetTrackStyle(static_cast<U16>(n)),
-                                    T_NAV_nGetTrackColor(static_cast<U16>(n)));
-    }
-    T_NAV_NVRAM_vReleaseTrack();
-  }
+  while (T_NAV_bScanVisibleTracks(&pNVI->ptCenterMM, nClip, &n, &pHeader)) vRenderSavedTrack(static_cast<U16>(n), pNVI);
 }
 
 void vAisTargets(NAV_VIEW_INFO* pNVI) {

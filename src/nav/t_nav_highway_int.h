@@ -122,6 +122,9 @@ void vCircle(const VIEW& v, POINT ptCentre, S64 nRadius, S32 nStart, S32 nEnd);
 // A segment of offsets clipped to the view and drawn when any of it shows.
 void vSegment(const VIEW& v, POINT a, POINT b);
 
+// Saved track n in its style, from the track cache. The caller holds RES_NAV_DATA.
+void vRenderSavedTrack(U16 n, NAV_VIEW_INFO* pNVI);
+
 // The 3-D variant's working view for an item with its own eye offset:
 // pushed on construction, popped on destruction, the highway view untouched.
 class VIEW_3D_SCOPE {

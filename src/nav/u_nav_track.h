@@ -37,6 +37,17 @@ void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGap
 // same *ppt to every call, which adds the next step to it. TRACKPOINT_INVALID
 // after the last point.
 [[nodiscard]] TRACKPOINT_TYPE U_NAV_eScanTrack(const TRACK* pTrack, U16* pu16Iterator, POINT* ppt, U16* pu16Depth);
+// The same walk giving each point to fnPoint(POINT, U16 depth, TRACKPOINT_TYPE).
+template <class FN>
+void U_NAV_vForEachTrackPoint(const TRACK* pTrack, FN&& fnPoint) {
+  U16 u16It = 0, u16Depth = 0;
+  POINT pt{};
+  for (;;) {
+    const TRACKPOINT_TYPE e = U_NAV_eScanTrack(pTrack, &u16It, &pt, &u16Depth);
+    if (e == TRACKPOINT_INVALID) return;
+    fnPoint(pt, u16Depth, e);
+  }
+}
 // Cuts the track back to the newest segment that holds ptRemove (as a played
 // back position walks the track backwards): that segment and every newer one
 // go and the track ends at the segment's start. Gap markers are read as the

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
@@ -53,6 +54,13 @@ NAV_NVRAM_WRITE s_pfWrite = nDefaultWrite;
 
 // The one full-track buffer, guarded by RES_STATIC_TRACK.
 TRACK s_StaticTrack;
+// Bumped whenever a saved track's file may change, for those who keep a
+// track read from it.
+std::atomic<U32> s_au32TrackGeneration[NAV_TRACKS];
+
+void vTrackChanges(U32 u32Index) {
+  if (u32Index < NAV_TRACKS) ++s_au32TrackGeneration[u32Index];
+}
 
 BOOLEAN bPath(char* pcOut, NAV_FLASH_DIR eDir, const char* pcName) {
   const int n = snprintf(pcOut, PATH_SIZE, "%s/%s/%s", L_UTILS_cpGetPathnamePtr(), s_apcDirNames[eDir], pcName);
@@ -380,6 +388,7 @@ void T_NAV_NVRAM_vSaveRoute(const ROUTE* pRoute, U16 u16Index, BOOLEAN bOverride
 }
 
 void T_NAV_NVRAM_vSaveTrack(const TRACK* pTrack, U16 u16Index, BOOLEAN bOverridePointOfSale) {
+  vTrackChanges(u16Index);
   vSaveRecord(KIND_TRACK, u16Index, bOverridePointOfSale, [pTrack](SINK& sink) {
     U8 au8Header[NAV_TRACK_HEADER_BYTES];
     T_NAV_TWR_vEncodeTrackHeader(&pTrack->sHeader, au8Header);
@@ -411,6 +420,7 @@ void T_NAV_NVRAM_vDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale) {
   vDeleteRecord(NAV_DIR_ROUTES, u16Index, bOverridePointOfSale);
 }
 void T_NAV_NVRAM_vDeleteTrack(U16 u16Index, BOOLEAN bOverridePointOfSale) {
+  vTrackChanges(u16Index);
   vDeleteRecord(NAV_DIR_TRACKS, u16Index, bOverridePointOfSale);
 }
 void T_NAV_NVRAM_vDeleteWakeline(U16 u16Index, BOOLEAN bOverridePointOfSale) {
@@ -549,6 +559,12 @@ void T_NAV_NVRAM_vErase() {
   }
   s_currentTrackOffset = 0;
   s_bRestartTrackLog = FALSE;
+  s_Batch = BATCH{};  // its files went with the folders
+  for (U32 n = 0; n < NAV_TRACKS; ++n) vTrackChanges(n);
+}
+
+U32 T_NAV_NVRAM_u32TrackGeneration(U16 u16Index) {
+  return u16Index < NAV_TRACKS ? s_au32TrackGeneration[u16Index].load() : 0;
 }
 
 void T_NAV_NVRAM_vRemoveDir(const char* pFullDirName) {

@@ -104,6 +104,10 @@ void T_NAV_NVRAM_vScanData(void* pNavData, const char* pDirName, S32* s32Out);
 // is held on return in both cases.
 [[nodiscard]] TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex);
 void T_NAV_NVRAM_vReleaseTrack();
+// A number that changes whenever saved track u16Index's file may have
+// changed (saved, deleted, wiped): a copy read from the file stays good while
+// the number stays the same.
+[[nodiscard]] U32 T_NAV_NVRAM_u32TrackGeneration(U16 u16Index);
 // Saved track nIndex as its stored image (131,072 bytes, the unit's order),
 // read whole without the shared buffer; a missing or damaged file gives a
 // cleared image and FALSE.
