@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <cstdint>
 #include <iterator>
 
 #include "g_mailboxes.h"
@@ -22,6 +23,7 @@ namespace {
 
 struct MBOX_INFO {
   RTXCMSG* MboxHeadPtr;
+  U32 u32Queued;  // messages in the list
   SEMA MboxSemaphore;
   pthread_mutex_t MboxMutex;
   pthread_condattr_t MboxCondAttr;
@@ -36,6 +38,7 @@ struct MBOX_TABLE {
     pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
     for (auto& mi : Info) {
       mi.MboxHeadPtr = nullptr;
+      mi.u32Queued = 0;
       mi.MboxSemaphore = 0;
       pthread_mutex_init(&mi.MboxMutex, &ma);
       pthread_condattr_init(&mi.MboxCondAttr);
@@ -58,6 +61,7 @@ RTXCMSG* pTakeFirst(MBOX_INFO& mi) {
   if (p != nullptr) {
     mi.MboxHeadPtr = p->MsgNext;
     p->MsgNext = nullptr;
+    --mi.u32Queued;
   }
   return p;
 }
@@ -75,21 +79,8 @@ void* pvReceiveBlocking(MBOX sMbox, const struct timespec* pDeadline) {
   }
 }
 
-ERC ercSendAndWait(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, const struct timespec* pDeadline) {
-  (void)L_SEMA_SetPending(sSemaphore);
-  const ERC erc = L_MBOX_Send(sMbox, pMsg, sPriority, sSemaphore);
-  if (erc != lsSUCCESS) return erc;
-  if (pDeadline == nullptr) return L_SEMA_Wait(sSemaphore);
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  S64 s64Ms = (pDeadline->tv_sec - now.tv_sec) * 1000 + (pDeadline->tv_nsec - now.tv_nsec) / 1000000;
-  if (s64Ms < 0) s64Ms = 0;
-  return L_SEMA_WaitTicks(sSemaphore, static_cast<TICKS>(s64Ms));
-}
-
-}  // namespace
-
-ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
+// Queues by priority unless the mailbox already holds u32Limit messages.
+ERC ercSend(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, U32 u32Limit) {
   if (!bValid(sMbox) || pMsg == nullptr) return -lsMBOX_INVALID;
   auto* pHdr = static_cast<RTXCMSG*>(pMsg);
   pHdr->sema = sSemaphore;
@@ -100,6 +91,8 @@ ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
   SEMA sAnnounce = 0;
   {
     L_SYNC_LOCK lock(&mi.MboxMutex);
+    if (mi.u32Queued >= u32Limit) return -lsQUEUE_FULL;
+    ++mi.u32Queued;
     if (mi.MboxHeadPtr == nullptr) {
       mi.MboxHeadPtr = pHdr;
       sAnnounce = mi.MboxSemaphore != 0 ? mi.MboxSemaphore : -1;
@@ -121,6 +114,28 @@ ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
     pthread_cond_broadcast(&mi.MboxCond);
   }
   return lsSUCCESS;
+}
+
+ERC ercSendAndWait(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, const struct timespec* pDeadline) {
+  (void)L_SEMA_SetPending(sSemaphore);
+  const ERC erc = L_MBOX_Send(sMbox, pMsg, sPriority, sSemaphore);
+  if (erc != lsSUCCESS) return erc;
+  if (pDeadline == nullptr) return L_SEMA_Wait(sSemaphore);
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  S64 s64Ms = (pDeadline->tv_sec - now.tv_sec) * 1000 + (pDeadline->tv_nsec - now.tv_nsec) / 1000000;
+  if (s64Ms < 0) s64Ms = 0;
+  return L_SEMA_WaitTicks(sSemaphore, static_cast<TICKS>(s64Ms));
+}
+
+}  // namespace
+
+ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
+  return ercSend(sMbox, pMsg, sPriority, sSemaphore, UINT32_MAX);
+}
+
+ERC L_MBOX_SendBounded(MBOX sMbox, void* pMsg, PRIORITY sPriority, U32 u32Limit) {
+  return ercSend(sMbox, pMsg, sPriority, 0, u32Limit);
 }
 
 ERC L_MBOX_SendWait(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore) {
@@ -247,6 +262,7 @@ void L_MBOX_vTestReset() {
   for (MBOX_INFO& mi : Table().Info) {
     L_SYNC_LOCK lock(&mi.MboxMutex);
     mi.MboxHeadPtr = nullptr;
+    mi.u32Queued = 0;
     mi.MboxSemaphore = 0;
   }
 }

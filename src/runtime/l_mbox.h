@@ -23,6 +23,10 @@ struct GENERIC_MESSAGE {
 };
 
 ERC L_MBOX_Send(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore);
+// Queues the message only while the mailbox holds fewer than u32Limit: a
+// producer that must not let its receiver's backlog grow drops instead.
+// -lsQUEUE_FULL when it holds that many; the message then stays the caller's.
+ERC L_MBOX_SendBounded(MBOX sMbox, void* pMsg, PRIORITY sPriority, U32 u32Limit);
 ERC L_MBOX_SendWait(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore);
 ERC L_MBOX_SendWaitTicks(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, TICKS tMillis);
 ERC L_MBOX_SendWaitSeconds(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, U32 u32Seconds);

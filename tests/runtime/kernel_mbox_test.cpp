@@ -64,6 +64,26 @@ TEST(Mbox, SemaphoreFiresOnlyWhenMailArrivesInAnEmptyMailbox) {
   EXPECT_EQ(DrainTags(BOX), (std::vector<int>{1, 2}));
 }
 
+// A bounded send counts every queued message, however sent, and refuses at
+// the limit without taking the message; a receive makes room again.
+TEST(Mbox, BoundedSendRefusesAtItsLimitAndLeavesTheMessageToTheSender) {
+  constexpr U32 LIMIT = 3;
+  ASSERT_EQ(L_MBOX_Send(BOX, pNewMsg(1), 2, 0), lsSUCCESS);
+  ASSERT_EQ(L_MBOX_SendBounded(BOX, pNewMsg(2), 2, LIMIT), lsSUCCESS);
+  ASSERT_EQ(L_MBOX_SendBounded(BOX, pNewMsg(3), 1, LIMIT), lsSUCCESS);
+  TEST_MSG* pRefused = pNewMsg(4);
+  EXPECT_EQ(L_MBOX_SendBounded(BOX, pRefused, 1, LIMIT), -lsQUEUE_FULL);
+  EXPECT_EQ(L_MBOX_SendBounded(BOX, pRefused, 1, 0), -lsQUEUE_FULL) << "a limit of none takes nothing";
+  auto* pFirst = static_cast<TEST_MSG*>(L_MBOX_Receive(BOX));
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(pFirst->nTag, 3) << "by priority";
+  H_MEMORY_vDumpMail(&pFirst->gen.msghdr);
+  EXPECT_EQ(L_MBOX_SendBounded(BOX, pRefused, 1, LIMIT), lsSUCCESS);
+  EXPECT_EQ(DrainTags(BOX), (std::vector<int>{4, 1, 2}));
+  EXPECT_EQ(L_MBOX_SendBounded(BOX, pNewMsg(5), 2, 1), lsSUCCESS) << "an emptied mailbox counts none";
+  EXPECT_EQ(DrainTags(BOX), (std::vector<int>{5}));
+}
+
 TEST(Mbox, BadNumbers) {
   TEST_MSG msg{};
   EXPECT_EQ(L_MBOX_Receive(0), nullptr);
