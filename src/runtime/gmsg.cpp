@@ -158,12 +158,17 @@ static_assert(sizeof(GMSG_STATUS) == 16);
 
 // ---- composition and sending ----
 
-BOOLEAN GMSG_bCompose(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSrcAddress, const GMSG_ADDRESS* pDstAddress,
-                      GMSG_ID_TYPE eMsgId, const G_DATA_TYPE* pDataType, void* pData, U64 u64Token,
-                      U64 __u64ReplyToken, U32 u32Flags, BOOLEAN bUdp, U32 u32UdpLength) {
+namespace {
+
+// Composition with the pools' waiting or non-waiting allocation; without a
+// block (never when waiting) FALSE, nothing held.
+BOOLEAN bCompose(void* (*pfAllocate)(U32), GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSrcAddress,
+                 const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId, const G_DATA_TYPE* pDataType, void* pData,
+                 U64 u64Token, U64 __u64ReplyToken, U32 u32Flags, BOOLEAN bUdp, U32 u32UdpLength) {
   vClearInfo(pMsgInfo);
   U32 u32Block = (pDataType && !bUdp) ? COMPOSE_FIRST_BLOCK : GMSG_HEADER_SIZE;
-  pMsgInfo->pMsgHeader = static_cast<U8*>(H_MEMORY_pvMalloc(u32Block));
+  pMsgInfo->pMsgHeader = static_cast<U8*>(pfAllocate(u32Block));
+  if (!pMsgInfo->pMsgHeader) return FALSE;
   pMsgInfo->pStructMsg = pData;
   pMsgInfo->pDataType = pDataType;
   GMSG_HEADER* h = &pMsgInfo->Header;
@@ -184,7 +189,11 @@ BOOLEAN GMSG_bCompose(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSrcAddress, cons
       if (r == DATATYPE_ERR_NO_ROOM && u32Block < COMPOSE_LARGEST_BLOCK) {
         u32Block *= 4;
         H_MEMORY_vFree(pMsgInfo->pMsgHeader);
-        pMsgInfo->pMsgHeader = static_cast<U8*>(H_MEMORY_pvMalloc(u32Block));
+        pMsgInfo->pMsgHeader = static_cast<U8*>(pfAllocate(u32Block));
+        if (!pMsgInfo->pMsgHeader) {
+          vClearInfo(pMsgInfo);
+          return FALSE;
+        }
         continue;
       }
       if (r < 0) {
@@ -202,6 +211,22 @@ BOOLEAN GMSG_bCompose(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSrcAddress, cons
   h->__u64ReplyToken = (u32Flags & GMSG_FLAG_REQUEST) ? ++s_u64Token : __u64ReplyToken;
   GMSG_vEncodeHeader(h, pMsgInfo->pMsgHeader);
   return TRUE;
+}
+
+}  // namespace
+
+BOOLEAN GMSG_bCompose(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSrcAddress, const GMSG_ADDRESS* pDstAddress,
+                      GMSG_ID_TYPE eMsgId, const G_DATA_TYPE* pDataType, void* pData, U64 u64Token,
+                      U64 __u64ReplyToken, U32 u32Flags, BOOLEAN bUdp, U32 u32UdpLength) {
+  return bCompose(H_MEMORY_pvMalloc, pMsgInfo, pSrcAddress, pDstAddress, eMsgId, pDataType, pData, u64Token,
+                  __u64ReplyToken, u32Flags, bUdp, u32UdpLength);
+}
+
+BOOLEAN GMSG_bComposeNoWait(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSrcAddress, const GMSG_ADDRESS* pDstAddress,
+                            GMSG_ID_TYPE eMsgId, const G_DATA_TYPE* pDataType, void* pData, U64 u64Token,
+                            U64 __u64ReplyToken, U32 u32Flags) {
+  return bCompose(H_MEMORY_pvMallocNoWait, pMsgInfo, pSrcAddress, pDstAddress, eMsgId, pDataType, pData, u64Token,
+                  __u64ReplyToken, u32Flags, FALSE, 0);
 }
 
 BOOLEAN GMSG_bSendSocket(GMSG_INFO* pMsgInfo, GSOCKET* pSendSocket, BOOLEAN bFreeMsgInfo) {

@@ -246,6 +246,12 @@ void GMSG_vGetStats(GMSG_STATS* pStats);
                                     const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
                                     const G_DATA_TYPE* pDataType, void* pData, U64 u64Token, U64 __u64ReplyToken,
                                     U32 u32Flags, BOOLEAN bUdp, U32 u32UdpLength);
+// The same for a structured message, without waiting for memory: FALSE,
+// nothing held, when no block is free at once.
+[[nodiscard]] BOOLEAN GMSG_bComposeNoWait(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSrcAddress,
+                                          const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                                          const G_DATA_TYPE* pDataType, void* pData, U64 u64Token,
+                                          U64 __u64ReplyToken, U32 u32Flags);
 [[nodiscard]] BOOLEAN GMSG_bSendSocket(GMSG_INFO* pMsgInfo, GSOCKET* pSendSocket, BOOLEAN bFreeMsgInfo);
 [[nodiscard]] BOOLEAN GMSG_bSendSocketUDP(GSOCKET Socket, const void* pBuffer, int nLen, const struct sockaddr* dstAddr);
 [[nodiscard]] BOOLEAN GMSG_bReceiveSocket(GSOCKET* pReceiveSocket, GMSG_INFO* pMsgInfo);

@@ -691,6 +691,31 @@ BOOLEAN U_GMSG_bSendMsgNoWait(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMS
                       TRUE, u32TimeoutInMs);
 }
 
+BOOLEAN U_GMSG_bSendMsgNoWaitForMemory(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                                       const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken,
+                                       U32 u32TimeoutInMs) {
+  auto* pMsg = static_cast<MSG_GMSG_SEND*>(H_MEMORY_pvMallocNoWait(sizeof(MSG_GMSG_SEND)));
+  if (!pMsg) return FALSE;
+  memset(pMsg, 0, sizeof *pMsg);
+  GMSG_REG_MAILBOX_NODE* pNode = U_GMSG_pAcquireMailboxNodeById(Mailbox, FALSE);
+  if (!pNode || !GMSG_bComposeNoWait(&pMsg->MsgInfo, nullptr, pDstAddress, eMsgId, pDataType, pData, u64UserToken,
+                                     GMSG_NO_TOKEN, 0)) {
+    (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
+    H_MEMORY_vFree(pMsg);
+    return FALSE;
+  }
+  pMsg->MsgInfo.u32TimeoutInMs = u32TimeoutInMs;
+  {
+    SEND_GUARD guard(pNode);
+    ++pNode->nQueued;
+  }
+  (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
+  pMsg->Generic.Cmd = CMD_ID_GMSG_SEND;
+  pMsg->Mailbox = Mailbox;
+  (void)L_MBOX_Send(M_GMSG, pMsg, GMSG_PRIORITY, 0);
+  return TRUE;
+}
+
 BOOLEAN U_GMSG_bSendMsgNoWaitAsync(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
                                    const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken, U32 u32TimeoutInMs) {
   return U_GMSG_bSend(Mailbox, pDstAddress, eMsgId, pDataType, pData, u64UserToken, GMSG_NO_TOKEN, 0, nullptr, FALSE, 0,

@@ -94,6 +94,11 @@ BOOLEAN U_GMSG_bSendMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GM
                                const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken);
 BOOLEAN U_GMSG_bSendMsgNoWait(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
                               const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken, U32 u32TimeoutInMs);
+// As U_GMSG_bSendMsgNoWait, handed to the GMSG task, but for a caller that
+// must never wait for memory: FALSE, nothing sent, when no block is free.
+BOOLEAN U_GMSG_bSendMsgNoWaitForMemory(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
+                                       const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken,
+                                       U32 u32TimeoutInMs);
 BOOLEAN U_GMSG_bSendMsgNoWaitAsync(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
                                    const G_DATA_TYPE* pDataType, void* pData, U64 u64UserToken, U32 u32TimeoutInMs);
 BOOLEAN U_GMSG_bSendMsgNoReplyAlt(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE eMsgId,
