@@ -88,6 +88,7 @@ void BM_ReceiveRawPing(benchmark::State& state) {
   slot.isRaw = 1;
   slot.isMultiPacket = 1;
   slot.mailBox = M_NETPING;
+  slot.u32Source = SERVER;
   strcpy(slot.mcastAddress, GROUP);
   U32 u32Sequence = 0, u32Pings = 0;
   // Each ping its own message number, as the sender counts them. The next
@@ -101,7 +102,7 @@ void BM_ReceiveRawPing(benchmark::State& state) {
   };
   vNumber(++u32Sequence);
   for (auto _ : state) {
-    for (std::vector<U8>& d : datagrams) T_SUDP_IN_vHandleDatagram(&slot, d.data(), SUDP_PACKET_SIZE);
+    for (std::vector<U8>& d : datagrams) T_SUDP_IN_vHandleDatagram(&slot, d.data(), SUDP_PACKET_SIZE, SERVER);
     while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_NETPING))) T_NET_PING_RECEIVE_vHandleMessage(pMsg);
     while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_PROCESS))) {
       if (pMsg->Cmd == CMD_ID_SONAR_PROCESS_PING) {

@@ -1,8 +1,8 @@
 // libFuzzer target for the network ping reception: the input is one message
 // of another unit's ping stream (the 276-byte descriptor image and its
-// samples) as the UDP receive task delivers it, on a group the first byte
-// picks, to a unit whose 2D and down-looking sources are connected to that
-// group's server. A ping is taken only within the message's bytes, into a
+// samples) as the UDP receive task delivers it, on a group and from a sender
+// the first byte picks, to a unit whose 2D and down-looking sources are
+// connected to that group's server. A ping is taken only within the message's bytes, into a
 // descriptor of the pool, with no more samples than a ping holds and a beam
 // that has processing state; everything else is dropped with its descriptor
 // back in the pool.
@@ -48,6 +48,7 @@ namespace {
 
 constexpr U32 DESCRIPTORS = 4;
 constexpr U32 SERVER = 0x0C07000Au;  // 10.0.7.12
+constexpr U32 s_au32Senders[] = {SERVER, 0x0C07000Bu, 0};  // the server, another host, none
 const char* const s_apcGroups[] = {"239.0.7.12", "239.2.7.12", "239.4.7.12", "239.0.9.9", "239.7.7.12", "nonsense"};
 
 PING_DESCRIPTOR s_aPing[DESCRIPTORS];
@@ -90,10 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pu8Data, size_t nSize) {
   pMsg->cpMessageBody = static_cast<U8*>(H_MEMORY_pvMalloc(u32Length != 0 ? u32Length : 1));
   memcpy(pMsg->cpMessageBody, pu8Data + 1, u32Length);
   pMsg->u32MessageLength = u32Length;
-  snprintf(pMsg->mcastAddress, sizeof pMsg->mcastAddress, "%s",
-           s_apcGroups[pu8Data[0] % (sizeof s_apcGroups / sizeof s_apcGroups[0])]);
+  constexpr U32 GROUPS = sizeof s_apcGroups / sizeof s_apcGroups[0];
+  snprintf(pMsg->mcastAddress, sizeof pMsg->mcastAddress, "%s", s_apcGroups[pu8Data[0] % GROUPS]);
+  const U32 u32Sender = s_au32Senders[(pu8Data[0] / GROUPS) % (sizeof s_au32Senders / sizeof s_au32Senders[0])];
+  pMsg->u32SourceAddress = u32Sender;
   T_NET_PING_RECEIVE_vHandleMessage(&pMsg->header);
   while (auto* p = static_cast<PING_MESSAGE*>(L_MBOX_Receive(M_PROCESS))) {
+    if (u32Sender != SERVER) abort();  // another host's ping taken as the server's
     PING_DESCRIPTOR* pPing = p->pReturnDescriptor;
     if (pPing->Beam >= SONAR_BEAMS || pPing->u32NumberOfSamples > MAX_SAMPLES_PER_PING ||
         PING_IMAGE_SIZE + pPing->u32NumberOfSamples > u32Length || pPing->bIsLocal ||

@@ -136,6 +136,6 @@ void T_SLP_CLIENT_vStandInUseSonarServer(BOOLEAN bRegister, U32 u32ServerIP, U32
   U32 u32Port = 0, u32Group = 0;
   if (!bStream(userData, u32ServerIP, &u32Port, &u32Group)) return;
   // As the connection manager does: the old membership goes before a new one.
-  (void)U_SUDP_bRequestStream(FALSE, u32Port, u32Group, M_NETPING);
-  if (bRegister) (void)U_SUDP_bRequestStream(TRUE, u32Port, u32Group, M_NETPING);
+  (void)U_SUDP_bRequestStream(FALSE, u32Port, u32Group, u32ServerIP, M_NETPING);
+  if (bRegister) (void)U_SUDP_bRequestStream(TRUE, u32Port, u32Group, u32ServerIP, M_NETPING);
 }

@@ -1,23 +1,27 @@
 // UDP receive task. Thread: task 55, at its table priority. It never blocks
 // on its mailbox: each pass of its loop joins the groups still to be joined,
-// waits at most 100 ms in select on the slots' sockets, drains every
-// readable socket (each datagram handled at once, in arrival order per
-// slot), and then takes every request waiting in mailbox 57. Requests are
-// answered by nothing: an open that fails is logged and dropped. Deliveries
-// go at priority 3 without acknowledgement and pass the body's ownership on.
+// polls the slots' sockets for at most 100 ms, drains every readable socket
+// (each datagram handled at once, in arrival order per slot), and then takes
+// every request waiting in mailbox 57. Requests are answered by nothing: an
+// open that fails is logged and dropped. Deliveries go at priority 3 without
+// acknowledgement and pass the body's ownership on; a mailbox already
+// holding SUDP_DELIVERIES_QUEUED_MAX of them gets no more until its task
+// catches up, so a flood costs datagrams, never the pools. A slot opened for
+// one sender (a stream's server) drops every other sender's datagrams.
 //
 // Reassembly keeps what part 0 of a message announced (part count and total
 // size, bounded so that the buffer fits a pool block) and a bitmap of the
 // parts received: a later part must repeat part 0's count and size, a
 // duplicate is dropped, and a message is complete only when every part has
-// arrived. Memory is never waited for: without a block the message or the
-// delivery is dropped and counted. The slots, the counters and the join
-// address belong to this task; tests reach them only while it is stopped.
+// arrived; all its parts come from the sender of part 0. Memory is never
+// waited for: without a block the message or the delivery is dropped and
+// counted. The slots, the counters and the join address belong to this
+// task; tests reach them only while it is stopped.
 #include "network/t_sudp_in.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,7 +41,7 @@
 namespace {
 
 constexpr TICKS IDLE_SLEEP_MS = 100;
-constexpr long SELECT_WAIT_US = 100000;
+constexpr int POLL_WAIT_MS = 100;
 constexpr PRIORITY DELIVERY_PRIORITY = 3;
 // A datagram longer than a part is read whole so that it is seen to be too long.
 constexpr U32 RECEIVE_BUFFER_SIZE = 1350;
@@ -58,7 +62,7 @@ U8 s_au8Receive[RECEIVE_BUFFER_SIZE];
 
 struct STATS {
   std::atomic<U32> u32Delivered{0}, u32WrongSize{0}, u32BadHeader{0}, u32NotStarted{0}, u32BadIndex{0},
-      u32Disagreeing{0}, u32Duplicate{0}, u32SequenceMismatch{0}, u32NoMemory{0};
+      u32Disagreeing{0}, u32Duplicate{0}, u32SequenceMismatch{0}, u32NoMemory{0}, u32Foreign{0}, u32QueueFull{0};
 } s_Stats;
 
 void vCount(std::atomic<U32>& u32) { u32.fetch_add(1, std::memory_order_relaxed); }
@@ -107,11 +111,11 @@ void vCompleteIfWhole(sudpReceiverContextType* s) {
   U8* pu8 = s->messageBuffer;
   s->messageBuffer = nullptr;
   s->state = SUDP_RECEIVE_WAIT_START;
-  T_SUDP_IN_vSendToClient(s, pu8, s->u32CollectSize);
+  T_SUDP_IN_vSendToClient(s, pu8, s->u32CollectSize, s->u32CollectFrom);
 }
 
 // Part 0 begins a message when what it announces is a message this unit can hold.
-void vStartMessage(sudpReceiverContextType* s, const U8* pu8Payload, const char* pcNoMemory) {
+void vStartMessage(sudpReceiverContextType* s, const U8* pu8Payload, U32 u32From, const char* pcNoMemory) {
   const U32 u32Parts = s->messageTotalPartsCount, u32Size = s->messageTotalSize;
   if (u32Parts == 0 || u32Parts > SUDP_MAX_PARTS || u32Size == 0 || u32Size > u32Parts * SUDP_PAYLOAD_SIZE) {
     log_me("sudpReceive: part 0 announces %u parts of %u bytes, dropped\n", u32Parts, u32Size);
@@ -128,6 +132,7 @@ void vStartMessage(sudpReceiverContextType* s, const U8* pu8Payload, const char*
   s->currentMessageSequenceNumber = s->thisMessageSequenceNumber;
   s->u32CollectParts = u32Parts;
   s->u32CollectSize = u32Size;
+  s->u32CollectFrom = u32From;
   s->packetCount = 0;
   memset(s->au8PartSeen, 0, (u32Parts + 7) / 8);
   vPlacePart(s, 0, pu8Payload);
@@ -222,6 +227,7 @@ void vOpen(const MSG_SUDP_IN_REGISTER& req) {
   const S32 s32Group = s32FindUsed(bGroupMatch, req);
   if (s32Group >= 0) {
     sudpReceiverContextType* s = &s_aContextArray[s32Group];
+    s->u32Source = req.u32Source;
     if (s->s32Registered == 0) return;
     s->s32Registered = T_SUDP_IN_s32AddMulticastMembership(s, s->mcastAddress);
     // The slot keeps the port; a request for the group on another port goes on.
@@ -242,6 +248,7 @@ void vOpen(const MSG_SUDP_IN_REGISTER& req) {
   s->readSocket = fd;
   s->port = static_cast<int>(req.port);
   s->mailBox = req.mailBox;
+  s->u32Source = req.u32Source;
   s->isRaw = req.isRaw;
   s->isMultiPacket = req.isMultiPacket;
   memcpy(s->mcastAddress, req.mcastAddress, SUDP_GROUP_TEXT);
@@ -267,10 +274,27 @@ void T_SUDP_IN_vHandleRegister(const MSG_SUDP_IN_REGISTER& req) {
 
 void vDrainSocket(sudpReceiverContextType* s) {
   for (U32 n = 0; n < READS_PER_PASS && s->readSocket >= 0; ++n) {
-    const ssize_t r = recv(s->readSocket, s_au8Receive, sizeof s_au8Receive, MSG_DONTWAIT | MSG_TRUNC);
+    sockaddr_in from{};
+    socklen_t nFrom = sizeof from;
+    const ssize_t r = recvfrom(s->readSocket, s_au8Receive, sizeof s_au8Receive, MSG_DONTWAIT | MSG_TRUNC,
+                               reinterpret_cast<sockaddr*>(&from), &nFrom);
     if (r < 0) return;
-    T_SUDP_IN_vHandleDatagram(s, s_au8Receive, static_cast<U32>(r));
+    T_SUDP_IN_vHandleDatagram(s, s_au8Receive, static_cast<U32>(r), from.sin_addr.s_addr);
   }
+}
+
+// Every open slot's socket in the poll set, joining the groups still to be joined.
+nfds_t nPollSet(pollfd aPoll[SUDP_SLOTS], sudpReceiverContextType* apSlot[SUDP_SLOTS]) {
+  nfds_t n = 0;
+  for (sudpReceiverContextType& s : s_aContextArray) {
+    if (s.readSocket < 0) continue;
+    aPoll[n] = {s.readSocket, POLLIN, 0};
+    apSlot[n++] = &s;
+    if (s.s32Registered == -1 && bHasGroup(s.mcastAddress)) {
+      s.s32Registered = T_SUDP_IN_s32AddMulticastMembership(&s, s.mcastAddress);
+    }
+  }
+  return n;
 }
 
 }  // namespace
@@ -297,7 +321,11 @@ S32 T_SUDP_IN_s32AddMulticastMembership(sudpReceiverContextType* thisSlot, const
   return setsockopt(thisSlot->readSocket, IPPROTO_IP, IP_ADD_MEMBERSHIP, &mreq, sizeof mreq) == 0 ? 0 : -1;
 }
 
-void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* s, const U8* pu8Datagram, U32 u32Length) {
+void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* s, const U8* pu8Datagram, U32 u32Length, U32 u32From) {
+  if (s->u32Source != 0 && u32From != s->u32Source) {
+    vCount(s_Stats.u32Foreign);
+    return;
+  }
   if (u32Length > SUDP_PACKET_SIZE) {
     log_me("sudpReceive: got wrong sized packet. n = %d\n", u32Length);
     vCount(s_Stats.u32WrongSize);
@@ -311,7 +339,7 @@ void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* s, const U8* pu8Datagram
       return;
     }
     if (u32Length != 0) memcpy(pu8, pu8Datagram, u32Length);
-    T_SUDP_IN_vSendToClient(s, pu8, u32Length);
+    T_SUDP_IN_vSendToClient(s, pu8, u32Length, u32From);
     return;
   }
   if (u32Length != SUDP_PACKET_SIZE) {
@@ -327,7 +355,7 @@ void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* s, const U8* pu8Datagram
   const U8* pu8Payload = pu8Datagram + SUDP_HEADER_SIZE;
   const char* pcNoMemory = "sudpReceive: malloc failed!\n";
   if (s->state == SUDP_RECEIVE_READ_MESSAGE) {
-    if (h.u32Sequence == s->currentMessageSequenceNumber) {
+    if (h.u32Sequence == s->currentMessageSequenceNumber && u32From == s->u32CollectFrom) {
       vAddPart(s, pu8Payload);
       return;
     }
@@ -340,43 +368,46 @@ void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* s, const U8* pu8Datagram
     vCount(s_Stats.u32NotStarted);
     return;
   }
-  vStartMessage(s, pu8Payload, pcNoMemory);
+  vStartMessage(s, pu8Payload, u32From, pcNoMemory);
 }
 
-void T_SUDP_IN_vSendToClient(sudpReceiverContextType* thisSlot, U8* pu8Message, U32 u32Length) {
-  if (thisSlot->isRaw != 0) {
-    auto* pMsg = static_cast<MSG_SUDP_IN_RECEIVE*>(H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_RECEIVE)));
-    if (pMsg == nullptr) {
-      log_me("T_SUDP_IN_vSendRaw no memory!!");
-      vCount(s_Stats.u32NoMemory);
-      H_MEMORY_vFree(pu8Message);
-      return;
-    }
-    memset(pMsg, 0, sizeof *pMsg);
-    pMsg->header.Cmd = CMD_ID_SUDP_IN_RECEIVE;
-    pMsg->cpMessageBody = pu8Message;
-    pMsg->u32MessageLength = u32Length;
-    pMsg->u32Port = static_cast<U32>(thisSlot->port);
-    memcpy(pMsg->mcastAddress, thisSlot->mcastAddress, SUDP_GROUP_TEXT);
-    vCount(s_Stats.u32Delivered);
-    (void)L_MBOX_Send(static_cast<MBOX>(thisSlot->mailBox), pMsg, DELIVERY_PRIORITY, 0);
-    return;
-  }
-  auto* pMsg = static_cast<MSG_GMSG_NEW_MESSAGE_EXT*>(H_MEMORY_pvMallocNoWait(sizeof(MSG_GMSG_NEW_MESSAGE_EXT)));
-  if (pMsg == nullptr) {
+void T_SUDP_IN_vSendToClient(sudpReceiverContextType* thisSlot, U8* pu8Message, U32 u32Length, U32 u32From) {
+  const bool bRaw = thisSlot->isRaw != 0;
+  const U32 u32Size = bRaw ? sizeof(MSG_SUDP_IN_RECEIVE) : sizeof(MSG_GMSG_NEW_MESSAGE_EXT);
+  void* pv = H_MEMORY_pvMallocNoWait(u32Size);
+  if (pv == nullptr) {
     log_me("T_SUDP_IN_vSendToClient no memory!!");
     vCount(s_Stats.u32NoMemory);
     H_MEMORY_vFree(pu8Message);
     return;
   }
-  memset(pMsg, 0, sizeof *pMsg);
-  pMsg->Generic.Cmd = CMD_ID_GMSG_NEW_MESSAGE_EXT;
-  pMsg->Mailbox = static_cast<MBOX>(thisSlot->mailBox);
-  pMsg->cpMessageBody = pu8Message;
-  pMsg->u32MessageLength = u32Length;
-  pMsg->bIsRaw = FALSE;
+  memset(pv, 0, u32Size);
+  MBOX destination;
+  if (bRaw) {
+    auto* pMsg = static_cast<MSG_SUDP_IN_RECEIVE*>(pv);
+    pMsg->header.Cmd = CMD_ID_SUDP_IN_RECEIVE;
+    pMsg->cpMessageBody = pu8Message;
+    pMsg->u32MessageLength = u32Length;
+    pMsg->u32Port = static_cast<U32>(thisSlot->port);
+    memcpy(pMsg->mcastAddress, thisSlot->mcastAddress, SUDP_GROUP_TEXT);
+    pMsg->u32SourceAddress = u32From;
+    destination = static_cast<MBOX>(thisSlot->mailBox);
+  } else {
+    auto* pMsg = static_cast<MSG_GMSG_NEW_MESSAGE_EXT*>(pv);
+    pMsg->Generic.Cmd = CMD_ID_GMSG_NEW_MESSAGE_EXT;
+    pMsg->Mailbox = static_cast<MBOX>(thisSlot->mailBox);
+    pMsg->cpMessageBody = pu8Message;
+    pMsg->u32MessageLength = u32Length;
+    pMsg->bIsRaw = FALSE;
+    destination = M_GMSG;
+  }
+  if (L_MBOX_SendBounded(destination, pv, DELIVERY_PRIORITY, SUDP_DELIVERIES_QUEUED_MAX) != lsSUCCESS) {
+    vCount(s_Stats.u32QueueFull);
+    H_MEMORY_vFree(pu8Message);
+    H_MEMORY_vFree(pv);
+    return;
+  }
   vCount(s_Stats.u32Delivered);
-  (void)L_MBOX_Send(M_GMSG, pMsg, DELIVERY_PRIORITY, 0);
 }
 
 void T_SUDP_IN_vHandleMessage(GENERIC_MESSAGE* pMsg) {
@@ -401,29 +432,14 @@ void T_SUDP_IN_vInit() {
 }
 
 void T_SUDP_IN_vCycle() {
-  if (!T_ETHERNET_bIsAddressReady()) {
+  pollfd aPoll[SUDP_SLOTS];
+  sudpReceiverContextType* apSlot[SUDP_SLOTS];
+  const nfds_t n = T_ETHERNET_bIsAddressReady() ? nPollSet(aPoll, apSlot) : 0;
+  if (n == 0) {
     L_CLOCK_Sleep(IDLE_SLEEP_MS);
-  } else {
-    fd_set readSet;
-    FD_ZERO(&readSet);
-    int nMax = -1;
-    for (sudpReceiverContextType& s : s_aContextArray) {
-      if (s.readSocket < 0) continue;
-      FD_SET(s.readSocket, &readSet);
-      nMax = std::max(nMax, s.readSocket);
-      if (s.s32Registered == -1 && bHasGroup(s.mcastAddress)) {
-        s.s32Registered = T_SUDP_IN_s32AddMulticastMembership(&s, s.mcastAddress);
-      }
-    }
-    if (nMax < 0) {
-      L_CLOCK_Sleep(IDLE_SLEEP_MS);
-    } else {
-      timeval wait{0, SELECT_WAIT_US};
-      if (select(nMax + 1, &readSet, nullptr, nullptr, &wait) > 0) {
-        for (sudpReceiverContextType& s : s_aContextArray)
-          if (s.readSocket >= 0 && FD_ISSET(s.readSocket, &readSet)) vDrainSocket(&s);
-      }
-    }
+  } else if (poll(aPoll, n, POLL_WAIT_MS) > 0) {
+    for (nfds_t i = 0; i < n; ++i)
+      if (aPoll[i].revents != 0) vDrainSocket(apSlot[i]);
   }
   while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_SUDPIN))) T_SUDP_IN_vHandleMessage(pMsg);
 }
@@ -439,9 +455,10 @@ sudpReceiverContextType* T_SUDP_IN_pSlot(U32 u32Slot) {
 }
 
 SUDP_IN_STATS T_SUDP_IN_sStats() {
-  return {s_Stats.u32Delivered.load(),   s_Stats.u32WrongSize.load(), s_Stats.u32BadHeader.load(),
-          s_Stats.u32NotStarted.load(),  s_Stats.u32BadIndex.load(),  s_Stats.u32Disagreeing.load(),
-          s_Stats.u32Duplicate.load(),   s_Stats.u32SequenceMismatch.load(), s_Stats.u32NoMemory.load()};
+  return {s_Stats.u32Delivered.load(),   s_Stats.u32WrongSize.load(),         s_Stats.u32BadHeader.load(),
+          s_Stats.u32NotStarted.load(),  s_Stats.u32BadIndex.load(),          s_Stats.u32Disagreeing.load(),
+          s_Stats.u32Duplicate.load(),   s_Stats.u32SequenceMismatch.load(), s_Stats.u32NoMemory.load(),
+          s_Stats.u32Foreign.load(),     s_Stats.u32QueueFull.load()};
 }
 
 U32 T_SUDP_IN_u32LocalAddress() { return s_u32LocalAddress; }
@@ -450,7 +467,8 @@ void T_SUDP_IN_vReset() {
   for (U32 i = 0; i < SUDP_SLOTS; ++i) vTakeDown(i);
   for (std::atomic<U32>* p : {&s_Stats.u32Delivered, &s_Stats.u32WrongSize, &s_Stats.u32BadHeader,
                               &s_Stats.u32NotStarted, &s_Stats.u32BadIndex, &s_Stats.u32Disagreeing,
-                              &s_Stats.u32Duplicate, &s_Stats.u32SequenceMismatch, &s_Stats.u32NoMemory}) {
+                              &s_Stats.u32Duplicate, &s_Stats.u32SequenceMismatch, &s_Stats.u32NoMemory,
+                              &s_Stats.u32Foreign, &s_Stats.u32QueueFull}) {
     p->store(0);
   }
   s_u32LocalAddress = 0;

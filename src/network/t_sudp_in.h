@@ -10,6 +10,9 @@
 #include "network/u_sudp.h"
 
 constexpr U32 SUDP_SLOTS = 10;
+// Deliveries a slot's mailbox may hold before the task drops further ones:
+// a receiver that falls behind a flood loses datagrams, never the pools.
+constexpr U32 SUDP_DELIVERIES_QUEUED_MAX = 8;
 
 enum SUDP_RECEIVE_STATE_TYPE : U32 {
   SUDP_RECEIVE_WAIT_START = 0,    // waiting for part 0 of a message
@@ -34,12 +37,14 @@ typedef struct _SUDP_RECEIVER_CONTEXT_TAG_ {
   U32 packetCount;
   U32 u32CollectParts;
   U32 u32CollectSize;
+  U32 u32CollectFrom;  // sender of the message's part 0: every part must come from it
   U8 au8PartSeen[(SUDP_MAX_PARTS + 7) / 8];
   U32 isRaw;
   U32 isMultiPacket;
   U32 mailBox;
   char mcastAddress[SUDP_GROUP_TEXT];
   S32 s32Registered;  // 0 joined, -1 not joined (a join is tried every cycle)
+  U32 u32Source;      // the one sender taken (IPv4, network order); 0 takes every sender
 } sudpReceiverContextType;
 
 // Input the receive task dropped, by reason, and what it delivered.
@@ -53,12 +58,14 @@ struct SUDP_IN_STATS {
   U32 u32Duplicate;        // a part already received
   U32 u32SequenceMismatch; // a message abandoned for a new one
   U32 u32NoMemory;         // no block for a message or its delivery
+  U32 u32Foreign;          // a datagram from a sender other than the slot's
+  U32 u32QueueFull;        // a delivery to a mailbox already holding SUDP_DELIVERIES_QUEUED_MAX
 };
 
 void T_SUDP_IN_vMain();
 
 // The task's steps: start (after the address is ready), one pass of its loop
-// (joins, one wait of at most 100 ms on the sockets, reads), one request.
+// (joins, one poll of at most 100 ms on the sockets, reads), one request.
 void T_SUDP_IN_vInit();
 void T_SUDP_IN_vCycle();
 void T_SUDP_IN_vHandleMessage(GENERIC_MESSAGE* pMsg);
@@ -66,10 +73,13 @@ void T_SUDP_IN_vHandleMessage(GENERIC_MESSAGE* pMsg);
 // Slot internals.
 void T_SUDP_IN_vInitializeSlot(U32 channel);
 [[nodiscard]] S32 T_SUDP_IN_s32AddMulticastMembership(sudpReceiverContextType* thisSlot, const char* addressMcast);
-// One datagram of a slot, as read from its socket.
-void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* thisSlot, const U8* pu8Datagram, U32 u32Length);
-// Hands a pool block over to the slot's client, who owns it from then on.
-void T_SUDP_IN_vSendToClient(sudpReceiverContextType* thisSlot, U8* pu8Message, U32 u32Length);
+// One datagram of a slot, as read from its socket, and its sender (IPv4,
+// network order).
+void T_SUDP_IN_vHandleDatagram(sudpReceiverContextType* thisSlot, const U8* pu8Datagram, U32 u32Length,
+                               U32 u32From);
+// Hands a pool block, sent by u32From, over to the slot's client, who owns it
+// from then on; freed and counted when the client's mailbox is full.
+void T_SUDP_IN_vSendToClient(sudpReceiverContextType* thisSlot, U8* pu8Message, U32 u32Length, U32 u32From);
 
 // For tests: a slot (null beyond the last), the counts, the join address
 // read at start and at each multicast reset; every slot closed and freed.

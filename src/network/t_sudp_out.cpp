@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
@@ -80,6 +81,13 @@ void T_SUDP_OUT_vInit() {
   if (!GSOCKET_bGetUnitAddress(&s_u32LocalAddress)) {
     s_u32LocalAddress = 0;
     log_me("Can't get local address!!!!\n");
+  }
+  // Sent from the unit's own address, which receivers compare with their server's.
+  sockaddr_in own{};
+  own.sin_family = AF_INET;
+  own.sin_addr.s_addr = s_u32LocalAddress;
+  if (s_u32LocalAddress != 0 && bind(s_s32Socket, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+    log_me("T_SUDP_OUT_vMain: cannot send from the unit's address, errno %d", errno);
   }
   // Other units hear the streams; this unit never hears its own.
   const U8 u8Loop = 0;

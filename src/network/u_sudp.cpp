@@ -32,7 +32,7 @@ void U_SUDP_vGroupText(U32 u32Group, char acOut[SUDP_GROUP_TEXT]) {
   snprintf(acOut, SUDP_GROUP_TEXT, "%d.%d.%d.%d", au8[0], au8[1], au8[2], au8[3]);
 }
 
-BOOLEAN U_SUDP_bRequestStream(BOOLEAN bRegister, U32 u32Port, U32 u32Group, MBOX Mailbox) {
+BOOLEAN U_SUDP_bRequestStream(BOOLEAN bRegister, U32 u32Port, U32 u32Group, U32 u32Source, MBOX Mailbox) {
   auto* pMsg = static_cast<MSG_SUDP_IN_REGISTER*>(H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_REGISTER)));
   if (pMsg == nullptr) {
     log_me("U_SUDP_bRequestStream: no memory for port %u", u32Port);
@@ -46,6 +46,7 @@ BOOLEAN U_SUDP_bRequestStream(BOOLEAN bRegister, U32 u32Port, U32 u32Group, MBOX
   pMsg->isRaw = 1;
   pMsg->isMultiPacket = 1;
   U_SUDP_vGroupText(u32Group, pMsg->mcastAddress);
+  pMsg->u32Source = u32Source;
   (void)L_MBOX_Send(M_SUDPIN, pMsg, SUDP_REQUEST_PRIORITY, 0);
   return TRUE;
 }

@@ -51,6 +51,7 @@ struct MSG_SUDP_IN_REGISTER {
   U32 isRaw;          // deliver as MSG_SUDP_IN_RECEIVE, else through the GMSG task
   U32 isMultiPacket;  // datagrams are parts to put together
   char mcastAddress[SUDP_GROUP_TEXT];
+  U32 u32Source;      // the one sender taken (IPv4, network order); 0 takes every sender
 };
 
 // CMD_ID_SUDP_IN_RECEIVE: one datagram or one reassembled message of a raw
@@ -61,11 +62,13 @@ struct MSG_SUDP_IN_RECEIVE {
   U32 u32MessageLength;
   U32 u32Port;
   char mcastAddress[SUDP_GROUP_TEXT];
+  U32 u32SourceAddress;  // the sender (IPv4, network order) of the datagram or of every part
 };
 
 // The group as the slots keep it: "a.b.c.d" of an address in network byte
 // order (0 gives "0.0.0.0").
 void U_SUDP_vGroupText(U32 u32Group, char acOut[SUDP_GROUP_TEXT]);
 // Asks the receive task to open or close the raw multi-packet slot of a
-// stream delivered to the mailbox; FALSE when no block could be had.
-BOOLEAN U_SUDP_bRequestStream(BOOLEAN bRegister, U32 u32Port, U32 u32Group, MBOX Mailbox);
+// stream delivered to the mailbox, taking datagrams from u32Source alone
+// (its server; 0 takes every sender); FALSE when no block could be had.
+BOOLEAN U_SUDP_bRequestStream(BOOLEAN bRegister, U32 u32Port, U32 u32Group, U32 u32Source, MBOX Mailbox);

@@ -239,10 +239,11 @@ void vLeaveLostServer(U32 u32Source, const GMSG_ADDRESS& lost, BOOLEAN bTimeout)
   // Each source leaves its own stream: the 2D one, or the imaging one.
   if (u32Source == SONAR_SOURCE_2D) {
     (void)U_SUDP_bRequestStream(FALSE, PING_STREAM_PORT_2D, u32StreamGroup(lost.u.Socket.u32Address, STREAM_GROUP_2D),
-                                M_NETPING);
+                                lost.u.Socket.u32Address, M_NETPING);
   } else if (u32Source != SONAR_SOURCE_ORB) {
     (void)U_SUDP_bRequestStream(FALSE, PING_STREAM_PORT_IMAGING,
-                                u32StreamGroup(lost.u.Socket.u32Address, STREAM_GROUP_IMAGING), M_NETPING);
+                                u32StreamGroup(lost.u.Socket.u32Address, STREAM_GROUP_IMAGING),
+                                lost.u.Socket.u32Address, M_NETPING);
   }
   T_N_PING_vUpdateSonarSource(0xFFFFFFFFu, static_cast<U16>(u32Source));
   vSetMaskBit(ENPM, g_sPing.u32NetworkPingMask, u32Source, false);

@@ -2,10 +2,12 @@
 // priority; it waits on its mailbox semaphore 263 and drains mailbox 69,
 // which the UDP receive task fills with one message per reassembled ping.
 // Each ping is taken only from the stream of a source that is connected to
-// its server (the group's last two octets are the server's), bounded by the
-// message it came in, copied into a free descriptor (waiting at most 20
-// ticks for one) and sent to the processing task, which returns the
-// descriptor to the pool; the body is freed at once. The source states and
+// its server (the group's last two octets are the server's) and only when
+// the server sent it, bounded by the message it came in, copied into a free
+// descriptor (waiting at most 20 ticks for one) and sent to the processing
+// task, which returns the descriptor to the pool; the body is freed at once.
+// Nothing here waits for a pool block: a ping or report without one is
+// dropped, so a flood of the stream can slow this task but never stop it. The source states and
 // server addresses it reads are the ping task's, read under RES_SONAR_SHARE.
 // Registration and withdrawal run in the ping task's thread.
 //
@@ -86,7 +88,7 @@ std::atomic<BOOLEAN> s_bSonarEnabled{TRUE};
 
 struct COUNTS {
   std::atomic<U32> u32Received{0}, u32Processed{0}, u32NoSource{0}, u32NotConnected{0}, u32Malformed{0},
-      u32NoDescriptor{0}, u32Rejected{0}, u32DepthReports{0};
+      u32NoDescriptor{0}, u32Rejected{0}, u32DepthReports{0}, u32Foreign{0};
 } s_Counts;
 
 void vCount(std::atomic<U32>& u32) { u32.fetch_add(1, std::memory_order_relaxed); }
@@ -181,24 +183,26 @@ void vReportPingDepth(const GMSG_ADDRESS& server) {
   sonarPingDepthType body{};
   body.fActualDepthToPing = fLocalFindDepthToPing(&body.fActualDepthToListen);
   if (server.u.Socket.u32Address == 0) return;
-  if (U_GMSG_bSendMsgNoWait(M_PING, &server, GMSG_ID_SONAR_PING_DEPTH_DATA, &DT_SONAR_PING_DEPTH, &body, 0,
-                            SEND_TIMEOUT_MS)) {
+  if (U_GMSG_bSendMsgNoWaitForMemory(M_PING, &server, GMSG_ID_SONAR_PING_DEPTH_DATA, &DT_SONAR_PING_DEPTH, &body, 0,
+                                     SEND_TIMEOUT_MS)) {
     vCount(s_Counts.u32DepthReports);
   }
 }
 
-// Whether the message's source is connected and its group the stream of the
-// source's server; the server's address and monitor come with it.
-enum class STREAM { USE, FOREIGN, NOT_CONNECTED };
+// Whether the message's source is connected, its group the stream of the
+// source's server and its sender that server; the server's address and
+// monitor come with it.
+enum class STREAM { USE, OTHER_SERVER, FOREIGN_SENDER, NOT_CONNECTED };
 
-STREAM eCheckStream(U16 u16Source, const U8 au8Tail[2], GMSG_ADDRESS* pServer) {
+STREAM eCheckStream(U16 u16Source, const U8 au8Tail[2], U32 u32Sender, GMSG_ADDRESS* pServer) {
   L_MUTEX_GUARD guard(RES_SONAR_SHARE);
   U_PING_vGetServerAddress(pServer, u16Source);
   U8 au8Server[4];
   memcpy(au8Server, &pServer->u.Socket.u32Address, sizeof au8Server);
   if (pServer->u.Socket.u32Address == 0 || au8Server[2] != au8Tail[0] || au8Server[3] != au8Tail[1]) {
-    return STREAM::FOREIGN;
+    return STREAM::OTHER_SERVER;
   }
+  if (u32Sender != pServer->u.Socket.u32Address) return STREAM::FOREIGN_SENDER;
   const NETWORK_CLIENT_STATE e = U_PING_eGetNetworkClientState(u16Source);
   if (e == NETWORK_CLIENT_STATE_REGISTER) {
     // The server shows it is sending: its transducer, until the ping task connects the source.
@@ -222,9 +226,12 @@ bool bReceivePing(const MSG_SUDP_IN_RECEIVE& msg) {
     vCount(s_Counts.u32NoSource);
     return false;
   }
-  switch (eCheckStream(u16Source, au8Tail, &server)) {
-    case STREAM::FOREIGN:
+  switch (eCheckStream(u16Source, au8Tail, msg.u32SourceAddress, &server)) {
+    case STREAM::OTHER_SERVER:
       vCount(s_Counts.u32NoSource);
+      return false;
+    case STREAM::FOREIGN_SENDER:
+      vCount(s_Counts.u32Foreign);
       return false;
     case STREAM::NOT_CONNECTED:
       vCount(s_Counts.u32NotConnected);
@@ -484,13 +491,13 @@ U32 T_NET_PING_RECEIVE_u32LastUpdateTick(U8 u8Source) {
 NET_PING_RECEIVE_STATS T_NET_PING_RECEIVE_sStats() {
   return {s_Counts.u32Received.load(),     s_Counts.u32Processed.load(), s_Counts.u32NoSource.load(),
           s_Counts.u32NotConnected.load(), s_Counts.u32Malformed.load(), s_Counts.u32NoDescriptor.load(),
-          s_Counts.u32Rejected.load(),     s_Counts.u32DepthReports.load()};
+          s_Counts.u32Rejected.load(),     s_Counts.u32DepthReports.load(), s_Counts.u32Foreign.load()};
 }
 
 void T_NET_PING_RECEIVE_vReset() {
   for (std::atomic<U32>* p : {&s_Counts.u32Received, &s_Counts.u32Processed, &s_Counts.u32NoSource,
                               &s_Counts.u32NotConnected, &s_Counts.u32Malformed, &s_Counts.u32NoDescriptor,
-                              &s_Counts.u32Rejected, &s_Counts.u32DepthReports}) {
+                              &s_Counts.u32Rejected, &s_Counts.u32DepthReports, &s_Counts.u32Foreign}) {
     p->store(0);
   }
   for (std::atomic<U32>& u : s_au32LastUpdate) u.store(0);

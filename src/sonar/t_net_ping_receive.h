@@ -43,6 +43,7 @@ struct NET_PING_RECEIVE_STATS {
   U32 u32NoDescriptor;   // no free descriptor within 20 ticks, or no message block
   U32 u32Rejected;       // in playback, a beam above 3, a frequency this model lacks
   U32 u32DepthReports;   // ping depth reports sent to the 2D server
+  U32 u32Foreign;        // the source's stream, sent by a host other than its server
 };
 [[nodiscard]] NET_PING_RECEIVE_STATS T_NET_PING_RECEIVE_sStats();
 // For tests: counters, times and the packet counter back to 0.

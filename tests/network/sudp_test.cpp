@@ -1,8 +1,9 @@
 // The UDP transport as one table of cases: messages cut by the send task and
 // put together again by the receive task (through loopback sockets, or
-// datagrams fed to a slot), malformed and hostile parts, memory running out,
-// single-datagram slots, delivery through the GMSG task, and the receive
-// slots opened, replaced, closed and re-joined through the task's requests.
+// datagrams fed to a slot), malformed and hostile parts, other senders than
+// a slot's, memory running out, a receiver that falls behind, single-datagram
+// slots, delivery through the GMSG task, and the receive slots opened,
+// replaced, closed and re-joined through the task's requests.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr MBOX SLOT_MAILBOX = M_NETPING;
 constexpr U32 NO_CHANGE = 0;
+constexpr U32 ANYONE = 0;
 
 // Byte k of a test message.
 U8 u8Pattern(U32 k, U8 u8Seed) { return static_cast<U8>(u8Seed + k * 7 + (k >> 8)); }
@@ -37,10 +39,18 @@ std::vector<U8> Message(U32 u32Size, U8 u8Seed) {
   return v;
 }
 
-std::string LoopbackAddress() {
+// This process's loopback addresses: the unit (.60) and its peers.
+std::string LoopbackAddress(U32 u32Host = 60) {
   const unsigned u = static_cast<unsigned>(getpid());
-  return "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + ".60";
+  return "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + "." + std::to_string(u32Host);
 }
+U32 Host(U32 u32Host) {
+  in_addr a{};
+  (void)inet_pton(AF_INET, LoopbackAddress(u32Host).c_str(), &a);
+  return a.s_addr;
+}
+// Two senders: a stream's server and another host.
+const U32 SERVER = Host(61), STRANGER = Host(62);
 
 // A UDP port nobody holds at the moment.
 U32 FreePort() {
@@ -72,7 +82,9 @@ struct RIG {
   sudpReceiverContextType slot{};
   std::vector<std::vector<U8>> want;  // the messages the row expects, in order
   std::vector<SUDP_PART_HEADER> parts;  // headers of the datagrams the send task cut
+  std::vector<U32> wantFrom;  // the senders of the messages, when the row says
   U32 au32Port[2] = {FreePort(), FreePort()};
+  U32 u32From = SERVER;  // the sender of what the row feeds
 
   RIG() {
     slot.readSocket = -1;
@@ -86,7 +98,9 @@ struct RIG {
   RIG(const RIG&) = delete;
   ~RIG() { H_MEMORY_vFree(slot.messageBuffer); }
 
-  void Feed(const std::vector<U8>& d) { T_SUDP_IN_vHandleDatagram(&slot, d.data(), static_cast<U32>(d.size())); }
+  void Feed(const std::vector<U8>& d) {
+    T_SUDP_IN_vHandleDatagram(&slot, d.data(), static_cast<U32>(d.size()), u32From);
+  }
   // A part of the pattern message (seed 0x40) with the header given; its
   // payload beyond the message is filled with 0xEE, which nobody may keep.
   void Part(U32 u32Sequence, U32 u32Index, U32 u32Count, U32 u32Size) {
@@ -124,7 +138,8 @@ struct RIG {
     close(fdOut);
   }
   // Requests to the receive task, handled as its loop would.
-  static void Request(U32 u32Register, U32 u32Port, const char* pcGroup, U32 u32MultiPacket = 1) {
+  static void Request(U32 u32Register, U32 u32Port, const char* pcGroup, U32 u32MultiPacket = 1,
+                      U32 u32Source = ANYONE) {
     auto* p = static_cast<MSG_SUDP_IN_REGISTER*>(H_MEMORY_pvMalloc(sizeof(MSG_SUDP_IN_REGISTER)));
     memset(p, 0, sizeof *p);
     p->header.Cmd = CMD_ID_SUDP_IN_REGISTER;
@@ -133,6 +148,7 @@ struct RIG {
     p->mailBox = SLOT_MAILBOX;
     p->isRaw = 1;
     p->isMultiPacket = u32MultiPacket;
+    p->u32Source = u32Source;
     snprintf(p->mcastAddress, sizeof p->mcastAddress, "%s", pcGroup);
     T_SUDP_IN_vHandleMessage(&p->header);
   }
@@ -152,12 +168,16 @@ std::vector<SLOT> Slots() {
   return v;
 }
 
+// The senders of the messages delivered to the slot's mailbox, in order.
+std::vector<U32> s_Senders;
+
 // Messages delivered: to the slot's mailbox, or through the GMSG task.
 std::vector<std::vector<U8>> Delivered() {
   std::vector<std::vector<U8>> v;
   while (auto* p = static_cast<MSG_SUDP_IN_RECEIVE*>(L_MBOX_Receive(SLOT_MAILBOX))) {
     EXPECT_EQ(p->header.Cmd, CMD_ID_SUDP_IN_RECEIVE);
     v.emplace_back(p->cpMessageBody, p->cpMessageBody + p->u32MessageLength);
+    s_Senders.push_back(p->u32SourceAddress);
     H_MEMORY_vFree(p->cpMessageBody);
     H_MEMORY_vDumpMail(&p->header.msghdr);
   }
@@ -173,15 +193,15 @@ std::vector<std::vector<U8>> Delivered() {
 }
 
 std::vector<U32> Counts(const SUDP_IN_STATS& s) {
-  return {s.u32Delivered, s.u32WrongSize,        s.u32BadHeader, s.u32NotStarted, s.u32BadIndex,
-          s.u32Disagreeing, s.u32Duplicate, s.u32SequenceMismatch, s.u32NoMemory};
+  return {s.u32Delivered,   s.u32WrongSize, s.u32BadHeader,        s.u32NotStarted, s.u32BadIndex, s.u32Disagreeing,
+          s.u32Duplicate,   s.u32SequenceMismatch, s.u32NoMemory, s.u32Foreign,    s.u32QueueFull};
 }
 
 struct SUDP_CASE {
   const char* pcName;
   std::function<void(RIG&)> fnRun;
   // Delivered, wrong size, bad header, not started, bad index, disagreeing,
-  // duplicate, sequence mismatch, no memory.
+  // duplicate, sequence mismatch, no memory, foreign sender, mailbox full.
   std::vector<U32> counts;
   std::vector<SUDP_PART_HEADER> parts;  // cut by the send task, when the row sends
   std::function<std::vector<SLOT>(const RIG&)> fnSlots;  // the slots in use after, when the row opens any
@@ -197,6 +217,7 @@ class SudpTransport : public ::testing::TestWithParam<SUDP_CASE> {
     T_SUDP_IN_vReset();
     T_SUDP_IN_vInit();
     (void)Delivered();
+    s_Senders.clear();
   }
   void TearDown() override {
     T_SUDP_IN_vReset();
@@ -212,6 +233,9 @@ TEST_P(SudpTransport, Table) {
   RIG rig;
   c.fnRun(rig);
   EXPECT_EQ(Delivered(), rig.want);
+  if (!rig.wantFrom.empty()) {
+    EXPECT_EQ(s_Senders, rig.wantFrom);
+  }
   EXPECT_EQ(Counts(T_SUDP_IN_sStats()), c.counts);
   ASSERT_EQ(rig.parts.size(), c.parts.size());
   for (size_t i = 0; i < c.parts.size(); ++i) {
@@ -226,14 +250,27 @@ TEST_P(SudpTransport, Table) {
 }
 
 // Counts with only the delivered ones set.
-std::vector<U32> Delivers(U32 n) { return {n, 0, 0, 0, 0, 0, 0, 0, 0}; }
+std::vector<U32> Delivers(U32 n) { return {n, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }
 std::vector<U32> Drops(U32 u32Delivered, U32 u32Field, U32 n) {
   std::vector<U32> v = Delivers(u32Delivered);
   v[u32Field] = n;
   return v;
 }
 constexpr U32 WRONG_SIZE = 1, BAD_HEADER = 2, NOT_STARTED = 3, BAD_INDEX = 4, DISAGREEING = 5, DUPLICATE = 6,
-              MISMATCH = 7, NO_MEMORY = 8;
+              MISMATCH = 7, NO_MEMORY = 8, FOREIGN = 9, QUEUE_FULL = 10;
+
+// Sends a message cut into parts to the port from a socket bound to the sender.
+void SendFrom(U32 u32From, U32 u32Port, const std::vector<U8>& m, U32 u32Sequence) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = u32From;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  sa.sin_addr.s_addr = Host(60);
+  sa.sin_port = htons(static_cast<U16>(u32Port));
+  EXPECT_EQ(T_SUDP_OUT_s32SudpSend(m.data(), static_cast<U32>(m.size()), u32Sequence, fd, &sa), 0);
+  close(fd);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SudpTransport,
@@ -330,6 +367,44 @@ INSTANTIATE_TEST_SUITE_P(
                     return v;
                   }(),
                   {}, nullptr},
+        SUDP_CASE{"SlotOfOneSenderDropsEveryOther",
+                  [](RIG& r) {
+                    r.slot.u32Source = SERVER;
+                    r.u32From = STRANGER;
+                    r.Part(7, 0, 1, 300);
+                    r.u32From = SERVER;
+                    r.Part(8, 0, 1, 400);
+                    r.want = {Message(400, 0x40)};
+                    r.wantFrom = {SERVER};
+                  },
+                  Drops(1, FOREIGN, 1), {}, nullptr},
+        SUDP_CASE{"PartsOfTwoSendersNeverMix",
+                  [](RIG& r) {
+                    r.Part(7, 0, 2, 2000);
+                    r.u32From = STRANGER;
+                    r.Part(7, 1, 2, 2000);
+                    EXPECT_TRUE(Delivered().empty());
+                    r.u32From = SERVER;
+                    r.Part(7, 0, 2, 2000);
+                    r.Part(7, 1, 2, 2000);
+                    r.want = {Message(2000, 0x40)};
+                    r.wantFrom = {SERVER};
+                  },
+                  [] {
+                    std::vector<U32> v = Drops(1, MISMATCH, 1);
+                    v[NOT_STARTED] = 1;
+                    return v;
+                  }(),
+                  {}, nullptr},
+        SUDP_CASE{"ReceiverBehindLosesWhatItsMailboxCannotTake",
+                  [](RIG& r) {
+                    for (U32 n = 0; n < SUDP_DELIVERIES_QUEUED_MAX + 2; ++n) r.Part(n, 0, 1, 100 + n);
+                    for (U32 n = 0; n < SUDP_DELIVERIES_QUEUED_MAX; ++n) r.want.push_back(Message(100 + n, 0x40));
+                    EXPECT_EQ(Delivered(), r.want) << "the first ones, whole";
+                    r.Part(50, 0, 1, 50);
+                    r.want = {Message(50, 0x40)};
+                  },
+                  Drops(SUDP_DELIVERIES_QUEUED_MAX + 1, QUEUE_FULL, 2), {}, nullptr},
         SUDP_CASE{"SingleDatagramSlot",
                   [](RIG& r) {
                     r.slot.isMultiPacket = 0;
@@ -402,6 +477,17 @@ INSTANTIATE_TEST_SUITE_P(
                     RIG::Request(0, r.au32Port[1], "0.0.0.0");
                   },
                   Delivers(0), {}, [](const RIG&) { return std::vector<SLOT>{}; }},
+        SUDP_CASE{"OnlyTheServerThroughASlotOfOneSender",
+                  [](RIG& r) {
+                    RIG::Request(1, r.au32Port[0], "0.0.0.0", 1, SERVER);
+                    SendFrom(STRANGER, r.au32Port[0], Message(3000, 0x41), 4);
+                    SendFrom(SERVER, r.au32Port[0], Message(3000, 0x40), 5);
+                    for (int n = 0; n < 5 && T_SUDP_IN_sStats().u32Delivered == 0; ++n) T_SUDP_IN_vCycle();
+                    r.want = {Message(3000, 0x40)};
+                    r.wantFrom = {SERVER};
+                  },
+                  Drops(1, FOREIGN, 3), {},
+                  [](const RIG& r) { return std::vector<SLOT>{{r.au32Port[0], "0.0.0.0", -1}}; }},
         SUDP_CASE{"MessageThroughAnOpenSlot",
                   [](RIG& r) {
                     RIG::Request(1, r.au32Port[0], "0.0.0.0");

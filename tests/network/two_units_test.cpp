@@ -165,7 +165,7 @@ bool bCommand() {
     const U8 au8Group[4] = {239, 0, au8[2], au8[3]};
     U32 u32Group;
     memcpy(&u32Group, au8Group, sizeof u32Group);
-    (void)U_SUDP_bRequestStream(sArg1 == "1" ? TRUE : FALSE, PING_STREAM_PORT_2D, u32Group, M_NETPING);
+    (void)U_SUDP_bRequestStream(sArg1 == "1" ? TRUE : FALSE, PING_STREAM_PORT_2D, u32Group, u32Server, M_NETPING);
   } else if (sCmd == "SET") {
     vSetU32(sArg1.c_str(), static_cast<U32>(std::stoul(sArg2)));
   } else if (sCmd == "SETF") {

@@ -1,13 +1,21 @@
 // The network ping reception: the raw image as the sender encodes it and
 // this unit decodes it, what becomes of each stream message (a table: the
 // group, the source's state, the body's bounds, the beam, playback), the
-// depth report of every 12th 2D packet, the task on its own thread, and the
-// registration with a server and the withdrawal from it, with the sonar
-// views decided after each.
+// depth report of every 12th 2D packet, the task on its own thread, with no
+// pool block to be had, a flood of the stream through the UDP receive task,
+// and the registration with a server and the withdrawal from it, with the
+// sonar views decided after each.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <thread>
 
 #include "generated/g_semaphores.h"
 #include "net_fixture.h"
+#include "network/t_sudp_in.h"
+#include "network/t_sudp_out.h"
 #include "runtime/l_sema.h"
 
 namespace ping_test {
@@ -64,15 +72,16 @@ void vPut32(std::vector<U8>& v, U32 u32Offset, U32 u32) {
   for (U32 i = 0; i < 4; ++i) v[u32Offset + i] = static_cast<U8>(u32 >> (8 * i));
 }
 
-// The UDP receive task's delivery of a message on a group.
-void Deliver(const std::vector<U8>& body, const char* pcGroup, U32 u32Port = PING_STREAM_PORT_2D) {
+// The UDP receive task's delivery of a message on a group, sent by that host.
+void Deliver(const std::vector<U8>& body, const char* pcGroup, U32 u32From = SERVER) {
   auto* pMsg = static_cast<MSG_SUDP_IN_RECEIVE*>(H_MEMORY_pvMalloc(sizeof(MSG_SUDP_IN_RECEIVE)));
   memset(pMsg, 0, sizeof *pMsg);
   pMsg->header.Cmd = CMD_ID_SUDP_IN_RECEIVE;
   pMsg->cpMessageBody = static_cast<U8*>(H_MEMORY_pvMalloc(static_cast<U32>(std::max<size_t>(body.size(), 1))));
   std::copy(body.begin(), body.end(), pMsg->cpMessageBody);
   pMsg->u32MessageLength = static_cast<U32>(body.size());
-  pMsg->u32Port = u32Port;
+  pMsg->u32Port = PING_STREAM_PORT_2D;
+  pMsg->u32SourceAddress = u32From;
   snprintf(pMsg->mcastAddress, sizeof pMsg->mcastAddress, "%s", pcGroup);
   T_NET_PING_RECEIVE_vHandleMessage(&pMsg->header);
 }
@@ -159,7 +168,7 @@ TEST(PingImage, MessagesThatDoNotHoldWhatTheyAnnounceAreRefused) {
 }
 
 // What becomes of one stream message.
-enum class OUTCOME { PROCESSED, NO_SOURCE, NOT_CONNECTED, MALFORMED, REJECTED };
+enum class OUTCOME { PROCESSED, NO_SOURCE, NOT_CONNECTED, MALFORMED, REJECTED, FOREIGN };
 
 struct STREAM_CASE {
   const char* pcName;
@@ -173,6 +182,7 @@ struct STREAM_CASE {
   S32 s32Extra;  // bytes added to (or cut from) the message
   bool bPlayback;
   OUTCOME eOutcome;
+  U32 u32From = SERVER;  // the host that sent the message
 };
 
 class StreamMessage : public NetPingReceive, public ::testing::WithParamInterface<STREAM_CASE> {};
@@ -182,13 +192,14 @@ TEST_P(StreamMessage, Table) {
   UseServer(c.u16Source, c.u32Server, c.eState);
   if (c.bPlayback) U_PING_vSetSystemState(STATE_PLAYBACK);
   const SENT_PING sent(c.u32Samples, c.beam, c.u32Hertz);
-  Deliver(sent.Message(c.s32Extra), c.pcGroup);
+  Deliver(sent.Message(c.s32Extra), c.pcGroup, c.u32From);
   const std::vector<CONSUMED> v = Consume();
   const NET_PING_RECEIVE_STATS s = T_NET_PING_RECEIVE_sStats();
   EXPECT_EQ(s.u32Received, 1u);
   EXPECT_EQ(FreeDescriptors(), 21) << "every descriptor is back in the pool";
-  const U32 u32Dropped[] = {s.u32Processed, s.u32NoSource, s.u32NotConnected, s.u32Malformed, s.u32Rejected};
-  for (U32 i = 0; i < 5; ++i) EXPECT_EQ(u32Dropped[i], i == static_cast<U32>(c.eOutcome) ? 1u : 0u) << i;
+  const U32 u32Dropped[] = {s.u32Processed, s.u32NoSource, s.u32NotConnected,
+                            s.u32Malformed, s.u32Rejected, s.u32Foreign};
+  for (U32 i = 0; i < 6; ++i) EXPECT_EQ(u32Dropped[i], i == static_cast<U32>(c.eOutcome) ? 1u : 0u) << i;
   ASSERT_EQ(v.size(), c.eOutcome == OUTCOME::PROCESSED ? 1u : 0u);
   if (c.eOutcome != OUTCOME::PROCESSED) return;
   EXPECT_EQ(v[0].eCmd, CMD_ID_SONAR_PROCESS_PING);
@@ -218,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OUTCOME::PROCESSED},
         STREAM_CASE{"GroupOfAnotherServer", GROUP_2D, 0, CONN, OTHER_SERVER, BEAM_200, 200000, 300, 0, false,
                     OUTCOME::NO_SOURCE},
+        STREAM_CASE{"TheServersGroupFromAnotherHost", GROUP_2D, 0, CONN, SERVER, BEAM_200, 200000, 300, 0, false,
+                    OUTCOME::FOREIGN, OTHER_SERVER},
+        STREAM_CASE{"NoSender", GROUP_2D, 0, CONN, SERVER, BEAM_200, 200000, 300, 0, false, OUTCOME::FOREIGN, 0},
         STREAM_CASE{"GroupOfNoSource", "239.9.7.12", 0, CONN, SERVER, BEAM_200, 200000, 300, 0, false,
                     OUTCOME::NO_SOURCE},
         STREAM_CASE{"NoGroupText", "239.0.7", 0, CONN, SERVER, BEAM_200, 200000, 300, 0, false, OUTCOME::NO_SOURCE},
@@ -247,6 +261,8 @@ TEST_F(NetPingReceive, RegisteringSourceTakesTheServersTransducer) {
   Set(YST[SONAR_SOURCE_2D], 7);
   Deliver(SENT_PING(10).Message(), "239.0.9.9");
   EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), 7u) << "another server's stream says nothing";
+  Deliver(SENT_PING(10).Message(), GROUP_2D, OTHER_SERVER);
+  EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), 7u) << "nor another host's copy of the stream";
 }
 
 // Packets 12, 24 and 36 of the 2D stream each send one depth report; the
@@ -302,6 +318,7 @@ TEST_F(NetPingReceive, TaskTakesEveryMessageOfItsMailbox) {
     pMsg->cpMessageBody = static_cast<U8*>(H_MEMORY_pvMalloc(static_cast<U32>(m.size())));
     std::copy(m.begin(), m.end(), pMsg->cpMessageBody);
     pMsg->u32MessageLength = static_cast<U32>(m.size());
+    pMsg->u32SourceAddress = SERVER;
     snprintf(pMsg->mcastAddress, sizeof pMsg->mcastAddress, "%s", GROUP_2D);
     ASSERT_EQ(L_MBOX_Send(M_NETPING, pMsg, 3, 0), lsSUCCESS);
   }
@@ -315,6 +332,206 @@ TEST_F(NetPingReceive, TaskTakesEveryMessageOfItsMailbox) {
   ASSERT_TRUE(WaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_NETPING_RECEIVE) == NETPINGRECEIVETASK; }));
   (void)L_TASK_Terminate(NETPINGRECEIVETASK);
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(NETPINGRECEIVETASK); }));
+}
+
+// Every pool block the task could get, held by the test until released.
+struct ALL_BLOCKS_HELD {
+  std::vector<void*> held;
+  ALL_BLOCKS_HELD() {
+    for (U32 u32Size : {44u, 168u, 1024u, 4096u, 8796u, 16384u, 65536u, H_MEMORY_MAX_REQUEST})
+      while (void* p = H_MEMORY_pvMallocNoWait(u32Size)) held.push_back(p);
+  }
+  void Release() {
+    for (void* p : held) H_MEMORY_vFree(p);
+    held.clear();
+  }
+  ~ALL_BLOCKS_HELD() { Release(); }
+};
+
+// The twelfth 2D packet, which reports the depth, arrives when no block is
+// free: the task drops what it cannot send or hand on, counts it and takes
+// its next packets once memory is back.
+TEST_F(NetPingReceive, NoFreeBlockNeverStopsTheTask) {
+  TEST_vRunAsTask(NETPINGRECEIVETASK, T_NET_PING_RECEIVE_vMain);
+  ASSERT_TRUE(WaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_NETPING_RECEIVE) == NETPINGRECEIVETASK; }));
+  UseServer(SONAR_SOURCE_2D, SERVER, CONN);
+  const std::vector<U8> m = SENT_PING(50).Message();
+  auto vSend = [&] {
+    auto* pMsg = static_cast<MSG_SUDP_IN_RECEIVE*>(H_MEMORY_pvMalloc(sizeof(MSG_SUDP_IN_RECEIVE)));
+    memset(pMsg, 0, sizeof *pMsg);
+    pMsg->header.Cmd = CMD_ID_SUDP_IN_RECEIVE;
+    pMsg->cpMessageBody = static_cast<U8*>(H_MEMORY_pvMalloc(static_cast<U32>(m.size())));
+    std::copy(m.begin(), m.end(), pMsg->cpMessageBody);
+    pMsg->u32MessageLength = static_cast<U32>(m.size());
+    pMsg->u32SourceAddress = SERVER;
+    snprintf(pMsg->mcastAddress, sizeof pMsg->mcastAddress, "%s", GROUP_2D);
+    return pMsg;
+  };
+  for (int n = 0; n < 11; ++n) ASSERT_EQ(L_MBOX_Send(M_NETPING, vSend(), 3, 0), lsSUCCESS);
+  size_t nConsumed = 0;
+  ASSERT_TRUE(WaitFor([&] { return (nConsumed += Consume().size()) == 11; }));
+  MSG_SUDP_IN_RECEIVE* pTwelfth = vSend();
+  {
+    ALL_BLOCKS_HELD all;
+    ASSERT_EQ(L_MBOX_Send(M_NETPING, pTwelfth, 3, 0), lsSUCCESS);
+    EXPECT_TRUE(WaitFor([] { return T_NET_PING_RECEIVE_sStats().u32NoDescriptor == 1; }))
+        << "the task waits for memory";
+    EXPECT_EQ(T_NET_PING_RECEIVE_sStats().u32DepthReports, 0u) << "no block for the report";
+  }
+  ASSERT_EQ(L_MBOX_Send(M_NETPING, vSend(), 3, 0), lsSUCCESS);
+  EXPECT_TRUE(WaitFor([&] { return Consume().size() == 1; })) << "pings go on once memory is back";
+  EXPECT_EQ(T_NET_PING_RECEIVE_sStats().u32Processed, 12u);
+  ASSERT_TRUE(WaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_NETPING_RECEIVE) == NETPINGRECEIVETASK; }));
+  (void)L_TASK_Terminate(NETPINGRECEIVETASK);
+  EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(NETPINGRECEIVETASK); }));
+}
+
+// ---- a flood of the stream ----
+
+// This process's loopback host (the unit is .50) as an address.
+U32 LoopbackHost(U32 u32Host) {
+  const unsigned u = static_cast<unsigned>(getpid());
+  const std::string s = "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + "." +
+                        std::to_string(u32Host);
+  in_addr a{};
+  (void)inet_pton(AF_INET, s.c_str(), &a);
+  return a.s_addr;
+}
+
+// A host on loopback sending ping messages, cut into parts, to the unit's port.
+class HOST {
+ public:
+  HOST(U32 u32Address, U32 u32UnitPort) : m_fd(socket(AF_INET, SOCK_DGRAM, 0)) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = u32Address;
+    m_bBound = bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+    m_Unit.sin_family = AF_INET;
+    m_Unit.sin_addr.s_addr = LoopbackHost(50);
+    m_Unit.sin_port = htons(static_cast<U16>(u32UnitPort));
+  }
+  ~HOST() { close(m_fd); }
+  HOST(const HOST&) = delete;
+  HOST& operator=(const HOST&) = delete;
+  [[nodiscard]] bool bBound() const { return m_bBound; }
+  // A 300-sample ping with its index.
+  void Send(U32 u32Index) {
+    SENT_PING ping(300);
+    ping.d.u32PingIndex = u32Index;
+    const std::vector<U8> m = ping.Message();
+    EXPECT_EQ(T_SUDP_OUT_s32SudpSend(m.data(), static_cast<U32>(m.size()), ++m_u32Sequence, m_fd, &m_Unit), 0);
+  }
+
+ private:
+  int m_fd;
+  bool m_bBound = false;
+  sockaddr_in m_Unit{};
+  U32 m_u32Sequence = 0;
+};
+
+// The UDP receive and the ping reception tasks on their threads, joined to
+// the 2D stream of the server .61 on a free port; both end with the test.
+class StreamFlood : public NetPingReceive {
+ protected:
+  void SetUp() override {
+    NetPingReceive::SetUp();
+    m_u32Port = FreeUdpPort();
+    T_ETHERNET_vSetAddressReady(TRUE);
+    TEST_vRunAsTask(NETPINGRECEIVETASK, T_NET_PING_RECEIVE_vMain);
+    ASSERT_TRUE(WaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_NETPING_RECEIVE) == NETPINGRECEIVETASK; }));
+    UseServer(SONAR_SOURCE_2D, m_u32Server, CONN);
+    ASSERT_EQ(L_TASK_Start(SUDPIN), lsSUCCESS);
+    U8 au8[4];
+    memcpy(au8, &m_u32Server, sizeof au8);
+    const U8 au8Group[4] = {239, 0, au8[2], au8[3]};
+    U32 u32Group;
+    memcpy(&u32Group, au8Group, sizeof u32Group);
+    ASSERT_TRUE(U_SUDP_bRequestStream(TRUE, m_u32Port, u32Group, m_u32Server, M_NETPING));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(TEST_bEndTasks());
+    T_SUDP_IN_vReset();
+    NetPingReceive::TearDown();
+  }
+  static U32 FreeUdpPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    socklen_t n = sizeof sa;
+    (void)bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    (void)getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &n);
+    close(fd);
+    return ntohs(sa.sin_port);
+  }
+  // The server's ping with that index reaches the processing task within
+  // the time given; the indexes of every ping consumed meanwhile are kept.
+  bool bServersPingArrives(HOST& server, U32 u32Index, int nMillis = 10000) {
+    server.Send(u32Index);
+    return WaitFor(
+        [&] {
+          for (const CONSUMED& c : Consume()) m_Indexes.push_back(c.u32Index);
+          return std::find(m_Indexes.begin(), m_Indexes.end(), u32Index) != m_Indexes.end();
+        },
+        nMillis);
+  }
+  // The server's pings of index 0 until one arrives: the receive task opens
+  // the slot on its own time. FALSE when none did.
+  bool bStreamOpen(HOST& server) {
+    for (int n = 0; n < 100; ++n)
+      if (bServersPingArrives(server, 0, 100)) return true;
+    return false;
+  }
+  // The indexes consumed, but the opening pings'.
+  std::vector<U32> Indexes() const {
+    std::vector<U32> v;
+    for (U32 u : m_Indexes)
+      if (u != 0) v.push_back(u);
+    return v;
+  }
+
+  const U32 m_u32Server = LoopbackHost(61);
+  U32 m_u32Port = 0;
+  std::vector<U32> m_Indexes;
+};
+
+// Another host floods the server's stream (20 of its datagrams to each of
+// the server's): every one of its datagrams is dropped and counted, and
+// every ping of the server is taken, as before the flood.
+TEST_F(StreamFlood, AnotherHostsFloodIsDroppedWhileTheServersPingsGoOn) {
+  HOST server(m_u32Server, m_u32Port), stranger(LoopbackHost(62), m_u32Port);
+  ASSERT_TRUE(server.bBound() && stranger.bBound());
+  ASSERT_TRUE(bStreamOpen(server));
+  constexpr U32 ROUNDS = 25, BURST = 20;
+  for (U32 r = 0; r < ROUNDS; ++r) {
+    for (U32 k = 0; k < BURST; ++k) stranger.Send(9000 + k);
+    ASSERT_TRUE(WaitFor([&] { return T_SUDP_IN_sStats().u32Foreign == (r + 1) * BURST; })) << r;
+    ASSERT_TRUE(bServersPingArrives(server, 1 + r)) << r;
+  }
+  std::vector<U32> want(ROUNDS);
+  for (U32 i = 0; i < ROUNDS; ++i) want[i] = i + 1;
+  EXPECT_EQ(Indexes(), want) << "the server's pings, and only those";
+  EXPECT_EQ(T_NET_PING_RECEIVE_sStats().u32Foreign, 0u) << "stopped by the receive task";
+}
+
+// A flood under the server's own address passes the sender check: while
+// nothing consumes the pings, the reception falls behind, the deliveries it
+// cannot take are dropped and counted instead of filling the pools, and
+// once the flood is over the server's pings are taken again.
+TEST_F(StreamFlood, FloodUnderTheServersAddressCostsDatagramsNotThePools) {
+  HOST server(m_u32Server, m_u32Port), spoofer(m_u32Server, m_u32Port);
+  ASSERT_TRUE(server.bBound() && spoofer.bBound());
+  ASSERT_TRUE(bStreamOpen(server));
+  for (U32 k = 0; k < 400; ++k) spoofer.Send(9000 + k);
+  EXPECT_TRUE(WaitFor([] { return T_SUDP_IN_sStats().u32QueueFull > 0; })) << "deliveries beyond the bound";
+  // Everything delivered is handled, the descriptors given back as they come.
+  EXPECT_TRUE(WaitFor([&] {
+    for (const CONSUMED& c : Consume()) m_Indexes.push_back(c.u32Index);
+    return T_NET_PING_RECEIVE_sStats().u32Received == T_SUDP_IN_sStats().u32Delivered;
+  }));
+  const NET_PING_RECEIVE_STATS rx = T_NET_PING_RECEIVE_sStats();
+  EXPECT_EQ(rx.u32Processed + rx.u32NoDescriptor, rx.u32Received) << "taken, or dropped without a descriptor";
+  EXPECT_TRUE(bServersPingArrives(server, 1)) << "the sonar goes on";
+  EXPECT_EQ(FreeDescriptors(), 21);
 }
 
 // ---- registration ----
