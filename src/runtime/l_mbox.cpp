@@ -26,7 +26,6 @@ struct MBOX_INFO {
   U32 u32Queued;  // messages in the list
   SEMA MboxSemaphore;
   pthread_mutex_t MboxMutex;
-  pthread_condattr_t MboxCondAttr;
   pthread_cond_t MboxCond;
 };
 
@@ -41,9 +40,7 @@ struct MBOX_TABLE {
       mi.u32Queued = 0;
       mi.MboxSemaphore = 0;
       pthread_mutex_init(&mi.MboxMutex, &ma);
-      pthread_condattr_init(&mi.MboxCondAttr);
-      pthread_condattr_setclock(&mi.MboxCondAttr, CLOCK_MONOTONIC);
-      pthread_cond_init(&mi.MboxCond, &mi.MboxCondAttr);
+      L_SYNC_vInitCond(&mi.MboxCond);
     }
     pthread_mutexattr_destroy(&ma);
   }

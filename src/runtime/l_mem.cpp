@@ -425,11 +425,7 @@ MAP L_MEM_Create(U8* pu8Body, U32 u32BlockSize, U32 u32BlockCount) {
     vSetReciprocal(mi, u32BlockSize, u32BlockCount);
     mi.MapBlockArray = pu8Body;
     mi.MapParam = {u32BlockSize, u32BlockCount};
-    pthread_condattr_t ca;
-    pthread_condattr_init(&ca);
-    pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
-    pthread_cond_init(&mi.MapCond, &ca);
-    pthread_condattr_destroy(&ca);
+    L_SYNC_vInitCond(&mi.MapCond);
     mi.bCreated.store(true, std::memory_order_release);
     return m;
   }

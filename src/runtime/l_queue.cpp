@@ -30,7 +30,6 @@ struct QUEUE_INFO {
   U32 sizQueueCreated;
   SEMA QueueSemas[4];
   pthread_mutex_t QueueMutex;
-  pthread_condattr_t QueueCondAttr;
   pthread_cond_t QueueCond;
 };
 
@@ -48,9 +47,7 @@ struct QUEUE_TABLE {
       qi.sizQueueCreated = 0;
       for (auto& s : qi.QueueSemas) s = 0;
       pthread_mutex_init(&qi.QueueMutex, &ma);
-      pthread_condattr_init(&qi.QueueCondAttr);
-      pthread_condattr_setclock(&qi.QueueCondAttr, CLOCK_MONOTONIC);
-      pthread_cond_init(&qi.QueueCond, &qi.QueueCondAttr);
+      L_SYNC_vInitCond(&qi.QueueCond);
     }
     pthread_mutexattr_destroy(&ma);
   }

@@ -34,7 +34,6 @@ struct TASK_INFO {
   TASK_PARAM TaskParam;
   std::atomic<pthread_t> ThreadID;
   pthread_mutex_t TaskMutex;
-  pthread_condattr_t TaskCondAttr;
   pthread_cond_t TaskCond;
   std::atomic<int> active_count;
   U64 activ_time_us;
@@ -88,9 +87,7 @@ TASK_TABLE::TASK_TABLE() {
     }
     ti.ThreadID = 0;
     pthread_mutex_init(&ti.TaskMutex, &ma);
-    pthread_condattr_init(&ti.TaskCondAttr);
-    pthread_condattr_setclock(&ti.TaskCondAttr, CLOCK_MONOTONIC);
-    pthread_cond_init(&ti.TaskCond, &ti.TaskCondAttr);
+    L_SYNC_vInitCond(&ti.TaskCond);
     ti.active_count = 0;
     ti.activ_time_us = 0;
     ti.accum_time_us = 0;
@@ -101,11 +98,7 @@ TASK_TABLE::TASK_TABLE() {
   Info[MAIN_THREAD_TASK].ThreadID = pthread_self();
   pthread_mutexattr_destroy(&ma);
   pthread_mutex_init(&KickOffLock, nullptr);
-  pthread_condattr_t ca;
-  pthread_condattr_init(&ca);
-  pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
-  pthread_cond_init(&KickOffCond, &ca);
-  pthread_condattr_destroy(&ca);
+  L_SYNC_vInitCond(&KickOffCond);
 }
 
 TASK_TABLE& Table() {

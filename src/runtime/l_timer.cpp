@@ -115,11 +115,7 @@ void vInitTimers() {
   pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
   pthread_mutex_init(&tt.Lock, &ma);
   pthread_mutexattr_destroy(&ma);
-  pthread_condattr_t ca;
-  pthread_condattr_init(&ca);
-  pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
-  pthread_cond_init(&tt.Cond, &ca);
-  pthread_condattr_destroy(&ca);
+  L_SYNC_vInitCond(&tt.Cond);
   tt.bReady = L_UTILS_threadCreateSimpleThread("timer", pvTimerThread, nullptr) != 0;
   pthread_setcancelstate(nOldCancel, nullptr);
 }

@@ -1,11 +1,17 @@
-// Numbered resources (nesting by task) and bounded queues.
+// Numbered resources (nesting by task), the monotonic clock of the timed
+// waits, and bounded queues.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 
 #include "runtime/l_mutex.h"
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
+#include "runtime/l_clock.h"
+#include "runtime/l_sync.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
 
@@ -64,6 +70,48 @@ TEST(Mutex, ATaskEndedFromOutsideReleasesWhatItHeld) {
   ASSERT_EQ(L_TASK_Terminate(43), lsSUCCESS);
   EXPECT_EQ(L_MUTEX_LockTime(RES, 5000), 0);
   EXPECT_EQ(L_MUTEX_Unlock(RES), 0);
+}
+
+// The wall clock cannot be moved here, so the clock is shown by its
+// deadlines: one taken 150 ms ahead on the monotonic clock holds a timed lock
+// and a condition wait that long, measured on that clock. Read against the
+// wall clock, such a deadline (decades past) would end the wait at once.
+TEST(TimedWait, DeadlinesAreOnTheMonotonicClock) {
+  constexpr TICKS AHEAD_MS = 150;
+  struct ROW {
+    const char* pcName;
+    std::function<bool(const struct timespec*)> fnWait;  // FALSE when the deadline passed
+  };
+  pthread_mutex_t held = PTHREAD_MUTEX_INITIALIZER, own = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t cond;
+  L_SYNC_vInitCond(&cond);
+  pthread_mutex_lock(&held);
+  const ROW rows[] = {
+      {"LockHeldByAnother", [&](const struct timespec* p) { return L_SYNC_bLockUntil(&held, p); }},
+      {"ConditionNobodySignals",
+       [&](const struct timespec* p) {
+         L_SYNC_LOCK lock(&own);
+         while (L_SYNC_bWait(&cond, &own, p)) {
+           // woken without a signal: the deadline still holds
+         }
+         return false;
+       }},
+  };
+  for (const ROW& r : rows) {
+    auto f = std::async(std::launch::async, [&] {
+      struct timespec deadline;
+      L_CLOCK_PrepTimeoutTicks(&deadline, AHEAD_MS);
+      const auto t0 = std::chrono::steady_clock::now();
+      const bool bDone = r.fnWait(&deadline);
+      return std::make_pair(bDone, std::chrono::steady_clock::now() - t0);
+    });
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready) << r.pcName;
+    const auto [bDone, elapsed] = f.get();
+    EXPECT_FALSE(bDone) << r.pcName;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(AHEAD_MS)) << r.pcName;
+  }
+  pthread_mutex_unlock(&held);
+  pthread_cond_destroy(&cond);
 }
 
 TEST(Mutex, BadNumbersAndBooleanWrappers) {
