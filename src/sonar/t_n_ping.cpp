@@ -46,15 +46,6 @@ PING_MODULE_STATE g_sPing;
 
 namespace {
 
-const G_DATA_TYPE* const DT_SONAR_TRANSDUCER_CHANGE_MEMBERS[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, nullptr};
-
-}  // namespace
-
-const G_DATA_TYPE DT_SONAR_TRANSDUCER_CHANGE = DATATYPE_Struct(
-    "DT_SONAR_TRANSDUCER_CHANGE", sizeof(sonarTransducerChangeType), DT_SONAR_TRANSDUCER_CHANGE_MEMBERS);
-
-namespace {
-
 using namespace PING_KEY;
 
 constexpr TICKS TSMG_POLL_MS = 5;
@@ -66,18 +57,6 @@ constexpr PRIORITY CONSUMER_PRIORITY = 3;
 constexpr U32 ROTATING_TRANSDUCER = 16;
 constexpr U32 IDENTITY_MASK = 0x00FFFFFFu;
 constexpr const char* MONITOR_USER_NAME = "T_N_PING";
-
-// The sonar service's messages, each body decoded by its data type.
-const GMSG_MAP_INFO s_PING_MsgMapInfo[] = {
-    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, &DT_SONAR_REQUEST_DATA, nullptr, nullptr},
-    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, &DT_PING_DESCRIPTOR, nullptr, nullptr},
-    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, &DT_CONTROL_CHANGE, nullptr, nullptr},
-    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, &DT_SONAR_PING_DEPTH, nullptr, nullptr},
-    {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, &DT_SONAR_TRANSDUCER_CHANGE, nullptr,
-     nullptr},
-    {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, &DT_GMSG_STATUS, nullptr, nullptr},
-    {0, nullptr, nullptr, nullptr, nullptr},
-};
 
 bool bSimulationState(SYSTEM_STATE e) { return e == STATE_SIMULATION || e == STATE_POINT_OF_SALE; }
 
@@ -316,7 +295,7 @@ constexpr NEW_DATA_HANDLER s_aNewDataHandlers[] = {
 // ---- network ----
 
 void T_N_PING_SetupNetworkInterface() {
-  (void)U_GMSG_bRegisterMailbox(M_PING, RES_PING, SEMA_GMSG_PING, s_PING_MsgMapInfo, SONAR_SERVICE_PORT);
+  (void)U_GMSG_bRegisterMailbox(M_PING, RES_PING, SEMA_GMSG_PING, T_N_PING_pServiceMap(), SONAR_SERVICE_PORT);
   g_sPing.networkDestinations = U_NETWORKDEST_pvNew();
   for (U16 i = SONAR_SOURCE_2D; i <= SONAR_SOURCE_PK; ++i) {
     const SERVER_MOINITOR_HANDLE_TYPE h = U_SERVER_MONITOR_u32Allocate();

@@ -46,6 +46,7 @@ constexpr U8 STREAM_GROUP_2D = 0, STREAM_GROUP_IMAGING = 2;
 
 const G_DATA_TYPE* const DT_THREE_U32[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, &DT_UNSIGNED32, nullptr};
 const G_DATA_TYPE* const DT_TWO_FLOATS[] = {&DT_FLOAT, &DT_FLOAT, nullptr};
+const G_DATA_TYPE* const DT_TWO_U32[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, nullptr};
 
 std::atomic<BOOLEAN> s_bLocalSideRange{FALSE};
 U32 s_u32StructuredPingCounter = 0;
@@ -148,10 +149,15 @@ void vApplyControl(FOURCHARID fcid, U32 u32Value) {
 
 // ---- data requests, server side ----
 
+// A client the unit has no destination left for is refused: it would be
+// listed, and sent controls, yet never get a ping.
 void vRegisterClient(const GMSG_ADDRESS& client, U32 u32Limit, U32 u32Source) {
   const U32 u32Ip = client.u.Socket.u32Address;
-  if (g_sPing.networkDestinations != nullptr) {
-    (void)T_N_PING_bRegisterNetworkDestination(g_sPing.networkDestinations, &client, TRUE, u32Limit);
+  if (g_sPing.networkDestinations != nullptr &&
+      !T_N_PING_bRegisterNetworkDestination(g_sPing.networkDestinations, &client, TRUE, u32Limit)) {
+    log_me("T_N_PING_bHandleNewDataRequest: no destination left for client 0x%X, refused", u32Ip);
+    vCount(s_Counts.u32Refused);
+    return;
   }
   (void)U_ALARM_bAddPeer(&client);
   switch (u32Source) {
@@ -288,8 +294,9 @@ void vReportPingDepth() {
     GMSG_ADDRESS server;
     U_PING_vGetServerAddress(&server, i);
     if (server.u.Socket.u32Address == 0) continue;
-    (void)U_GMSG_bSendMsgNoWait(M_PING, &server, GMSG_ID_SONAR_PING_DEPTH_DATA, &DT_SONAR_PING_DEPTH, &body, 0,
-                                SEND_TIMEOUT_MS);
+    // Called under RES_SONAR_SHARE on the way in: never waits for a block.
+    (void)U_GMSG_bSendMsgNoWaitForMemory(M_PING, &server, GMSG_ID_SONAR_PING_DEPTH_DATA, &DT_SONAR_PING_DEPTH, &body,
+                                         0, SEND_TIMEOUT_MS);
   }
 }
 
@@ -313,6 +320,26 @@ const G_DATA_TYPE DT_SONAR_REQUEST_DATA =
 const G_DATA_TYPE DT_CONTROL_CHANGE = DATATYPE_Struct("DT_CONTROL_CHANGE", sizeof(controlChangeType), DT_THREE_U32);
 const G_DATA_TYPE DT_SONAR_PING_DEPTH =
     DATATYPE_Struct("DT_SONAR_PING_DEPTH", sizeof(sonarPingDepthType), DT_TWO_FLOATS);
+const G_DATA_TYPE DT_SONAR_TRANSDUCER_CHANGE =
+    DATATYPE_Struct("DT_SONAR_TRANSDUCER_CHANGE", sizeof(sonarTransducerChangeType), DT_TWO_U32);
+
+namespace {
+
+// The sonar service's messages, each body decoded by its data type.
+const GMSG_MAP_INFO s_aServiceMap[] = {
+    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, &DT_SONAR_REQUEST_DATA, nullptr, nullptr},
+    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, &DT_PING_DESCRIPTOR, nullptr, nullptr},
+    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, &DT_CONTROL_CHANGE, nullptr, nullptr},
+    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, &DT_SONAR_PING_DEPTH, nullptr, nullptr},
+    {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, &DT_SONAR_TRANSDUCER_CHANGE, nullptr,
+     nullptr},
+    {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, &DT_GMSG_STATUS, nullptr, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+const GMSG_MAP_INFO* T_N_PING_pServiceMap() { return s_aServiceMap; }
 
 BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, void*, void*) {
   const auto* pReq = static_cast<const sonarRequestDataType*>(pMsgInfo->pStructMsg);

@@ -49,6 +49,9 @@ constexpr U32 STRUCTURED_PING_FIXED_BYTES = 63;
 // when they do not fit.
 [[nodiscard]] U32 T_N_PING_u32EncodeStructuredPing(const PING_DESCRIPTOR* pPing, U8* pu8Out, U32 u32Room);
 
+// The sonar service's GMSG table (message, handler, body type), ended by a
+// row of 0, which the ping task registers on the sonar service port.
+[[nodiscard]] const GMSG_MAP_INFO* T_N_PING_pServiceMap();
 // Handlers of the ping task's GMSG table; each returns TRUE (consumed).
 BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 BOOLEAN T_N_PING_bHandleDataRecieve(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);

@@ -156,6 +156,9 @@ void T_ALARM_vPostTimerAlarm(BOOLEAN bSet);
 
 // GMSG handler of a received NETWORK_ALARM_MESSAGE; always TRUE.
 BOOLEAN T_ALARM_bHandleDataRecieve(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
+// The alarm service's GMSG table (message, handler, body type), ended by a
+// row of 0, which the alarm task registers on the alarm port.
+[[nodiscard]] const GMSG_MAP_INFO* T_ALARM_pServiceMap();
 
 // Registers or withdraws the NMEA 2000 alarm menus after SNID and CCST.
 void T_ALARM_vRegisterMenu();

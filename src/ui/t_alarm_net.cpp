@@ -78,7 +78,7 @@ void T_ALARM_vNetStart() {
 
 void T_ALARM_vNetTryRegister() {
   if (s_Net.bRegistered || !s_pfAddressReady.load()()) return;
-  if (U_GMSG_bRegisterMailbox(M_ALARM, RES_ALARM, SEMA_GMSG_ALARM, s_aAlarmMap, ALARM_NETWORK_PORT)) {
+  if (U_GMSG_bRegisterMailbox(M_ALARM, RES_ALARM, SEMA_GMSG_ALARM, T_ALARM_pServiceMap(), ALARM_NETWORK_PORT)) {
     s_Net.bRegistered = TRUE;
     s_bRegistered = TRUE;
   }
@@ -121,6 +121,8 @@ BOOLEAN T_ALARM_bHandleDataRecieve(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvPa
   T_ALARM_vRemoveSlot(static_cast<S32>(p->priority));
   return TRUE;
 }
+
+const GMSG_MAP_INFO* T_ALARM_pServiceMap() { return s_aAlarmMap; }
 
 T_ALARM_NET_STATS T_ALARM_sNetStats() {
   return {s_bRegistered.load(), s_u32Sent.load(), s_u32Received.load(), s_u32Peers.load()};

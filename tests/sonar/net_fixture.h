@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "fake_gmsg.h"
 #include "generated/g_mutexes.h"
@@ -40,6 +41,23 @@ template <typename T>
 T Decoded(const SENT& s, const G_DATA_TYPE& type) {
   return s.Decoded<T>(type);
 }
+
+// Every pool block there is, held by the test until released, so that any
+// allocation fails or waits.
+struct ALL_BLOCKS_HELD {
+  std::vector<void*> held;
+  ALL_BLOCKS_HELD() {
+    for (U32 u32Size : {44u, 168u, 1024u, 4096u, 8796u, 16384u, 65536u, H_MEMORY_MAX_REQUEST})
+      while (void* p = H_MEMORY_pvMallocNoWait(u32Size)) held.push_back(p);
+  }
+  ALL_BLOCKS_HELD(const ALL_BLOCKS_HELD&) = delete;
+  ALL_BLOCKS_HELD& operator=(const ALL_BLOCKS_HELD&) = delete;
+  void Release() {
+    for (void* p : held) H_MEMORY_vFree(p);
+    held.clear();
+  }
+  ~ALL_BLOCKS_HELD() { Release(); }
+};
 
 class NetFixture : public PingFixture {
  protected:

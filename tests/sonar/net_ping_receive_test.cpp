@@ -334,20 +334,6 @@ TEST_F(NetPingReceive, TaskTakesEveryMessageOfItsMailbox) {
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(NETPINGRECEIVETASK); }));
 }
 
-// Every pool block the task could get, held by the test until released.
-struct ALL_BLOCKS_HELD {
-  std::vector<void*> held;
-  ALL_BLOCKS_HELD() {
-    for (U32 u32Size : {44u, 168u, 1024u, 4096u, 8796u, 16384u, 65536u, H_MEMORY_MAX_REQUEST})
-      while (void* p = H_MEMORY_pvMallocNoWait(u32Size)) held.push_back(p);
-  }
-  void Release() {
-    for (void* p : held) H_MEMORY_vFree(p);
-    held.clear();
-  }
-  ~ALL_BLOCKS_HELD() { Release(); }
-};
-
 // The twelfth 2D packet, which reports the depth, arrives when no block is
 // free: the task drops what it cannot send or hand on, counts it and takes
 // its next packets once memory is back.

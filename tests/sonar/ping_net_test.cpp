@@ -81,6 +81,22 @@ TEST_F(PingNet, TwoDClientIsServedUntilItWithdraws) {
   EXPECT_EQ(T_N_PING_sNetStats().u32Requests, 3u);
 }
 
+// Once every destination is taken, a further client is refused whole: not
+// listed, not an alarm peer, and the clients already served stay.
+TEST_F(PingNet, ClientBeyondTheDestinationsIsRefused) {
+  for (U32 i = 0; i <= NETWORK_DESTINATIONS_MAX; ++i) Request(Ip(10, 0, 1, static_cast<U8>(i + 1)), 1, SONAR_SOURCE_2D);
+  U32 u32Listed = 0;
+  for (const sonarRegisteredClientNode* p = g_sPing.sonarSourcesArray[SONAR_SOURCE_2D]; p != nullptr; p = p->next)
+    ++u32Listed;
+  EXPECT_EQ(u32Listed, NETWORK_DESTINATIONS_MAX);
+  EXPECT_FALSE(InList(SONAR_SOURCE_2D, Ip(10, 0, 1, NETWORK_DESTINATIONS_MAX + 1)));
+  EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 1u);
+  EXPECT_EQ(AlarmPeers().size(), NETWORK_DESTINATIONS_MAX);
+  Request(Ip(10, 0, 1, 1), 0, SONAR_SOURCE_2D);
+  Request(Ip(10, 0, 1, NETWORK_DESTINATIONS_MAX + 1), 1, SONAR_SOURCE_2D);
+  EXPECT_TRUE(InList(SONAR_SOURCE_2D, Ip(10, 0, 1, NETWORK_DESTINATIONS_MAX + 1))) << "a freed destination serves";
+}
+
 TEST_F(PingNet, RequestForNoSourceIsRefused) {
   for (U32 u32Source : {4u, 0xFFFFFFFFu}) Request(CLIENT_1, 1, u32Source);
   EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 2u);
@@ -410,6 +426,37 @@ TEST_F(PingNet, StructuredPingsReportTheDepthEveryTwelfthAndNeverWaitForADescrip
   EXPECT_TRUE(T_N_PING_bHandleDataRecieve(M_PING, &info, nullptr, nullptr));
   EXPECT_EQ(T_N_PING_sNetStats().u32NoDescriptor, 1u);
   for (PING_DESCRIPTOR* q : held) EXPECT_EQ(L_QUEUE_Put(Q_PING, &q), lsSUCCESS);
+}
+
+// The twelfth ping, which reports the depth, comes while no pool block is
+// free: the ping task drops the report and the ping and goes on, never
+// waiting under the sonar share lock that the other sonar tasks need.
+TEST_F(PingNet, StructuredPingWithNoFreeBlockNeverHoldsTheSonarShare) {
+  m_Gmsg.Stop();
+  UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
+  std::vector<U8> body = STRUCTURED_SAMPLE;
+  PING_DESCRIPTOR d{};
+  ASSERT_TRUE(T_N_PING_bDecodeStructuredPing(body.data(), static_cast<U32>(body.size()), &d));
+  for (int n = 0; n < 11; ++n) {
+    GMSG_INFO info = Inbound(SERVER, GMSG_ID_SONAR_RECEIVE_DATA, &d);
+    EXPECT_TRUE(T_N_PING_bHandleDataRecieve(M_PING, &info, nullptr, nullptr));
+  }
+  EXPECT_EQ(Consume().size(), 11u);
+  std::atomic<bool> bHandled{false};
+  {
+    ALL_BLOCKS_HELD all;
+    TEST_vRunAsTask(PINGTASK, [&] {
+      GMSG_INFO info = Inbound(SERVER, GMSG_ID_SONAR_RECEIVE_DATA, &d);
+      (void)T_N_PING_bHandleDataRecieve(M_PING, &info, nullptr, nullptr);
+      bHandled = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return bHandled.load(); })) << "the ping task waits for memory";
+    EXPECT_EQ(L_MUTEX_LockTime(RES_SONAR_SHARE, 1000), lsSUCCESS) << "and holds the sonar share";
+    (void)L_MUTEX_Unlock(RES_SONAR_SHARE);
+  }
+  ASSERT_TRUE(WaitFor([&] { return bHandled.load(); }));
+  EXPECT_TRUE(Queued(GMSG_ID_SONAR_PING_DEPTH_DATA).empty()) << "no block for the report";
+  EXPECT_EQ(T_N_PING_sNetStats().u32NoDescriptor, 1u) << "nor for the ping";
 }
 
 // ---- lost peers ----

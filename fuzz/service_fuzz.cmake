@@ -1,0 +1,10 @@
+# The GMSG services other units talk to: the sonar service (the ping task's
+# network handlers, its client records and descriptor pool, the control
+# values it checks) and the alarm service, each dispatched through its own
+# table, on the ping stream targets' base (their neighbours are stand-ins in
+# the target's own source).
+tolvex_net_fuzz(sonar_service_fuzz ${ROOT}/src/sonar/t_n_ping_net.cpp ${ROOT}/src/sonar/t_n_ping_structured.cpp
+                ${ROOT}/src/sonar/t_n_ping_values.cpp ${ROOT}/src/sonar/t_n_ping_director.cpp
+                ${ROOT}/src/sonar/u_ping.cpp ${ROOT}/src/network/u_networkdest.cpp
+                ${ROOT}/src/network/u_server_monitor.cpp ${ROOT}/src/network/u_sudp.cpp)
+tolvex_net_fuzz(alarm_service_fuzz ${ROOT}/src/ui/t_alarm_net.cpp ${ROOT}/src/network/u_networkdest.cpp)
