@@ -1,7 +1,7 @@
 // Speed of the message layer: encode and decode of a typical 200-byte body,
 // SHA-1 and AES over 1 MiB beside OpenSSL's, and a GMSG request-reply round
 // trip over loopback between two registrations of one process beside a bare
-// TCP ping-pong of the same 84 bytes.
+// TCP ping-pong of the same 84 bytes (goal: within 5 times, unpinned).
 #include <benchmark/benchmark.h>
 #include <openssl/aes.h>
 #include <openssl/sha.h>
@@ -135,28 +135,30 @@ BENCHMARK(BM_Aes128_1MiB_OpenSSL)->Unit(benchmark::kMillisecond);
 
 // ---- round trip ----
 //
-// Where the time of a round trip goes. The request and its reply cross four
-// threads: the client writes the request itself (a synchronous send to a peer
-// already connected needs no GMSG-task hop), the socket task wakes on it,
-// reads it and posts it to the server's mailbox, the server task decodes it,
-// dispatches it and writes the reply, and the socket task posts that to the
-// client's mailbox. That is four wake-ups against the ping-pong's two, two of
-// them through mailboxes (semaphore and condition: dearer than a socket
-// wake-up), plus composing, decoding and pool blocks on both sides: about 3.5
-// times the ping-pong. It was 9 times (23 unpinned) while the GMSG task read
-// every message after the socket task announced it and wrote every send, the
-// sender waiting for its acknowledgement: six hops, two more wake-ups, and
-// the socket task woken again each time a task gave its messages back.
-// Both run pinned to one CPU, as on the unit's single core; unpinned on a busy
-// multi-core PC the figure mostly shows where the scheduler puts four threads.
-void vPinToOneCpu() {
-  static bool s_bPinned = false;
-  if (s_bPinned) return;
-  s_bPinned = true;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(sched_getcpu(), &set);
-  (void)sched_setaffinity(0, sizeof set, &set);
+// Goal: a GMSG request and its reply within 5 times a bare TCP ping-pong of
+// the same 84 bytes, both unpinned: the threads run where the scheduler puts
+// them, as on a multi-core PC, the worst case for a path of four threads.
+//
+// Where the time goes. The request and its reply cross four threads: the
+// client writes the request itself (a synchronous send to a peer already
+// connected needs no GMSG-task hop), the socket task wakes on it, reads its
+// header and small body in one call and posts it to the server's mailbox,
+// the server task decodes it, dispatches it and writes the reply, and the
+// socket task posts that to the client's mailbox. That is four wake-ups
+// against the ping-pong's two, two of them through mailboxes (a condition,
+// whose woken side gives its lock back with one more call), plus composing,
+// decoding and pool blocks on both sides. The header and the body were read
+// in two calls, one more per message on the way. Nagle is off on every
+// connection and nothing waits out a poll period (the socket task is woken
+// through its poll set). On a machine busy with other work each wake-up may
+// also wait for a CPU: a run's mean then shows the scheduler (p999_us), its
+// median the path; each runs five times and the median run is the figure.
+// The median and the 99.9th percentile of the round trips, in microseconds.
+void vLatencyCounters(benchmark::State& state, std::vector<double>* pUs) {
+  if (pUs->empty()) return;
+  std::sort(pUs->begin(), pUs->end());
+  state.counters["median_us"] = (*pUs)[pUs->size() / 2];
+  state.counters["p999_us"] = (*pUs)[pUs->size() * 999 / 1000];
 }
 
 struct PAIR_BODY {
@@ -188,7 +190,6 @@ bool bStartNetwork(GMSG_ADDRESS* pServer) {
   static GMSG_ADDRESS s_server;
   if (!s_bStarted) {
     s_bStarted = true;
-    vPinToOneCpu();  // the tasks started below inherit it
     const unsigned u = static_cast<unsigned>(getpid());
     const std::string sAddr = "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + ".20";
     setenv("TOLVEX_NET_ADDR", sAddr.c_str(), 1);
@@ -240,12 +241,9 @@ void BM_GmsgRoundTrip(benchmark::State& state) {
     }
     us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
-  if (!us.empty()) {
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-  }
+  vLatencyCounters(state, &us);
 }
-BENCHMARK(BM_GmsgRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_GmsgRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 // The anchor: the same 84 bytes each way between two threads over a bare
 // loopback TCP connection, each side blocked in recv.
@@ -260,7 +258,6 @@ bool bReadAll(int fd, U8* pu8, size_t n) {
 }
 
 void BM_TcpPingPong(benchmark::State& state) {
-  vPinToOneCpu();  // the echo thread inherits it
   const int fdListen = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
@@ -300,12 +297,9 @@ void BM_TcpPingPong(benchmark::State& state) {
   close(fdClient);
   close(fdServer);
   close(fdListen);
-  if (!us.empty()) {
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-  }
+  vLatencyCounters(state, &us);
 }
-BENCHMARK(BM_TcpPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TcpPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 

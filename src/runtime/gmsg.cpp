@@ -17,6 +17,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <algorithm>
 #include <atomic>
@@ -344,12 +345,24 @@ BOOLEAN bStartBody(GMSG_RX* pRx) {
 
 GMSG_RX_RESULT GMSG_eReceiveStep(GSOCKET* pReceiveSocket, GMSG_RX* pRx, GMSG_INFO* pMsgInfo) {
   vClearInfo(pMsgInfo);
+  // Bytes read past the header while its size was not yet known, so that a
+  // small body comes in one call with its header. Fewer than a header: what
+  // is read past the message is never more than the start of the next one.
+  U8 au8Early[GMSG_HEADER_SIZE - 1];
+  U32 u32Early = 0;
   for (;;) {
     const bool bHeader = pRx->u32Have < static_cast<U32>(GMSG_HEADER_SIZE);
-    U8* pu8 = bHeader ? pRx->au8Header + pRx->u32Have : pRx->pu8Block + pRx->u32Have;
-    const U32 u32Left = (bHeader ? GMSG_HEADER_SIZE : pRx->u32Total) - pRx->u32Have;
-    const int nWant = static_cast<int>(std::min<U32>(u32Left, IO_CHUNK));
-    const int n = GSOCKET_nReceiveNoWait(pReceiveSocket, pu8, nWant);
+    const U32 u32HeaderLeft = bHeader ? GMSG_HEADER_SIZE - pRx->u32Have : 0;
+    U32 u32Asked;
+    int n;
+    if (bHeader) {
+      iovec aIov[2] = {{pRx->au8Header + pRx->u32Have, u32HeaderLeft}, {au8Early, sizeof au8Early}};
+      u32Asked = u32HeaderLeft + static_cast<U32>(sizeof au8Early);
+      n = GSOCKET_nReceiveVectorNoWait(pReceiveSocket, aIov, 2);
+    } else {
+      u32Asked = std::min<U32>(pRx->u32Total - pRx->u32Have, IO_CHUNK);
+      n = GSOCKET_nReceiveNoWait(pReceiveSocket, pRx->pu8Block + pRx->u32Have, static_cast<int>(u32Asked));
+    }
     if (n == GSOCKET_WOULD_BLOCK) return GMSG_RX_RESULT::PARTIAL;
     if (n <= 0) {
       if (pRx->u32Have > 0)
@@ -360,12 +373,23 @@ GMSG_RX_RESULT GMSG_eReceiveStep(GSOCKET* pReceiveSocket, GMSG_RX* pRx, GMSG_INF
       return n == 0 ? GMSG_RX_RESULT::CLOSED : GMSG_RX_RESULT::FAILED;
     }
     if (pRx->u32Have == 0) pRx->u64StartMs = L_CLOCK_qwGetTimeInMillis();
-    pRx->u32Have += static_cast<U32>(n);
-    if (bHeader && pRx->u32Have == static_cast<U32>(GMSG_HEADER_SIZE) && !bStartBody(pRx))
-      return GMSG_RX_RESULT::FAILED;
+    const U32 u32Read = static_cast<U32>(n);
+    if (bHeader && u32Read >= u32HeaderLeft) {
+      pRx->u32Have = GMSG_HEADER_SIZE;
+      if (!bStartBody(pRx)) return GMSG_RX_RESULT::FAILED;
+      u32Early = u32Read - u32HeaderLeft;
+      const U32 u32Body = std::min(u32Early, pRx->u32Total - pRx->u32Have);
+      memcpy(pRx->pu8Block + pRx->u32Have, au8Early, u32Body);
+      pRx->u32Have += u32Body;
+      // What is left began the next message.
+      u32Early -= u32Body;
+      memmove(au8Early, au8Early + u32Body, u32Early);
+    } else {
+      pRx->u32Have += u32Read;
+    }
     if (pRx->u32Have == pRx->u32Total) break;
     // A short read means the socket is empty for now; poll reports the rest.
-    if (n < nWant) return GMSG_RX_RESULT::PARTIAL;
+    if (u32Read < u32Asked) return GMSG_RX_RESULT::PARTIAL;
   }
   GMSG_vDecodeHeader(pRx->pu8Block, &pMsgInfo->Header);
   pMsgInfo->pMsgHeader = pRx->pu8Block;
@@ -373,6 +397,11 @@ GMSG_RX_RESULT GMSG_eReceiveStep(GSOCKET* pReceiveSocket, GMSG_RX* pRx, GMSG_INF
   pMsgInfo->bReceived = TRUE;
   pMsgInfo->Connection = pReceiveSocket->Address;
   vResetRx(pRx);
+  if (u32Early != 0) {
+    memcpy(pRx->au8Header, au8Early, u32Early);
+    pRx->u32Have = u32Early;
+    pRx->u64StartMs = L_CLOCK_qwGetTimeInMillis();
+  }
   return GMSG_RX_RESULT::COMPLETE;
 }
 

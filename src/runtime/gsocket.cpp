@@ -255,6 +255,22 @@ int GSOCKET_nReceiveNoWait(GSOCKET* pSocket, void* pData, int nMaxData) {
   return static_cast<int>(n);
 }
 
+int GSOCKET_nReceiveVectorNoWait(GSOCKET* pSocket, struct iovec* pIov, int nIov) {
+  msghdr m{};
+  m.msg_iov = pIov;
+  m.msg_iovlen = static_cast<size_t>(nIov);
+  ssize_t n;
+  do {
+    n = recvmsg(pSocket->nSocket, &m, MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return GSOCKET_WOULD_BLOCK;
+    log_me("GSOCKET_nReceive: socket receive failure");
+    return -1;
+  }
+  return static_cast<int>(n);
+}
+
 int GSOCKET_nReceiveFrom(GSOCKET* pSocket, void* pData, int nMaxData) {
   ssize_t n;
   do {

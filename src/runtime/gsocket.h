@@ -53,6 +53,8 @@ BOOLEAN GSOCKET_bClose(GSOCKET* pSocket);
 // tells a peer that has closed from one that has not sent yet.
 constexpr int GSOCKET_WOULD_BLOCK = -2;
 [[nodiscard]] int GSOCKET_nReceiveNoWait(GSOCKET* pSocket, void* pData, int nMaxData);
+// The same into the buffers in order (at most their total), in one call.
+[[nodiscard]] int GSOCKET_nReceiveVectorNoWait(GSOCKET* pSocket, struct iovec* pIov, int nIov);
 [[nodiscard]] int GSOCKET_nReceiveFrom(GSOCKET* pSocket, void* pData, int nMaxData);
 // Non-blocking, non-consuming peeks: the result of recv (0 at end of stream,
 // -1 with errno EAGAIN when nothing is waiting).
