@@ -12,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,6 +41,9 @@ constexpr int MOUNT_TRIES = 3;
 constexpr int UMOUNT_TRIES = 5;
 
 SD_STATUS s_sSDStatus[NUM_SLOTS];
+// The node each slot's card was mounted from ("" while none is): a card is
+// gone when that node or its device node is, whatever sysfs still lists.
+char s_aacMountedNode[NUM_SLOTS][32];
 pthread_t s_hw_thread = 0;
 std::mutex s_InitLock;
 
@@ -63,6 +67,12 @@ void vCopy(char* pcDst, size_t nDst, const char* pcSrc) {
 }
 
 bool bReal(const char* pcBoard, char* pcOut) { return H_HOSTPATH_pcResolve(pcBoard, pcOut, REAL_PATH) != nullptr; }
+
+bool bNodeExists(const char* pcBoard) {
+  char acReal[REAL_PATH];
+  struct stat st;
+  return bReal(pcBoard, acReal) && lstat(acReal, &st) == 0;
+}
 
 int nHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -216,7 +226,13 @@ BOOLEAN DD_SD_vFindDevice(FS_U32 u32DeviceIndex) {
   return bFound ? TRUE : FALSE;
 }
 
-BOOLEAN DD_SD_bIsCardPresent(FS_U32 u32DeviceIndex) { return DD_SD_vFindDevice(u32DeviceIndex); }
+BOOLEAN DD_SD_bIsCardPresent(FS_U32 u32DeviceIndex) {
+  if (!DD_SD_vFindDevice(u32DeviceIndex)) return FALSE;
+  char acDevice[32];
+  snprintf(acDevice, sizeof acDevice, "/dev/mmcblk%d", s_sSDStatus[u32DeviceIndex].nLogicalID);
+  const char* pcMounted = s_aacMountedNode[u32DeviceIndex];
+  return bNodeExists(acDevice) && (pcMounted[0] == '\0' || bNodeExists(pcMounted)) ? TRUE : FALSE;
+}
 
 BOOLEAN DD_SD_bMount(int nBlockDeviceID, FS_U32 u32DeviceIndex) {
   if (!bSlot(u32DeviceIndex)) return FALSE;
@@ -239,11 +255,13 @@ BOOLEAN DD_SD_bMount(int nBlockDeviceID, FS_U32 u32DeviceIndex) {
       if (H_SDCARD_nMount(acSource, acTarget, "msdos", 0, pcData) == 0) {
         log_me(nRaw == 0 ? "kzt FOUND %s, retry = %d" : "kzt FOUND RAW %s, retry = %d", acTargetBoard, nRetry);
         s.bReadOnly = FALSE;
+        vCopy(s_aacMountedNode[u32DeviceIndex], sizeof s_aacMountedNode[u32DeviceIndex], acBoard);
         return TRUE;
       }
       if (errno == EROFS && H_SDCARD_nMount(acSource, acTarget, "msdos", MS_RDONLY, pcData) == 0) {
         log_me(nRaw == 0 ? "kzt FOUND RO %s, retry = %d" : "kzt FOUND RAW RO %s, retry = %d", acTargetBoard, nRetry);
         s.bReadOnly = TRUE;
+        vCopy(s_aacMountedNode[u32DeviceIndex], sizeof s_aacMountedNode[u32DeviceIndex], acBoard);
         return TRUE;
       }
       if (nRaw == 1) {
@@ -328,6 +346,7 @@ void DD_SD_vUmount(U32 u32DeviceIndex) {
   }
   s.bReadOnly = TRUE;
   s.eCardPresent = NO_CARD_PRESENT;
+  s_aacMountedNode[u32DeviceIndex][0] = '\0';
 }
 
 CARD_PRESENT DD_SD_eReadCardType(FS_U32 u32DeviceIndex) {
@@ -376,6 +395,7 @@ BOOLEAN DD_SD_bTestReset() {
   }
   s_hw_thread = 0;
   for (SD_STATUS& st : s_sSDStatus) st = SD_STATUS{};
+  for (auto& ac : s_aacMountedNode) ac[0] = '\0';
   s_u32DebounceMillis = 2000;
   s_u32RetryMillis = 1000;
   std::lock_guard<std::mutex> w(s_WatchLock);

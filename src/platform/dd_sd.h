@@ -33,7 +33,8 @@ typedef BOOLEAN (*VUVEDADIS_QUERY_CALLBACK)(int);
 // Starts the "sd" watcher (once) and resets both slots, unmounting whatever an
 // earlier run left mounted.
 void DD_SD_vInit();
-// TRUE when the slot's block device is found in sysfs (refreshes the names).
+// TRUE when the slot's block device is found in sysfs (refreshes the names)
+// and its device node, and the node its card was mounted from, are in /dev.
 [[nodiscard]] BOOLEAN DD_SD_bIsCardPresent(FS_U32 u32DeviceIndex);
 // Finds and mounts the card and reads its CID and type; TRUE when mounted.
 [[nodiscard]] BOOLEAN DD_SD_bInitCard(FS_U32 u32DeviceIndex);

@@ -222,6 +222,39 @@ TEST_F(CardCheck, RemovalClearsPresenceThenUnmountsAfterOneSecond) {
   EXPECT_FALSE(fs::exists(Mount(0) + "/a.txt"));
 }
 
+// A card taken out by deleting its node files, its host controller's entry
+// left as it was, is removed: the watcher wakes the running task, which
+// publishes the slot empty and unmounts it; put back, it is found again.
+TEST_F(CardCheck, CardWhoseNodeFilesAreDeletedIsRemoved) {
+  struct Case {
+    const char* pcWhat;
+    BOOLEAN bPartition;
+    std::vector<const char*> apcDeleted;  // in this order
+  };
+  const Case aCases[] = {
+      {"partition, then device", TRUE, {"/dev/mmcblk1p1", "/dev/mmcblk1"}},
+      {"device, then partition", TRUE, {"/dev/mmcblk1", "/dev/mmcblk1p1"}},
+      {"whole-device card", FALSE, {"/dev/mmcblk1"}},
+  };
+  ASSERT_TRUE(DD_SD_bWaitWatching(5000));
+  StartTask();
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    const std::string sFolder = Card({{"a.txt", "a"}});
+    const H_SDCARD_CARD card{sFolder.c_str(), c.bPartition, TRUE, FALSE, nullptr, "SD"};
+    ASSERT_TRUE(H_SDCARD_bInsert(0, &card));
+    ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; }));
+    ASSERT_TRUE(fs::exists(Mount(0) + "/a.txt"));
+    for (const char* pcNode : c.apcDeleted) ASSERT_EQ(unlink((m_sRoot + pcNode).c_str()), 0) << pcNode;
+    EXPECT_TRUE(WaitFor([] { return Present(0) == FALSE && DD_SD_eReadCardType(0) == NO_CARD_PRESENT; }));
+    EXPECT_FALSE(T_MMC_bIsCardPresent(0));
+    EXPECT_FALSE(fs::exists(Mount(0) + "/a.txt"));
+    // Nothing brings it back while its nodes are gone.
+    CheckCards();
+    EXPECT_FALSE(Present(0));
+  }
+}
+
 // After CMD_ID_SHUTDOWN both slots are unmounted and cards are no longer
 // checked, while messages are still taken.
 TEST_F(CardCheck, ShutdownUnmountsAndStopsChecking) {
