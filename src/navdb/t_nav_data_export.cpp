@@ -33,6 +33,7 @@
 #include "navdb/t_nav_twr_find.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "platform/t_mmc.h"
+#include "platform/u_file.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -182,7 +183,7 @@ struct EXPORT_FILES {
   // Creates the temporary file of sName; null when it cannot be made.
   FILE* pCreate(const char* pcName) {
     CARD_FILE f{sFolder + "/." + pcName + TEMP_SUFFIX, sFolder + "/" + pcName};
-    FILE* p = fopen(f.sTemp.c_str(), "wb");
+    FILE* p = U_FILE_pOpen(f.sTemp.c_str(), "wb");
     if (p == nullptr) {
       log_me("navigation export: %s cannot be created", f.sTemp.c_str());
       return nullptr;

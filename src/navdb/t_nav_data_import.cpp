@@ -239,7 +239,7 @@ void vReadWakelineFile(FS_FILE* pFile) {
 void vReadFile(const char* pcFolder, const char* pcName, NAV_DATA_FILE_KIND eKind) {
   char acPath[FS_NAME_SIZE + U_FILE_NAME_SIZE];
   std::snprintf(acPath, sizeof acPath, "%s/%s", pcFolder, pcName);
-  FS_FILE* pFile = fopen(acPath, "rb");
+  FS_FILE* pFile = U_FILE_pOpen(acPath, "rb");
   if (pFile == nullptr) return;
   switch (eKind) {
     case NAV_FILE_TRACK:

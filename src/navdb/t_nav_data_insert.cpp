@@ -95,7 +95,7 @@ BOOLEAN bLink(U16 u16Group, U16 id) {
 
 // Reads one card file's track into pTrack when its header equals pHeader.
 BOOLEAN bTrackFromFile(const char* pcPath, const TRACK_HEADER* pHeader, TRACK* pTrack) {
-  FS_FILE* pFile = fopen(pcPath, "rb");
+  FS_FILE* pFile = U_FILE_pOpen(pcPath, "rb");
   if (pFile == nullptr) return FALSE;
   BOOLEAN bFound = FALSE;
   U8 au8[NAV_DATA_HEADER_BYTES];

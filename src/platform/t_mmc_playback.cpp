@@ -595,8 +595,8 @@ BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, const char* pcFileName) {
       continue;
     }
     PLAYBACK_BEAM& b = s_play.aBeam[u];
-    b.fdData = open(acData, O_RDONLY | O_CLOEXEC);
-    b.pIndex = b.fdData >= 0 ? fopen(acIndex, "rb") : nullptr;
+    b.fdData = U_FILE_nOpen(acData, O_RDONLY);
+    b.pIndex = b.fdData >= 0 ? U_FILE_pOpen(acIndex, "rb") : nullptr;
     struct stat st {};
     const bool bData = b.pIndex != nullptr && fstat(b.fdData, &st) == 0 && S_ISREG(st.st_mode);
     const U32 u32IndexSize = bData ? FS_GetFileSize(b.pIndex) : 0xFFFFFFFFu;

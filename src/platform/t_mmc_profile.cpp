@@ -179,7 +179,7 @@ bool bParseOwnerLine(const char* pc, size_t n, U32 u32Line, MMC_PROFILE_DATA* p)
 bool bReadProfile(U32 u32Slot, char* pcBuffer, size_t* pnBytes) {
   char* pcDir = U_FILE_psCreateDeviceName("mmc", u32Slot);
   char* pcName = pcDir != nullptr ? U_FILE_psComposeFileName(pcDir, PROFILE_FILE) : nullptr;
-  FS_FILE* pf = pcName != nullptr ? fopen(pcName, "rb") : nullptr;
+  FS_FILE* pf = pcName != nullptr ? U_FILE_pOpen(pcName, "rb") : nullptr;
   if (pcDir != nullptr) H_MEMORY_vFree(pcDir);
   if (pcName != nullptr) H_MEMORY_vFree(pcName);
   if (pf == nullptr) return false;
@@ -335,7 +335,7 @@ BOOLEAN T_MMC_bWriteProfileFile(U32 u32Slot) {
   const size_t n = T_MMC_nFormatProfile(&s_sProfileData, acText, sizeof acText);
   char* pcDir = U_FILE_psCreateDeviceName("mmc", u32Slot);
   char* pcName = pcDir != nullptr ? U_FILE_psComposeFileName(pcDir, PROFILE_FILE) : nullptr;
-  FS_FILE* pf = pcName != nullptr && n > 0 ? fopen(pcName, "wb") : nullptr;
+  FS_FILE* pf = pcName != nullptr && n > 0 ? U_FILE_pOpen(pcName, "wb") : nullptr;
   if (pcDir != nullptr) H_MEMORY_vFree(pcDir);
   if (pcName != nullptr) H_MEMORY_vFree(pcName);
   if (pf == nullptr) return FALSE;

@@ -275,8 +275,8 @@ bool bOpenBeam(U32 u32Beam) {
       !T_MMC_bBeamFileName(s_rec.acPath, u32Beam, "IDX", acIndex, sizeof acIndex)) {
     return false;
   }
-  const int fdData = open(acData, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  FS_FILE* pIndex = fdData >= 0 ? fopen(acIndex, "wb") : nullptr;
+  const int fdData = U_FILE_nOpen(acData, O_WRONLY | O_CREAT | O_TRUNC);
+  FS_FILE* pIndex = fdData >= 0 ? U_FILE_pOpen(acIndex, "wb") : nullptr;
   if (pIndex == nullptr) {
     if (fdData >= 0) (void)close(fdData);
     return false;
@@ -385,7 +385,7 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles() {
   const S32 s32Slot = T_MMC_s32SlotOfPath(s_rec.acPath);
   bool bOk = snprintf(s_rec.acSummary, sizeof s_rec.acSummary, "%s%s.DAT", acParent, s_rec.acName) <
              static_cast<int>(sizeof s_rec.acSummary);
-  if (bOk) s_rec.pSummary = fopen(s_rec.acSummary, "wb");
+  if (bOk) s_rec.pSummary = U_FILE_pOpen(s_rec.acSummary, "wb");
   bOk = bOk && s_rec.pSummary != nullptr;
   if (bOk) {
     bOk = T_MMC_bGetVolumeInfoFromDeviceIndex(s32Slot, &s_rec.sVolume) &&

@@ -32,6 +32,7 @@
 #include "platform/u_mmc.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "platform/u_file.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -315,8 +316,8 @@ BOOLEAN T_MMC_bWriteSnapshotFiles(const BITMAP* pBitmap, const char* pcPngFile, 
                                   const THUMBNAIL_FILE_HEADER* pHeader) {
   if (!bFrameFits(pBitmap) || pcPngFile == nullptr || pcDatFile == nullptr || pHeader == nullptr) return FALSE;
   T_MMC_vSetLineCount(0);
-  FS_FILE* pfPng = fopen(pcPngFile, "wb");
-  FS_FILE* pfDat = fopen(pcDatFile, "wb");
+  FS_FILE* pfPng = U_FILE_pOpen(pcPngFile, "wb");
+  FS_FILE* pfDat = U_FILE_pOpen(pcDatFile, "wb");
   if (pfPng == nullptr || pfDat == nullptr) {
     if (pfPng != nullptr) (void)LS_fclose(pfPng);
     if (pfDat != nullptr) (void)LS_fclose(pfDat);
@@ -405,7 +406,7 @@ void T_MMC_vSavePivoraScreenshot(U8* pData, U32 u32Length) {
     char acName[16];
     snprintf(acName, sizeof acName, "S%05u.PNG", u32Number);
     T_MMC_vSetMessage(BUSY, acName);
-    FS_FILE* pf = fopen(acFile, "wb");
+    FS_FILE* pf = U_FILE_pOpen(acFile, "wb");
     if (pf != nullptr) {
       WRITER w{{}, pf, true};
       w.bOk = U_MMC_bBufferedIO(INITIALIZE_WRITE, &w.c, s_acPngBuffer, sizeof s_acPngBuffer, pf) != FALSE;

@@ -160,7 +160,7 @@ void vUnlinkLocked(ThumbNail_File_Node* p) {
 // Reads the capture time and place of one .DAT file; FALSE when it does not
 // open. A file too short for its header is listed undated.
 bool bReadCapture(const char* pcFile, bool bRecording, ThumbNail_File_Node* pNode) {
-  FILE* pf = fopen(pcFile, "rb");
+  FILE* pf = U_FILE_pOpen(pcFile, "rb");
   if (pf == nullptr) return false;
   U8 au8[SONAR_RECORD_THUMB_HEADER_SIZE];
   const size_t nWant = bRecording ? SONAR_RECORD_THUMB_HEADER_SIZE : THUMBNAIL_FILE_HEADER_SIZE;
@@ -320,7 +320,7 @@ void vFillCardSize(const char* pcFile, THUMBNAIL_HEADER_TYPE* pDest) {
 // bytes read as 0. FALSE unless the file is exactly 48,032 bytes.
 bool bReadThumbnailFile(const char* pcFile, THUMBNAIL_DATA_FILE* pData) {
   memset(pData, 0, sizeof *pData);
-  FILE* pf = fopen(pcFile, "rb");
+  FILE* pf = U_FILE_pOpen(pcFile, "rb");
   if (pf == nullptr) return false;
   U8 au8[PIXEL_CHUNK];
   size_t nTotal = fread(au8, 1, THUMBNAIL_FILE_HEADER_SIZE, pf);
@@ -570,7 +570,7 @@ void T_MMC_vLoadThumbnail(const char* pcFileName, THUMBNAIL_HEADER_TYPE* pDestin
 void T_MMC_vLoadRecording(const char* pcFileName, THUMBNAIL_HEADER_TYPE* pDestination) {
   if (pcFileName == nullptr || pDestination == nullptr || pDestination->recording == nullptr) return;
   U8 au8[SONAR_RECORD_THUMB_HEADER_SIZE] = {};
-  FILE* pf = fopen(pcFileName, "rb");
+  FILE* pf = U_FILE_pOpen(pcFileName, "rb");
   size_t n = 0;
   if (pf != nullptr) {
     n = fread(au8, 1, sizeof au8, pf);

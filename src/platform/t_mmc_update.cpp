@@ -147,7 +147,7 @@ void vSetSystemState(S32 s32State) { (void)H_DATABASE_bUpdateValueU32(CCST, stat
 
 // The image's trailer; false when the file cannot give 512 bytes.
 bool bReadTrailer(const char* pcPath, U8* pu8Trailer) {
-  FS_FILE* pf = fopen(pcPath, "rb");
+  FS_FILE* pf = U_FILE_pOpen(pcPath, "rb");
   if (pf == nullptr) return false;
   const bool bOk = fseek(pf, -static_cast<long>(T_MMC_TRAILER_BYTES), SEEK_END) == 0 &&
                    fread(pu8Trailer, 1, T_MMC_TRAILER_BYTES, pf) == T_MMC_TRAILER_BYTES;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/u_file.h"
 #include "runtime/h_memory.h"
 
 namespace {
@@ -153,7 +154,7 @@ BUFFERED_IO_CONTROL* U_MMC_psBufferedOpen(const char* pcName, const char* pcMode
     // block is rewritten in place instead, so open for update.
     struct stat st;
     const bool bExists = stat(pcName, &st) == 0;
-    pc->pFile = fopen(pcName, bExists ? "r+b" : "w+b");
+    pc->pFile = U_FILE_pOpen(pcName, bExists ? "r+b" : "w+b");
     if (pc->pFile != nullptr && bExists) {
       const U32 u32Size = FS_GetFileSize(pc->pFile);
       const long lPartial = u32Size == 0xFFFFFFFFu ? -1 : static_cast<long>(u32Size % static_cast<U32>(pc->numBufferSize));
@@ -169,7 +170,7 @@ BUFFERED_IO_CONTROL* U_MMC_psBufferedOpen(const char* pcName, const char* pcMode
       }
     }
   } else {
-    pc->pFile = fopen(pcName, pcMode);
+    pc->pFile = U_FILE_pOpen(pcName, pcMode);
   }
   if (pc->pFile == nullptr) {
     vDropBuffer(pc);

@@ -153,7 +153,7 @@ void vFreeData(MOVINAND_INF_DATA* pData) {
 // COPY of an image file into the storage.
 bool bCopyImage(const char* pcTarget, const char* pcSignature) {
   vFormat(s_cMvnSubMsg, "Image %s was copied successfully", pcTarget);
-  FILE* pf = fopen(pcTarget, "rb");
+  FILE* pf = U_FILE_pOpen(pcTarget, "rb");
   if (pf == nullptr) {
     vFormat(s_cMvnSubMsg, "Couldn't open image %s", pcTarget);
     return false;
@@ -202,7 +202,7 @@ bool bCopyImage(const char* pcTarget, const char* pcSignature) {
 // COMPARE of an image file with the storage's content.
 bool bCompareImage(const char* pcTarget) {
   vFormat(s_cMvnSubMsg, "Image %s was compared successfully", pcTarget);
-  FILE* pf = fopen(pcTarget, "rb");
+  FILE* pf = U_FILE_pOpen(pcTarget, "rb");
   if (pf == nullptr) {
     vFormat(s_cMvnSubMsg, "Couldn't open image %s", pcTarget);
     return false;
@@ -254,7 +254,7 @@ bool bImage(const char* pcTarget) {
   }
   const char* pcSignature = eState == MOVINAND_STATE_ZEV ? MOVINAND_SIGNATURE_ZEV : MOVINAND_SIGNATURE_ORLENTIC;
   vFormat(s_cMvnSubMsg, "Image %s was created successfully", pcTarget);
-  FILE* pf = fopen(pcTarget, "wb");
+  FILE* pf = U_FILE_pOpen(pcTarget, "wb");
   if (pf == nullptr) {
     vFormat(s_cMvnSubMsg, "Couldn't create image %s", pcTarget);
     return false;
@@ -287,8 +287,8 @@ bool bImage(const char* pcTarget) {
 
 // Compares one file of the card folder with its namesake in the storage.
 bool bCompareFile(const char* pcPath1, const char* pcPath2, const char* pcName) {
-  FILE* pf1 = fopen(pcPath1, "rb");
-  FILE* pf2 = fopen(pcPath2, "rb");
+  FILE* pf1 = U_FILE_pOpen(pcPath1, "rb");
+  FILE* pf2 = U_FILE_pOpen(pcPath2, "rb");
   bool bOk = true;
   if (pf1 == nullptr || pf2 == nullptr) {
     vFormat(s_cMvnSubMsg, "Open file failed on compare %s", pcName);
@@ -385,7 +385,7 @@ BOOLEAN U_MOVINAND_bParseMovinandInf(const char* pcPath, MOVINAND_INF_DATA* pDat
   pData->pFileName = nullptr;
   pData->pSignature = nullptr;
   pData->eMethod = MOVINAND_METHOD_UNDEFINED;
-  FILE* pf = fopen(pcPath, "rb");
+  FILE* pf = U_FILE_pOpen(pcPath, "rb");
   if (pf == nullptr) return FALSE;
   char acText[SCRIPT_MAX];
   const size_t n = fread(acText, 1, SCRIPT_MAX, pf);

@@ -16,6 +16,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "platform/host/h_hostpath.h"
+#include "platform/u_file.h"
 #include "platform/u_reset.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_fs.h"
@@ -123,7 +124,7 @@ CARD_SCRIPT eLoadCardScript(U32* pu32Slot) {
   for (U32 u = 0; u < 2; ++u) {
     char acPath[FS_NAME_SIZE];
     if (H_HOSTPATH_pcResolve(SCRIPT_FILES[u], acPath, sizeof acPath) == nullptr) continue;
-    FS_FILE* pf = fopen(acPath, "rb");
+    FS_FILE* pf = U_FILE_pOpen(acPath, "rb");
     if (pf == nullptr) continue;
     *pu32Slot = u;
     const U32 u32Size = FS_GetFileSize(pf);
@@ -231,7 +232,7 @@ void vCardChanged(U32 u32Slot) {
   L_MUTEX_GUARD guard(RES_POS_TUTORIAL);
   char acPath[FS_NAME_SIZE];
   if (H_HOSTPATH_pcResolve(SCRIPT_FILES[u32Slot], acPath, sizeof acPath) == nullptr) return;
-  if (FS_FILE* pf = fopen(acPath, "rb")) {
+  if (FS_FILE* pf = U_FILE_pOpen(acPath, "rb")) {
     T_KEYBOARD_vRestartTutorial();
     (void)LS_fclose(pf);
   }

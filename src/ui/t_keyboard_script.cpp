@@ -23,6 +23,7 @@
 #include "chart/u_chart_generic_standin.h"
 #include "generated/g_semaphores.h"
 #include "platform/host/h_hostpath.h"
+#include "platform/u_file.h"
 #include "runtime/h_database.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_log.h"
@@ -374,14 +375,14 @@ bool bFindPhoto(const char* pcName, char* pcPath, size_t nPath) {
   for (const char* pcFolder : PHOTO_FOLDERS) {
     if (snprintf(acBoard, sizeof acBoard, "%s%s", pcFolder, pcName) >= static_cast<int>(sizeof acBoard)) continue;
     if (H_HOSTPATH_pcResolve(acBoard, pcPath, nPath) == nullptr) continue;
-    if (FS_FILE* pf = fopen(pcPath, "rb")) {
+    if (FS_FILE* pf = U_FILE_pOpen(pcPath, "rb")) {
       (void)LS_fclose(pf);
       return true;
     }
   }
   if (snprintf(pcPath, nPath, "%s/posphoto/%s", L_UTILS_cpGetPathnamePtr(), pcName) >= static_cast<int>(nPath))
     return false;
-  if (FS_FILE* pf = fopen(pcPath, "rb")) {
+  if (FS_FILE* pf = U_FILE_pOpen(pcPath, "rb")) {
     (void)LS_fclose(pf);
     return true;
   }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -104,6 +108,21 @@ inline void vPause(U32 u32Millis) {
 }
 
 inline void vNoFlush() {}
+
+// A FIFO on a card, for the card code to refuse. Should anything wait in its
+// open for a writer, going out of scope lets it go, so no thread stays stuck.
+struct CARD_FIFO {
+  explicit CARD_FIFO(std::string sPath) : m_sPath(std::move(sPath)) {
+    EXPECT_EQ(mkfifo(m_sPath.c_str(), 0666), 0) << m_sPath;
+  }
+  ~CARD_FIFO() {
+    const int fd = open(m_sPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) close(fd);
+  }
+  CARD_FIFO(const CARD_FIFO&) = delete;
+  CARD_FIFO& operator=(const CARD_FIFO&) = delete;
+  std::string m_sPath;
+};
 
 // The card task's thread, marked when it has ended, so that a test starts
 // the task again only after the last one is gone.

@@ -3,10 +3,13 @@
 // check with a settings-file task that serves personal.dat from the files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -300,6 +303,50 @@ TEST_F(ProfileExchange, UnreadableOrIncompleteFilesAreReplacedOnWritableCards) {
   const std::string sCut = UnitProfile("X").substr(0, 100);
   const std::string sProtected = Card({{"profile.txt", sCut}});
   EXPECT_EQ(Exchange(sProtected, TRUE), sCut);
+}
+
+// A profile.txt that is not the card's own plain file is neither read nor
+// written: a link's target outside the card keeps its content (even a blank
+// card's profile, whose owner text would otherwise be taken), a dangling
+// link makes nothing where it points, a second name of a file elsewhere is
+// not written through, and a FIFO does not hold the card check up.
+TEST_F(ProfileExchange, ProfileThatIsNotTheCardsOwnFileIsLeftAlone) {
+  const std::string sOutside = Card();
+  struct CASE {
+    const char* pcName;
+    std::string sTarget;   // the file outside the card it leads to ("" none)
+    std::string sContent;  // the target's content ("": not made)
+    int (*pfMake)(const char* pcTarget, const char* pcCardName);
+  };
+  const CASE aCases[] = {
+      {"link to a file outside", sOutside + "/notes.txt", "the user's notes", symlink},
+      {"link to a blank card's profile outside", sOutside + "/blank.txt", UnitProfile("Card Owner", 0, 0, 1),
+       symlink},
+      {"dangling link", sOutside + "/made.txt", "", symlink},
+      {"second name of a file outside", sOutside + "/other.txt", "another file", link},
+      {"FIFO", "", "", nullptr},
+  };
+  StartTask();
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcName);
+    const std::string sCard = Card();
+    const std::string sProfile = sCard + "/profile.txt";
+    if (!c.sContent.empty()) Put(c.sTarget, c.sContent);
+    std::unique_ptr<CARD_FIFO> pFifo;
+    if (c.pfMake != nullptr) ASSERT_EQ(c.pfMake(c.sTarget.c_str(), sProfile.c_str()), 0);
+    else pFifo = std::make_unique<CARD_FIFO>(sProfile);
+    Insert(0, sCard);
+    CheckCards();
+    EXPECT_TRUE(Present(0));
+    EXPECT_EQ(OwnerTextOnFile(), "<none>");
+    if (!c.sTarget.empty()) {
+      EXPECT_EQ(ReadFile(c.sTarget), c.sContent);
+      EXPECT_EQ(fs::exists(c.sTarget), !c.sContent.empty());
+    }
+    pFifo.reset();
+    ASSERT_TRUE(H_SDCARD_bRemove(0));
+    CheckCards();
+  }
 }
 
 TEST_F(ProfileExchange, ChartCardsAndTheBurnInStateHaveNoExchange) {

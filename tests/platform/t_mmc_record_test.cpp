@@ -3,7 +3,10 @@
 // write errors, the size limit and refused pings.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <set>
@@ -416,30 +419,63 @@ TEST_F(Recorder, CardRunningFullStopsTheRecording) {
   EXPECT_EQ(Summary().u32NumberOfPings, u32Written);
 }
 
-// A write that fails ends the recording with its message; what was written
-// before stays, summary and all.
+// A beam's data file the card refuses ends the recording with its message;
+// what was written before stays, summary and all. The refusal comes at the
+// open (a link where the file goes) or in the write (a file that may grow
+// no further: the process's file-size limit, the signal of a write past it
+// ignored so that the write fails instead).
 TEST_F(Recorder, WriteErrorKeepsWhatWasRecorded) {
-  ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
-  Save(0, 0);
-  Save(0, 100);
-  Save(0, 200);
-  // Beam 1's data file is a device that is always full.
-  ASSERT_EQ(symlink("/dev/full", (Record() + "/R00001/B001.SON").c_str()), 0);
-  Save(1, 250, 5000);
-  EXPECT_FALSE(T_MMC_bIsRecording());
-  EXPECT_EQ(T_MMC_eGetStatus(), MMC_WRITE_ERROR);
-  EXPECT_EQ(MessageText(), "Error writing to MMC card.  Recording has stopped.");
-  EXPECT_FALSE(Csre());
-  const SONAR_RECORD_THUMB_HEADER h = Summary();
-  EXPECT_EQ(h.u32NumberOfPings, 3u);
-  EXPECT_EQ(h.u32BeamMask, 1u);
-  EXPECT_EQ(ReadFile(Record() + "/R00001/B000.SON").size(), 3 * (SON_HEADER_SIZE + 8));
-  EXPECT_EQ(ReadFile(Record() + "/R00001/B000.IDX").size(), 3 * SON_INDEX_RECORD_SIZE);
-  ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, (Record() + "/R00001.DAT").c_str()));
-  PING p;
-  EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_READ);
-  EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_READ);
-  EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_BEAM_ENDED);
+  struct SIZE_LIMIT {
+    explicit SIZE_LIMIT(rlim_t nBytes) {
+      EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+      pfOld = signal(SIGXFSZ, SIG_IGN);
+      rlimit r = old;
+      r.rlim_cur = nBytes;
+      EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+    }
+    ~SIZE_LIMIT() {
+      EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+      signal(SIGXFSZ, pfOld);
+    }
+    rlimit old{};
+    sighandler_t pfOld;
+  };
+  const struct {
+    const char* pcWhat;
+    bool bLink;
+  } aCases[] = {{"a link where the data file goes", true}, {"a write the file cannot take", false}};
+  int n = 0;
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    const std::string sName = "R0000" + std::to_string(++n);
+    ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
+    Save(0, 0);
+    Save(0, 100);
+    Save(0, 200);
+    if (c.bLink) {
+      ASSERT_EQ(symlink("/dev/full", (Record() + "/" + sName + "/B001.SON").c_str()), 0);
+      Save(1, 250, 5000);
+    } else {
+      const SIZE_LIMIT limit(1000);
+      Save(1, 250, 5000);
+    }
+    EXPECT_FALSE(T_MMC_bIsRecording());
+    EXPECT_EQ(T_MMC_eGetStatus(), MMC_WRITE_ERROR);
+    EXPECT_EQ(MessageText(), "Error writing to MMC card.  Recording has stopped.");
+    EXPECT_FALSE(Csre());
+    const SONAR_RECORD_THUMB_HEADER h = Summary(sName);
+    EXPECT_EQ(h.u32NumberOfPings, 3u);
+    EXPECT_EQ(h.u32BeamMask, 1u);
+    EXPECT_EQ(ReadFile(Record() + "/" + sName + "/B000.SON").size(), 3 * (SON_HEADER_SIZE + 8));
+    EXPECT_EQ(ReadFile(Record() + "/" + sName + "/B000.IDX").size(), 3 * SON_INDEX_RECORD_SIZE);
+    ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, (Record() + "/" + sName + ".DAT").c_str()));
+    PING p;
+    EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_READ);
+    EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_READ);
+    EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_BEAM_ENDED);
+    (void)T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+    (void)H_DATABASE_bUpdateValueBoolean(CSRE, TRUE, P_NORMAL);
+  }
 }
 
 // A data file that would grow past its largest size ends the recording with

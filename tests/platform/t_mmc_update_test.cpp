@@ -5,6 +5,8 @@
 // from a key script and leaving with status 21.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -279,6 +281,24 @@ TEST_F(Update, ImagesThatDoNotFitArePassedOver) {
   InsertAndCheck(0, Card({{"A.BIN", Image({"model=all", "version=9000"})}}));
   ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; }));
   EXPECT_EQ(T_MMC_eReflashState(), REFLASH_ABORT);
+}
+
+// Only the card's own plain files are images: a FIFO named *.BIN does not
+// hold the card check (and with it keys and frames) up, a link to an image
+// outside the card is not offered; the plain image beside them is.
+TEST_F(Update, NamesThatAreNotTheCardsOwnFilesArePassedOver) {
+  const std::string sOutside = Card({{"OUT.BIN", Image({"model=all", "version=9000"})}});
+  const std::string sCard = Card({{"C.BIN", Image({"model=all", "version=9001"})}});
+  const CARD_FIFO fifo(sCard + "/A.BIN");
+  ASSERT_EQ(symlink((sOutside + "/OUT.BIN").c_str(), (sCard + "/B.BIN").c_str()), 0);
+  StartTask();
+  InsertAndCheck(0, sCard);
+  ASSERT_TRUE(Asking(REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE));
+  EXPECT_NE(Text().find("with version 9.001"), std::string::npos) << Text();
+  No();
+  ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; })) << "the card check ended";
+  EXPECT_EQ(T_MMC_eReflashState(), REFLASH_ABORT);
+  Sync();
 }
 
 // A shutdown while a question is up aborts the update and stops the card

@@ -1,12 +1,21 @@
-// Card and flash file names.
+// Card and flash file names, and the opening of card files by name.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/u_file.h"
 #include "runtime/h_memory.h"
+#include "test_support.h"
 
 namespace {
 
@@ -117,4 +126,106 @@ TEST(UFile, IsolateAndMarkDeviceName) {
     EXPECT_STREQ(acPath, c.pcOut) << c.pcIn;
   }
   unsetenv("TOLVEX_HOST_ROOT");
+}
+
+namespace {
+
+std::string sRead(const std::string& sPath) {
+  std::ifstream f(sPath, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+void vWrite(const std::string& sPath, const std::string& sText) { std::ofstream(sPath, std::ios::binary) << sText; }
+
+}  // namespace
+
+// Card files open only as the card's own regular files: no link is
+// followed, no name leads out of the card, and a FIFO, a folder or (for
+// writing) a file of several names is refused at once. A refused write
+// changes nothing anywhere.
+TEST(UFile, CardFilesOpenOnlyAsTheCardsOwnRegularFiles) {
+  const std::string sRoot = TEST_sTempDir();
+  const std::string sCard = TEST_sTempDir();
+  const std::string sOutside = TEST_sTempDir();
+  setenv("TOLVEX_HOST_ROOT", sRoot.c_str(), 1);
+  std::filesystem::create_directories(sRoot + "/mnt");
+  ASSERT_EQ(symlink(sCard.c_str(), (sRoot + "/mnt/mmc0").c_str()), 0);  // the stand-in's mount
+  const std::string sMount = sRoot + "/mnt/mmc0/";
+  vWrite(sOutside + "/secret.txt", "outside");
+  vWrite(sRoot + "/mnt/beside.txt", "beside the card");
+  vWrite(sCard + "/plain.txt", "card data");
+  vWrite(sCard + "/append.txt", "card data");
+  std::filesystem::create_directories(sCard + "/FOLDER");
+  ASSERT_EQ(symlink((sOutside + "/secret.txt").c_str(), (sCard + "/link.txt").c_str()), 0);
+  ASSERT_EQ(symlink((sOutside + "/made.txt").c_str(), (sCard + "/dangling.txt").c_str()), 0);
+  ASSERT_EQ(symlink("plain.txt", (sCard + "/inside.txt").c_str()), 0);
+  ASSERT_EQ(symlink(sOutside.c_str(), (sCard + "/OUTDIR").c_str()), 0);
+  ASSERT_EQ(mkfifo((sCard + "/pipe.BIN").c_str(), 0666), 0);
+  ASSERT_EQ(link((sOutside + "/secret.txt").c_str(), (sCard + "/hard.txt").c_str()), 0);
+  vWrite(sOutside + "/plain.txt", "elsewhere");
+  ASSERT_EQ(symlink((sOutside + "/secret.txt").c_str(), (sOutside + "/link.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo((sOutside + "/pipe.BIN").c_str(), 0666), 0);
+
+  struct Case {
+    const char* pcWhat;
+    std::string sPath;
+    const char* pcMode;
+    int nErrno;                // 0: opens
+    const char* pcContent;     // the file's content after writing "x" (null: not written)
+  };
+  const Case aCases[] = {
+      {"plain file read", sMount + "plain.txt", "rb", 0, nullptr},
+      {"plain file written from the start", sMount + "plain.txt", "wb", 0, "x"},
+      {"plain file appended to", sMount + "append.txt", "ab", 0, "card datax"},
+      {"new file made", sMount + "FOLDER/new.txt", "w", 0, "x"},
+      {"link to a file outside, read", sMount + "link.txt", "rb", ELOOP, nullptr},
+      {"link to a file outside, written", sMount + "link.txt", "wb", ELOOP, nullptr},
+      {"dangling link, written", sMount + "dangling.txt", "wb", ELOOP, nullptr},
+      {"link to a file of the card", sMount + "inside.txt", "rb", ELOOP, nullptr},
+      {"file behind a folder link", sMount + "OUTDIR/secret.txt", "rb", ELOOP, nullptr},
+      {"name leading out of the card", sMount + "../beside.txt", "rb", EXDEV, nullptr},
+      {"FIFO read", sMount + "pipe.BIN", "rb", EINVAL, nullptr},
+      {"FIFO written", sMount + "pipe.BIN", "wb", ENXIO, nullptr},
+      {"folder", sMount + "FOLDER", "rb", EINVAL, nullptr},
+      {"file of two names, read", sMount + "hard.txt", "rb", 0, nullptr},
+      {"file of two names, written", sMount + "hard.txt", "r+b", EMLINK, nullptr},
+      {"unknown mode", sMount + "plain.txt", "x", EINVAL, nullptr},
+      {"plain file elsewhere", sOutside + "/plain.txt", "rb", 0, nullptr},
+      {"link elsewhere", sOutside + "/link.txt", "rb", ELOOP, nullptr},
+      {"FIFO elsewhere", sOutside + "/pipe.BIN", "rb", EINVAL, nullptr},
+  };
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    errno = 0;
+    FS_FILE* pf = U_FILE_pOpen(c.sPath.c_str(), c.pcMode);
+    if (c.nErrno != 0) {
+      EXPECT_EQ(pf, nullptr);
+      EXPECT_EQ(errno, c.nErrno) << strerror(errno);
+      if (pf != nullptr) fclose(pf);
+      continue;
+    }
+    ASSERT_NE(pf, nullptr) << strerror(errno);
+    if (c.pcContent != nullptr) {
+      EXPECT_GE(fputs("x", pf), 0);
+    }
+    EXPECT_EQ(fclose(pf), 0);
+    if (c.pcContent != nullptr) {
+      EXPECT_EQ(sRead(c.sPath), c.pcContent);
+    }
+  }
+  // The descriptor form: the same rules, and the truncation only of the card's own file.
+  EXPECT_EQ(U_FILE_nOpen((sMount + "link.txt").c_str(), O_WRONLY | O_TRUNC), -1);
+  EXPECT_EQ(U_FILE_nOpen((sMount + "hard.txt").c_str(), O_WRONLY | O_TRUNC), -1);
+  const int fd = U_FILE_nOpen((sMount + "plain.txt").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "an open file reads as usual";
+  EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  close(fd);
+  EXPECT_EQ(sRead(sOutside + "/secret.txt"), "outside");
+  EXPECT_FALSE(std::filesystem::exists(sOutside + "/made.txt"));
+  EXPECT_EQ(sRead(sRoot + "/mnt/beside.txt"), "beside the card");
+  unsetenv("TOLVEX_HOST_ROOT");
+  std::error_code ec;
+  for (const std::string& s : {sRoot, sCard, sOutside}) std::filesystem::remove_all(s, ec);
 }
