@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "platform/host/h_fbdev.h"
 #include "platform/host/h_framesink.h"
 #include "platform/host/h_shell.h"
+#include "runtime/l_utils.h"
 #include "test_support.h"
 
 namespace {
@@ -277,6 +279,34 @@ TEST(Display, PngSinkWritesTheComposedPictureAndPicturesCopiedInPlace) {
     corners = PngCorners(dir + "/screen.png");
   }
   EXPECT_EQ(corners, (std::vector<int>{0, 255, 0, 0, 255, 0}));
+  unsetenv("TOLVEX_DISPLAY");
+}
+
+// The names of this process's threads, as a thread list shows them.
+std::multiset<std::string> ThreadNames() {
+  std::multiset<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream f(e.path() / "comm");
+    std::string s;
+    if (std::getline(f, s)) names.insert(s);
+  }
+  return names;
+}
+
+// The PNG writer runs under a name of its own, not under the name of the
+// task that showed the first frame and so started it.
+TEST(Display, PngSinkThreadHasANameOfItsOwn) {
+  const std::string dir = TEST_sTempDir();
+  setenv("TOLVEX_DISPLAY", ("png:" + dir).c_str(), 1);
+  std::thread([] {
+    L_UTILS_vNameThread("VIEWTASK");
+    H_DISPLAY_vInitScreen(0);
+    DD_LCD_vDisplayScreen(H_DISPLAY_pu32GetDisplayBuffer());
+  }).join();
+  ASSERT_TRUE(H_FRAMESINK_bFlush(5000));
+  const std::multiset<std::string> names = ThreadNames();
+  EXPECT_EQ(names.count("pngsink"), 1u);
+  EXPECT_EQ(names.count("VIEWTASK"), 0u);
   unsetenv("TOLVEX_DISPLAY");
 }
 

@@ -22,6 +22,7 @@
 
 #include "h_inputdev.h"
 #include "runtime/l_log.h"
+#include "runtime/l_utils.h"
 
 #ifdef TOLVEX_HAVE_SDL2
 #include <SDL2/SDL.h>
@@ -91,7 +92,10 @@ void vThreadEnds(SINK_STATE& s) {
   s.cv.notify_all();
 }
 
+// The sink threads start from the task that shows the first frame; each has
+// a name of its own, so a thread list tells it from that task.
 void vPngThread() {
+  L_UTILS_vNameThread("pngsink");
   SINK_STATE& s = sState();
   const std::string sPath = s.sDir + "/screen.png";
   const std::string sTemp = s.sDir + "/.screen.png.tmp";
@@ -204,6 +208,7 @@ void vParkWindowAtExit() {
 }
 
 void vWindowThread() {
+  L_UTILS_vNameThread("windowsink");
   SINK_STATE& s = sState();
   SDL_API sdl{};
   const bool bLoaded = bLoadSdl(sdl);
