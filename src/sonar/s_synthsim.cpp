@@ -10,12 +10,10 @@
 #include <cstdio>
 
 #include "platform/u_mmc.h"
-#include "platform/u_reset.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_utils.h"
-#include "runtime/runtime_error.h"
 
 namespace {
 
@@ -58,11 +56,6 @@ U32 s_u32LastAdvanceMs = 0;
 U32 (*s_pfMillis)() = nullptr;
 
 U32 u32Now() { return s_pfMillis != nullptr ? s_pfMillis() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
-
-void vFatal(U32 u32Line, const char* pcText) {
-  ERROR_error("s_synthsim", u32Line, pcText);
-  U_RESET_vReset();
-}
 
 // Logs the first failure of a run of failures only.
 void vLogOnce(const char* pcWhat) {
@@ -125,14 +118,15 @@ RECORD eReadRecord(U32 u32Offset, PING_DESCRIPTOR* pPing) {
   if (u32Offset > 0x7FFFFFFFu || U_MMC_nBufferedSeek(s_pDataFile, static_cast<int>(u32Offset), 0) != 0)
     return RECORD::Unreadable;
   U8 au8Header[SYNTHSIM_RECORD_HEADER_SIZE];
-  if (!bRead(au8Header, 1)) return RECORD::Unreadable;
-  // The recording is part of the unit's software: a record outside the format
-  // means the software is damaged.
-  if (au8Header[0] > BEAM_IMAGING_RIGHT) vFatal(__LINE__, "Invalid simulation Beam number");
-  if (!bRead(au8Header + 1, SYNTHSIM_RECORD_HEADER_SIZE - 1)) return RECORD::Unreadable;
+  if (!bRead(au8Header, SYNTHSIM_RECORD_HEADER_SIZE)) return RECORD::Unreadable;
   SYNTHSIM_RECORD_HEADER header;
   S_SYNTHSIM_vDecodeRecordHeader(au8Header, &header);
-  if (header.u32NumberOfSamples > MAX_SAMPLES_PER_PING) vFatal(__LINE__, "Invalid Simulation sample size");
+  // A record outside the format (a damaged recording) is passed over like an
+  // unreadable one: the pings go unfilled, the unit runs on.
+  if (header.u8Beam > BEAM_IMAGING_RIGHT || header.u32NumberOfSamples > MAX_SAMPLES_PER_PING) {
+    vLogOnce("a record outside the format");
+    return RECORD::Unreadable;
+  }
   if (header.u32NumberOfSamples > 0 && (pPing->pu8RawSonarData == nullptr ||
                                         !bRead(pPing->pu8RawSonarData, header.u32NumberOfSamples))) {
     return RECORD::Unreadable;

@@ -57,8 +57,8 @@ void S_SYNTHSIM_vDecodeRecordHeader(const U8 (&au8In)[SYNTHSIM_RECORD_HEADER_SIZ
 // advances the course clock and returns the course's bottom depth for beam 1.
 float S_SYNTHSIM_fSynthesizeReturn(PING_DESCRIPTOR* pPing);
 // The replay alone: TRUE when the descriptor now holds the next recorded
-// ping. A record with a beam above 3 or more than 55,000 samples is a fatal
-// error; a record that cannot be read is skipped.
+// ping. A record that cannot be read, or with a beam above 3 or more than
+// 55,000 samples, is skipped.
 [[nodiscard]] BOOLEAN S_SYNTHSIM_bReplayPing(PING_DESCRIPTOR* pPing);
 // Bottom depth of the course at a count (0 to 7,200) for a beam (2 and 3 with
 // the side offsets), and its hardness and slope where asked for.

@@ -185,25 +185,30 @@ TEST_F(SynthSim, PositionIsValidOnlyWhenBothAre) {
   H_DATABASE_vTestAdvanceClock(-10);
 }
 
-// The recording is part of the unit's software: a record outside the format
-// ends the unit.
-TEST_F(SynthSim, RecordsOutsideTheFormatAreFatal) {
+// A record outside the format (a beam above 3, more samples than a ping
+// holds) is skipped like an unreadable one: a damaged recording leaves pings
+// unfilled, it never ends the unit. The good record after it is played.
+TEST_F(SynthSim, RecordsOutsideTheFormatAreSkipped) {
   struct CASE {
+    const char* pcWhat;
     RECORD record;
-    const char* pcError;
   };
-  const CASE cases[] = {{Record(1, 55001, 0), "error: Invalid Simulation sample size in s_synthsim at"},
-                        {Record(4, 10, 0), "error: Invalid simulation Beam number in s_synthsim at"}};
+  const CASE cases[] = {{"more samples than a ping holds", Record(1, 55001, 0)},
+                        {"a beam above 3", Record(4, 10, 0)},
+                        {"beam 255", Record(255, 10, 0)}};
   for (const CASE& c : cases) {
-    WriteIndex(WriteData({c.record}));
-    const size_t nBefore = SONAR_TEST_sFatalLog().size();
-    EXPECT_EXIT(
-        {
-          PING p;
-          (void)S_SYNTHSIM_fSynthesizeReturn(&p.d);
-        },
-        ::testing::ExitedWithCode(10), "");
-    EXPECT_NE(SONAR_TEST_sFatalLog().find(c.pcError, nBefore), std::string::npos) << c.pcError;
+    SCOPED_TRACE(c.pcWhat);
+    S_SYNTHSIM_vRestart();
+    const std::vector<U32> offsets = WriteData({c.record, Record(2, 30, 7)});
+    WriteIndex({offsets[0], offsets[1]});
+    PING p;
+    ASSERT_EQ(S_SYNTHSIM_fSynthesizeReturn(&p.d), 0.0f);
+    ExpectRecord(p, Record(2, 30, 7));
+    WriteIndex(std::vector<U32>(20, offsets[0]));
+    S_SYNTHSIM_vRestart();
+    EXPECT_EQ(S_SYNTHSIM_fSynthesizeReturn(&p.d), SYNTHSIM_NOT_FILLED);
+    EXPECT_EQ(p.d.Beam, BEAM_NONE);
+    EXPECT_EQ(p.d.u32NumberOfSamples, 0u);
   }
 }
 
