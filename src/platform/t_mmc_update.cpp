@@ -1,12 +1,8 @@
 // Software update from a card, run in the card task's card check.
 //
-// An image is any file of the card's top folder named *.BIN; its last 512
-// bytes are the trailer, NUL-terminated "key=value" texts ended by an empty
-// text, for example
-//   "version=2050\0model=all\0\0"       (version 2.050, for every model)
-// Only "model" (the update name of the models, or "all") and "version" (the
-// version x 1000) are read; texts of other keys are passed over and the scan
-// never leaves the 512 bytes.
+// An image is any plain file of the card's top folder named *.BIN; its last
+// 512 bytes are the trailer (t_mmc_update_trailer), which names the models
+// it is for and its version.
 //
 // Questions: the card task takes every key but POWER, puts the question on
 // the card message layer and waits on its own mailbox semaphore, handling
@@ -22,7 +18,6 @@
 // functions under s_lock.
 #include "platform/t_mmc_update.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -81,7 +76,6 @@ constexpr const char* NOT_NAMED_TEXT = "Software update stopped: the software im
 constexpr const char* PLACEHOLDER = "#.###";
 
 constexpr U32 ALL_KEYS = 0xFFFF;
-constexpr U32 UPDATE_MODEL_CHARS = 63;
 constexpr U32 STARTING_PAUSE_MS = 1000;
 constexpr size_t VERSION_TEXT_SIZE = 16;
 
@@ -97,31 +91,6 @@ constexpr U32 COLOR_PROGRESS_A = 37;
 constexpr U32 COLOR_PROGRESS_B = 36;
 constexpr U64 PROGRESS_SWITCH_MS = 5000;
 constexpr U32 QUESTION_MAX_LINES = 15;
-
-// The update names of the models. Rows 0 and 1 are looked up by code
-// first; the variants of a model share its name, and one series of 42
-// codes shares a single name. The names are the factory's; these are
-// placeholders in the same form.
-struct MODEL_NAME_TABLE {
-  std::array<LINUX_MODEL_NAMES, T_MMC_MODEL_NAME_ROWS> a;
-};
-constexpr const char* s_apcSharedNames[] = {"tvx-a", "tvx-b", "tvx-c", "tvx-d", "tvx-e", "tvx-f",
-                                           "tvx-g", "tvx-h", "tvx-i", "tvx-j", "tvx-k", "tvx-l",
-                                           "tvx-m", "tvx-n", "tvx-o", "tvx-p", "tvx-q"};
-constexpr MODEL_NAME_TABLE sMakeModelNames() {
-  MODEL_NAME_TABLE t{};
-  U32 n = 0;
-  t.a[n++] = {288, "tvx-288"};
-  t.a[n++] = {289, "tvx-289"};
-  t.a[n++] = {338, "tvx-33x"};
-  t.a[n++] = {339, "tvx-33x"};
-  t.a[n++] = {289, "tvx-289-old"};  // an older board of code 289; row 1 wins
-  for (U32 u = 0; u < 42; ++u) t.a[n++] = {1000 + u, "tvx-series"};
-  for (U32 u = 0; n < T_MMC_MODEL_NAME_ROWS; ++u) t.a[n++] = {1042 + u, s_apcSharedNames[u / 3]};
-  return t;
-}
-constexpr MODEL_NAME_TABLE s_ModelNames = sMakeModelNames();
-static_assert(s_ModelNames.a.size() == 98 && s_ModelNames.a[97].pName != nullptr);
 
 std::mutex s_lock;
 REFLASH_STATUS s_eReflashState = REFLASH_ABORT;
@@ -153,17 +122,6 @@ bool bReadTrailer(const char* pcPath, U8* pu8Trailer) {
                    fread(pu8Trailer, 1, T_MMC_TRAILER_BYTES, pf) == T_MMC_TRAILER_BYTES;
   (void)LS_fclose(pf);
   return bOk;
-}
-
-// Decimal digits only, at most nine of them: anything else is no version.
-U32 u32Decimal(const char* pc) {
-  U32 u = 0;
-  size_t n = 0;
-  for (; pc[n] >= '0' && pc[n] <= '9'; ++n) {
-    if (n == 9) return 0;
-    u = u * 10 + static_cast<U32>(pc[n] - '0');
-  }
-  return pc[n] == '\0' ? u : 0;
 }
 
 // The question's wait: drains the mailbox, then sleeps on its semaphore, until
@@ -311,56 +269,6 @@ void vLineText(const LINEOFTEXT& line, char* pc, size_t n) {
 }
 
 }  // namespace
-
-const LINUX_MODEL_NAMES* T_MMC_psModelRow(U32 u32Row) {
-  return u32Row < T_MMC_MODEL_NAME_ROWS ? &s_ModelNames.a[u32Row] : nullptr;
-}
-
-const LINUX_MODEL_NAMES* T_MMC_psFindModelRow(U32 u32Model) {
-  if (u32Model == s_ModelNames.a[0].u32ModelNumber) return &s_ModelNames.a[0];
-  if (u32Model == s_ModelNames.a[1].u32ModelNumber) return &s_ModelNames.a[1];
-  for (U32 i = 2; i < T_MMC_MODEL_NAME_ROWS; ++i) {
-    if (s_ModelNames.a[i].u32ModelNumber == u32Model) return &s_ModelNames.a[i];
-  }
-  return nullptr;
-}
-
-BOOLEAN T_MMC_bTrailerValue(const U8* pu8Trailer, size_t nBytes, const char* pcKey, char* pcValue, size_t nValue) {
-  if (pu8Trailer == nullptr || pcKey == nullptr || pcValue == nullptr || nValue == 0) return FALSE;
-  const size_t nKey = strlen(pcKey);
-  const char* pc = reinterpret_cast<const char*>(pu8Trailer);
-  const char* pcEnd = pc + nBytes;
-  while (pc < pcEnd && *pc != '\0') {
-    const char* pcNul = static_cast<const char*>(memchr(pc, '\0', static_cast<size_t>(pcEnd - pc)));
-    if (pcNul == nullptr) return FALSE;  // a text cut by the trailer's end
-    const size_t nText = static_cast<size_t>(pcNul - pc);
-    if (nText > nKey && memcmp(pc, pcKey, nKey) == 0 && pc[nKey] == '=') {
-      const size_t n = nText - nKey - 1;
-      if (n >= nValue) return FALSE;
-      memcpy(pcValue, pc + nKey + 1, n);
-      pcValue[n] = '\0';
-      return TRUE;
-    }
-    pc = pcNul + 1;
-  }
-  return FALSE;
-}
-
-U32 T_MMC_u32VersionFromText(const char* pcText) {
-  if (pcText == nullptr) return 0;
-  U32 u32Whole = 0;
-  size_t i = 0;
-  for (; pcText[i] >= '0' && pcText[i] <= '9' && i < 6; ++i) u32Whole = u32Whole * 10 + static_cast<U32>(pcText[i] - '0');
-  if (i == 0) return 0;
-  U32 u32Thousandths = 0;
-  if (pcText[i] == '.') {
-    ++i;
-    for (U32 u32Scale = 100; u32Scale > 0 && pcText[i] >= '0' && pcText[i] <= '9'; u32Scale /= 10, ++i) {
-      u32Thousandths += static_cast<U32>(pcText[i] - '0') * u32Scale;
-    }
-  }
-  return u32Whole * 1000 + u32Thousandths;
-}
 
 void T_MMC_vVersionText(U32 u32Version, char* pcText, size_t nText) {
   if (pcText == nullptr || nText == 0) return;
@@ -525,18 +433,9 @@ void T_MMC_vUpdateFlash(U32 u32Slot) {
     if (snprintf(acPath, sizeof acPath, "%s%s", pcDir, acName) >= static_cast<int>(sizeof acPath)) continue;
     U32 u32Model = 0;
     if (!bReadTrailer(acPath, au8Trailer) || !H_DATABASE_bFetchU32(SMDL, &u32Model)) continue;
-    const LINUX_MODEL_NAMES* pRow = T_MMC_psFindModelRow(u32Model);
-    char acModel[UPDATE_MODEL_CHARS + 1];
-    if (pRow == nullptr || !T_MMC_bTrailerValue(au8Trailer, sizeof au8Trailer, "model", acModel, sizeof acModel) ||
-        (strcmp(acModel, pRow->pName) != 0 && strcmp(acModel, "all") != 0)) {
-      continue;
-    }
-    char acVersion[16];
-    const U32 u32New = T_MMC_bTrailerValue(au8Trailer, sizeof au8Trailer, "version", acVersion, sizeof acVersion)
-                           ? u32Decimal(acVersion)
-                           : 0;
+    const U32 u32New = T_MMC_u32ImageVersion(au8Trailer, sizeof au8Trailer, u32Model);
     if (u32New == 0) continue;
-    log_me("software image %s for %s, version %u", acPath, acModel, static_cast<unsigned>(u32New));
+    log_me("software image %s, version %u", acPath, static_cast<unsigned>(u32New));
     if (!bOfferImage(u32Slot, acPath, u32Current, u32New)) break;
   }
   if (pDir != nullptr) FS_CloseDir(pDir);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 
+#include "platform/t_mmc_update_trailer.h"
 #include "runtime/l_types.h"
 #include "ui/u_view.h"
 
@@ -23,15 +24,6 @@ enum REFLASH_STATUS : S32 {
   REFLASH_MMC_READ_FAILURE = 8,
 };
 
-// A model code and the update name of its images.
-struct LINUX_MODEL_NAMES {
-  U32 u32ModelNumber;
-  const char* pName;
-};
-constexpr U32 T_MMC_MODEL_NAME_ROWS = 98;
-
-// The image's trailer: its last 512 bytes.
-constexpr size_t T_MMC_TRAILER_BYTES = 512;
 // The message of a question or the progress screen.
 constexpr size_t T_MMC_REFLASH_TEXT_SIZE = 300;
 // The process's end for the launcher: 20 + the card slot.
@@ -50,18 +42,7 @@ void T_MMC_vUpdateFlash(U32 u32Slot);
 void T_MMC_vDrawConfirmMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_MMC_vDrawReflashProgressScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
-// The pieces, open to tests and the fuzz target.
-// The row of a model code: 288 row 0, 289 row 1, else the first of rows 2 to
-// 97; null when none.
-[[nodiscard]] const LINUX_MODEL_NAMES* T_MMC_psFindModelRow(U32 u32Model);
-[[nodiscard]] const LINUX_MODEL_NAMES* T_MMC_psModelRow(U32 u32Row);
-// The value of "key=value" in a trailer: the first text that starts with the
-// key and "=", within the trailer's bytes and before its empty text; FALSE
-// when there is none or it does not fit the buffer.
-[[nodiscard]] BOOLEAN T_MMC_bTrailerValue(const U8* pu8Trailer, size_t nBytes, const char* pcKey, char* pcValue,
-                                          size_t nValue);
-// A decimal version text ("7.660") as the version x 1000; 0 when it is none.
-[[nodiscard]] U32 T_MMC_u32VersionFromText(const char* pcText);
+// The pieces, open to tests.
 // A version x 1000 as its text ("%1d.%03d").
 void T_MMC_vVersionText(U32 u32Version, char* pcText, size_t nText);
 // The text with its "#.###" placeholders replaced in turn by the versions

@@ -95,6 +95,33 @@ TEST(UpdateTrailer, ModelRows) {
   EXPECT_EQ(nSeries, 42);
 }
 
+// The version an image offers a model: only for the model's update name or
+// "all", and only a version of one to nine decimal digits.
+TEST(UpdateTrailer, ImageVersionTable) {
+  const struct {
+    const char* pcName;
+    std::vector<std::string> texts;
+    U32 u32Model, u32Version;
+  } aCases[] = {
+      {"for every model", {"model=all", "version=9001"}, 339, 9001},
+      {"for the model's update name", {"version=7650", "model=tvx-33x"}, 338, 7650},
+      {"for another model", {"model=tvx-288", "version=9000"}, 339, 0},
+      {"for a model without a row", {"model=all", "version=9000"}, 7, 0},
+      {"without a model", {"version=9000"}, 339, 0},
+      {"without a version", {"model=all"}, 339, 0},
+      {"a version that is not decimal", {"model=all", "version=9.1"}, 339, 0},
+      {"nine digits", {"model=all", "version=123456789"}, 339, 123456789},
+      {"ten digits", {"model=all", "version=1234567890"}, 339, 0},
+      {"an empty version", {"model=all", "version="}, 339, 0},
+  };
+  for (const auto& c : aCases) {
+    const std::string sTrailer = Image(c.texts, 0);
+    EXPECT_EQ(T_MMC_u32ImageVersion(reinterpret_cast<const U8*>(sTrailer.data()), sTrailer.size(), c.u32Model),
+              c.u32Version)
+        << c.pcName;
+  }
+}
+
 // The card task with images on a card; the launcher's exit is caught.
 class Update : public CardTask {
  protected:
