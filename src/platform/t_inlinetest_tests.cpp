@@ -20,6 +20,7 @@
 #include "platform/host/h_hostpath.h"
 #include "platform/host/h_shell.h"
 #include "platform/t_inlinetest_int.h"
+#include "platform/u_file.h"
 #include "runtime/h_nvram.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
@@ -103,12 +104,13 @@ CHECK sRepeat(F fnCheck, S32 s32TimeoutMs) {
 }
 
 // A path of the test PC: a board path (absolute) lies under the host root.
+// Only a plain file counts, and a FIFO does not hold the test up.
 bool bOpensForReading(const char* pcPath) {
   if (pcPath == nullptr || *pcPath == '\0') return false;
   char acReal[512];
   const char* pcReal = pcPath[0] == '/' ? H_HOSTPATH_pcResolve(pcPath, acReal, sizeof acReal) : pcPath;
   if (pcReal == nullptr) return false;
-  FILE* pf = fopen(pcReal, "r");
+  FILE* pf = U_FILE_pOpen(pcReal, "r");
   if (pf == nullptr) return false;
   fclose(pf);
   return true;
