@@ -107,6 +107,17 @@ inline void vPause(U32 u32Millis) {
   p.bInside = false;
 }
 
+// The pauses asked for so far, and forgetting them, under the pauses' lock
+// as the card task adds to them (a check the watcher woke may run at any time).
+inline std::vector<U32> PausesAsked() {
+  std::lock_guard<std::mutex> g(Pauses().m);
+  return Pauses().asked;
+}
+inline void ForgetPauses() {
+  std::lock_guard<std::mutex> g(Pauses().m);
+  Pauses().asked.clear();
+}
+
 inline void vNoFlush() {}
 
 // A FIFO on a card, for the card code to refuse. Should anything wait in its

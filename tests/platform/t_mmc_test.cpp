@@ -50,7 +50,7 @@ TEST_F(CardCheck, CardPresentAtStartIsMountedWithoutImportOffer) {
   EXPECT_TRUE(fs::exists(Mount(0) + "/hello.txt"));
   EXPECT_EQ(Questions(), 0u);
   EXPECT_FALSE(T_MMC_bIsImportMessageShown());
-  EXPECT_TRUE(Pauses().asked.empty());
+  EXPECT_TRUE(PausesAsked().empty());
 }
 
 // A card inserted later with exchange files: imported at once when not
@@ -73,12 +73,12 @@ TEST_F(CardCheck, InsertedCardOffersImportUnlessNavigating) {
     H_DATABASE_vDeleteEntry(MAKE_FCID("INIP"));
     if (c.bSetInip) SetU32("INIP", c.u32Inip);
     T_NAV_CONF_vReset(0);
-    Pauses().asked.clear();
+    ForgetPauses();
     DrainView();
     Insert(1, Card({{"TOLVEX/001.ct", "route"}}));
     CheckCards();
     EXPECT_TRUE(Present(1));
-    EXPECT_EQ(Pauses().asked, std::vector<U32>{1000});
+    EXPECT_EQ(PausesAsked(), std::vector<U32>{1000});
     // The import offer is the question whether to load the card's data.
     const char* apc[2] = {};
     EXPECT_EQ(T_NAV_CONF_u32Queued(apc, 2), c.bImport ? 1u : 0u);
@@ -99,11 +99,11 @@ TEST_F(CardCheck, InsertedCardOffersImportUnlessNavigating) {
     EXPECT_FALSE(Present(1));
   }
   // A card without exchange files brings neither pause nor offer.
-  Pauses().asked.clear();
+  ForgetPauses();
   Insert(1, Card({{"TOLVEX/readme.txt", "x"}}));
   CheckCards();
   EXPECT_TRUE(Present(1));
-  EXPECT_TRUE(Pauses().asked.empty());
+  EXPECT_TRUE(PausesAsked().empty());
 }
 
 // Write-protected media are present but never written; a chart card gives
@@ -246,7 +246,9 @@ TEST_F(CardCheck, CardWhoseNodeFilesAreDeletedIsRemoved) {
     ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; }));
     ASSERT_TRUE(fs::exists(Mount(0) + "/a.txt"));
     for (const char* pcNode : c.apcDeleted) ASSERT_EQ(unlink((m_sRoot + pcNode).c_str()), 0) << pcNode;
-    EXPECT_TRUE(WaitFor([] { return Present(0) == FALSE && DD_SD_eReadCardType(0) == NO_CARD_PRESENT; }));
+    EXPECT_TRUE(WaitFor([] { return Present(0) == FALSE; }));
+    Sync();  // the check that found it gone has ended, its unmount with it
+    EXPECT_EQ(DD_SD_eReadCardType(0), NO_CARD_PRESENT);
     EXPECT_FALSE(T_MMC_bIsCardPresent(0));
     EXPECT_FALSE(fs::exists(Mount(0) + "/a.txt"));
     // Nothing brings it back while its nodes are gone.
