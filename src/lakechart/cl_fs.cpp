@@ -15,6 +15,7 @@
 
 #include "lakechart/cl_byteswap.h"
 #include "lakechart/cl_malloc.h"
+#include "platform/u_file.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_fs.h"
 
@@ -166,7 +167,8 @@ S32 FnwReadBufferFileOf(const FILE* pFile) {
 
 FILE* db_fopen(const char* pcPath, const char* pcMode) {
   const U32 u32Start = GetClockTicks();
-  FILE* pFile = pcPath != nullptr ? fopen(pcPath, pcMode) : nullptr;
+  // Chart files come from cards: only plain files, never through a link.
+  FILE* pFile = pcPath != nullptr ? U_FILE_pOpen(pcPath, pcMode) : nullptr;
   const S32 s32Time = s32Elapsed(u32Start);
   s_Stats.s32LongestOpen = std::max(s_Stats.s32LongestOpen, s32Time);
   if (pFile != nullptr) {

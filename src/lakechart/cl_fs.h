@@ -42,7 +42,8 @@ struct CL_READ_STATS {
   S32 s32AbortedImages;
 };
 
-// fopen, counted and timed; null when the file cannot be opened.
+// A chart file opened as a card file (U_FILE_pOpen: plain files only, no
+// link followed), counted and timed; null when it cannot be opened.
 [[nodiscard]] FILE* db_fopen(const char* pcPath, const char* pcMode);
 // Buffered open: the file joins the open-file table under its key (base name
 // without folder and extension, at most 9 characters, lower case); reads of
