@@ -32,6 +32,10 @@ constexpr S32 TAB_WIDTH = 44;
 constexpr S32 MAX_STRIP = 630;
 constexpr S32 MIN_SELECTOR = 148;
 constexpr S32 MAX_SELECTOR = 590;
+// Room beside a slider's or progress bar's bar: at least this, and always its
+// side text plus this margin.
+constexpr S32 RANGE_SIDE_MIN = 40;
+constexpr S32 RANGE_SIDE_MARGIN = 8;
 constexpr const char* NO_MENUS_TEXT = "No Menus Available";
 constexpr const char* CONFIRM_TEXT = "Confirm:";
 
@@ -125,6 +129,19 @@ BOOLEAN bIsRanged(const MENU_ITEM* p) {
              : FALSE;
 }
 
+// The wider of the texts a slider or progress bar writes beside its bar: its
+// own left and right texts, or the limit strings where a text is missing.
+S32 s32RangeSideText(const MENU_ITEM* p) {
+  const M_SLIDER_PARAMETERS& sp = p->parameters.slider;
+  const M_PROGRESS_BAR_PARAMETERS& pb = p->parameters.progressBar;
+  const BOOLEAN bSlider = p->control != M_PROGRESS_BAR ? TRUE : FALSE;
+  const char* pcL = T_MENU_pcPhrase(bSlider ? sp.pCtrlTextLeft : pb.pCtrlTextLeft);
+  const char* pcR = T_MENU_pcPhrase(bSlider ? sp.pCtrlTextRight : pb.pCtrlTextRight);
+  if (pcL[0] == '\0') pcL = bSlider ? sp.minString : pb.minString;
+  if (pcR[0] == '\0') pcR = bSlider ? sp.maxString : pb.maxString;
+  return std::max(s32W(pSmall(), pcL), s32W(pSmall(), pcR));
+}
+
 // The selector width of a selection box: its widest choice, within limits.
 S32 s32SelectorWidth(const MENU_ITEM* p) {
   const M_SELECTION_BOX_PARAMETERS& sb = p->parameters.selectionBox;
@@ -152,17 +169,8 @@ S32 s32ControlWidth(const MENU_ITEM* p, BOOLEAN bSelected) {
     case M_SLIDER:
     case M_SLIDER_VARIABLE_STEP:
     case M_SLIDER_IMMEDIATE:
-    case M_PROGRESS_BAR: {
-      const M_SLIDER_PARAMETERS& sp = p->parameters.slider;
-      const M_PROGRESS_BAR_PARAMETERS& pb = p->parameters.progressBar;
-      const BOOLEAN bSlider = p->control != M_PROGRESS_BAR ? TRUE : FALSE;
-      const char* pcL = T_MENU_pcPhrase(bSlider ? sp.pCtrlTextLeft : pb.pCtrlTextLeft);
-      const char* pcR = T_MENU_pcPhrase(bSlider ? sp.pCtrlTextRight : pb.pCtrlTextRight);
-      if (pcL[0] == '\0') pcL = bSlider ? sp.minString : pb.minString;
-      if (pcR[0] == '\0') pcR = bSlider ? sp.maxString : pb.maxString;
-      const S32 side = std::max(s32W(pSmall(), pcL), s32W(pSmall(), pcR)) + (bSlider ? 4 : 0);
-      return 2 * side + 160;
-    }
+    case M_PROGRESS_BAR:
+      return 2 * (s32RangeSideText(p) + (p->control != M_PROGRESS_BAR ? 4 : 0)) + 160;
     case M_NUMERIC_ENTRY: {
       const M_NUMERIC_ENTRY_PARAMETERS& ne = p->parameters.numericEntry;
       const char* pcL = T_MENU_pcPhrase(ne.pCtrlTextLeft);
@@ -409,6 +417,10 @@ void T_MENU_vDrawMenuActiveItem(BITMAP* pBitmap) {
     cw = s_minSelectorWidth != 0 ? static_cast<S32>(s_minSelectorWidth) : s32SelectorWidth(pItem);
   } else if (eControl == M_NUMERIC_ENTRY) {
     cw = static_cast<S32>(T_MENU_u32FindNumericEntryBoxWidth(&pItem->parameters.numericEntry, pItem->dataFormat));
+  } else if (bIsRanged(pItem)) {
+    // The bar leaves each side room for its text, the gap to the bar and the
+    // row's frame, so that wide texts ("Auto", "3280") stay inside the row.
+    cw = w - 2 * std::max(RANGE_SIDE_MIN, s32RangeSideText(pItem) + RANGE_SIDE_MARGIN);
   }
   const POINT anchor{x + (w - cw) / 2, y + 15 - ch / 2};
   const POINT row{x, y};

@@ -95,6 +95,66 @@ TEST_F(MenuDraw, ExpressMenuGolden) {
   G_BUFFERS_vFreeFullScreenBitmap(p);
 }
 
+// A slider's side texts stay inside the row whatever their width: texts wider
+// than the usual room ("Maximum", a four-digit limit) narrow the bar instead
+// of spilling past the row's frame.
+TEST_F(MenuDraw, SliderSideTextsStayInsideTheRow) {
+  static const char* const kTitle[22] = TEST_PHRASE("Maximum Depth To Ping");
+  static const char* const kLeft[22] = TEST_PHRASE("Minimum");
+  static const char* const kRight[22] = TEST_PHRASE("Maximum");
+  static const MENU_LIMITS kDeep[] = {{U_NONE, 0.0f, 3280.0f, 1.0f}};
+  struct ROW {
+    const char* pcWhat;
+    MENU_NAME pTitle;
+    FOURCHARID fcid;
+    const MENU_LIMITS* pLimits;
+    MENU_NAME pLeft;
+    MENU_NAME pRight;
+  };
+  const ROW aRows[] = {
+      {"wide texts", &kRows[0], MAKE_FCID("YSEN"), kLimits, &kLeft, &kRight},
+      {"wide texts under a long title", &kTitle, MAKE_FCID("YSE2"), kLimits, &kLeft, &kRight},
+      {"four-digit limit", &kRows[1], MAKE_FCID("YSE3"), kDeep, nullptr, nullptr},
+  };
+  for (const ROW& r : aRows) {
+    (void)H_DATABASE_bUpdateEverythingS32(r.fcid, 7, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+    const MENU_PRIORITY e = static_cast<MENU_PRIORITY>(1 + (&r - aRows));
+    ASSERT_TRUE(U_MENU_bRegisterHotSliderMenu(r.pTitle, VIEW_A, SPLIT_FULL_WINDOW, &Anchor1_icon, e,
+                                              r.fcid, r.pLimits, r.pLeft, r.pRight, nullptr, M_BASIC));
+  }
+  Pump();
+  Key(KEYMASK_MENU);
+  ASSERT_EQ(s_activeMenu, EXPRESS_MENU);
+  ASSERT_EQ(s_numActiveMenuItems, 3);
+  Golden("menu_slider_wide_texts", [](BITMAP* p) { T_MENU_vDrawHotMenuLayer(p, nullptr); });
+  const COLOR BACK = 0x0001;
+  for (const ROW& r : aRows) {
+    SCOPED_TRACE(r.pcWhat);
+    ASSERT_EQ(s_activeMenuItemIndex, &r - aRows);
+    BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
+    G_BMP_vSet(p, BACK);
+    T_MENU_vDrawHotMenuLayer(p, nullptr);
+    // The rows span x to x + w - 1; the menu's two-pixel frame lies beside
+    // them and holds nothing but its own colours.
+    const S32 w = static_cast<S32>(T_MENU_u32DrawnMenuWidth());
+    const S32 x = (640 - w) / 2 + 159;
+    const COLOR aFrame[2] = {gCOLOR_pcolColorTable[64], gCOLOR_pcolColorTable[67]};
+    int nOutside = 0, nInside = 0;
+    for (S32 y = 0; y < 480; ++y) {
+      for (S32 i = 0; i < 800; ++i) {
+        const COLOR c = Px(p, i, y);
+        const bool bFrameColumn = (i >= x - 2 && i < x) || (i >= x + w && i < x + w + 2);
+        if (c == BACK || (bFrameColumn && (c == aFrame[0] || c == aFrame[1]))) continue;
+        (i < x || i >= x + w ? nOutside : nInside) += 1;
+      }
+    }
+    EXPECT_EQ(nOutside, 0) << "the rows span x " << x << " to " << x + w - 1;
+    EXPECT_GT(nInside, 0);
+    G_BUFFERS_vFreeFullScreenBitmap(p);
+    Press(CURSOR_SOUTH);
+  }
+}
+
 // Twelve tabs need more than 630 pixels: the band is 636 wide and the
 // selected tab keeps its full width.
 TEST_F(MenuDraw, ManyTabsAreSqueezed) {
