@@ -342,14 +342,28 @@ void T_VIEW_PLAYBACK_vFormatTime(U32 u32Millis, char* pcText, size_t nText) {
   snprintf(pcText, nText, "%u:%02u", u32Seconds / 60, u32Seconds % 60);
 }
 
-void T_VIEW_PLAYBACK_vFormatSize(const char* pcPrefix, U32 u32KB, char* pcText, size_t nText) {
+void T_VIEW_PLAYBACK_vFormatSize(U32 u32KB, char* pcText, size_t nText) {
   if (u32KB >= 1048576u) {
-    snprintf(pcText, nText, "%s%.1fGB", pcPrefix, u32KB / 1048576.0);
+    snprintf(pcText, nText, "%.1fGB", u32KB / 1048576.0);
   } else if (u32KB >= 102400u) {
-    snprintf(pcText, nText, "%s%.0fMB", pcPrefix, u32KB / 1024.0);
+    snprintf(pcText, nText, "%.0fMB", u32KB / 1024.0);
   } else {
-    snprintf(pcText, nText, "%s%.1fMB", pcPrefix, u32KB / 1024.0);
+    snprintf(pcText, nText, "%.1fMB", u32KB / 1024.0);
   }
+}
+
+void T_VIEW_PLAYBACK_vFormatRemaining(S32 s32Millis, BOOLEAN bWithSize, U32 u32KB, char* pcText, size_t nText) {
+  // A size after the time with only a minus sign between them read as a
+  // negative size ("0:23 -1.8MB"); the slash keeps the two apart.
+  char acTime[16];
+  T_VIEW_PLAYBACK_vFormatTime(static_cast<U32>(s32Millis > 0 ? s32Millis : 0), acTime, sizeof acTime);
+  if (!bWithSize) {
+    snprintf(pcText, nText, "%s", acTime);
+    return;
+  }
+  char acSize[16];
+  T_VIEW_PLAYBACK_vFormatSize(u32KB, acSize, sizeof acSize);
+  snprintf(pcText, nText, "%s / %s", acTime, acSize);
 }
 
 void T_VIEW_PLAYBACK_vTestReset() {

@@ -55,7 +55,7 @@ BAR_TEXTS sTexts(THUMBNAIL_TYPE eType, const THUMBNAIL_HEADER_TYPE* pSlot) {
       break;
     case SR_VIEW_RECORDING:
       t.bRecording = TRUE;
-      T_VIEW_PLAYBACK_vFormatSize("", s.u32TotalCardSize, t.acEndSize, sizeof t.acEndSize);
+      T_VIEW_PLAYBACK_vFormatSize(s.u32TotalCardSize, t.acEndSize, sizeof t.acEndSize);
       T_VIEW_PLAYBACK_vFormatTime(s.u32TotalCardTime, t.acEndTime, sizeof t.acEndTime);
       T_VIEW_PLAYBACK_vFormatTime(s.u32TimeFromStart, t.acCurrentTime, sizeof t.acCurrentTime);
       snprintf(t.acCurrentSize, sizeof t.acCurrentSize, "%.1fMB", s.u32SizeFromStart / 1024.0);
@@ -69,7 +69,7 @@ BAR_TEXTS sTexts(THUMBNAIL_TYPE eType, const THUMBNAIL_HEADER_TYPE* pSlot) {
       } else {
         t.bTimes = FALSE;
         t.bSlider = FALSE;
-        T_VIEW_PLAYBACK_vFormatSize("", pSlot->u32CardSizeKB, t.acEndSize, sizeof t.acEndSize);
+        T_VIEW_PLAYBACK_vFormatSize(pSlot->u32CardSizeKB, t.acEndSize, sizeof t.acEndSize);
         t.f = fFraction(pSlot->u32CardAvailableKB, pSlot->u32CardSizeKB);
       }
       break;

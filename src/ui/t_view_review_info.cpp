@@ -98,15 +98,7 @@ void vStatistics(BOOLEAN bWithSize, CELL_TEXTS* pTexts) {
   snprintf(pTexts->acLine[4][0], LINE, "%s:", s_apcAveragePing[u32Language]);
   snprintf(pTexts->acLine[4][1], LINE, "%u mS", s.u32AveragePingPeriod);
   snprintf(pTexts->acLine[5][0], LINE, "%s:", s_apcRemaining[u32Language]);
-  char acTime[16];
-  T_VIEW_PLAYBACK_vFormatTime(static_cast<U32>(s.s32RemainingTime), acTime, sizeof acTime);
-  if (bWithSize) {
-    char acSize[20];
-    T_VIEW_PLAYBACK_vFormatSize("-", s.u32RemainingSize, acSize, sizeof acSize);
-    snprintf(pTexts->acLine[5][1], LINE, "%s %s", acTime, acSize);
-  } else {
-    snprintf(pTexts->acLine[5][1], LINE, "%s", acTime);
-  }
+  T_VIEW_PLAYBACK_vFormatRemaining(s.s32RemainingTime, bWithSize, s.u32RemainingSize, pTexts->acLine[5][1], LINE);
 }
 
 void vInProgressTexts(const THUMBNAIL_HEADER_TYPE* pSlot, CELL_TEXTS* pTexts) {

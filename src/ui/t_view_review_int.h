@@ -203,8 +203,12 @@ void T_VIEW_PLAYBACK_vTestReset();
 // Minutes and seconds of milliseconds, "%d:%02d".
 void T_VIEW_PLAYBACK_vFormatTime(U32 u32Millis, char* pcText, size_t nText);
 // A size in KB: "%.1fGB" from 1,048,576 KB, "%.0fMB" from 102,400 KB, else
-// "%.1fMB", after the prefix.
-void T_VIEW_PLAYBACK_vFormatSize(const char* pcPrefix, U32 u32KB, char* pcText, size_t nText);
+// "%.1fMB".
+void T_VIEW_PLAYBACK_vFormatSize(U32 u32KB, char* pcText, size_t nText);
+// The "Remaining" line of the information panel: the time left, and with
+// bWithSize the room left after a slash ("0:23 / 1.8MB"); a time below zero
+// reads 0:00.
+void T_VIEW_PLAYBACK_vFormatRemaining(S32 s32Millis, BOOLEAN bWithSize, U32 u32KB, char* pcText, size_t nText);
 
 // Banners (t_view_banner.cpp).
 void T_VIEW_BANNER_vRunSystem(S32 s32SystemState);

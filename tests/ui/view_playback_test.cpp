@@ -264,15 +264,29 @@ TEST(PlaybackTexts, SizesAndTimes) {
                             {1048575, "1024MB"},  {1048576, "1.0GB"},  {2048000, "2.0GB"}};
   char ac[32];
   for (const SIZE_ROW& r : sizes) {
-    T_VIEW_PLAYBACK_vFormatSize("", r.u32KB, ac, sizeof ac);
+    T_VIEW_PLAYBACK_vFormatSize(r.u32KB, ac, sizeof ac);
     EXPECT_STREQ(ac, r.pcWant) << r.u32KB;
   }
-  T_VIEW_PLAYBACK_vFormatSize("-", 512, ac, sizeof ac);
-  EXPECT_STREQ(ac, "-0.5MB");
   const std::pair<U32, const char*> times[] = {{0, "0:00"}, {59999, "0:59"}, {60000, "1:00"}, {3725000, "62:05"}};
   for (const auto& [u32Ms, pcWant] : times) {
     T_VIEW_PLAYBACK_vFormatTime(u32Ms, ac, sizeof ac);
     EXPECT_STREQ(ac, pcWant) << u32Ms;
+  }
+  // The "Remaining" line: no size may read as a negative one.
+  struct REMAINING_ROW {
+    S32 s32Ms;
+    BOOLEAN bWithSize;
+    U32 u32KB;
+    const char* pcWant;
+  };
+  const REMAINING_ROW remaining[] = {
+      {23000, TRUE, 1843, "0:23 / 1.8MB"},       {23000, FALSE, 1843, "0:23"},
+      {0, TRUE, 0, "0:00 / 0.0MB"},              {-5000, TRUE, 512, "0:00 / 0.5MB"},
+      {835400000, TRUE, 64300000, "13923:20 / 61.3GB"},
+  };
+  for (const REMAINING_ROW& r : remaining) {
+    T_VIEW_PLAYBACK_vFormatRemaining(r.s32Ms, r.bWithSize, r.u32KB, ac, sizeof ac);
+    EXPECT_STREQ(ac, r.pcWant) << r.s32Ms << " ms, " << r.u32KB << " KB";
   }
 }
 
