@@ -207,20 +207,33 @@ bool bSmallFont(const FONT_DEF* pFont) {
   return pFont == &tolvex_11x14_font_def || pFont == &tolvex_11x14_Cro_Rus_font_def;
 }
 
-// Where a title of that key and font starts: it ends a gap left of ppt (the
-// units, with the tick between), 2 pixels further right in the small font.
-S32 s32TitleLeft(const POINT& pt, FOURCHARID fcid, const FONT_DEF* pFont, U32 nLang) {
+// Where a title placed at pt ends: a gap left of pt (the units, with the tick
+// between), 2 pixels further right in the small font.
+S32 s32TitleRight(const POINT& pt, const FONT_DEF* pFont) {
   constexpr S32 TITLE_GAP = 8;
+  return pt.x - TITLE_GAP + (bSmallFont(pFont) ? 2 : 0);
+}
+
+// Where a title of that key and font starts when it ends at xRight.
+S32 s32TitleLeft(S32 xRight, FOURCHARID fcid, const FONT_DEF* pFont, U32 nLang) {
   const char* const* ppc = ppcTitle(fcid);
-  const S32 w = ppc != nullptr ? T_INFO_s32Width(pFont, T_INFO_pcText(ppc, nLang)) : 0;
-  return pt.x - TITLE_GAP - w + (bSmallFont(pFont) ? 2 : 0);
+  return xRight - (ppc != nullptr ? T_INFO_s32Width(pFont, T_INFO_pcText(ppc, nLang)) : 0);
+}
+
+// The title ending at xRight; the small font raises it one pixel.
+void vDrawTitle(BITMAP* pBitmap, S32 xRight, S32 y, FOURCHARID fcid, const FONT_DEF* pFont, U32 nLang) {
+  const char* const* ppc = ppcTitle(fcid);
+  if (pBitmap == nullptr || pFont == nullptr || ppc == nullptr) return;
+  const COLOR c = T_INFO_colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
+  POINT pt{s32TitleLeft(xRight, fcid, pFont, nLang), y + (bSmallFont(pFont) ? 1 : 0)};
+  G_STRING_vPut(pBitmap, c, &pt, pFont, T_INFO_pcText(ppc, nLang));
 }
 
 // Under the title (its left end), above the value.
-void vDrawPropeller(BITMAP* pBitmap, FOURCHARID fcid, const POINT& ptTitle, const FONT_DEF* pUnitsFont, U32 nLang,
+void vDrawPropeller(BITMAP* pBitmap, FOURCHARID fcid, S32 xTitleRight, const FONT_DEF* pUnitsFont, U32 nLang,
                     S32 yUnits) {
   if (!T_INFO_bOn(KVUF) || (fcid != ISOG && fcid != ISPD) || !U_NAV_PIVORA_bIsPivoraNavigationEnabled()) return;
-  const S32 xTitle = s32TitleLeft(ptTitle, fcid, pUnitsFont, nLang);
+  const S32 xTitle = s32TitleLeft(xTitleRight, fcid, pUnitsFont, nLang);
   static const ICON* const s_apFrames[3] = {&PivoraNav_prop_A_icon, &PivoraNav_prop_C_icon, &PivoraNav_prop_B_icon};
   const U32 u32Mode = T_INFO_u32Fetch(KVMD, 0);
   const bool bCruise = T_INFO_bOn(KVCA);
@@ -263,6 +276,7 @@ S32 s32Draw(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 nXPosition, S32 nYP
   POINT ptUnits{ptBox.x + r.nWidth - r.nUnitsWidth - 2,
                 ptBox.y + nHeight - static_cast<S32>(G_FONTS_u32GetCoreHeight(pUnitsFont)) - 2};
   S32 xValue = ptBox.x + r.nWidth - r.nValueWidth;
+  const bool bUnitsBesideValue = eJustification == JUSTIFY_LEFT || eJustification == JUSTIFY_LEFT_INDENTED;
   switch (eJustification) {
     case JUSTIFY_LEFT:
     case JUSTIFY_LEFT_INDENTED:
@@ -290,9 +304,19 @@ S32 s32Draw(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 nXPosition, S32 nYP
     POINT pt = ptUnits;
     G_STRING_vPut(pBitmap, colorText, &pt, pUnitsFont, r.acUnits);
   }
-  POINT ptTitle = r.acUnits[0] != '\0' ? ptUnits : POINT{ptBox.x + TITLE_X_WITHOUT_UNITS, ptUnits.y};
-  T_INFO_vDrawInfoBoxTitle(pBitmap, &ptTitle, fcid, pUnitsFont, nLang);
-  vDrawPropeller(pBitmap, fcid, ptTitle, pUnitsFont, nLang, ptUnits.y);
+  // The title stands left of the units at the top right. Left-justified
+  // boxes carry their units beside the value, so there the title takes the
+  // top right corner itself, clear of the value's digits.
+  const S32 yTop = ptBox.y + nHeight - static_cast<S32>(G_FONTS_u32GetCoreHeight(pUnitsFont)) - 2;
+  S32 xTitleRight = ptBox.x + r.nWidth - 2;
+  S32 yTitle = yTop;
+  if (!bUnitsBesideValue) {
+    const POINT ptTitle = r.acUnits[0] != '\0' ? ptUnits : POINT{ptBox.x + TITLE_X_WITHOUT_UNITS, ptUnits.y};
+    xTitleRight = s32TitleRight(ptTitle, pUnitsFont);
+    yTitle = ptTitle.y;
+  }
+  vDrawTitle(pBitmap, xTitleRight, yTitle, fcid, pUnitsFont, nLang);
+  vDrawPropeller(pBitmap, fcid, xTitleRight, pUnitsFont, nLang, ptUnits.y);
   return r.nWidth;
 }
 
@@ -400,11 +424,8 @@ void T_INFO_vGetData(FOURCHARID fcid, BOOLEAN* pbDataValid, char* pcValue, char*
 }
 
 void T_INFO_vDrawInfoBoxTitle(BITMAP* pBitmap, POINT* ppt, FOURCHARID fcid, const FONT_DEF* pUnitsFont, U32 nLang) {
-  const char* const* ppc = ppcTitle(fcid);
-  if (pBitmap == nullptr || ppt == nullptr || pUnitsFont == nullptr || ppc == nullptr) return;
-  const COLOR c = T_INFO_colour(T_INFO_bRadarInfoView() ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
-  const S32 y = ppt->y + (bSmallFont(pUnitsFont) ? 1 : 0);
-  vDrawPhrase(pBitmap, c, s32TitleLeft(*ppt, fcid, pUnitsFont, nLang), y, ppc, pUnitsFont, nLang);
+  if (ppt == nullptr || pUnitsFont == nullptr) return;
+  vDrawTitle(pBitmap, s32TitleRight(*ppt, pUnitsFont), ppt->y, fcid, pUnitsFont, nLang);
 }
 
 void T_INFO_vDrawText(BITMAP* pBitmap, S32 x, S32 y, const char* const* ppcPhrase, const FONT_DEF* pFont, U32 nLang) {

@@ -31,7 +31,7 @@ class NavInfoBox : public OverlayTest {
     for (const auto& [u32Entry, c] : {std::pair<U32, COLOR>{128, PANEL}, {129, SEPARATOR}, {131, TEXT}}) {
       COLOR_vSetColorTableSection(u32Entry, 1, &c);
     }
-    vTyped("SUDS", U_NAUT_MILES);
+    vTyped("SUDS", U_NAUT_MILES_FT);
     vTyped("SUSP", U_KNOTS);
     vTyped("SUHD", U_DEG_TRUE);
     vTyped("YUDP", U_METRES);
@@ -54,6 +54,10 @@ class NavInfoBox : public OverlayTest {
   static void vValue(const char (&k)[5], float f, DATA_TYPE e, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
     (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(k), f, P_NORMAL, e, nullptr, u32TimeOut);
   }
+  // Times are whole seconds, as the navigation task writes them.
+  static void vSeconds(const char (&k)[5], S32 s32) {
+    (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID(k), s32, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
+  }
   static void vDescriptor(const char (&b)[5], const char (&v)[5]) {
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(b), MAKE_FCID(v), P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
   }
@@ -62,8 +66,8 @@ class NavInfoBox : public OverlayTest {
     vValue("IXTE", 42.0f, D_DISTANCE);
     vValue("IDTG", 3704.0f, D_DISTANCE);
     vValue("IDST", 9260.0f, D_DISTANCE);
-    vValue("ITTG", 754.0f, D_TIME);
-    vValue("IETM", 3906.0f, D_TIME);
+    vSeconds("ITTG", 754);
+    vSeconds("IETM", 3906);
     vValue("ISPD", 5.1f, D_SPEED);
   }
   [[nodiscard]] bool bBlank() const {
@@ -124,6 +128,18 @@ TEST_F(NavInfoBox, TwoValueBoxesShowOnlyWhileNavigatingAndSwapReadoutsInContourM
   EXPECT_NE(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("ITTG", "ISPD"));
   vU32("KVMD", 1);
   EXPECT_EQ(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("ITTG", "ISPD"));
+}
+
+// The two-value boxes while navigating, as a user sees them: each value with
+// its units beside it and its title in the top right corner of its half.
+TEST_F(NavInfoBox, TwoValueBoxesGolden) {
+  vNavigationValues();
+  vU32("INIP", 1);
+  POINT pt{100, 100};
+  IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox(m_pFrame, &pt, VIBD_DOWN, 0);
+  pt = POINT{300, 100};
+  IBRF_vRenderTimeToGoOverSpeedInfoBox(m_pFrame, &pt, VIBD_DOWN, 0);
+  testpng::vCheckGolden("nav", "infobox_dual_navigating", m_pixels);
 }
 
 TEST_F(NavInfoBox, PositionBlinksWhenInvalidAndIsSilentBeforeTheFirstFix) {

@@ -3,9 +3,11 @@
 // the reader narrows back exactly.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,5 +84,29 @@ inline bool bReadPng(const std::string& sFile, std::vector<U16>& pixels) {
   }
   return true;
 }
+
+#ifdef TOLVEX_SOURCE_DIR
+// Compares a frame (rows top first) pixel for pixel with the golden frame
+// tests/<folder>/golden/<name>.png; with TOLVEX_UPDATE_GOLDEN=1 writes it
+// instead (look at every written PNG before committing it).
+inline void vCheckGolden(const char* pcFolder, const char* pcName, const std::vector<U16>& frame) {
+  const std::string sFile = sGoldenPath(pcFolder, pcName);
+  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
+  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
+    ASSERT_TRUE(bWritePng(sFile, frame)) << sFile;
+    return;
+  }
+  std::vector<U16> gold;
+  ASSERT_TRUE(bReadPng(sFile, gold)) << "cannot read " << sFile;
+  ASSERT_EQ(gold.size(), frame.size()) << sFile;
+  int nDiffer = 0, nFirst = -1;
+  for (size_t i = 0; i < frame.size(); ++i) {
+    if (frame[i] == gold[i]) continue;
+    if (nFirst < 0) nFirst = static_cast<int>(i);
+    ++nDiffer;
+  }
+  EXPECT_EQ(nDiffer, 0) << pcName << ": first at x " << nFirst % W << ", row " << nFirst / W << " from the top";
+}
+#endif
 
 }  // namespace testpng

@@ -271,6 +271,65 @@ TEST_F(InfoBox, NumberedTemperatureTitles) {
   EXPECT_EQ(Frame(), std::vector<U16>(800 * 480, PAPER)) << "keys without a title draw none";
 }
 
+// Left-justified boxes (two readouts in one navigation box) carry their units
+// beside the value: the title stands in the top right corner, inside the box
+// and on none of the value's or units' pixels. The same value under a key
+// without a title draws exactly the title's ink less.
+TEST_F(InfoBox, LeftJustifiedTitlesStayClearOfTheValue) {
+  FreshUnit();
+  SetTyped("SUSP", U_KNOTS, D_UNITS);
+  SetTyped("SUDS", U_NAUT_MILES_FT, D_UNITS);
+  struct CASE {
+    const char* pcWhat;
+    FOURCHARID fcid;      // a key with a title
+    FOURCHARID fcidBare;  // a key without one
+    const char* pcTitle;
+    DATA_TYPE eType;
+    float f;  // D_TIME takes the whole seconds
+  };
+  const CASE aCases[] = {
+      {"cross-track error in feet", MAKE_FCID("IXTE"), MAKE_FCID("QXTE"), "XTE", D_DISTANCE, 42.0f},
+      {"distance to go", MAKE_FCID("IDTG"), MAKE_FCID("QDTG"), "DTG", D_DISTANCE, 18520.0f},
+      {"time to go", MAKE_FCID("ITTG"), MAKE_FCID("QTTG"), "TTG", D_TIME, 754.0f},
+      {"speed", MAKE_FCID("ISPD"), MAKE_FCID("QSPD"), "Speed", D_SPEED, 5.1f},
+  };
+  const COLOR text = Entry(T_INFO_COLOR_TEXT);
+  const auto Count = [this, text](S32 x0, S32 y0, S32 w, S32 h) {
+    int n = 0;
+    for (S32 y = 0; y < 480; ++y) {
+      for (S32 x = 0; x < 800; ++x) {
+        const bool bIn = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+        n += (Pixel(p, x, y) == text) ? (bIn ? 1 : 1000) : 0;
+      }
+    }
+    return n;
+  };
+  const FONT_DEF* pUnits = std_11x14_font_def_ptr;
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    for (const FOURCHARID fcid : {c.fcid, c.fcidBare}) {
+      if (c.eType == D_TIME) {
+        (void)H_DATABASE_bUpdateEverythingS32(fcid, static_cast<S32>(c.f), P_NORMAL, D_TIME, nullptr,
+                                              DB_NEVER_TIMES_OUT);
+      } else {
+        (void)H_DATABASE_bUpdateEverythingFloat(fcid, c.f, P_NORMAL, c.eType, nullptr, DB_NEVER_TIMES_OUT);
+      }
+    }
+    const auto Box = [&](FOURCHARID fcid) {
+      Clear();
+      (void)T_INFO_nDrawInfoBox(p, 156, 46, 100, 100, fcid, &f18x32_font_def, pUnits, IBS_NONE, JUSTIFY_LEFT, 0);
+      return Count(100, 100, 156, 46);
+    };
+    const int nTitled = Box(c.fcid), nBare = Box(c.fcidBare);
+    Clear();
+    POINT pt{300, 300};
+    G_STRING_vPut(p, text, &pt, pUnits, c.pcTitle);
+    const int nTitle = Count(0, 0, 800, 480);
+    ASSERT_GT(nTitle, 0);
+    EXPECT_EQ(nTitled, nBare + nTitle) << "(a thousand for each pixel outside the box)";
+  }
+}
+
 // Right-aligned text never starts left of 0.
 TEST_F(InfoBox, TextRightNeverLeftOfZero) {
   static PHRASE WIDE = INFO_TEST_PHRASE("A rather wide text for a box");
