@@ -110,15 +110,32 @@ bool bPositionText(U32 nLang, POSITION_TEXT* p) {
 
 bool bIsDigitKey(FOURCHARID fcid) { return std::find(std::begin(s_aDigitKeys), std::end(s_aDigitKeys), fcid) != std::end(s_aDigitKeys); }
 
-// The big position box: latitude over longitude centred on the bar.
+// The big position box: latitude over longitude centred on the bar, in the
+// large font when both fit the box and in the standard font otherwise, so
+// that a wide text (a longitude has three digits) is never cut at its ends.
 void vBigPosition(BITMAP* pBitmap, POINT pt, U32 nLang) {
   POSITION_TEXT t{};
   if (!bPositionText(nLang, &t)) return;
   T_INFO_vDrawInfoBar(pBitmap, BIG_W, BIG_H, pt.x, pt.y, IBS_WHITE_BAR);
+  constexpr S32 ROOM = BIG_W - 4;
   const FONT_DEF* pFont = f15x21_font_def_ptr;
+  if (s32Width(pFont, t.acLat) > ROOM || s32Width(pFont, t.acLon) > ROOM) pFont = std_16x17_font_def_ptr.load();
   const COLOR c = colEntry(ENTRY_TEXT);
   if (t.bLat) vText(pBitmap, c, pt.x + 1 + (BIG_W - s32Width(pFont, t.acLat)) / 2, pt.y + 63, pFont, t.acLat);
   if (t.bLon) vText(pBitmap, c, pt.x + 1 + (BIG_W - s32Width(pFont, t.acLon)) / 2, pt.y + 34, pFont, t.acLon);
+}
+
+// The value font of a big box: its own, or a smaller readout font when the
+// value would make the box wider than the column (an hours-and-minutes time
+// to go), so that no digit runs past the box's edges.
+const FONT_DEF* pBigValueFont(FOURCHARID fcid, const FONT_DEF* pOwn, const FONT_DEF* pTenths, U32 nLang) {
+  for (const FONT_DEF* pFont : {pOwn, f34x62_font_def_ptr, f18x32_font_def_ptr}) {
+    if (T_INFO_nMeasureDigitsInfoBox(BIG_W, fcid, pFont, std_16x17_font_def_ptr, pTenths != nullptr ? pTenths : pFont,
+                                     DONT_FORCE, IBS_WHITE_BAR, nLang) <= BIG_W) {
+      return pFont;
+    }
+  }
+  return f18x32_font_def_ptr;
 }
 
 // One big box of a readout key.
@@ -131,13 +148,15 @@ void vBigBox(BITMAP* pBitmap, POINT* pt, FOURCHARID fcidBox, U32 nLang) {
     if (fcid == IDEP && !nav_db::bTrue(ISEN)) {
       vFill(pBitmap, ENTRY_BACKGROUND, pt->x, pt->y, BIG_W, BIG_H);
     } else if (bIsDigitKey(fcid)) {
-      (void)T_INFO_nDrawDigitsInfoBox(pBitmap, BIG_W, BIG_H, pt->x, pt->y, fcid, f44x76_font_def_ptr,
-                                      std_16x17_font_def_ptr, f21x38_font_def_ptr, DONT_FORCE, IBS_WHITE_BAR,
+      const FONT_DEF* pTenths = f21x38_font_def_ptr;
+      (void)T_INFO_nDrawDigitsInfoBox(pBitmap, BIG_W, BIG_H, pt->x, pt->y, fcid,
+                                      pBigValueFont(fcid, f44x76_font_def_ptr, pTenths, nLang),
+                                      std_16x17_font_def_ptr, pTenths, DONT_FORCE, IBS_WHITE_BAR,
                                       INSTRUMENTATION_JUSTIFY_RIGHT, nLang);
     } else {
-      (void)T_INFO_nDrawInfoBox(pBitmap, BIG_W, BIG_H, pt->x, pt->y, fcid,
-                                fcidBox == BTTG ? f40x71_font_def_ptr : f44x76_font_def_ptr, std_16x17_font_def_ptr,
-                                IBS_WHITE_BAR, INSTRUMENTATION_JUSTIFY_RIGHT, nLang);
+      const FONT_DEF* pOwn = fcidBox == BTTG ? f40x71_font_def_ptr : f44x76_font_def_ptr;
+      (void)T_INFO_nDrawInfoBox(pBitmap, BIG_W, BIG_H, pt->x, pt->y, fcid, pBigValueFont(fcid, pOwn, nullptr, nLang),
+                                std_16x17_font_def_ptr, IBS_WHITE_BAR, INSTRUMENTATION_JUSTIFY_RIGHT, nLang);
     }
   } else if (attr.DataType == D_POINTER) {
     if (fcidBox == BPOS) {

@@ -231,15 +231,14 @@ TEST_F(BigDigits, OneColumnWhenIdleTwoAndTheDestinationBarWhileNavigatingOrHoldi
   vDraw();
   vReadBack("bigdigits_idle.png");
   vExpectColumn(0, "idle");
-  // Beside the column nothing but the ends of the longitude, which is wider
-  // than its box in this font.
-  EXPECT_EQ(nIn(TEXT, 240, 0, 560, 480) + nIn(PANEL, 197, 0, 603, 480), 0) << "no second column, no bar";
+  EXPECT_EQ(nIn(TEXT, 196, 0, 604, 480) + nIn(PANEL, 197, 0, 603, 480), 0) << "no second column, no bar";
 
   const U16 id = u16Waypoint(POINT{CX, CY + 1000}, "DEST");
   vCurrentRoute({u16Waypoint(POINT{CX, CY}, "ORIG"), id}, 1);
   vU32("IDWP", id);
   vDraw();
   vReadBack("bigdigits_navigating.png");
+  testpng::vCheckGolden("nav", "bigdigits_navigating", m_pixels);
   vExpectColumn(0, "navigating, first column");
   vExpectColumn(196, "navigating, second column");
   int nBar = 0;
@@ -255,6 +254,44 @@ TEST_F(BigDigits, OneColumnWhenIdleTwoAndTheDestinationBarWhileNavigatingOrHoldi
   T_PIVORA_vStandInSet(s);
   vDraw();
   vExpectColumn(196, "holding position");
+}
+
+// The big boxes show every value whole: a position in every format (a
+// longitude has three digits) and a time to go of hours and minutes. A text
+// too wide for its box in the box's font is written in a smaller one instead
+// of running past the box's edges. The column is drawn clear of the screen's
+// edge, so any spill would show.
+TEST_F(BigDigits, ValuesStayInsideTheirBoxes) {
+  constexpr FOURCHARID BPOS = MAKE_FCID("BPOS"), BTTG = MAKE_FCID("BTTG");
+  struct CASE {
+    FOURCHARID fcidBox;
+    U32 u32Format;
+    float fLat, fLon;
+    S32 s32Ttg;
+  };
+  const CASE aCases[] = {
+      {BPOS, F_DD_MM_MMM, 47.5f, -122.25f, 0},      {BPOS, F_DD_MM_MMM, -89.99f, -179.999f, 0},
+      {BPOS, F_DD_MM_MMM, 7.5f, 8.25f, 0},          {BPOS, F_DD_DDDDD, -45.12345f, 179.99999f, 0},
+      {BPOS, F_DD_MM_SS, 45.1234f, -100.5f, 0},     {BTTG, F_DD_MM_MMM, 0.0f, 0.0f, 754},
+      {BTTG, F_DD_MM_MMM, 0.0f, 0.0f, 3599},        {BTTG, F_DD_MM_MMM, 0.0f, 0.0f, 359940},
+  };
+  constexpr S32 X = 300, Y = 121, W = 193, H = 118;
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(testing::Message() << (c.fcidBox == BPOS ? "position" : "time to go") << ", format " << c.u32Format << ", " << c.fLat << ", " << c.fLon
+                                    << ", " << c.s32Ttg << " s");
+    vU32("SIPF", c.u32Format);
+    vValue("ILTD", c.fLat, D_POSITION_LAT);
+    vValue("ILND", c.fLon, D_POSITION_LON);
+    vSeconds("ITTG", c.s32Ttg);
+    const FOURCHARID aColumn[4] = {0, 0, c.fcidBox, 0};
+    vClear();
+    POINT pt{X, 361};
+    T_NAV_INFOBOX_vDrawInfoLayerDown(m_pFrame, &pt, aColumn);
+    EXPECT_GT(nIn(TEXT, X + 1, Y, W - 2, H), 100) << "the value";
+    EXPECT_EQ(nIn(TEXT, 0, Y, X + 1, H), 0) << "nothing left of the box or on its first column";
+    EXPECT_EQ(nIn(TEXT, X + W - 1, Y, 1, H), 0) << "nothing on its last column";
+    EXPECT_EQ(nIn(TEXT, X + W + 3, Y, 800 - (X + W + 3), H), 0) << "nothing right of the column's bar";
+  }
 }
 
 TEST_F(BigDigits, DepthBoxIsBlankWithTheSonarOffAndAZeroKeyLeavesItsBoxEmpty) {
