@@ -136,9 +136,19 @@ const unsigned s_cp1253[128] = {
     0x03C0, 0x03C1, 0x03C2, 0x03C3, 0x03C4, 0x03C5, 0x03C6, 0x03C7, 0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD,
     0x03CE, 0};
 
+// The code of the degree sign in font set 1, which readouts and unit texts
+// use in every language (the phrase generator checks that set 2 agrees).
+int DegreeCode(const unsigned (&set1)[256]) {
+  for (int c = 1; c < 256; ++c)
+    if (set1[c] == 0x00B0) return c;
+  std::fprintf(stderr, "gen_fonts: the code page has no degree sign\n");
+  std::exit(1);
+}
+
 // The characters of a font by 8-bit code (0: no glyph).
 std::map<int, unsigned> Coverage(const FontSpec& f, const unsigned (&set1)[256], const unsigned (&set2)[256]) {
   std::map<int, unsigned> m;
+  const int degree = DegreeCode(set1);
   auto from1 = [&](int c) {
     if (set1[c] != 0) m[c] = set1[c];
   };
@@ -156,7 +166,7 @@ std::map<int, unsigned> Coverage(const FontSpec& f, const unsigned (&set1)[256],
       for (int c = 32; c <= 90; ++c) from1(c);
       for (int c = 97; c <= 122; ++c) from1(c);
       for (int c : {196, 214, 220, 228, 246}) from1(c);
-      if (f.coverage == Coverage::Short91) m[186] = 0x00B0;
+      if (f.coverage == Coverage::Short91) m[degree] = 0x00B0;
       break;
     case Coverage::Latin245:
     case Coverage::Greek245:
@@ -169,7 +179,7 @@ std::map<int, unsigned> Coverage(const FontSpec& f, const unsigned (&set1)[256],
       break;
     case Coverage::Digits:
       for (int c : {32, 34, 39, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58}) m[c] = static_cast<unsigned>(c);
-      m[186] = 0x00B0;  // the raised circle of degree readouts
+      m[degree] = 0x00B0;  // the raised circle of degree readouts
       for (const char* p = f.extra; *p; ++p) {
         const int c = static_cast<unsigned char>(*p);
         m[c] = set1[c];

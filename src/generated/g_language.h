@@ -39,6 +39,10 @@ typedef const char* const PHRASE[NUMBER_OF_LANGUAGES];
 
 extern const FONT_SET g_eFontSet[NUMBER_OF_LANGUAGES];
 
+// The degree sign of the interface code page (U+00B0), one code in both
+// font sets; a string literal, so that texts can be joined with it.
+#define LANGUAGE_DEGREE_SIGN "\260"
+
 extern PHRASE PHRASE_LANGUAGE_ENGLISH;
 extern PHRASE PHRASE_LANGUAGE_DANISH;
 extern PHRASE PHRASE_LANGUAGE_DUTCH;

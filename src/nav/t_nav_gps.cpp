@@ -89,8 +89,8 @@ static_assert(std::size(s_aZoneWorld) == 35 && std::size(s_as32ZoneWorld) == 35)
 
 PHRASE s_aDateMDY = GPS_PHRASE("mm/dd/yy"), s_aDateDMY = GPS_PHRASE("dd.mm.yy"), s_aDateYMD = GPS_PHRASE("yy.mm.dd");
 PHRASE s_a12Hour = GPS_PHRASE("12-Hour"), s_a24Hour = GPS_PHRASE("24-Hour");
-PHRASE s_aPosDeg = GPS_PHRASE("dd.ddddd\xBA"), s_aPosMin = GPS_PHRASE("dd\xBAmm.mmm'"),
-       s_aPosSec = GPS_PHRASE("dd\xBAmm'ss\"");
+PHRASE s_aPosDeg = GPS_PHRASE("dd.ddddd" LANGUAGE_DEGREE_SIGN), s_aPosMin = GPS_PHRASE("dd" LANGUAGE_DEGREE_SIGN "mm.mmm'"),
+       s_aPosSec = GPS_PHRASE("dd" LANGUAGE_DEGREE_SIGN "mm'ss\"");
 PHRASE s_aNorthUp = GPS_PHRASE("North-Up"), s_aHeadUp = GPS_PHRASE("Head-Up"), s_aCourseUp = GPS_PHRASE("Course-Up");
 PHRASE s_aTrue = GPS_PHRASE("True"), s_aMagnetic = GPS_PHRASE("Magnetic");
 PHRASE s_a1s = GPS_PHRASE("1 second"), s_a5s = GPS_PHRASE("5 seconds"), s_a10s = GPS_PHRASE("10 seconds"),

@@ -117,7 +117,7 @@ enum NAV_FORMAT_ENUM : U32 {
 // Whether a space follows the hemisphere letter; only the spaced form reads back.
 enum INFO_POSITION_SPACING : U32 { IPS_NO_SPACE = 0, IPS_SPACE = 1 };
 
-// Room a formatted position needs, terminator included ("W 179\xBA""59.999'").
+// Room a formatted position needs, terminator included ("W 179°59.999'").
 constexpr U32 NAV_POSITION_TEXT_SIZE = 14;
 // Writes a latitude (D_POSITION_LAT) or a longitude (any other type) in
 // degrees as text in language nLang; sValue holds NAV_POSITION_TEXT_SIZE bytes.

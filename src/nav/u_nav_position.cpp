@@ -1,5 +1,6 @@
-// Text form of latitudes and longitudes: "N 45.12340\xBA", "N 45\xBA07.404'" and
-// "N 45\xBA07'24\"", the hemisphere letter in the interface language.
+// Text form of latitudes and longitudes: "N 45.12340°", "N 45°07.404'" and
+// "N 45°07'24\"" (the degree sign of the interface code page), the hemisphere
+// letter in the interface language.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr char DEGREE_MARK = '\xBA';
+constexpr char DEGREE_MARK = LANGUAGE_DEGREE_SIGN[0];
 // The text after the hemisphere letter and its space that a reader accepts.
 constexpr size_t PARSE_LIMIT = 20;
 constexpr U32 MAX_DIGITS = 17;
@@ -82,7 +83,7 @@ void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FOR
   const double v = std::fabs(dValue);
   char acNumber[40];
   if (eFormat == F_DD_DDDDD) {
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%08.5f\xBA" : "%09.5f\xBA", v);
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%08.5f" LANGUAGE_DEGREE_SIGN : "%09.5f" LANGUAGE_DEGREE_SIGN, v);
   } else if (eFormat == F_DD_MM_SS) {
     double d = std::floor(v);
     const double m = (v - d) * 60;
@@ -97,7 +98,7 @@ void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FOR
         d += 1;
       }
     }
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%02.0f'%02.0f\"" : "%03.0f\xBA%02.0f'%02.0f\"", d,
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f" LANGUAGE_DEGREE_SIGN "%02.0f'%02.0f\"" : "%03.0f" LANGUAGE_DEGREE_SIGN "%02.0f'%02.0f\"", d,
                   mi, s);
   } else {
     double d = std::floor(v);
@@ -106,7 +107,7 @@ void U_NAV_vFormatPosition(DATA_TYPE eType, double dValue, char* sValue, NAV_FOR
       m = 0;
       d += 1;
     }
-    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f\xBA%06.3f'" : "%03.0f\xBA%06.3f'", d, m);
+    std::snprintf(acNumber, sizeof acNumber, bLat ? "%02.0f" LANGUAGE_DEGREE_SIGN "%06.3f'" : "%03.0f" LANGUAGE_DEGREE_SIGN "%06.3f'", d, m);
   }
   // A value far outside the globe is cut to the caller's 14 bytes.
   size_t n = 0;

@@ -22,6 +22,7 @@
 #include "h_memory.h"
 #include "l_log.h"
 #include "l_mutex.h"
+#include "language.h"
 #include "l_task.h"
 #include "platform/u_reset.h"
 #include "runtime_error.h"
@@ -632,13 +633,13 @@ constexpr UNITS_KEY s_aUnitsKeys[] = {
 constexpr U32 NUMBER_OF_UNITS = 37;
 constexpr S32 UNITS_MINUTES = 14;
 // Abbreviations by UNIT_TYPE number. Every language slot holds the English
-// text; 0xBA is the degree sign of the interface's code page.
+// text; the degree sign is the code page's, the same in both font sets.
 constexpr const char* s_apcUnitTexts[NUMBER_OF_UNITS] = {
     "",       "",      "sm",     "",        "km",      "kts",          "mph",          "kph",
     "",       "",      "m",      "ft",      "fthm",    "seconds",      nullptr,        "In.Hg",
     "mmHg",   "mb",    "U.S. Gallons", "U.S. Gallons", "U.S. Gallons", "Liters", "", "",
-    "",       "V",     "",       "",        "\xBA" "C", "\xBA" "F",   "\xBA" "t",    "\xBA" "m",
-    "nm",     "nm",    "\xBA",   "PSI",     "kpa",
+    "",       "V",     "",       "",        LANGUAGE_DEGREE_SIGN "C", LANGUAGE_DEGREE_SIGN "F", LANGUAGE_DEGREE_SIGN "t", LANGUAGE_DEGREE_SIGN "m",
+    "nm",     "nm",    LANGUAGE_DEGREE_SIGN, "PSI", "kpa",
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "runtime/color.h"
 #include "runtime/h_database.h"
+#include "runtime/language.h"
 #include "sonar_view/t_n_history_int.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr U32 ALPHA_VECTOR = 0x8C8C56;
 constexpr S32 SCREEN_HIGH = 480;
-constexpr BYTE DEGREE_MARK = 0xBA;
 // A temperature beyond this (display units) is no reading: 10x of it must
 // stay far inside S32.
 constexpr float TEMPERATURE_LIMIT = 100000.0f;
@@ -263,7 +263,7 @@ void T_N_HISTORY_vDrawTemperatureChart(BITMAP* pBitmap, const POINT* pt, U32 W, 
   static constexpr U32 au32Tick[] = {10, 5, 10, 5, 10};
   for (S32 k = 0; k < 5; ++k) vFill(pBitmap, OVERLAY_TEXT, xl, pt->y + 10 * k, au32Tick[k], 2);
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
-  const BYTE acMark[2] = {DEGREE_MARK, 0};
+  const char* acMark = LANGUAGE_DEGREE_SIGN;
   const U32 u32Mark = G_STRING_u32GetWidth(pFont, acMark);
   auto vLabel = [&](S32 s32Value, S32 y) {
     char ac[16];

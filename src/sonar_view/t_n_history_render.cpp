@@ -15,6 +15,7 @@
 #include "generated/g_mutexes.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
+#include "runtime/language.h"
 #include "runtime/l_mutex.h"
 #include "sonar/s_fresamp.h"
 #include "sonar/t_n_process.h"
@@ -249,8 +250,7 @@ void vSideViewReadouts(BITMAP* p) {
       (void)snprintf(ac, sizeof(ac), "%0.1f", d);
       POINT pt{20, 82};
       G_STRING_vPut(p, col, &pt, &f18x32_font_def, ac);
-      const BYTE acUnit[3] = {0xBA, static_cast<BYTE>(eUnit == U_FAHRENHEIT ? 'F' : 'C'), 0};
-      G_STRING_vPut(p, col, &pt, pUnitFont, acUnit);
+      G_STRING_vPut(p, col, &pt, pUnitFont, eUnit == U_FAHRENHEIT ? LANGUAGE_DEGREE_SIGN "F" : LANGUAGE_DEGREE_SIGN "C");
     }
   }
 }

@@ -330,14 +330,14 @@ TEST_F(NmeaDiag, ReadoutsOfTheRightColumn) {
       {DIAG_READOUT::SPEED, [] { SetFloat(ISPD, 5.144f, D_SPEED); SetU32(SUSP, U_KNOTS); }, true, "  10.0", "kts"},
       {DIAG_READOUT::SPEED, [] { SetFloat(ISPD, 5.144f, D_SPEED); SetU32(SUSP, 99); }, true, "   5.1", ""},
       {DIAG_READOUT::COURSE, [] { SetFloat(IHDG, 84.4f, D_HEADING); SetU32(SUHD, U_DEG_TRUE); }, true, "084",
-       "\xBAt"},
+       "\xB0t"},
       {DIAG_READOUT::COURSE,
        [] {
          SetFloat(IHDG, 10.0f, D_HEADING);
          SetU32(SUHD, U_DEG_MAGNETIC);
          SetFloat(IMGV, 15.0f, D_FLOAT);
        },
-       true, "355", "\xBAm"},
+       true, "355", "\xB0m"},
       {DIAG_READOUT::COURSE, [] { SetFloat(IHDG, 10.0f, D_HEADING); SetU32(SUHD, U_DEG_MAGNETIC); }, true, "---", ""},
   };
   for (const CASE& c : aCases) {

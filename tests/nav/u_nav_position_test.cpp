@@ -30,22 +30,22 @@ TEST(NavPosition, FormatEdgeCases) {
     INFO_POSITION_SPACING eSpace;
     const char* pcText;
   } aCases[] = {
-      {D_POSITION_LAT, 45.1234, F_DD_DDDDD, IPS_SPACE, "N 45.12340\xBA"},
-      {D_POSITION_LON, -93.1234, F_DD_DDDDD, IPS_SPACE, "W 093.12340\xBA"},
-      {D_POSITION_LAT, 45.1234, F_DD_MM_MMM, IPS_SPACE, "N 45\xBA" "07.404'"},
-      {D_POSITION_LON, -93.1234, F_DD_MM_MMM, IPS_SPACE, "W 093\xBA" "07.404'"},
-      {D_POSITION_LAT, 45.1234, F_DD_MM_SS, IPS_SPACE, "N 45\xBA" "07'24\""},
-      {D_POSITION_LON, -93.1234, F_DD_MM_SS, IPS_SPACE, "W 093\xBA" "07'24\""},
-      {D_POSITION_LAT, -45.5, F_DD_MM_MMM, IPS_SPACE, "S 45\xBA" "30.000'"},
-      {D_POSITION_LAT, 45.99999999, F_DD_MM_MMM, IPS_SPACE, "N 46\xBA" "00.000'"},
-      {D_POSITION_LAT, 10.9999999, F_DD_MM_SS, IPS_SPACE, "N 11\xBA" "00'00\""},
-      {D_POSITION_LON, 0.0, F_DD_MM_MMM, IPS_SPACE, "E 000\xBA" "00.000'"},
-      {D_POSITION_LON, -0.0, F_DD_MM_MMM, IPS_SPACE, "E 000\xBA" "00.000'"},
-      {D_POSITION_LAT, 7.5, F_DD_DDDDD, IPS_SPACE, "N 07.50000\xBA"},
-      {D_POSITION_LAT, 45.5, F_DD_MM_MMM, IPS_NO_SPACE, "N45\xBA" "30.000'"},
-      {D_POSITION_LAT, 45.5, F_12HOUR, IPS_SPACE, "N 45\xBA" "30.000'"},
-      {D_POSITION_LON, -179.99999, F_DD_MM_MMM, IPS_SPACE, "W 179\xBA" "59.999'"},
-      {D_POSITION_LON, 12.0, static_cast<U32>(99), IPS_SPACE, "E 012\xBA" "00.000'"},
+      {D_POSITION_LAT, 45.1234, F_DD_DDDDD, IPS_SPACE, "N 45.12340\xB0"},
+      {D_POSITION_LON, -93.1234, F_DD_DDDDD, IPS_SPACE, "W 093.12340\xB0"},
+      {D_POSITION_LAT, 45.1234, F_DD_MM_MMM, IPS_SPACE, "N 45\xB0" "07.404'"},
+      {D_POSITION_LON, -93.1234, F_DD_MM_MMM, IPS_SPACE, "W 093\xB0" "07.404'"},
+      {D_POSITION_LAT, 45.1234, F_DD_MM_SS, IPS_SPACE, "N 45\xB0" "07'24\""},
+      {D_POSITION_LON, -93.1234, F_DD_MM_SS, IPS_SPACE, "W 093\xB0" "07'24\""},
+      {D_POSITION_LAT, -45.5, F_DD_MM_MMM, IPS_SPACE, "S 45\xB0" "30.000'"},
+      {D_POSITION_LAT, 45.99999999, F_DD_MM_MMM, IPS_SPACE, "N 46\xB0" "00.000'"},
+      {D_POSITION_LAT, 10.9999999, F_DD_MM_SS, IPS_SPACE, "N 11\xB0" "00'00\""},
+      {D_POSITION_LON, 0.0, F_DD_MM_MMM, IPS_SPACE, "E 000\xB0" "00.000'"},
+      {D_POSITION_LON, -0.0, F_DD_MM_MMM, IPS_SPACE, "E 000\xB0" "00.000'"},
+      {D_POSITION_LAT, 7.5, F_DD_DDDDD, IPS_SPACE, "N 07.50000\xB0"},
+      {D_POSITION_LAT, 45.5, F_DD_MM_MMM, IPS_NO_SPACE, "N45\xB0" "30.000'"},
+      {D_POSITION_LAT, 45.5, F_12HOUR, IPS_SPACE, "N 45\xB0" "30.000'"},
+      {D_POSITION_LON, -179.99999, F_DD_MM_MMM, IPS_SPACE, "W 179\xB0" "59.999'"},
+      {D_POSITION_LON, 12.0, static_cast<U32>(99), IPS_SPACE, "E 012\xB0" "00.000'"},
   };
   for (const auto& c : aCases) {
     EXPECT_EQ(Format(c.eType, c.d, static_cast<NAV_FORMAT_ENUM>(c.eFormat), c.eSpace), c.pcText) << c.d;
@@ -62,28 +62,28 @@ TEST(NavPosition, ParseEdgeCases) {
     BOOLEAN bOk;
     double d;  // the value stored; NAN: *pdValue untouched
   } aCases[] = {
-      {D_POSITION_LAT, "S 45\xBA" "30'00\"", TRUE, -45.5},
-      {D_POSITION_LAT, "N 45.12345\xBA", TRUE, 45.12345},
-      {D_POSITION_LAT, "N 45\xBA" "07.404'", TRUE, 45.1234},
-      {D_POSITION_LON, "W 093\xBA" "07.404'", TRUE, -93.1234},
-      {D_POSITION_LON, "E 000\xBA" "00.000'", TRUE, 0.0},
-      {D_POSITION_LAT, "N 45\xBA", TRUE, 45.0},
+      {D_POSITION_LAT, "S 45\xB0" "30'00\"", TRUE, -45.5},
+      {D_POSITION_LAT, "N 45.12345\xB0", TRUE, 45.12345},
+      {D_POSITION_LAT, "N 45\xB0" "07.404'", TRUE, 45.1234},
+      {D_POSITION_LON, "W 093\xB0" "07.404'", TRUE, -93.1234},
+      {D_POSITION_LON, "E 000\xB0" "00.000'", TRUE, 0.0},
+      {D_POSITION_LAT, "N 45\xB0", TRUE, 45.0},
       // Texts that cannot be read completely store nothing.
       {D_POSITION_LAT, "N 45", FALSE, NAN},
-      {D_POSITION_LAT, "X 45\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N45\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "E 45\xBA", FALSE, NAN},
-      {D_POSITION_LON, "N 45\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N \xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N -45\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N 45\xBA" "07.404", FALSE, NAN},
-      {D_POSITION_LAT, "N 45\xBA" "07'24", FALSE, NAN},
-      {D_POSITION_LAT, "N 45\xBA" "07'24\"x", FALSE, NAN},
-      {D_POSITION_LAT, "N 4 5\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N 45.1.2\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N inf\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N 0x10\xBA", FALSE, NAN},
-      {D_POSITION_LAT, "N 1111111111111111111111\xBA", FALSE, NAN},
+      {D_POSITION_LAT, "X 45\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N45\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "E 45\xB0", FALSE, NAN},
+      {D_POSITION_LON, "N 45\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N \xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N -45\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N 45\xB0" "07.404", FALSE, NAN},
+      {D_POSITION_LAT, "N 45\xB0" "07'24", FALSE, NAN},
+      {D_POSITION_LAT, "N 45\xB0" "07'24\"x", FALSE, NAN},
+      {D_POSITION_LAT, "N 4 5\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N 45.1.2\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N inf\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N 0x10\xB0", FALSE, NAN},
+      {D_POSITION_LAT, "N 1111111111111111111111\xB0", FALSE, NAN},
       {D_POSITION_LAT, "N", FALSE, NAN},
       {D_POSITION_LAT, "", FALSE, NAN},
   };
@@ -136,11 +136,11 @@ TEST(NavPosition, LanguageLetters) {
   }
 }
 
-// GeoConvert's "45d07'24"N" layout of our "N 45\xBA07'24"".
+// GeoConvert's "45d07'24"N" layout of our "N 45\xB007'24"".
 std::string GeoConvertLayout(const std::string& s) {
   std::string out = s.substr(2);
   for (char& c : out) {
-    if (c == '\xBA') c = 'd';
+    if (c == '\xB0') c = 'd';
   }
   return out + s[0];
 }

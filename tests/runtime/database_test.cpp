@@ -401,8 +401,8 @@ TEST_F(Database, Units) {
     const char* pcText;
   };
   const CASE cases[] = {{0, ""},       {2, "sm"},  {5, "kts"},          {12, "fthm"},  {13, "seconds"},
-                        {18, "U.S. Gallons"}, {21, "Liters"}, {28, "\xBA" "C"}, {31, "\xBA" "m"},
-                        {34, "\xBA"},  {33, "nm"}, {36, "kpa"},         {27, ""}};
+                        {18, "U.S. Gallons"}, {21, "Liters"}, {28, "\xB0" "C"}, {31, "\xB0" "m"},
+                        {34, "\xB0"},  {33, "nm"}, {36, "kpa"},         {27, ""}};
   for (const CASE& c : cases) {
     EXPECT_STREQ(H_DATABASE_pcUnitsString(static_cast<UNIT_TYPE>(c.s32Units), 5), c.pcText) << c.s32Units;
   }

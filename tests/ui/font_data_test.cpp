@@ -100,8 +100,9 @@ TEST(FontData, EveryFontIsWellFormed) {
     const std::string name = g_apcAllFontNames[i];
     const bool digitFont = f.ppCharDesc['B'] == nullptr && f.ppCharDesc['b'] == nullptr;
     if (digitFont) {
-      // Readout fonts: the digits and their punctuation, and the degree mark.
-      for (int c : {32, 34, 39, 45, 46, 47, 58, 186}) EXPECT_NE(f.ppCharDesc[c], nullptr) << c;
+      // Readout fonts: the digits and their punctuation, and the degree mark
+      // at the code page's degree sign (0xB0 in both font sets).
+      for (int c : {32, 34, 39, 45, 46, 47, 58, 0xB0}) EXPECT_NE(f.ppCharDesc[c], nullptr) << c;
       U32 digitWidth = f.ppCharDesc['0']->u32Width;
       for (int c = '0'; c <= '9'; ++c) EXPECT_EQ(f.ppCharDesc[c]->u32Width, digitWidth) << c;
       EXPECT_LE(GlyphCount(f), 20u);  // 18 and at most two letters more

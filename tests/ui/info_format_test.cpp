@@ -92,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         ENTRY_CASE{"DistanceWhole", D_DISTANCE, 150.0, "SUDS", U_NAUT_MILES_FT, SMALL_TENTHS, "150", "nm"},
         ENTRY_CASE{"DistanceWithoutSign", D_DISTANCE, -12.34, "SUDS", U_NAUT_MILES_FT, SMALL_TENTHS, "12.3",
                    "nm"},
-        ENTRY_CASE{"HeadingRoundsToNorth", D_HEADING, 359.6, "SUHD", U_DEG_TRUE, SMALL_TENTHS, "000", "\xBAt"},
-        ENTRY_CASE{"HeadingThreeDigits", D_HEADING, 7.2, "SUHD", U_DEG_TRUE, SMALL_TENTHS, "007", "\xBAt"},
-        ENTRY_CASE{"HeadingMagnetic", D_HEADING, 5.0, "SUHD", U_DEG_MAGNETIC, SMALL_TENTHS, "355", "\xBAm"},
+        ENTRY_CASE{"HeadingRoundsToNorth", D_HEADING, 359.6, "SUHD", U_DEG_TRUE, SMALL_TENTHS, "000", "\xB0t"},
+        ENTRY_CASE{"HeadingThreeDigits", D_HEADING, 7.2, "SUHD", U_DEG_TRUE, SMALL_TENTHS, "007", "\xB0t"},
+        ENTRY_CASE{"HeadingMagnetic", D_HEADING, 5.0, "SUHD", U_DEG_MAGNETIC, SMALL_TENTHS, "355", "\xB0m"},
         ENTRY_CASE{"TemperatureFahrenheit", D_TEMPERATURE, 70.7, "SUTE", U_FAHRENHEIT, SMALL_TENTHS, "70.7",
-                   "\xBA" "F"},
-        ENTRY_CASE{"TemperatureNoTenths", D_TEMPERATURE, 21.5, "SUTE", U_CELSIUS, NO_TENTHS, "22", "\xBA" "C"},
+                   "\xB0" "F"},
+        ENTRY_CASE{"TemperatureNoTenths", D_TEMPERATURE, 21.5, "SUTE", U_CELSIUS, NO_TENTHS, "22", "\xB0" "C"},
         ENTRY_CASE{"PressureInchesKeepsTenths", D_PRESSURE, 29.92, "SUPR", U_INCHESHG, SMALL_TENTHS, "29.9",
                    "In.Hg"},
         ENTRY_CASE{"PressureMillibarWhole", D_PRESSURE, 1013.25, "SUPR", U_MILLIBAR, SMALL_TENTHS, "1013", "mb"},
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         ENTRY_CASE{"Float", D_FLOAT, 3.14159, nullptr, U_NONE, SMALL_TENTHS, "3.14", ""},
         ENTRY_CASE{"Signed", D_SIGNED32, -42, nullptr, U_NONE, SMALL_TENTHS, "-42", ""},
         ENTRY_CASE{"FixedPoint", D_FIXED_POINT, 98304, nullptr, U_NONE, SMALL_TENTHS, "1.50", ""},
-        ENTRY_CASE{"ElevationAngle", D_ELEVATION_ANGLE, 35, nullptr, U_NONE, SMALL_TENTHS, "35", "\xBA"},
+        ENTRY_CASE{"ElevationAngle", D_ELEVATION_ANGLE, 35, nullptr, U_NONE, SMALL_TENTHS, "35", "\xB0"},
         ENTRY_CASE{"Unknown", D_UNKNOWN, 4000000000.0, nullptr, U_NONE, SMALL_TENTHS, "4000000000", ""},
         ENTRY_CASE{"OtherTypesInHex", D_PERCENT, 255, nullptr, U_NONE, SMALL_TENTHS, "000000ff", ""}),
     [](const ::testing::TestParamInfo<ENTRY_CASE>& i) { return std::string(i.param.pcName); });
@@ -317,10 +317,10 @@ TEST_F(InfoFormat, PositionsAndWaypointNames) {
   SetFloat("ILTD", 45.1234f, D_POSITION_LAT);
   EXPECT_EQ(Strings(MAKE_FCID("ILTD")).sValue, "---") << "no position format";
   SetU32("SIPF", F_DD_MM_MMM);
-  EXPECT_EQ(Strings(MAKE_FCID("ILTD")).sValue, "N 45\xBA" "07.404'");
+  EXPECT_EQ(Strings(MAKE_FCID("ILTD")).sValue, "N 45\xB0" "07.404'");
   SetFloat("ILND", -93.1234f, D_POSITION_LON);
   SetU32("SIPF", F_DD_DDDDD);
-  EXPECT_EQ(Strings(MAKE_FCID("ILND")).sValue, "W 093.12340\xBA");
+  EXPECT_EQ(Strings(MAKE_FCID("ILND")).sValue, "W 093.12340\xB0");
 
   INFO_vSetWaypoint(4, "LONGNAME10", 0);
   SetTyped("IWPT", 4, D_WAYPOINT);

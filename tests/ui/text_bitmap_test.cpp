@@ -107,7 +107,7 @@ TEST(BitmapText, WidthsAndTheMissingCharacterRule) {
 }
 
 TEST(BitmapText, PutAdvancesTheAnchorByTheMeasuredWidth) {
-  const char* texts[] = {"Hello, World", "", "12.5\xBA", "Ww\x01Mm", "\xC4\xD6\xDC"};
+  const char* texts[] = {"Hello, World", "", "12.5\xB0", "Ww\x01Mm", "\xC4\xD6\xDC"};
   for (const FONT_DEF* f : {&tolvex_11x14_font_def, &tolvex_16x17_Cro_Rus_font_def, &f22x32_font_def}) {
     for (const char* t : texts) {
       Surface s(400, 60);

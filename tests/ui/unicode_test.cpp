@@ -2,10 +2,14 @@
 // and UTF-16.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "nav/u_nav.h"
+#include "runtime/h_database.h"
+#include "ui/u_convert.h"
 #include "ui/u_unicode.h"
 
 namespace {
@@ -52,7 +56,8 @@ TEST(CodePage, TableHasItsSpecifiedShape) {
   EXPECT_EQ(set1.size(), 251u);
   for (unsigned c = 2; c <= 254; ++c) EXPECT_EQ(set1.count(c), (c == 10 || c == 13) ? 0u : 1u) << c;
   EXPECT_EQ(set2.size(), 229u);
-  // Both sets carry ASCII unchanged, and code 186 of set 1 is the raised circle.
+  // Both sets carry ASCII unchanged, and code 186 of set 1 is the masculine
+  // ordinal (the degree sign has a code of its own).
   for (const auto& r : Unicode_Table_Hex) {
     if (r.u16Unicode >= 32 && r.u16Unicode < 127) {
       EXPECT_EQ(r.u8Set1, r.u16Unicode);
@@ -139,4 +144,37 @@ TEST(Phrases, EverySlotHoldsTheEnglishTextUnlessTranslated) {
   U_UNICODE_vFromCorvane(u.data(), PHRASE_LANGUAGE_RUSSIAN[LANGUAGE_RUSSIAN], 16, LANGUAGE_RUSSIAN);
   EXPECT_EQ(std::u16string(u.begin(), u.begin() + 7), u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439");
   EXPECT_STREQ(PHRASE_LANGUAGE_RUSSIAN[LANGUAGE_GERMAN], "Russian");
+}
+
+// Every text the unit writes with a degree sign (unit texts, positions in the
+// three formats) reads back as U+00B0 in both font sets, never as the
+// masculine ordinal of set 1 or the letter that shares its code in set 2.
+TEST(CodePage, DegreeTextsReadAsTheDegreeSignInEveryFontSet) {
+  struct CASE {
+    const char* pcWhat;
+    std::string sText;
+  };
+  const auto Position = [](DATA_TYPE e, double d, NAV_FORMAT_ENUM eFormat) {
+    char ac[NAV_POSITION_TEXT_SIZE];
+    U_NAV_vFormatPosition(e, d, ac, eFormat, LANGUAGE_ENGLISH, IPS_SPACE);
+    return std::string(ac);
+  };
+  const CASE aCases[] = {
+      {"Celsius", H_DATABASE_pcUnitsString(U_CELSIUS, LANGUAGE_ENGLISH)},
+      {"Fahrenheit", H_DATABASE_pcUnitsString(U_FAHRENHEIT, LANGUAGE_ENGLISH)},
+      {"degrees true", H_DATABASE_pcUnitsString(U_DEG_TRUE, LANGUAGE_ENGLISH)},
+      {"degrees magnetic", H_DATABASE_pcUnitsString(U_DEG_MAGNETIC, LANGUAGE_ENGLISH)},
+      {"degrees", H_DATABASE_pcUnitsString(U_DEG_GEOMETRIC, LANGUAGE_ENGLISH)},
+      {"latitude in degrees", Position(D_POSITION_LAT, 45.1234, F_DD_DDDDD)},
+      {"longitude in degrees and minutes", Position(D_POSITION_LON, -122.25, F_DD_MM_MMM)},
+      {"latitude in degrees, minutes and seconds", Position(D_POSITION_LAT, -33.5, F_DD_MM_SS)},
+  };
+  for (const CASE& c : aCases) {
+    for (const U32 u32Lang : {static_cast<U32>(LANGUAGE_ENGLISH), static_cast<U32>(LANGUAGE_RUSSIAN)}) {
+      SCOPED_TRACE(testing::Message() << c.pcWhat << ", language " << u32Lang);
+      const std::u16string s = FromCorvane(c.sText.c_str(), 32, u32Lang);
+      EXPECT_EQ(std::count(s.begin(), s.end(), u'\u00B0'), 1);
+      EXPECT_EQ(s.find_first_of(u"\u00BA\u00E7"), std::u16string::npos);
+    }
+  }
 }
