@@ -1,10 +1,10 @@
 #!/bin/bash
 # Builds the fuzz targets with clang and runs each from its seed corpus
-# (fuzz/corpus/<target>) for a bounded budget: 20000 inputs or 8 s each,
-# whichever ends first; the chart targets take their 20000 inputs whatever
-# the time, so their run covers the same ground on a loaded machine.
-# FUZZ_RUNS alone sets the inputs with no time cap, FUZZ_SECONDS alone the
-# time with no input cap, both set both. Two targets run at a time.
+# (fuzz/corpus/<target>) for a fixed number of inputs, the same on any
+# machine: 20000, or the count the table below gives a slow target (one that
+# writes files or decodes whole images per input), so that each runs a few
+# seconds on two cores. FUZZ_RUNS sets every target's inputs, FUZZ_SECONDS
+# a time limit instead (no input limit). Two targets run at a time.
 # Arguments: clang++ path, build folder, the unit build's generated headers
 # (default build/generated), then optionally the targets to run (default all).
 # Found inputs go to <build folder>/work/<target>, crashes to
@@ -25,11 +25,12 @@ cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYP
   -DTOLVEX_GENERATED_DIR="$GENERATED" >/dev/null
 cmake --build "$OUT" -j 2 >/dev/null
 
-if [ -z "${FUZZ_RUNS:-}${FUZZ_SECONDS:-}" ]; then
-  RUNS=20000 SECONDS_CAP=8
-else
-  RUNS="${FUZZ_RUNS:--1}" SECONDS_CAP="${FUZZ_SECONDS:-0}"
-fi
+# Inputs of the slow targets in the smoke run.
+declare -A SLOW_RUNS=(
+  [settings]=600 [lake_lltran]=2000 [lake_tile]=4000 [png]=4000 [thumbnail]=6000 [sonarsim]=6000
+  [card]=10000 [movinand]=10000 [navdb_merge]=10000 [playback]=10000 [lake_card]=12000 [navdb_files]=12000
+)
+SLOW_LIST="$(for t in "${!SLOW_RUNS[@]}"; do echo "$t=${SLOW_RUNS[$t]}"; done)"
 # The targets' private folders: in memory where possible, removed afterwards
 # even when a target crashed.
 SHM=/dev/shm
@@ -39,11 +40,17 @@ trap 'rm -rf "$TMPDIR"' EXIT
 mkdir -p "$OUT/artifacts"
 
 run_one() {
-  local t="$1" dict=() cap="$SECONDS_CAP"
+  local t="$1" dict=() runs=20000 cap=0 slow
   mkdir -p "$OUT/work/$t"
   [ -f "$SRC/dict/$t.dict" ] && dict=(-dict="$SRC/dict/$t.dict")
-  [ -z "${FUZZ_SECONDS:-}" ] && [[ "$t" == chart_* ]] && cap=0
-  if "$OUT/${t}_fuzz" -runs="$RUNS" -max_total_time="$cap" -max_len=4096 -timeout=10 \
+  slow="$(grep -E "^$t=" <<<"$SLOW_LIST" || true)"
+  [ -n "$slow" ] && runs="${slow#*=}"
+  if [ -n "${FUZZ_SECONDS:-}" ]; then
+    runs=-1 cap="$FUZZ_SECONDS"
+  elif [ -n "${FUZZ_RUNS:-}" ]; then
+    runs="$FUZZ_RUNS"
+  fi
+  if "$OUT/${t}_fuzz" -runs="$runs" -max_total_time="$cap" -max_len=4096 -timeout=10 \
        -artifact_prefix="$OUT/artifacts/$t-" "${dict[@]}" "$OUT/work/$t" "$SRC/corpus/$t" \
        >"$OUT/work/$t.log" 2>&1; then
     echo "$t: $(grep -E '^Done|^#[0-9]+.*DONE' "$OUT/work/$t.log" | tail -n 1)"
@@ -54,5 +61,5 @@ run_one() {
   fi
 }
 export -f run_one
-export OUT SRC RUNS SECONDS_CAP
+export OUT SRC SLOW_LIST
 printf '%s\n' "${TARGETS[@]}" | xargs -P 2 -I{} bash -c 'run_one {}'
