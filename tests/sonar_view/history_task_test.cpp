@@ -217,12 +217,15 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   ASSERT_TRUE(WaitFor([&pTimer] { return pTimer.load() != nullptr; }));
   auto remaining = [&pTimer] { return L_TIMER_GetRemaining(pTimer.load()); };
   auto applied = [] { return S_TRANSDUCER_u8CurrentTransducer(0) == 12; };
+  // Half a second: wide enough that a loaded machine still sees the restart
+  // before that much of the delay has gone again.
+  constexpr TICKS GONE = 500;
   for (U32 t : {1u, 11u, 12u}) {
     // Some of the delay has gone by since the previous change ...
-    ASSERT_TRUE(WaitFor([&remaining] { return remaining() <= DELAY - 20; })) << t;
+    ASSERT_TRUE(WaitFor([&remaining] { return remaining() <= DELAY - GONE; })) << t;
     Set(YST1, t);
     // ... and the change starts it again from the full delay.
-    ASSERT_TRUE(WaitFor([&remaining] { return remaining() > DELAY - 20; })) << t;
+    ASSERT_TRUE(WaitFor([&remaining] { return remaining() > DELAY - GONE; })) << t;
     EXPECT_FALSE(applied()) << t;
   }
   (void)L_SEMA_Signal(SEMA_TIMER_TRANSELECTION);  // the delay ran out

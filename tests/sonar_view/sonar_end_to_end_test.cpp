@@ -439,11 +439,12 @@ constexpr int STRIP_ROWS = 46;
 // level up to its top, 3, with good clicks, and once more gives the bad click.
 TEST(SonarEndToEnd, CursorKeysAndZoomLimit) {
   // Two VIEW presses to the full-screen sonar view; the cursor key pressed,
-  // then held 2 s; EXIT; VIEW on to the zoom view and four ZOOM IN presses.
+  // then held 2 s; EXIT; VIEW on to the zoom view and four ZOOM IN presses,
+  // the last keys of the script. Timed from the system's start.
   const std::vector<PRESS> presses = {
-      {11000, KEY_VIEW},    {13500, KEY_VIEW},    {17000, KEY_WEST},    {19000, KEY_WEST, 2000}, {23000, KEY_EXIT},
-      {25000, KEY_VIEW},    {28000, KEY_ZOOM_IN}, {29000, KEY_ZOOM_IN}, {30000, KEY_ZOOM_IN},    {31000, KEY_ZOOM_IN}};
-  SIMULATED_UNIT unit("--depth 12 --fish 6:200 --background 0", presses);
+      {6500, KEY_VIEW},     {9000, KEY_VIEW},     {12500, KEY_WEST},    {14500, KEY_WEST, 2000}, {18500, KEY_EXIT},
+      {20500, KEY_VIEW},    {23500, KEY_ZOOM_IN}, {24500, KEY_ZOOM_IN}, {25500, KEY_ZOOM_IN},    {26500, KEY_ZOOM_IN}};
+  SIMULATED_UNIT unit("--depth 12 --fish 6:200 --background 0", presses, true);
   ASSERT_TRUE(unit.bMade());
   unit.Start();
   const ICON_PIXELS cursor = Drawn(&Cursor_icon);
@@ -474,11 +475,13 @@ TEST(SonarEndToEnd, CursorKeysAndZoomLimit) {
   EXPECT_TRUE(moved) << "the held cursor key did not move the cursor left";
   EXPECT_TRUE(bGone) << "EXIT left the cursor on the screen";
 
-  // The zoom keys' clicks, after the VIEW press into the zoom view: three
-  // good ones, then the bad one at the top level.
+  // The last clicks: the VIEW press into the zoom view and three ZOOM IN
+  // presses good, then the bad one at the top level.
   std::vector<int> clicks;
-  for (const auto& [lMs, nHz] : tones)
-    if (lMs > 27500 && nHz > 0) clicks.push_back(nHz);
+  for (const auto& t : tones)
+    if (t.second > 0) clicks.push_back(t.second);
+  ASSERT_GE(clicks.size(), 5u);
+  clicks.erase(clicks.begin(), clicks.end() - 5);
   EXPECT_EQ(clicks, (std::vector<int>{GOOD_CLICK_HZ, GOOD_CLICK_HZ, GOOD_CLICK_HZ, GOOD_CLICK_HZ, BAD_CLICK_HZ}));
 }
 
