@@ -516,8 +516,16 @@ TEST_F(StreamFlood, FloodUnderTheServersAddressCostsDatagramsNotThePools) {
   }));
   const NET_PING_RECEIVE_STATS rx = T_NET_PING_RECEIVE_sStats();
   EXPECT_EQ(rx.u32Processed + rx.u32NoDescriptor, rx.u32Received) << "taken, or dropped without a descriptor";
-  EXPECT_TRUE(bServersPingArrives(server, 1)) << "the sonar goes on";
-  EXPECT_EQ(FreeDescriptors(), 21);
+  // The server streams on: a ping sent while the tail of the flood still
+  // fills the socket or the queue may be dropped like the flood's; a later
+  // one is taken.
+  bool bTaken = false;
+  for (U32 u = 1; u <= 40 && !bTaken; ++u) bTaken = bServersPingArrives(server, u, 250);
+  EXPECT_TRUE(bTaken) << "the sonar goes on";
+  EXPECT_TRUE(WaitFor([&] {
+    for (const CONSUMED& c : Consume()) m_Indexes.push_back(c.u32Index);
+    return FreeDescriptors() == 21;
+  })) << "every descriptor back in the pool";
 }
 
 // ---- registration ----
