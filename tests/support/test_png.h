@@ -1,6 +1,7 @@
 // 800 x 480 RGB565 frames as PNG files, for golden-frame tests: rows top
 // first, each 5- or 6-bit channel widened to 8 bits by bit replication, which
-// the reader narrows back exactly.
+// the reader narrows back exactly; and 8-bit palette images kept with their
+// palette.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -108,5 +109,75 @@ inline void vCheckGolden(const char* pcFolder, const char* pcName, const std::ve
   EXPECT_EQ(nDiffer, 0) << pcName << ": first at x " << nFirst % W << ", row " << nFirst / W << " from the top";
 }
 #endif
+// An 8-bit palette image (such as an engine's work image) as PNG: palette
+// indices, rows top first, and up to 256 colours {red, green, blue}.
+struct INDEXED {
+  int nWidth = 0;
+  int nHeight = 0;
+  std::vector<U8> pixels;
+  std::vector<U8> rgb;  // 3 bytes per colour
+};
+
+inline bool bWriteIndexedPng(const std::string& sFile, const INDEXED& im) {
+  const size_t nColours = im.rgb.size() / 3;
+  if (nColours < 1 || nColours > 256 || im.pixels.size() != static_cast<size_t>(im.nWidth) * im.nHeight) return false;
+  FILE* pf = fopen(sFile.c_str(), "wb");
+  if (pf == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(pf);
+    return false;
+  }
+  png_init_io(png, pf);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(im.nWidth), static_cast<png_uint_32>(im.nHeight), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette(nColours);
+  for (size_t i = 0; i < nColours; ++i) palette[i] = png_color{im.rgb[3 * i], im.rgb[3 * i + 1], im.rgb[3 * i + 2]};
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(nColours));
+  png_write_info(png, info);
+  for (int y = 0; y < im.nHeight; ++y) {
+    png_write_row(png, im.pixels.data() + static_cast<size_t>(y) * im.nWidth);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  fclose(pf);
+  return true;
+}
+
+// Reads an 8-bit palette PNG without turning it into colours.
+inline bool bReadIndexedPng(const std::string& sFile, INDEXED& im) {
+  FILE* pf = fopen(sFile.c_str(), "rb");
+  if (pf == nullptr) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(pf);
+    return false;
+  }
+  png_init_io(png, pf);
+  png_read_info(png, info);
+  bool bDone = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
+  png_colorp pColours = nullptr;
+  int nColours = 0;
+  bDone = bDone && png_get_PLTE(png, info, &pColours, &nColours) != 0;
+  if (bDone) {
+    im.nWidth = static_cast<int>(png_get_image_width(png, info));
+    im.nHeight = static_cast<int>(png_get_image_height(png, info));
+    im.rgb.clear();
+    for (int i = 0; i < nColours; ++i) {
+      im.rgb.insert(im.rgb.end(), {pColours[i].red, pColours[i].green, pColours[i].blue});
+    }
+    im.pixels.assign(static_cast<size_t>(im.nWidth) * im.nHeight, 0);
+    for (int y = 0; y < im.nHeight; ++y)
+      png_read_row(png, im.pixels.data() + static_cast<size_t>(y) * im.nWidth, nullptr);
+    png_read_end(png, nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  fclose(pf);
+  return bDone;
+}
 
 }  // namespace testpng
