@@ -33,7 +33,7 @@ TEST_F(CardStart, GeneratedFolderStartsAndReadsBack) {
   EXPECT_STREQ(acName, "TEST LAKE");
   EXPECT_STREQ(MapPrefix, "mn");
   EXPECT_EQ(MaxSubFileID, 'D');
-  EXPECT_EQ(MaxDepthLayer, 7);
+  EXPECT_EQ(MaxDepthLayer, card.s32MaxDepthLayer);
   EXPECT_EQ(FnwCorvane_lGetUtmZoneHemisphere(), 1);
   EXPECT_FALSE(isMetricEncoded);
   ASSERT_EQ(NumGrids, static_cast<S32>(card.grids.size()));

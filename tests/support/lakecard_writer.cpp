@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace lakecard {
 
@@ -26,6 +27,9 @@ void vPut32(std::vector<U8>* p, S32 s32) {
 void vPut16(std::vector<U8>* p, U16 u16) {
   p->push_back(static_cast<U8>(u16));
   p->push_back(static_cast<U8>(u16 >> 8));
+}
+void vPutText(std::vector<U8>* p, const std::string& s, size_t n) {
+  for (size_t i = 0; i < n; ++i) p->push_back(static_cast<U8>(i < s.size() ? s[i] : 0));
 }
 void vPutDouble(std::vector<U8>* p, double d) {
   U64 u;
@@ -69,7 +73,7 @@ bool bMakeDirs(const std::string& sPath) {
 std::vector<U8> SetupFile(const CARD& c) {
   std::vector<U8> v;
   vPut32(&v, c.s32Zone);
-  vPut32(&v, 7);
+  vPut32(&v, c.s32MaxDepthLayer);
   v.push_back(static_cast<U8>(c.sPrefix.size() > 0 ? c.sPrefix[0] : 0));
   v.push_back(static_cast<U8>(c.sPrefix.size() > 1 ? c.sPrefix[1] : 0));
   v.push_back(c.u8LastSubFile);
@@ -84,7 +88,9 @@ std::vector<U8> SetupFile(const CARD& c) {
   return v;
 }
 
-S32 s32CellMetres(const CARD& c, const GRID& g) { return static_cast<S32>(std::lround(c.s32TilePixels * g.dResolution)); }
+S32 s32CellMetres(const CARD& c, const GRID& g) {
+  return static_cast<S32>(std::lround(c.s32TilePixels * g.dResolution));
+}
 
 std::vector<U8> GridFile(const CARD& c) {
   std::vector<U8> v;
@@ -122,6 +128,22 @@ CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels) {
   const double dScale = 256.0 / s32TilePixels;  // keeps the lake's size for any tile side
   c.grids = {GRID{1, 8.0 * dScale, 2, 2, 1}, GRID{2, 4.0 * dScale, 4, 3, 2}, GRID{3, 2.0 * dScale, 8, 6, 3}};
   c.basin = BASIN{c.s32OriginE + 2048.0, c.s32OriginN + 1536.0, 1900.0, 1400.0};
+  const double e = c.basin.dCentreE, n = c.basin.dCentreN;
+  c.points = {
+      POINT_OBJECT{1, 12, 0, e - 1200, n + 300, ""},
+      POINT_OBJECT{100, 7, 2, e + 500, n - 200, ""},
+      POINT_OBJECT{2, 30, 1, e - 300, n + 800, "North Bay"},
+      POINT_OBJECT{3, 9, 0, e + 900, n + 400, "Fuel Dock"},
+  };
+  c.gridObjects = {POINT_OBJECT{4, -5001, 0, e - 1700, n - 1300, "35"}};
+  c.names = {
+      NAME{5000, 1, c.s32OriginE + 150.0, c.s32OriginN + 120.0, "", "Harbor Town"},
+      NAME{900, 2, e, n, "07", "Test Lake"},
+      NAME{300, 2, e + 600, n + 600, "03", "Shoal Cove"},
+  };
+  c.texts = {LONG_TEXT{100, "Rock pile, 2 ft at low water"}};
+  c.symbolNames = {SYMBOL_NAME{7, "Buoy"}, SYMBOL_NAME{12, "Boat Ramp"}, SYMBOL_NAME{30, "Chart Text"}};
+  c.contourLabels = BasinContourLabels(c.basin);
   return c;
 }
 
@@ -236,9 +258,19 @@ std::vector<U8> Lzo(const std::vector<U8>& bytes) {
 
 std::vector<U8> EncodeTile(const std::vector<U8>& image) { return Lzo(RunLength(image)); }
 
-std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s32Height, S32 s32Entries,
-                         S32 s32RunLength) {
-  std::vector<U8> v;
+namespace {
+
+// Runs of records behind a multi-level index, as tile and object files share
+// them; the levels and the root's offset.
+struct BODY {
+  std::vector<U8> bytes;
+  S32 s32Levels = 0;
+  S32 s32Root = 0;
+};
+
+BODY IndexedBody(const std::vector<RECORD>& records, S32 s32Entries, S32 s32RunLength) {
+  BODY b;
+  std::vector<U8>& v = b.bytes;
   // Runs of records, each ended by a negative length.
   std::vector<std::pair<S32, S32>> level;  // (first cell, offset)
   for (size_t i = 0; i < records.size(); i += static_cast<size_t>(s32RunLength)) {
@@ -252,8 +284,6 @@ std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s
     vPut32(&v, -1);
   }
   // Index levels up to a single root block.
-  S32 s32Levels = 0;
-  S32 s32Root = 0;
   do {
     std::vector<std::pair<S32, S32>> next;
     size_t i = 0;
@@ -264,16 +294,117 @@ std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s
         vPut32(&v, i < level.size() ? level[i].second : NO_OFFSET);
       }
     } while (i < level.size());
-    ++s32Levels;
+    ++b.s32Levels;
     level = std::move(next);
   } while (level.size() > 1);
-  s32Root = level[0].second;
-  vPut32(&v, s32Width);
-  vPut32(&v, s32Height);
-  vPut32(&v, s32Entries - 1);
-  vPut32(&v, s32Levels);
-  vPut32(&v, s32Root);
-  vPut32(&v, 0);
+  b.s32Root = level[0].second;
+  return b;
+}
+
+}  // namespace
+
+std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s32Height, S32 s32Entries,
+                         S32 s32RunLength) {
+  BODY b = IndexedBody(records, s32Entries, s32RunLength);
+  vPut32(&b.bytes, s32Width);
+  vPut32(&b.bytes, s32Height);
+  vPut32(&b.bytes, s32Entries - 1);
+  vPut32(&b.bytes, b.s32Levels);
+  vPut32(&b.bytes, b.s32Root);
+  vPut32(&b.bytes, 0);
+  return b.bytes;
+}
+
+std::vector<U8> ObjectFile(const std::vector<RECORD>& records, S32 s32GridId, S32 s32Entries, S32 s32RunLength) {
+  BODY b = IndexedBody(records, s32Entries, s32RunLength);
+  vPut32(&b.bytes, s32GridId);
+  vPut32(&b.bytes, s32Entries - 1);
+  vPut32(&b.bytes, b.s32Levels);
+  vPut32(&b.bytes, b.s32Root);
+  vPut32(&b.bytes, 0);
+  return b.bytes;
+}
+
+std::vector<U8> PointRecord(const POINT_OBJECT& o, S16 s16X, S16 s16Y) {
+  std::vector<U8> v;
+  vPut32(&v, o.s32Id);
+  vPut16(&v, static_cast<U16>(o.s16Symbol));
+  vPut16(&v, static_cast<U16>(o.s16TextFlag));
+  vPut16(&v, static_cast<U16>(s16X));
+  vPut16(&v, static_cast<U16>(s16Y));
+  vPutText(&v, o.sName, 64);
+  return v;
+}
+
+std::vector<U8> NameRecord(const NAME& n, S16 s16X, S16 s16Y) {
+  std::vector<U8> v;
+  vPut32(&v, n.s32Population);
+  vPut16(&v, static_cast<U16>(n.s16Type));
+  vPut16(&v, static_cast<U16>(std::min<size_t>(n.sText.size(), 68)));
+  vPut16(&v, static_cast<U16>(s16X));
+  vPut16(&v, static_cast<U16>(s16Y));
+  vPutText(&v, n.sCode, 2);
+  vPut16(&v, 0);
+  vPutText(&v, n.sText, 68);
+  return v;
+}
+
+std::vector<U8> ContourTextRecord(S16 s16Position, char cChar, S16 s16X, S16 s16Y, S16 s16Size, S16 s16Angle) {
+  std::vector<U8> v;
+  vPut16(&v, static_cast<U16>(s16Position));
+  v.push_back(static_cast<U8>(cChar));
+  v.push_back(0);
+  vPut16(&v, static_cast<U16>(s16X));
+  vPut16(&v, static_cast<U16>(s16Y));
+  vPut16(&v, static_cast<U16>(s16Size));
+  vPut16(&v, static_cast<U16>(s16Angle));
+  return v;
+}
+
+PLACE Place(const CARD& c, size_t nGrid, double dE, double dN, bool bFromNorth) {
+  PLACE p;
+  if (nGrid >= c.grids.size()) return p;
+  const GRID& g = c.grids[nGrid];
+  const S32 s32Cell = s32CellMetres(c, g);
+  const double dx = dE - c.s32OriginE, dy = dN - c.s32OriginN;
+  if (dx < 0 || dy < 0) return p;
+  const S32 s32Col = static_cast<S32>(dx / s32Cell), s32Row = static_cast<S32>(dy / s32Cell);
+  if (s32Col >= g.s32Cols || s32Row >= g.s32Rows) return p;
+  const S32 s32MinE = c.s32OriginE + s32Col * s32Cell, s32MinN = c.s32OriginN + s32Row * s32Cell;
+  const auto s16Field = [s32Cell](double dOffset) {
+    return static_cast<S16>(std::clamp<long>(std::lround(dOffset * 10000.0 / s32Cell), 0, 10000));
+  };
+  p.s32Cell = s32Col + s32Row * g.s32Cols;
+  p.s32CellE = s32MinE;
+  p.s32CellN = s32MinN;
+  p.s32CellSize = s32Cell;
+  p.s16X = s16Field(dE - s32MinE);
+  p.s16Y = bFromNorth ? s16Field(s32MinN + s32Cell - dN) : s16Field(dN - s32MinN);
+  p.s32E = s32MinE + (p.s16X / 10) * s32Cell / 1000;
+  p.s32N = bFromNorth ? s32MinN + ((10000 - p.s16Y) / 10) * s32Cell / 1000 : s32MinN + (p.s16Y / 10) * s32Cell / 1000;
+  return p;
+}
+
+std::vector<std::pair<S32, S32>> SymbolDepths(const BASIN& b) {
+  std::vector<std::pair<S32, S32>> v;
+  const S32 s32Symbols = 2 * s32Bands(b) + 1;
+  for (S32 s = 0; s < s32Symbols; ++s) {
+    if (s % 2 == 0) {
+      v.emplace_back(s / 2 * b.s32Step, 0);
+    } else {
+      v.emplace_back(s / 2 * b.s32Step, (s / 2 + 1) * b.s32Step);
+    }
+  }
+  return v;
+}
+
+std::vector<CONTOUR_LABEL> BasinContourLabels(const BASIN& b) {
+  std::vector<CONTOUR_LABEL> v;
+  for (S32 j = 1; j * b.s32Step < b.dMaxDepth; ++j) {
+    // West of the centre the bowl is free of the shoal.
+    const double dOffset = b.dRadiusE * std::sqrt(1.0 - j * b.s32Step / b.dMaxDepth);
+    v.push_back(CONTOUR_LABEL{std::to_string(j * b.s32Step), b.dCentreE - dOffset, b.dCentreN, 900, 14, j % 3 == 0});
+  }
   return v;
 }
 
@@ -284,6 +415,139 @@ bool bWriteFile(const std::string& sPath, const std::vector<U8>& bytes) {
   const bool bDone = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), pf) == bytes.size();
   return fclose(pf) == 0 && bDone;
 }
+
+namespace {
+
+// Records gathered per cell, in ascending cells.
+using CELLS = std::map<S32, std::vector<U8>>;
+
+std::vector<RECORD> Records(const CELLS& cells) {
+  std::vector<RECORD> v;
+  for (const auto& [s32Cell, data] : cells) v.push_back(RECORD{s32Cell, data});
+  return v;
+}
+
+bool bWritePoints(const CARD& c, const std::vector<POINT_OBJECT>& objects, size_t nGrid, const std::string& sPath,
+                  bool bGridObjects) {
+  CELLS cells;
+  for (const POINT_OBJECT& o : objects) {
+    if (bGridObjects && o.s32Grid >= 0 && static_cast<size_t>(o.s32Grid) != nGrid) continue;
+    const PLACE p = Place(c, nGrid, o.dE, o.dN);
+    if (p.s32Cell < 0) continue;
+    const std::vector<U8> r = PointRecord(o, p.s16X, p.s16Y);
+    cells[p.s32Cell].insert(cells[p.s32Cell].end(), r.begin(), r.end());
+  }
+  return bWriteFile(sPath, ObjectFile(Records(cells), c.grids[nGrid].s32Id, c.s32Entries, c.s32RunLength));
+}
+
+bool bWriteNames(const CARD& c, S16 s16Type, const std::string& sPath) {
+  std::vector<NAME> names;
+  for (const NAME& n : c.names) {
+    if (n.s16Type == s16Type) names.push_back(n);
+  }
+  if (names.empty()) return true;
+  // Within a cell, names go by falling population.
+  if (c.bSortNames) {
+    std::stable_sort(names.begin(), names.end(),
+                     [](const NAME& a, const NAME& b) { return a.s32Population > b.s32Population; });
+  }
+  CELLS cells;
+  for (const NAME& n : names) {
+    const PLACE p = Place(c, c.nNameGrid, n.dE, n.dN);
+    if (p.s32Cell < 0) continue;
+    const std::vector<U8> r = NameRecord(n, p.s16X, p.s16Y);
+    cells[p.s32Cell].insert(cells[p.s32Cell].end(), r.begin(), r.end());
+  }
+  return bWriteFile(sPath, ObjectFile(Records(cells), c.grids[c.nNameGrid].s32Id, c.s32Entries, c.s32RunLength));
+}
+
+bool bWriteSymbolList(const CARD& c, const std::string& sBase) {
+  if (c.eSymbolList == SYMBOL_LIST::NONE) return true;
+  const std::vector<std::pair<S32, S32>> depths = SymbolDepths(c.basin);
+  std::vector<U8> v;
+  vPut16(&v, 0);
+  vPut16(&v, static_cast<U16>(depths.size() - 1));
+  for (const auto& [s32Shallow, s32Deep] : depths) {
+    if (c.eSymbolList == SYMBOL_LIST::WIDE) {
+      vPut16(&v, static_cast<U16>(s32Shallow));
+      vPut16(&v, static_cast<U16>(s32Deep));
+    } else {
+      v.push_back(static_cast<U8>(s32Shallow));
+      v.push_back(static_cast<U8>(s32Deep));
+    }
+  }
+  return bWriteFile(sBase + (c.eSymbolList == SYMBOL_LIST::WIDE ? "symls2.bin" : "symlst.bin"), v);
+}
+
+bool bWriteContourTexts(const CARD& c, const std::string& sBase) {
+  if (c.contourLabels.empty() || c.nContourTextGrid >= c.grids.size()) return true;
+  const GRID& g = c.grids[c.nContourTextGrid];
+  const S32 s32Files = std::max(1, c.s32ContourTextFiles);
+  std::vector<CELLS> files(static_cast<size_t>(s32Files));
+  for (const CONTOUR_LABEL& l : c.contourLabels) {
+    const PLACE p = Place(c, c.nContourTextGrid, l.dE, l.dN, true);
+    if (p.s32Cell < 0) continue;
+    // The characters stand round the position, their mean on it.
+    const S32 n = static_cast<S32>(l.sDigits.size());
+    const S32 s32X = std::clamp<S32>(p.s16X, 20 * n, 10000 - 20 * n);
+    std::vector<U8>& data = files[static_cast<size_t>((p.s32Cell % g.s32Cols) * s32Files / g.s32Cols)][p.s32Cell];
+    for (S32 i = 0; i < n; ++i) {
+      const std::vector<U8> r =
+          ContourTextRecord(static_cast<S16>(i), l.sDigits[static_cast<size_t>(i)],
+                            static_cast<S16>(s32X + (2 * i - (n - 1)) * 20), p.s16Y, l.s16Size, l.s16Angle);
+      data.insert(data.end(), r.begin(), r.end());
+    }
+    if (l.bNoFilter) {
+      const std::vector<U8> r =
+          ContourTextRecord(static_cast<S16>(n), '!', static_cast<S16>(s32X), p.s16Y, l.s16Size, l.s16Angle);
+      data.insert(data.end(), r.begin(), r.end());
+    }
+  }
+  const S32 s32Cell = s32CellMetres(c, g);
+  std::vector<U8> index;
+  bool bDone = true;
+  for (S32 i = 0; i < s32Files; ++i) {
+    const S32 s32First = i * g.s32Cols / s32Files, s32End = (i + 1) * g.s32Cols / s32Files;
+    vPut32(&index, c.s32OriginE + s32First * s32Cell);
+    vPut32(&index, c.s32OriginN);
+    vPut32(&index, c.s32OriginE + s32End * s32Cell);
+    vPut32(&index, c.s32OriginN + g.s32Rows * s32Cell);
+    bDone =
+        bDone && bWriteFile(sBase + "ctext" + static_cast<char>('A' + i) + ".bin",
+                            ObjectFile(Records(files[static_cast<size_t>(i)]), g.s32Id, c.s32Entries, c.s32RunLength));
+  }
+  return bDone && bWriteFile(sBase + "ctextX.bin", index);
+}
+
+bool bWriteObjects(const CARD& c) {
+  const std::string sBase = c.sFolder + c.sPrefix;
+  bool bDone = bWriteSymbolList(c, sBase) && bWriteContourTexts(c, sBase);
+  if (!c.points.empty() && c.nObjectGrid < c.grids.size()) {
+    bDone = bDone && bWritePoints(c, c.points, c.nObjectGrid, sBase + "pnts.bin", false);
+  }
+  for (size_t i = 0; i < c.grids.size() && !c.gridObjects.empty(); ++i) {
+    bDone = bDone && bWritePoints(c, c.gridObjects, i, sBase + std::to_string(c.grids[i].s32Id) + "S.bin", true);
+  }
+  if (c.nNameGrid < c.grids.size()) {
+    bDone = bDone && bWriteNames(c, 1, sBase + "cities.bin") && bWriteNames(c, 2, sBase + "lnames.bin");
+  }
+  if (!c.texts.empty()) {
+    std::vector<LONG_TEXT> texts = c.texts;
+    std::sort(texts.begin(), texts.end(), [](const LONG_TEXT& a, const LONG_TEXT& b) { return a.s32Id < b.s32Id; });
+    std::vector<RECORD> records;
+    for (const LONG_TEXT& t : texts)
+      records.push_back(RECORD{t.s32Id, std::vector<U8>(t.sText.begin(), t.sText.end())});
+    bDone = bDone && bWriteFile(sBase + "text.bin", ObjectFile(records, 0, c.s32Entries, c.s32RunLength));
+  }
+  if (!c.symbolNames.empty()) {
+    std::string sList;
+    for (const SYMBOL_NAME& n : c.symbolNames) sList += "|" + std::to_string(n.s32Symbol) + "," + n.sName + "\r";
+    bDone = bDone && bWriteFile(sBase + "objlst.txt", std::vector<U8>(sList.begin(), sList.end()));
+  }
+  return bDone;
+}
+
+}  // namespace
 
 bool bWriteCard(const CARD& c) {
   const std::string sBase = c.sFolder + c.sPrefix;
@@ -310,12 +574,12 @@ bool bWriteCard(const CARD& c) {
         }
       }
       const std::string sName = sBase + std::to_string(g.s32Id) + static_cast<char>('A' + i) + ".bin";
-      bDone = bDone && bWriteFile(sName, TileFile(records, c.s32TilePixels, c.s32TilePixels, c.s32Entries,
-                                                   c.s32RunLength));
+      bDone =
+          bDone && bWriteFile(sName, TileFile(records, c.s32TilePixels, c.s32TilePixels, c.s32Entries, c.s32RunLength));
     }
     bDone = bDone && bWriteFile(sBase + std::to_string(g.s32Id) + "X.bin", index);
   }
-  return bDone;
+  return bDone && bWriteObjects(c);
 }
 
 bool bWriteBmp8(const std::string& sPath, S32 w, S32 h, const std::vector<U8>& pixels, const std::vector<U8>& quads,
@@ -350,21 +614,21 @@ bool bWriteBmp8(const std::string& sPath, S32 w, S32 h, const std::vector<U8>& p
   return bWriteFile(sPath, v);
 }
 
-bool bWriteLltran(const std::string& sPath, S32 n, S32 s32RecordLength, double dCell, double dOriginE,
-                  double dOriginN, double dShiftE, double dShiftN) {
+bool bWriteLltran(const std::string& sPath, S32 n, S32 s32RecordLength, double dCell, double dOriginE, double dOriginN,
+                  double dShiftE, double dShiftN) {
   std::string s(100, ' ');
   char ac[256];
-  const int nHead = snprintf(ac, sizeof ac, "%d %d %.3f %.3f %.3f %.3f", n, s32RecordLength, dCell, dCell, dOriginE,
-                             dOriginN);
+  const int nHead =
+      snprintf(ac, sizeof ac, "%d %d %.3f %.3f %.3f %.3f", n, s32RecordLength, dCell, dCell, dOriginE, dOriginN);
   s.replace(0, static_cast<size_t>(nHead), ac);
   s[99] = '\n';
   for (S32 f = 0; f <= n; ++f) {
     for (S32 h = 0; h <= n; ++h) {
       const double dMinE = dOriginE + h * dCell, dMinN = dOriginN + f * dCell;
       std::string r(static_cast<size_t>(s32RecordLength), ' ');
-      const int nLen = snprintf(ac, sizeof ac, "R %.3f %.3f %.3f %.3f %.3f %.3f %.3f 1 0 %.3f 1 0 0", dMinE, dMinN,
-                                dMinE + dCell, dMinN + dCell, dMinE, dMinN, dMinE + dShiftE + h * 0.01,
-                                dMinN + dShiftN + f * 0.01);
+      const int nLen =
+          snprintf(ac, sizeof ac, "R %.3f %.3f %.3f %.3f %.3f %.3f %.3f 1 0 %.3f 1 0 0", dMinE, dMinN, dMinE + dCell,
+                   dMinN + dCell, dMinE, dMinN, dMinE + dShiftE + h * 0.01, dMinN + dShiftN + f * 0.01);
       r.replace(0, static_cast<size_t>(std::min(nLen, s32RecordLength - 1)), ac);
       r.back() = '\n';
       s += r;

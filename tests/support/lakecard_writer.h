@@ -9,7 +9,14 @@
 //
 // Tile pixels: index 0 is land (a plain colour); index 1 + s is depth
 // symbol s, symbols alternating contour lines (s = 2j: depth j x step) and
-// the areas between them (s = 2k + 1: depths k x step to (k + 1) x step).
+// the areas between them (s = 2k + 1: depths k x step to (k + 1) x step);
+// the symbol depth list (symls2.bin or symlst.bin) gives them their depths.
+//
+// Besides tiles a card carries point objects (pnts.bin), grid objects per
+// grid (<id>S.bin), city and lake names (cities.bin, lnames.bin), the long
+// texts of objects (text.bin), symbol names (objlst.txt) and contour depth
+// labels (ctext<letter>.bin with their sub-file index ctextX.bin), each
+// file organised by the cells of one grid.
 #pragma once
 
 #include <string>
@@ -45,6 +52,51 @@ struct BASIN {
   S32 s32Step = 5;  // depth units between contour lines
 };
 
+// A point object at a world position; a negative symbol makes it a grid
+// object (a highway shield and the like).
+struct POINT_OBJECT {
+  S32 s32Id;  // key of its long text in text.bin
+  S16 s16Symbol;
+  S16 s16TextFlag;  // 0 no long text; 1 a chart text; other values a long text
+  double dE;
+  double dN;
+  std::string sName;  // at most 64 characters
+  S32 s32Grid = -1;   // grid objects: the grid index whose file holds it, -1 every grid
+};
+
+// A city (type 1) or lake (type 2) name.
+struct NAME {
+  S32 s32Population;
+  S16 s16Type;
+  double dE;
+  double dN;
+  std::string sCode;  // two characters: a lake's decimal code
+  std::string sText;  // at most 68 characters
+};
+
+struct LONG_TEXT {
+  S32 s32Id;
+  std::string sText;
+};
+
+struct SYMBOL_NAME {
+  S32 s32Symbol;
+  std::string sName;
+};
+
+// A contour depth label: one record per character round the position, and a
+// '!' record after them when it is drawn without the nearby-label filter.
+struct CONTOUR_LABEL {
+  std::string sDigits;
+  double dE;
+  double dN;
+  S16 s16Angle;  // tenths of a degree
+  S16 s16Size;
+  bool bNoFilter = false;
+};
+
+enum class SYMBOL_LIST { WIDE, NARROW, NONE };  // symls2.bin, symlst.bin, neither
+
 struct CARD {
   std::string sFolder;  // ends with '/'
   std::string sPrefix = "mn";
@@ -58,17 +110,53 @@ struct CARD {
   S32 s32TilePixels = 256;
   std::vector<GRID> grids;
   BASIN basin;
-  S32 s32Entries = 4;    // entries per index block
-  S32 s32RunLength = 2;  // tile records per run behind an index entry
+  S32 s32Entries = 4;     // entries per index block
+  S32 s32RunLength = 2;   // tile records per run behind an index entry
   bool bSkipLand = true;  // cells of land alone are left out of the files
   bool bMetric = false;
-  U8 u8Marker = 254;    // blue byte of the depth symbols' entries: 254 or 255
-  std::string sTuning;  // CorvaneParm.txt, written when not empty
+  U8 u8Marker = 254;         // blue byte of the depth symbols' entries: 254 or 255
+  std::string sTuning;       // CorvaneParm.txt, written when not empty
+  S32 s32MaxDepthLayer = 1;  // grids from this index on are depth layers
+  SYMBOL_LIST eSymbolList = SYMBOL_LIST::WIDE;
+  size_t nObjectGrid = 1;                 // grid of pnts.bin
+  size_t nNameGrid = 0;                   // grid of cities.bin and lnames.bin
+  size_t nContourTextGrid = 2;            // grid of the contour-text files
+  S32 s32ContourTextFiles = 1;            // contour-text sub-files, as bands of columns
+  std::vector<POINT_OBJECT> points;       // in pnts.bin
+  std::vector<POINT_OBJECT> gridObjects;  // in <id>S.bin
+  std::vector<NAME> names;
+  bool bSortNames = true;  // within a cell by falling population, as cards hold them
+  std::vector<LONG_TEXT> texts;
+  std::vector<SYMBOL_NAME> symbolNames;
+  std::vector<CONTOUR_LABEL> contourLabels;
 };
 
 // The demonstration card: three grids (8, 4 and 2 m per pixel) over a lake of
-// 4 x 3 km whose south-west corner is at (s32OriginE, s32OriginN).
+// 4 x 3 km whose south-west corner is at (s32OriginE, s32OriginN), with a few
+// symbols, texts, a highway shield, a city and the lake's name, and depth
+// labels on its contours.
 [[nodiscard]] CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels = 256);
+// Depth labels of the basin's contours, where they cross the east-west line
+// through the centre on the west side.
+[[nodiscard]] std::vector<CONTOUR_LABEL> BasinContourLabels(const BASIN& basin);
+
+// Where an object lands in a grid's files: its cell, the two fields in
+// 1/10,000 of the cell (x from the west edge; y from the south edge, or
+// from the north edge for contour labels), and the world position those
+// fields stand for (cell corner + ((field / 10) x cell size) / 1000).
+struct PLACE {
+  S32 s32Cell = -1;  // -1: outside the grid
+  S32 s32CellE = 0;  // the cell's south-west corner and side
+  S32 s32CellN = 0;
+  S32 s32CellSize = 0;
+  S16 s16X = 0;
+  S16 s16Y = 0;
+  S32 s32E = 0;
+  S32 s32N = 0;
+};
+[[nodiscard]] PLACE Place(const CARD& card, size_t nGrid, double dE, double dN, bool bFromNorth = false);
+// The symbol depth list entries {shallow, deep} of symbols 0, 1, ...
+[[nodiscard]] std::vector<std::pair<S32, S32>> SymbolDepths(const BASIN& basin);
 
 // Writes the whole folder; false when a file cannot be written.
 [[nodiscard]] bool bWriteCard(const CARD& card);
@@ -100,8 +188,21 @@ struct RECORD {
 };
 // A tile file of records (ascending cells) with its index over runs of
 // s32RunLength records and s32Entries entries per block.
-[[nodiscard]] std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s32Height,
-                                       S32 s32Entries, S32 s32RunLength);
+[[nodiscard]] std::vector<U8> TileFile(const std::vector<RECORD>& records, S32 s32Width, S32 s32Height, S32 s32Entries,
+                                       S32 s32RunLength);
+
+// A file of the object frame (object, name, text and contour-text files):
+// the cells' data in chains behind the same index as tile files, and a
+// trailer of grid id, entries - 1, levels, root offset and 0.
+[[nodiscard]] std::vector<U8> ObjectFile(const std::vector<RECORD>& records, S32 s32GridId, S32 s32Entries,
+                                         S32 s32RunLength);
+// The records as they are stored.
+[[nodiscard]] std::vector<U8> PointRecord(const POINT_OBJECT& o, S16 s16X, S16 s16Y);
+[[nodiscard]] std::vector<U8> NameRecord(const NAME& n, S16 s16X, S16 s16Y);
+// A contour text record: character position, character, x, y (from the
+// north edge), font size, angle.
+[[nodiscard]] std::vector<U8> ContourTextRecord(S16 s16Position, char cChar, S16 s16X, S16 s16Y, S16 s16Size,
+                                                S16 s16Angle);
 
 // An 8-bit bitmap file: pixels bottom row first; top-down files store the
 // rows the other way round with a negative height. s32ColoursUsed is written
@@ -112,8 +213,8 @@ struct RECORD {
 // LLTRAN.txt: n x n cells of dCell metres from (dOriginE, dOriginN), record
 // length s32RecordLength, each cell moving points by (dShiftE, dShiftN)
 // plus the cell's column and row in centimetres (so cells tell apart).
-[[nodiscard]] bool bWriteLltran(const std::string& sPath, S32 n, S32 s32RecordLength, double dCell,
-                                double dOriginE, double dOriginN, double dShiftE, double dShiftN);
+[[nodiscard]] bool bWriteLltran(const std::string& sPath, S32 n, S32 s32RecordLength, double dCell, double dOriginE,
+                                double dOriginN, double dShiftE, double dShiftN);
 
 [[nodiscard]] bool bWriteFile(const std::string& sPath, const std::vector<U8>& bytes);
 
