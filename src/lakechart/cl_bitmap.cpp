@@ -10,9 +10,9 @@
 #include "lakechart/cl_bitmap.h"
 
 #include <algorithm>
-#include <iterator>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "lakechart/cl_byteswap.h"
 #include "lakechart/cl_fixedpoint.h"
@@ -32,8 +32,9 @@ struct COLOUR_LUT {
   CL_PALETTE_MAP sMap;
 };
 
-S32 s32Resolve(COLOUR_LUT* pLut, BM_IMAGE* pBm, const U8* pu8SrcPalette, U8 u8Source, bool bTransparent,
-               U32 u32Transparent) {
+// Taken once per source colour of a copy, so kept out of the pixel loops.
+[[gnu::noinline]] S32 s32Resolve(COLOUR_LUT* pLut, BM_IMAGE* pBm, const U8* pu8SrcPalette, U8 u8Source,
+                                 bool bTransparent, U32 u32Transparent) {
   S16& s16 = pLut->as16Index[u8Source];
   if (s16 != LUT_UNKNOWN) return s16;
   const U32 u32Colour = PaletteQuadColor(pu8SrcPalette + 4 * u8Source);
@@ -171,8 +172,8 @@ S32 BmLoad(BM_IMAGE* pBm, const char* pcPath) {
   return s32Result;
 }
 
-void BmRotateCopy(const BM_IMAGE* pBm, S32 s32CentreX, S32 s32CentreY, S32 s32Degrees, U8* pu8Dest,
-                  S32 s32DestWidth, S32 s32DestHeight) {
+void BmRotateCopy(const BM_IMAGE* pBm, S32 s32CentreX, S32 s32CentreY, S32 s32Degrees, U8* pu8Dest, S32 s32DestWidth,
+                  S32 s32DestHeight) {
   if (!BmIsValid(pBm) || pu8Dest == nullptr || s32DestWidth <= 0 || s32DestHeight <= 0) return;
   const S32 s32Angle = -FxDegrees(s32Degrees);
   const S64 c = FxCos(s32Angle);
@@ -198,7 +199,8 @@ void BmRotateCopy(const BM_IMAGE* pBm, S32 s32CentreX, S32 s32CentreY, S32 s32De
 S32 TransparentStretchCorvaneBits(BM_IMAGE* pBm, S32 s32DestX, S32 s32DestY, S32 s32DestWidth, S32 s32DestHeight,
                                   S32 s32SrcX, S32 s32SrcY, S32 s32SrcWidth, S32 s32SrcHeight, const U8* pu8Src,
                                   S32 s32SrcImageWidth, S32 s32SrcImageHeight, S32 /*s32EntriesInUse*/,
-                                  const U8* pu8SrcPalette, CL_BOOL bTransparent, U32 u32TransparentColour) {
+                                  const U8* pu8SrcPalette, CL_BOOL bTransparent, U32 u32TransparentColour,
+                                  const U32* pu32Present) {
   if (!BmIsValid(pBm) || pu8Src == nullptr || pu8SrcPalette == nullptr) return 0;
   if (s32DestWidth <= 0 || s32DestHeight <= 0 || s32SrcWidth <= 0 || s32SrcHeight <= 0 || s32SrcImageWidth <= 0 ||
       s32SrcImageHeight <= 0) {
@@ -222,6 +224,18 @@ S32 TransparentStretchCorvaneBits(BM_IMAGE* pBm, S32 s32DestX, S32 s32DestY, S32
   std::fill(std::begin(sLut.as16Index), std::end(sLut.as16Index), LUT_UNKNOWN);
   PaletteMapInit(&sLut.sMap);
   const bool bSkip = bTransparent != FALSE;
+  // A whole source image not shrunk, whose indices are known: each is
+  // resolved once here (the palette gains exactly the colours drawn), and
+  // the pixels map through a plain table unless a colour is to be skipped.
+  U8 au8Map[CL_PALETTE_SIZE] = {};
+  bool bPlain = pu32Present != nullptr && s64XStep <= 256 && sx == 0 && sy == 0 && sw == s32SrcImageWidth &&
+                sh == s32SrcImageHeight;
+  for (S32 k = 0; bPlain && k < CL_PALETTE_SIZE; ++k) {
+    if ((pu32Present[k >> 5] >> (k & 31) & 1) == 0) continue;
+    const S32 s32Index = s32Resolve(&sLut, pBm, pu8SrcPalette, static_cast<U8>(k), bSkip, u32TransparentColour);
+    bPlain = s32Index >= 0;
+    au8Map[k] = static_cast<U8>(s32Index);
+  }
 
   if (s64XStep > 256) {
     // Shrinking: each source pixel goes to the destination pixel it lands on.
@@ -241,7 +255,10 @@ S32 TransparentStretchCorvaneBits(BM_IMAGE* pBm, S32 s32DestX, S32 s32DestY, S32
       for (S64 i = 0; i < sw; ++i, s64ColPos += s64XAdvance) {
         const S64 s64Col = s64ColPos >> 8;
         if (s64Col >= dw) break;
-        const S32 s32Index = s32Resolve(&sLut, pBm, pu8SrcPalette, pu8SrcRow[i], bSkip, u32TransparentColour);
+        S32 s32Index = sLut.as16Index[pu8SrcRow[i]];
+        if (s32Index == LUT_UNKNOWN) {
+          s32Index = s32Resolve(&sLut, pBm, pu8SrcPalette, pu8SrcRow[i], bSkip, u32TransparentColour);
+        }
         if (s32Index < 0) continue;
         if (bMeet) {
           const ClColor& sNew = pBm->palette.colors[s32Index];
@@ -261,24 +278,48 @@ S32 TransparentStretchCorvaneBits(BM_IMAGE* pBm, S32 s32DestX, S32 s32DestY, S32
     const S64 s64SrcRow = std::min(s64SrcRow0 + (j * s64YStep >> 8), s64SrcRow0 + sh - 1);
     const U8* pu8SrcRow = pu8Src + s64SrcRow * s64SrcStride;
     U8* pu8DestRow = pBm->pu8Pixels + (s64DestRow0 + j) * s64DestStride + dx;
+    if (s64XStep == 256) {
+      // Columns 1:1 (tiles drawn at their own scale): the row maps straight.
+      const U8* pu8 = pu8SrcRow + sx;
+      const S64 n = std::min(dw, sw);
+      if (bPlain) {
+        for (S64 i = 0; i < n; ++i) pu8DestRow[i] = au8Map[pu8[i]];
+        continue;
+      }
+      for (S64 i = 0; i < n; ++i) {
+        S32 s32Index = sLut.as16Index[pu8[i]];
+        if (s32Index == LUT_UNKNOWN) {
+          s32Index = s32Resolve(&sLut, pBm, pu8SrcPalette, pu8[i], bSkip, u32TransparentColour);
+        }
+        if (s32Index >= 0) pu8DestRow[i] = static_cast<U8>(s32Index);
+      }
+      continue;
+    }
     S64 s64Pos = 0;
+    if (bPlain) {
+      for (S64 i = 0; i < dw; ++i, s64Pos += s64XStep)
+        pu8DestRow[i] = au8Map[pu8SrcRow[std::min(sx + (s64Pos >> 8), sx + sw - 1)]];
+      continue;
+    }
     for (S64 i = 0; i < dw; ++i, s64Pos += s64XStep) {
-      const S64 s64Col = std::min(sx + (s64Pos >> 8), sx + sw - 1);
-      const S32 s32Index = s32Resolve(&sLut, pBm, pu8SrcPalette, pu8SrcRow[s64Col], bSkip, u32TransparentColour);
+      const U8 u8Source = pu8SrcRow[std::min(sx + (s64Pos >> 8), sx + sw - 1)];
+      S32 s32Index = sLut.as16Index[u8Source];
+      if (s32Index == LUT_UNKNOWN)
+        s32Index = s32Resolve(&sLut, pBm, pu8SrcPalette, u8Source, bSkip, u32TransparentColour);
       if (s32Index >= 0) pu8DestRow[i] = static_cast<U8>(s32Index);
     }
   }
   return 0;
 }
 
-S32 StretchCorvaneBits(BM_IMAGE* pWork, S32 s32DestX, S32 s32DestY, S32 s32DestWidth, S32 s32DestHeight,
-                       S32 s32SrcX, S32 s32SrcY, S32 s32SrcWidth, S32 s32SrcHeight, const U8* pu8Src,
-                       S32 s32SrcImageWidth, S32 s32SrcImageHeight, S32 s32EntriesInUse, const U8* pu8SrcPalette) {
+S32 StretchCorvaneBits(BM_IMAGE* pWork, S32 s32DestX, S32 s32DestY, S32 s32DestWidth, S32 s32DestHeight, S32 s32SrcX,
+                       S32 s32SrcY, S32 s32SrcWidth, S32 s32SrcHeight, const U8* pu8Src, S32 s32SrcImageWidth,
+                       S32 s32SrcImageHeight, S32 s32EntriesInUse, const U8* pu8SrcPalette, const U32* pu32Present) {
   CL_READ_STATS* pStats = GetReadStats();
   const U32 u32Start = GetClockTicks();
   const S32 s32Result = TransparentStretchCorvaneBits(
       pWork, s32DestX, s32DestY, s32DestWidth, s32DestHeight, s32SrcX, s32SrcY, s32SrcWidth, s32SrcHeight, pu8Src,
-      s32SrcImageWidth, s32SrcImageHeight, s32EntriesInUse, pu8SrcPalette, FALSE, 0);
+      s32SrcImageWidth, s32SrcImageHeight, s32EntriesInUse, pu8SrcPalette, FALSE, 0, pu32Present);
   ++pStats->s32StretchCalls;
   pStats->s32StretchTime += static_cast<S32>(GetClockTicks() - u32Start);
   return s32Result;

@@ -42,12 +42,17 @@ void BmRotateCopy(const BM_IMAGE* pBm, S32 s32CentreX, S32 s32CentreY, S32 s32De
 // (drawing coordinates), each source colour mapped into the bitmap's palette.
 // Shrinking keeps, where two source rows meet on one destination row, the
 // pixel nearer to the newcomer's colour darkened by the area ratio. With
-// bTransparent, source pixels of the transparent colour are skipped. 0.
+// bTransparent, source pixels of the transparent colour are skipped.
+// pu32Present, when given, marks (256 bits) every index the source image's
+// pixels hold: a whole source image that is not shrunk then enters its
+// colours into the bitmap's palette before the copy, in index order. 0.
 S32 TransparentStretchCorvaneBits(BM_IMAGE* pBm, S32 s32DestX, S32 s32DestY, S32 s32DestWidth, S32 s32DestHeight,
                                   S32 s32SrcX, S32 s32SrcY, S32 s32SrcWidth, S32 s32SrcHeight, const U8* pu8Src,
                                   S32 s32SrcImageWidth, S32 s32SrcImageHeight, S32 s32EntriesInUse,
-                                  const U8* pu8SrcPalette, CL_BOOL bTransparent, U32 u32TransparentColour);
+                                  const U8* pu8SrcPalette, CL_BOOL bTransparent, U32 u32TransparentColour,
+                                  const U32* pu32Present = nullptr);
 // The same into the render's work image, nothing transparent.
 S32 StretchCorvaneBits(BM_IMAGE* pWork, S32 s32DestX, S32 s32DestY, S32 s32DestWidth, S32 s32DestHeight,
                        S32 s32SrcX, S32 s32SrcY, S32 s32SrcWidth, S32 s32SrcHeight, const U8* pu8Src,
-                       S32 s32SrcImageWidth, S32 s32SrcImageHeight, S32 s32EntriesInUse, const U8* pu8SrcPalette);
+                       S32 s32SrcImageWidth, S32 s32SrcImageHeight, S32 s32EntriesInUse, const U8* pu8SrcPalette,
+                       const U32* pu32Present = nullptr);

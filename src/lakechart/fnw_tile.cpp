@@ -186,14 +186,18 @@ FNW_FIND FnwFindCell(FILE* pFile, const FNW_TRAILER& sTrailer, S32 s32Cell, FNW_
   }
 }
 
+namespace {
+
 // Short codes dominate a tile (contour lines cut the runs into pieces), and
 // which kind comes next is not predictable, so while the destination has
 // room for 128 bytes and the code 17 more, a code is expanded without asking
 // its kind: 16 bytes of either its literals or its run byte, then 48 more of
 // the run byte; only runs longer than 64 and literals longer than 16 take a
 // further step. Bytes stored past a code are written again by the codes
-// after it.
-S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32DestSize) {
+// after it. With COUNT the bytes written are counted per value as they go:
+// a run at once, literals one by one.
+template <bool COUNT>
+S32 s32Expand(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32DestSize, S32* as32Counts) {
   const U8* p = pu8Code;
   const U8* const pEnd = pu8Code + s32Length;
   U8* d = pu8Dest;
@@ -216,6 +220,13 @@ S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32De
         for (S32 i = 64; i < s32Out; i += 16) memcpy(d + i, au64, 16);
       }
     }
+    if constexpr (COUNT) {
+      if (bLiteral) {
+        for (S32 i = 1; i <= k; ++i) ++as32Counts[p[i]];
+      } else {
+        as32Counts[p[1]] += s32Out;
+      }
+    }
     d += s32Out;
     p += bLiteral ? k + 1 : 2;
   }
@@ -224,10 +235,14 @@ S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32De
     if (k > 0) {
       if (pEnd - p < k || dEnd - d < k) return 0;
       memcpy(d, p, static_cast<size_t>(k));
+      if constexpr (COUNT) {
+        for (S32 i = 0; i < k; ++i) ++as32Counts[p[i]];
+      }
       p += k;
       d += k;
     } else {
       if (p == pEnd || dEnd - d < -k) return 0;
+      if constexpr (COUNT) as32Counts[*p] -= k;
       memset(d, *p++, static_cast<size_t>(-k));
       d -= k;
     }
@@ -235,33 +250,12 @@ S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32De
   return static_cast<S32>(d - pu8Dest);
 }
 
-S32 DecompressBinaryRecord(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length) {
-  if (!InitLZO() || s32Length <= 0 || s32DestSize <= 0) return 0;
-  lzo_uint uOut = static_cast<lzo_uint>(s32DestSize);
-  const int nResult = lzo1x_decompress_safe(pu8Data, static_cast<lzo_uint>(s32Length), pu8Dest, &uOut, nullptr);
-  return nResult == LZO_E_OK ? static_cast<S32>(uOut) : 0;
-}
-
-CL_BOOL DecompressTile(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length) {
-  if (!InitLZO() || s32DestSize <= 0) return FALSE;
-  const U32 u32Start = GetClockTicks();
-  // The run-length code of a whole image is never longer than the image plus
-  // one count byte in 127; anything longer does not fit the destination.
-  const S32 s32CodeRoom = s32DestSize + s32DestSize / 127 + 16;
-  U8* pu8Code = static_cast<U8*>(cl_malloc(s32CodeRoom));
-  if (pu8Code == nullptr) return FALSE;
-  const S32 s32Code = DecompressBinaryRecord(pu8Code, s32CodeRoom, pu8Data, s32Length);
-  const S32 s32Written = s32Code > 0 ? DeCompressByteArray(pu8Code, s32Code, pu8Dest, s32DestSize) : 0;
-  cl_free(pu8Code);
-  GetReadStats()->s32DecompressTime += static_cast<S32>(GetClockTicks() - u32Start);
-  // A code that ends before the image does is a damaged tile.
-  return s32Written == s32DestSize ? TRUE : FALSE;
-}
-
-S32 GetLeastUsedPaletteEntry(FNW_TILE* pTile) {
-  S32 as32Uses[256] = {};
-  const S32 s32Pixels = pTile->s32TileWidth * pTile->s32TileHeight;
-  for (S32 i = 0; i < s32Pixels; ++i) ++as32Uses[pTile->pu8Pixels[i]];
+// The spare entries and the entries in use from the uses of each index.
+S32 s32SpareEntries(FNW_TILE* pTile, const S32* as32Uses) {
+  memset(pTile->au32Present, 0, sizeof pTile->au32Present);
+  for (S32 k = 0; k < 256; ++k) {
+    if (as32Uses[k] != 0) pTile->au32Present[k >> 5] |= 1u << (k & 31);
+  }
   if (as32Uses[255] == 0) {
     S32 s32Highest = 254;
     while (s32Highest >= 0 && as32Uses[s32Highest] == 0) --s32Highest;
@@ -282,6 +276,58 @@ S32 GetLeastUsedPaletteEntry(FNW_TILE* pTile) {
   pTile->as32Spare[0] = s32First;
   pTile->as32Spare[1] = s32Second;
   return 256;
+}
+
+}  // namespace
+
+S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32DestSize) {
+  return s32Expand<false>(pu8Code, s32Length, pu8Dest, s32DestSize, nullptr);
+}
+
+S32 DecompressBinaryRecord(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length) {
+  if (!InitLZO() || s32Length <= 0 || s32DestSize <= 0) return 0;
+  lzo_uint uOut = static_cast<lzo_uint>(s32DestSize);
+  const int nResult = lzo1x_decompress_safe(pu8Data, static_cast<lzo_uint>(s32Length), pu8Dest, &uOut, nullptr);
+  return nResult == LZO_E_OK ? static_cast<S32>(uOut) : 0;
+}
+
+CL_BOOL DecompressTile(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length, S32* as32Counts) {
+  if (!InitLZO() || s32DestSize <= 0) return FALSE;
+  const U32 u32Start = GetClockTicks();
+  // The run-length code of a whole image is never longer than the image plus
+  // one count byte in 127; anything longer does not fit the destination.
+  const S32 s32CodeRoom = s32DestSize + s32DestSize / 127 + 16;
+  U8* pu8Code = static_cast<U8*>(cl_malloc(s32CodeRoom));
+  if (pu8Code == nullptr) return FALSE;
+  const S32 s32Code = DecompressBinaryRecord(pu8Code, s32CodeRoom, pu8Data, s32Length);
+  S32 s32Written = 0;
+  if (s32Code > 0) {
+    s32Written = as32Counts != nullptr ? s32Expand<true>(pu8Code, s32Code, pu8Dest, s32DestSize, as32Counts)
+                                       : s32Expand<false>(pu8Code, s32Code, pu8Dest, s32DestSize, nullptr);
+  }
+  cl_free(pu8Code);
+  GetReadStats()->s32DecompressTime += static_cast<S32>(GetClockTicks() - u32Start);
+  // A code that ends before the image does is a damaged tile.
+  return s32Written == s32DestSize ? TRUE : FALSE;
+}
+
+S32 GetLeastUsedPaletteEntry(FNW_TILE* pTile) {
+  // Four counts side by side: neighbouring pixels mostly share a value, and
+  // one count would wait for its own last increment.
+  S32 aas32Uses[4][256] = {};
+  const S32 s32Pixels = pTile->s32TileWidth * pTile->s32TileHeight;
+  const U8* pu8 = pTile->pu8Pixels;
+  S32 i = 0;
+  for (; i + 4 <= s32Pixels; i += 4) {
+    ++aas32Uses[0][pu8[i]];
+    ++aas32Uses[1][pu8[i + 1]];
+    ++aas32Uses[2][pu8[i + 2]];
+    ++aas32Uses[3][pu8[i + 3]];
+  }
+  for (; i < s32Pixels; ++i) ++aas32Uses[0][pu8[i]];
+  S32 as32Uses[256];
+  for (S32 k = 0; k < 256; ++k) as32Uses[k] = aas32Uses[0][k] + aas32Uses[1][k] + aas32Uses[2][k] + aas32Uses[3][k];
+  return s32SpareEntries(pTile, as32Uses);
 }
 
 FNW_TILE* FnwReadTile(FILE* pFile, const FNW_TRAILER& sTrailer, S32 s32Grid, S32 s32Cell, U8 u8Letter,
@@ -306,7 +352,10 @@ FNW_TILE* FnwReadTile(FILE* pFile, const FNW_TRAILER& sTrailer, S32 s32Grid, S32
   memset(pTile, 0, sizeof *pTile);
   pTile->pu8Image = reinterpret_cast<U8*>(pTile + 1);
   pTile->s32ImageSize = s32Image;
-  const CL_BOOL bDecoded = DecompressTile(pTile->pu8Image, s32Image, pu8Data, s32Length);
+  // The uses of each palette index are counted as the image unpacks, which
+  // spares a pass over the pixels.
+  S32 as32Uses[256] = {};
+  const CL_BOOL bDecoded = DecompressTile(pTile->pu8Image, s32Image, pu8Data, s32Length, as32Uses);
   cl_free(pu8Data);
   if (!bDecoded) {
     cl_free(pTile);
@@ -328,7 +377,8 @@ FNW_TILE* FnwReadTile(FILE* pFile, const FNW_TRAILER& sTrailer, S32 s32Grid, S32
   WorldPointToImagePoint(pTile->s32MaxX, pTile->s32MinY, &s32X2, &s32Y2);
   pTile->s32DestWidth = static_cast<S32>(std::clamp<S64>(static_cast<S64>(s32X2) - pTile->s32DestX, 0, INT_MAX));
   pTile->s32DestHeight = static_cast<S32>(std::clamp<S64>(static_cast<S64>(s32Y2) - pTile->s32DestY, 0, INT_MAX));
-  pTile->s32PaletteInUse = GetLeastUsedPaletteEntry(pTile);
+  for (S32 i = 0; i < FNW_PIXEL_OFFSET; ++i) --as32Uses[pTile->pu8Image[i]];
+  pTile->s32PaletteInUse = s32SpareEntries(pTile, as32Uses);
   return pTile;
 }
 

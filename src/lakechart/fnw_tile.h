@@ -53,6 +53,7 @@ struct FNW_TILE {
   S32 s32IterX, s32IterY;                          // where the render's tile walk goes on
   S32 s32PaletteInUse;                             // entries the colour conversion visits
   S32 as32Spare[2];                                // palette entries free for selection colours
+  U32 au32Present[8];                              // palette indices the pixels hold, as bits
   U8 au8Palette[256][4];                           // {blue, green, red, marker}
   U8* pu8Pixels;                                   // first (bottom) pixel row
   U8* pu8Image;                                    // the decoded image
@@ -88,14 +89,18 @@ struct FNW_CELL_RECORD {
                                     S32 s32Length, CL_BOOL* pbDecodeFailed);
 
 // LZO, then run-length, into exactly s32DestSize bytes; FALSE otherwise.
-[[nodiscard]] CL_BOOL DecompressTile(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length);
+// With as32Counts (256 counts, zeroed by the caller) each byte value written
+// is counted.
+[[nodiscard]] CL_BOOL DecompressTile(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length,
+                                     S32* as32Counts = nullptr);
 // Run-length code: a signed count k, then k bytes (k > 0) or one byte written
 // -k times (k < 0); (0, byte) writes nothing. Bytes written, 0 when the output
 // would overflow or the code is cut short.
 [[nodiscard]] S32 DeCompressByteArray(const U8* pu8Code, S32 s32Length, U8* pu8Dest, S32 s32DestSize);
 // LZO1X alone; the decompressed length, 0 on error.
 [[nodiscard]] S32 DecompressBinaryRecord(U8* pu8Dest, S32 s32DestSize, const U8* pu8Data, S32 s32Length);
-// Chooses the tile's two spare palette entries; the entries in use.
+// Chooses the tile's two spare palette entries and marks the indices its
+// pixels hold; the entries in use.
 S32 GetLeastUsedPaletteEntry(FNW_TILE* pTile);
 
 struct FtcRequest;

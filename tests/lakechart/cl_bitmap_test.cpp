@@ -1,5 +1,6 @@
 // Palettes, fixed-point helpers, bitmap files, the scaled copy into the work
 // image and the rotated copy into the caller's image.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -307,6 +308,50 @@ TEST_F(Bitmaps, TransparentColourAndFullPaletteLeavePixels) {
   std::vector<U8> high(16 * 16, 200);
   (void)StretchCorvaneBits(&m_work, 0, 0, 16, 16, 0, 0, 16, 16, high.data(), 16, 16, 256, quads.data());
   EXPECT_EQ(WorkColour(3, 3), CL_u32Rgb(64, 64, 64));
+}
+
+// Knowing the indices a source holds changes nothing in the copy: the same
+// colour at every pixel and no colour in the palette that is not drawn.
+TEST_F(Bitmaps, KnownSourceIndicesGiveTheSameCopy) {
+  const std::vector<U8> quads = Quads();
+  std::vector<U8> src(16 * 16);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<U8>(3 * ((i / 3) % 7));
+  U32 au32Present[8] = {};
+  for (U8 u8 : src) au32Present[u8 >> 5] |= 1u << (u8 & 31);
+  struct CASE {
+    const char* pcName;
+    S32 dx, dy, dw, dh;
+    bool bTransparent;
+  };
+  const CASE cases[] = {
+      {"1:1, the whole source", 4, 4, 16, 16, false},
+      {"1:1, cut at the west edge", -5, 4, 16, 16, false},
+      {"1:1, cut at the south edge", 4, 20, 16, 16, false},
+      {"enlarged twice", 0, 0, 32, 32, false},
+      {"shrunk to half", 2, 2, 8, 8, false},
+      {"1:1 with a transparent colour", 4, 4, 16, 16, true},
+  };
+  for (const CASE& c : cases) {
+    std::vector<U32> colours[2];
+    std::vector<U32> palettes[2];
+    for (int k = 0; k < 2; ++k) {
+      BmDestroy(&m_work);
+      Work(32, 32);
+      (void)TransparentStretchCorvaneBits(&m_work, c.dx, c.dy, c.dw, c.dh, 0, 0, 16, 16, src.data(), 16, 16, 256,
+                                          quads.data(), c.bTransparent ? TRUE : FALSE, QuadColour(quads, 9),
+                                          k == 0 ? nullptr : au32Present);
+      for (S32 y = 0; y < 32; ++y) {
+        for (S32 x = 0; x < 32; ++x) colours[k].push_back(WorkColour(x, y));
+      }
+      for (S32 i = 0; i < m_work.palette.nColorCount; ++i) {
+        const ClColor& cc = m_work.palette.colors[i];
+        palettes[k].push_back(CL_u32Rgb(cc.ucRed, cc.ucGreen, cc.ucBlue));
+      }
+      std::sort(palettes[k].begin(), palettes[k].end());
+    }
+    EXPECT_EQ(colours[0], colours[1]) << c.pcName;
+    EXPECT_EQ(palettes[0], palettes[1]) << c.pcName;
+  }
 }
 
 TEST_F(Bitmaps, RotatedCopy) {

@@ -50,6 +50,12 @@ TEST_F(Tiles, EveryTileDecodesToThePixelsWritten) {
       S32 s32Band = 0;
       while ((s32Band + 1) * d.s32Cols / s32Bands <= c % d.s32Cols) ++s32Band;
       EXPECT_EQ(p->u8SubFile, 'A' + s32Band) << g << "/" << c;
+      // The uses counted while unpacking pick what a count of the pixels picks.
+      FNW_TILE sCounted = *p;
+      EXPECT_EQ(GetLeastUsedPaletteEntry(&sCounted), p->s32PaletteInUse) << g << "/" << c;
+      EXPECT_EQ(sCounted.as32Spare[0], p->as32Spare[0]) << g << "/" << c;
+      EXPECT_EQ(sCounted.as32Spare[1], p->as32Spare[1]) << g << "/" << c;
+      EXPECT_EQ(memcmp(sCounted.au32Present, p->au32Present, sizeof p->au32Present), 0) << g << "/" << c;
       cl_free(p);
       ++s32Tiles;
     }
