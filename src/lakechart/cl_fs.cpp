@@ -138,7 +138,10 @@ U32 GetClockTicks() { return s_bTiming ? H_TICK_u32ReadFreeRunningTimerInMilliSe
 void SetReadTiming(CL_BOOL bOn) { s_bTiming = bOn != FALSE; }
 CL_BOOL GetReadTiming() { return s_bTiming ? TRUE : FALSE; }
 void ClearReadStats() {
+  const S32 s32Calls = s_Stats.s32ImageCalls, s32Aborts = s_Stats.s32AbortedImages;
   s_Stats = CL_READ_STATS{};
+  s_Stats.s32ImageCalls = s32Calls;
+  s_Stats.s32AbortedImages = s32Aborts;
   std::fill(std::begin(s_Stats.as32FileOrder), std::end(s_Stats.as32FileOrder), -1);
 }
 CL_READ_STATS* GetReadStats() { return &s_Stats; }
@@ -400,5 +403,6 @@ void CL_FS_vTestReset() {
   s_s64Asked = 0;
   s_s64Repeated = 0;
   s_bTiming = false;
+  s_Stats = CL_READ_STATS{};
   ClearReadStats();
 }

@@ -18,8 +18,9 @@ constexpr S32 CL_READ_RECORDS = 1024;
 constexpr S32 CL_READBUF_DEFAULT = 1048576;
 constexpr S32 CL_FILE_KEY_SIZE = 10;  // base name, at most 9 characters, and a zero
 
-// Read statistics: reset at the start of every image render; times are
-// milliseconds and stay 0 while the timing switch is off.
+// Read statistics: reset at the start of every image render (but for the
+// render and abort counts); times are milliseconds and stay 0 while the
+// timing switch is off.
 struct CL_READ_STATS {
   S32 s32Opens;
   S32 s32LongestOpen;
@@ -38,8 +39,9 @@ struct CL_READ_STATS {
   S32 s32ReadsNotNeeded;
   S32 s32StretchCalls;
   S32 s32StretchTime;
-  S32 s32ImageCalls;
-  S32 s32AbortedImages;
+  S32 s32ImageCalls;     // renders since the unit started; kept by ClearReadStats
+  S32 s32ImageTime;      // the last render's milliseconds
+  S32 s32AbortedImages;  // renders abandoned since the unit started; kept by ClearReadStats
 };
 
 // A chart file opened as a card file (U_FILE_pOpen: plain files only, no

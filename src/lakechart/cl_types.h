@@ -44,3 +44,10 @@ struct ClPalette {
 constexpr U32 CL_u32Rgb(U32 u32Red, U32 u32Green, U32 u32Blue) {
   return (u32Red & 0xFF) | (u32Green & 0xFF) << 8 | (u32Blue & 0xFF) << 16;
 }
+
+// The engine instance the chart view holds; its record is the engine's own.
+struct ClInstance;
+typedef ClInstance* ClInstanceHandle;
+
+// Asked between units of work of a render; TRUE asks the engine to stop.
+typedef CL_BOOL (*ClAbortCallback)(ClInstanceHandle hInstance, void* pvData);

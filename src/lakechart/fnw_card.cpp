@@ -25,6 +25,9 @@
 #include "lakechart/cl_fs.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/cl_utm.h"
+#include "lakechart/fnw_objects.h"
+#include "lakechart/fnw_objtext.h"
+#include "lakechart/fnw_render.h"
 #include "lakechart/fnw_tile.h"
 
 FNW_TUNING g_sFnwTuning = FnwDefaultTuning();
@@ -224,6 +227,15 @@ bool bReadGrids(const char* pcFolder) {
   return true;
 }
 
+// Everything the open card holds in files and in the engine heap.
+void vCloseCard() {
+  FnwRenderReset();
+  FnwObjTextClose();
+  FnwObjectsClose();
+  InitReadBuffer(TRUE);
+  FnwTileReset();
+}
+
 }  // namespace
 
 FNW_TUNING FnwDefaultTuning() {
@@ -265,9 +277,10 @@ CL_BOOL InitLZO() {
 
 S32 FnwToCorvaneInit(const char* pcFolder, char* pcCardName) {
   if (pcCardName != nullptr) pcCardName[0] = '\0';
-  InitReadBuffer(TRUE);
-  FnwTileReset();
+  vCloseCard();
   ClearUtmGridCorrection();
+  // The depth list is the card's own: a card without one has no depth symbols.
+  FnwClearSymList();
   CurrentGridIndex = -1;
   NumGrids = 0;
   // Each card starts from the defaults: no tuning value of an earlier card
@@ -281,13 +294,11 @@ S32 FnwToCorvaneInit(const char* pcFolder, char* pcCardName) {
     return 0;
   }
   (void)LoadCorvaneParms(FnwPath);
+  (void)LoadCorvaneSymList(FnwPath);
   return UTMZone;
 }
 
-void FnwToCorvaneClose() {
-  InitReadBuffer(TRUE);
-  FnwTileReset();
-}
+void FnwToCorvaneClose() { vCloseCard(); }
 
 CL_BOOL FnwGetCardName(const char* pcFolder, char* pcText, S32 s32Length) {
   if (pcText == nullptr || s32Length <= 0) return FALSE;
@@ -353,9 +364,13 @@ void SetGridVals(S32 s32Grid) {
   GridHeight = g.s32CellHeight;
   nGridCol = g.s32Cols;
   nGridRow = g.s32Rows;
-  const auto s32Filter = [&g](S32 s32Base) {
-    const double d = s32Base * g.dResolution;
-    return d >= 2147483647.0 ? 2147483647 : d <= -2147483648.0 ? -2147483647 - 1 : static_cast<S32>(d);
+  FnwSetDepthFilters(g.dResolution);
+}
+
+void FnwSetDepthFilters(double dMetersPerPixel) {
+  const auto s32Filter = [dMetersPerPixel](S32 s32Base) {
+    const double d = s32Base * dMetersPerPixel;
+    return d >= 2147483647.0 ? 2147483647 : d <= -2147483648.0 ? -2147483647 - 1 : d != d ? 0 : static_cast<S32>(d);
   };
   SameDepthFilter = s32Filter(g_sFnwTuning.s32SameDepthFilterBase);
   DiffDepthFilter = s32Filter(g_sFnwTuning.s32DiffDepthFilterBase);

@@ -5,7 +5,9 @@
 //
 // A card folder (path ending in '/') holds setup.bin, <prefix>grddef.bin, the
 // tile files <prefix><grid id><letter>.bin with their sub-file indexes
-// <prefix><grid id>X.bin, and optionally CorvaneParm.txt.
+// <prefix><grid id>X.bin, the object, name, text and contour-text files
+// (fnw_objects.h, fnw_objtext.h), the symbol depth list, and optionally
+// CorvaneParm.txt.
 #pragma once
 
 #include "lakechart/cl_types.h"
@@ -84,10 +86,12 @@ extern S32 SameDepthFilter, DiffDepthFilter;
 extern S32 CurrentGridIndex;  // -1 before any
 
 // Starts the engine on a card folder: the UTM zone (1 to 60), 0 when the
-// set-up or grid file is missing or outside its format. pcCardName takes
+// set-up or grid file is missing or outside its format. The tuning file and
+// the symbol depth list are read when the card has them. pcCardName takes
 // FNW_CARD_NAME_SIZE bytes (may be null).
 [[nodiscard]] S32 FnwToCorvaneInit(const char* pcFolder, char* pcCardName);
-// Frees what the open card holds in the engine heap (read buffer, cached tiles).
+// Closes the card's files and frees what it holds in the engine heap (read
+// buffer, cached tiles, label list).
 void FnwToCorvaneClose();
 // The card name from the folder's setup.bin, at most s32Length - 1
 // characters; FALSE (empty text) when it cannot be read.
@@ -95,8 +99,12 @@ void FnwToCorvaneClose();
 void FnwSelectMap(const char* pcPrefix);
 // Reads the folder's tuning file over the defaults; FALSE when it is missing.
 [[nodiscard]] CL_BOOL LoadCorvaneParms(const char* pcFolder);
-// Makes grid s32Grid the current grid; an index outside the table changes nothing.
+// Makes grid s32Grid the current grid, its filters at the grid's resolution;
+// an index outside the table changes nothing.
 void SetGridVals(S32 s32Grid);
+// The contour-label filter distances for a scale: the tuning bases x metres
+// per pixel, truncated.
+void FnwSetDepthFilters(double dMetersPerPixel);
 [[nodiscard]] S32 FnwCorvane_lGetUtmZoneHemisphere();
 // LZO set up once; TRUE when it is.
 [[nodiscard]] CL_BOOL InitLZO();

@@ -8,3 +8,7 @@ void CL_MALLOC_vTestReset();
 void CL_FS_vTestReset();
 void FNW_TILE_vTestReset();
 void FNW_CARD_vTestReset();
+void FNW_OBJECTS_vTestReset();
+void FNW_COLORS_vTestReset();
+void FNW_RENDER_vTestReset();
+void FNW_OBJTEXT_vTestReset();
