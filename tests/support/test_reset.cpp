@@ -142,6 +142,10 @@ void vResetInstruments() {
 // The lake-chart engine forgets its card, caches and heap (the heap's block
 // belonged to the test).
 void vResetLakechart() {
+  FNW_OBJTEXT_vTestReset();
+  FNW_RENDER_vTestReset();
+  FNW_OBJECTS_vTestReset();
+  FNW_COLORS_vTestReset();
   FNW_CARD_vTestReset();
   FNW_TILE_vTestReset();
   CL_FS_vTestReset();
