@@ -5,17 +5,25 @@
 // record). Goal: within 2x. And the engine heap against malloc/free for the
 // engine's mix of one render: per tile a record, its compressed bytes and the
 // unpacking block, then the label and object records, with the read buffer
-// held throughout. Goal: within 2x.
+// held throughout. Goal: within 2x. And the render of a 1,024 x 1,024 work
+// image from 16 generated tiles (index look-ups through the read buffer,
+// decoding, colour conversion, the copy into the work image) beside decoding
+// the same 16 tiles alone. Goal: within 3x.
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
 #include <malloc.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "lakecard_writer.h"
+#include "lakechart/cl_bitmap.h"
+#include "lakechart/cl_fs.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/fnw_card.h"
+#include "lakechart/fnw_render.h"
 #include "lakechart/fnw_tile.h"
 
 namespace {
@@ -148,6 +156,97 @@ void BM_EngineHeapMix(benchmark::State& state) {
   if (ClHeapUnitsInUse() != 0) state.SkipWithError("blocks left in the heap");
 }
 BENCHMARK(BM_EngineHeapMix);
+
+// A card whose fine grid is 4 x 4 tiles of 256 pixels at 2 m per pixel,
+// water from edge to edge with a contour line every two depth units: the
+// busiest picture a user zooms to.
+struct RENDER_DATA {
+  std::string sFolder;
+  lakecard::CARD card;
+  std::vector<std::vector<U8>> records;  // the 16 tiles as stored
+  S32 s32ImageBytes = 0;
+  BM_IMAGE work{};
+  bool bReady = false;
+  RENDER_DATA() {
+    (void)Tile();  // the engine heap
+    char acDir[] = "/tmp/tolvex_bench_lake.XXXXXX";
+    if (mkdtemp(acDir) == nullptr) return;
+    sFolder = std::string(acDir) + "/";
+    card = lakecard::DefaultCard(sFolder);
+    card.grids = {lakecard::GRID{1, 8.0, 1, 1}, lakecard::GRID{2, 2.0, 4, 4}};
+    card.basin = lakecard::BASIN{card.s32OriginE + 1024.0, card.s32OriginN + 1024.0, 1600.0, 1600.0, 80.0, 10.0, 2};
+    card.points.clear();
+    card.gridObjects.clear();
+    card.names.clear();
+    card.contourLabels.clear();
+    if (!lakecard::bWriteCard(card)) return;
+    for (S32 c = 0; c < 16; ++c) {
+      const std::vector<U8> image = lakecard::TileImage(card, 1, c);
+      if (image.empty()) return;
+      s32ImageBytes = static_cast<S32>(image.size());
+      records.push_back(lakecard::EncodeTile(image));
+    }
+    bReady = FnwToCorvaneInit(sFolder.c_str(), nullptr) == card.s32Zone && BmCreate(&work, 1024, 1024, nullptr);
+  }
+  ~RENDER_DATA() {
+    if (!sFolder.empty()) std::filesystem::remove_all(sFolder);
+  }
+};
+
+RENDER_DATA& Scene() {
+  static RENDER_DATA s_Scene;
+  return s_Scene;
+}
+
+// The anchor: the same 16 tiles decoded from memory.
+void BM_DecodeSixteenTiles(benchmark::State& state) {
+  RENDER_DATA& d = Scene();
+  if (!d.bReady) {
+    state.SkipWithError("no scene");
+    return;
+  }
+  std::vector<U8> out(static_cast<size_t>(d.s32ImageBytes));
+  for (auto _ : state) {
+    for (const std::vector<U8>& r : d.records) {
+      if (!DecompressTile(out.data(), d.s32ImageBytes, r.data(), static_cast<S32>(r.size()))) {
+        state.SkipWithError("tile not decoded");
+        return;
+      }
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+}
+BENCHMARK(BM_DecodeSixteenTiles)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderSixteenTiles(benchmark::State& state) {
+  RENDER_DATA& d = Scene();
+  if (!d.bReady) {
+    state.SkipWithError("no scene");
+    return;
+  }
+  FNW_RENDER r{};
+  r.s32Width = r.s32Height = 1024;
+  r.s32CentreEasting = d.card.s32OriginE + 1024;
+  r.s32CentreNorthing = d.card.s32OriginN + 1024;
+  r.s32DepthColors = 4;
+  r.s32ContourLines = 1;
+  S32 s32Index = 0;
+  for (auto _ : state) {
+    // As the instance does before each render: the background alone.
+    PaletteClear(&d.work.palette);
+    (void)PaletteColorAdd(&d.work.palette, CL_u32Rgb(64, 64, 64), &s32Index);
+    BmClear(&d.work, 0);
+    r.dScale = 2.0;
+    CL_BOOL bDataError = FALSE;
+    if (!FenwaterToCorvaneImage(&d.work, &r, &bDataError) || bDataError) {
+      state.SkipWithError("render failed");
+      return;
+    }
+    benchmark::DoNotOptimize(d.work.pu8Pixels);
+  }
+  if (GetReadStats()->s32StretchCalls != 16) state.SkipWithError("not 16 tiles");
+}
+BENCHMARK(BM_RenderSixteenTiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
