@@ -12,10 +12,6 @@ namespace {
 
 bool s_bCardWritten = false;
 
-void vPut32(std::string* p, S32 s32) {
-  for (int i = 0; i < 4; ++i) p->push_back(static_cast<char>(static_cast<U32>(s32) >> (8 * i)));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -26,15 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pu8Data, size_t nSize) {
   const std::string& sFolder = lakefuzz::sFolder();
   if (!s_bCardWritten) {
-    std::string setup;
-    vPut32(&setup, 15);
-    vPut32(&setup, 7);
-    setup += std::string("mnA\0LLTRAN\0\0\0\0\0\0", 16);
-    std::string grid;
-    vPut32(&grid, 1);
-    for (S32 s32 : {1, 400000, 5000000, 404096, 5004096, 1024, 1024, 4, 4, 0, 0x40600000}) vPut32(&grid, s32);
-    (void)FUZZ_bWriteFile(sFolder + "setup.bin", setup);
-    (void)FUZZ_bWriteFile(sFolder + "mngrddef.bin", grid);
+    lakefuzz::vWriteCard(sFolder, 'A', 7, {lakefuzz::GRID{1, 400000, 5000000, 1024, 4, 4, 128.0}});
     s_bCardWritten = true;
   }
   (void)FUZZ_bWriteFile(sFolder + "LLTRAN.txt", std::string_view(reinterpret_cast<const char*>(pu8Data), nSize));

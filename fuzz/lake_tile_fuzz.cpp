@@ -15,31 +15,6 @@
 
 namespace {
 
-void vPut32(std::string* p, S32 s32) {
-  for (int i = 0; i < 4; ++i) p->push_back(static_cast<char>(static_cast<U32>(s32) >> (8 * i)));
-}
-
-// Set-up and grid files of the fixed card: zone 15, prefix mn, letters A-B.
-void vWriteCard(const std::string& sFolder) {
-  std::string setup;
-  vPut32(&setup, 15);
-  vPut32(&setup, 7);
-  setup += "mnB";
-  setup.push_back('\0');
-  setup += std::string("FUZZ", 4) + std::string(8, '\0');
-  std::string grid;
-  vPut32(&grid, 1);
-  for (S32 s32 : {7, 450000, 4980000, 450000 + 4 * 2048, 4980000 + 4 * 2048, 2048, 2048, 4, 4}) vPut32(&grid, s32);
-  const double d = 128.0;
-  U64 u;
-  memcpy(&u, &d, sizeof u);
-  for (int i = 0; i < 8; ++i) grid.push_back(static_cast<char>(u >> (8 * i)));
-  vPut32(&grid, 0);
-  vPut32(&grid, 0);
-  (void)FUZZ_bWriteFile(sFolder + "setup.bin", setup);
-  (void)FUZZ_bWriteFile(sFolder + "mngrddef.bin", grid);
-}
-
 void vCheck(const FNW_TILE* p) {
   if (p == nullptr) return;
   if (p->s32ImageSize != FNW_PIXEL_OFFSET + p->s32TileWidth * p->s32TileHeight || p->s32PaletteInUse < 3 ||
@@ -53,7 +28,8 @@ void vCheck(const FNW_TILE* p) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   lakefuzz::vInit();
   FUZZ_vClearDir(lakefuzz::sFolder());
-  vWriteCard(lakefuzz::sFolder());
+  // Sub-files A and B of one grid of 4 x 4 cells.
+  lakefuzz::vWriteCard(lakefuzz::sFolder(), 'B', 7, {lakefuzz::GRID{7, 450000, 4980000, 2048, 4, 4, 128.0}});
   return 0;
 }
 
