@@ -1,4 +1,5 @@
-// Writer of a lake-chart card folder from a generated lake basin (see
+// Writer of a lake-chart card folder from a generated lake basin, with its
+// objects, names, texts, symbol lists and contour labels (see
 // tests/support/lakecard_writer.h), for fixtures, fuzz seeds and trying the
 // engine by hand.
 //
@@ -15,6 +16,8 @@
 //   --tile-image G,C FILE  writes the bitmap image of cell C of grid index G
 //                     as the tile file holds it (after unpacking)
 //   --symbol FILE     writes a 7 x 5 top-down 8-bit symbol of five colours
+//   --symbols KIND    the symbol depth list: wide (symls2.bin, default),
+//                     narrow (symlst.bin) or none
 // Exit status 0, 1 for bad usage, 2 when a file cannot be written.
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +34,8 @@ namespace {
 int Usage(const char* pcWhy) {
   fprintf(stderr,
           "gen_lakecard: %s\nusage: gen_lakecard FOLDER [--prefix XY] [--zone N] [--south] [--origin E,N] "
-          "[--tile N] [--name TEXT] [--tuning FILE] [--lltran N] [--tile-image G,C FILE] [--symbol FILE]\n",
+          "[--tile N] [--name TEXT] [--tuning FILE] [--lltran N] [--tile-image G,C FILE] [--symbol FILE] "
+          "[--symbols wide|narrow|none]\n",
           pcWhy);
   return 1;
 }
@@ -89,6 +93,17 @@ int main(int argc, char** argv) {
       sImage = argv[++i];
     } else if (s == "--symbol" && bValue) {
       sSymbol = argv[++i];
+    } else if (s == "--symbols" && bValue) {
+      const std::string sKind = argv[++i];
+      if (sKind == "wide") {
+        card.eSymbolList = lakecard::SYMBOL_LIST::WIDE;
+      } else if (sKind == "narrow") {
+        card.eSymbolList = lakecard::SYMBOL_LIST::NARROW;
+      } else if (sKind == "none") {
+        card.eSymbolList = lakecard::SYMBOL_LIST::NONE;
+      } else {
+        return Usage("symbols are wide, narrow or none");
+      }
     } else {
       return Usage(("unknown option " + s).c_str());
     }
