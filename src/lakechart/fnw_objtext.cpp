@@ -171,7 +171,7 @@ bool bNextObjectText(ObjectTextEnumerator* h, char* pcBuffer, S32 s32Max) {
   if (p->textLength > 0) {
     vCopyCut(pcBuffer, p->text, p->textLength, s32Max);
   } else {
-    (void)FnwGetObjectNameFromID(p->symbol, pcBuffer, s32Max + 1);
+    (void)FnwGetObjectNameFromID(p->symbol, pcBuffer, std::min(s32Max, INT_MAX - 1) + 1);
   }
   cl_free(p);
   return true;
