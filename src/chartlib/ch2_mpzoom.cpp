@@ -25,14 +25,7 @@ constexpr std::array<float, 20> GRID_STEPS = {0.1f, 0.1f, 0.2f, 0.5f, 1,   2,   
 
 S32 s32Saturate(double d) { return CH2_s32Saturate(d); }
 
-S32 s32Saturate(S64 v) { return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<S32>(v)); }
-
-// v >> s, arithmetic and by at most 31; for s < 0, v << -s (nothing left from 32 on).
-S64 s64ShiftDown(S64 v, SINT s) {
-  if (s >= 0) return v >> (s > 31 ? 31 : s);
-  if (s <= -32) return 0;
-  return static_cast<S64>(static_cast<U64>(v) << -s);
-}
+S32 s32Saturate(S64 v) { return CH2_s32Clamp(v); }
 
 // Width of the map in metres: across 180 degrees the right edge lies west of the left.
 S64 s64Width(const MAPHEADER2& h) {
@@ -183,10 +176,10 @@ ERRORCODE ch2_CalcChartView(MAPCONTEXT2* ctx) {
   // A range of 0 has no level: the lowest one, below every feature's.
   c.iZoomLevel = s32Saturate(std::floor(0.5 + std::log(v.fRange) * LOG2_FACTOR) + 3.0);
   c.iScaling = s32Saturate(static_cast<S64>(ctx->sMapZoom.iScaling) - ovz);
-  c.ulViewOrigX = static_cast<UINT32>(s64ShiftDown(v.sPointScreenOrg.x, ovz));
-  c.ulViewOrigY = static_cast<UINT32>(s64ShiftDown(v.sPointScreenOrg.y, ovz));
-  c.ulViewSizeX = static_cast<UINT32>(s64ShiftDown(ctx->sMapZoom.slGCSizeX, ovz));
-  c.ulViewSizeY = static_cast<UINT32>(s64ShiftDown(ctx->sMapZoom.slGCSizeY, ovz));
+  c.ulViewOrigX = static_cast<UINT32>(CH2_s64Shift(v.sPointScreenOrg.x, ovz));
+  c.ulViewOrigY = static_cast<UINT32>(CH2_s64Shift(v.sPointScreenOrg.y, ovz));
+  c.ulViewSizeX = static_cast<UINT32>(CH2_s64Shift(ctx->sMapZoom.slGCSizeX, ovz));
+  c.ulViewSizeY = static_cast<UINT32>(CH2_s64Shift(ctx->sMapZoom.slGCSizeY, ovz));
   return NV_OK;
 }
 
@@ -239,16 +232,16 @@ ERRORCODE ch2_PixelToMeter(const MAPCONTEXT2* ctx, const POINT* abs, POINT* m) {
 ERRORCODE ch2_RelativePixels(const MAPCONTEXT2* ctx, const POINT* abs, POINT* rel) {
   const POINT org = ctx->sMapView.sPointScreenOrg;
   const SINT s = ctx->sMapZoom.iScaling;
-  rel->x = static_cast<S32>(s64ShiftDown(static_cast<S64>(abs->x) - org.x, s));
-  rel->y = static_cast<S32>(s64ShiftDown(static_cast<S64>(abs->y) - org.y, s));
+  rel->x = static_cast<S32>(CH2_s64Shift(static_cast<S64>(abs->x) - org.x, s));
+  rel->y = static_cast<S32>(CH2_s64Shift(static_cast<S64>(abs->y) - org.y, s));
   return NV_OK;
 }
 
 ERRORCODE ch2_AbsolutePixels(const MAPCONTEXT2* ctx, const POINT* rel, POINT* abs) {
   const POINT org = ctx->sMapView.sPointScreenOrg;
   const SINT s = ctx->sMapZoom.iScaling;
-  abs->x = static_cast<S32>(s64ShiftDown(rel->x, -s) + org.x);
-  abs->y = static_cast<S32>(s64ShiftDown(rel->y, -s) + org.y);
+  abs->x = static_cast<S32>(CH2_s64Shift(rel->x, -s) + org.x);
+  abs->y = static_cast<S32>(CH2_s64Shift(rel->y, -s) + org.y);
   return NV_OK;
 }
 

@@ -34,6 +34,25 @@ typedef double DOUBLE;
   return d < 2147483647.0 ? static_cast<S32>(d) : INT32_MAX;
 }
 
+// v >> s, arithmetic and by at most 31; for s < 0, v << -s (nothing left
+// from 32 on): file units to view pixels at a zoom exponent.
+[[nodiscard]] inline S64 CH2_s64Shift(S64 v, SINT s) {
+  if (s >= 0) return v >> (s > 31 ? 31 : s);
+  if (s <= -32) return 0;
+  return static_cast<S64>(static_cast<U64>(v) << -s);
+}
+
+[[nodiscard]] inline S32 CH2_s32Clamp(S64 v) {
+  return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<S32>(v));
+}
+
+// An address plus a length the file gives: past 32 bits it stays at
+// 0xFFFFFFFF, where every read fails, so a walk never wraps back.
+[[nodiscard]] inline U32 CH2_u32Advance(U32 address, U64 length) {
+  const U64 end = static_cast<U64>(address) + length;
+  return end > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<U32>(end);
+}
+
 // ---- status codes (ERRORCODE, nv_types.h): NV_OK is success ----
 // Errors of the chart data (below 0x10000000: the work was not done).
 constexpr ERRORCODE CH2_ERR_NO_MAP_DIRECTORY = 0x8101u;       // no map-directory record (type 4)
@@ -265,3 +284,94 @@ typedef struct tag_mapcontext2 {
   SINT slDepthValuesList[CH2_DEPTH_VALUES];  // newest first
   VIDEOMEMORYSIZE2 sVideoSize;
 } MAPCONTEXT2;
+
+// ---- features ----
+enum : SINT {
+  CH2_REC_AREA = 24,             // single area
+  CH2_REC_AREA_GROUP_ZOOMS = 25,  // area group, own zoom per member
+  CH2_REC_AREA_GROUP = 26,       // area group, one zoom
+  CH2_REC_LINE = 32,
+  CH2_REC_LINE_GROUP_ZOOMS = 33,
+  CH2_REC_LINE_GROUP = 34,
+  CH2_REC_POINT = 40,
+  CH2_REC_POINT_GROUP_TYPES = 41,  // own object type per member
+  CH2_REC_POINT_GROUP = 42,
+  CH2_REC_SOUNDING = 44,
+  CH2_REC_SOUNDING_GROUP = 45,  // shared attributes
+  CH2_REC_RELATION = 54,
+};
+
+// Reading types the library hands the readers.
+constexpr SINT CH2_READ_DIRECTORY = 0;  // directories, headers, texts
+constexpr SINT CH2_READ_LAYER = 2;
+constexpr SINT CH2_READ_FEATURE = 3;  // feature records and attributes
+constexpr SINT CH2_READ_COORDS = 4;
+
+typedef struct tag_featureinfo2 {
+  SCHAR cMinZoomLevel;  // chart zoom levels 0..15 the feature is shown at
+  SCHAR cMaxZoomLevel;
+  UCHAR ucS57Type;
+  SLONG lLatitudeCoordinates;  // a point's Mercator y and x
+  SLONG lLongitudeCoordinates;
+  SLONG lxViewCoordinates;  // the point in view pixels
+  SLONG lyViewCoordinates;
+  FLOAT fValue;  // a sounding's depth or height in the layer's unit
+  BOOL bGroupFlag;
+} FEATUREINFO2;
+
+typedef struct tag_featurecontext2 {
+  FEATUREINFO2 sFeatureRecordInfo;
+  UINT16 usRecordTypeOfFeature;
+  UINT32 ulVectorOrRelationDataAddress;  // pointer lists, just past a point's attributes, or relation data
+  UINT16 usLengthOfRelationData;
+  BOOL bIsFeatureRecord;  // FALSE while the current group record has members left
+  BOOL bCheckWithinView;  // a point group's members are still tested against the view
+  UINT16 usLengthOfAttributeData;
+  UINT32 ulAddressOfStartOfAttributes;
+  UINT32 ulAddressOfNextAttribute;  // the attribute iterator
+  SLONG slCurrentAttributePosition;
+  ATTRIBUTESPRESENT2 sAttributesPresentMask;
+  UCHAR ucUnitOfMeasure;
+  SLONG slLowerLeftLonInMercatorMeters;  // origin of a point group
+  SLONG slLowerLeftLatInMercatorMeters;
+  // The current record's box: metres for point groups and full-form spatial
+  // groups, view pixels for lines, areas and compact spatial groups.
+  SINT iLowerLeftLonInPixels;
+  SINT iLowerLeftLatInPixels;
+  SINT iUpperRightLonInPixels;
+  SINT iUpperRightLatInPixels;
+} FEATURECONTEXT2;
+
+constexpr SINT CH2_RELATIONS = 128;
+
+typedef struct tag_relationitem2 {
+  UCHAR ucKind;
+  UINT32 ulAddress;
+} RELATIONITEM2;
+
+typedef struct tag_relationlist2 {
+  RELATIONITEM2 sEntry[CH2_RELATIONS];
+  SINT iCount;
+  UINT32 ulResumeAddress;
+} RELATIONLIST2;
+
+// ---- coordinate vectors ----
+constexpr SINT CH2_VECTOR_VALUES = 128;  // 64 points, x and y
+
+typedef struct tag_vectorcontext2 {
+  SINT iAbsoluteX;  // the current point in view pixels
+  SINT iAbsoluteY;
+  SINT iRemdX;  // its part below one view pixel, in file units
+  SINT iRemdY;
+  UINT32 uiCurrentMemoryLocation;  // where a full buffer stopped in the block
+  UINT32 ulAddressOfNextCOORDS;    // the next pointer of the list
+  UINT32 ulNumberOfPointerInTheCOORDS;
+  UINT32 ulCOORDSPointerCounter;  // blocks finished
+  UINT32 ulCurrentAddressOfSpatialData;
+  BOOL bIsHiddenLine;
+} VECTORCONTEXT2;
+
+typedef struct tag_mapdata2 {
+  SINT iCount;  // values: twice the points
+  SINT iBuf[CH2_VECTOR_VALUES];
+} MAPDATA2;

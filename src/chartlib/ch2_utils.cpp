@@ -56,6 +56,25 @@ UINT16 SkipBlockWithinRecord(RECORDCONTEXT2* ctx) {
   return n;
 }
 
+UINT32 ReadLengthWithinRecord(CHARTCONTEXT2* c, UCHAR width) {
+  switch (width) {
+    case 1:
+      return static_cast<UINT32>(ch2_ReadByte(c)) & 0xFFu;
+    case 2:
+      return static_cast<UINT32>(ch2_ReadWord(c)) & 0xFFFFu;
+    default:
+      return ch2_ReadLong(c);
+  }
+}
+
+UINT32 SkipWithinFile(const CHARTCONTEXT2* c, U64 n) {
+  if (n == 0) return c->Address;
+  const U64 last = static_cast<U64>(c->Address) + n - 1;
+  CHARTCONTEXT2 probe{c->ChartId, last > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<UINT32>(last), c->ReadingType};
+  (void)ch2_ReadByte(&probe);
+  return CH2_u32Advance(c->Address, n);
+}
+
 SINT GetRecordTypeAndLength(RECORDCONTEXT2* ctx) {
   CHARTCONTEXT2* pc = &ctx->sChartContext;
   const UINT16 head = static_cast<UINT16>(ch2_ReadWord(pc));

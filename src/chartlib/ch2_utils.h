@@ -28,6 +28,15 @@ void ResetRecordPointer(RECORDCONTEXT2* ctx);
 // Reads a 16-bit length n and moves past n further bytes; returns n.
 UINT16 SkipBlockWithinRecord(RECORDCONTEXT2* ctx);
 
+// A length or count inside a record body, of the record's width (1, 2 or 4
+// bytes).
+UINT32 ReadLengthWithinRecord(CHARTCONTEXT2* c, UCHAR width);
+
+// The address n bytes on from the reading position, which is left as it
+// was. A run that ends past the file, or past 32 bits, ends the call
+// through the readers: its last byte is read.
+UINT32 SkipWithinFile(const CHARTCONTEXT2* c, U64 n);
+
 // Reads the record head at the reading position, fills the record fields,
 // leaves the position at the body and returns the type (head & 0x3F). A
 // length that would carry the end past 32 bits ends at 0xFFFFFFFF, where

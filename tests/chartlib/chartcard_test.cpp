@@ -13,6 +13,7 @@
 #include <map>
 
 #include "ch2_fixture.h"
+#include "ch2_walk.h"
 #include "chartcard/cc_demo.h"
 #include "chartcard/cc_random.h"
 #include "chartlib/ch2_layer.h"
@@ -132,6 +133,8 @@ void CheckWalk(S32 chartId, const MAPHEADER2& header, const CC_MAP& map, const V
   ExpectedWalk(map.layers, v, &want);
   std::vector<LAYERCONTEXT2> got;
   std::vector<SINT> firstTypes;
+  std::vector<std::vector<WALKED>> features;
+  std::vector<ERRORCODE> featureEnds;
   LAYERCONTEXT2 layer{};
   ERRORCODE e = NV_OK;
   ASSERT_TRUE(TEST_CHART_bRead([&] {
@@ -140,6 +143,11 @@ void CheckWalk(S32 chartId, const MAPHEADER2& header, const CC_MAP& map, const V
       RECORDCONTEXT2 rc{};
       (void)SetRecordContext(&rc, chartId, layer.sLayerInformation.ulAddressOfFirstFeatureRecord);
       firstTypes.push_back(GetRecordTypeAndLength(&rc));
+      // Every feature of the layer, on copies so the layer walk goes on.
+      MAPCONTEXT2 walk = ctx;
+      LAYERCONTEXT2 walkLayer = layer;
+      features.emplace_back();
+      featureEnds.push_back(WalkFeatures(&walk, &walkLayer, 0, &features.back()));
     }
   })) << sWhere;
   EXPECT_EQ(e, CH2_WARN_NO_MORE_LAYERS) << sWhere;
@@ -156,6 +164,10 @@ void CheckWalk(S32 chartId, const MAPHEADER2& header, const CC_MAP& map, const V
     const UCHAR unit = bDepthLike(w.u8Code) && w.u8Unit < 3 ? static_cast<UCHAR>(w.u8Unit + 2) : 0;
     EXPECT_EQ(got[i].ucUnitOfMeasure, unit) << s;
     EXPECT_EQ(firstTypes[i], w.features.empty() ? 0 : w.features[0].u8Type) << s << ": its feature chain";
+    std::vector<WALKED> wantFeatures;
+    ExpectedFeatures(w.features, &wantFeatures);
+    EXPECT_EQ(featureEnds[i], CH2_WARN_NO_MORE_FEATURES) << s;
+    ExpectSameFeatures(features[i], wantFeatures, s);
     std::map<U8, std::pair<U32, U32>> masks;
     for (const CC_MASK& m : w.masks) masks[m.u8S57Type] = {m.u32Mask1, m.u32Mask2};
     for (int t = 0; t < 256; ++t) {
