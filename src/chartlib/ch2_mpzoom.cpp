@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr double LOG2_FACTOR = 1.4426950420544162;
+constexpr double LOG2_FACTOR = CH2_LOG2_FACTOR;
 constexpr double DEG_PER_METRE = 8.982799339438e-6;
-constexpr double NM_PER_FIELD_METRE = 0.00026993904776301513;  // half the field, 1,852.27 m a mile
+constexpr double NM_PER_FIELD_METRE = CH2_NM_PER_FIELD_METRE;  // half the field, 1,852.27 m a mile
 constexpr SINT MSIZE_BASE = 256;
 constexpr SINT DEFAULT_SIDE = 512;
 
@@ -91,7 +91,12 @@ ERRORCODE ch2_CalcMapZoom(MAPCONTEXT2* ctx, SINT exponent, SINT width, SINT heig
   z.fCve = CH2_fSingle(h.slLeftInMercatorMeters * DEG_PER_METRE);
   z.fCvd = CH2_fSingle(h.slRightInMercatorMeters * DEG_PER_METRE);
   z.fCvf = CH2_fSingle(z.fMmPixX * DEG_PER_METRE);
-  const S64 limit = std::min<S64>(static_cast<S64>(ovz) + h.sEnvLim.iMaxScale, h.iMaxScale);
+  return ch2_ZoomLimitStatus(&h, exponent);
+}
+
+ERRORCODE ch2_ZoomLimitStatus(const MAPHEADER2* header, SINT exponent) {
+  const S64 limit =
+      std::min<S64>(static_cast<S64>(header->sEnvLim.iMaxOvz) + header->sEnvLim.iMaxScale, header->iMaxScale);
   if (exponent > limit) return CH2_WARN_ZOOM_ABOVE;
   return exponent < 0 ? CH2_WARN_OVERZOOM : NV_OK;
 }

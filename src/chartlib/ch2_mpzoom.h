@@ -10,6 +10,16 @@
 
 #include "chartlib/ch2_types.h"
 
+// Binary logarithms as the library takes them (ln x times this factor), and
+// nautical miles of view range per metre of ground field.
+constexpr double CH2_LOG2_FACTOR = 1.4426950420544162;
+constexpr double CH2_NM_PER_FIELD_METRE = 0.00026993904776301513;
+
+// A zoom exponent against the map's limits: CH2_WARN_ZOOM_ABOVE beyond
+// min(iMaxOvz + the envelope's iMaxScale, iMaxScale), CH2_WARN_OVERZOOM
+// below 0, else NV_OK.
+[[nodiscard]] ERRORCODE ch2_ZoomLimitStatus(const MAPHEADER2* header, SINT exponent);
+
 ERRORCODE ch2_ClearMapZoom(MAPCONTEXT2* ctx);
 ERRORCODE ch2_GetMapZoom(const MAPCONTEXT2* ctx, MAPZOOM2* out);
 ERRORCODE ch2_SetMapZoom(MAPCONTEXT2* ctx, const MAPZOOM2* in);
