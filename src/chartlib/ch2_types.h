@@ -375,3 +375,55 @@ typedef struct tag_mapdata2 {
   SINT iCount;  // values: twice the points
   SINT iBuf[CH2_VECTOR_VALUES];
 } MAPDATA2;
+
+// ---- attributes ----
+constexpr SINT CH2_ZOOM_LEVELS = 16;
+constexpr SINT CH2_ATTRIBUTE_TEXT = 256;
+
+// Display control of one zoom level.
+typedef struct tag_attributedspcnt2 {
+  UCHAR ucDirectionAlignmentAndJustification;
+  SINT iSymbolSizeAndRotation;
+  SCHAR cOffsetX;
+  SCHAR cOffsetY;
+} ATTRIBUTEDSPCNT2;
+
+// ucAttributeType: which member of the value holds it.
+enum : UCHAR {
+  CH2_ATTR_NONE = 0,
+  CH2_ATTR_ENUM = 1,      // ucEnum
+  CH2_ATTR_LIST = 2,      // sList
+  CH2_ATTR_RESOURCE = 3,  // ulResourceId
+  CH2_ATTR_FLOAT = 4,     // fFloat
+  CH2_ATTR_SIGNED = 5,    // slSignedInteger
+  CH2_ATTR_UNSIGNED = 6,  // ulUnsignedInteger
+  CH2_ATTR_STRING = 7,    // sString
+  CH2_ATTR_TEXT_ID = 8,   // ulResourceId, a text id of the chart's texts
+  CH2_ATTR_DISPLAY = 9,   // sDisplayControl
+};
+
+// One attribute value.
+typedef struct tag_attributeinfo2 {
+  UINT16 usAttributeCode;
+  UCHAR ucAttributeType;
+  union {
+    SLONG slSignedInteger;
+    UINT32 ulUnsignedInteger;
+    FLOAT fFloat;
+    UINT32 ulResourceId;
+    UCHAR ucEnum;
+    struct {
+      SINT iNoOfCharsInString;
+      char cString[CH2_ATTRIBUTE_TEXT];  // not zero-terminated
+    } sString;
+    struct {
+      SINT iNoInList;
+      UCHAR ucAttributeListValue[CH2_ATTRIBUTE_TEXT];
+    } sList;
+    struct {
+      SINT iNoInDisplayControl;
+      ATTRIBUTEDSPCNT2 sForZoomLevel[CH2_ZOOM_LEVELS];
+    } sDisplayControl;
+  } uAttributeValue;
+  UCHAR ucUnitOfMeasure;
+} ATTRIBUTEINFO2;
