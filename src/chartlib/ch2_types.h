@@ -427,3 +427,42 @@ typedef struct tag_attributeinfo2 {
   } uAttributeValue;
   UCHAR ucUnitOfMeasure;
 } ATTRIBUTEINFO2;
+
+// ---- text resources, languages and the port-services directory ----
+constexpr SINT CH2_LANGUAGES = 10;
+constexpr SINT CH2_TEXT_RANGES = 5000;
+
+typedef struct tag_languagedirectoryitem2 {
+  UCHAR cLanguage[2];          // two letters
+  UCHAR ucUnicodeIndicator;    // 1: texts of 16-bit units
+  UINT32 ulAddressOfTheResourceTable;  // the language's first text-resource record
+} LANGUAGEDIRECTORYITEM2;
+
+typedef struct tag_languagedirectory2 {
+  SINT iNumOfLanguages;
+  LANGUAGEDIRECTORYITEM2 sLanglist[CH2_LANGUAGES];
+} LANGUAGEDIRECTORY2;
+
+// The index of the selected language's text records, in file order.
+typedef struct tag_resourcetable2 {
+  SINT iNumOfEntries;
+  UINT32 ulAddressOfFirstRecordOutsideTable;
+  UINT32 ulStartAddress[CH2_TEXT_RANGES];  // each record's first entry
+  UINT16 usMinId[CH2_TEXT_RANGES];
+  UINT16 usMaxId[CH2_TEXT_RANGES];
+} RESOURCETABLE2;
+
+typedef struct tag_resourcecontext2 {
+  SINT iChartDeviceId;  // set by the caller
+  UINT16 usCurrentlySelectedLanguage;
+  LANGUAGEDIRECTORY2 sLanguageDirectory;
+  RESOURCETABLE2 sTextResourceTable;
+} RESOURCECONTEXT2;
+
+// A walk over the port-services directory.
+typedef struct tag_bluepagescontext2 {
+  SINT iChartId;
+  UINT32 ulBeginAddress;
+  UINT32 ulEndAddress;
+  UINT32 ulNextAddress;
+} BLUEPAGESCONTEXT2;
