@@ -11,14 +11,17 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "ch2_fixture.h"
 #include "ch2_walk.h"
 #include "chartcard/cc_demo.h"
 #include "chartcard/cc_random.h"
+#include "chartlib/ch2_attr.h"
 #include "chartlib/ch2_layer.h"
 #include "chartlib/ch2_mpdir.h"
 #include "chartlib/ch2_mpzoom.h"
+#include "chartlib/ch2_text.h"
 #include "chartlib/ch2_utils.h"
 #include "nav/t_nav_sim.h"
 #include "test_support.h"
@@ -213,10 +216,55 @@ void CheckCount(S32 chartId, const MAPHEADER2& header, const CC_MAP& map, const 
 }
 
 // Loads the written chart's directory and checks every map of the description.
+// Every text of every language, by the index of each, and the port-services
+// directory's addresses.
+void CheckTexts(S32 chartId, const CC_CHART& chart, const CC_LAYOUT& layout, const std::string& sWhere) {
+  auto rc = std::make_unique<RESOURCECONTEXT2>();
+  rc->iChartDeviceId = chartId;
+  SINT count = -1;
+  ERRORCODE e = 0;
+  ASSERT_TRUE(TEST_CHART_bRead([&] { e = ch2_LoadLanguageDirectory(chartId, rc.get(), &count); })) << sWhere;
+  EXPECT_EQ(e, chart.languages.empty() ? CH2_ERR_NO_LANGUAGE_DIRECTORY : NV_OK) << sWhere;
+  ASSERT_EQ(count, static_cast<SINT>(std::min<size_t>(chart.languages.size(), CH2_LANGUAGES))) << sWhere;
+  std::vector<UCHAR> buf(256);
+  for (SINT li = 0; li < count; ++li) {
+    const CC_LANGUAGE& l = chart.languages[static_cast<size_t>(li)];
+    rc->usCurrentlySelectedLanguage = static_cast<UINT16>(li);  // codes may repeat
+    ASSERT_TRUE(TEST_CHART_bRead([&] { e = ch2_LoadTextResourceTable(rc.get()); })) << sWhere;
+    ASSERT_EQ(e, NV_OK) << sWhere;
+    for (const CC_TEXT& t : l.texts) {
+      UINT16 n = 256;
+      ASSERT_TRUE(TEST_CHART_bRead([&] { e = ch2_GetResourceText(t.u16Id, rc.get(), buf.data(), &n); })) << sWhere;
+      const std::string s = sWhere + " language " + std::to_string(li) + " text " + std::to_string(t.u16Id);
+      EXPECT_EQ(e, NV_OK) << s;
+      EXPECT_EQ(n, t.bytes.size()) << s;
+      const size_t copied = l.u8Unicode == 1 ? t.bytes.size() & ~size_t{1} : t.bytes.size();
+      EXPECT_EQ(std::string(buf.begin(), buf.begin() + static_cast<long>(copied)), t.bytes.substr(0, copied)) << s;
+    }
+  }
+  BLUEPAGESCONTEXT2 bp{};
+  std::vector<UINT32> addresses;
+  ASSERT_TRUE(TEST_CHART_bRead([&] {
+    e = ch2_LoadBluePagesDirectory(chartId, &bp);
+    UINT32 a = 0;
+    for (SINT first = 1; ch2_GetBluePagesAddress(&bp, &a, first) == NV_OK && addresses.size() < 100; first = 0)
+      addresses.push_back(a);
+  })) << sWhere;
+  const bool bPorts = chart.bPortDirectory || !chart.portTables.empty();
+  EXPECT_EQ(e, bPorts ? NV_OK : CH2_WARN_NO_PORT_DIRECTORY) << sWhere;
+  EXPECT_EQ(addresses, layout.portTables) << sWhere;
+}
+
 void CheckChart(const CC_CHART& chart, const std::vector<U8>& bytes, const std::vector<VIEW>& views,
                 const std::string& sWhere) {
   const TestChartFile f(bytes);
   ASSERT_GE(f.id(), 0);
+  if (chart.u32Signature == CH2_CHART_SIGNATURE) {
+    std::vector<U8> again;
+    CC_LAYOUT layout{};
+    ASSERT_TRUE(CC_bWriteChart(chart, &again, &layout)) << sWhere;
+    CheckTexts(f.id(), chart, layout, sWhere);
+  }
   const CHARTCONFIG2 cfg{f.id(), TRUE, 2};
   SINT count = -1, loaded = -1;
   ERRORCODE eCount = 0, eLoad = 0;
@@ -383,6 +431,202 @@ TEST(ChartCard, RandomDescriptionsReadBackExactly) {
     VIEW v{{x, y}, {x + w > PLANE_X ? x + w - 40076600 : x + w, std::min(PLANE_Y, y + w)}};
     CheckChart(chart, bytes, {WHOLE_PLANE, v}, "seed " + std::to_string(seed));
     if (HasFatalFailure()) return;
+  }
+}
+
+// ---- a harbour card: features with their attributes and names in three languages ----
+
+// Attribute values of one feature, in the position order of its class.
+struct STORED {
+  const char* pcAcronym;
+  std::vector<U8> bytes;
+};
+
+// The attribute bytes and the mask of the values given.
+std::pair<std::vector<U8>, CC_MASK> Attributes(const char* pcClass, const std::vector<STORED>& values) {
+  const SINT type = ch2_GetS57TypeFromAcronym(pcClass);
+  std::vector<std::pair<SINT, const STORED*>> byPosition;
+  for (const STORED& v : values)
+    byPosition.emplace_back(ch2_PositionOfAttributeInList(type, ch2_GetAttributeCodeFromAcronym(v.pcAcronym)), &v);
+  std::sort(byPosition.begin(), byPosition.end());
+  std::vector<U8> bytes;
+  CC_MASK mask{static_cast<U8>(type), 0, 0};
+  for (const auto& [p, v] : byPosition) {
+    EXPECT_GE(p, 0) << v->pcAcronym << " of " << pcClass;
+    bytes.insert(bytes.end(), v->bytes.begin(), v->bytes.end());
+    if (p < 32) mask.u32Mask1 |= 0x80000000u >> p;
+    else mask.u32Mask2 |= 0x80000000u >> (p - 32);
+  }
+  return {bytes, mask};
+}
+
+TEST(ChartCard, HarbourCardReadsBackExactly) {
+  CC_CHART chart;
+  CC_MAP m;
+  m.left = 1000000;
+  m.bottom = 4000000;
+  m.right = 1020000;
+  m.top = 4020000;
+  m.s32ResolutionX = m.s32ResolutionY = 20000;
+  auto xy = [&](S32 x, S32 y) { return CC_xyToFile(m, m.left + x, m.bottom + y); };
+  // Depth area 5 to 10 m (feet layer) and its contour.
+  CC_LAYER depth;
+  depth.u8Code = 38;
+  depth.u8Unit = 1;
+  const auto depare = Attributes("DEPARE", {{"DRVAL1", {50, 0, 0, 0}}, {"DRVAL2", {100, 0, 0, 0}}});
+  depth.masks = {depare.second};
+  CC_FEATURE area;
+  area.u8Type = 24;
+  area.u8S57Type = depare.second.u8S57Type;
+  area.attributes = depare.first;
+  area.boundary = {CC_COORDS{{xy(0, 0), xy(5000, 0), xy(5000, 5000), xy(0, 0)}, false, false},
+                   CC_COORDS{{xy(1000, 1000), xy(2000, 1000), xy(1000, 1000)}, true, true}};
+  depth.features = {area};
+  CC_LAYER contour;
+  contour.u8Code = 37;
+  const auto depcnt = Attributes("DEPCNT", {{"VALDCO", {100, 0, 0, 0}}});
+  contour.masks = {depcnt.second};
+  CC_FEATURE line;
+  line.u8Type = 32;
+  line.u8S57Type = depcnt.second.u8S57Type;
+  line.attributes = depcnt.first;
+  line.boundary = {CC_COORDS{{xy(0, 100), xy(3000, 130), xy(6000, 90)}, false, false}};
+  contour.features = {line};
+  // Soundings sharing their attributes.
+  CC_LAYER soundings;
+  soundings.u8Code = 140;
+  const auto soundg = Attributes("SOUNDG", {{"EXPSOU", {1}}, {"TECSOU", {1, 3}}});
+  soundings.masks = {soundg.second};
+  CC_FEATURE group;
+  group.u8Type = 45;
+  group.u8S57Type = soundg.second.u8S57Type;
+  group.attributes = soundg.first;
+  for (S32 i = 0; i < 5; ++i) {
+    CC_MEMBER s;
+    s.x = m.left + 100 + 900 * i;
+    s.y = m.bottom + 2000 + 37 * i;
+    s.u16Value = CC_u16ValueWord(4.5 + i);
+    group.members.push_back(s);
+  }
+  soundings.features = {group};
+  // A lateral buoy and a light, named.
+  CC_LAYER navaids;
+  navaids.u8Code = 88;
+  const auto boylat = Attributes("BOYLAT", {{"BOYSHP", {2}}, {"CATLAM", {1}}, {"COLOUR", {2, 3, 1}}, {"OBJNAM", {100, 0}}});
+  const auto lights = Attributes("LIGHTS", {{"COLOUR", {1, 3}}, {"LITCHR", {2}}, {"SIGPER", {40, 0}}, {"OBJNAM", {101, 0}}});
+  navaids.masks = {boylat.second, lights.second};
+  CC_FEATURE buoy;
+  buoy.u8Type = 40;
+  buoy.u8S57Type = boylat.second.u8S57Type;
+  buoy.attributes = boylat.first;
+  buoy.x = m.left + 2500;
+  buoy.y = m.bottom + 2600;
+  CC_FEATURE light;
+  light.u8Type = 42;
+  light.u8S57Type = lights.second.u8S57Type;
+  CC_MEMBER lm;
+  lm.attributes = lights.first;
+  lm.x = m.left + 4000;
+  lm.y = m.bottom + 4100;
+  light.members = {lm};
+  navaids.features = {buoy, light};
+  m.layers = {depth, contour, soundings, navaids};
+  chart.maps = {m};
+  const std::vector<std::pair<const char*, std::vector<std::string>>> names = {
+      {"en", {"Harbour buoy", "Pier light"}}, {"de", {"Hafentonne", "Molenfeuer"}}, {"fr", {"Bouee du port", "Feu"}}};
+  for (const auto& [code, texts] : names) {
+    CC_LANGUAGE l;
+    l.acCode[0] = code[0];
+    l.acCode[1] = code[1];
+    l.texts = {{100, texts[0]}, {101, texts[1]}};
+    chart.languages.push_back(l);
+  }
+  chart.portTables = {{9, 9, 9}};
+  std::vector<U8> bytes;
+  ASSERT_TRUE(CC_bWriteChart(chart, &bytes));
+  // Features, vectors and raw attribute bytes read back as the round trips check them.
+  CheckChart(chart, bytes, {WHOLE_PLANE}, "harbour");
+
+  // Every attribute decoded, and the names in each language.
+  const TestChartFile f(bytes);
+  std::vector<MAPHEADER2> headers(1);
+  MAPDIRECTORY2 dir{0, 1, headers.data()};
+  const CHARTCONFIG2 cfg{f.id(), TRUE, 2};
+  auto rc = std::make_unique<RESOURCECONTEXT2>();
+  rc->iChartDeviceId = f.id();
+  struct DECODED {
+    UINT16 code;
+    ERRORCODE e;
+    ATTRIBUTEINFO2 info;
+  };
+  std::vector<DECODED> decoded;
+  decoded.reserve(64);
+  std::vector<double> values;
+  values.reserve(16);
+  SINT count = 0;
+  ASSERT_TRUE(TEST_CHART_bRead([&] {
+    ASSERT_EQ(ch2_LoadMapDirectory(&cfg, &dir, nullptr), NV_OK);
+    ASSERT_EQ(ch2_LoadLanguageDirectory(f.id(), rc.get(), &count), NV_OK);
+    MAPCONTEXT2 ctx{};
+    (void)ch2_SetMapHeader(&ctx, &headers[0]);
+    ctx.sRecordContext.sChartContext.ChartId = f.id();
+    LAYERCONTEXT2 layer{};
+    for (SINT first = 1; ch2_GetLayer(&ctx, &layer, first) == NV_OK; first = 0) {
+      FEATURECONTEXT2 feat{};
+      while (ch2_GetFeature(&ctx, &layer, &feat, 0) == NV_OK) {
+        if (feat.usRecordTypeOfFeature == CH2_REC_SOUNDING_GROUP) values.push_back(feat.sFeatureRecordInfo.fValue);
+        ATTRIBUTEINFO2 out{};
+        for (SINT a = 1; decoded.size() < 64; a = 0) {
+          const ERRORCODE e = ch2_GetAttribute(&ctx, &feat, &out, a);
+          if (e == CH2_WARN_NO_MORE_ATTRIBUTES) break;
+          decoded.push_back(DECODED{out.usAttributeCode, e, out});
+        }
+      }
+    }
+  }));
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(values, (std::vector<double>{4.5, 5.5, 6.5, 7.5, 8.5}));
+  auto code = [](const char* a) { return ch2_GetAttributeCodeFromAcronym(a); };
+  // In walk order: the depth area, the contour, five soundings, the buoy, the light.
+  std::vector<UINT16> codes;
+  for (const DECODED& d : decoded) {
+    codes.push_back(d.code);
+    EXPECT_EQ(d.e, NV_OK) << d.code;
+  }
+  std::vector<UINT16> want = {code("DRVAL1"), code("DRVAL2"), code("VALDCO")};
+  for (int i = 0; i < 5; ++i) want.insert(want.end(), {code("EXPSOU"), code("TECSOU")});
+  want.insert(want.end(), {code("BOYSHP"), code("CATLAM"), code("COLOUR"), code("OBJNAM")});
+  want.insert(want.end(), {code("COLOUR"), code("LITCHR"), code("OBJNAM"), code("SIGPER")});
+  ASSERT_EQ(codes, want);
+  EXPECT_DOUBLE_EQ(decoded[0].info.uAttributeValue.fFloat, 5.0);
+  EXPECT_EQ(decoded[0].info.ucUnitOfMeasure, CH2_UNIT_FEET) << "the layer's depth unit";
+  EXPECT_DOUBLE_EQ(decoded[1].info.uAttributeValue.fFloat, 10.0);
+  EXPECT_DOUBLE_EQ(decoded[2].info.uAttributeValue.fFloat, 10.0);
+  EXPECT_EQ(decoded[2].info.ucUnitOfMeasure, CH2_UNIT_METRES);
+  EXPECT_EQ(decoded[3].info.uAttributeValue.ucEnum, 1);
+  EXPECT_EQ(decoded[4].info.uAttributeValue.sList.iNoInList, 1);
+  EXPECT_STREQ(ch2_GetAttributeEnumText(code("BOYSHP"), decoded[13].info.uAttributeValue.ucEnum), "Can (cylindrical)");
+  EXPECT_EQ(decoded[15].info.uAttributeValue.sList.iNoInList, 2);
+  EXPECT_STREQ(ch2_GetAttributeEnumText(code("COLOUR"), decoded[15].info.uAttributeValue.sList.ucAttributeListValue[0]),
+               "Red");
+  EXPECT_DOUBLE_EQ(decoded[20].info.uAttributeValue.fFloat, 0.4) << "hundredths of a second";
+  const UINT32 buoyName = decoded[16].info.uAttributeValue.ulResourceId;
+  const UINT32 lightName = decoded[19].info.uAttributeValue.ulResourceId;
+  EXPECT_EQ(decoded[16].info.ucAttributeType, CH2_ATTR_TEXT_ID);
+  for (size_t li = 0; li < names.size(); ++li) {
+    ASSERT_EQ(ch2_SetLanguage(reinterpret_cast<const UCHAR*>(names[li].first), rc.get()), NV_OK);
+    std::vector<UCHAR> buf(64);
+    std::string got[2];
+    ASSERT_TRUE(TEST_CHART_bRead([&] {
+      ASSERT_EQ(ch2_LoadTextResourceTable(rc.get()), NV_OK);
+      for (int k = 0; k < 2; ++k) {
+        UINT16 n = 64;
+        ASSERT_EQ(ch2_GetResourceText(k == 0 ? buoyName : lightName, rc.get(), buf.data(), &n), NV_OK);
+        got[k].assign(buf.begin(), buf.begin() + n);
+      }
+    }));
+    EXPECT_EQ(got[0], names[li].second[0]);
+    EXPECT_EQ(got[1], names[li].second[1]);
   }
 }
 
