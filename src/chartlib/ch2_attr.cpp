@@ -22,6 +22,15 @@ bool bPositionSet(const ATTRIBUTESPRESENT2& m, SINT p) {
   return p < 32 ? ((m.ulAttributeBitMask1 >> (31 - p)) & 1u) != 0 : ((m.ulAttributeBitMask2 >> (63 - p)) & 1u) != 0;
 }
 
+// The first position after the one given whose bit is set, -1 for none.
+SINT nNextPosition(const ATTRIBUTESPRESENT2& m, SLONG after) {
+  const U64 bits = static_cast<U64>(m.ulAttributeBitMask1) << 32 | m.ulAttributeBitMask2;
+  const SLONG from = after < 0 ? 0 : after + 1;  // position p is bit 63 - p
+  if (from >= POSITIONS) return -1;
+  const U64 rest = bits & (~U64{0} >> from);
+  return rest == 0 ? -1 : __builtin_clzll(rest);
+}
+
 const S57_CODE_ROW* pClass(SINT objectType) {
   return objectType >= 0 && objectType < S57_OBJECT_TYPES ? &g_asS57CodeTable[objectType] : nullptr;
 }
@@ -107,7 +116,9 @@ UINT32 u32AttributesEnd(const FEATURECONTEXT2* feat) {
 ERRORCODE GetAttributeIntoAttributeInfo(CHARTCONTEXT2* at, const FEATURECONTEXT2* feat, UCHAR objectType,
                                         UINT16 code, ATTRIBUTEINFO2* out) {
   (void)objectType;
-  std::memset(&out->uAttributeValue, 0, sizeof out->uAttributeValue);
+  // The value's first eight bytes: a value stored as a marker reads 0 (the
+  // counted members are defined by their count).
+  std::memset(&out->uAttributeValue, 0, sizeof(FLOAT));
   out->usAttributeCode = code;
   out->ucAttributeType = CH2_ATTR_NONE;
   out->ucUnitOfMeasure = 0;
@@ -214,11 +225,8 @@ ERRORCODE ch2_GetAttribute(const MAPCONTEXT2* ctx, FEATURECONTEXT2* feat, ATTRIB
     feat->ulAddressOfNextAttribute = feat->ulAddressOfStartOfAttributes;
     feat->slCurrentAttributePosition = -1;
   }
-  const ATTRIBUTESPRESENT2& m = feat->sAttributesPresentMask;
-  SINT p = feat->slCurrentAttributePosition < -1 ? 0 : feat->slCurrentAttributePosition + 1;
-  const SINT last = m.ulAttributeBitMask2 == 0 ? 31 : POSITIONS - 1;
-  while (p <= last && !bPositionSet(m, p)) ++p;
-  if (p > last) return CH2_WARN_NO_MORE_ATTRIBUTES;
+  const SINT p = nNextPosition(feat->sAttributesPresentMask, feat->slCurrentAttributePosition);
+  if (p < 0) return CH2_WARN_NO_MORE_ATTRIBUTES;
   const UINT16 code = ch2_AttributeAtPositionForS57(feat->sFeatureRecordInfo.ucS57Type, p);
   feat->slCurrentAttributePosition = p;
   if (code == 0) return CH2_ERR_ATTRIBUTE_POSITION;

@@ -64,19 +64,14 @@ void vPlace(S64 d, SINT s, SINT* abs, SINT* remd) {
   *remd = static_cast<SINT>(d & ((S64{1} << s) - 1));
 }
 
-// One axis of a step at zoom s >= 0; TRUE when the pixel moved.
+// One axis of a step at zoom s >= 0; TRUE when the pixel moved. The step
+// and the rest below one pixel together give the pixels moved, floored, and
+// the new rest: the truncated quotient of the step corrected by the carry of
+// the rest, in shifts.
 bool bScaleAxis(S64 step, SINT s, SINT* abs, SINT* remd) {
-  const S64 unit = S64{1} << s;
-  S64 q = step / unit;  // truncated
-  S64 rem = *remd + (step - q * unit);
-  if (rem < 0) {
-    rem += unit;
-    q -= 1;
-  } else if (rem >= unit) {
-    rem -= unit;
-    q += 1;
-  }
-  *remd = static_cast<SINT>(rem);
+  const S64 total = *remd + step;
+  const S64 q = total >> s;
+  *remd = static_cast<SINT>(total & ((S64{1} << s) - 1));
   *abs = CH2_s32Clamp(static_cast<S64>(*abs) + q);
   return q != 0;
 }
