@@ -1,5 +1,6 @@
 // Fetch and update of a U32 setting, one thread and four, beside a
-// std::unordered_map lookup under a std::mutex with the same number of keys.
+// std::unordered_map lookup under a std::mutex with the same number of keys;
+// the typed key accessor beside the fetch it wraps.
 // The set-up starts a thread first: the C library locks more cheaply while a
 // process has only one thread, and the unit never does.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "generated/g_keys.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 
@@ -49,6 +51,13 @@ void BM_DatabaseFetchU32(benchmark::State& state) {
   }
 }
 
+// The accessor's read: the fetch above plus the validity test and default.
+void BM_KeyGetU32(benchmark::State& state) {
+  vSetUpOnce();
+  const DB_KEY<U32> k{HOT, 0, 7u};
+  for (auto _ : state) benchmark::DoNotOptimize(H_KEY_u32Get(k));
+}
+
 void BM_MapFetchU32(benchmark::State& state) {
   vSetUpOnce();
   U32 u32 = 0;
@@ -80,6 +89,7 @@ void BM_MapUpdateU32(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DatabaseFetchU32)->Threads(1)->Threads(4);
+BENCHMARK(BM_KeyGetU32)->Threads(1)->Threads(4);
 BENCHMARK(BM_MapFetchU32)->Threads(1)->Threads(4);
 BENCHMARK(BM_DatabaseUpdateU32)->Threads(1)->Threads(4);
 BENCHMARK(BM_MapUpdateU32)->Threads(1)->Threads(4);

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Generator of the settings key table.
+
+Usage: gen_keys.py KEYS.txt OUT_DIR
+
+Reads the key table (one line per key, see the head of KEYS.txt) and writes
+OUT_DIR/g_keys.h (one typed constant per key, KEY_<name>) and
+OUT_DIR/g_keys.cpp (the table of every key's row, for walks and checks).
+A key is persisted when its first character is S, or it is one of the
+unit-header keys NVER, CREV and FFST: the settings files give every such key
+a slot of its own.
+"""
+import os
+import re
+import struct
+import sys
+
+TYPES = {
+    "u32": "U32",
+    "s32": "S32",
+    "float": "float",
+    "bool": "BOOLEAN",
+    "ptr": "void*",
+}
+FORMATS = {"u32": "DF_UNSIGNED32", "s32": "DF_SIGNED32", "float": "DF_FLOAT", "bool": "DF_ENUMERATED",
+           "ptr": "DF_VOID_POINTER", "-": "DF_ERROR"}
+PRIORITIES = ["HIGHEST", "TESTMODE", "NORMAL", "SELECTED_GPS_OVERRIDE", "NETWORK_GPS", "GATEWAY_ATTACHED_GPS",
+              "EXTERNAL_GPS", "INTERNAL_GPS", "REMOTE_EXTERNAL_GPS", "REMOTE_INTERNAL_GPS", "NMEA2K_GPS",
+              "EXTERNAL_AIS", "EXTERNAL_AIS2", "NVR", "DEFAULT_SETTING", "UNOWNED"]
+PERSISTED_HEADER = ("NVER", "CREV", "FFST")
+
+
+def fail(where, why):
+    sys.exit("%s: %s" % (where, why))
+
+
+def default_bits(kind, text, where):
+    """The default as the 32 bits the database stores, written as C++."""
+    if text == "-":
+        return "0u"
+    if kind == "float":
+        try:
+            bits = struct.unpack("<I", struct.pack("<f", float(text)))[0]
+        except ValueError:
+            fail(where, "default %r is not a number" % text)
+        return "0x%08Xu /* %s */" % (bits, text)
+    if kind == "bool":
+        if text not in ("TRUE", "FALSE"):
+            fail(where, "a bool default is TRUE or FALSE")
+        return "1u" if text == "TRUE" else "0u"
+    if kind == "ptr":
+        fail(where, "a pointer key has no default")
+    try:
+        value = int(text, 0)
+    except ValueError:
+        fail(where, "default %r is not an integer" % text)
+    if kind == "s32":
+        if not -2**31 <= value < 2**31:
+            fail(where, "default out of range")
+        return "0x%08Xu /* %d */" % (value & 0xFFFFFFFF, value)
+    if not 0 <= value < 2**32:
+        fail(where, "default out of range")
+    return "0x%08Xu" % value
+
+
+def read_table(path):
+    rows = []
+    seen = {}
+    section = ""
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            where = "%s:%d" % (path, n)
+            line = line.split("//", 1)[0].rstrip()
+            if line.startswith("## "):
+                section = line[3:].strip()
+                continue
+            if not line.strip() or line.startswith("#"):
+                continue
+            cols = line.split()
+            if len(cols) == 1:
+                cols += ["-"] * 6
+            if len(cols) != 7:
+                fail(where, "a key line has 1 or 7 columns")
+            key, kind, dtype, default, prio, timeout, text = cols
+            if not re.fullmatch(r"[A-Z0-9]{4}", key):
+                fail(where, "a key is four capitals or digits")
+            if key in seen:
+                fail(where, "%s is declared again (first at line %d)" % (key, seen[key]))
+            seen[key] = n
+            if kind not in FORMATS:
+                fail(where, "unknown value type %r" % kind)
+            if dtype != "-" and not re.fullmatch(r"D_[A-Z0-9_]+", dtype):
+                fail(where, "a data type is D_... or -")
+            if prio != "-" and prio not in PRIORITIES:
+                fail(where, "unknown priority %r" % prio)
+            if timeout not in ("-", "never") and not timeout.isdigit():
+                fail(where, "a time-out is seconds or never")
+            if text != "-" and not re.fullmatch(r"PHRASE_\w+", text):
+                fail(where, "a text is PHRASE_... or -")
+            if kind == "-" and (dtype, default, prio, timeout, text) != ("-",) * 5:
+                fail(where, "a key without a value type has no other column")
+            rows.append(dict(key=key, kind=kind, dtype=dtype, default=default_bits(kind, default, where),
+                             prio=prio, timeout=timeout, text=text, section=section))
+    return rows
+
+
+def persisted(key):
+    return key[0] == "S" or key in PERSISTED_HEADER
+
+
+def write_header(rows, out):
+    lines = ["// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code.",
+             "#pragma once", "", '#include "runtime/h_key.h"', "",
+             "constexpr U32 KEY_TABLE_ROWS = %d;" % len(rows), ""]
+    section = None
+    for i, r in enumerate(rows):
+        if r["section"] != section:
+            section = r["section"]
+            lines.append("// %s" % section)
+        if r["kind"] == "-":
+            lines.append('inline constexpr FOURCHARID KEY_%s = MAKE_FCID("%s");' % (r["key"], r["key"]))
+        else:
+            lines.append('inline constexpr DB_KEY<%s> KEY_%s{MAKE_FCID("%s"), %d, %s};' %
+                         (TYPES[r["kind"]], r["key"], r["key"], i, r["default"]))
+    out.write("\n".join(lines) + "\n")
+
+
+def write_source(rows, out):
+    texts = sorted({r["text"] for r in rows if r["text"] != "-"})
+    lines = ["// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code.",
+             '#include "g_keys.h"', "", '#include "generated/g_language.h"', ""]
+    lines += ["extern PHRASE %s;" % t for t in texts]
+    lines += ["", "constinit const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS] = {"]
+    for r in rows:
+        prio = "P_" + (r["prio"] if r["prio"] != "-" else "NORMAL")
+        timeout = r["timeout"]
+        timeout = "DB_NEVER_TIMES_OUT" if timeout in ("-", "never") else timeout + "u"
+        text = r["text"] if r["text"] != "-" else "nullptr"
+        dtype = r["dtype"] if r["dtype"] != "-" else "D_UNKNOWN"
+        lines.append('    {MAKE_FCID("%s"), %s, %s, %s, %s, %s, %s, %s},' %
+                     (r["key"], FORMATS[r["kind"]], dtype, r["default"], prio, timeout,
+                      "TRUE" if persisted(r["key"]) else "FALSE", text))
+    lines.append("};")
+    out.write("\n".join(lines) + "\n")
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: gen_keys.py KEYS.txt OUT_DIR")
+    rows = read_table(sys.argv[1])
+    with open(os.path.join(sys.argv[2], "g_keys.h"), "w", encoding="utf-8") as out:
+        write_header(rows, out)
+    with open(os.path.join(sys.argv[2], "g_keys.cpp"), "w", encoding="utf-8") as out:
+        write_source(rows, out)
+
+
+if __name__ == "__main__":
+    main()
