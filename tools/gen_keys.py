@@ -100,8 +100,21 @@ def read_table(path):
             if kind == "-" and (dtype, default, prio, timeout, text) != ("-",) * 5:
                 fail(where, "a key without a value type has no other column")
             rows.append(dict(key=key, kind=kind, dtype=dtype, default=default_bits(kind, default, where),
+                             has_default=default != "-",
                              prio=prio, timeout=timeout, text=text, section=section))
     return rows
+
+
+def owners(rows):
+    seen = []
+    for r in rows:
+        if r["section"] not in seen:
+            seen.append(r["section"])
+    return seen
+
+
+def owner_name(section):
+    return "KEY_OWNER_" + (re.sub(r"\W", "_", section).upper() or "NONE")
 
 
 def persisted(key):
@@ -112,6 +125,14 @@ def write_header(rows, out):
     lines = ["// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code.",
              "#pragma once", "", '#include "runtime/h_key.h"', "",
              "constexpr U32 KEY_TABLE_ROWS = %d;" % len(rows), ""]
+    lines.append("// The folders that own keys, as the table's sections name them.")
+    lines.append("enum KEY_OWNER : U32 {")
+    lines += ["  %s," % owner_name(o) for o in owners(rows)]
+    lines.append("};")
+    lines += ["", "// Writes the default of every key of the owner that has one in the table,",
+              "// with its attributes, at the priority given: at P_DEFAULT_SETTING a stored",
+              "// value wins, at P_NORMAL the factory default replaces it.",
+              "void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority);", ""]
     section = None
     for i, r in enumerate(rows):
         if r["section"] != section:
@@ -137,10 +158,19 @@ def write_source(rows, out):
         timeout = "DB_NEVER_TIMES_OUT" if timeout in ("-", "never") else timeout + "u"
         text = r["text"] if r["text"] != "-" else "nullptr"
         dtype = r["dtype"] if r["dtype"] != "-" else "D_UNKNOWN"
-        lines.append('    {MAKE_FCID("%s"), %s, %s, %s, %s, %s, %s, %s},' %
+        lines.append('    {MAKE_FCID("%s"), %s, %s, %s, %s, %s, %s, %s, %s, %s},' %
                      (r["key"], FORMATS[r["kind"]], dtype, r["default"], prio, timeout,
-                      "TRUE" if persisted(r["key"]) else "FALSE", text))
+                      "TRUE" if persisted(r["key"]) else "FALSE", text, owner_name(r["section"]),
+                      "TRUE" if r["has_default"] else "FALSE"))
     lines.append("};")
+    lines += ["", "void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority) {",
+              "  for (const DB_KEY_ROW& r : g_asKeyRows) {",
+              "    if (r.u32Owner != eOwner || !r.bHasDefault) continue;",
+              "    DB_DATA_TYPE d;",
+              "    d.u32Val = r.u32Default;",
+              "    (void)H_DATABASE_bUpdateEverything(r.id, d, u32Priority, r.eType, r.ppcText, r.u32TimeOut);",
+              "  }",
+              "}"]
     out.write("\n".join(lines) + "\n")
 
 

@@ -3,7 +3,29 @@
 
 #include "runtime/h_key.h"
 
-constexpr U32 KEY_TABLE_ROWS = 651;
+constexpr U32 KEY_TABLE_ROWS = 652;
+
+// The folders that own keys, as the table's sections name them.
+enum KEY_OWNER : U32 {
+  KEY_OWNER_RUNTIME,
+  KEY_OWNER_PLATFORM,
+  KEY_OWNER_UI,
+  KEY_OWNER_SONAR,
+  KEY_OWNER_SONAR_VIEW,
+  KEY_OWNER_INSTRUMENTS,
+  KEY_OWNER_NAV,
+  KEY_OWNER_NAVDB,
+  KEY_OWNER_CHART,
+  KEY_OWNER_NETWORK,
+  KEY_OWNER_RADAR,
+  KEY_OWNER_AUTOPILOT,
+  KEY_OWNER_ACCESSORIES,
+};
+
+// Writes the default of every key of the owner that has one in the table,
+// with its attributes, at the priority given: at P_DEFAULT_SETTING a stored
+// value wins, at P_NORMAL the factory default replaces it.
+void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority);
 
 // runtime
 inline constexpr FOURCHARID KEY_BMAP = MAKE_FCID("BMAP");
@@ -668,3 +690,5 @@ inline constexpr DB_KEY<BOOLEAN> KEY_CRMT{MAKE_FCID("CRMT"), 648, 0u};
 // autopilot
 inline constexpr FOURCHARID KEY_KVMS = MAKE_FCID("KVMS");
 inline constexpr FOURCHARID KEY_KVPL = MAKE_FCID("KVPL");
+// accessories
+inline constexpr FOURCHARID KEY_TSPD = MAKE_FCID("TSPD");

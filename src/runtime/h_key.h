@@ -22,6 +22,8 @@ struct DB_KEY_ROW {
   U32 u32TimeOut;         // seconds, or DB_NEVER_TIMES_OUT
   BOOLEAN bPersisted;     // kept in the settings files
   const char* const* ppcText;  // the 22-language text naming it, or null
+  U32 u32Owner;           // the folder whose code owns it (KEY_OWNER_...)
+  BOOLEAN bHasDefault;    // its owner writes the default at start
 };
 extern const DB_KEY_ROW g_asKeyRows[];
 

@@ -117,4 +117,26 @@ TEST_F(KeyAccessors, ADefaultKeepsAStoredValueAndCarriesTheRowsAttributes) {
   EXPECT_EQ(a.u32TimeOut, r.u32TimeOut);
 }
 
+// Each owner's defaults: the keys with a default in the table are written
+// with it, at the priority given; keys without one are left unset, and
+// another owner's keys are not touched.
+TEST_F(KeyAccessors, EachOwnerWritesTheDefaultsItsRowsHold) {
+  std::set<U32> owners;
+  for (U32 i = 0; i < KEY_TABLE_ROWS; ++i) owners.insert(g_asKeyRows[i].u32Owner);
+  for (U32 o : owners) {
+    H_DATABASE_vInit();
+    H_KEY_vWriteDefaults(static_cast<KEY_OWNER>(o), P_DEFAULT_SETTING);
+    for (U32 i = 0; i < KEY_TABLE_ROWS; ++i) {
+      const DB_KEY_ROW& r = g_asKeyRows[i];
+      U32 u32 = 0;
+      BOOLEAN bValid = FALSE;
+      const bool bWritten = r.u32Owner == o && r.bHasDefault;
+      EXPECT_EQ(H_DATABASE_bFetchU32(r.id, &u32, &bValid) != FALSE, bWritten) << "row " << i;
+      if (bWritten) {
+        EXPECT_EQ(u32, r.u32Default) << "row " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
