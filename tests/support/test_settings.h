@@ -1,0 +1,35 @@
+// Settings in tests: a value written at P_NORMAL as the unit's own modules
+// write it, and read back with a default that tells an unset key apart.
+// Typed keys (KEY_...) convert to their FOURCHARID, so both are taken.
+#pragma once
+
+#include "runtime/h_database.h"
+
+namespace test_settings {
+
+inline void Set(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
+inline void SetS(FOURCHARID id, S32 s32) { (void)H_DATABASE_bUpdateValueS32(id, s32, P_NORMAL); }
+inline void SetF(FOURCHARID id, float f) { (void)H_DATABASE_bUpdateValueFloat(id, f, P_NORMAL); }
+// A value with its data type and time-out, as a receiver publishes it.
+inline void Publish(FOURCHARID id, U32 u32, DATA_TYPE eType = D_UNKNOWN, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
+  (void)H_DATABASE_bUpdateEverythingU32(id, u32, P_NORMAL, eType, nullptr, u32TimeOut);
+}
+inline void PublishF(FOURCHARID id, float f, DATA_TYPE eType = D_UNKNOWN, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
+  (void)H_DATABASE_bUpdateEverythingFloat(id, f, P_NORMAL, eType, nullptr, u32TimeOut);
+}
+
+// The stored value whether valid or not; the default when the key is unset.
+inline U32 Get(FOURCHARID id, U32 u32Default = 0xDEADBEEF) {
+  U32 u32 = u32Default;
+  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
+}
+inline S32 GetS(FOURCHARID id, S32 s32Default = -1) {
+  S32 s32 = s32Default;
+  return H_DATABASE_bFetchS32(id, &s32) ? s32 : s32Default;
+}
+inline float GetF(FOURCHARID id, float fDefault = -1.0f) {
+  float f = fDefault;
+  return H_DATABASE_bFetchFloat(id, &f) ? f : fDefault;
+}
+
+}  // namespace test_settings
