@@ -54,7 +54,7 @@ void BM_DatabaseFetchU32(benchmark::State& state) {
 // The accessor's read: the fetch above plus the validity test and default.
 void BM_KeyGetU32(benchmark::State& state) {
   vSetUpOnce();
-  const DB_KEY<U32> k{HOT, 0, 7u};
+  const DB_KEY<U32> k{HOT, 0, 0, 7u};
   for (auto _ : state) benchmark::DoNotOptimize(H_KEY_u32Get(k));
 }
 

@@ -4,8 +4,10 @@
 Usage: gen_keys.py KEYS.txt OUT_DIR
 
 Reads the key table (one line per key, see the head of KEYS.txt) and writes
-OUT_DIR/g_keys.h (one typed constant per key, KEY_<name>) and
-OUT_DIR/g_keys.cpp (the table of every key's row, for walks and checks).
+OUT_DIR/keys/g_keys_<owner>.h (one typed constant per key, KEY_<name>, for
+each owner folder), OUT_DIR/g_key_owners.h (the owners), OUT_DIR/g_keys.h
+(all of them) and OUT_DIR/g_keys.cpp (the table of every key's row, for
+walks and checks). Files whose text does not change are not rewritten.
 A key is persisted when its first character is S, or it is one of the
 unit-header keys NVER, CREV and FFST: the settings files give every such key
 a slot of its own.
@@ -121,38 +123,71 @@ def persisted(key):
     return key[0] == "S" or key in PERSISTED_HEADER
 
 
-def write_header(rows, out):
-    lines = ["// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code.",
-             "#pragma once", "", '#include "runtime/h_key.h"', "",
-             "constexpr U32 KEY_TABLE_ROWS = %d;" % len(rows), ""]
-    lines.append("// The folders that own keys, as the table's sections name them.")
-    lines.append("enum KEY_OWNER : U32 {")
-    lines += ["  %s," % owner_name(o) for o in owners(rows)]
-    lines.append("};")
-    lines += ["", "// Writes the default of every key of the owner that has one in the table,",
+def write_if_changed(path, text):
+    """Writes the file only when its text changes, so a build recompiles only
+    the modules of the owners whose keys changed."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+HEAD = "// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code."
+
+
+def header_name(section):
+    return "g_keys_%s.h" % re.sub(r"\W", "_", section).lower()
+
+
+def write_owners(sections, out_dir):
+    lines = [HEAD, "#pragma once", "", '#include "runtime/l_types.h"', "",
+             "// The folders that own keys, as the table's sections name them.",
+             "enum KEY_OWNER : U32 {"]
+    lines += ["  %s," % owner_name(o) for o in sections]
+    lines += ["};", "",
+              "// Writes the default of every key of the owner that has one in the table,",
               "// with its attributes, at the priority given: at P_DEFAULT_SETTING a stored",
               "// value wins, at P_NORMAL the factory default replaces it.",
-              "void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority);", ""]
-    section = None
+              "void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority);"]
+    write_if_changed(os.path.join(out_dir, "g_key_owners.h"), "\n".join(lines) + "\n")
+
+
+def write_owner_header(section, rows, out_dir):
+    """One header per owner: its keys, each typed key with its place in the
+    owner's rows, so a change elsewhere in the table leaves it as it is."""
+    lines = [HEAD, "#pragma once", "", '#include "generated/g_key_owners.h"', '#include "runtime/h_key.h"', ""]
     for i, r in enumerate(rows):
-        if r["section"] != section:
-            section = r["section"]
-            lines.append("// %s" % section)
         if r["kind"] == "-":
             lines.append('inline constexpr FOURCHARID KEY_%s = MAKE_FCID("%s");' % (r["key"], r["key"]))
         else:
-            lines.append('inline constexpr DB_KEY<%s> KEY_%s{MAKE_FCID("%s"), %d, %s};' %
-                         (TYPES[r["kind"]], r["key"], r["key"], i, r["default"]))
-    out.write("\n".join(lines) + "\n")
+            lines.append('inline constexpr DB_KEY<%s> KEY_%s{MAKE_FCID("%s"), %s, %d, %s};' %
+                         (TYPES[r["kind"]], r["key"], r["key"], owner_name(section), i, r["default"]))
+    write_if_changed(os.path.join(out_dir, "keys", header_name(section)), "\n".join(lines) + "\n")
 
 
-def write_source(rows, out):
+def write_all_header(sections, rows, out_dir):
+    lines = [HEAD, "// Every owner's keys; a module includes the headers of the owners whose",
+             "// keys it uses (generated/keys/g_keys_<owner>.h), so that it is rebuilt only",
+             "// when they change.", "#pragma once", ""]
+    lines += ['#include "generated/keys/%s"' % header_name(sct) for sct in sections]
+    lines += ["", "// The whole table, in owner order, for walks and checks.",
+              "constexpr U32 KEY_TABLE_ROWS = %d;" % len(rows),
+              "extern const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS];"]
+    write_if_changed(os.path.join(out_dir, "g_keys.h"), "\n".join(lines) + "\n")
+
+
+def write_source(sections, rows, out_dir):
     texts = sorted({r["text"] for r in rows if r["text"] != "-"})
-    lines = ["// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code.",
-             '#include "g_keys.h"', "", '#include "generated/g_language.h"', ""]
+    lines = [HEAD, '#include "g_keys.h"', "", '#include "generated/g_language.h"', ""]
     lines += ["extern PHRASE %s;" % t for t in texts]
     lines += ["", "constinit const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS] = {"]
-    for r in rows:
+    starts = {}
+    for n, r in enumerate(rows):
+        starts.setdefault(r["section"], n)
         prio = "P_" + (r["prio"] if r["prio"] != "-" else "NORMAL")
         timeout = r["timeout"]
         timeout = "DB_NEVER_TIMES_OUT" if timeout in ("-", "never") else timeout + "u"
@@ -163,7 +198,9 @@ def write_source(rows, out):
                       "TRUE" if persisted(r["key"]) else "FALSE", text, owner_name(r["section"]),
                       "TRUE" if r["has_default"] else "FALSE"))
     lines.append("};")
-    lines += ["", "void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority) {",
+    lines += ["", "// Each owner's first row in the table.", "constinit const DB_KEY_ROW* const g_apKeyOwnerRows[] = {"]
+    lines += ["    &g_asKeyRows[%d]," % starts[sct] for sct in sections]
+    lines += ["};", "", "void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority) {",
               "  for (const DB_KEY_ROW& r : g_asKeyRows) {",
               "    if (r.u32Owner != eOwner || !r.bHasDefault) continue;",
               "    DB_DATA_TYPE d;",
@@ -171,17 +208,23 @@ def write_source(rows, out):
               "    (void)H_DATABASE_bUpdateEverything(r.id, d, u32Priority, r.eType, r.ppcText, r.u32TimeOut);",
               "  }",
               "}"]
-    out.write("\n".join(lines) + "\n")
+    write_if_changed(os.path.join(out_dir, "g_keys.cpp"), "\n".join(lines) + "\n")
 
 
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: gen_keys.py KEYS.txt OUT_DIR")
     rows = read_table(sys.argv[1])
-    with open(os.path.join(sys.argv[2], "g_keys.h"), "w", encoding="utf-8") as out:
-        write_header(rows, out)
-    with open(os.path.join(sys.argv[2], "g_keys.cpp"), "w", encoding="utf-8") as out:
-        write_source(rows, out)
+    sections = owners(rows)
+    # Rows grouped by owner, in the order the owners first appear.
+    rows = [r for sct in sections for r in rows if r["section"] == sct]
+    out_dir = sys.argv[2]
+    os.makedirs(os.path.join(out_dir, "keys"), exist_ok=True)
+    write_owners(sections, out_dir)
+    for sct in sections:
+        write_owner_header(sct, [r for r in rows if r["section"] == sct], out_dir)
+    write_all_header(sections, rows, out_dir)
+    write_source(sections, rows, out_dir)
 
 
 if __name__ == "__main__":

@@ -659,6 +659,23 @@ constinit const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS] = {
     {MAKE_FCID("TSPD"), DF_ERROR, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_ACCESSORIES, FALSE},
 };
 
+// Each owner's first row in the table.
+constinit const DB_KEY_ROW* const g_apKeyOwnerRows[] = {
+    &g_asKeyRows[0],
+    &g_asKeyRows[76],
+    &g_asKeyRows[132],
+    &g_asKeyRows[235],
+    &g_asKeyRows[364],
+    &g_asKeyRows[406],
+    &g_asKeyRows[453],
+    &g_asKeyRows[641],
+    &g_asKeyRows[646],
+    &g_asKeyRows[647],
+    &g_asKeyRows[648],
+    &g_asKeyRows[649],
+    &g_asKeyRows[651],
+};
+
 void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority) {
   for (const DB_KEY_ROW& r : g_asKeyRows) {
     if (r.u32Owner != eOwner || !r.bHasDefault) continue;

@@ -1,6 +1,7 @@
 // Typed settings keys: every key of the system is declared once, in the key
-// table (tools/data/keys.txt, generated into src/generated/g_keys.h), with its
-// value type, data type, default, write priority, time-out and text. Modules
+// table (tools/data/keys.txt, generated into src/generated/keys/, a header per
+// owner folder), with its value type, data type, default, write priority,
+// time-out and text. Modules
 // read and write keys through the accessors below, each one call of the
 // settings database, so a key's type and default have one home and a value of
 // the wrong type does not compile. A key converts to its FOURCHARID for the
@@ -12,7 +13,7 @@
 
 #include "h_database.h"
 
-// What the table says of a key; g_asKeyRows holds one per key, in table order.
+// What the table says of a key; g_asKeyRows holds one per key, by owner.
 struct DB_KEY_ROW {
   FOURCHARID id;
   DATA_FORMAT eFormat;    // how the value is held (DF_ERROR: its users decide)
@@ -25,16 +26,18 @@ struct DB_KEY_ROW {
   U32 u32Owner;           // the folder whose code owns it (KEY_OWNER_...)
   BOOLEAN bHasDefault;    // its owner writes the default at start
 };
-extern const DB_KEY_ROW g_asKeyRows[];
+// Each owner's first row in the table (KEY_OWNER order).
+extern const DB_KEY_ROW* const g_apKeyOwnerRows[];
 
 // A key whose value is a T (U32, S32, float, BOOLEAN or void*).
 template <typename T>
 struct DB_KEY {
   FOURCHARID id;
-  U32 u32Row;      // index in g_asKeyRows
+  U32 u32Owner;    // the owner folder (KEY_OWNER)
+  U32 u32Index;    // its row among the owner's rows
   U32 u32Default;  // the default's 32 bits, kept here so a read needs no table
   constexpr operator FOURCHARID() const { return id; }
-  [[nodiscard]] const DB_KEY_ROW& row() const { return g_asKeyRows[u32Row]; }
+  [[nodiscard]] const DB_KEY_ROW& row() const { return g_apKeyOwnerRows[u32Owner][u32Index]; }
 };
 
 namespace h_key_detail {

@@ -23,12 +23,19 @@ TEST(KeyTable, EveryKeyOnceAndPersistedAsTheSettingsFilesKeepIt) {
 }
 
 TEST(KeyTable, TypedKeysPointAtTheirOwnRow) {
-  // Keys of each value type, taken from the table itself.
+  // Every row reached as its owner's n-th key, as a generated constant does;
+  // the owners' rows lie together, in table order.
+  U32 u32Index = 0;
   for (U32 i = 0; i < KEY_TABLE_ROWS; ++i) {
     const DB_KEY_ROW& r = g_asKeyRows[i];
-    const DB_KEY<U32> k{r.id, i, r.u32Default};
-    EXPECT_EQ(&k.row(), &r);
+    u32Index = (i > 0 && g_asKeyRows[i - 1].u32Owner == r.u32Owner) ? u32Index + 1 : 0;
+    const DB_KEY<U32> k{r.id, r.u32Owner, u32Index, r.u32Default};
+    EXPECT_EQ(&k.row(), &r) << "row " << i;
   }
+  // Generated constants of several owners find their own rows.
+  EXPECT_EQ(KEY_SLNG.row().id, KEY_SLNG.id);
+  EXPECT_EQ(KEY_CLWC.row().id, KEY_CLWC.id);
+  EXPECT_EQ(KEY_CREV.row().id, KEY_CREV.id);
 }
 
 class KeyAccessors : public ::testing::Test {
@@ -43,7 +50,7 @@ class KeyAccessors : public ::testing::Test {
 };
 
 TEST_F(KeyAccessors, GetGivesTheValueWhileValidAndTheDefaultOtherwise) {
-  const DB_KEY<U32> k{ID, 0, 77u};
+  const DB_KEY<U32> k{ID, 0, 0, 77u};
   EXPECT_EQ(H_KEY_u32Get(k), 77u);  // unset
   U32 u = 5;
   EXPECT_FALSE(H_KEY_bRead(k, &u));
@@ -62,21 +69,21 @@ TEST_F(KeyAccessors, GetGivesTheValueWhileValidAndTheDefaultOtherwise) {
 }
 
 TEST_F(KeyAccessors, EachTypeStoresWhatItsDatabaseCallStores) {
-  const DB_KEY<float> kf{ID, 0, std::bit_cast<U32>(1.5f)};
+  const DB_KEY<float> kf{ID, 0, 0, std::bit_cast<U32>(1.5f)};
   EXPECT_EQ(H_KEY_fGet(kf), 1.5f);
   H_KEY_vSetAt(kf, -2.25f, P_NORMAL);
   float f = 0;
   ASSERT_TRUE(H_DATABASE_bFetchFloat(ID, &f));
   EXPECT_EQ(f, -2.25f);
 
-  const DB_KEY<S32> ks{ID, 0, 0};
+  const DB_KEY<S32> ks{ID, 0, 0, 0};
   H_KEY_vSetAt(ks, -7, P_NORMAL);
   S32 s = 0;
   ASSERT_TRUE(H_DATABASE_bFetchS32(ID, &s));
   EXPECT_EQ(s, -7);
   EXPECT_EQ(H_KEY_s32Get(ks), -7);
 
-  const DB_KEY<BOOLEAN> kb{ID, 0, 1};
+  const DB_KEY<BOOLEAN> kb{ID, 0, 0, 1};
   H_KEY_vSetAt(kb, static_cast<BOOLEAN>(0x10), P_NORMAL);  // any non-zero is TRUE, stored as 1
   DB_DATA_TYPE d;
   ASSERT_TRUE(H_DATABASE_bFetch(ID, &d, nullptr, nullptr));
@@ -84,13 +91,13 @@ TEST_F(KeyAccessors, EachTypeStoresWhatItsDatabaseCallStores) {
   EXPECT_EQ(H_KEY_bGet(kb), TRUE);
 
   int n = 0;
-  const DB_KEY<void*> kp{ID, 0, 0};
+  const DB_KEY<void*> kp{ID, 0, 0, 0};
   H_KEY_vSetAt(kp, static_cast<void*>(&n), P_NORMAL);
   EXPECT_EQ(H_KEY_pvGet(kp), &n);
 }
 
 TEST_F(KeyAccessors, PriorityDecidesAsItDoesForTheDatabase) {
-  const DB_KEY<U32> k{ID, 0, 0};
+  const DB_KEY<U32> k{ID, 0, 0, 0};
   H_KEY_vSetAt(k, 1, P_EXTERNAL_GPS);
   EXPECT_TRUE(H_KEY_bSetAt(k, 2, P_INTERNAL_GPS));  // lower priority refused, differs
   EXPECT_EQ(H_KEY_u32Get(k), 1u);
@@ -102,7 +109,7 @@ TEST_F(KeyAccessors, ADefaultKeepsAStoredValueAndCarriesTheRowsAttributes) {
   // A real row with a time-out or text is not needed: the row's attributes
   // are whatever the table says, here those of the first row.
   const DB_KEY_ROW& r = g_asKeyRows[0];
-  const DB_KEY<U32> k{ID, 0, 42u};
+  const DB_KEY<U32> k{ID, 0, 0, 42u};
   (void)H_DATABASE_bUpdateValueU32(ID, 5, P_NVR);  // a value loaded from the files
   H_KEY_vDefault(k, P_DEFAULT_SETTING);
   EXPECT_EQ(H_KEY_u32Get(k), 5u);

@@ -1,0 +1,8 @@
+// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code.
+#pragma once
+
+#include "generated/g_key_owners.h"
+#include "runtime/h_key.h"
+
+inline constexpr FOURCHARID KEY_KVMS = MAKE_FCID("KVMS");
+inline constexpr FOURCHARID KEY_KVPL = MAKE_FCID("KVPL");

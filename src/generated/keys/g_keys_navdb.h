@@ -1,0 +1,11 @@
+// Generated from tools/data/keys.txt by tools/gen_keys.py; edit the table, not the code.
+#pragma once
+
+#include "generated/g_key_owners.h"
+#include "runtime/h_key.h"
+
+inline constexpr FOURCHARID KEY_SIBT = MAKE_FCID("SIBT");
+inline constexpr DB_KEY<U32> KEY_SIID{MAKE_FCID("SIID"), KEY_OWNER_NAVDB, 1, 0u};
+inline constexpr FOURCHARID KEY_SNDG = MAKE_FCID("SNDG");
+inline constexpr FOURCHARID KEY_SUID = MAKE_FCID("SUID");
+inline constexpr FOURCHARID KEY_SWID = MAKE_FCID("SWID");
