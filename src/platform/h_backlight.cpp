@@ -7,14 +7,14 @@
 #include <array>
 #include <cstdio>
 
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/host/h_hostpath.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 
 namespace {
 
-constexpr FOURCHARID KEY_CBAK = MAKE_FCID("CBAK");
-constexpr FOURCHARID KEY_CREV = MAKE_FCID("CREV");
 constexpr U32 LEVELS = 11;
 constexpr U32 REVISION_NEW_PANEL = 4;
 constexpr U32 REVISION_NEW_DIMMER_PANEL = 8;

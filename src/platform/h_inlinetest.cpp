@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/host/h_shell.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 
 namespace {
-constexpr FOURCHARID SNMV = MAKE_FCID("SNMV");
 constexpr size_t COMMAND_SIZE = 600;
 }  // namespace
 
@@ -39,7 +39,7 @@ BOOLEAN H_INLINETEST_bShellQuote(const char* pcText, char* pcOut, size_t nOut) {
 
 BOOLEAN H_INLINETEST_bVerifyMapChecksums(const char* pcChecksumFile) {
   BOOLEAN bVerified = FALSE;
-  if (H_DATABASE_bFetchBoolean(SNMV, &bVerified) && bVerified) return TRUE;
+  if (H_DATABASE_bFetchBoolean(KEY_SNMV, &bVerified) && bVerified) return TRUE;
   char acQuoted[COMMAND_SIZE - 16];
   if (!H_INLINETEST_bShellQuote(pcChecksumFile, acQuoted, sizeof acQuoted)) return FALSE;
   char acCommand[COMMAND_SIZE];
@@ -49,7 +49,7 @@ BOOLEAN H_INLINETEST_bVerifyMapChecksums(const char* pcChecksumFile) {
     log_me("map checksums of %s do not match (status %d)", pcChecksumFile, nStatus);
     return FALSE;
   }
-  (void)H_DATABASE_bUpdateEverythingBoolean(SNMV, TRUE, P_TESTMODE, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingBoolean(KEY_SNMV, TRUE, P_TESTMODE, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   (void)L_SEMA_Signal(SEMA_NVRAM_UPDATE);
   return TRUE;
 }

@@ -42,7 +42,7 @@ void vArmRepeat(H_KEY_STATE& k, U32 u32Now) {
   k.elapsed = u32Now;
 }
 
-// Steps 1 to 4 of a key's update from its contact.
+// A key's state, repeat and acceleration brought up to date from its contact.
 void vUpdate(H_KEY_STATE& k, bool bPressed, U32 u32Now) {
   if (bPressed && k.state != KEY_DOWN) {
     k.state = KEY_DOWN;

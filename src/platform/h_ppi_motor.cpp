@@ -3,12 +3,12 @@
 
 #include "dd_board.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_platform.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 
 namespace {
 
-constexpr FOURCHARID KEY_STEP_FACTOR = MAKE_FCID("SPSY");
 constexpr U32 FAST_STEP_FACTOR = 16;
 constexpr U32 FAST_STEP_DELAY = 1000;
 constexpr U32 STEP_DELAY = 1700;
@@ -24,7 +24,7 @@ BOOLEAN s_bSweepAreaOn = FALSE;
 
 U32 u32StepFactor() {
   U32 u32 = 0;
-  (void)H_DATABASE_bFetchU32(KEY_STEP_FACTOR, &u32);
+  (void)H_DATABASE_bFetchU32(KEY_SPSY, &u32);
   return u32;
 }
 

@@ -24,6 +24,8 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "platform/h_coproc.h"
@@ -44,9 +46,6 @@ TIMER_INFO* g_pInlineTestTimer = nullptr;
 
 namespace {
 
-constexpr FOURCHARID TTST = MAKE_FCID("TTST");
-constexpr FOURCHARID TSMG = MAKE_FCID("TSMG");
-constexpr FOURCHARID TBAT = MAKE_FCID("TBAT");
 constexpr PRIORITY MESSAGE_PRIORITY = 3;
 constexpr TICKS COPROC_POLL_MS = 100;
 constexpr TICKS HISTORY_POLL_MS = 1;
@@ -140,7 +139,7 @@ void vStartTestRun() {
     L_MUTEX_GUARD guard(RES_INLINETEST);
     g_sInlineTest.bTestRunActive = TRUE;
   }
-  (void)H_DATABASE_bUpdateValueS32(FCID_CCST, STATE_INLINE_TEST, P_TESTMODE);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CCST, STATE_INLINE_TEST, P_TESTMODE);
   log_me("factory test run starts");
   vPollUntil([] { return H_COPROC_bCoprocessorReady(); }, COPROC_POLL_MS);
 
@@ -154,11 +153,11 @@ void vStartTestRun() {
   (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, IN_LINE_TEST_LAYER, P_TESTMODE);
   (void)L_SEMA_Signal(SEMA_CLEAR_ALARMS);
 
-  vPollUntil([] { return bKeyExists(TSMG); }, HISTORY_POLL_MS);
+  vPollUntil([] { return bKeyExists(KEY_TSMG); }, HISTORY_POLL_MS);
   for (MBOX m : STOPPED_MAILBOXES) vSendAndWait(m, CMD_ID_SHUTDOWN);
   vEndChartTask();
   vSendAndWait(M_ACCESSORY, CMD_ID_RUN_SYSTEM);
-  vPollUntil([] { return bKeyExists(TBAT); }, BATTERY_POLL_MS);
+  vPollUntil([] { return bKeyExists(KEY_TBAT); }, BATTERY_POLL_MS);
 
   (void)L_TASK_SetPriority(UARTTASK, UART_TEST_PRIORITY);
   {
@@ -184,7 +183,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
     }
     case CMD_ID_RUN_SYSTEM: {
       S32 s32State = 0;
-      if (H_DATABASE_bFetchS32(FCID_CCST, &s32State) && s32State == STATE_BURN_IN) (void)T_INLINETEST_bCheckMaps();
+      if (H_DATABASE_bFetchS32(KEY_CCST, &s32State) && s32State == STATE_BURN_IN) (void)T_INLINETEST_bCheckMaps();
       break;
     }
     default:
@@ -211,7 +210,7 @@ void vStart() {
   T_INLINETEST_vResetReceiver(&s_sRx);
   // Main binds the mailbox; a task started alone (tests) binds it here.
   if (L_MBOX_GetSema(M_INLINETEST) == 0) (void)L_MBOX_DefineSema(M_INLINETEST, SEMA_MBOX_INLINETEST);
-  if (H_DATABASE_bUpdateEverythingU32(TTST, M_INLINETEST, P_TESTMODE, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TTST, M_INLINETEST, P_TESTMODE, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Inline Test Task Maibox");
   }
   if (!U_UART_bRegisterForChannel(PORT_TEST_PC, '?', SEMA_TEST_CONNECT)) {
@@ -226,7 +225,7 @@ void vStart() {
   DB_DATA_TYPE d;
   d.u32Val = 0;
   const DB_ATTRIBUTES attr{D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT};
-  H_DATABASE_vReadOrSetDefault(FCID_STTP, &d, P_DEFAULT_SETTING, &attr);
+  H_DATABASE_vReadOrSetDefault(KEY_STTP, &d, P_DEFAULT_SETTING, &attr);
 }
 
 void vServe(SEMA s) {
@@ -256,9 +255,9 @@ void T_INLINETEST_vSend(const char* pcText) {
 
 void T_INLINETEST_vRecordPassed(U32 u32Bit) {
   U32 u32Passed = 0;
-  (void)H_DATABASE_bFetchU32(FCID_STTP, &u32Passed);
+  (void)H_DATABASE_bFetchU32(KEY_STTP, &u32Passed);
   u32Passed |= 1u << u32Bit;
-  (void)H_DATABASE_bUpdateEverythingU32(FCID_STTP, u32Passed, P_TESTMODE, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STTP, u32Passed, P_TESTMODE, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   (void)L_SEMA_Signal(SEMA_NVRAM_UPDATE);
 }
 

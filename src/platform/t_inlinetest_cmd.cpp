@@ -9,6 +9,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr_init.h"
 #include "platform/dd_uart.h"
@@ -37,7 +38,7 @@ constexpr const char* GRAPHICS_CHECK = "dmesg | grep sgx";
 constexpr TICKS ERASE_PAUSE_MS = 10;
 constexpr TICKS EXIT_DRAIN_MS = 1000;
 // Tasks that stay when the settings are erased: this one and the screen.
-constexpr FOURCHARID ERASE_KEEPS[] = {MAKE_FCID("TTST"), MAKE_FCID("TVUE"), MAKE_FCID("TDSP"), 0};
+constexpr FOURCHARID ERASE_KEEPS[] = {KEY_TTST, KEY_TVUE, KEY_TDSP, 0};
 
 void vReply(char* pcLine, const char* pcText) {
   strncpy(pcLine, pcText, INLINETEST_MAX_DATA);
@@ -105,7 +106,7 @@ BOOLEAN bReadSetting(char* pcLine) {
 // c: the owner's personal data and every navigation item.
 BOOLEAN bClearUserData(char* pcLine) {
   MBOX mbox = 0;
-  if (bMailboxOf(FCID_TNVR, &mbox)) {
+  if (bMailboxOf(KEY_TNVR, &mbox)) {
     static PERSONALIZATION_DATA_BLOCK s_sBlank;
     s_sBlank = PERSONALIZATION_DATA_BLOCK{};
     MSG_WRITE_PERSONALIZED msg{};

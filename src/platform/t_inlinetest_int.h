@@ -16,10 +16,6 @@ constexpr U32 INLINETEST_TEXT_SIZE = 200;
 constexpr U32 INLINETEST_KEY_STEPS = 32;
 constexpr U32 INLINETEST_SONAR_BEAMS = 7;  // rows of the beam order table
 
-constexpr FOURCHARID FCID_STTP = MAKE_FCID("STTP");
-constexpr FOURCHARID FCID_TNVR = MAKE_FCID("TNVR");
-constexpr FOURCHARID FCID_CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID FCID_CBAK = MAKE_FCID("CBAK");
 
 constexpr const char* INLINETEST_WAITING_TEXT = "Waiting for Test Command";
 constexpr const char* INLINETEST_ACK = "#ACK\n\r";

@@ -14,6 +14,8 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "platform/dd_sd.h"
@@ -31,11 +33,6 @@
 
 namespace {
 
-constexpr FOURCHARID ISTW = MAKE_FCID("ISTW");
-constexpr FOURCHARID ITMT = MAKE_FCID("ITMT");
-constexpr FOURCHARID ITMS = MAKE_FCID("ITMS");
-constexpr FOURCHARID IVLT = MAKE_FCID("IVLT");
-constexpr FOURCHARID AC01 = MAKE_FCID("AC01");
 constexpr PRIORITY MESSAGE_PRIORITY = 3;
 constexpr TICKS CHECK_STEP_MS = 10;
 constexpr TICKS OPERATOR_TICK_MS = 500;
@@ -82,7 +79,7 @@ CHECK sCheckValue(FOURCHARID fcid, S32 s32Min, S32 s32Max, bool bNeedValid) {
 
 CHECK sCheckAccessory() {
   BOOLEAN bPresent = FALSE, bValid = FALSE;
-  if (!H_DATABASE_bFetchBoolean(AC01, &bPresent, &bValid) || !bValid) {
+  if (!H_DATABASE_bFetchBoolean(KEY_AC01, &bPresent, &bValid) || !bValid) {
     return CHECK{PENDING, g_sInlineTest.s32DisplayValue};
   }
   return CHECK{bPresent ? PASS : FAIL, g_sInlineTest.s32DisplayValue};
@@ -162,7 +159,7 @@ void vSpeed(char* pcLine, const INLINETEST_FIELDS* pFields) {
     g_sInlineTest.testParams.s16MinSpeed = static_cast<S16>(s32Min);
   }
   const CHECK c =
-      sRepeat([&] { return sCheckValue(ISTW, s32Min, s32Max, false); }, T_INLINETEST_s32Field(pFields, 3));
+      sRepeat([&] { return sCheckValue(KEY_ISTW, s32Min, s32Max, false); }, T_INLINETEST_s32Field(pFields, 3));
   if (c.eResult == PENDING) {
     snprintf(pcLine, INLINETEST_LINE_SIZE, "Paddle Wheel Test --No speed detected\n\r");
   } else {
@@ -176,7 +173,7 @@ void vSpeed(char* pcLine, const INLINETEST_FIELDS* pFields) {
 void vWaterTemperature(char* pcLine, const INLINETEST_FIELDS* pFields, TEST_TYPE eTest) {
   const bool bTransducer = eTest == TESTING_TRANSDUCER_WATER_TEMPERATURE;
   const S32 s32Max = T_INLINETEST_s32Field(pFields, 1), s32Min = T_INLINETEST_s32Field(pFields, 2);
-  const CHECK c = sRepeat([&] { return sCheckValue(bTransducer ? ITMT : ITMS, s32Min, s32Max, !bTransducer); },
+  const CHECK c = sRepeat([&] { return sCheckValue(bTransducer ? KEY_ITMT : KEY_ITMS, s32Min, s32Max, !bTransducer); },
                           T_INLINETEST_s32Field(pFields, 3));
   if (c.eResult == PENDING) {
     snprintf(pcLine, INLINETEST_LINE_SIZE, "%s", INLINETEST_NAK);
@@ -217,7 +214,7 @@ void vBattery(char* pcLine, const INLINETEST_FIELDS* pFields) {
     g_sInlineTest.testParams.s16MaxVoltage = static_cast<S16>(s32Max);
     g_sInlineTest.testParams.s16MinVoltage = static_cast<S16>(s32Min);
   }
-  const CHECK c = sRepeat([&] { return sCheckValue(IVLT, s32Min, s32Max, true); }, T_INLINETEST_s32Field(pFields, 3));
+  const CHECK c = sRepeat([&] { return sCheckValue(KEY_IVLT, s32Min, s32Max, true); }, T_INLINETEST_s32Field(pFields, 3));
   snprintf(pcLine, INLINETEST_LINE_SIZE, "Battery Test %s, %d\n\r", pcPassFail(c.eResult), c.s32Display);
   if (c.eResult == PASS) T_INLINETEST_vTestPassed(TESTING_BATTERY_VOLTAGE);
   T_INLINETEST_vRedraw();
@@ -375,7 +372,7 @@ void vFinalRecord(char* pcLine, TEST_TYPE eTest) {
   (void)L_SEMA_Signal(SEMA_NVRAM_UPDATE);
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (H_DATABASE_bFetchU32(FCID_TNVR, &u32Mbox, &bValid) && bValid) {
+  if (H_DATABASE_bFetchU32(KEY_TNVR, &u32Mbox, &bValid) && bValid) {
     V3_TEST_PARAMETERS sParams;
     T_INLINETEST_vGetTestParameters(&sParams);
     U8 au8Block[SONAR_DATA_BYTES] = {};
@@ -453,7 +450,7 @@ const TEST_ROW* pFindTest(S32 s32Test) {
 }
 
 void vBacklightTick() {
-  (void)H_DATABASE_bUpdateValueU32(FCID_CBAK, BACKLIGHT_LEVELS[s_u32BacklightLevel], P_TESTMODE);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CBAK, BACKLIGHT_LEVELS[s_u32BacklightLevel], P_TESTMODE);
   s_u32BacklightLevel = (s_u32BacklightLevel + 1) % std::size(BACKLIGHT_LEVELS);
   L_MUTEX_GUARD guard(RES_INLINETEST);
   --g_sInlineTest.s32Counter;

@@ -28,6 +28,9 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "navdb/t_nav_data_exchange.h"
 #include "platform/host/h_sdcard.h"
 #include "platform/t_mmc_message.h"
@@ -52,12 +55,8 @@
 
 namespace {
 
-constexpr FOURCHARID TMMC = MAKE_FCID("TMMC");
-constexpr FOURCHARID CTCU = MAKE_FCID("CTCU");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID INIP = MAKE_FCID("INIP");
-constexpr FOURCHARID s_afcidPresent[T_MMC_NUM_SLOTS] = {MAKE_FCID("CSD0"), MAKE_FCID("CSD1")};
-constexpr FOURCHARID s_afcidChart[T_MMC_NUM_SLOTS] = {MAKE_FCID("CCHA"), MAKE_FCID("CCH1")};
+constexpr FOURCHARID s_afcidPresent[T_MMC_NUM_SLOTS] = {KEY_CSD0, KEY_CSD1};
+constexpr FOURCHARID s_afcidChart[T_MMC_NUM_SLOTS] = {KEY_CCHA, KEY_CCH1};
 constexpr TICKS START_TIMER_MILLIS = 2;
 constexpr U32 CARD_PAUSE_MILLIS = 1000;
 constexpr const char* CHART_FOLDER = "VUVEDADI";
@@ -195,7 +194,7 @@ void vSortCard(U32 u32Slot) {
 void vNewCardSteps(U32 u32Slot) {
   U32 u32State = 0;
   BOOLEAN bValid = FALSE;
-  const bool bState = H_DATABASE_bFetchU32(CCST, &u32State, &bValid) && bValid;
+  const bool bState = H_DATABASE_bFetchU32(KEY_CCST, &u32State, &bValid) && bValid;
   if (bState && u32State != STATE_UPDATING_CODE) s_eSystemState = static_cast<S32>(u32State);
   const bool bChart = T_MMC_sCardFlags(static_cast<S32>(u32Slot)).bCardVuvedadis != 0;
   if (bState && u32State != STATE_BURN_IN && u32State != STATE_DIAGNOSTIC && u32State != STATE_INLINE_TEST &&
@@ -209,7 +208,7 @@ void vNewCardSteps(U32 u32Slot) {
     vPause(CARD_PAUSE_MILLIS);
     U32 u32Navigating = 0;
     BOOLEAN bNav = FALSE;
-    if (!H_DATABASE_bFetchU32(INIP, &u32Navigating, &bNav) || !bNav || u32Navigating != 0) {
+    if (!H_DATABASE_bFetchU32(KEY_INIP, &u32Navigating, &bNav) || !bNav || u32Navigating != 0) {
       T_MMC_vShowImportMessage();
       vRedraw();
     } else {
@@ -280,7 +279,7 @@ void T_MMC_vInit() {
   s_eSystemState = 0;
   T_MMC_vResetMessage();
   T_MMC_vFreeThumbNailList();
-  if (H_DATABASE_bUpdateEverythingU32(TMMC, M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TMMC, M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error("t_mmc", __LINE__, "Somebody else registered the MMC Task Maibox");
     U_RESET_vReset();
   }
@@ -297,7 +296,7 @@ void T_MMC_vInit() {
       vNoCardFlags(&f);
     }
   }
-  (void)H_DATABASE_bUpdateValueU32(CTCU, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CTCU, 0, P_NORMAL);
   (void)T_MMC_bCheckPngArena();
 }
 

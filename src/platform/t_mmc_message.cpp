@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr FOURCHARID CTCU = MAKE_FCID("CTCU");
 constexpr U32 ENDFILL_COLUMNS = 818;
 constexpr U32 COLOR_MESSAGE_FILL = 35;
 constexpr U32 COLOR_MESSAGE_TEXT = 32;
@@ -94,7 +94,7 @@ void vShowLocked() {
 U32 u32Ctcu() {
   U32 u = 0;
   BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32(CTCU, &u, &bValid) && bValid ? u : 0;
+  return H_DATABASE_bFetchU32(KEY_CTCU, &u, &bValid) && bValid ? u : 0;
 }
 
 COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }

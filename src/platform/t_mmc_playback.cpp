@@ -28,6 +28,11 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_datum.h"
 #include "platform/t_mmc_message.h"
@@ -38,30 +43,15 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_sema.h"
-#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
+#include "sonar_view/t_n_history_upkeep.h"
 
 namespace {
 
-constexpr FOURCHARID CPSP = MAKE_FCID("CPSP");
-constexpr FOURCHARID CSBP = MAKE_FCID("CSBP");
-constexpr FOURCHARID CPTS = MAKE_FCID("CPTS");
-constexpr FOURCHARID CRTS = MAKE_FCID("CRTS");
-constexpr FOURCHARID CRBS = MAKE_FCID("CRBS");
-constexpr FOURCHARID CRST = MAKE_FCID("CRST");
-constexpr FOURCHARID SDTM = MAKE_FCID("SDTM");
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT");
-constexpr FOURCHARID ILON = MAKE_FCID("ILON");
-constexpr FOURCHARID ILTD = MAKE_FCID("ILTD");
-constexpr FOURCHARID ILND = MAKE_FCID("ILND");
-constexpr FOURCHARID IHDG = MAKE_FCID("IHDG");
-constexpr FOURCHARID IDTM = MAKE_FCID("IDTM");
-constexpr FOURCHARID ISOG = MAKE_FCID("ISOG");
-constexpr FOURCHARID ISPD = MAKE_FCID("ISPD");
 // Frequency keys of beams 0..3.
-constexpr FOURCHARID s_afcidFrequency[SONAR_BEAMS] = {MAKE_FCID("CPFL"), MAKE_FCID("CPF2"), MAKE_FCID("CPFS"),
-                                                      MAKE_FCID("CPFS")};
-constexpr FOURCHARID s_afcidPlayed[] = {ILAT, ILON, ILTD, ILND, IHDG, IDTM, ISOG, ISPD};
+constexpr FOURCHARID s_afcidFrequency[SONAR_BEAMS] = {KEY_CPFL, KEY_CPF2, KEY_CPFS,
+                                                      KEY_CPFS};
+constexpr FOURCHARID s_afcidPlayed[] = {KEY_ILAT, KEY_ILON, KEY_ILTD, KEY_ILND, KEY_IHDG, KEY_IDTM, KEY_ISOG, KEY_ISPD};
 
 constexpr S64 NONE = -1;
 // Beam 0 is always a candidate, its delay counted at most this long.
@@ -189,7 +179,7 @@ void vCloseAll() {
 U8 u8ReferenceBeam() {
   U32 u32Mask = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(CSBP, &u32Mask, &bValid) || !bValid) return NO_BEAM;
+  if (!H_DATABASE_bFetchU32(KEY_CSBP, &u32Mask, &bValid) || !bValid) return NO_BEAM;
   for (U8 b = 0; b < SONAR_BEAMS; ++b) {
     if (u32Mask & (1u << b)) return b;
   }
@@ -208,17 +198,17 @@ void vPublishStatistics(bool bPing, S32 s32Beam, U32 u32Mode) {
   if (!bPing) {
     const bool bMoved = bReverse(u32Mode) ? u32Time < p.u32LastCrts : bForward(u32Mode) && u32Time > p.u32LastCrts;
     if (bMoved) {
-      vPut(CRTS, u32Time);
+      vPut(KEY_CRTS, u32Time);
       p.u32LastCrts = u32Time;
     }
-    vPut(CRBS, p.u32CurrentOffset);
+    vPut(KEY_CRBS, p.u32CurrentOffset);
     return;
   }
   if (s32Beam == u8ReferenceBeam()) {
     T_MMC_vStatsReferencePing(&p.sStats, u32Time, p.u32CurrentOffset);
     p.u32LastCrts = u32Time;
   } else {
-    vPut(CRBS, p.u32CurrentOffset);
+    vPut(KEY_CRBS, p.u32CurrentOffset);
   }
 }
 
@@ -335,7 +325,7 @@ void vSetPlaybackTransducer(const PING_DESCRIPTOR* pPing) {
   if (p.bTransducerReset) {
     for (PLAYBACK_BEAM& b : p.aBeam) b.bFrequencyReported = FALSE;
   }
-  if (p.bTransducerReset || pPing->u8Transducer != p.u8Transducer) vPut(CPTS, pPing->u8Transducer);
+  if (p.bTransducerReset || pPing->u8Transducer != p.u8Transducer) vPut(KEY_CPTS, pPing->u8Transducer);
   p.u8Transducer = pPing->u8Transducer;
   p.bTransducerReset = FALSE;
   if (pPing->Beam >= SONAR_BEAMS) return;
@@ -351,34 +341,34 @@ void vSetPlaybackTransducer(const PING_DESCRIPTOR* pPing) {
 void vPublishPing(PING_DESCRIPTOR* pPing, const SON_PING_HEADER& h) {
   vSetPlaybackTransducer(pPing);
   if (pPing->Location.bPositionValid) {
-    (void)H_DATABASE_bUpdateEverythingS32(ILAT, pPing->Location.s32LatitudeMM, P_NORMAL, D_POSITION_LAT_MM, nullptr,
+    (void)H_DATABASE_bUpdateEverythingS32(KEY_ILAT, pPing->Location.s32LatitudeMM, P_NORMAL, D_POSITION_LAT_MM, nullptr,
                                           DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingS32(ILON, pPing->Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM, nullptr,
+    (void)H_DATABASE_bUpdateEverythingS32(KEY_ILON, pPing->Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM, nullptr,
                                           DB_NEVER_TIMES_OUT);
     const POINT pt{pPing->Location.s32LongitudeMM, pPing->Location.s32LatitudeMM};
     POSITION deg{};
     if (nv_MeterToDegr(&pt, &deg) == NV_OK) {
       U32 u32Datum = 0;
       BOOLEAN bDatum = FALSE;
-      if (H_DATABASE_bFetchU32(SDTM, &u32Datum, &bDatum) && bDatum && u32Datum != DATUM_WGS_84) {
+      if (H_DATABASE_bFetchU32(KEY_SDTM, &u32Datum, &bDatum) && bDatum && u32Datum != DATUM_WGS_84) {
         WGS84_2_Datum(deg.lat, deg.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(u32Datum));
       }
-      (void)H_DATABASE_bUpdateValueFloat(ILTD, static_cast<float>(deg.lat), P_NORMAL);
-      (void)H_DATABASE_bUpdateValueFloat(ILND, static_cast<float>(deg.lon), P_NORMAL);
+      (void)H_DATABASE_bUpdateValueFloat(KEY_ILTD, static_cast<float>(deg.lat), P_NORMAL);
+      (void)H_DATABASE_bUpdateValueFloat(KEY_ILND, static_cast<float>(deg.lon), P_NORMAL);
     }
   }
   if (h.u32Heading & SON_VALUE_VALID) {
-    (void)H_DATABASE_bUpdateValueFloat(IHDG, static_cast<float>(h.u32Heading & 0xFFFFu) * 0.1f, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueFloat(KEY_IHDG, static_cast<float>(h.u32Heading & 0xFFFFu) * 0.1f, P_NORMAL);
   }
   if (h.u32Speed & SON_VALUE_VALID) {
     const float fSpeed = static_cast<float>(h.u32Speed & 0xFFFFu) * 0.1f;
-    (void)H_DATABASE_bUpdateValueFloat(ISPD, fSpeed, P_NORMAL);
-    (void)H_DATABASE_bUpdateValueFloat(ISOG, fSpeed, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueFloat(KEY_ISPD, fSpeed, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueFloat(KEY_ISOG, fSpeed, P_NORMAL);
   }
   U32 u32Start = 0;
   BOOLEAN bStart = FALSE;
-  if (H_DATABASE_bFetchU32(CRST, &u32Start, &bStart) && bStart) {
-    vPut(IDTM, u32Start + pPing->u32TimeStampMilliSeconds / 1000);
+  if (H_DATABASE_bFetchU32(KEY_CRST, &u32Start, &bStart) && bStart) {
+    vPut(KEY_IDTM, u32Start + pPing->u32TimeStampMilliSeconds / 1000);
   }
   if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) {
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -503,7 +493,7 @@ U32 u32PlayRecord(PING_DESCRIPTOR* pPing, S32* ps32Delay, S32 s32Beam, S64 s64Sc
     return MMC_PING_READ;
   }
   // The end of the recording: playback pauses there.
-  vPut(CPSP, PLAYBACK_MODE_PAUSED);
+  vPut(KEY_CPSP, PLAYBACK_MODE_PAUSED);
   *ps32Delay = MODE_DELAY;
   return MMC_PING_NOTHING_READ;
 }
@@ -550,14 +540,14 @@ U32 u32Read(PING_DESCRIPTOR* pPing, S32* ps32Delay, U32 u32Mode, BOOLEAN* pbNeed
   if (bReverse(u32Mode) && p.aBeam[s32Beam].bBlank) return u32BlankPing(pPing, ps32Delay, s32Beam, u32Mode);
   if (u32Mode == PLAYBACK_MODE_BEGIN) {
     T_N_HISTORY_vPrepareForPlayback();
-    vPut(CPSP, PLAYBACK_MODE_PAUSED_BEGIN);
+    vPut(KEY_CPSP, PLAYBACK_MODE_PAUSED_BEGIN);
     p.bTransducerReset = TRUE;
     vPublishStatistics(false, s32Beam, u32Mode);
     *ps32Delay = MODE_DELAY;
     return MMC_PING_NOTHING_READ;
   }
   if (u32Mode == PLAYBACK_MODE_END) {
-    vPut(CPSP, PLAYBACK_MODE_END_FILL);
+    vPut(KEY_CPSP, PLAYBACK_MODE_END_FILL);
     if (!T_MMC_bIsMessageShown()) T_MMC_vShowMessageWith(BUSY_ENDFILL, nullptr);
     vPublishStatistics(false, s32Beam, u32Mode);
     *ps32Delay = END_DELAY;

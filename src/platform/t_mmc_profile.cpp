@@ -26,6 +26,8 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/t_mmc.h"
 #include "platform/u_file.h"
 #include "runtime/h_database.h"
@@ -37,8 +39,8 @@
 namespace {
 
 constexpr FOURCHARID s_ids[T_MMC_PROFILE_IDS] = {
-    MAKE_FCID("SEDB"), MAKE_FCID("SEDU"), MAKE_FCID("SEIB"), MAKE_FCID("SEIU"), MAKE_FCID("SENB"), MAKE_FCID("SENU"),
-    MAKE_FCID("SETB"), MAKE_FCID("SMDL"), MAKE_FCID("SIMT"), MAKE_FCID("WVER"), MAKE_FCID("RVER"), MAKE_FCID("TVER"),
+    KEY_SEDB, KEY_SEDU, KEY_SEIB, KEY_SEIU, KEY_SENB, KEY_SENU,
+    KEY_SETB, KEY_SMDL, KEY_SIMT, KEY_WVER, KEY_RVER, KEY_TVER,
 };
 constexpr U32 UNIT_SETTING_IDS = 9;  // the rest are fixed
 constexpr U32 FIXED_ID_VALUE = 3;

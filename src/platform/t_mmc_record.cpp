@@ -28,6 +28,13 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_ui.h"
+#include "nav/t_nav_mark.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_thumbnail.h"
@@ -42,29 +49,9 @@
 #include "ui/t_view_capture.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
-#include "nav/t_nav_mark.h"
 
 namespace {
 
-constexpr FOURCHARID SFSR = MAKE_FCID("SFSR");
-constexpr FOURCHARID CSRE = MAKE_FCID("CSRE");
-constexpr FOURCHARID CRCP = MAKE_FCID("CRCP");
-constexpr FOURCHARID CRAV = MAKE_FCID("CRAV");
-constexpr FOURCHARID CRTS = MAKE_FCID("CRTS");
-constexpr FOURCHARID CRPB = MAKE_FCID("CRPB");
-constexpr FOURCHARID CRBS = MAKE_FCID("CRBS");
-constexpr FOURCHARID IHDG = MAKE_FCID("IHDG");
-constexpr FOURCHARID IHDC = MAKE_FCID("IHDC");
-constexpr FOURCHARID ISPD = MAKE_FCID("ISPD");
-constexpr FOURCHARID IDEP = MAKE_FCID("IDEP");
-constexpr FOURCHARID IDTM = MAKE_FCID("IDTM");
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT");
-constexpr FOURCHARID ILON = MAKE_FCID("ILON");
-constexpr FOURCHARID YSWA = MAKE_FCID("YSWA");
-constexpr FOURCHARID IVLT = MAKE_FCID("IVLT");
-constexpr FOURCHARID SMDL = MAKE_FCID("SMDL");
-constexpr FOURCHARID ITMP = MAKE_FCID("ITMP");
-constexpr FOURCHARID IBAR = MAKE_FCID("IBAR");
 
 constexpr const char* RECORD_FOLDER = "RECORD";
 constexpr mode_t FOLDER_MODE = 0777;
@@ -142,20 +129,20 @@ U32 u32ValidWord(float f) {
 
 U32 u32HeadingWord() {
   float f = 0.0f;
-  if (bFloat(IHDC, &f)) return u32ValidWord(f);
-  if (bFloat(IHDG, &f)) return u32ValidWord(f);
+  if (bFloat(KEY_IHDC, &f)) return u32ValidWord(f);
+  if (bFloat(KEY_IHDG, &f)) return u32ValidWord(f);
   return 0;
 }
 U32 u32SpeedWord() {
   float f = 0.0f;
-  return bFloat(ISPD, &f) ? u32ValidWord(f) : 0;
+  return bFloat(KEY_ISPD, &f) ? u32ValidWord(f) : 0;
 }
 U32 u32DepthTenths() {
   float f = 0.0f;
-  return bFloat(IDEP, &f) ? u32Tenths(f) : 0;
+  return bFloat(KEY_IDEP, &f) ? u32Tenths(f) : 0;
 }
 
-void vWriteCsreOff() { (void)H_DATABASE_bUpdateValueBoolean(CSRE, FALSE, P_NORMAL); }
+void vWriteCsreOff() { (void)H_DATABASE_bUpdateValueBoolean(KEY_CSRE, FALSE, P_NORMAL); }
 
 void vPut(FOURCHARID id, U32 u) { (void)H_DATABASE_bUpdateValueU32(id, u, P_NORMAL); }
 
@@ -183,21 +170,21 @@ void vFillSummary() {
   h = SONAR_RECORD_THUMB_HEADER{};
   h.u8Version = T_MMC_RECORDING_VERSION;
   U32 u32 = 0;
-  h.u8WaterType = bU32(YSWA, &u32) ? static_cast<U8>(u32) : 255;
+  h.u8WaterType = bU32(KEY_YSWA, &u32) ? static_cast<U8>(u32) : 255;
   float f = 0.0f;
-  if (bFloat(IVLT, &f)) {
+  if (bFloat(KEY_IVLT, &f)) {
     const U32 u32Tenths = u32Rounded(f * 10.0f);
     h.u8BatteryVoltage = static_cast<U8>(u32Tenths > 255 ? 255 : u32Tenths);
   }
   S32 s32Lat = 0, s32Lon = 0;
-  const bool bLat = bS32(ILAT, &s32Lat);
-  const bool bLon = bS32(ILON, &s32Lon);
+  const bool bLat = bS32(KEY_ILAT, &s32Lat);
+  const bool bLon = bS32(KEY_ILON, &s32Lon);
   h.bWaypointValid = bLat && bLon ? TRUE : FALSE;
-  h.u32ModelNumber = bU32(SMDL, &u32) ? u32 : 0;
-  h.u32Temperature = bFloat(ITMP, &f) ? u32Rounded(f) : 0;
-  h.u32Pressure = bFloat(IBAR, &f) ? u32Rounded(f) : 0;
+  h.u32ModelNumber = bU32(KEY_SMDL, &u32) ? u32 : 0;
+  h.u32Temperature = bFloat(KEY_ITMP, &f) ? u32Rounded(f) : 0;
+  h.u32Pressure = bFloat(KEY_IBAR, &f) ? u32Rounded(f) : 0;
   WAYPOINT_V2& w = h.RecordingStartWaypoint;
-  w.u32DateTime = bU32(IDTM, &u32) ? u32 : 0;
+  w.u32DateTime = bU32(KEY_IDTM, &u32) ? u32 : 0;
   w.pt = POINT{s32Lon, s32Lat};
   snprintf(w.sName, sizeof w.sName, "%s.SON", s_rec.acName);
 }
@@ -222,7 +209,7 @@ void vSendPingStart(S32 s32Slot) {
 // after T_MMC_RECORDING_TRIES numbers in use (SFSR then holds the first).
 U32 u32MakeFolder(const char* pcParent) {
   U32 u32Last = 0;
-  const U32 u32First = bU32(SFSR, &u32Last) && u32Last < T_MMC_RECORDING_NUMBERS ? u32Last + 1 : 1;
+  const U32 u32First = bU32(KEY_SFSR, &u32Last) && u32Last < T_MMC_RECORDING_NUMBERS ? u32Last + 1 : 1;
   U32 u32Number = u32First;
   for (U32 u = 0; u < T_MMC_RECORDING_TRIES; ++u) {
     char acName[NAME_SIZE];
@@ -230,7 +217,7 @@ U32 u32MakeFolder(const char* pcParent) {
     if (T_MMC_bRecordingName(u32Number, acName, sizeof acName) &&
         snprintf(acFolder, sizeof acFolder, "%s%s", pcParent, acName) < static_cast<int>(sizeof acFolder) &&
         mkdir(acFolder, FOLDER_MODE) == 0) {
-      vPut(SFSR, u32Number);
+      vPut(KEY_SFSR, u32Number);
       snprintf(s_rec.acPath, sizeof s_rec.acPath, "%s", acFolder);
       snprintf(s_rec.acName, sizeof s_rec.acName, "%s", acName);
       return u32Number;
@@ -238,7 +225,7 @@ U32 u32MakeFolder(const char* pcParent) {
     // Numbers wrap, so every folder name keeps its five digits.
     u32Number = u32Number >= T_MMC_RECORDING_NUMBERS ? 1 : u32Number + 1;
   }
-  vPut(SFSR, u32First);
+  vPut(KEY_SFSR, u32First);
   return 0;
 }
 
@@ -348,7 +335,7 @@ void vPublishStatistics(BEAM beam, U32 u32Time, U32 u32Size) {
   } else if (beam == s_rec.u8ReferenceBeam) {
     T_MMC_vStatsReferencePing(&s_rec.sStats, u32Time, u32Bytes);
   } else {
-    vPut(CRBS, u32Bytes);
+    vPut(KEY_CRBS, u32Bytes);
   }
 }
 
@@ -528,11 +515,11 @@ U32 T_MMC_u32RefusedPings() { return s_u32Refused.load(); }
 
 void T_MMC_vStatsReset(T_MMC_RECORD_STATS* pStats, U32 u32Time, U32 u32PingBytes, U32 u32Bytes) {
   *pStats = T_MMC_RECORD_STATS{TRUE, u32Time, u32Bytes, 0, 0};
-  vPut(CRCP, 0);
-  vPut(CRAV, 0);
-  vPut(CRTS, u32Time);
-  vPut(CRPB, u32PingBytes);
-  vPut(CRBS, u32Bytes);
+  vPut(KEY_CRCP, 0);
+  vPut(KEY_CRAV, 0);
+  vPut(KEY_CRTS, u32Time);
+  vPut(KEY_CRPB, u32PingBytes);
+  vPut(KEY_CRBS, u32Bytes);
 }
 
 void T_MMC_vStatsReferencePing(T_MMC_RECORD_STATS* pStats, U32 u32Time, U32 u32Bytes) {
@@ -544,15 +531,15 @@ void T_MMC_vStatsReferencePing(T_MMC_RECORD_STATS* pStats, U32 u32Time, U32 u32B
                                                                 : pStats->u32PreviousBytes - u32Bytes;
     ++pStats->u32Periods;
     pStats->u64PeriodSum += u32Period;
-    vPut(CRCP, u32Period);
-    vPut(CRAV, static_cast<U32>(pStats->u64PeriodSum / pStats->u32Periods));
-    vPut(CRPB, u32Between);
+    vPut(KEY_CRCP, u32Period);
+    vPut(KEY_CRAV, static_cast<U32>(pStats->u64PeriodSum / pStats->u32Periods));
+    vPut(KEY_CRPB, u32Between);
   }
   pStats->bHavePrevious = TRUE;
   pStats->u32PreviousTime = u32Time;
   pStats->u32PreviousBytes = u32Bytes;
-  vPut(CRTS, u32Time);
-  vPut(CRBS, u32Bytes);
+  vPut(KEY_CRTS, u32Time);
+  vPut(KEY_CRBS, u32Bytes);
 }
 
 void T_MMC_vSetRecordFileLimit(U64 u64Bytes) {

@@ -26,13 +26,15 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "nav/t_nav_mark.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
+#include "platform/u_file.h"
 #include "platform/u_mmc.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
-#include "platform/u_file.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -41,9 +43,6 @@
 
 namespace {
 
-constexpr FOURCHARID SFID = MAKE_FCID("SFID");
-constexpr FOURCHARID IDEP = MAKE_FCID("IDEP");
-constexpr FOURCHARID IDTM = MAKE_FCID("IDTM");
 constexpr U8 s_PNG_signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr U32 IHDR_BYTES = 13;
 constexpr U32 PNG_SIZE_ON_CARD = T_MMC_PNG_HEIGHT * T_MMC_PNG_ROW_BYTES;
@@ -242,13 +241,13 @@ void vFillHeader(THUMBNAIL_FILE_HEADER* pHeader, const POINT& pt, BOOLEAN bValid
   WAYPOINT_V2& w = pHeader->Image_Waypoint;
   float fDepth = 0;
   BOOLEAN bDepth = FALSE;
-  if (H_DATABASE_bFetchFloat(IDEP, &fDepth, &bDepth) && bDepth && fDepth > 0) {
+  if (H_DATABASE_bFetchFloat(KEY_IDEP, &fDepth, &bDepth) && bDepth && fDepth > 0) {
     const long n = std::lround(static_cast<double>(fDepth) * 100.0);
     w.u16Depth = n > 65535 ? 65535 : static_cast<U16>(n);
   }
   U32 u32Time = 0;
   BOOLEAN bTime = FALSE;
-  if (H_DATABASE_bFetchU32(IDTM, &u32Time, &bTime) && bTime) w.u32DateTime = u32Time;
+  if (H_DATABASE_bFetchU32(KEY_IDTM, &u32Time, &bTime) && bTime) w.u32DateTime = u32Time;
   w.pt = pt;
   memcpy(w.sName, pcPngName, strnlen(pcPngName, sizeof w.sName));
 }
@@ -342,15 +341,15 @@ BOOLEAN T_MMC_bNextSnapshotNumber(const char* pcFolder, U32* pu32Number) {
   }
   U32 u = 0;
   BOOLEAN bValid = FALSE;
-  if (H_DATABASE_bFetchU32(SFID, &u, &bValid) && bValid) {
+  if (H_DATABASE_bFetchU32(KEY_SFID, &u, &bValid) && bValid) {
     u = u32NextCandidate(u % T_MMC_SNAPSHOT_NUMBERS);
   } else {
     u = 1;
-    (void)H_DATABASE_bUpdateValueU32(SFID, u, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SFID, u, P_NORMAL);
   }
   for (U32 n = 0; n < T_MMC_SNAPSHOT_NUMBERS - 1; ++n, u = u32NextCandidate(u)) {
     if (bTaken(u)) continue;
-    (void)H_DATABASE_bUpdateValueU32(SFID, u, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SFID, u, P_NORMAL);
     *pu32Number = u;
     return TRUE;
   }

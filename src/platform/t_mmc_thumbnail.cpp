@@ -25,6 +25,7 @@
 #include <mutex>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
 #include "navdb/t_nav_twr.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
@@ -43,8 +44,6 @@ constexpr PHRASE PHRASE_None = T_STARTUP_SAME22("None");
 constexpr const char* ALL_IMAGES = "all images";
 constexpr const char* ALL_RECORDINGS = "all recordings";
 constexpr const char* s_apcFolders[] = {"IMAGES", "SNAPSHOT", "RECORD"};
-constexpr FOURCHARID SFID = MAKE_FCID("SFID");
-constexpr FOURCHARID SFSR = MAKE_FCID("SFSR");
 constexpr size_t SUMMARY_WAYPOINT_OFFSET = 16;
 constexpr size_t PIXEL_CHUNK = 4096;
 
@@ -517,7 +516,7 @@ THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pcName, THUMBNAIL_TYPE eType, U3
   const bool bImage = eType == THUMBNAIL_IMAGE_TYPE;
   const bool bKnown = bImage || eType == THUMBNAIL_RECORDING_TYPE;
   ThumbNail_File_Node* pFound = nullptr;
-  if (bKnown && H_DATABASE_bFetchU32(bImage ? SFID : SFSR, &u32Number, &bValid) && bValid) {
+  if (bKnown && H_DATABASE_bFetchU32(bImage ? KEY_SFID : KEY_SFSR, &u32Number, &bValid) && bValid) {
     char acWanted[T_MMC_THUMBNAIL_FILE_SIZE + 8];
     snprintf(acWanted, sizeof acWanted, "%c%05u.DAT", bImage ? 'S' : 'R', u32Number);
     for (ThumbNail_File_Node* p = s_pHead; p != nullptr && pFound == nullptr; p = p->next) {

@@ -27,6 +27,10 @@
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_alarm.h"
 #include "platform/host/h_hostpath.h"
 #include "platform/t_mmc.h"
@@ -56,12 +60,7 @@
 
 namespace {
 
-constexpr FOURCHARID SMDL = MAKE_FCID("SMDL");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID SSRD = MAKE_FCID("SSRD");
-constexpr FOURCHARID CMMC = MAKE_FCID("CMMC");
-constexpr FOURCHARID CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID s_afcidKeepRunning[] = {MAKE_FCID("TMMC"), MAKE_FCID("TVUE"), MAKE_FCID("TDSP"), 0};
+constexpr FOURCHARID s_afcidKeepRunning[] = {KEY_TMMC, KEY_TVUE, KEY_TDSP, 0};
 
 constexpr const char* NO_UPDATE_TEXT =
     "Current software version #.###, MMC/SD card version #.###. No update required.";
@@ -112,7 +111,7 @@ void vRedraw() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
 
 COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
-void vSetSystemState(S32 s32State) { (void)H_DATABASE_bUpdateValueU32(CCST, static_cast<U32>(s32State), P_NORMAL); }
+void vSetSystemState(S32 s32State) { (void)H_DATABASE_bUpdateValueU32(KEY_CCST, static_cast<U32>(s32State), P_NORMAL); }
 
 // The image's trailer; false when the file cannot give 512 bytes.
 bool bReadTrailer(const char* pcPath, U8* pu8Trailer) {
@@ -192,7 +191,7 @@ void vStartUpdate(U32 u32Slot, const char* pcImage, const char* pcNew) {
     T_NAV_ALARM_vSetNavUIRawNote(NOT_NAMED_TEXT);
     return;
   }
-  (void)H_DATABASE_bUpdateValueBoolean(SSRD, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SSRD, TRUE, P_NORMAL);
   T_KEYBOARD_vRestoreFactoryDefaults();
   char acText[T_MMC_REFLASH_TEXT_SIZE];
   T_MMC_vFillVersions(PROGRESS_TEXT, pcNew, nullptr, acText, sizeof acText);
@@ -202,10 +201,10 @@ void vStartUpdate(U32 u32Slot, const char* pcImage, const char* pcNew) {
   }
   vShowQuestion(acText, REFLASH_STARTING);
   (void)U_KEYBOARD_bRegisterKeys(M_MMC, ALL_KEYS, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_REFLASH);
-  (void)H_DATABASE_bUpdateValueBoolean(CMMC, TRUE, P_HIGHEST);
-  (void)U_VIEW_bRegisterLayer(T_MMC_vDrawReflashProgressScreen, MMC_FULL_SCREEN, USED_BY_NONE, 0, CMMC, TRUE,
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CMMC, TRUE, P_HIGHEST);
+  (void)U_VIEW_bRegisterLayer(T_MMC_vDrawReflashProgressScreen, MMC_FULL_SCREEN, USED_BY_NONE, 0, KEY_CMMC, TRUE,
                               nullptr, nullptr, nullptr);
-  (void)H_DATABASE_bUpdateValueU32(CVEW, MMC_FULL_SCREEN, P_HIGHEST);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CVEW, MMC_FULL_SCREEN, P_HIGHEST);
   vRedraw();
   vRedraw();
   T_MMC_vSleep(STARTING_PAUSE_MS);
@@ -235,7 +234,7 @@ bool bOfferImage(U32 u32Slot, const char* pcImage, U32 u32Current, U32 u32New) {
   }
   U32 u32Saved = 0;
   BOOLEAN bValid = FALSE;
-  const bool bSaved = H_DATABASE_bFetchU32(CCST, &u32Saved, &bValid) && bValid;
+  const bool bSaved = H_DATABASE_bFetchU32(KEY_CCST, &u32Saved, &bValid) && bValid;
   vSetSystemState(STATE_UPDATING_CODE);
   (void)U_KEYBOARD_bRegisterKeys(M_MMC, T_MMC_REFLASH_KEYS, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_REFLASH);
   // The question takes the card message layer's place.
@@ -432,7 +431,7 @@ void T_MMC_vUpdateFlash(U32 u32Slot) {
     if (u8Attr == FS_ATTR_DIRECTORY || !U_FILE_bCheckExtension(acName, "BIN")) continue;
     if (snprintf(acPath, sizeof acPath, "%s%s", pcDir, acName) >= static_cast<int>(sizeof acPath)) continue;
     U32 u32Model = 0;
-    if (!bReadTrailer(acPath, au8Trailer) || !H_DATABASE_bFetchU32(SMDL, &u32Model)) continue;
+    if (!bReadTrailer(acPath, au8Trailer) || !H_DATABASE_bFetchU32(KEY_SMDL, &u32Model)) continue;
     const U32 u32New = T_MMC_u32ImageVersion(au8Trailer, sizeof au8Trailer, u32Model);
     if (u32New == 0) continue;
     log_me("software image %s, version %u", acPath, static_cast<unsigned>(u32New));

@@ -26,6 +26,13 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/dd_board.h"
 #include "platform/host/h_inputdev.h"
 #include "platform/t_main.h"
@@ -45,13 +52,13 @@
 #include "runtime/version.h"
 #include "sonar/s_detect.h"
 #include "ui/g_truetype.h"
-#include "ui/u_fonts.h"
 #include "ui/t_info.h"
 #include "ui/t_keyboard.h"
 #include "ui/t_menu.h"
 #include "ui/t_view_list.h"
-#include "ui/u_keyboard.h"
 #include "ui/u_convert.h"
+#include "ui/u_fonts.h"
+#include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
 
@@ -59,23 +66,6 @@ using namespace T_STARTUP_PHRASES;
 
 namespace {
 
-constexpr FOURCHARID TTAR = MAKE_FCID("TTAR");
-constexpr FOURCHARID TVUE = MAKE_FCID("TVUE");
-constexpr FOURCHARID TNVR = MAKE_FCID("TNVR");
-constexpr FOURCHARID TKBD = MAKE_FCID("TKBD");
-constexpr FOURCHARID TMNU = MAKE_FCID("TMNU");
-constexpr FOURCHARID ITXD = MAKE_FCID("ITXD");
-constexpr FOURCHARID SDEN = MAKE_FCID("SDEN");
-constexpr FOURCHARID SSEN = MAKE_FCID("SSEN");
-constexpr FOURCHARID SFEF = MAKE_FCID("SFEF");
-constexpr FOURCHARID SENU = MAKE_FCID("SENU");
-constexpr FOURCHARID SQCD = MAKE_FCID("SQCD");
-constexpr FOURCHARID SRDF = MAKE_FCID("SRDF");
-constexpr FOURCHARID SSRD = MAKE_FCID("SSRD");
-constexpr FOURCHARID SSMD = MAKE_FCID("SSMD");
-constexpr FOURCHARID SSWA = MAKE_FCID("SSWA");
-constexpr FOURCHARID SMSU = MAKE_FCID("SMSU");
-constexpr FOURCHARID IPFI = MAKE_FCID("IPFI");
 
 constexpr PRIORITY MSG_PRIORITY = 3;
 constexpr U32 ALL_KEYS_BUT_POWER = 0xFBFE;
@@ -87,9 +77,9 @@ struct HEADER_ITEM {
   U32 u32Default;
 };
 constexpr HEADER_ITEM s_sMyItems[] = {
-    {FCID_SMDL, MODEL_DEFAULT}, {MAKE_FCID("CREV"), 0},         {MAKE_FCID("SEDB"), 0xFFFFFFFFu},
-    {MAKE_FCID("SEDU"), 0xFFFFFFFFu}, {MAKE_FCID("SEIB"), 0xFFFFFFFFu}, {MAKE_FCID("SEIU"), 0xFFFFFFFFu},
-    {MAKE_FCID("SENB"), 0xFFFFFFFFu}, {SENU, 0xFFFFFFFFu},              {MAKE_FCID("SETB"), 0xFFFFFFFFu},
+    {KEY_SMDL, MODEL_DEFAULT}, {KEY_CREV, 0},         {KEY_SEDB, 0xFFFFFFFFu},
+    {KEY_SEDU, 0xFFFFFFFFu}, {KEY_SEIB, 0xFFFFFFFFu}, {KEY_SEIU, 0xFFFFFFFFu},
+    {KEY_SENB, 0xFFFFFFFFu}, {KEY_SENU, 0xFFFFFFFFu},              {KEY_SETB, 0xFFFFFFFFu},
 };
 
 constexpr LAYER_ID layerSequence[3] = {DIAGNOSTIC_SELF_TEST, DIAGNOSTIC_ACCESSORY_CATALOG,
@@ -223,7 +213,7 @@ void T_STARTUP_vExecWithHighPriority(TASK sTask) {
 
 void vSendToNvram(CMD_ID eCmd, FOURCHARID fcid) {
   U32 u32Mbox = 0;
-  if (!bFetchValidNonZero(TNVR, &u32Mbox)) return;
+  if (!bFetchValidNonZero(KEY_TNVR, &u32Mbox)) return;
   auto* pMsg = static_cast<MSG_NVRAM_WRITE_TO_HEADER*>(H_MEMORY_pvCalloc(1, sizeof(MSG_NVRAM_WRITE_TO_HEADER)));
   if (pMsg == nullptr) return;
   pMsg->Header.Cmd = eCmd;
@@ -240,10 +230,10 @@ void T_STARTUP_vNVRVirginSetup() {
       const DB_ATTRIBUTES attr{D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT};
       H_DATABASE_vReadOrSetDefault(item.fcid, &db, P_NORMAL, &attr);
       vSendToNvram(CMD_ID_WRITE_TO_HEADER, item.fcid);
-    } else if (item.fcid == FCID_SMDL && u32 == 0) {
-      (void)H_DATABASE_bUpdateEverythingU32(FCID_SMDL, MODEL_DEFAULT, P_NORMAL, D_UNKNOWN, nullptr,
+    } else if (item.fcid == KEY_SMDL && u32 == 0) {
+      (void)H_DATABASE_bUpdateEverythingU32(KEY_SMDL, MODEL_DEFAULT, P_NORMAL, D_UNKNOWN, nullptr,
                                             DB_NEVER_TIMES_OUT);
-      vSendToNvram(CMD_ID_WRITE_TO_HEADER, FCID_SMDL);
+      vSendToNvram(CMD_ID_WRITE_TO_HEADER, KEY_SMDL);
     }
   }
 }
@@ -251,7 +241,7 @@ void T_STARTUP_vNVRVirginSetup() {
 void T_STARTUP_bReadPersonalizationData() {
   T_STARTUP_vSetPersonalString("");
   U32 u32Mbox = 0;
-  if (!bFetchValidNonZero(TNVR, &u32Mbox)) return;
+  if (!bFetchValidNonZero(KEY_TNVR, &u32Mbox)) return;
   auto* pMsg = static_cast<MSG_READ_PERSONALIZED*>(H_MEMORY_pvCalloc(1, sizeof(MSG_READ_PERSONALIZED)));
   if (pMsg == nullptr) return;
   pMsg->Header.Cmd = CMD_ID_READ_PERSONALIZED;
@@ -275,20 +265,20 @@ void T_STARTUP_bReadPersonalizationData() {
 
 void T_STARTUP_vResetLanguage() {
   U32 u32Lang = 0;
-  const bool bHave = H_DATABASE_bFetchU32(FCID_SLNG, &u32Lang);
+  const bool bHave = H_DATABASE_bFetchU32(KEY_SLNG, &u32Lang);
   if (!bHave || (MODEL_bDomesticModel() && u32Lang != 0)) {
-    (void)H_DATABASE_bUpdateEverythingU32(FCID_SLNG, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-    vSendToNvram(CMD_ID_WRITE_TO_NVR, FCID_SLNG);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_SLNG, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    vSendToNvram(CMD_ID_WRITE_TO_NVR, KEY_SLNG);
   } else if (MODEL_bInternationalModel2()) {
-    if (u32Lang == 1) vSetU32(FCID_SLNG, 15);
-    if (u32Lang == 2) vSetU32(FCID_SLNG, 16);
+    if (u32Lang == 1) vSetU32(KEY_SLNG, 15);
+    if (u32Lang == 2) vSetU32(KEY_SLNG, 16);
   }
 }
 
 // Sends a layer request and waits until the view task has taken it.
 void vRegisterLayerAndWait(DRAW_FUNCTION* pfnDraw, LAYER_ID eLayer) {
   U32 u32Mbox = 0;
-  if (!bFetchValidNonZero(TVUE, &u32Mbox)) return;
+  if (!bFetchValidNonZero(KEY_TVUE, &u32Mbox)) return;
   auto* pMsg = static_cast<MSG_REGISTER_LAYER*>(H_MEMORY_pvMalloc(sizeof(MSG_REGISTER_LAYER)));
   if (pMsg == nullptr) return;
   *pMsg = MSG_REGISTER_LAYER{};
@@ -315,14 +305,14 @@ void vRestartTimeout(TICKS tMillis) {
   if (s_pTimer != nullptr) (void)L_TIMER_Start(s_pTimer, tMillis, 0, SEMA_TIMER_STARTUP);
 }
 
-void vSetView(LAYER_ID eView) { vSetU32(FCID_CVEW, static_cast<U32>(eView)); }
+void vSetView(LAYER_ID eView) { vSetU32(KEY_CVEW, static_cast<U32>(eView)); }
 
 void vUnregister(LAYER_ID eLayer) { (void)U_VIEW_bUnRegisterLayer(eLayer); }
 
 // The interface fonts follow the language setting.
 void vSelectFontsForLanguage() {
   U32 u32Lang = 0;
-  if (!H_DATABASE_bFetchU32(FCID_SLNG, &u32Lang) || u32Lang >= NUMBER_OF_LANGUAGES) u32Lang = LANGUAGE_ENGLISH;
+  if (!H_DATABASE_bFetchU32(KEY_SLNG, &u32Lang) || u32Lang >= NUMBER_OF_LANGUAGES) u32Lang = LANGUAGE_ENGLISH;
   U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(u32Lang));
 }
 
@@ -351,37 +341,37 @@ void vRegisterLanguageMenu(bool bQuick) {
     return;  // the domestic model has no language menu
   }
   if (bQuick) {
-    (void)U_MENU_bRegisterQuickSelectorMenu(&PHRASE_Language, MENU_SET_LANGUAGE, FCID_SLNG, u32Count, pNames,
+    (void)U_MENU_bRegisterQuickSelectorMenu(&PHRASE_Language, MENU_SET_LANGUAGE, KEY_SLNG, u32Count, pNames,
                                             pValues, M_BASIC);
   } else {
-    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Language, &PHRASE_MENU_SETUP, MENU_SET_LANGUAGE, FCID_SLNG, u32Count,
+    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Language, &PHRASE_MENU_SETUP, MENU_SET_LANGUAGE, KEY_SLNG, u32Count,
                                            pNames, pValues, M_BASIC);
   }
 }
 
 void T_STARTUP_vCheckDiagnosticMode() {
   U32 u32State = 0;
-  if (!H_DATABASE_bFetchU32(FCID_CCST, &u32State) || u32State != static_cast<U32>(STATE_DIAGNOSTIC)) return;
+  if (!H_DATABASE_bFetchU32(KEY_CCST, &u32State) || u32State != static_cast<U32>(STATE_DIAGNOSTIC)) return;
   BOOLEAN b = FALSE;
-  if (!H_DATABASE_bFetchBoolean(FCID_SVST, &b)) b = FALSE;
+  if (!H_DATABASE_bFetchBoolean(KEY_SVST, &b)) b = FALSE;
   s_bInitialState = b;
   s_bDiagnosticMode = TRUE;
-  (void)H_DATABASE_bUpdateValueBoolean(FCID_SVST, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SVST, TRUE, P_NORMAL);
   // A factory reset that follows (first start, card update) puts the view
   // defaults back, SVST among them, and the current view with them: watch
   // both so System Status stays shown.
-  (void)H_DATABASE_bRegisterForDataWithConditions(FCID_SVST, M_STARTUP, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(FCID_CVEW, M_STARTUP, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SVST, M_STARTUP, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CVEW, M_STARTUP, TRUE, FALSE, FALSE);
 }
 
 void T_STARTUP_vStartQuickConfig() {
   U32 u32 = 0;
-  if (!H_DATABASE_bFetchU32(SQCD, &u32)) {
-    (void)H_DATABASE_bUpdateValueBoolean(SSRD, TRUE, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(KEY_SQCD, &u32)) {
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SSRD, TRUE, P_NORMAL);
     T_KEYBOARD_vRestoreFactoryDefaults();
   }
-  if (bIsSetTo(SRDF, TRUE)) {
-    (void)H_DATABASE_bUpdateValueBoolean(SQCD, FALSE, P_NORMAL);
+  if (bIsSetTo(KEY_SRDF, TRUE)) {
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SQCD, FALSE, P_NORMAL);
     L_CLOCK_Sleep(s_sTimes.tQuickConfig);
     T_MENU_vActivateQuickMenu();
     s_bQuickConfigMenuDisplayed = TRUE;
@@ -390,9 +380,9 @@ void T_STARTUP_vStartQuickConfig() {
 }
 
 void T_STARTUP_vResetDefaultConfigAfterMMCUpdate() {
-  if (!bIsSetTo(SSRD, TRUE)) return;
+  if (!bIsSetTo(KEY_SSRD, TRUE)) return;
   T_KEYBOARD_vRestoreFactoryDefaults();
-  (void)H_DATABASE_bUpdateValueBoolean(SSRD, FALSE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SSRD, FALSE, P_NORMAL);
 }
 
 void T_STARTUP_vSendMailboxAllItemsBeginningWith() {
@@ -436,7 +426,7 @@ void T_STARTUP_vStartSystem() {
     s.bSystemStarted = TRUE;
     vStopTimer();
     const SYSTEM_STATE eState = s_bInMenu ? eHighlightedState() : s.eState.load();
-    (void)H_DATABASE_bUpdateEverythingU32(FCID_CCST, static_cast<U32>(eState), P_NORMAL, D_UNKNOWN, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, static_cast<U32>(eState), P_NORMAL, D_UNKNOWN, nullptr,
                                           DB_NEVER_TIMES_OUT);
     T_STARTUP_vCheckDiagnosticMode();
     if (eState == STATE_DIAGNOSTIC) {
@@ -466,7 +456,7 @@ void T_STARTUP_vStartSystem() {
     vUnregister(STARTUP_MENU_VIEW_PRIORITY);
     vUnregister(STARTUP_CHART_DISCLAIMER);
     if (eState == STATE_NORMAL_RUN || eState == STATE_SIMULATION) {
-      (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Demonstration, &PHRASE_MENU_SETUP, MENU_DEMO_ENABLED, SDEN, 2,
+      (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Demonstration, &PHRASE_MENU_SETUP, MENU_DEMO_ENABLED, KEY_SDEN, 2,
                                              s_apOffVisible, s_au32ZeroOne, M_BASIC);
     }
   }
@@ -476,17 +466,17 @@ void T_STARTUP_vStartSystem() {
 
 void T_STARTUP_vInit() {
   STARTUP_SCREEN_STATE& s = g_sStartupScreen;
-  if (H_DATABASE_bUpdateEverythingU32(TTAR, M_STARTUP, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TTAR, M_STARTUP, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Startup Task Mailbox");
   }
   s.bTransducerConnected = FALSE;
-  vSetU32(ITXD, 0xFFFFFFFFu);
-  vSetU32(MAKE_FCID("ECPM"), 0);
-  vSetU32(MAKE_FCID("ELPM"), 0);
-  vSetU32(MAKE_FCID("ENPM"), 0);
+  vSetU32(KEY_ITXD, 0xFFFFFFFFu);
+  vSetU32(KEY_ECPM, 0);
+  vSetU32(KEY_ELPM, 0);
+  vSetU32(KEY_ENPM, 0);
   DD_PWM_vInitPrescalers();
-  (void)H_DATABASE_bUpdateEverythingU32(FCID_CCST, STATE_STARTUP, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bRegisterForDataWithConditions(FCID_CCST, M_STARTUP, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_STARTUP, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CCST, M_STARTUP, TRUE, FALSE, FALSE);
   if (!G_TRUETYPE_bInit()) log_me("TrueType font not available");
   U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
   s_pTimer = L_TIMER_Allocate();
@@ -498,7 +488,7 @@ void T_STARTUP_vInit() {
   log_me("waiting for the display task");  // without limit: a missing display task stops the boot here
   (void)L_SEMA_Wait(SEMA_DISPINIT_COMPLETE);
   const S32 s32ViewPriority = s32ExecWithHighPriority(VIEWTASK);
-  vWaitForKey(TVUE);
+  vWaitForKey(KEY_TVUE);
   (void)U_VIEW_bRegisterLayer(T_STARTUP_vDisplaySplashScreen, STARTUP_SPLASH_VIEW_PRIORITY, USED_BY_NONE, 0, 0,
                               TRUE, nullptr, nullptr, nullptr);
   vSetView(STARTUP_SPLASH_VIEW_PRIORITY);
@@ -508,7 +498,7 @@ void T_STARTUP_vInit() {
 
   U32 u32Mbox = 0;
   int nTries = 0;
-  while (!bFetchValidNonZero(TNVR, &u32Mbox)) {
+  while (!bFetchValidNonZero(KEY_TNVR, &u32Mbox)) {
     if (++nTries >= 50) vFatal(__LINE__, "STARTUP: Where's tNVRAM");
     L_CLOCK_Sleep(s_sTimes.tNvramTry);
   }
@@ -516,33 +506,33 @@ void T_STARTUP_vInit() {
   T_STARTUP_bReadPersonalizationData();
 
   T_STARTUP_vExecWithHighPriority(KBDTASK);
-  vWaitForKey(TKBD);
+  vWaitForKey(KEY_TKBD);
   (void)U_KEYBOARD_bRegisterKeys(M_STARTUP, ALL_KEYS_BUT_POWER, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_STARTUP);
 
   U32 u32Model = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(FCID_SMDL, &u32Model, &bValid) || !bValid) vFatal(__LINE__, "Registering for SMDL");
+  if (!H_DATABASE_bFetchU32(KEY_SMDL, &u32Model, &bValid) || !bValid) vFatal(__LINE__, "Registering for SMDL");
   (void)MODEL_bRegisterModel(u32Model);
-  (void)H_DATABASE_bRegisterForDataWithConditions(FCID_SMDL, M_STARTUP, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SMDL, M_STARTUP, TRUE, FALSE, FALSE);
   vRedraw();
   (void)VERSION_bDetectVersionChange();
 
   DB_DATA_TYPE dbAge{};
   const DB_ATTRIBUTES ageAttr{D_TIME, PHRASE_Time_Of_Operation, 18000};
-  H_DATABASE_vReadOrSetDefault(FCID_SAGE, &dbAge, P_NORMAL, &ageAttr);
-  (void)H_DATABASE_bUpdateValueU32(FCID_SAGS, dbAge.u32Val, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueBoolean(SDEN, TRUE, P_UNOWNED);
+  H_DATABASE_vReadOrSetDefault(KEY_SAGE, &dbAge, P_NORMAL, &ageAttr);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SAGS, dbAge.u32Val, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SDEN, TRUE, P_UNOWNED);
 
   T_STARTUP_vExecWithHighPriority(MENUTASK);
-  vWaitForKey(TMNU);
+  vWaitForKey(KEY_TMNU);
   T_STARTUP_vSetupMenuTabs();
   vRegisterLanguageMenu(false);
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Sonar, &PHRASE_MENU_SETUP, MENU_SONAR_ENABLED, SSEN, 2, s_apOffOn,
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Sonar, &PHRASE_MENU_SETUP, MENU_SONAR_ENABLED, KEY_SSEN, 2, s_apOffOn,
                                          s_au32ZeroOne, M_BASIC);
   DB_DATA_TYPE dbSelfTest{};
   const DB_ATTRIBUTES selfTestAttr{D_UNKNOWN, PHRASE_Self_Test, DB_NEVER_TIMES_OUT};
-  H_DATABASE_vReadOrSetDefault(FCID_SVST, &dbSelfTest, P_NORMAL, &selfTestAttr);
-  (void)U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, FCID_SVST, FALSE,
+  H_DATABASE_vReadOrSetDefault(KEY_SVST, &dbSelfTest, P_NORMAL, &selfTestAttr);
+  (void)U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, KEY_SVST, FALSE,
                               nullptr, nullptr, nullptr);
   // The readouts beside the status column, in the self-test view only.
   (void)U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_SonarView, INFO_SELF_TEST_LAYER,
@@ -551,30 +541,30 @@ void T_STARTUP_vInit() {
   T_STARTUP_vResetLanguage();
   vSelectFontsForLanguage();
   U32 u32 = 0;
-  if (!H_DATABASE_bFetchU32(SQCD, &u32)) {
-    (void)H_DATABASE_bUpdateValueBoolean(SQCD, FALSE, P_NORMAL);
-    (void)H_DATABASE_bUpdateValueBoolean(SSRD, TRUE, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(KEY_SQCD, &u32)) {
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SQCD, FALSE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SSRD, TRUE, P_NORMAL);
     T_KEYBOARD_vRestoreFactoryDefaults();
   }
-  if (bIsSetTo(SRDF, TRUE)) {
-    (void)H_DATABASE_bUpdateEverythingU32(SSMD, 0, P_DEFAULT_SETTING, D_DEPTH, PHRASE_Max_Depth,
+  if (bIsSetTo(KEY_SRDF, TRUE)) {
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_SSMD, 0, P_DEFAULT_SETTING, D_DEPTH, PHRASE_Max_Depth,
                                           DB_NEVER_TIMES_OUT);
     vRegisterLanguageMenu(true);
-    (void)H_DATABASE_bUpdateEverythingU32(SSWA, 0, P_GATEWAY_ATTACHED_GPS, D_UNKNOWN, PHRASE_Water_Type,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_SSWA, 0, P_GATEWAY_ATTACHED_GPS, D_UNKNOWN, PHRASE_Water_Type,
                                           DB_NEVER_TIMES_OUT);
-    (void)U_MENU_bRegisterQuickSelectorMenu(&PHRASE_Water_Type, MENU_WATER_TYPE, SSWA, 3, s_apWaterTypes,
+    (void)U_MENU_bRegisterQuickSelectorMenu(&PHRASE_Water_Type, MENU_WATER_TYPE, KEY_SSWA, 3, s_apWaterTypes,
                                             s_au32WaterTypes, M_BASIC);
-    (void)U_MENU_bRegisterQuickVarStepSliderMenu(&PHRASE_Max_Depth, MENU_MAX_DEPTH_TO_PING, SSMD, s_sMaxDepthLimits,
+    (void)U_MENU_bRegisterQuickVarStepSliderMenu(&PHRASE_Max_Depth, MENU_MAX_DEPTH_TO_PING, KEY_SSMD, s_sMaxDepthLimits,
                                                  s_sMaxDepthLevels, &PHRASE_Auto, nullptr, nullptr, M_BASIC);
   }
 
   s.bTransducerConnected = S_DETECT_bTransducerConnected();
-  if (bIsSetTo(SDEN, FALSE)) s.bTransducerConnected = TRUE;
-  vSetU32(ITXD, s.bTransducerConnected);
-  if (bIsSetTo(SSEN, FALSE) || bIsSetTo(SDEN, FALSE)) {
+  if (bIsSetTo(KEY_SDEN, FALSE)) s.bTransducerConnected = TRUE;
+  vSetU32(KEY_ITXD, s.bTransducerConnected);
+  if (bIsSetTo(KEY_SSEN, FALSE) || bIsSetTo(KEY_SDEN, FALSE)) {
     s.eState = STATE_NORMAL_RUN;
     s_s32TransducerConnectedTimer = 0;
-  } else if (s.bTransducerConnected || bIsSetTo(SFEF, TRUE)) {
+  } else if (s.bTransducerConnected || bIsSetTo(KEY_SFEF, TRUE)) {
     s.eState = STATE_NORMAL_RUN;
     s_s32TransducerConnectedTimer = 0;
   } else {
@@ -582,7 +572,7 @@ void T_STARTUP_vInit() {
     (void)U_VIEW_bRegisterLayer(T_STARTUP_vDrawTransducerNotDetected, TRANSDUCER_NOT_DETECTED_LAYER, USED_BY_ALL, 0,
                                 0, TRUE, nullptr, nullptr, nullptr);
     U32 u32Senu = 0;
-    s.eState = H_DATABASE_bFetchU32(SENU, &u32Senu) && u32Senu == 0xFFFFFFFFu ? STATE_BURN_IN : STATE_POINT_OF_SALE;
+    s.eState = H_DATABASE_bFetchU32(KEY_SENU, &u32Senu) && u32Senu == 0xFFFFFFFFu ? STATE_BURN_IN : STATE_POINT_OF_SALE;
   }
   if (s32DisplayPriority > 0) (void)L_TASK_SetPriority(DISPTASK, static_cast<PRIORITY>(s32DisplayPriority));
   if (s32ViewPriority > 0) (void)L_TASK_SetPriority(VIEWTASK, static_cast<PRIORITY>(s32ViewPriority));
@@ -593,17 +583,17 @@ void T_STARTUP_vInit() {
 void T_STARTUP_vHandleDBPOLLTimer() {
   H_DATABASE_vSendAllInvalidData();
   U32 u32Age = 0;
-  if (H_DATABASE_bFetchU32(FCID_SAGE, &u32Age)) {
+  if (H_DATABASE_bFetchU32(KEY_SAGE, &u32Age)) {
     if (--u32AgeCountdown == 0) {
       u32AgeCountdown = 300;
       u32Age += 600;
-      (void)H_DATABASE_bUpdateValueU32(FCID_SAGE, u32Age, P_NORMAL);
-      (void)H_DATABASE_bUpdateValueU32(FCID_SAGS, u32Age, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_SAGE, u32Age, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_SAGS, u32Age, P_NORMAL);
     }
   }
   if (!g_sStartupScreen.bTransducerConnected) {
     U32 u32State = 0;
-    if (H_DATABASE_bFetchU32(FCID_CCST, &u32State) && u32State == static_cast<U32>(STATE_BURN_IN)) {
+    if (H_DATABASE_bFetchU32(KEY_CCST, &u32State) && u32State == static_cast<U32>(STATE_BURN_IN)) {
       s_s32TransducerConnectedTimer = 4000;
     }
     if (s_s32TransducerConnectedTimer >= 0) {
@@ -626,26 +616,26 @@ void T_STARTUP_vHandleShutdown() {
   vUnregister(STARTUP_SPLASH_VIEW_PRIORITY);
   vUnregister(STARTUP_MENU_VIEW_PRIORITY);
   vUnregister(STARTUP_CHART_DISCLAIMER);
-  if (s_bDiagnosticMode) (void)H_DATABASE_bUpdateValueBoolean(FCID_SVST, s_bInitialState, P_NORMAL);
+  if (s_bDiagnosticMode) (void)H_DATABASE_bUpdateValueBoolean(KEY_SVST, s_bInitialState, P_NORMAL);
   s_bShutDown = TRUE;
 }
 
 void T_STARTUP_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
-  if (pMsg->FourCharId == FCID_SMDL) {
+  if (pMsg->FourCharId == KEY_SMDL) {
     (void)MODEL_bRegisterModel(pMsg->dbValue.u32Val);
-    vSetU32(FCID_SLNG, 0);
-    vSendToNvram(CMD_ID_WRITE_TO_NVR, FCID_SLNG);
+    vSetU32(KEY_SLNG, 0);
+    vSendToNvram(CMD_ID_WRITE_TO_NVR, KEY_SLNG);
     vSelectFontsForLanguage();
-  } else if (pMsg->FourCharId == FCID_SVST) {
+  } else if (pMsg->FourCharId == KEY_SVST) {
     if (s_bDiagnosticMode && pMsg->dbValue.u32Val == FALSE) {
-      (void)H_DATABASE_bUpdateValueBoolean(FCID_SVST, TRUE, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueBoolean(KEY_SVST, TRUE, P_NORMAL);
     }
-  } else if (pMsg->FourCharId == FCID_CVEW) {
+  } else if (pMsg->FourCharId == KEY_CVEW) {
     const auto eView = static_cast<LAYER_ID>(pMsg->dbValue.s32Val);
     const bool bStatusPage = std::find(std::begin(layerSequence), std::end(layerSequence), eView) !=
                              std::end(layerSequence);
     if (s_bDiagnosticMode && !bStatusPage) vSetView(layerSequence[numSequence]);
-  } else if (pMsg->FourCharId == FCID_CCST) {
+  } else if (pMsg->FourCharId == KEY_CCST) {
     g_sStartupScreen.eState = static_cast<SYSTEM_STATE>(pMsg->dbValue.s32Val);
     s_bInMenu = FALSE;
     if (g_sStartupScreen.eState == STATE_INLINE_TEST) {
@@ -688,7 +678,7 @@ void vSuperUser(CURSOR_POSITION eCursor) {
     vBadClick();
     return;
   }
-  (void)H_DATABASE_bUpdateValueBoolean(SMSU, bOn ? TRUE : FALSE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SMSU, bOn ? TRUE : FALSE, P_NORMAL);
   (void)L_SEMA_Signal(SEMA_NVRAM_UPDATE);
   L_CLOCK_Sleep(s_sTimes.tSuperUser);
   (void)L_SEMA_Signal(bOn ? SEMA_FISH_ALARM_LARGE : SEMA_FISH_ALARM_SMALL);
@@ -696,7 +686,7 @@ void vSuperUser(CURSOR_POSITION eCursor) {
 
 int nNextPage(int n, int nStep) {
   BOOLEAN bGps = FALSE;
-  const bool bSkipGps = !H_DATABASE_bFetchBoolean(IPFI, &bGps) || !bGps;
+  const bool bSkipGps = !H_DATABASE_bFetchBoolean(KEY_IPFI, &bGps) || !bGps;
   do {
     n = (n + nStep + 3) % 3;
   } while (bSkipGps && layerSequence[n] == DIAGNOSTIC_GPS_CARTOGRAPHY);
@@ -874,8 +864,8 @@ void T_STARTUP_vRemoveQuickConfigMenu() {
   (void)U_MENU_bUnregisterQuickMenuItem(&PHRASE_Language);
   (void)U_MENU_bUnregisterQuickMenuItem(&PHRASE_Water_Type);
   (void)U_MENU_bUnregisterQuickMenuItem(&PHRASE_Max_Depth);
-  (void)H_DATABASE_bUpdateValueBoolean(SRDF, FALSE, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueBoolean(SQCD, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SRDF, FALSE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SQCD, TRUE, P_NORMAL);
 }
 
 BOOLEAN T_STARTUP_bInMenu() { return s_bInMenu; }

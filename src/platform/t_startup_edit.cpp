@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "g_icons.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
-#include "g_icons.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "runtime/color.h"
 #include "runtime/h_memory.h"
-#include "runtime/language.h"
 #include "runtime/l_sema.h"
+#include "runtime/language.h"
 #include "t_startup_phrases.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
@@ -216,17 +218,17 @@ void vSendSave() {
   pMsg->header.Cmd = CMD_ID_SAVE_IP_SETUP;
   pMsg->bChanged = s_IPAddressEdit.bDirty;
   if (s_IPAddressEdit.bDirty) {
-    (void)H_DATABASE_bUpdateValueU32(FCID_SIPD, s_IPAddressEdit.nMode, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SIPD, s_IPAddressEdit.nMode, P_NORMAL);
     if (s_IPAddressEdit.nMode == 0) {
-      (void)H_DATABASE_bUpdateValueU32(FCID_SIPA, T_STARTUP_EDIT_u32ParseAddress(s_IPAddressEdit.sIPAddress),
+      (void)H_DATABASE_bUpdateValueU32(KEY_SIPA, T_STARTUP_EDIT_u32ParseAddress(s_IPAddressEdit.sIPAddress),
                                        P_NORMAL);
-      (void)H_DATABASE_bUpdateValueU32(FCID_SIPM, T_STARTUP_EDIT_u32ParseAddress(s_IPAddressEdit.sSubnetMask),
+      (void)H_DATABASE_bUpdateValueU32(KEY_SIPM, T_STARTUP_EDIT_u32ParseAddress(s_IPAddressEdit.sSubnetMask),
                                        P_NORMAL);
-      (void)H_DATABASE_bUpdateValueU32(FCID_SIPG, T_STARTUP_EDIT_u32ParseAddress(s_IPAddressEdit.sDefaultGateway),
+      (void)H_DATABASE_bUpdateValueU32(KEY_SIPG, T_STARTUP_EDIT_u32ParseAddress(s_IPAddressEdit.sDefaultGateway),
                                        P_NORMAL);
-      T_STARTUP_EDIT_vFormatAddressLinux(FCID_SIPA, pMsg->sIPAddress);
-      T_STARTUP_EDIT_vFormatAddressLinux(FCID_SIPM, pMsg->sSubnetMask);
-      T_STARTUP_EDIT_vFormatAddressLinux(FCID_SIPG, pMsg->sDefaultGateway);
+      T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPA, pMsg->sIPAddress);
+      T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPM, pMsg->sSubnetMask);
+      T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPG, pMsg->sDefaultGateway);
       pMsg->bDynamic = FALSE;
     } else {
       pMsg->bDynamic = TRUE;
@@ -252,7 +254,7 @@ void T_STARTUP_EDIT_vFormatAddress(FOURCHARID fcid, char* sAddress) {
 }
 
 void T_STARTUP_EDIT_vFormatMACAddress(char* sAddress) {
-  const U32 u32 = u32FetchOrZero(FCID_SMAC);
+  const U32 u32 = u32FetchOrZero(KEY_SMAC);
   (void)snprintf(sAddress, STARTUP_EDIT_MAC_TEXT, "%02x:%02x:%02x:%02x:%02x:%02x", s_au8MacPrefix[0],
                  s_au8MacPrefix[1], s_au8MacPrefix[2], (u32 >> 16) & 0xFF, (u32 >> 8) & 0xFF, u32 & 0xFF);
 }
@@ -277,10 +279,10 @@ void T_STARTUP_EDIT_vIPAddressSetup() {
   s_eStartupEditState = STARTUP_EDIT_IPADDRESS;
   s_IPAddressEdit.eState = IPA_EDIT_MODE;
   s_IPAddressEdit.nPosition = 0;
-  s_IPAddressEdit.nMode = u32FetchOrZero(FCID_SIPD);
-  T_STARTUP_EDIT_vFormatAddress(FCID_SIPA, s_IPAddressEdit.sIPAddress);
-  T_STARTUP_EDIT_vFormatAddress(FCID_SIPM, s_IPAddressEdit.sSubnetMask);
-  T_STARTUP_EDIT_vFormatAddress(FCID_SIPG, s_IPAddressEdit.sDefaultGateway);
+  s_IPAddressEdit.nMode = u32FetchOrZero(KEY_SIPD);
+  T_STARTUP_EDIT_vFormatAddress(KEY_SIPA, s_IPAddressEdit.sIPAddress);
+  T_STARTUP_EDIT_vFormatAddress(KEY_SIPM, s_IPAddressEdit.sSubnetMask);
+  T_STARTUP_EDIT_vFormatAddress(KEY_SIPG, s_IPAddressEdit.sDefaultGateway);
   s_IPAddressEdit.bDirty = FALSE;
   vOpenScreen(STARTUP_EDIT_LAYER);
 }

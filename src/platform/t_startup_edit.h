@@ -14,11 +14,6 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
-constexpr FOURCHARID FCID_SIPD = MAKE_FCID("SIPD");  // non-zero: address from DHCP
-constexpr FOURCHARID FCID_SIPA = MAKE_FCID("SIPA");
-constexpr FOURCHARID FCID_SIPM = MAKE_FCID("SIPM");
-constexpr FOURCHARID FCID_SIPG = MAKE_FCID("SIPG");
-constexpr FOURCHARID FCID_SMAC = MAKE_FCID("SMAC");  // low three bytes of the MAC address
 
 // Text of an address: "255.255.255.255" or "255.255.255.255" with padded
 // octets, and its terminator.

@@ -9,6 +9,8 @@
 #include <mutex>
 
 #include "g_font_defs.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "network/t_ethernet_standin.h"
 #include "runtime/color.h"
 #include "runtime/l_log.h"
@@ -159,9 +161,9 @@ int T_STARTUP_nPersonalLines(const char* pcText, char (*pLines)[121]) {
 void T_STARTUP_vDrawSplash(BITMAP* p) {
   G_BMP_vSet(p, col(32));
   U32 u32Lang = 0;
-  if (!H_DATABASE_bFetchU32(FCID_SLNG, &u32Lang)) return;
+  if (!H_DATABASE_bFetchU32(KEY_SLNG, &u32Lang)) return;
   U32 u32Model = 0;
-  if (!H_DATABASE_bFetchU32(FCID_SMDL, &u32Model)) u32Model = 513;
+  if (!H_DATABASE_bFetchU32(KEY_SMDL, &u32Model)) u32Model = 513;
   const FONT_DEF* f11 = std_11x14_font_def_ptr;
   const FONT_DEF* f16 = std_16x17_font_def_ptr;
   const S32 W = p->pixels_wide, H = p->pixels_high;
@@ -265,12 +267,12 @@ void T_STARTUP_vDrawDisclaimerScreen(BITMAP* p) {
 
 void T_STARTUP_vFormatSerialNumber(char* pcOut, U32 u32Size) {
   U32 u32Dom = 0, u32Int = 0, u32Num = 0;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("SEDU"), &u32Dom) || u32Dom == 0xFFFFFFFFu) {
+  if (!H_DATABASE_bFetchU32(KEY_SEDU, &u32Dom) || u32Dom == 0xFFFFFFFFu) {
     (void)snprintf(pcOut, u32Size, "-----");
     return;
   }
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("SEIU"), &u32Int)) u32Int = 0;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("SENU"), &u32Num)) u32Num = 0;
+  if (!H_DATABASE_bFetchU32(KEY_SEIU, &u32Int)) u32Int = 0;
+  if (!H_DATABASE_bFetchU32(KEY_SENU, &u32Num)) u32Num = 0;
   (void)snprintf(pcOut, u32Size, "%d%02d%04d", static_cast<int>(u32Dom), static_cast<int>(u32Int),
                  static_cast<int>(u32Num));
 }
@@ -287,9 +289,9 @@ void T_STARTUP_vDrawSelfTest(BITMAP* p) {
 
   char acIp[STARTUP_EDIT_ADDRESS_TEXT] = "-----";
   U32 u32Dynamic = 0;
-  if (!H_DATABASE_bFetchU32(FCID_SIPD, &u32Dynamic)) u32Dynamic = 0;
+  if (!H_DATABASE_bFetchU32(KEY_SIPD, &u32Dynamic)) u32Dynamic = 0;
   if (u32Dynamic == 0) {
-    T_STARTUP_EDIT_vFormatAddress(FCID_SIPA, acIp);
+    T_STARTUP_EDIT_vFormatAddress(KEY_SIPA, acIp);
   } else if (T_ETHERNET_bIsAddressReady()) {
     char acCurrent[32] = "";
     if (T_ETHERNET_vGetIPAddress(acCurrent) && acCurrent[0] != '\0') (void)snprintf(acIp, sizeof acIp, "%s", acCurrent);
@@ -298,27 +300,27 @@ void T_STARTUP_vDrawSelfTest(BITMAP* p) {
   T_STARTUP_EDIT_vFormatMACAddress(acMac);
   char acPcb[32] = "-----";
   U32 u32Sedb = 0;
-  if (H_DATABASE_bFetchU32(MAKE_FCID("SEDB"), &u32Sedb) && u32Sedb != 0xFFFFFFFFu) {
+  if (H_DATABASE_bFetchU32(KEY_SEDB, &u32Sedb) && u32Sedb != 0xFFFFFFFFu) {
     U32 u32Seib = 0, u32Setb = 0;
-    if (!H_DATABASE_bFetchU32(MAKE_FCID("SEIB"), &u32Seib)) u32Seib = 0;
-    if (!H_DATABASE_bFetchU32(MAKE_FCID("SETB"), &u32Setb)) u32Setb = 0;
+    if (!H_DATABASE_bFetchU32(KEY_SEIB, &u32Seib)) u32Seib = 0;
+    if (!H_DATABASE_bFetchU32(KEY_SETB, &u32Setb)) u32Setb = 0;
     (void)snprintf(acPcb, sizeof acPcb, "%02d%05d%04d", static_cast<int>(u32Seib), static_cast<int>(u32Sedb),
                    static_cast<int>(u32Setb));
   }
   char acSn[32];
   T_STARTUP_vFormatSerialNumber(acSn, sizeof acSn);
   float fVolts = 0.0f;
-  if (!H_DATABASE_bFetchFloat(MAKE_FCID("IVLT"), &fVolts)) fVolts = 0.0f;
+  if (!H_DATABASE_bFetchFloat(KEY_IVLT, &fVolts)) fVolts = 0.0f;
   char acVolts[16];
   (void)snprintf(acVolts, sizeof acVolts, "%4.1f V", static_cast<double>(fVolts));
   U32 u32Age = 0;
-  if (!H_DATABASE_bFetchU32(FCID_SAGE, &u32Age)) u32Age = 0;
+  if (!H_DATABASE_bFetchU32(KEY_SAGE, &u32Age)) u32Age = 0;
   char acHours[24];
   (void)snprintf(acHours, sizeof acHours, "%4d hrs", static_cast<int>(u32Age / 3600));
   const VERSION_INFO* pVersion = VERSION_pversion_infoGetCurrentVersion();
   U32 u32Model = 0;
   const char* pcModel = nullptr;
-  if (H_DATABASE_bFetchU32(FCID_SMDL, &u32Model)) pcModel = MODEL_pcFetchModelText(u32Model);
+  if (H_DATABASE_bFetchU32(KEY_SMDL, &u32Model)) pcModel = MODEL_pcFetchModelText(u32Model);
   if (pcModel == nullptr) pcModel = "-----";
 
   struct ITEM {

@@ -25,14 +25,13 @@
 
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/host/h_mvnstore.h"
 #include "platform/u_file.h"
 #include "platform/u_reset.h"
 #include "platform/u_shutdown.h"
-#include "ui/g_bmp.h"
-#include "ui/g_fonts.h"
-#include "ui/u_dialog.h"
-#include "ui/u_view.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
@@ -40,6 +39,10 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "ui/g_bmp.h"
+#include "ui/g_fonts.h"
+#include "ui/u_dialog.h"
+#include "ui/u_view.h"
 
 namespace {
 
@@ -67,13 +70,13 @@ constexpr U32 STATE_UPDATING_CODE = 12;
 // Shows the progress view and stops every task but the card, view and display
 // tasks.
 void vDefaultTakeOver() {
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("SVL9"), TRUE, P_HIGHEST);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SVL9, TRUE, P_HIGHEST);
   (void)U_VIEW_bRegisterLayer(U_MOVINAND_vDrawProgressScreen, static_cast<LAYER_ID>(COLOR_TEST9_PRIORITY),
-                              static_cast<LAYER_ID>(COLOR_TEST9_PRIORITY), 0, MAKE_FCID("SVL9"), TRUE, nullptr,
+                              static_cast<LAYER_ID>(COLOR_TEST9_PRIORITY), 0, KEY_SVL9, TRUE, nullptr,
                               nullptr, nullptr);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CVEW"), COLOR_TEST9_PRIORITY, P_HIGHEST);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), STATE_UPDATING_CODE, P_NORMAL);
-  static constexpr FOURCHARID s_afcidKeep[] = {MAKE_FCID("TMMC"), MAKE_FCID("TVUE"), MAKE_FCID("TDSP"), 0};
+  (void)H_DATABASE_bUpdateValueU32(KEY_CVEW, COLOR_TEST9_PRIORITY, P_HIGHEST);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CCST, STATE_UPDATING_CODE, P_NORMAL);
+  static constexpr FOURCHARID s_afcidKeep[] = {KEY_TMMC, KEY_TVUE, KEY_TDSP, 0};
   U_SHUTDOWN_vShutdown(s_afcidKeep);
   // The chart task's memory is the compare area on the board; it must go.
   (void)L_TASK_Terminate(CHARTTASK);

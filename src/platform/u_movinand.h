@@ -63,13 +63,10 @@ BOOLEAN U_MOVINAND_bUpdateMoviNAND(int numID);
 // The progress layer's draw function: the progress text as a dialog two
 // thirds of the surface wide, centred on a dark fill.
 void U_MOVINAND_vDrawProgressScreen(struct tag_BITMAP* pBitmap, struct tag_WINDOW_SPECIFICATION* psWindowSpec);
-// The progress layer's draw function: the progress text as a dialog two
-// thirds of the surface wide, centred on a dark fill.
-void U_MOVINAND_vDrawProgressScreen(struct tag_BITMAP* pBitmap, struct tag_WINDOW_SPECIFICATION* psWindowSpec);
 [[nodiscard]] const char* U_MOVINAND_pcGetSubMessage();
 
-// Steps 5 to 7 on their own: carries out the script's method on the target
-// path (card top folder + FILE); TRUE on success. The detail message tells
+// The script's work alone, without the checks of the card and the signature
+// that lead to it: carries out the script's method on the target path (card top folder + FILE); TRUE on success. The detail message tells
 // what happened.
 [[nodiscard]] BOOLEAN U_MOVINAND_bPerform(const char* pcTarget, const MOVINAND_INF_DATA* pData);
 

@@ -10,6 +10,8 @@
 #include "u_shutdown.h"
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
@@ -18,8 +20,6 @@
 
 namespace {
 
-constexpr FOURCHARID TNVR = MAKE_FCID("TNVR");
-constexpr FOURCHARID TKBD = MAKE_FCID("TKBD");
 constexpr PRIORITY SHUTDOWN_PRIORITY = 3;
 
 GENERIC_MESSAGE* pNewMessage() {
@@ -48,11 +48,11 @@ void U_SHUTDOWN_vShutdown(const FOURCHARID* pfcidNoKillList) {
       ERROR_error(__FILE__, __LINE__, "Out of messages in shutdown");
       U_RESET_vReset();
     }
-    if (ctl.id == TNVR) {
+    if (ctl.id == KEY_TNVR) {
       mboxNvram = static_cast<MBOX>(ctl.data.u32Val);
       continue;
     }
-    if (ctl.id == TKBD || U_SHUTDOWN_bIsInList(ctl.id, pfcidNoKillList)) continue;
+    if (ctl.id == KEY_TKBD || U_SHUTDOWN_bIsInList(ctl.id, pfcidNoKillList)) continue;
     const MBOX mbox = static_cast<MBOX>(ctl.data.u32Val);
     const ERC erc = L_MBOX_SendWaitTicks(mbox, pMsg, SHUTDOWN_PRIORITY, SEMA_SHUTDOWN_KEYB, U_SHUTDOWN_ACK_MS);
     if (erc == -lsMBOX_INVALID) continue;  // never sent: still ours

@@ -32,22 +32,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "l_fs.h"
 #include "l_log.h"
 #include "l_utils.h"
 #include "u_crcst.h"
 
 const FOURCHARID g_afcidUnitHeader[NVR_HEADER_ENTRIES] = {
-    MAKE_FCID("NVER"), MAKE_FCID("CREV"), MAKE_FCID("SCFO"), MAKE_FCID("SMDL"), MAKE_FCID("SENB"),
-    MAKE_FCID("SENU"), MAKE_FCID("SEDB"), MAKE_FCID("SEDU"), MAKE_FCID("SEIB"), MAKE_FCID("SEIU"),
-    MAKE_FCID("SETB"), MAKE_FCID("SCOM"), MAKE_FCID("SSTD"), MAKE_FCID("SMAC"), NVR_EMPTY_HEADER,
+    KEY_NVER, KEY_CREV, KEY_SCFO, KEY_SMDL, KEY_SENB,
+    KEY_SENU, KEY_SEDB, KEY_SEDU, KEY_SEIB, KEY_SEIU,
+    KEY_SETB, KEY_SCOM, KEY_SSTD, KEY_SMAC, NVR_EMPTY_HEADER,
     NVR_EMPTY_HEADER,  NVR_EMPTY_HEADER,  NVR_EMPTY_HEADER,  NVR_EMPTY_HEADER,  NVR_EMPTY_HEADER,
 };
 
 namespace {
 
 constexpr const char* s_apcFileNames[nfCOUNT] = {"sonar.dat", "personal.dat", "nvr_statbit.dat", "nvr_entries.dat"};
-constexpr FOURCHARID special_fcids[3] = {MAKE_FCID("NVER"), MAKE_FCID("CREV"), MAKE_FCID("FFST")};
+constexpr FOURCHARID special_fcids[3] = {KEY_NVER, KEY_CREV, KEY_FFST};
 constexpr const char* TEMP_DIRECTORY = "/tmp/tolvex";
 constexpr U32 STATBIT_BYTES = NVR_STATBIT_WORDS * 4;
 constexpr U32 TRAILER_MARK = MAKE_FCID("BMAP");

@@ -1,4 +1,4 @@
-// Small utilities every Part uses: the base directory, plain threads outside
+// Small utilities every subsystem uses: the base directory, plain threads outside
 // the task table, the system clock, number-to-text helpers and object names.
 #pragma once
 
@@ -31,3 +31,6 @@ char* itoa(int nValue, char* pcOut, int nRadix);
 [[nodiscard]] const char* get_mutex_name(MUTEX m);
 [[nodiscard]] const char* get_queue_name(QUEUE q);
 [[nodiscard]] const char* get_memory_name(MAP m);
+
+// Test support: the base directory is read from TOLVEX_CWD again at its next use.
+void L_UTILS_vTestReset();

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "generated/keys/g_keys_runtime.h"
 #include "h_database.h"
 
 namespace {
@@ -58,19 +59,17 @@ constexpr std::array<MODEL_FEATURES, MODEL_TABLE_ROWS> MakeTable() {
 constexpr std::array<MODEL_FEATURES, MODEL_TABLE_ROWS> s_modelFeatures = MakeTable();
 static_assert(s_modelFeatures.size() == 427);
 
-constexpr FOURCHARID SMDL = MAKE_FCID("SMDL");
-constexpr FOURCHARID SIMT = MAKE_FCID("SIMT");
 
 U32 u32CurrentFeatures() {
   U32 u32Model = MODEL_DEFAULT;
-  (void)H_DATABASE_bFetchU32(SMDL, &u32Model);
+  (void)H_DATABASE_bFetchU32(KEY_SMDL, &u32Model);
   const MODEL_FEATURES* p = MODEL_psFindModel(u32Model);
   return p != nullptr ? p->u32Features : 0;
 }
 
 U32 u32InternationalChoice() {
   U32 u32Choice = 1;
-  (void)H_DATABASE_bFetchU32(SIMT, &u32Choice);
+  (void)H_DATABASE_bFetchU32(KEY_SIMT, &u32Choice);
   return u32Choice;
 }
 

@@ -36,6 +36,7 @@
 
 #include "g_mailboxes.h"
 #include "g_semaphores.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_clock.h"
@@ -240,7 +241,7 @@ void T_GMSG_vRun() {
 
 void T_GMSG_vMain() {
   // Other tasks find mailbox 53 under TMSG; a second owner is a design error.
-  if (H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMSG"), static_cast<U32>(M_GMSG), P_NORMAL, D_MAILBOX, nullptr, 0)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TMSG, static_cast<U32>(M_GMSG), P_NORMAL, D_MAILBOX, nullptr, 0)) {
     ERROR_error("t_gmsg.cpp", 148, "Somebody else registered the GMSG Task Maibox");
     U_RESET_vReset();
   }

@@ -21,6 +21,10 @@
 
 #include "g_mailboxes.h"
 #include "g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "h_memory.h"
 #include "l_log.h"
 #include "l_sema.h"
@@ -31,11 +35,6 @@
 
 namespace {
 
-constexpr FOURCHARID CNVR = MAKE_FCID("CNVR");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID NVER = MAKE_FCID("NVER");
-constexpr FOURCHARID SLNG = MAKE_FCID("SLNG");
-constexpr FOURCHARID TNVR = MAKE_FCID("TNVR");
 
 struct UNIT_HEADER_CONTROL {
   FOURCHARID id;
@@ -45,12 +44,12 @@ UNIT_HEADER_CONTROL s_4chHeader[NVR_HEADER_ENTRIES];
 
 // Saved even in the burn-in and point-of-sale states.
 constexpr FOURCHARID s_4chSaveAlways[26] = {
-    MAKE_FCID("SCUO"), MAKE_FCID("CREV"), MAKE_FCID("SCFO"), MAKE_FCID("SFVR"), MAKE_FCID("SMDL"),
-    MAKE_FCID("SENB"), MAKE_FCID("SENU"), MAKE_FCID("SEDB"), MAKE_FCID("SEDU"), MAKE_FCID("SEIB"),
-    MAKE_FCID("SEIU"), MAKE_FCID("SETB"), MAKE_FCID("SLNG"), MAKE_FCID("SIMT"), MAKE_FCID("SCOM"),
-    MAKE_FCID("SCOP"), MAKE_FCID("SNNS"), MAKE_FCID("SFID"), MAKE_FCID("SFSR"), MAKE_FCID("STMD"),
-    MAKE_FCID("SDBV"), MAKE_FCID("SDEN"), MAKE_FCID("SNNT"), MAKE_FCID("SMAC"), MAKE_FCID("SNMV"),
-    MAKE_FCID("SNNI"),
+    KEY_SCUO, KEY_CREV, KEY_SCFO, KEY_SFVR, KEY_SMDL,
+    KEY_SENB, KEY_SENU, KEY_SEDB, KEY_SEDU, KEY_SEIB,
+    KEY_SEIU, KEY_SETB, KEY_SLNG, KEY_SIMT, KEY_SCOM,
+    KEY_SCOP, KEY_SNNS, KEY_SFID, KEY_SFSR, KEY_STMD,
+    KEY_SDBV, KEY_SDEN, KEY_SNNT, KEY_SMAC, KEY_SNMV,
+    KEY_SNNI,
 };
 
 // More settings on file than the unit has persisted keys (a few hundred) mark
@@ -114,7 +113,7 @@ UNIT_HEADER_CONTROL* pHeader(FOURCHARID id) {
 }
 
 void vStartNewFiles() {
-  const NVR_ENTRY e{NVER, []() {
+  const NVR_ENTRY e{KEY_NVER, []() {
                       DB_DATA_TYPE d;
                       d.u32Val = NVR_VERSION;
                       return d;
@@ -147,9 +146,9 @@ void T_NVRAM_vInitHardware() {
     vFatal(__LINE__, "NVR Hardware Failure");
     return;
   }
-  (void)H_DATABASE_bUpdateValueBoolean(CNVR, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CNVR, TRUE, P_NORMAL);
   if (eState == STATE_VIRGIN) vStartNewFiles();
-  NVR_ENTRY e{NVER, {}};
+  NVR_ENTRY e{KEY_NVER, {}};
   if (!H_NVRAM_bGetItemByID(&e)) {
     log_me("NVRAM - no NVR version number: settings files set aside, defaults used");
     vSetAsideAndStartAgain();
@@ -166,8 +165,8 @@ void T_NVRAM_vInitHardware() {
   // Files of another format: only the model and SCFO are carried over.
   log_me("NVRAM - settings files of format %d: model kept, other settings reset",
          static_cast<int>(e.data.s32Val));
-  H_NVRAM_vVersionChangeFindAndSave(MAKE_FCID("SMDL"));
-  H_NVRAM_vVersionChangeFindAndSave(MAKE_FCID("SCFO"));
+  H_NVRAM_vVersionChangeFindAndSave(KEY_SMDL);
+  H_NVRAM_vVersionChangeFindAndSave(KEY_SCFO);
   (void)H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2);
   (void)H_NVRAM_eInit();
   vStartNewFiles();
@@ -182,7 +181,7 @@ void vLoadHeader() {
     NVR_ENTRY e{};
     const BOOLEAN bStored = H_NVRAM_bReadUnitHeaderEntry(i, &e);
     if (bStored) {
-      if (e.id == NVER) continue;
+      if (e.id == KEY_NVER) continue;
       vLoadSetting(e);
       if (!h.bRegistered) {
         vSubscribe(h.id);
@@ -238,14 +237,14 @@ void T_NVRAM_vStart() {
   // process begins afresh too).
   for (auto& h : s_4chHeader) h.bRegistered = FALSE;
   s_pSaveSettings = nullptr;
-  if (H_DATABASE_bUpdateEverythingBoolean(CNVR, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingBoolean(KEY_CNVR, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the NVR status");
   }
   T_NVRAM_vInitHardware();
   vLoadHeader();
   const U32 u32Loaded = u32LoadStored();
   log_me("settings files: %u settings loaded", static_cast<unsigned>(u32Loaded));
-  if (H_DATABASE_bUpdateEverythingU32(TNVR, M_NVRAM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TNVR, M_NVRAM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the NVR Task Maibox");
   }
   // From now on an interrupted process puts the settings on file first.
@@ -260,7 +259,7 @@ void T_NVRAM_vStart() {
 
 void T_NVRAM_vHandleDataSave() {
   U32 u32State = 0;
-  if (!H_DATABASE_bFetchU32(CCST, &u32State)) return;
+  if (!H_DATABASE_bFetchU32(KEY_CCST, &u32State)) return;
   const bool bRestricted =
       u32State == static_cast<U32>(STATE_BURN_IN) || u32State == static_cast<U32>(STATE_POINT_OF_SALE);
   for (const BYTE cLetter : std::array<BYTE, 2>{'F', 'S'}) {
@@ -294,8 +293,8 @@ void T_NVRAM_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       break;
     }
     case CMD_ID_RESET_POS: {
-      NVR_ENTRY e{SLNG, {}};
-      if (H_NVRAM_bGetItemByID(&e)) (void)H_DATABASE_bUpdateValue(SLNG, e.data, P_NORMAL);
+      NVR_ENTRY e{KEY_SLNG, {}};
+      if (H_NVRAM_bGetItemByID(&e)) (void)H_DATABASE_bUpdateValue(KEY_SLNG, e.data, P_NORMAL);
       break;
     }
     case CMD_ID_WRITE_TO_HEADER: {
@@ -362,7 +361,7 @@ void T_NVRAM_vMain() {
 BOOLEAN T_NVRAM_bExchangePersonalized(BOOLEAN bWrite, PERSONALIZATION_DATA_BLOCK* pBlock, SEMA sAck) {
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (pBlock == nullptr || !H_DATABASE_bFetchU32(TNVR, &u32Mbox, &bValid) || !bValid) return FALSE;
+  if (pBlock == nullptr || !H_DATABASE_bFetchU32(KEY_TNVR, &u32Mbox, &bValid) || !bValid) return FALSE;
   auto* pMsg = static_cast<MSG_READ_PERSONALIZED*>(H_MEMORY_pvCalloc(1, sizeof(MSG_READ_PERSONALIZED)));
   if (pMsg == nullptr) return FALSE;
   pMsg->Header.Cmd = bWrite ? CMD_ID_WRITE_PERSONALIZED : CMD_ID_READ_PERSONALIZED;

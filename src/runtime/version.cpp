@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "generated/keys/g_keys_runtime.h"
 #include "h_database.h"
 
 namespace {
@@ -16,10 +17,6 @@ std::atomic<BOOLEAN> s_bVersionChanged{FALSE};
 std::atomic<BOOLEAN> s_bUpgradingToGroupedWaypoints{FALSE};
 VERSION_INFO s_VersionInfo;
 
-constexpr FOURCHARID SFVR = MAKE_FCID("SFVR");
-constexpr FOURCHARID SAGS = MAKE_FCID("SAGS");
-constexpr FOURCHARID SAGE = MAKE_FCID("SAGE");
-constexpr FOURCHARID CREV = MAKE_FCID("CREV");
 
 // The value of a key that is set and valid.
 bool bFetchValid(FOURCHARID id, U32* pu32) {
@@ -31,15 +28,15 @@ bool bFetchValid(FOURCHARID id, U32* pu32) {
 
 BOOLEAN VERSION_bDetectVersionChange() {
   U32 u32Stored = 0;
-  const bool bChanged = !(bFetchValid(SFVR, &u32Stored) && u32Stored == VERSION_NUMBER);
+  const bool bChanged = !(bFetchValid(KEY_SFVR, &u32Stored) && u32Stored == VERSION_NUMBER);
   U32 u32Start = 0;
   U32 u32End = 0;
-  const bool bGrouped = bFetchValid(SFVR, &u32Stored) && bFetchValid(SAGS, &u32Start) &&
-                        bFetchValid(SAGE, &u32End) && u32Start == u32End;
+  const bool bGrouped = bFetchValid(KEY_SFVR, &u32Stored) && bFetchValid(KEY_SAGS, &u32Start) &&
+                        bFetchValid(KEY_SAGE, &u32End) && u32Start == u32End;
   s_bVersionChanged.store(bChanged ? TRUE : FALSE);
   s_bUpgradingToGroupedWaypoints.store(bGrouped ? FALSE : TRUE);
   if (!bChanged) return FALSE;
-  (void)H_DATABASE_bUpdateValueU32(SFVR, VERSION_NUMBER, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SFVR, VERSION_NUMBER, P_NORMAL);
   return TRUE;
 }
 
@@ -54,7 +51,7 @@ VERSION_INFO* VERSION_pversion_infoGetCurrentVersion() {
   snprintf(v.date, sizeof v.date, "%s", BUILD_DATE);
   snprintf(v.speed, sizeof v.speed, "%uMhz", static_cast<unsigned>(PROCESSOR_MHZ));
   U32 u32Rev = 0;
-  if (H_DATABASE_bFetchU32(CREV, &u32Rev)) snprintf(v.rev, sizeof v.rev, "%u", static_cast<unsigned>(u32Rev));
+  if (H_DATABASE_bFetchU32(KEY_CREV, &u32Rev)) snprintf(v.rev, sizeof v.rev, "%u", static_cast<unsigned>(u32Rev));
   else snprintf(v.rev, sizeof v.rev, "---");
   return &v;
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/h_backlight.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -17,8 +19,6 @@
 
 namespace {
 
-constexpr FOURCHARID CBAK = MAKE_FCID("CBAK");
-constexpr FOURCHARID CREV = MAKE_FCID("CREV");
 
 class Backlight : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class Backlight : public ::testing::Test {
   }
   U32 u32Level() const {
     U32 u = 99;
-    EXPECT_TRUE(H_DATABASE_bFetchU32(CBAK, &u));
+    EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_CBAK, &u));
     return u;
   }
 
@@ -81,21 +81,21 @@ TEST_F(Backlight, StepWithinLimits) {
       {5, 1, TRUE, 6},    {5, -1, TRUE, 4},  {5, 0, FALSE, 5},
   };
   for (const CASE& c : aCases) {
-    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CBAK, c.u32From, 2));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CBAK, c.u32From, 2));
     EXPECT_EQ(H_BACKLIGHT_bChange(c.s32Amount), c.bResult) << c.u32From << " by " << c.s32Amount;
     EXPECT_EQ(u32Level(), c.u32To) << c.u32From << " by " << c.s32Amount;
   }
 }
 
 TEST_F(Backlight, SetupWritesTheLevelAndSubscribes) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CREV, 8, 2));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CREV, 8, 2));
   H_BACKLIGHT_vSetup(M_DISPLAY);
   EXPECT_EQ(u32Level(), 10u);
   EXPECT_EQ(sRead(), "34 34");  // dimmer panel, brightest
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CBAK, 4, 2));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CBAK, 4, 2));
   auto* p = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_Receive(M_DISPLAY));
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->FourCharId, CBAK);
+  EXPECT_EQ(p->FourCharId, KEY_CBAK);
   EXPECT_EQ(p->dbValue.u32Val, 4u);
   H_MEMORY_vDumpMail(&p->Header.msghdr);
 }
@@ -122,7 +122,7 @@ TEST_F(Backlight, SetupWithoutAFolderWritesNothing) {
 }
 
 TEST_F(Backlight, SaveAndRestore) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CBAK, 3, 2));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CBAK, 3, 2));
   H_BACKLIGHT_vSave();
   ASSERT_TRUE(H_BACKLIGHT_bChange(4));
   EXPECT_EQ(u32Level(), 7u);

@@ -10,6 +10,7 @@
 
 #include <png.h>
 
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/t_startup.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
@@ -133,8 +134,8 @@ TEST(Boot, RunningUnitShowsTheSplash) {
   H_DATABASE_vInit();
   COLOR_vResetColorTable();
   U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
-  (void)H_DATABASE_bUpdateValueU32(FCID_SLNG, 0, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(FCID_SMDL, 339, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SLNG, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SMDL, 339, P_NORMAL);
   ASSERT_TRUE(MODEL_bRegisterModel(339));
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   ASSERT_NE(p, nullptr);

@@ -25,6 +25,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_conf.h"
 #include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_twr.h"
@@ -180,7 +182,7 @@ class CardTask : public ::testing::Test {
     (void)TakeViewMarks();
     T_NAV_CONF_vReset(0);
     T_NAV_TWR_vClearTables();
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TVUE"), MB_VIEW, P_NORMAL, D_MAILBOX, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, MB_VIEW, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
     DrainView();
   }
@@ -243,7 +245,7 @@ class CardTask : public ::testing::Test {
     // run: later insertions are new cards.
     ASSERT_TRUE(WaitFor([] {
       U32 u = 0;
-      return H_DATABASE_bFetchU32(MAKE_FCID("TMMC"), &u) && u == M_MMC;
+      return H_DATABASE_bFetchU32(KEY_TMMC, &u) && u == M_MMC;
     }));
     ASSERT_TRUE(WaitFor([] { return T_MMC_bCardsChecked() == TRUE; }));
     Sync();
@@ -286,7 +288,7 @@ class CardTask : public ::testing::Test {
   static BOOLEAN Present(U32 u32Slot) {
     BOOLEAN b = FALSE;
     BOOLEAN bValid = FALSE;
-    const FOURCHARID id = u32Slot == 0 ? MAKE_FCID("CSD0") : MAKE_FCID("CSD1");
+    const FOURCHARID id = u32Slot == 0 ? KEY_CSD0 : KEY_CSD1;
     return H_DATABASE_bFetchBoolean(id, &b, &bValid) && bValid ? b : FALSE;
   }
   static void SetU32(const char (&acKey)[5], U32 u) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "generated/keys/g_keys_platform.h"
 #include "platform/h_ppi_motor.h"
 #include "platform/h_speed.h"
 #include "platform/h_tone.h"
@@ -183,7 +184,7 @@ class Motor : public ::testing::Test {
   void SetUp() override {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
-    (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("SPSY"), 16, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SPSY, 16, P_NORMAL);
   }
 };
 

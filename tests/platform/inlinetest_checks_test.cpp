@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "generated/keys/g_keys_ui.h"
 #include "inlinetest_fixture.h"
 #include "platform/dd_sd.h"
 #include "platform/host/h_sdcard.h"
@@ -18,7 +19,6 @@ using inlinetest::InlineTest;
 using inlinetest::WaitFor;
 namespace fs = std::filesystem;
 
-constexpr FOURCHARID ITMS = MAKE_FCID("ITMS");
 
 void Drop(const char (&ac)[5]) { H_DATABASE_vDeleteEntry(MAKE_FCID(ac)); }
 
@@ -68,7 +68,7 @@ TEST_F(InlineTest, ValueChecksAgainstTheLimits) {
   EXPECT_EQ(p.s16MinVoltage, 10);
 
   // The speed port's temperature counts only while it is valid.
-  (void)H_DATABASE_bUpdateEverythingFloat(ITMS, 10.0f, P_NORMAL, D_UNKNOWN, nullptr, 1);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_ITMS, 10.0f, P_NORMAL, D_UNKNOWN, nullptr, 1);
   H_DATABASE_vTestAdvanceClock(5);
   EXPECT_EQ(Ask("#t10,12,8\r"), "#NAK\n\r");
   H_DATABASE_vTestAdvanceClock(-5);

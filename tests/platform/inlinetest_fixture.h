@@ -24,6 +24,7 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_platform.h"
 #include "instruments/t_uart.h"
 #include "platform/dd_uart.h"
 #include "platform/h_coproc.h"
@@ -170,7 +171,7 @@ class InlineTest : public ::testing::Test {
     m_s32UartPriority = L_TASK_GetPriority(UARTTASK);
     (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_CBUG, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TBAT"), M_BATTERY, P_NORMAL, D_MAILBOX, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TBAT, M_BATTERY, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
     BeforeTasks();
     T_UART_vSetInitialPeriod(20);
@@ -182,7 +183,7 @@ class InlineTest : public ::testing::Test {
     ASSERT_EQ(L_TASK_Start(INLINETESTTASK), lsSUCCESS);
     ASSERT_TRUE(WaitFor([] {
       U32 u = 0;
-      return H_DATABASE_bFetchU32(MAKE_FCID("TTST"), &u) && u == M_INLINETEST;
+      return H_DATABASE_bFetchU32(KEY_TTST, &u) && u == M_INLINETEST;
     }));
   }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/t_inlinetest.h"
 #include "platform/t_inlinetest_rx.h"
 #include "runtime/h_memory.h"
@@ -97,13 +99,13 @@ TEST(InlineTestParse, SettingLines) {
     U32 u32 = 0;
     EXPECT_EQ(T_INLINETEST_bParseSetting(c.pcLine, &fcid, &u32), c.bOk) << c.pcLine;
     if (c.bOk) {
-      EXPECT_EQ(fcid, MAKE_FCID("SLNG")) << c.pcLine;
+      EXPECT_EQ(fcid, KEY_SLNG) << c.pcLine;
       EXPECT_EQ(u32, c.u32Value) << c.pcLine;
     }
   }
   FOURCHARID fcid = 0;
   EXPECT_TRUE(T_INLINETEST_bParseKey("STTPxyz", &fcid));
-  EXPECT_EQ(fcid, MAKE_FCID("STTP"));
+  EXPECT_EQ(fcid, KEY_STTP);
   EXPECT_FALSE(T_INLINETEST_bParseKey("ST", &fcid));
 }
 

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "inlinetest_fixture.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
@@ -36,7 +38,7 @@ std::string StatusText() {
 class SettingsFileTask {
  public:
   SettingsFileTask() {
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TNVR"), M_DUMMY, P_NORMAL, D_MAILBOX, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TNVR, M_DUMMY, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
     m_thread = std::thread([this] {
       while (!m_bStop) {
@@ -192,12 +194,12 @@ TEST_F(InlineTest, MapChecksumsAreCheckedOnceTheyMatch) {
   std::ofstream(sCharts + "/sea.dat") << "damaged";
   EXPECT_EQ(Ask("#m\r"), "\n\r");
   BOOLEAN b = FALSE;
-  EXPECT_FALSE(H_DATABASE_bFetchBoolean(MAKE_FCID("SNMV"), &b)) << "a mismatch leaves SNMV unset";
+  EXPECT_FALSE(H_DATABASE_bFetchBoolean(KEY_SNMV, &b)) << "a mismatch leaves SNMV unset";
 
   std::ofstream(sCharts + "/sea.dat") << "soundings";
   (void)Signalled(SEMA_NVRAM_UPDATE, 1);
   EXPECT_EQ(Ask("#m\r"), "\n\r");
-  ASSERT_TRUE(H_DATABASE_bFetchBoolean(MAKE_FCID("SNMV"), &b));
+  ASSERT_TRUE(H_DATABASE_bFetchBoolean(KEY_SNMV, &b));
   EXPECT_TRUE(b);
   EXPECT_TRUE(Signalled(SEMA_NVRAM_UPDATE));
 
@@ -276,7 +278,7 @@ TEST_F(InlineTest, FinalRecordsGoToTheSonarBlock) {
 TEST_F(InlineTest, EraseStartsTheSettingsAfresh) {
   SettingsFileTask nvr;
   T_NVRAM_vInitHardware();
-  const NVR_ENTRY e{MAKE_FCID("SLNG"), [] {
+  const NVR_ENTRY e{KEY_SLNG, [] {
                       DB_DATA_TYPE d;
                       d.u32Val = 3;
                       return d;
@@ -291,9 +293,9 @@ TEST_F(InlineTest, EraseStartsTheSettingsAfresh) {
   ASSERT_TRUE(WaitFor([] { return StatusText() == "NVR Erased"; }, 30000)) << StatusText();
   EXPECT_EQ(nvr.Shutdowns(), 1);
   EXPECT_FALSE(inlinetest::Alive()[ACCTASK]);
-  NVR_ENTRY sLang{MAKE_FCID("SLNG"), {}};
+  NVR_ENTRY sLang{KEY_SLNG, {}};
   EXPECT_FALSE(H_NVRAM_bGetItemByID(&sLang)) << "the stored language went with the files";
-  NVR_ENTRY sVersion{MAKE_FCID("NVER"), {}};
+  NVR_ENTRY sVersion{KEY_NVER, {}};
   EXPECT_TRUE(H_NVRAM_bGetItemByID(&sVersion)) << "new files carry their format number";
   EXPECT_TRUE(fs::exists(H_NVRAM_pcFilePath(nfFCID_ENTRIES)));
   EXPECT_TRUE(fs::is_directory(sWpts));

@@ -12,6 +12,9 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/u_reset.h"
 #include "platform/u_shutdown.h"
 #include "runtime/h_database.h"
@@ -92,10 +95,10 @@ class Shutdown : public ::testing::Test {
 };
 
 TEST(ShutdownList, IsInList) {
-  const FOURCHARID list[] = {MAKE_FCID("TDSP"), MAKE_FCID("TSND"), 0, MAKE_FCID("TNAV")};
-  EXPECT_TRUE(U_SHUTDOWN_bIsInList(MAKE_FCID("TSND"), list));
-  EXPECT_FALSE(U_SHUTDOWN_bIsInList(MAKE_FCID("TNAV"), list));  // after the end
-  EXPECT_FALSE(U_SHUTDOWN_bIsInList(MAKE_FCID("TDSP"), nullptr));
+  const FOURCHARID list[] = {KEY_TDSP, KEY_TSND, 0, KEY_TNAV};
+  EXPECT_TRUE(U_SHUTDOWN_bIsInList(KEY_TSND, list));
+  EXPECT_FALSE(U_SHUTDOWN_bIsInList(KEY_TNAV, list));  // after the end
+  EXPECT_FALSE(U_SHUTDOWN_bIsInList(KEY_TDSP, nullptr));
 }
 
 // Every task outside the exceptions gets one message and answers before the
@@ -103,26 +106,26 @@ TEST(ShutdownList, IsInList) {
 // returns, and the process then ends with status 10.
 TEST_F(Shutdown, StopsTasksThenSettingsFileTaskThenResets) {
   // The real settings-file task, with one setting not yet saved.
-  const FOURCHARID TNVR = MAKE_FCID("TNVR");
+  const FOURCHARID TNVR = KEY_TNVR;
   ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(TNVR, M_CBUG, TRUE, FALSE, TRUE));
   TEST_vRunAsTask(NVRTASK, [] { T_NVRAM_vMain(); });
   void* pv = L_MBOX_ReceiveWaitTicks(M_CBUG, 10000);
   ASSERT_NE(pv, nullptr);
   H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CCST, 1, P_NORMAL));
   EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SABC"), 5, P_NORMAL));
   ASSERT_FALSE(bSettingOnFile());
 
-  FAKE nav{NAVTASK, M_NAV, MAKE_FCID("TNAV")};
-  FAKE info{INFOTASK, M_INFO, MAKE_FCID("TINF")};
+  FAKE nav{NAVTASK, M_NAV, KEY_TNAV};
+  FAKE info{INFOTASK, M_INFO, KEY_TINF};
   nav.tAnswerAfter = 50;
   StartFake(&nav);
   StartFake(&info);
   // Kept alive: the display task (in the list) and the caller itself.
-  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TDSP"), M_DISPLAY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
-  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
+  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TDSP, M_DISPLAY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
+  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
 
-  static const FOURCHARID s_NoKill[] = {MAKE_FCID("TDSP"), MAKE_FCID("TSND"), 0};
+  static const FOURCHARID s_NoKill[] = {KEY_TDSP, KEY_TSND, 0};
   ASSERT_TRUE(bRunShutdown(s_NoKill));
   EXPECT_EQ(nav.nReceived.load(), 1);
   EXPECT_EQ(info.nReceived.load(), 1);
@@ -138,8 +141,8 @@ TEST_F(Shutdown, StopsTasksThenSettingsFileTaskThenResets) {
 // A task that answers too late costs its 500 ms; its answer, arriving while
 // the next task is waited for, does not end that wait.
 TEST_F(Shutdown, LateAnswerDoesNotEndALaterWait) {
-  FAKE a{NAVTASK, M_NAV, MAKE_FCID("TNAV")};
-  FAKE b{INFOTASK, M_INFO, MAKE_FCID("TINF")};
+  FAKE a{NAVTASK, M_NAV, KEY_TNAV};
+  FAKE b{INFOTASK, M_INFO, KEY_TINF};
   if (H_DATABASE_u32Bucket(a.id) > H_DATABASE_u32Bucket(b.id)) {
     std::swap(a.sTask, b.sTask);
     std::swap(a.sMbox, b.sMbox);
@@ -147,7 +150,7 @@ TEST_F(Shutdown, LateAnswerDoesNotEndALaterWait) {
   }
   a.tAnswerAfter = 600;  // 100 ms into the wait for b
   b.tAnswerAfter = 400;
-  FAKE nvr{DEVELOPMENTTASK, M_NVRAM, MAKE_FCID("TNVR")};
+  FAKE nvr{DEVELOPMENTTASK, M_NVRAM, KEY_TNVR};
   nvr.pPrior = &b;
   StartFake(&a);
   StartFake(&b);
@@ -165,9 +168,9 @@ TEST_F(Shutdown, LateAnswerDoesNotEndALaterWait) {
 }
 
 TEST_F(Shutdown, OnlyTheSettingsFileTaskWhenAlone) {
-  FAKE nvr{DEVELOPMENTTASK, M_NVRAM, MAKE_FCID("TNVR")};
+  FAKE nvr{DEVELOPMENTTASK, M_NVRAM, KEY_TNVR};
   StartFake(&nvr);
-  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
+  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
   ASSERT_TRUE(bRunShutdown(nullptr));
   EXPECT_EQ(nvr.nReceived.load(), 1);
   EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr);

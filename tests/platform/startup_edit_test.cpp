@@ -7,10 +7,13 @@
 #include <string>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/t_startup_edit.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -27,15 +30,9 @@ class StartupEdit : public ::testing::Test {
     while (T_STARTUP_EDIT_u32PendingConfirmations() > 0) T_STARTUP_EDIT_vResetConfState();
     while (void* p = L_MBOX_Receive(M_ETHERNET)) H_MEMORY_vFree(p);
   }
-  static void set(FOURCHARID id, U32 v) { (void)H_DATABASE_bUpdateValueU32(id, v, 2); }
   static void key(U32 k, CURSOR_POSITION c = CURSOR_UP) { EXPECT_TRUE(T_STARTUP_EDIT_bHandleKey(k, c, 1)); }
   static IPA_EDIT_STATE state() { return T_STARTUP_EDIT_psEdit()->eState; }
   static MSG_SAVE_IP_SETUP* saved() { return static_cast<MSG_SAVE_IP_SETUP*>(L_MBOX_Receive(M_ETHERNET)); }
-  static U32 fetch(FOURCHARID id) {
-    U32 v = 0xDEAD;
-    EXPECT_TRUE(H_DATABASE_bFetchU32(id, &v));
-    return v;
-  }
 };
 
 TEST_F(StartupEdit, FormatsAddressesInBothFormsAndTheMacAddress) {
@@ -52,23 +49,23 @@ TEST_F(StartupEdit, FormatsAddressesInBothFormsAndTheMacAddress) {
   };
   char ac[STARTUP_EDIT_ADDRESS_TEXT];
   for (const CASE& c : aCases) {
-    set(FCID_SIPA, c.u32Value);
-    T_STARTUP_EDIT_vFormatAddressLinux(FCID_SIPA, ac);
+    test_settings::Set(KEY_SIPA, c.u32Value);
+    T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPA, ac);
     EXPECT_STREQ(ac, c.pcLinux);
-    T_STARTUP_EDIT_vFormatAddress(FCID_SIPA, ac);
+    T_STARTUP_EDIT_vFormatAddress(KEY_SIPA, ac);
     EXPECT_STREQ(ac, c.pcPadded);
     EXPECT_EQ(T_STARTUP_EDIT_u32ParseAddress(c.pcPadded), c.u32Value);
     EXPECT_EQ(T_STARTUP_EDIT_u32ParseAddress(c.pcLinux), c.u32Value);
   }
   // A key without an entry reads as 0.
-  T_STARTUP_EDIT_vFormatAddressLinux(FCID_SIPG, ac);
+  T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPG, ac);
   EXPECT_STREQ(ac, "0.0.0.0");
   // At most four parts; fewer parts fill from the top.
   EXPECT_EQ(T_STARTUP_EDIT_u32ParseAddress("10.1"), 0x0A010000u);
   EXPECT_EQ(T_STARTUP_EDIT_u32ParseAddress("1.2.3.4.5"), 0x01020304u);
 
   char acMac[STARTUP_EDIT_MAC_TEXT];
-  set(FCID_SMAC, 0xFF123456u);  // only the low three bytes belong to the unit
+  test_settings::Set(KEY_SMAC, 0xFF123456u);  // only the low three bytes belong to the unit
   T_STARTUP_EDIT_vFormatMACAddress(acMac);
   EXPECT_STREQ(acMac + 9, "12:34:56");
   EXPECT_EQ(strlen(acMac), 17u);
@@ -81,8 +78,8 @@ TEST_F(StartupEdit, ClosedEditorTakesNoKey) {
 }
 
 TEST_F(StartupEdit, OctetsWrapAndTheCursorWalksTheAddress) {
-  set(FCID_SIPD, 0);
-  set(FCID_SIPA, 0xFF000001u);  // 255.000.000.001
+  test_settings::Set(KEY_SIPD, 0);
+  test_settings::Set(KEY_SIPA, 0xFF000001u);  // 255.000.000.001
   T_STARTUP_EDIT_vIPAddressSetup();
   EXPECT_EQ(T_STARTUP_EDIT_eState(), STARTUP_EDIT_IPADDRESS);
   EXPECT_EQ(state(), IPA_EDIT_MODE);
@@ -139,8 +136,8 @@ TEST_F(StartupEdit, ExitClosesAtOnceUnlessSomethingChanged) {
 }
 
 TEST_F(StartupEdit, SavingDynamicWritesOnlyTheModeAndSendsEmptyTexts) {
-  set(FCID_SIPD, 0);
-  set(FCID_SIPA, 0x0A000001u);
+  test_settings::Set(KEY_SIPD, 0);
+  test_settings::Set(KEY_SIPA, 0x0A000001u);
   T_STARTUP_EDIT_vIPAddressSetup();
   key(CURSOR, CURSOR_EAST);
   key(CURSOR, CURSOR_SOUTH);  // static -> dynamic
@@ -157,18 +154,18 @@ TEST_F(StartupEdit, SavingDynamicWritesOnlyTheModeAndSendsEmptyTexts) {
   EXPECT_STREQ(p->sSubnetMask, "");
   EXPECT_STREQ(p->sDefaultGateway, "");
   H_MEMORY_vFree(p);
-  EXPECT_EQ(fetch(FCID_SIPD), 1u);
-  EXPECT_EQ(fetch(FCID_SIPA), 0x0A000001u);
+  EXPECT_EQ(test_settings::Get(KEY_SIPD), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_SIPA), 0x0A000001u);
   U32 v;
-  EXPECT_FALSE(H_DATABASE_bFetchU32(FCID_SIPM, &v));
+  EXPECT_FALSE(H_DATABASE_bFetchU32(KEY_SIPM, &v));
   EXPECT_EQ(T_STARTUP_EDIT_eState(), STARTUP_EDIT_NONE);
 }
 
 TEST_F(StartupEdit, SavingStaticWritesTheAddressesAndSendsThemUnpadded) {
-  set(FCID_SIPD, 0);
-  set(FCID_SIPA, 0xC0A80001u);
-  set(FCID_SIPM, 0xFFFFFF00u);
-  set(FCID_SIPG, 0xC0A800FEu);
+  test_settings::Set(KEY_SIPD, 0);
+  test_settings::Set(KEY_SIPA, 0xC0A80001u);
+  test_settings::Set(KEY_SIPM, 0xFFFFFF00u);
+  test_settings::Set(KEY_SIPG, 0xC0A800FEu);
   T_STARTUP_EDIT_vIPAddressSetup();
   key(CURSOR, CURSOR_SOUTH);
   key(CURSOR, CURSOR_EAST);
@@ -185,8 +182,8 @@ TEST_F(StartupEdit, SavingStaticWritesTheAddressesAndSendsThemUnpadded) {
   EXPECT_STREQ(p->sSubnetMask, "255.255.255.0");
   EXPECT_STREQ(p->sDefaultGateway, "192.168.0.254");
   H_MEMORY_vFree(p);
-  EXPECT_EQ(fetch(FCID_SIPA), 0xC0A80002u);
-  EXPECT_EQ(fetch(FCID_SIPD), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_SIPA), 0xC0A80002u);
+  EXPECT_EQ(test_settings::Get(KEY_SIPD), 0u);
   EXPECT_EQ(T_STARTUP_EDIT_eState(), STARTUP_EDIT_NONE);
 
   // Saving with nothing changed still tells the Ethernet task, unchanged.

@@ -15,13 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "test_png.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "platform/t_startup.h"
 #include "platform/t_startup_edit.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/model.h"
+#include "test_png.h"
+#include "test_settings.h"
 #include "ui/g_bmp.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
@@ -54,16 +57,13 @@ class StartupScreens : public ::testing::Test {
     H_DATABASE_vInit();
     COLOR_vResetColorTable();
     U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);
-    set(FCID_SLNG, 0);
-    set(FCID_SMDL, 339);
+    test_settings::Publish(KEY_SLNG, 0);
+    test_settings::Publish(KEY_SMDL, 339);
     ASSERT_TRUE(MODEL_bRegisterModel(339));
     m_p = G_BUFFERS_pCreateFullScreenBitmap();
     ASSERT_NE(m_p, nullptr);
   }
   void TearDown() override { G_BUFFERS_vFreeFullScreenBitmap(m_p); }
-  static void set(FOURCHARID id, U32 v) {
-    (void)H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  }
   void check(const char* pcName) {
     const std::vector<U16> frame = frameRows(m_p);
     const std::string sPath = sGoldenPath(pcName);
@@ -112,26 +112,26 @@ TEST_F(StartupScreens, GoldenDisclaimer) {
 }
 
 TEST_F(StartupScreens, GoldenSystemStatus) {
-  set(FCID_SIPD, 0);
-  set(FCID_SIPA, 0xC0A80001u);
-  set(FCID_SMAC, 0x0A0B0Cu);
-  set(MAKE_FCID("SEDB"), 12345);
-  set(MAKE_FCID("SEIB"), 7);
-  set(MAKE_FCID("SETB"), 42);
-  set(MAKE_FCID("SEDU"), 3);
-  set(MAKE_FCID("SEIU"), 9);
-  set(MAKE_FCID("SENU"), 1234);
-  set(FCID_SAGE, 36000);
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("IVLT"), 12.6f, P_NORMAL, D_VOLTAGE, nullptr, DB_NEVER_TIMES_OUT);
+  test_settings::Publish(KEY_SIPD, 0);
+  test_settings::Publish(KEY_SIPA, 0xC0A80001u);
+  test_settings::Publish(KEY_SMAC, 0x0A0B0Cu);
+  test_settings::Publish(KEY_SEDB, 12345);
+  test_settings::Publish(KEY_SEIB, 7);
+  test_settings::Publish(KEY_SETB, 42);
+  test_settings::Publish(KEY_SEDU, 3);
+  test_settings::Publish(KEY_SEIU, 9);
+  test_settings::Publish(KEY_SENU, 1234);
+  test_settings::Publish(KEY_SAGE, 36000);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_IVLT, 12.6f, P_NORMAL, D_VOLTAGE, nullptr, DB_NEVER_TIMES_OUT);
   T_STARTUP_vDrawSelfTest(m_p);
   check("system_status");
 }
 
 TEST_F(StartupScreens, GoldenAddressEditor) {
-  set(FCID_SIPD, 0);
-  set(FCID_SIPA, 0xC0A80001u);
-  set(FCID_SIPM, 0xFFFFFF00u);
-  set(FCID_SIPG, 0xC0A800FEu);
+  test_settings::Publish(KEY_SIPD, 0);
+  test_settings::Publish(KEY_SIPA, 0xC0A80001u);
+  test_settings::Publish(KEY_SIPM, 0xFFFFFF00u);
+  test_settings::Publish(KEY_SIPG, 0xC0A800FEu);
   T_STARTUP_EDIT_vIPAddressSetup();
   ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x10, CURSOR_SOUTH, 1));
   ASSERT_TRUE(T_STARTUP_EDIT_bHandleKey(0x10, CURSOR_EAST, 1));
@@ -161,7 +161,7 @@ TEST_F(StartupScreens, GoldenTransducerNoteOnTheScreen) {
 }
 
 TEST_F(StartupScreens, SplashWithoutLanguageIsOnlyTheBackground) {
-  H_DATABASE_vDeleteEntry(FCID_SLNG);
+  H_DATABASE_vDeleteEntry(KEY_SLNG);
   T_STARTUP_vDrawSplash(m_p);
   EXPECT_EQ(countOf(gCOLOR_pcolColorTable[32]), W * H);
 }
@@ -201,9 +201,9 @@ TEST_F(StartupScreens, SerialNumberNeedsSedu) {
   char ac[32];
   T_STARTUP_vFormatSerialNumber(ac, sizeof ac);
   EXPECT_STREQ(ac, "-----");
-  set(MAKE_FCID("SEDU"), 3);
-  set(MAKE_FCID("SEIU"), 9);
-  set(MAKE_FCID("SENU"), 1234);
+  test_settings::Publish(KEY_SEDU, 3);
+  test_settings::Publish(KEY_SEIU, 9);
+  test_settings::Publish(KEY_SENU, 1234);
   T_STARTUP_vFormatSerialNumber(ac, sizeof ac);
   EXPECT_STREQ(ac, "3091234");
 }

@@ -16,6 +16,10 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/t_main.h"
 #include "platform/t_startup.h"
 #include "runtime/h_database.h"
@@ -25,6 +29,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/t_nvram.h"
+#include "test_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -94,12 +99,6 @@ bool bWaitFor(const std::function<bool()>& fn, int nMs = 5000) {
   return fn();
 }
 
-U32 u32Get(FOURCHARID id) {
-  U32 v = 0xDEADBEEF;
-  (void)H_DATABASE_bFetchU32(id, &v);
-  return v;
-}
-
 class StartupTask : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -131,7 +130,7 @@ class StartupTask : public ::testing::Test {
     p->cursor = eCursor;
     ASSERT_EQ(L_MBOX_Send(M_STARTUP, p, 1, 0), 0);
   }
-  static bool bState(SYSTEM_STATE e) { return u32Get(FCID_CCST) == static_cast<U32>(e); }
+  static bool bState(SYSTEM_STATE e) { return test_settings::Get(KEY_CCST) == static_cast<U32>(e); }
   Peer m_peer;
 };
 
@@ -158,11 +157,11 @@ void vExpectRunSystemEverywhere(Peer& peer) {
 TEST_F(StartupTask, InitialisesThenSplashTimesOutIntoTheDisclaimerAndAKeyStartsTheSystem) {
   T_STARTUP_sTimes().tSplash = 1000;  // long enough to look at the splash under load
   boot();
-  EXPECT_EQ(u32Get(FCID_CCST), static_cast<U32>(STATE_STARTUP));
-  EXPECT_EQ(u32Get(MAKE_FCID("TTAR")), static_cast<U32>(M_STARTUP));
-  EXPECT_EQ(u32Get(FCID_SMDL), 339u);  // header repaired
-  EXPECT_EQ(u32Get(FCID_SLNG), 0u);
-  EXPECT_EQ(u32Get(FCID_CVEW), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_STARTUP));
+  EXPECT_EQ(test_settings::Get(KEY_TTAR), static_cast<U32>(M_STARTUP));
+  EXPECT_EQ(test_settings::Get(KEY_SMDL), 339u);  // header repaired
+  EXPECT_EQ(test_settings::Get(KEY_SLNG), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_CVEW), 1u);
   EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, STARTUP_SPLASH_VIEW_PRIORITY) == 1; }));
   EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_KEYB, CMD_ID_REGISTER_FOR_KEYS) == 1; }));
   // The four tabs of the main menu; the model's rows go to the menu task too.
@@ -171,7 +170,7 @@ TEST_F(StartupTask, InitialisesThenSplashTimesOutIntoTheDisclaimerAndAKeyStartsT
   EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, DIAGNOSTIC_SELF_TEST) == 1; }));
   EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, INFO_SELF_TEST_LAYER) == 1; }));
   // No key: the splash ends and the disclaimer waits.
-  ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_CVEW) == 3u; }));
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_CVEW) == 3u; }));
   EXPECT_EQ(m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, STARTUP_CHART_DISCLAIMER), 1);
   EXPECT_EQ(g_sStartupScreen.eDisclaimerState, DISCLAIMER_ACTIVE);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // no time-out on the disclaimer
@@ -206,7 +205,7 @@ TEST_F(StartupTask, MenuShowsTheRowsAndItsTimeOutTakesTheHighlightedRow) {
   opt_nodisclaimer = TRUE;
   boot();
   key(0x4);  // MENU
-  ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_CVEW) == 2u; }));
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_CVEW) == 2u; }));
   EXPECT_EQ(m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, STARTUP_MENU_VIEW_PRIORITY), 1);
   EXPECT_EQ(g_sStartupScreen.s32MenuLine, 0);  // Normal with a transducer
   key(0x10, CURSOR_NORTH);  // already on the first row: refused
@@ -228,17 +227,17 @@ TEST_F(StartupTask, RightTakesSystemStatusAndViewPagesThroughItsScreens) {
   ASSERT_TRUE(bWaitFor([] { return g_sStartupScreen.s32MenuLine == 2; }));
   key(0x10, CURSOR_EAST);
   ASSERT_TRUE(bWaitFor([] { return bState(STATE_DIAGNOSTIC); }));
-  EXPECT_EQ(u32Get(FCID_SVST), 1u);
-  EXPECT_EQ(u32Get(FCID_CVEW), static_cast<U32>(DIAGNOSTIC_SELF_TEST));
+  EXPECT_EQ(test_settings::Get(KEY_SVST), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_CVEW), static_cast<U32>(DIAGNOSTIC_SELF_TEST));
   EXPECT_EQ(m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, STARTUP_CHART_DISCLAIMER), 0);
   // Without a GPS the third page is skipped.
   key(0x2);
-  ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_CVEW) == static_cast<U32>(DIAGNOSTIC_ACCESSORY_CATALOG); }));
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_CVEW) == static_cast<U32>(DIAGNOSTIC_ACCESSORY_CATALOG); }));
   key(0x2, CURSOR_UP, KEY_UP);
   key(0x2);
-  ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_CVEW) == static_cast<U32>(DIAGNOSTIC_SELF_TEST); }));
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_CVEW) == static_cast<U32>(DIAGNOSTIC_SELF_TEST); }));
   key(0x8);  // EXIT goes back
-  ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_CVEW) == static_cast<U32>(DIAGNOSTIC_ACCESSORY_CATALOG); }));
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_CVEW) == static_cast<U32>(DIAGNOSTIC_ACCESSORY_CATALOG); }));
 }
 
 TEST_F(StartupTask, HiddenCursorSequencesSwitchSuperUserModeInSystemStatus) {
@@ -258,11 +257,11 @@ TEST_F(StartupTask, HiddenCursorSequencesSwitchSuperUserModeInSystemStatus) {
   press({CURSOR_NORTH, CURSOR_NORTH, CURSOR_SOUTH, CURSOR_SOUTH, CURSOR_WEST});
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   U32 v = 0;
-  EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("SMSU"), &v));  // one press short
+  EXPECT_FALSE(H_DATABASE_bFetchU32(KEY_SMSU, &v));  // one press short
   press({CURSOR_EAST});
-  ASSERT_TRUE(bWaitFor([] { return u32Get(MAKE_FCID("SMSU")) == 1u; }));
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_SMSU) == 1u; }));
   press({CURSOR_SOUTH, CURSOR_SOUTH, CURSOR_NORTH, CURSOR_NORTH, CURSOR_EAST, CURSOR_WEST});
-  ASSERT_TRUE(bWaitFor([] { return u32Get(MAKE_FCID("SMSU")) == 0u; }));
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_SMSU) == 0u; }));
 }
 
 TEST_F(StartupTask, WithoutTransducerTheUnitStartsInBurnInOrPointOfSale) {
@@ -272,12 +271,12 @@ TEST_F(StartupTask, WithoutTransducerTheUnitStartsInBurnInOrPointOfSale) {
   EXPECT_TRUE(bWaitFor([this] { return m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, TRANSDUCER_NOT_DETECTED_LAYER) == 1; }));
   // SENU is all ones after the header repair: burn-in, which has no disclaimer.
   ASSERT_TRUE(bWaitFor([] { return bState(STATE_BURN_IN); }));
-  EXPECT_EQ(u32Get(MAKE_FCID("ITXD")), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_ITXD), 0u);
 }
 
 TEST_F(StartupTask, WithoutTransducerAndASerialNumberTheUnitStartsInPointOfSale) {
   opt_fake_transducer = TRUE;
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("SENU"), 1234, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SENU, 1234, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   boot();
   ASSERT_TRUE(bWaitFor([] { return bState(STATE_POINT_OF_SALE); }));
   // The note goes away at the first or second poll.
@@ -289,7 +288,7 @@ TEST_F(StartupTask, ALaterCcstChangeDoesNotStartTheSystemAgain) {
   boot();
   ASSERT_TRUE(bWaitFor([] { return bState(STATE_NORMAL_RUN); }));
   vExpectRunSystemEverywhere(m_peer);
-  (void)H_DATABASE_bUpdateValueU32(FCID_CCST, STATE_SIMULATION, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CCST, STATE_SIMULATION, P_NORMAL);
   ASSERT_TRUE(bWaitFor([] { return g_sStartupScreen.eState == STATE_SIMULATION; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   int nRun = 0, nVideo = 0;
@@ -304,10 +303,10 @@ TEST_F(StartupTask, ALaterCcstChangeDoesNotStartTheSystemAgain) {
 
 TEST_F(StartupTask, PollerExpiresTimedOutSettingsAndAddsRunningTime) {
   opt_nodisclaimer = TRUE;
-  (void)H_DATABASE_bUpdateEverythingU32(FCID_SAGE, 7200, P_NORMAL, D_TIME, nullptr, 18000);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SAGE, 7200, P_NORMAL, D_TIME, nullptr, 18000);
   boot();
   ASSERT_TRUE(bWaitFor([] { return bState(STATE_NORMAL_RUN); }));
-  EXPECT_EQ(u32Get(FCID_SAGS), 7200u);
+  EXPECT_EQ(test_settings::Get(KEY_SAGS), 7200u);
   // A value with a one-second time-out, watched by a mailbox of its own.
   const FOURCHARID fcid = MAKE_FCID("ITST");
   (void)H_DATABASE_bUpdateEverythingU32(fcid, 5, P_NORMAL, D_UNKNOWN, nullptr, 1);
@@ -321,9 +320,9 @@ TEST_F(StartupTask, PollerExpiresTimedOutSettingsAndAddsRunningTime) {
     return b;
   }));
   // 300 polls add 600 s to SAGE and SAGS.
-  ASSERT_TRUE(bWaitFor([] { return u32Get(FCID_SAGE) >= 7800u; }, 10000));
-  EXPECT_EQ(u32Get(FCID_SAGE), 7800u);
-  EXPECT_EQ(u32Get(FCID_SAGS), 7800u);
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_SAGE) >= 7800u; }, 10000));
+  EXPECT_EQ(test_settings::Get(KEY_SAGE), 7800u);
+  EXPECT_EQ(test_settings::Get(KEY_SAGS), 7800u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "generated/keys/g_keys_platform.h"
 #include "test_png.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
@@ -175,10 +176,10 @@ TEST_F(CardMessage, RegisteredOnceAndRetriedWithoutViewTask) {
   T_MMC_vRemoveMessage();
   DrainView();
 
-  H_DATABASE_vDeleteEntry(MAKE_FCID("TVUE"));
+  H_DATABASE_vDeleteEntry(KEY_TVUE);
   T_MMC_vShowMessageWith(SUCCESS, "b");
   EXPECT_FALSE(T_MMC_bIsMessageShown());
-  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TVUE"), MB_VIEW, P_NORMAL, D_MAILBOX, nullptr,
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TVUE, MB_VIEW, P_NORMAL, D_MAILBOX, nullptr,
                                                DB_NEVER_TIMES_OUT));
   T_MMC_vShowMessageWith(SUCCESS, "c");
   EXPECT_TRUE(T_MMC_bIsMessageShown());

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "chartlib/nv_conv.h"
+#include "generated/keys/g_keys_platform.h"
 #include "platform/t_mmc_message.h"
 #include "recording_fixture.h"
 #include "runtime/h_memory.h"
 #include "sonar_view/s_tsu.h"
-#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "test_support.h"
 
 using namespace recording_fixture;
@@ -357,7 +358,7 @@ TEST_F(Playback, PlayedPingsRepublishTheirPlace) {
         {0, 4500},
         {0, 4600},
         {1, 5000}});
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CRST"), 1000000, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CRST, 1000000, P_NORMAL));
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 3000u);
   EXPECT_EQ(FetchU32("ILAT"), 6000000u);
   EXPECT_EQ(FetchU32("ILON"), 0x00100000u);
@@ -373,7 +374,7 @@ TEST_F(Playback, PlayedPingsRepublishTheirPlace) {
   EXPECT_EQ(FetchU32("CPTS"), 9u);
   EXPECT_EQ(FetchU32("CPF2"), 200000u);
   // Without position, heading or speed the settings keep their values.
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CPTS"), 77, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CPTS, 77, P_NORMAL);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 4000u);
   EXPECT_FALSE(m_ping.d.Location.bPositionValid);
   EXPECT_EQ(FetchU32("ILAT"), 6000000u);
@@ -394,7 +395,7 @@ TEST_F(Playback, PlayedPingsRepublishTheirPlace) {
 // record offsets in CRBS.
 TEST_F(Playback, StatisticsFollowTheLowestBeamStillPlaying) {
   Open(Join(Beam(0, 0, 100, 5, 10), Beam(1, 50, 100, 5, 20)));
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CSBP"), 3, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CSBP, 3, P_NORMAL);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 0u);  // the first after positioning resets
   EXPECT_EQ(FetchU32("CRCP"), 0u);
   EXPECT_EQ(FetchU32("CRBS"), 0u);
@@ -406,7 +407,7 @@ TEST_F(Playback, StatisticsFollowTheLowestBeamStillPlaying) {
   EXPECT_EQ(FetchU32("CRTS"), 100u);
   EXPECT_EQ(FetchU32("CRBS"), SON_HEADER_SIZE + 10);
   EXPECT_EQ(FetchU32("CRPB"), SON_HEADER_SIZE + 10);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CSBP"), 2, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CSBP, 2, P_NORMAL);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 150u);
   EXPECT_EQ(FetchU32("CRTS"), 150u);
   EXPECT_EQ(FetchU32("CRCP"), 50u) << "since the last ping of the reference beam before";

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "card_fixture.h"
+#include "generated/keys/g_keys_platform.h"
 #include "platform/t_mmc_profile.h"
 #include "runtime/h_nvram.h"
 #include "runtime/system_state.h"
@@ -165,7 +166,7 @@ class ProfileExchange : public CardTask {
 
   void StartSettingsTask() {
     ASSERT_EQ(L_MBOX_DefineSema(M_NVRAM, SEMA_MBOX_NVRAM), lsSUCCESS);
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TNVR"), M_NVRAM, P_NORMAL, D_MAILBOX, nullptr,
+    ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TNVR, M_NVRAM, P_NORMAL, D_MAILBOX, nullptr,
                                                  DB_NEVER_TIMES_OUT));
     s_bStop = false;
     s_bEnded = false;

@@ -14,18 +14,20 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "platform/t_mmc_record.h"
 #include "platform/t_mmc_thumbnail.h"
 #include "recording_fixture.h"
-#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
+#include "sonar_view/t_n_history_upkeep.h"
 
 using namespace card_fixture;
 using namespace recording_fixture;
 
 namespace {
 
-constexpr FOURCHARID CSRE = MAKE_FCID("CSRE");
 
 U32 Clock() { return 1000; }
 
@@ -51,7 +53,7 @@ class Recorder : public CardTask {
     Insert(0, m_sCard);
     StartTask();
     ASSERT_TRUE(WaitFor([] { return T_MMC_bIsCardWriteable(0) == TRUE; }));
-    (void)H_DATABASE_bUpdateValueBoolean(CSRE, TRUE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_CSRE, TRUE, P_NORMAL);
   }
   void TearDown() override {
     T_MMC_vCloseSonarMMCFiles(FALSE);
@@ -86,7 +88,7 @@ class Recorder : public CardTask {
   std::string Record() const { return m_sCard + "/RECORD"; }
   static BOOLEAN Csre() {
     BOOLEAN b = FALSE;
-    return H_DATABASE_bFetchBoolean(CSRE, &b) ? b : FALSE;
+    return H_DATABASE_bFetchBoolean(KEY_CSRE, &b) ? b : FALSE;
   }
   static std::set<std::string> Names(const std::string& sFolder) {
     std::set<std::string> s;
@@ -234,7 +236,7 @@ TEST_F(Recorder, FoldersAreNumberedFromTheLastOne) {
     fs::remove_all(Record(), ec);
     fs::create_directories(Record());
     for (U32 n : c.taken) fs::create_directories(Record() + "/R" + std::string(5 - std::to_string(n).size(), '0') + std::to_string(n));
-    if (c.s64Sfsr < 0) H_DATABASE_vDeleteEntry(MAKE_FCID("SFSR"));
+    if (c.s64Sfsr < 0) H_DATABASE_vDeleteEntry(KEY_SFSR);
     else SetU32("SFSR", static_cast<U32>(c.s64Sfsr));
     ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles()) << c.pcWhat;
     Save(0, 10);
@@ -262,8 +264,8 @@ TEST_F(Recorder, StartAnnouncesAndMarksTheRecording) {
   SetFloat("ITMP", 17.6f);
   SetFloat("IBAR", 1013.2f);
   SetU32("IDTM", 777000);
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 6000000, P_NORMAL));
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), -3000, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 6000000, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, -3000, P_NORMAL));
   DrainView();
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
   bool bStart = false;
@@ -474,7 +476,7 @@ TEST_F(Recorder, WriteErrorKeepsWhatWasRecorded) {
     EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_READ);
     EXPECT_EQ(Read(p, PLAYBACK_MODE_FORWARD).u32Result, MMC_PING_BEAM_ENDED);
     (void)T_MMC_bOpenPlaybackFile(FALSE, nullptr);
-    (void)H_DATABASE_bUpdateValueBoolean(CSRE, TRUE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_CSRE, TRUE, P_NORMAL);
   }
 }
 

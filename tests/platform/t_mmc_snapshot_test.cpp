@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
 
@@ -123,9 +125,9 @@ class Snapshot : public CardTask {
 // a blank card, with a waypoint at the boat.
 TEST_F(Snapshot, KnownFrameIsSavedAsPngAndThumbnail) {
   SetU32("SFID", 99999);
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 5000123, P_NORMAL));
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), -812345, P_NORMAL));
-  ASSERT_FALSE(H_DATABASE_bUpdateValueFloat(MAKE_FCID("IDEP"), 12.345f, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 5000123, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, -812345, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueFloat(KEY_IDEP, 12.345f, P_NORMAL));
   SetU32("IDTM", 123456789);
   Insert(0, Card());
   StartTask();
@@ -135,7 +137,7 @@ TEST_F(Snapshot, KnownFrameIsSavedAsPngAndThumbnail) {
   EXPECT_EQ(T_MMC_eGetStatus(), SUCCESS);
   EXPECT_EQ(MessageText(), "Successfully saved S00001.PNG");
   U32 u32Sfid = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SFID"), &u32Sfid));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SFID, &u32Sfid));
   EXPECT_EQ(u32Sfid, 1u);
   EXPECT_TRUE(bSnapshotReported());
   ASSERT_EQ(Marks().size(), 1u);
@@ -225,13 +227,13 @@ TEST_F(Snapshot, NumberingSkipsTakenNames) {
     const std::string sFolder = TEST_sTempDir();
     m_asCards.push_back(sFolder);
     for (const std::string& s : c.files) Put(sFolder + "/" + s, "x");
-    H_DATABASE_vDeleteEntry(MAKE_FCID("SFID"));
+    H_DATABASE_vDeleteEntry(KEY_SFID);
     if (c.bSet) SetU32("SFID", c.u32Sfid);
     U32 u = 0;
     ASSERT_TRUE(T_MMC_bNextSnapshotNumber(sFolder.c_str(), &u));
     EXPECT_EQ(u, c.u32Want);
     U32 u32Stored = 0;
-    EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SFID"), &u32Stored));
+    EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SFID, &u32Stored));
     EXPECT_EQ(u32Stored, c.u32Want);
   }
 }
@@ -240,8 +242,8 @@ TEST_F(Snapshot, NumberingSkipsTakenNames) {
 // find no card; either way the bitmap is released and a mark is placed only
 // when no card is found.
 TEST_F(Snapshot, ChartCardAloneIsRefusedOnceThenNoCard) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 5000123, P_NORMAL));
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), -812345, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 5000123, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, -812345, P_NORMAL));
   Insert(0, Card({{"VUVEDADI/c.bin", "c"}}));
   StartTask();
   CheckCards();
@@ -285,8 +287,8 @@ TEST_F(Snapshot, DeflateWithoutMemoryFailsWithoutFiles) {
 
 // No card at all: a plain mark and "No writable MMC/SD card found".
 TEST_F(Snapshot, NoCardPlacesAPlainMark) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 5000123, P_NORMAL));
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), -812345, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 5000123, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, -812345, P_NORMAL));
   StartTask();
   Dump();
   EXPECT_EQ(T_MMC_eGetStatus(), NO_MMC);

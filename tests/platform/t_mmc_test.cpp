@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
 #include "ui/g_buffers.h"
@@ -70,7 +72,7 @@ TEST_F(CardCheck, InsertedCardOffersImportUnlessNavigating) {
   StartTask();
   for (const Case& c : aCases) {
     SCOPED_TRACE(c.pcWhat);
-    H_DATABASE_vDeleteEntry(MAKE_FCID("INIP"));
+    H_DATABASE_vDeleteEntry(KEY_INIP);
     if (c.bSetInip) SetU32("INIP", c.u32Inip);
     T_NAV_CONF_vReset(0);
     ForgetPauses();
@@ -189,7 +191,7 @@ TEST_F(CardCheck, RemovalClearsPresenceThenUnmountsAfterOneSecond) {
   CheckCards();
   ASSERT_TRUE(Present(0));
   int nChart = 0;
-  ASSERT_FALSE(H_DATABASE_bUpdateValueVoidPointer(MAKE_FCID("CCHA"), &nChart, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueVoidPointer(KEY_CCHA, &nChart, P_NORMAL));
   const int nUmounts = H_SDCARD_nUmountCalls();
   {
     std::lock_guard<std::mutex> g(Pauses().m);
@@ -207,7 +209,7 @@ TEST_F(CardCheck, RemovalClearsPresenceThenUnmountsAfterOneSecond) {
   EXPECT_FALSE(Present(0));
   EXPECT_FALSE(T_MMC_bIsCardPresent(0));
   void* pv = &nChart;
-  EXPECT_TRUE(H_DATABASE_bFetchVoidPointer(MAKE_FCID("CCHA"), &pv));
+  EXPECT_TRUE(H_DATABASE_bFetchVoidPointer(KEY_CCHA, &pv));
   EXPECT_EQ(pv, nullptr);
   EXPECT_EQ(H_SDCARD_nUmountCalls(), nUmounts);
   EXPECT_EQ(DD_SD_eReadCardType(0), SD_CARD_PRESENT);

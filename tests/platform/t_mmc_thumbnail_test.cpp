@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_mark.h"
 
 using namespace card_fixture;
@@ -224,11 +225,11 @@ TEST_F(CaptureList, Lookups) {
 
 // The waypoint of a snapshot finds it again, loaded into the preview.
 TEST_F(CaptureList, CaptureAtAWaypoint) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), 10, P_NORMAL));
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 20, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, 10, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 20, P_NORMAL));
   T_NAV_vHandleNamedMarkWithIcon("S00003", 29, nullptr, nullptr);
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILON"), 7, P_NORMAL));  // a recording's place
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ILAT"), 8, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, 7, P_NORMAL));  // a recording's place
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 8, P_NORMAL));
   T_NAV_vHandleNamedMarkWithIcon("R00001", 28, nullptr, nullptr);
   const THUMBNAIL_HEADER_TYPE* p = T_MMC_pFindThumbNailInListByLocation(0);
   ASSERT_NE(p, nullptr);

@@ -15,10 +15,14 @@
 #include <vector>
 
 #include "card_fixture.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_alarm.h"
 #include "platform/t_mmc_update.h"
 #include "runtime/h_nvram.h"
 #include "runtime/system_state.h"
+#include "test_settings.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
@@ -164,11 +168,6 @@ class Update : public CardTask {
     T_NAV_vLastRawNote(ac, sizeof ac);
     return ac;
   }
-  static U32 Get(const char (&acKey)[5]) {
-    U32 u = 0xDEAD;
-    (void)H_DATABASE_bFetchU32(MAKE_FCID(acKey), &u);
-    return u;
-  }
   std::string NameFile() const {
     std::ifstream f(m_sRoot + "/tmp/up_fname.txt");
     std::stringstream ss;
@@ -209,7 +208,7 @@ TEST_F(Update, RunningVersionGivesTheNoteAndNoQuestion) {
   ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; }));
   EXPECT_EQ(Note(), "Current software version 7.660, MMC/SD card version 7.660. No update required.");
   EXPECT_EQ(T_MMC_eReflashState(), REFLASH_ABORT);
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_NORMAL_RUN));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_NORMAL_RUN));
 }
 
 // On slot 1 a lower version: yes, then the "older version" question, whose
@@ -219,7 +218,7 @@ TEST_F(Update, OlderVersionYesThenNoHandsTheImageToTheLauncher) {
   InsertAndCheck(1, Card({{"update.bin", Image({"version=7650", "model=tvx-33x"})}}));
   ASSERT_TRUE(Asking(REFLASH_WAIT_FOR_FIRST_ACKNOWLEDGE));
   EXPECT_NE(Text().find("Replace software version 7.660 with version 7.650 from MMC/SD card?"), std::string::npos);
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_UPDATING_CODE));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_UPDATING_CODE));
   const std::vector<LAYER_REQUEST> layers = DrainView();
   ASSERT_FALSE(layers.empty());
   EXPECT_EQ(layers.back().layer, MMC_MESSAGE_LAYER);
@@ -236,10 +235,10 @@ TEST_F(Update, OlderVersionYesThenNoHandsTheImageToTheLauncher) {
   ASSERT_TRUE(WaitFor([] { return s_nExit.load() != -1; }));
   EXPECT_EQ(s_nExit.load(), 21);
   EXPECT_EQ(NameFile(), Mount(1) + "/update.bin");
-  EXPECT_EQ(Get("SSRD"), 1u);
-  EXPECT_EQ(Get("SRDF"), 1u);
-  EXPECT_EQ(Get("CMMC"), 1u);
-  EXPECT_EQ(Get("CVEW"), static_cast<U32>(MMC_FULL_SCREEN));
+  EXPECT_EQ(test_settings::Get(KEY_SSRD), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_SRDF), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_CMMC), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_CVEW), static_cast<U32>(MMC_FULL_SCREEN));
   EXPECT_EQ(Text(), "Updating software to version 7.650. Do not interrupt this operation!");
   // Its background switches between two entries every 5 s.
   EXPECT_GT(Painted(T_MMC_vDrawReflashProgressScreen, 37) + Painted(T_MMC_vDrawReflashProgressScreen, 36), 200000)
@@ -276,7 +275,7 @@ TEST_F(Update, AnswersThatStopTheUpdate) {
     }
     ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; })) << "the card check goes on";
     EXPECT_EQ(T_MMC_eReflashState(), REFLASH_ABORT);
-    EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_NORMAL_RUN));
+    EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_NORMAL_RUN));
     EXPECT_EQ(s_nExit.load(), -1);
     EXPECT_EQ(NameFile(), "<none>");
     ASSERT_TRUE(H_SDCARD_bRemove(0));
@@ -362,9 +361,9 @@ TEST_F(Update, ImageThatCannotBeNamedIsNotInstalled) {
   ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; }));
   EXPECT_EQ(s_nExit.load(), -1);
   U32 u = 0;
-  EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("SSRD"), &u));
-  EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("SRDF"), &u));
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_NORMAL_RUN));
+  EXPECT_FALSE(H_DATABASE_bFetchU32(KEY_SSRD, &u));
+  EXPECT_FALSE(H_DATABASE_bFetchU32(KEY_SRDF, &u));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_NORMAL_RUN));
   EXPECT_NE(Note().find("Software update stopped"), std::string::npos);
   Sync();  // the card task still answers
 }

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/host/h_mvnstore.h"
 #include "platform/u_movinand.h"
 #include "runtime/h_database.h"
@@ -456,16 +459,16 @@ TEST_F(Movinand, DefaultTakeOverShowsTheProgressView) {
                                 s_TestUnit.pfFinish};
   U_MOVINAND_vSetUnit(&unit);
   // A rival writer at normal priority does not hold the view.
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CVEW"), 5, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CVEW, 5, P_NORMAL));
   vWrite(sCard("m.img"), aPattern(5000, 7));
   vScript("m.img", "COPY", "SIG_T");
   ASSERT_TRUE(U_MOVINAND_bUpdateMoviNAND(0));
   BOOLEAN bShown = FALSE;
   U32 u32View = 0;
   U32 u32State = 0;
-  ASSERT_TRUE(H_DATABASE_bFetchBoolean(MAKE_FCID("SVL9"), &bShown));
-  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("CVEW"), &u32View));
-  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("CCST"), &u32State));
+  ASSERT_TRUE(H_DATABASE_bFetchBoolean(KEY_SVL9, &bShown));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_CVEW, &u32View));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_CCST, &u32State));
   EXPECT_TRUE(bShown);
   EXPECT_EQ(u32View, 83u);
   EXPECT_EQ(u32State, 12u);

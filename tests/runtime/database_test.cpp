@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -50,17 +54,17 @@ class Database : public ::testing::Test {
 };
 
 TEST(DatabaseKeys, KeysAndBuckets) {
-  EXPECT_EQ(MAKE_FCID("SFVR"), 0x52564653u);
+  EXPECT_EQ(KEY_SFVR, 0x52564653u);
   EXPECT_EQ(H_DATABASE_fcidFromText("SFVR"), 0x52564653u);
-  EXPECT_EQ(H_DATABASE_cFirstChar(MAKE_FCID("SFVR")), 'S');
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("SFVR")), 496u);
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("SUTE")), 236u);
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("SUDS")), 236u);
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("SUSP")), 300u);
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("SUHD")), 492u);
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("YUDP")), 230u);
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("SUPR")), 492u);
-  EXPECT_EQ(H_DATABASE_u32Bucket(MAKE_FCID("SUAT")), 428u);
+  EXPECT_EQ(H_DATABASE_cFirstChar(KEY_SFVR), 'S');
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_SFVR), 496u);
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_SUTE), 236u);
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_SUDS), 236u);
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_SUSP), 300u);
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_SUHD), 492u);
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_YUDP), 230u);
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_SUPR), 492u);
+  EXPECT_EQ(H_DATABASE_u32Bucket(KEY_SUAT), 428u);
 }
 
 // The write rule as a table: a first write, then a second one, with the clock
@@ -336,11 +340,11 @@ TEST_F(Database, TypedValues) {
 }
 
 TEST_F(Database, WalkByFirstLetter) {
-  const FOURCHARID tkeys[] = {MAKE_FCID("TNVR"), MAKE_FCID("TKBD"), MAKE_FCID("TDSP"), MAKE_FCID("TNAV")};
+  const FOURCHARID tkeys[] = {KEY_TNVR, KEY_TKBD, KEY_TDSP, KEY_TNAV};
   for (const FOURCHARID id : tkeys) EXPECT_FALSE(H_DATABASE_bUpdateValueU32(id, id & 0xFF00u, P_NORMAL));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SFVR"), 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SFVR, 1, P_NORMAL));
   (void)H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TUNS"), MB_A, TRUE, TRUE, TRUE);  // unset
-  H_DATABASE_vDeleteEntry(MAKE_FCID("TDSP"));
+  H_DATABASE_vDeleteEntry(KEY_TDSP);
 
   MULTI_FETCH_CONTROL_STRUCTURE ctl{};
   ctl.cMatch = 'T';
@@ -355,7 +359,7 @@ TEST_F(Database, WalkByFirstLetter) {
     u32LastBucket = H_DATABASE_u32Bucket(ctl.id);
   }
   EXPECT_EQ(seen.size(), 3u);
-  for (const FOURCHARID id : seen) EXPECT_NE(id, MAKE_FCID("TDSP"));
+  for (const FOURCHARID id : seen) EXPECT_NE(id, KEY_TDSP);
   EXPECT_FALSE(H_DATABASE_bFetchNextBeginningWith(&ctl));
 
   MULTI_FETCH_CONTROL_STRUCTURE lower{};
@@ -390,8 +394,8 @@ TEST_F(Database, DataFormats) {
 TEST_F(Database, Units) {
   const UNIT_TYPE eNone = static_cast<UNIT_TYPE>(0);
   EXPECT_EQ(H_DATABASE_CurrentUnits(D_DEPTH), eNone);  // unset key
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("YUDP"), 11, P_NORMAL));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SUTE"), 29, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_YUDP, 11, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SUTE, 29, P_NORMAL));
   EXPECT_EQ(H_DATABASE_CurrentUnits(D_DEPTH), static_cast<UNIT_TYPE>(11));
   EXPECT_EQ(H_DATABASE_CurrentUnits(D_TEMPERATURE_OFFSET), static_cast<UNIT_TYPE>(29));
   EXPECT_EQ(H_DATABASE_CurrentUnits(D_FLOAT), eNone);

@@ -22,6 +22,7 @@
 #include "runtime/t_gmsg.h"
 #include <arpa/inet.h>
 #include <sys/socket.h>
+#include "generated/keys/g_keys_runtime.h"
 #include "test_support.h"
 
 namespace {
@@ -191,7 +192,7 @@ TEST(GmsgPeer, DISABLED_Server) {
   const char* pc = getenv("TOLVEX_PEER_ADDR");
   ASSERT_NE(pc, nullptr);
   H_DATABASE_vInit();
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SFVR"), 42, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SFVR, 42, P_NORMAL));
   NET_vStartGmsg(pc);
   NET_SERVER server;
   ASSERT_TRUE(server.Start(NAVTASK, M_NAV, RES_NAV, SEMA_GMSG_NAV, SERVER_PORT));
@@ -307,15 +308,15 @@ TEST_F(GmsgTasks, SettingsOfTheOtherUnitFetchedUpdatedAndWatched) {
 
 TEST_F(GmsgTasks, TaskRegistersItsMailboxKey) {
   H_DATABASE_vInit();
-  (void)H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TMSG"), M_NMEA, TRUE, FALSE, TRUE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_TMSG, M_NMEA, TRUE, FALSE, TRUE);
   NET_vStartGmsgTask(T_GMSG_vMain);
   auto* pNew = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_ReceiveWaitTicks(M_NMEA, 5000));
   ASSERT_NE(pNew, nullptr);
-  EXPECT_EQ(pNew->FourCharId, MAKE_FCID("TMSG"));
+  EXPECT_EQ(pNew->FourCharId, KEY_TMSG);
   H_MEMORY_vDumpMail(&pNew->Header.msghdr);
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  (void)H_DATABASE_bFetchU32(MAKE_FCID("TMSG"), &u32, &bValid);
+  (void)H_DATABASE_bFetchU32(KEY_TMSG, &u32, &bValid);
   EXPECT_TRUE(bValid);
   EXPECT_EQ(u32, static_cast<U32>(M_GMSG));
   H_DATABASE_vInit();  // no subscription left for the next test
@@ -328,7 +329,7 @@ TEST(GmsgTasksDeathTest, SecondOwnerOfTheMailboxKeyResets) {
   EXPECT_EXIT(
       {
         H_DATABASE_vInit();
-        (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("TMSG"), 99, 0);
+        (void)H_DATABASE_bUpdateValueU32(KEY_TMSG, 99, 0);
         (void)L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
         (void)L_TASK_Start(GMSGTASK);
         sleep(10);

@@ -10,10 +10,14 @@
 
 #include "chart/t_chart_layer_standin.h"
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_profile.h"
 #include "runtime/l_mbox.h"
+#include "test_settings.h"
 #include "ui/u_menu.h"
 
 namespace {
@@ -48,12 +52,6 @@ class Profiles : public ::testing::Test {
     H_DATABASE_vInit();
   }
 
-  static void Set(FOURCHARID id, U32 u) { ASSERT_FALSE(H_DATABASE_bUpdateValueU32(id, u, P_NORMAL)); }
-  static U32 Get(FOURCHARID id) {
-    U32 u = 0xDEADBEEF;
-    (void)H_DATABASE_bFetchU32(id, &u);
-    return u;
-  }
   // Every later write of a pair key of the profile reaches the test's mailbox.
   static void WatchSonarKeys() {
     SONAR_PROFILE_TYPE d{};
@@ -113,7 +111,7 @@ TEST_F(Profiles, Cases) {
        }},
       {"a switch that differs only in SSBR writes SSBR alone",
        [] {
-         Set(H_PROFILE_fcidSonarStoredKey(1, PAIR_SSBR), 5);
+         test_settings::Set(H_PROFILE_fcidSonarStoredKey(1, PAIR_SSBR), 5);
          ASSERT_TRUE(H_PROFILE_bLoadSonarProfile(0));
          WatchSonarKeys();
          ASSERT_TRUE(H_PROFILE_bUpdateSonarMenuSetting(1));
@@ -178,8 +176,8 @@ TEST_F(Profiles, Cases) {
        }},
       {"a stored profile number outside 0 to 2 is taken as 0; a passed one is refused",
        [] {
-         Set(MAKE_FCID("SUPS"), 7);
-         Set(MAKE_FCID("SUPC"), 2);
+         test_settings::Set(KEY_SUPS, 7);
+         test_settings::Set(KEY_SUPC, 2);
          ASSERT_TRUE(H_PROFILE_bLoadSonarProfile(0));
          ASSERT_TRUE(H_PROFILE_bLoadChartProfile(0));
          EXPECT_EQ(H_PROFILE_s32CurrentSonarProfile(), 0);
@@ -196,19 +194,19 @@ TEST_F(Profiles, Cases) {
          EXPECT_FALSE(H_PROFILE_bUpdateChartMenuSetting(1));
          EXPECT_FALSE(H_PROFILE_bRestoreSonarMenuSetting());
          EXPECT_FALSE(H_PROFILE_bSaveSonarMenuSetting(MENU_SONAR_ZOOM, V(1)));
-         EXPECT_FALSE(H_PROFILE_bSaveSonarNonMenuSetting(MAKE_FCID("SSWA"), V(1)));
-         EXPECT_FALSE(H_PROFILE_bSaveChartNonMenuSetting(MAKE_FCID("SLAY"), V(1)));
+         EXPECT_FALSE(H_PROFILE_bSaveSonarNonMenuSetting(KEY_SSWA, V(1)));
+         EXPECT_FALSE(H_PROFILE_bSaveChartNonMenuSetting(KEY_SLAY, V(1)));
          EXPECT_EQ(T_CHART_LAYER_u32StandInSetups(), 0u);
        }},
       {"non-menu changes: SSWA feeds YSWA, SLAY its own pair, other keys nothing",
        [] {
          ASSERT_TRUE(H_PROFILE_bLoadSonarProfile(0));
          ASSERT_TRUE(H_PROFILE_bLoadChartProfile(0));
-         EXPECT_TRUE(H_PROFILE_bSaveSonarNonMenuSetting(MAKE_FCID("SSWA"), V(2)));
-         EXPECT_TRUE(H_PROFILE_bSaveSonarNonMenuSetting(MAKE_FCID("SSBR"), V(3)));
+         EXPECT_TRUE(H_PROFILE_bSaveSonarNonMenuSetting(KEY_SSWA, V(2)));
+         EXPECT_TRUE(H_PROFILE_bSaveSonarNonMenuSetting(KEY_SSBR, V(3)));
          EXPECT_EQ(Sonar(0).Settings[PAIR_YSWA].value.u32Val, 2u);
          EXPECT_EQ(Sonar(0).Settings[PAIR_SSBR].value.u32Val, 0u);
-         EXPECT_TRUE(H_PROFILE_bSaveChartNonMenuSetting(MAKE_FCID("SLAY"), V(0x1234)));
+         EXPECT_TRUE(H_PROFILE_bSaveChartNonMenuSetting(KEY_SLAY, V(0x1234)));
          EXPECT_EQ(Chart(0).Settings[PAIR_SLAY].value.u32Val, 0x1234u);
          EXPECT_EQ(Chart(0).Settings[PAIR_SCTC].value.u32Val, 0u);
        }},
@@ -217,14 +215,14 @@ TEST_F(Profiles, Cases) {
          ASSERT_TRUE(H_PROFILE_bLoadChartProfile(0));
          ASSERT_TRUE(H_PROFILE_bUpdateChartMenuSetting(1));
          EXPECT_EQ(T_CHART_LAYER_u32StandInSetups(), 1u);
-         EXPECT_EQ(Get(MAKE_FCID("SLAY")), T_CHART_LAYER_DEFAULT_MASK);
+         EXPECT_EQ(test_settings::Get(KEY_SLAY), T_CHART_LAYER_DEFAULT_MASK);
        }},
       {"defaults come from the database; restore writes what differs from them; reset copies them",
        [] {
-         Set(MAKE_FCID("YTVG"), 4);
-         Set(MAKE_FCID("SCOR"), 1);
-         Set(MAKE_FCID("SNWD"), 3);
-         Set(MAKE_FCID("SCTC"), 6);
+         test_settings::Set(KEY_YTVG, 4);
+         test_settings::Set(KEY_SCOR, 1);
+         test_settings::Set(KEY_SNWD, 3);
+         test_settings::Set(KEY_SCTC, 6);
          H_PROFILE_vSetSonarDefaultValue();
          H_PROFILE_vSetChartDefaultValue();
          H_PROFILE_vSetChartLayerDefaultValue();
@@ -236,7 +234,7 @@ TEST_F(Profiles, Cases) {
          EXPECT_EQ(Chart(H_PROFILE_DEFAULT).Settings[0].value.u32Val, 3u);
          EXPECT_EQ(Chart(H_PROFILE_DEFAULT).Settings[PAIR_SLAY].value.u32Val, 0xFFFFFFFFu) << "SLAY not set";
 
-         Set(H_PROFILE_fcidSonarStoredKey(0, PAIR_SSBR), 8);
+         test_settings::Set(H_PROFILE_fcidSonarStoredKey(0, PAIR_SSBR), 8);
          ASSERT_TRUE(H_PROFILE_bLoadSonarProfile(0));
          WatchSonarKeys();
          ASSERT_TRUE(H_PROFILE_bRestoreSonarMenuSetting());

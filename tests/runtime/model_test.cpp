@@ -3,13 +3,12 @@
 
 #include <string>
 
+#include "generated/keys/g_keys_runtime.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
 
 namespace {
 
-constexpr FOURCHARID SMDL = MAKE_FCID("SMDL");
-constexpr FOURCHARID SIMT = MAKE_FCID("SIMT");
 
 struct FLAGS {
   BOOLEAN bIntl1, bIntl2, bIntl3, bIntl4, bDomestic, b160, b240, b320, bColor, bCharts, bFishFinder, bPlumb;
@@ -52,9 +51,9 @@ TEST(Model, PredicatesFollowSmdlAndSimt) {
   const FLAGS fNone = {FALSE, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE};
   EXPECT_EQ(sNow(), f339);  // SMDL unset: model 339
 
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SMDL, 338, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SMDL, 338, P_NORMAL));
   EXPECT_EQ(sNow(), f338);
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SMDL, 12345, P_NORMAL));  // not in the table
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SMDL, 12345, P_NORMAL));  // not in the table
   EXPECT_EQ(sNow(), fNone);
 
   const U32 u32Served = MODEL_FEATURE_COLOR | MODEL_FEATURE_CARTOGRAPHY | MODEL_FEATURE_FISH_FINDER_SERIES;
@@ -76,9 +75,9 @@ TEST(Model, PredicatesFollowSmdlAndSimt) {
       {eSmall, 2, FALSE, FALSE, FALSE, TRUE, TRUE},
   };
   for (const Case& c : aCases) {
-    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SMDL, c.eModel, P_NORMAL));
-    if (c.nSimt < 0) H_DATABASE_vDeleteEntry(SIMT);
-    else ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SIMT, static_cast<U32>(c.nSimt), P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SMDL, c.eModel, P_NORMAL));
+    if (c.nSimt < 0) H_DATABASE_vDeleteEntry(KEY_SIMT);
+    else ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SIMT, static_cast<U32>(c.nSimt), P_NORMAL));
     const FLAGS f = sNow();
     EXPECT_EQ(f.bIntl1, c.bIntl1) << c.eModel << "/" << c.nSimt;
     EXPECT_EQ(f.bIntl2, c.bIntl2) << c.eModel << "/" << c.nSimt;
@@ -94,7 +93,6 @@ namespace {
 // international model keeps whatever is stored.
 TEST(Model, DomesticModelsReplaceUnitsOutsideTheirChoices) {
   H_DATABASE_vInit();
-  constexpr FOURCHARID YUDP = MAKE_FCID("YUDP");
   const UNIT_TYPE aValid[] = {static_cast<UNIT_TYPE>(3), static_cast<UNIT_TYPE>(5)};
   const UNIT_TYPE eDefault = aValid[0];
   struct CASE {
@@ -104,24 +102,24 @@ TEST(Model, DomesticModelsReplaceUnitsOutsideTheirChoices) {
   };
   const CASE aDomestic[] = {{false, 0, 3}, {true, 5, 5}, {true, 3, 3}, {true, 9, 3}};
   for (const CASE& c : aDomestic) {
-    H_DATABASE_vDeleteEntry(YUDP);
+    H_DATABASE_vDeleteEntry(KEY_YUDP);
     if (c.bSet) {
-      ASSERT_FALSE(H_DATABASE_bUpdateValueU32(YUDP, c.u32Stored, P_NORMAL));
+      ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_YUDP, c.u32Stored, P_NORMAL));
     }
-    H_DATABASE_vCheckForValidUnits(YUDP, aValid, 2, eDefault);
+    H_DATABASE_vCheckForValidUnits(KEY_YUDP, aValid, 2, eDefault);
     U32 u32 = 0;
-    EXPECT_TRUE(H_DATABASE_bFetchU32(YUDP, &u32));
+    EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_YUDP, &u32));
     EXPECT_EQ(u32, c.u32Expected) << c.u32Stored;
   }
   const MODEL_TYPE eIntl = eModelWith(MODEL_FEATURE_INTERNATIONAL_1 | MODEL_FEATURE_COLOR | MODEL_FEATURE_CARTOGRAPHY |
                                       MODEL_FEATURE_FISH_FINDER_SERIES);
   ASSERT_NE(eIntl, 0u);
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SMDL, eIntl, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SMDL, eIntl, P_NORMAL));
   ASSERT_FALSE(MODEL_bDomesticModel());
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(YUDP, 9, P_NORMAL));
-  H_DATABASE_vCheckForValidUnits(YUDP, aValid, 2, eDefault);
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_YUDP, 9, P_NORMAL));
+  H_DATABASE_vCheckForValidUnits(KEY_YUDP, aValid, 2, eDefault);
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(YUDP, &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_YUDP, &u32));
   EXPECT_EQ(u32, 9u);
 }
 

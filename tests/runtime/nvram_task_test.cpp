@@ -16,6 +16,10 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_nvram.h"
@@ -29,8 +33,6 @@ namespace {
 
 constexpr MBOX MB_WATCH = M_CBUG;
 constexpr SEMA SEMA_ACK = CBUGSEMA;
-constexpr FOURCHARID TNVR = MAKE_FCID("TNVR");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
 
 // Each test's own base directory, named in TOLVEX_CWD by SetUp.
 std::string s_sBaseDir;
@@ -83,12 +85,12 @@ class NvramTask : public ::testing::Test {
 
   // Starts the task on a table slot and waits until it published its mailbox.
   void StartTask(TASK sTask = NVRTASK) {
-    ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(TNVR, MB_WATCH, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_TNVR, MB_WATCH, TRUE, FALSE, TRUE));
     TEST_vRunAsTask(sTask, vNvramMain);
     void* pv = L_MBOX_ReceiveWaitTicks(MB_WATCH, 10000);
     ASSERT_NE(pv, nullptr) << "settings-file task did not start";
     H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
-    H_DATABASE_vUnregisterMailbox(TNVR, MB_WATCH);
+    H_DATABASE_vUnregisterMailbox(KEY_TNVR, MB_WATCH);
     Sync();  // the task is in its loop, its save timer started
   }
 
@@ -124,38 +126,38 @@ class NvramTask : public ::testing::Test {
 TEST_F(NvramTask, FirstStartHeaderAtOnceOthersOnSave) {
   StartTask();
   U32 u32 = 0;
-  EXPECT_TRUE(bOnFile(MAKE_FCID("NVER"), &u32));
+  EXPECT_TRUE(bOnFile(KEY_NVER, &u32));
   EXPECT_EQ(u32, NVR_VERSION);
   BOOLEAN b = FALSE;
-  EXPECT_TRUE(H_DATABASE_bFetchBoolean(MAKE_FCID("CNVR"), &b));
+  EXPECT_TRUE(H_DATABASE_bFetchBoolean(KEY_CNVR, &b));
   EXPECT_TRUE(b);
-  EXPECT_TRUE(H_DATABASE_bFetchU32(TNVR, &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_TNVR, &u32));
   EXPECT_EQ(u32, static_cast<U32>(M_NVRAM));
 
   // A header key is on file as soon as the task has seen the change.
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SMDL"), 339, P_NORMAL));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SFVR"), 12, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SMDL, 339, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SFVR, 12, P_NORMAL));
   Sync();
-  EXPECT_TRUE(bOnFile(MAKE_FCID("SMDL"), &u32));
+  EXPECT_TRUE(bOnFile(KEY_SMDL, &u32));
   EXPECT_EQ(u32, 339u);
-  EXPECT_FALSE(bOnFile(MAKE_FCID("SFVR")));
+  EXPECT_FALSE(bOnFile(KEY_SFVR));
 
   // The save pass waits for the system state.
   SaveNow();
-  EXPECT_FALSE(bOnFile(MAKE_FCID("SFVR")));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  EXPECT_FALSE(bOnFile(KEY_SFVR));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CCST, 1, P_NORMAL));
   SaveNow();
-  EXPECT_TRUE(WaitOnFile(MAKE_FCID("SFVR"), &u32));
+  EXPECT_TRUE(WaitOnFile(KEY_SFVR, &u32));
   EXPECT_EQ(u32, 12u);
 
   // Pointers and non-persisted keys stay off the files; FFST is kept.
   int nObject = 0;
   EXPECT_FALSE(H_DATABASE_bUpdateValueVoidPointer(MAKE_FCID("SPTR"), &nObject, P_NORMAL));
   EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("CXYZ"), 5, P_NORMAL));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("FFST"), 9, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_FFST, 9, P_NORMAL));
   SaveNow();
   u32 = 0;
-  EXPECT_TRUE(WaitOnFile(MAKE_FCID("FFST"), &u32));
+  EXPECT_TRUE(WaitOnFile(KEY_FFST, &u32));
   EXPECT_EQ(u32, 9u);
   EXPECT_FALSE(bOnFile(MAKE_FCID("SPTR")));
 }
@@ -163,7 +165,7 @@ TEST_F(NvramTask, FirstStartHeaderAtOnceOthersOnSave) {
 TEST_F(NvramTask, SaveTimerWithShortenedPeriod) {
   T_NVRAM_vTestSetSavePeriod(20);
   StartTask();
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CCST, 1, P_NORMAL));
   EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SABC"), 41, P_NORMAL));
   U32 u32 = 0;
   EXPECT_TRUE(WaitOnFile(MAKE_FCID("SABC"), &u32));  // no request: the timer's pass
@@ -172,29 +174,29 @@ TEST_F(NvramTask, SaveTimerWithShortenedPeriod) {
 
 TEST_F(NvramTask, PointOfSaleSavesOnlyTheAlwaysKeys) {
   StartTask();
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, STATE_POINT_OF_SALE, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CCST, STATE_POINT_OF_SALE, P_NORMAL));
   EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SABC"), 1, P_NORMAL));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SLNG"), 3, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SLNG, 3, P_NORMAL));
   SaveNow();
-  EXPECT_TRUE(WaitOnFile(MAKE_FCID("SLNG")));
+  EXPECT_TRUE(WaitOnFile(KEY_SLNG));
   EXPECT_FALSE(bOnFile(MAKE_FCID("SABC")));
   Send(CMD_ID_WRITE_TO_NVR, MAKE_FCID("SABC"));
   EXPECT_TRUE(bOnFile(MAKE_FCID("SABC")));
-  Send(CMD_ID_WRITE_TO_NVR, MAKE_FCID("CCST"));  // not a persisted key
-  EXPECT_FALSE(bOnFile(MAKE_FCID("CCST")));
+  Send(CMD_ID_WRITE_TO_NVR, KEY_CCST);  // not a persisted key
+  EXPECT_FALSE(bOnFile(KEY_CCST));
 }
 
 TEST_F(NvramTask, FactoryResetKeepsTheLanguage) {
   StartTask();
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SLNG"), 5, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CCST, 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SLNG, 5, P_NORMAL));
   SaveNow();
-  ASSERT_TRUE(WaitOnFile(MAKE_FCID("SLNG")));
+  ASSERT_TRUE(WaitOnFile(KEY_SLNG));
   // Every task puts its defaults back; the language goes to 0 with them.
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SLNG"), 0, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SLNG, 0, P_NORMAL));
   Send(CMD_ID_RESET_POS);
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SLNG"), &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SLNG, &u32));
   EXPECT_EQ(u32, 5u);
 }
 
@@ -202,10 +204,10 @@ TEST_F(NvramTask, FactoryResetKeepsTheLanguage) {
 // on the same files; the damaged rest is dropped.
 TEST_F(NvramTask, SettingsSurviveARestart) {
   StartTask();
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(CCST, 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CCST, 1, P_NORMAL));
   EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SABC"), 77, P_NORMAL));
   EXPECT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("SNEG"), -5, P_NORMAL));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SMAC"), 0xA1B2, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SMAC, 0xA1B2, P_NORMAL));
   Send(CMD_ID_SHUTDOWN);  // acknowledged once every setting is on file
   EXPECT_TRUE(bOnFile(MAKE_FCID("SABC")));
   (void)L_TASK_Terminate(NVRTASK);
@@ -221,22 +223,22 @@ TEST_F(NvramTask, SettingsSurviveARestart) {
   EXPECT_TRUE(bValid);
   EXPECT_TRUE(H_DATABASE_bFetchS32(MAKE_FCID("SNEG"), &s32));
   EXPECT_EQ(s32, -5);
-  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SMAC"), &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SMAC, &u32));
   EXPECT_EQ(u32, 0xA1B2u);
-  EXPECT_FALSE(H_DATABASE_bFetchU32(CCST, &u32));
+  EXPECT_FALSE(H_DATABASE_bFetchU32(KEY_CCST, &u32));
   // The header key is watched again: a change is on file at once.
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SMAC"), 0xC3, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SMAC, 0xC3, P_NORMAL));
   Sync();
-  EXPECT_TRUE(bOnFile(MAKE_FCID("SMAC"), &u32));
+  EXPECT_TRUE(bOnFile(KEY_SMAC, &u32));
   EXPECT_EQ(u32, 0xC3u);
 }
 
 TEST_F(NvramTask, OlderFormatKeepsOnlyTheModel) {
   ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
-  NVR_ENTRY e{MAKE_FCID("NVER"), {}};
+  NVR_ENTRY e{KEY_NVER, {}};
   e.data.s32Val = -7;
   ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
-  e = {MAKE_FCID("SMDL"), {}};
+  e = {KEY_SMDL, {}};
   e.data.u32Val = 123;
   ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
   e = {MAKE_FCID("SABC"), {}};
@@ -246,12 +248,12 @@ TEST_F(NvramTask, OlderFormatKeepsOnlyTheModel) {
 
   StartTask();
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SMDL"), &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SMDL, &u32));
   EXPECT_EQ(u32, 123u);
   EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("SABC"), &u32));
-  EXPECT_TRUE(bOnFile(MAKE_FCID("NVER"), &u32));
+  EXPECT_TRUE(bOnFile(KEY_NVER, &u32));
   EXPECT_EQ(u32, NVR_VERSION);
-  EXPECT_TRUE(bOnFile(MAKE_FCID("SMDL"), &u32));
+  EXPECT_TRUE(bOnFile(KEY_SMDL, &u32));
   EXPECT_EQ(u32, 123u);
   EXPECT_FALSE(bOnFile(MAKE_FCID("SABC")));
 }
@@ -271,7 +273,7 @@ TEST_F(NvramTask, DamagedFilesStartFromDefaults) {
   StartTask();
   U32 u32 = 0;
   EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("S001"), &u32));
-  EXPECT_TRUE(bOnFile(MAKE_FCID("NVER"), &u32));
+  EXPECT_TRUE(bOnFile(KEY_NVER, &u32));
   EXPECT_EQ(u32, NVR_VERSION);
   EXPECT_EQ(access((sBase() + "/nvr_entries.dat.bad").c_str(), F_OK), 0);
 }
@@ -305,7 +307,7 @@ TEST_F(NvramTask, DataBlockRequests) {
 TEST_F(NvramTask, StatusKeyTakenByAnotherWriterStops) {
   EXPECT_EXIT(
       {
-        (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("CNVR"), TRUE, P_TESTMODE);
+        (void)H_DATABASE_bUpdateValueBoolean(KEY_CNVR, TRUE, P_TESTMODE);
         T_NVRAM_vStart();
       },
       ::testing::ExitedWithCode(10), "");
@@ -326,7 +328,7 @@ TEST(NvramTolvex, StartsOnFreshAndOnStoredFiles) {
   NVR_ENTRY e{MAKE_FCID("SABC"), {}};
   e.data.u32Val = 77;
   ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
-  e = {MAKE_FCID("SLNG"), {}};
+  e = {KEY_SLNG, {}};
   e.data.u32Val = 5;
   ASSERT_TRUE(H_NVRAM_bStageFCID(&e));
   ASSERT_TRUE(H_NVRAM_bCommit());
@@ -363,7 +365,6 @@ bool bOnFileIn(const std::string& sDir, FOURCHARID id, U32* pu32) {
 // save at that stop would have put the default back on file.
 TEST(NvramTolvex, ASettingChangedFromTheKeysSurvivesCtrlC) {
   constexpr int KEY_EXIT = 30, KEY_EAST = 49;
-  constexpr FOURCHARID SSWA = MAKE_FCID("SSWA");
   const std::string sDir = TEST_sTempDir();
   auto fnRun = [&sDir](const std::vector<std::pair<int, int>>& presses, int nSignalAfterMs) {
     std::ofstream script(sDir + "/keys.txt", std::ios::trunc);
@@ -378,13 +379,13 @@ TEST(NvramTolvex, ASettingChangedFromTheKeysSurvivesCtrlC) {
   EXPECT_EQ(r.nStatus, 2) << r.sStderr;
   EXPECT_NE(r.sStderr.find("task information"), std::string::npos) << "the dump stays";
   U32 u32Changed = 0;
-  ASSERT_TRUE(bOnFileIn(sDir, SSWA, &u32Changed)) << r.sStdout;
+  ASSERT_TRUE(bOnFileIn(sDir, KEY_SSWA, &u32Changed)) << r.sStdout;
   EXPECT_NE(u32Changed, 0u) << "the water type left its default";
 
   r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}}, 1000);
   EXPECT_EQ(r.nStatus, 2) << r.sStderr;
   U32 u32 = 0;
-  EXPECT_TRUE(bOnFileIn(sDir, SSWA, &u32));
+  EXPECT_TRUE(bOnFileIn(sDir, KEY_SSWA, &u32));
   EXPECT_EQ(u32, u32Changed);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/keys/g_keys_runtime.h"
 #include "runtime/h_nvram.h"
 #include "runtime/l_utils.h"
 #include "test_support.h"
@@ -63,16 +64,16 @@ TEST(NvramSlots, KeyToSlotAndBack) {
     U32 u32Slot;
   };
   const CASE cases[] = {
-      {MAKE_FCID("SFVR"), 20583}, {MAKE_FCID("S1AB"), 1667},  {MAKE_FCID("S000"), 0},
-      {MAKE_FCID("Sa00"), 0},     {MAKE_FCID("SZZZ"), 46655}, {MAKE_FCID("NVER"), 46656},
-      {MAKE_FCID("CREV"), 46657}, {MAKE_FCID("FFST"), 46658}, {MAKE_FCID("CXYZ"), NVR_NO_SLOT},
+      {KEY_SFVR, 20583}, {MAKE_FCID("S1AB"), 1667},  {MAKE_FCID("S000"), 0},
+      {MAKE_FCID("Sa00"), 0},     {MAKE_FCID("SZZZ"), 46655}, {KEY_NVER, 46656},
+      {KEY_CREV, 46657}, {KEY_FFST, 46658}, {MAKE_FCID("CXYZ"), NVR_NO_SLOT},
       {MAKE_FCID("FABC"), NVR_NO_SLOT},
   };
   for (const CASE& c : cases) EXPECT_EQ(H_NVRAM_u32SlotOfKey(c.id), c.u32Slot) << std::hex << c.id;
-  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(20583), MAKE_FCID("SFVR"));
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(20583), KEY_SFVR);
   EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(1667), MAKE_FCID("S1AB"));
-  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46656), MAKE_FCID("NVER"));
-  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46658), MAKE_FCID("FFST"));
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46656), KEY_NVER);
+  EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46658), KEY_FFST);
   EXPECT_EQ(H_NVRAM_fcidKeyOfSlot(46659), 0xFFFFFFFFu);
 }
 
@@ -98,7 +99,7 @@ TEST_F(Nvram, LayoutOnDisk) {
   EXPECT_EQ(Le32(entries, entries.size() - 8), MAKE_FCID("BMAP"));
 
   EXPECT_EQ(H_NVRAM_eInit(), STATE_ACTIVE);  // read back from disk
-  NVR_ENTRY got{MAKE_FCID("SFVR"), {}};
+  NVR_ENTRY got{KEY_SFVR, {}};
   EXPECT_TRUE(H_NVRAM_bGetItemByID(&got));
   EXPECT_EQ(got.data.u32Val, 0x11223344u);
   NVR_ENTRY none{MAKE_FCID("S1AB"), {}};
@@ -124,21 +125,21 @@ TEST_F(Nvram, WalksAndHeader) {
   std::vector<FOURCHARID> s;
   NVR_ENTRY e{};
   for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e); ++i) s.push_back(e.id);
-  EXPECT_EQ(s, (std::vector<FOURCHARID>{MAKE_FCID("S001"), MAKE_FCID("SFVR"), MAKE_FCID("SZZZ")}));
+  EXPECT_EQ(s, (std::vector<FOURCHARID>{MAKE_FCID("S001"), KEY_SFVR, MAKE_FCID("SZZZ")}));
   std::vector<FOURCHARID> f;
   for (U32 i = 0; H_NVRAM_bReadFEntry(i, &e); ++i) f.push_back(e.id);
-  EXPECT_EQ(f, (std::vector<FOURCHARID>{MAKE_FCID("NVER"), MAKE_FCID("FFST")}));
+  EXPECT_EQ(f, (std::vector<FOURCHARID>{KEY_NVER, KEY_FFST}));
 
   EXPECT_TRUE(H_NVRAM_bReadUnitHeaderEntry(0, &e));
-  EXPECT_EQ(e.id, MAKE_FCID("NVER"));
+  EXPECT_EQ(e.id, KEY_NVER);
   EXPECT_EQ(e.data.u32Val, 4u);
   EXPECT_FALSE(H_NVRAM_bReadUnitHeaderEntry(3, &e));  // SMDL not stored
-  EXPECT_EQ(e.id, MAKE_FCID("SMDL"));
+  EXPECT_EQ(e.id, KEY_SMDL);
   EXPECT_FALSE(H_NVRAM_bReadUnitHeaderEntry(15, &e));  // empty entry
   EXPECT_EQ(e.id, 0xFFFFFFFFu);
   EXPECT_FALSE(H_NVRAM_bReadUnitHeaderEntry(20, &e));
-  EXPECT_TRUE(H_NVRAM_bIsHeaderKey(MAKE_FCID("SMAC")));
-  EXPECT_FALSE(H_NVRAM_bIsHeaderKey(MAKE_FCID("SFVR")));
+  EXPECT_TRUE(H_NVRAM_bIsHeaderKey(KEY_SMAC));
+  EXPECT_FALSE(H_NVRAM_bIsHeaderKey(KEY_SFVR));
   EXPECT_FALSE(H_NVRAM_bIsHeaderKey(NVR_EMPTY_HEADER));
 }
 
@@ -159,7 +160,7 @@ TEST_F(Nvram, DamagedFiles) {
   EXPECT_EQ(e.data.u32Val, 11u);
   e = {MAKE_FCID("SZZZ"), {}};
   EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
-  e = {MAKE_FCID("NVER"), {}};
+  e = {KEY_NVER, {}};
   EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
 
   // A bitmap of 5 bytes: its first word counts, the odd byte does not.

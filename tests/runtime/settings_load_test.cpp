@@ -11,6 +11,7 @@
 
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_nvram.h"
@@ -29,7 +30,7 @@ void vStage(FOURCHARID id, U32 u32Value) {
 
 // The version number lost with the end of a cut entries file.
 void vCutEntries() {
-  vStage(MAKE_FCID("NVER"), NVR_VERSION);
+  vStage(KEY_NVER, NVR_VERSION);
   vStage(MAKE_FCID("S001"), 5);
   ASSERT_TRUE(H_NVRAM_bCommit());
   ASSERT_EQ(truncate(H_NVRAM_pcFilePath(nfFCID_ENTRIES), 40), 0);
@@ -39,7 +40,7 @@ void vCutEntries() {
 // (found by the settings fuzz target).
 void vEverySlot() {
   for (U32 s = 0; s < NVR_S_SLOTS; ++s) vStage(H_NVRAM_fcidKeyOfSlot(s), 1);
-  vStage(MAKE_FCID("NVER"), NVR_VERSION);
+  vStage(KEY_NVER, NVR_VERSION);
   ASSERT_TRUE(H_NVRAM_bCommit());
 }
 
@@ -92,7 +93,7 @@ TEST_F(SettingsLoad, DamagedStoresStartFromDefaultsAndAreKeptAside) {
     vLoad();
     U32 u32 = 0;
     EXPECT_FALSE(H_DATABASE_bFetchU32(MAKE_FCID("S001"), &u32));
-    NVR_ENTRY e{MAKE_FCID("NVER"), {}};
+    NVR_ENTRY e{KEY_NVER, {}};
     EXPECT_TRUE(H_NVRAM_bGetItemByID(&e));
     EXPECT_EQ(e.data.u32Val, NVR_VERSION);
     e = {MAKE_FCID("S001"), {}};
@@ -105,7 +106,7 @@ TEST_F(SettingsLoad, DamagedStoresStartFromDefaultsAndAreKeptAside) {
 // A sound store with many settings, but fewer than the bound, loads whole.
 TEST_F(SettingsLoad, LargeSoundStoreLoads) {
   for (U32 s = 0; s < 2000; ++s) vStage(H_NVRAM_fcidKeyOfSlot(s * 23), s);
-  vStage(MAKE_FCID("NVER"), NVR_VERSION);
+  vStage(KEY_NVER, NVR_VERSION);
   ASSERT_TRUE(H_NVRAM_bCommit());
   vLoad();
   U32 u32 = 0;
