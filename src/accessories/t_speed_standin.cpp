@@ -16,6 +16,7 @@
 #include "runtime/l_task.h"
 #include "runtime/l_timer.h"
 #include "runtime/system_state.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -88,3 +89,4 @@ void T_SPEED_vTestReset() {
   s_bRunSystem = FALSE;
   s_pTimer = nullptr;
 }
+TEST_RESET(TEST_RESET_INSTRUMENTS + 1, T_SPEED_vTestReset);

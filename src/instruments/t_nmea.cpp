@@ -46,6 +46,7 @@
 #include "ui/t_menu.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -536,3 +537,4 @@ void T_NMEA_vMain() {
 }
 
 void T_NMEA_vTestReset() { s_pNMEATimer = nullptr; }
+TEST_RESET(TEST_RESET_INSTRUMENTS, T_NMEA_vTestReset);

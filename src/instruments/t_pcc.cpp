@@ -39,6 +39,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
 #include "ui/u_keyboard.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -247,3 +248,4 @@ void T_PCC_vTestReset() {
   s_aWaitList[RX_SLOT] = 0;
   T_PCC_vHideWarning();
 }
+TEST_RESET(TEST_RESET_INSTRUMENTS + 2, T_PCC_vTestReset);

@@ -18,6 +18,7 @@
 #include "platform/u_file.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_fs.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -406,3 +407,4 @@ void CL_FS_vTestReset() {
   s_Stats = CL_READ_STATS{};
   ClearReadStats();
 }
+TEST_RESET(TEST_RESET_LAKECHART + 2, CL_FS_vTestReset);

@@ -15,6 +15,7 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/runtime_error.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -269,3 +270,4 @@ void CL_MALLOC_vTestReset() {
   (void)ClReleaseHeap(nullptr);
   s_u32DumpPauseMillis = 2000;
 }
+TEST_RESET(TEST_RESET_LAKECHART + 3, CL_MALLOC_vTestReset);

@@ -29,6 +29,7 @@
 #include "lakechart/fnw_objtext.h"
 #include "lakechart/fnw_render.h"
 #include "lakechart/fnw_tile.h"
+#include "runtime/l_testreset.h"
 
 FNW_TUNING g_sFnwTuning = FnwDefaultTuning();
 char FnwPath[FNW_PATH_SIZE] = "";
@@ -396,3 +397,4 @@ void FNW_CARD_vTestReset() {
   FnwSetImageGeometry(0, 0, 0, 0, 0.0);
   CorvaneImageBounds = FNW_BOUNDS{0, 0, 0, 0};
 }
+TEST_RESET(TEST_RESET_LAKECHART, FNW_CARD_vTestReset);

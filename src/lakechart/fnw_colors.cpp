@@ -11,6 +11,7 @@
 #include "lakechart/fnw_card.h"
 #include "lakechart/fnw_objects.h"
 #include "lakechart/fnw_testreset.h"
+#include "runtime/l_testreset.h"
 
 S32 DepthOffset = 0;
 S32 ShowDepthColors = 0;
@@ -150,3 +151,4 @@ void FNW_COLORS_vTestReset() {
   g_bRenderingOverlay = FALSE;
   g_eLayerType = 0;
 }
+TEST_RESET(TEST_RESET_LAKECHART - 1, FNW_COLORS_vTestReset);

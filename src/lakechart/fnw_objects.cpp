@@ -33,6 +33,7 @@
 #include "lakechart/cl_malloc.h"
 #include "lakechart/fnw_card.h"
 #include "lakechart/fnw_testreset.h"
+#include "runtime/l_testreset.h"
 
 S32 MaxNamesPerTile = INT_MAX;
 S32 MinPopulation = 0;
@@ -515,3 +516,4 @@ void FNW_OBJECTS_vTestReset() {
   WantExtendedText = FALSE;
   FnwClearSymList();
 }
+TEST_RESET(TEST_RESET_LAKECHART - 2, FNW_OBJECTS_vTestReset);

@@ -27,6 +27,7 @@
 #include "lakechart/fnw_depth.h"
 #include "lakechart/fnw_render.h"
 #include "lakechart/fnw_testreset.h"
+#include "runtime/l_testreset.h"
 
 FILE* FidIndexCT = nullptr;
 S32 nTextInImage = 0;
@@ -415,3 +416,4 @@ void FNW_OBJTEXT_vTestReset() {
   s_u8CTextLetter = 0;
   s_dCTextScale = 0.0;
 }
+TEST_RESET(TEST_RESET_LAKECHART - 4, FNW_OBJTEXT_vTestReset);

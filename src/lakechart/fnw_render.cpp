@@ -17,6 +17,7 @@
 #include "lakechart/fnw_colors.h"
 #include "lakechart/fnw_pivora_standin.h"
 #include "lakechart/fnw_testreset.h"
+#include "runtime/l_testreset.h"
 
 CL_BOOL DisplayContourText = FALSE;
 
@@ -260,3 +261,4 @@ void FNW_RENDER_vTestReset() {
   s_bLastHadRequest = false;
   DisplayContourText = FALSE;
 }
+TEST_RESET(TEST_RESET_LAKECHART - 3, FNW_RENDER_vTestReset);

@@ -23,6 +23,7 @@
 #include "lakechart/cl_fs.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/fnw_pivora_standin.h"
+#include "runtime/l_testreset.h"
 
 FNW_BOUNDS SubFileBounds[FNW_MAX_SUBFILES];
 S32 NumSubFileBounds = 0;
@@ -482,3 +483,4 @@ void FNW_TILE_vTestReset() {
   s_s32IndexGrid = NO_INDEX;
   NumSubFileBounds = 0;
 }
+TEST_RESET(TEST_RESET_LAKECHART + 1, FNW_TILE_vTestReset);

@@ -47,6 +47,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
 #include "runtime/u_gmsg.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -311,6 +312,7 @@ void T_NAV_vTestReset() {
   T_NAV_SHARE_vTestReset();
   T_NAV_TRACK_CACHE_vTestReset();
 }
+TEST_RESET(TEST_RESET_INSTRUMENTS + 3, T_NAV_vTestReset);
 
 TIMER_INFO* T_NAV_pAllocateTimer() { return s_pfAllocate.load()(); }
 

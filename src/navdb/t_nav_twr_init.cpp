@@ -20,6 +20,7 @@
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
 #include "runtime/l_log.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -140,3 +141,4 @@ void T_NAV_TWR_vTestReset() {
   T_NAV_DATA_vSpaceTestReset();
   T_NAV_DATA_vExchangeTestReset();
 }
+TEST_RESET(TEST_RESET_INSTRUMENTS + 4, T_NAV_TWR_vTestReset);

@@ -18,6 +18,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_options.h"
 #include "runtime/l_utils.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -124,3 +125,4 @@ BOOLEAN DD_KEYBOARD_bTestReset() {
   s_u32FakeDeadline = 0;
   return TRUE;
 }
+TEST_RESET_STOP(TEST_RESET_THREADS, DD_KEYBOARD_bTestReset);

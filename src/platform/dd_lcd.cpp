@@ -11,6 +11,7 @@
 
 #include "chart/t_chart_3d_standin.h"
 #include "dd_util.h"
+#include "runtime/l_testreset.h"
 
 DISPLAY_BUF g_displayBuffers[DD_LCD_NUM_BUFFERS];
 omapfb_osal_surface_t g_lcdSurface{};
@@ -151,3 +152,4 @@ void DD_LCD_vTestReset() {
   g_offset = 0;
   DD_LCD_vTestResetTv();
 }
+TEST_RESET(TEST_RESET_PLATFORM + 8, DD_LCD_vTestReset);

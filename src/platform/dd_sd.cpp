@@ -32,6 +32,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
 #include "runtime/runtime_error.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -402,3 +403,4 @@ BOOLEAN DD_SD_bTestReset() {
   s_bWatching = false;
   return TRUE;
 }
+TEST_RESET_STOP(TEST_RESET_THREADS + 2, DD_SD_bTestReset);

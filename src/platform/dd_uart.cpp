@@ -21,6 +21,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -208,6 +209,12 @@ void DD_UART_vKill(U8 u8Port) {
   }
   u.dev_handle = 0;
 }
+
+// Test support: every port closed, its reader ended.
+void DD_UART_vTestReset() {
+  for (U8 u8Port = 0; u8Port < DD_UART_NUM_PORTS; ++u8Port) DD_UART_vKill(u8Port);
+}
+TEST_RESET(TEST_RESET_THREADS + 3, DD_UART_vTestReset);
 
 U32 DD_UART_u32FetchTxCount(U8 u8Port) {
   if (u8Port >= DD_UART_NUM_PORTS) return 0;

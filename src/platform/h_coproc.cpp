@@ -14,6 +14,7 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_options.h"
+#include "runtime/l_testreset.h"
 
 U8* gpu8NonCachedDataBlock = nullptr;
 
@@ -125,3 +126,4 @@ void H_COPROC_vTestReset() {
   s_u32Backoff = 0;
   s_u32MaxBackoff = 1000;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 3, H_COPROC_vTestReset);

@@ -7,6 +7,7 @@
 
 #include "dd_keyboard.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -145,3 +146,4 @@ void H_KEYBOARD_vTestReset() {
   for (H_KEY_STATE& k : s_aKeys) k = H_KEY_STATE{};
   s_pfMillis = nullptr;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 10, H_KEYBOARD_vTestReset);

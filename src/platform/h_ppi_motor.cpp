@@ -6,6 +6,7 @@
 #include "generated/keys/g_keys_platform.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -106,3 +107,4 @@ void H_PPI_MOTOR_vTestReset() {
   s_s32SweepAreaRange = 0;
   s_bSweepAreaOn = FALSE;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 7, H_PPI_MOTOR_vTestReset);

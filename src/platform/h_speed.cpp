@@ -5,6 +5,7 @@
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "ui/u_convert.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -65,3 +66,4 @@ void H_SPEED_vTestReset() {
   s_pfMillis = nullptr;
   DD_SPEED_vTestReset();
 }
+TEST_RESET(TEST_RESET_PLATFORM + 12, H_SPEED_vTestReset);

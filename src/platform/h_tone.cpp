@@ -8,6 +8,7 @@
 
 #include "host/h_buzzerdev.h"
 #include "runtime/l_options.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 int s_nHandle = -1;
@@ -36,3 +37,4 @@ void H_TONE_vStopTone() {
 
 // Test support: the buzzer forgotten; the device stand-in is reset on its own.
 void H_TONE_vTestReset() { s_nHandle = -1; }
+TEST_RESET(TEST_RESET_PLATFORM + 5, H_TONE_vTestReset);

@@ -40,6 +40,7 @@
 #include "runtime/l_task.h"
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
+#include "runtime/l_testreset.h"
 
 INLINETEST_STATE g_sInlineTest;
 TIMER_INFO* g_pInlineTestTimer = nullptr;
@@ -310,3 +311,4 @@ void T_INLINETEST_vMain() {
 }
 
 void T_INLINETEST_vTestReset() { g_pInlineTestTimer = nullptr; }
+TEST_RESET(TEST_RESET_PLATFORM + 1, T_INLINETEST_vTestReset);

@@ -61,6 +61,7 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
+#include "runtime/l_testreset.h"
 
 using namespace T_STARTUP_PHRASES;
 
@@ -900,3 +901,4 @@ void T_STARTUP_vTestReset() {
   bStartupTaskInitialized = FALSE;
   T_STARTUP_EDIT_vTestReset();
 }
+TEST_RESET(TEST_RESET_PLATFORM, T_STARTUP_vTestReset);

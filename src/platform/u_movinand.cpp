@@ -43,6 +43,7 @@
 #include "ui/g_fonts.h"
 #include "ui/u_dialog.h"
 #include "ui/u_view.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -607,3 +608,4 @@ void U_MOVINAND_vTestReset() {
   s_bCheckedMoviNANDState = false;
   s_Unit = {vDefaultTakeOver, vDefaultRedraw, vDefaultClick, vDefaultSleep, vDefaultFinish};
 }
+TEST_RESET(TEST_RESET_PLATFORM + 2, U_MOVINAND_vTestReset);

@@ -779,3 +779,4 @@ void GMSG_vTestReset() {
   s_u32ShortBody = 0;
   s_u32ForgedSender = 0;
 }
+TEST_RESET(TEST_RESET_RUNTIME, GMSG_vTestReset);

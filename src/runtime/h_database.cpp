@@ -678,3 +678,4 @@ void H_DATABASE_vTestReset() {
   H_DATABASE_vInit();
   s_s32ClockOffset = 0;
 }
+TEST_RESET(TEST_RESET_RUNTIME + 6, H_DATABASE_vTestReset);

@@ -270,3 +270,4 @@ void LS_sync_vTestReset() {
   s_u32PollMillis = 1000;
   s_u32PauseMillis = 5000;
 }
+TEST_RESET(TEST_RESET_THREADS + 4, LS_sync_vTestReset);

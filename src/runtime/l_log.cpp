@@ -21,17 +21,15 @@
 
 #include "g_tasks.h"
 #include "l_clock.h"
-#include "l_mem.h"
-#include "l_mbox.h"
-#include "l_mutex.h"
 #include "l_options.h"
-#include "l_queue.h"
-#include "l_sema.h"
 #include "l_task.h"
-#include "l_timer.h"
 #include "l_utils.h"
 
 namespace {
+
+// The kernel objects' dumps, added by their modules before main runs.
+using DUMP_FN = void (*)();
+constinit DUMP_FN s_apfDump[LOG_DUMP_COUNT] = {};
 
 std::atomic<FILE*> s_pLogStream{nullptr};
 std::atomic<S64> s_s64LastTime{0};  // monotonic ms of the latest line
@@ -203,13 +201,15 @@ void L_LOG_vDumpObjects() {
   std::lock_guard<std::mutex> guard(s_DumpLock);
   s_pLogStream = stderr;
   s_sDebugTask = L_TASK_GetID(0);
-  L_TASK_Debug();
-  L_TIMER_Debug();
-  L_SEMA_Debug();
-  L_QUEUE_Debug();
-  L_MUTEX_Debug();
-  L_MBOX_Debug();
-  L_MEM_Debug();
+  for (DUMP_FN pfDump : s_apfDump) {
+    if (pfDump != nullptr) pfDump();
+  }
+}
+
+BOOLEAN L_LOG_bAddDump(LOG_DUMP_ORDER eOrder, void (*pfDump)()) {
+  if (eOrder >= LOG_DUMP_COUNT) return FALSE;
+  s_apfDump[eOrder] = pfDump;
+  return TRUE;
 }
 
 // Test support: log to standard output again and end a dump's hold on the
@@ -219,3 +219,4 @@ void L_LOG_vTestReset() {
   s_sDebugTask = 0;
   for (auto& hook : s_apfSignalHooks) hook = nullptr;
 }
+TEST_RESET(TEST_RESET_RUNTIME + 7, L_LOG_vTestReset);

@@ -17,6 +17,20 @@ void log_me(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
 // Writes the state of every kernel object to the log, switched to stderr.
 void L_LOG_vDumpObjects();
 
+// The kinds of kernel object in the order the dump writes them. Each kind's
+// module adds its dump at start, so the log needs none of their headers.
+enum LOG_DUMP_ORDER : U8 {
+  LOG_DUMP_TASKS,
+  LOG_DUMP_TIMERS,
+  LOG_DUMP_SEMAPHORES,
+  LOG_DUMP_QUEUES,
+  LOG_DUMP_MUTEXES,
+  LOG_DUMP_MAILBOXES,
+  LOG_DUMP_POOLS,
+  LOG_DUMP_COUNT
+};
+BOOLEAN L_LOG_bAddDump(LOG_DUMP_ORDER eOrder, void (*pfDump)());
+
 // Adds work the signal thread does on SIGINT or SIGTERM before the dump and
 // the exit, after the work added before it (the processing task ends a
 // recording, the settings-file task puts the settings on file); each must

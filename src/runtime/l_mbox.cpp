@@ -242,6 +242,7 @@ void L_MBOX_Debug() {
     if (u32More != 0) log_me("    and %u more messages", static_cast<unsigned>(u32More));
   }
 }
+[[maybe_unused]] const BOOLEAN g_bDumpAdded_l_mbox = L_LOG_bAddDump(LOG_DUMP_MAILBOXES, L_MBOX_Debug);
 
 void L_MBOX_vHoldLockForTest(MBOX sMbox, BOOLEAN bHold) {
   if (!bValid(sMbox)) return;
@@ -263,3 +264,4 @@ void L_MBOX_vTestReset() {
     mi.MboxSemaphore = 0;
   }
 }
+TEST_RESET(TEST_RESET_RUNTIME + 4, L_MBOX_vTestReset);

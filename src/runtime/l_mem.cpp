@@ -517,6 +517,7 @@ void L_MEM_Debug() {
     }
   }
 }
+[[maybe_unused]] const BOOLEAN g_bDumpAdded_l_mem = L_LOG_bAddDump(LOG_DUMP_POOLS, L_MEM_Debug);
 
 // Test support: every block of every map free again, on its map's shared
 // stack in the order of a new map; every thread's cache empty. Call only when
@@ -538,3 +539,4 @@ void L_MEM_vTestReset() {
     pthread_mutex_unlock(&pmi->MapMutex);
   }
 }
+TEST_RESET(TEST_RESET_POOLS, L_MEM_vTestReset);

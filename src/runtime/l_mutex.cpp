@@ -113,6 +113,7 @@ void L_MUTEX_Debug() {
            static_cast<int>(mi.NestLevel.load(std::memory_order_relaxed)), mi.MutexStruct.__data.__lock);
   }
 }
+[[maybe_unused]] const BOOLEAN g_bDumpAdded_l_mutex = L_LOG_bAddDump(LOG_DUMP_MUTEXES, L_MUTEX_Debug);
 
 BOOLEAN MUTEX_bLock(const MUTEX* pMutex) { return L_MUTEX_LockWait(*pMutex) == lsSUCCESS ? TRUE : FALSE; }
 BOOLEAN MUTEX_bLockHeld(const MUTEX* pMutex) { return L_MUTEX_bHeld(L_MUTEX_LockWait(*pMutex)); }
@@ -133,3 +134,4 @@ void L_MUTEX_vTestReset() {
     mi.NestLevel = 0;
   }
 }
+TEST_RESET(TEST_RESET_LOCKS, L_MUTEX_vTestReset);

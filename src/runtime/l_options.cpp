@@ -189,3 +189,4 @@ void L_OPTIONS_vTestReset() {
   opt_nodisclaimer = FALSE;
   opt_notone = FALSE;
 }
+TEST_RESET(TEST_RESET_RUNTIME + 8, L_OPTIONS_vTestReset);

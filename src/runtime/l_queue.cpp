@@ -243,6 +243,7 @@ void L_QUEUE_Debug() {
            param.QParamWidth, param.QParamDepth, u32Count, aSemas[QNE], aSemas[QNF], aSemas[QF], aSemas[QE], nLockWord);
   }
 }
+[[maybe_unused]] const BOOLEAN g_bDumpAdded_l_queue = L_LOG_bAddDump(LOG_DUMP_QUEUES, L_QUEUE_Debug);
 
 // Test support: every queue back to its generated dimensions, empty, unbound
 // and without a ring (one defined over a caller's buffer is forgotten).
@@ -259,3 +260,4 @@ void L_QUEUE_vTestReset() {
     for (auto& s : qi.QueueSemas) s = 0;
   }
 }
+TEST_RESET(TEST_RESET_RUNTIME + 5, L_QUEUE_vTestReset);

@@ -268,6 +268,7 @@ void L_SEMA_Debug() {
            get_task_name(t), static_cast<long long>(u64Fired), nLockWord);
   }
 }
+[[maybe_unused]] const BOOLEAN g_bDumpAdded_l_sema = L_LOG_bAddDump(LOG_DUMP_SEMAPHORES, L_SEMA_Debug);
 
 // Test support: every semaphore pending with no waiter, as at process start.
 // Call only when no task runs.
@@ -280,3 +281,4 @@ void L_SEMA_vTestReset() {
     pthread_mutex_unlock(&si.SemaMutex);
   }
 }
+TEST_RESET(TEST_RESET_RUNTIME + 3, L_SEMA_vTestReset);

@@ -421,6 +421,7 @@ void L_TASK_Debug() {
            c.priority, static_cast<int>(c.thread & 0x7fffffff), c.nLockWord);
   }
 }
+[[maybe_unused]] const BOOLEAN g_bDumpAdded_l_task = L_LOG_bAddDump(LOG_DUMP_TASKS, L_TASK_Debug);
 
 void L_TASK_vPlaceholderMain(TASK sTaskID) {
   const MBOX mbox = (sTaskID >= 1 && sTaskID <= ntasks) ? g_s32TaskMailbox[sTaskID] : 0;

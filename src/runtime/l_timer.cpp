@@ -240,6 +240,7 @@ void L_TIMER_Debug() {
            ti.timer_queue_count);
   }
 }
+[[maybe_unused]] const BOOLEAN g_bDumpAdded_l_timer = L_LOG_bAddDump(LOG_DUMP_TIMERS, L_TIMER_Debug);
 
 // Test support: every timer idle and unowned. The timer thread stays.
 void L_TIMER_vTestReset() {
@@ -250,3 +251,4 @@ void L_TIMER_vTestReset() {
   ptt->timer_fired_count = 0;
   ptt->timer_queue_count = 0;
 }
+TEST_RESET(TEST_RESET_RUNTIME + 2, L_TIMER_vTestReset);

@@ -188,3 +188,4 @@ const char* get_memory_name(MAP m) { return m == 0 ? "" : "INVALID"; }
 
 // Test support: the base directory is read from the environment again.
 void L_UTILS_vTestReset() { s_pcBasePath.store(nullptr, std::memory_order_release); }
+TEST_RESET(TEST_RESET_BASE_DIR, L_UTILS_vTestReset);

@@ -32,6 +32,7 @@
 #include "l_timer.h"
 #include "platform/u_reset.h"
 #include "runtime_error.h"
+#include "l_testreset.h"
 
 namespace {
 
@@ -231,6 +232,10 @@ BOOLEAN T_NVRAM_bSaveBeforeExit() {
 }
 
 void T_NVRAM_vTestSetSavePeriod(TICKS tMillis) { s_tSavePeriod = tMillis != 0 ? tMillis : NVR_SAVE_PERIOD_MS; }
+
+// Test support: the save period a test shortened back to the unit's own.
+void T_NVRAM_vTestReset() { T_NVRAM_vTestSetSavePeriod(0); }
+TEST_RESET(TEST_RESET_RUNTIME + 1, T_NVRAM_vTestReset);
 
 void T_NVRAM_vStart() {
   // Nothing is subscribed before the start (a task started again in the same

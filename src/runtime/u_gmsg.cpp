@@ -857,3 +857,4 @@ void U_GMSG_vTestReset() {
   L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
   while (GMSG_REG_MAILBOX_NODE* p = s_RegMailboxList.pHead) vDestroyMailboxNode(p);
 }
+TEST_RESET(TEST_RESET_LINKS, U_GMSG_vTestReset);

@@ -27,6 +27,7 @@
 #include "g_pixel.h"
 #include "g_ttf_font.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -485,3 +486,4 @@ void G_TRUETYPE_vTestReset() {
   s_nRequestedSet = -1;
   s_bReady = false;
 }
+TEST_RESET(TEST_RESET_UI, G_TRUETYPE_vTestReset);

@@ -19,6 +19,7 @@
 #include "network/t_ethernet_standin.h"
 #include "network/u_networkdest.h"
 #include "ui/t_alarm_int.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -143,3 +144,4 @@ void T_ALARM_vTestResetNet() {
   s_u32Peers = 0;
   s_pfAddressReady = T_ETHERNET_bIsAddressReady;
 }
+TEST_RESET(TEST_RESET_UI + 1, T_ALARM_vTestResetNet);

@@ -26,6 +26,7 @@
 #include "ui/t_tone.h"
 #include "ui/u_dialog.h"
 #include "ui/u_keyboard.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -242,3 +243,4 @@ void T_BUTTON_vTestReset() {
   s_u32Divisor = 1;
   s_pTimer = nullptr;
 }
+TEST_RESET(TEST_RESET_UI + 4, T_BUTTON_vTestReset);

@@ -27,6 +27,7 @@
 #include "runtime/runtime_error.h"
 #include "ui/t_keyboard_int.h"
 #include "ui/t_keyboard_pos.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -398,3 +399,4 @@ void T_KEYBOARD_vTestReset() {
   T_KEYBOARD_vTestResetUi();
   T_KEYBOARD_vTestResetPOS();
 }
+TEST_RESET(TEST_RESET_UI + 3, T_KEYBOARD_vTestReset);

@@ -35,6 +35,7 @@
 #include "runtime/runtime_error.h"
 #include "ui/t_menu_state.h"
 #include "ui/u_keyboard.h"
+#include "runtime/l_testreset.h"
 
 #define MENU_PHRASE(text)                                                                                        \
   {                                                                                                              \
@@ -307,6 +308,7 @@ void T_MENU_vTestReset() {
   s_repeatActive = FALSE;
   s_bMenuKeysTaken = FALSE;
 }
+TEST_RESET(TEST_RESET_UI + 2, T_MENU_vTestReset);
 
 void T_MENU_vHandleExitTimer() {
   if (s_pExitTimer == nullptr) return;

@@ -21,6 +21,7 @@
 #include "runtime/l_timer.h"
 #include "runtime/runtime_error.h"
 #include "ui/t_tone_menu.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -269,3 +270,4 @@ void T_TONE_vTestReset() {
   s_Tone = TONE_STATE{};
   s_bBusy = FALSE;
 }
+TEST_RESET(TEST_RESET_UI + 5, T_TONE_vTestReset);

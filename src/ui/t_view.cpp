@@ -45,6 +45,7 @@
 #include "ui/t_view_banner.h"
 #include "ui/t_view_playback.h"
 #include "ui/t_view_review_int.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -572,3 +573,4 @@ void T_VIEW_vTestReset() {
   T_VIEW_PLAYBACK_vTestReset();
   T_VIEW_BANNER_vTestReset();
 }
+TEST_RESET(TEST_RESET_UI + 6, T_VIEW_vTestReset);

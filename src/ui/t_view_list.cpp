@@ -14,6 +14,7 @@
 #include "runtime/language.h"
 #include "t_view.h"
 #include "t_view_list.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -299,3 +300,4 @@ LAYER_ID T_VIEW_GetSelectableView(const char* selectableView) {
 
 // Test support: no layer registered (the layers' blocks go with the pools).
 void T_VIEW_LIST_vTestReset() { s_playerHeadPointer = nullptr; }
+TEST_RESET(TEST_RESET_UI + 7, T_VIEW_LIST_vTestReset);

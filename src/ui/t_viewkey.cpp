@@ -29,6 +29,7 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 #include "ui/u_viewkey_select.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -188,3 +189,4 @@ void T_VIEWKEY_vMain() {
 
 // Test support: the view-key task not run yet.
 void T_VIEWKEY_vTestReset() { s_bFirstRun = TRUE; }
+TEST_RESET(TEST_RESET_UI + 8, T_VIEWKEY_vTestReset);

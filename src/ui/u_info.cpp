@@ -3,6 +3,7 @@
 // same moment may both take one place. A box whose key was never set does not
 // count as free.
 #include "u_info.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -55,3 +56,4 @@ void U_INFO_vTestReset() {
   for (FOURCHARID& f : s_fcid) f = 0;
   for (U32& n : s_nWindow) n = 0;
 }
+TEST_RESET(TEST_RESET_UI + 9, U_INFO_vTestReset);

@@ -20,7 +20,6 @@
 #include "navdb/t_nav_phrases.h"
 #include "navdb/t_nav_twr_find.h"
 #include "nav/t_nav_alarm.h"
-#include "runtime/l_testreset.h"
 #include "runtime/l_utils.h"
 
 extern char** environ;

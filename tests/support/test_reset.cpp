@@ -3,56 +3,19 @@
 // database, the host devices and the modules' own state back to what a fresh
 // process has, so a binary run whole behaves as one process per test.
 //
-// A module whose state outlives a test gets a *_vTestReset (or *_bTestReset
-// when stopping a thread can fail) beside its code and one line below, in
-// the layer's group; order matters only where noted.
+// A module whose state outlives a test registers its reset beside its code
+// (TEST_RESET, runtime/l_testreset.h); this walks the registry in its order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "accessories/t_speed_standin.h"
-#include "instruments/t_nmea.h"
-#include "instruments/t_pcc.h"
-#include "lakechart/fnw_testreset.h"
-#include "nav/t_nav.h"
-#include "navdb/t_nav_twr_init.h"
-#include "platform/dd_keyboard.h"
-#include "platform/dd_lcd.h"
-#include "platform/dd_sd.h"
-#include "platform/dd_uart.h"
-#include "platform/h_coproc.h"
-#include "platform/h_keyboard.h"
-#include "platform/h_ppi_motor.h"
-#include "platform/h_speed.h"
-#include "platform/h_tone.h"
-#include "platform/t_inlinetest.h"
-#include "platform/t_startup.h"
-#include "platform/u_movinand.h"
-#include "platform/host/h_buzzerdev.h"
-#include "platform/host/h_fbdev.h"
-#include "platform/host/h_framesink.h"
-#include "platform/host/h_inputdev.h"
-#include "platform/host/h_mvnstore.h"
-#include "platform/host/h_sdcard.h"
-#include "platform/host/h_shell.h"
-#include "platform/host/h_sonardev.h"
-#include "runtime/l_testreset.h"
 #include "runtime/l_utils.h"
-#include "runtime/t_nvram.h"
+#include "runtime/l_testreset.h"
 #include "test_support.h"
-#include "ui/g_truetype.h"
-#include "ui/t_alarm.h"
-#include "ui/t_button.h"
-#include "ui/t_keyboard.h"
-#include "ui/t_menu_state.h"
-#include "ui/t_tone.h"
-#include "ui/t_view.h"
-#include "ui/t_view_list.h"
-#include "ui/t_viewkey.h"
-#include "ui/u_info.h"
 
 namespace {
 
@@ -77,92 +40,11 @@ void vRestoreEnvironment() {
     (void)setenv(s.substr(0, n).c_str(), s.substr(n + 1).c_str(), 1);
   }
 }
+TEST_RESET(TEST_RESET_ENVIRONMENT, vRestoreEnvironment);
 
 std::vector<std::function<void()>>& vAtReset() {
   static std::vector<std::function<void()>> s_v;
   return s_v;
-}
-
-bool bFail(const char* pcWhat) {
-  fprintf(stderr, "[  RESET   ] %s\n", pcWhat);
-  return false;
-}
-
-// Threads of the host devices and drivers, which would otherwise go on
-// feeding the next test.
-bool bStopHostThreads() {
-  bool bOk = true;
-  if (!DD_KEYBOARD_bTestReset()) bOk = bFail("the key reader did not end");
-  if (!H_FRAMESINK_bTestReset()) bOk = bFail("the frame sink did not end");
-  if (!DD_SD_bTestReset()) bOk = bFail("the card watcher did not end");
-  for (U8 u8Port = 0; u8Port < DD_UART_NUM_PORTS; ++u8Port) DD_UART_vKill(u8Port);
-  LS_sync_vTestReset();
-  return bOk;
-}
-
-void vResetRuntime() {
-  GMSG_vTestReset();
-  T_NVRAM_vTestSetSavePeriod(0);
-  L_TIMER_vTestReset();
-  L_SEMA_vTestReset();
-  L_MBOX_vTestReset();
-  L_QUEUE_vTestReset();
-  H_DATABASE_vTestReset();
-  L_LOG_vTestReset();
-  L_OPTIONS_vTestReset();
-}
-
-void vResetPlatform() {
-  T_STARTUP_vTestReset();
-  T_INLINETEST_vTestReset();
-  U_MOVINAND_vTestReset();
-  H_COPROC_vTestReset();
-  H_SONARDEV_vReset();
-  H_TONE_vTestReset();
-  H_BUZZERDEV_vTestReset();
-  H_PPI_MOTOR_vTestReset();
-  DD_LCD_vTestReset();
-  H_FBDEV_vTestReset();
-  H_KEYBOARD_vTestReset();
-  H_INPUTDEV_vTestReset();
-  H_SPEED_vTestReset();
-  H_SHELL_vTestReset();
-  H_SDCARD_vTestReset();
-  H_MVNSTORE_vTestReset();
-}
-
-void vResetInstruments() {
-  T_NMEA_vTestReset();
-  T_SPEED_vTestReset();
-  T_PCC_vTestReset();
-  T_NAV_vTestReset();
-  T_NAV_TWR_vTestReset();
-}
-
-// The lake-chart engine forgets its card, caches and heap (the heap's block
-// belonged to the test).
-void vResetLakechart() {
-  FNW_OBJTEXT_vTestReset();
-  FNW_RENDER_vTestReset();
-  FNW_OBJECTS_vTestReset();
-  FNW_COLORS_vTestReset();
-  FNW_CARD_vTestReset();
-  FNW_TILE_vTestReset();
-  CL_FS_vTestReset();
-  CL_MALLOC_vTestReset();
-}
-
-void vResetUi() {
-  G_TRUETYPE_vTestReset();
-  T_ALARM_vTestResetNet();
-  T_MENU_vTestReset();
-  T_KEYBOARD_vTestReset();
-  T_BUTTON_vTestReset();
-  T_TONE_vTestReset();
-  T_VIEW_vTestReset();
-  T_VIEW_LIST_vTestReset();
-  T_VIEWKEY_vTestReset();
-  U_INFO_vTestReset();
 }
 
 // After every test: the unit back to the state of a fresh process. A unit
@@ -194,22 +76,12 @@ BOOLEAN TEST_bEndTasks() {
 }
 
 BOOLEAN TEST_bResetUnit() {
-  if (!TEST_bEndTasks() || !bStopHostThreads()) return FALSE;
-  // Locks left by a cancelled task first: the resets below take them.
-  L_MUTEX_vTestReset();
-  // Registrations with the GMSG tasks close their sockets.
-  U_GMSG_vTestReset();
-  // Layers above the kernel first: their resets may free blocks, stop timers
-  // and take locks.
-  vResetUi();
-  vResetLakechart();
-  vResetInstruments();
-  vResetPlatform();
-  vResetRuntime();
-  // Last: a reset above may free blocks of the pools.
-  L_MEM_vTestReset();
-  vRestoreEnvironment();
-  L_UTILS_vTestReset();
+  if (!TEST_bEndTasks()) return FALSE;
+  const char* pcFailed = nullptr;
+  if (!L_TESTRESET_bRunAll(&pcFailed)) {
+    fprintf(stderr, "[  RESET   ] %s did not end\n", pcFailed);
+    return FALSE;
+  }
   for (const auto& fn : vAtReset()) fn();
   return TRUE;
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "runtime/l_clock.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -122,3 +123,4 @@ void H_BUZZERDEV_vTestReset() {
   std::lock_guard<std::mutex> g(s_Lock);
   s_bOpen = false;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 6, H_BUZZERDEV_vTestReset);

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "h_framesink.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -229,3 +230,4 @@ void H_FBDEV_vTestReset() {
   s_ColourKey = omapfb_color_key{};
   s_u32PanCount = 0;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 9, H_FBDEV_vTestReset);

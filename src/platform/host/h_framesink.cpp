@@ -23,6 +23,7 @@
 #include "h_inputdev.h"
 #include "runtime/l_log.h"
 #include "runtime/l_utils.h"
+#include "runtime/l_testreset.h"
 
 #ifdef TOLVEX_HAVE_SDL2
 #include <SDL2/SDL.h>
@@ -391,3 +392,4 @@ BOOLEAN H_FRAMESINK_bTestReset() {
   s_bStarted = false;
   return TRUE;
 }
+TEST_RESET_STOP(TEST_RESET_THREADS + 1, H_FRAMESINK_bTestReset);

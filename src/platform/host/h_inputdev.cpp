@@ -9,6 +9,7 @@
 
 #include "platform/h_keyboard.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_testreset.h"
 
 #include <linux/input.h>
 #include <sys/time.h>
@@ -250,3 +251,4 @@ void H_INPUTDEV_vTestReset() {
   q().bAbsent = false;
   q().bRemoved = false;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 11, H_INPUTDEV_vTestReset);

@@ -8,6 +8,7 @@
 
 #include "h_hostpath.h"
 #include "runtime/l_fs.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -68,3 +69,4 @@ void H_MVNSTORE_vTestReset() {
   s_pStore = nullptr;
   s_u64Capacity = 0;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 15, H_MVNSTORE_vTestReset);

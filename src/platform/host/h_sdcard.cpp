@@ -15,6 +15,7 @@
 
 #include "h_hostpath.h"
 #include "runtime/l_log.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -225,3 +226,4 @@ void H_SDCARD_vTestReset() {
   s_nUmountCalls = 0;
   for (auto& a : s_as64FreeBytes) a.store(-1);
 }
+TEST_RESET(TEST_RESET_PLATFORM + 14, H_SDCARD_vTestReset);

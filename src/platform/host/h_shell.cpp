@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/l_log.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 std::mutex s_Lock;
@@ -58,3 +59,4 @@ void H_SHELL_vTestReset() {
   s_History.clear();
   s_nRun = -1;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 13, H_SHELL_vTestReset);

@@ -3,6 +3,7 @@
 // time, as on the board, with a lock so that tests may change the scene while
 // a read waits out its listen time.
 #include "h_sonardev.h"
+#include "runtime/l_testreset.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -377,3 +378,4 @@ void H_SONARDEV_vReset() {
   s_sScene = H_SONARECHO_SCENE{};
   s_pfInverse = nullptr;
 }
+TEST_RESET(TEST_RESET_PLATFORM + 4, H_SONARDEV_vReset);
