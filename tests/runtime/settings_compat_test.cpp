@@ -16,13 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "generated/g_cmd_id.h"
-#include "generated/g_mailboxes.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_nvram.h"
-#include "runtime/l_mbox.h"
 #include "runtime/t_nvram.h"
+#include "test_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -109,13 +107,7 @@ TEST(SettingsCompat, AStoreOfTheEarlierUnitLoadsWithEveryValueAsWritten) {
       EXPECT_EQ(u32Held, u32);
     }
   }
-  GENERIC_MESSAGE shutdown{};
-  shutdown.Cmd = CMD_ID_SHUTDOWN;
-  T_NVRAM_vHandleMessage(&shutdown);
-  while (void* pv = L_MBOX_Receive(M_NVRAM)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
-  for (const FOURCHARID id : g_afcidUnitHeader) {
-    if (id != NVR_EMPTY_HEADER) H_DATABASE_vUnregisterMailbox(id, M_NVRAM);
-  }
+  test_settings::StopSettingsTask();
   EXPECT_EQ(mOnDisk(sDir), written) << "the save at shutdown changed the store";
   (void)H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2);
   H_DATABASE_vInit();

@@ -18,6 +18,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_utils.h"
 #include "runtime/t_nvram.h"
+#include "test_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -67,13 +68,7 @@ class SettingsLoad : public ::testing::Test {
   // The task's start and shutdown, then what the database sent the task.
   static void vLoad() {
     T_NVRAM_vStart();
-    GENERIC_MESSAGE shutdown{};
-    shutdown.Cmd = CMD_ID_SHUTDOWN;
-    T_NVRAM_vHandleMessage(&shutdown);
-    while (void* pv = L_MBOX_Receive(M_NVRAM)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
-    for (const FOURCHARID id : g_afcidUnitHeader) {
-      if (id != NVR_EMPTY_HEADER) H_DATABASE_vUnregisterMailbox(id, M_NVRAM);
-    }
+    test_settings::StopSettingsTask();
   }
 };
 

@@ -3,7 +3,12 @@
 // Typed keys (KEY_...) convert to their FOURCHARID, so both are taken.
 #pragma once
 
+#include "generated/g_cmd_id.h"
+#include "generated/g_mailboxes.h"
 #include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/t_nvram.h"
 
 namespace test_settings {
 
@@ -30,6 +35,19 @@ inline S32 GetS(FOURCHARID id, S32 s32Default = -1) {
 inline float GetF(FOURCHARID id, float fDefault = -1.0f) {
   float f = fDefault;
   return H_DATABASE_bFetchFloat(id, &f) ? f : fDefault;
+}
+
+// The settings-file task started on the test thread (T_NVRAM_vStart) stopped
+// as the unit stops it: its save at shutdown, then the messages the database
+// sent it dropped and its subscriptions ended.
+inline void StopSettingsTask() {
+  GENERIC_MESSAGE shutdown{};
+  shutdown.Cmd = CMD_ID_SHUTDOWN;
+  T_NVRAM_vHandleMessage(&shutdown);
+  while (void* pv = L_MBOX_Receive(M_NVRAM)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
+  for (const FOURCHARID id : g_afcidUnitHeader) {
+    if (id != NVR_EMPTY_HEADER) H_DATABASE_vUnregisterMailbox(id, M_NVRAM);
+  }
 }
 
 }  // namespace test_settings
