@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_icons.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_nvram.h"
@@ -43,10 +44,10 @@ const std::string& sBase() {
 void vSetUp() {
   (void)sBase();
   H_DATABASE_vInit();
-  (void)H_DATABASE_bUpdateEverythingU32(NAV_KEY_CCST, STATE_NORMAL_RUN, P_NORMAL, D_UNSIGNED32, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_NORMAL_RUN, P_NORMAL, D_UNSIGNED32, nullptr,
                                         DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SNCS, 14, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SNCL, 16, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SNCS, 14, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SNCL, 16, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
   T_NAV_TWR_vClearTables();
 }
 
@@ -165,8 +166,8 @@ constexpr S32 WIDEST_ZOOM = 25;  // the coarsest chart scale the zoom keys reach
 // panes at the widest zoom; the tables then as a delete leaves them.
 void vFillArea(U32 n) {
   vSetUp();
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SNCS, WIDEST_ZOOM, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SNCL, WIDEST_ZOOM, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SNCS, WIDEST_ZOOM, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SNCL, WIDEST_ZOOM, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
   std::mt19937 rng(4);
   for (U32 i = 0; i < n; ++i) {
     const U32 t = i % NAV_WAYPOINT_TABLES, s = i / NAV_WAYPOINT_TABLES;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
@@ -60,7 +61,7 @@ const std::string& sSetUp() {
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
     LS_sync_vSetFlush([] {});  // the plain writes flush nothing either
-    (void)H_DATABASE_bUpdateEverythingU32(NAV_KEY_CCST, STATE_NORMAL_RUN, P_NORMAL, D_UNSIGNED32, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_NORMAL_RUN, P_NORMAL, D_UNSIGNED32, nullptr,
                                           DB_NEVER_TIMES_OUT);
     T_NAV_TWR_vTestReset();
     T_NAV_NVRAM_vInit();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_int.h"
@@ -35,7 +36,7 @@ void vSetUp() {
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
   // The point-of-sale state keeps the set-up off the flash files.
-  (void)H_DATABASE_bUpdateEverythingU32(NAV_KEY_CCST, STATE_POINT_OF_SALE, P_NORMAL, D_UNSIGNED32, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_POINT_OF_SALE, P_NORMAL, D_UNSIGNED32, nullptr,
                                         DB_NEVER_TIMES_OUT);
   T_NAV_TWR_vTestReset();
 }

@@ -2,13 +2,16 @@
 // under TSPD, semaphore 51) and a 1000 ms cyclic timer on SEMA_TIMER_SPEED
 // (76), started by the run command. Each timer expiry runs one poll; messages
 // are released after handling, SHUTDOWN stops the timer and ends the thread.
-// Only this task writes ISPD outside playback.
+// Only this task writes KEY_ISPD outside playback.
 #include "accessories/t_speed_standin.h"
 
 #include <atomic>
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_accessories.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -20,7 +23,6 @@
 
 namespace {
 
-constexpr FOURCHARID ISOG = MAKE_FCID("ISOG"), ISPD = MAKE_FCID("ISPD"), CCST = MAKE_FCID("CCST");
 constexpr TICKS POLL_PERIOD_MS = 1000;
 constexpr U32 SPEED_TIMEOUT_S = 2;  // two polls missed and the speed is gone
 
@@ -58,16 +60,16 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 
 void T_SPEED_vPollSensor() {
   U32 u32State = 0;
-  if (!s_bRunSystem || (H_DATABASE_bFetchU32(CCST, &u32State) && u32State == STATE_PLAYBACK)) return;
+  if (!s_bRunSystem || (H_DATABASE_bFetchU32(KEY_CCST, &u32State) && u32State == STATE_PLAYBACK)) return;
   float fSpeed = 0.0f;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchFloat(ISOG, &fSpeed, &bValid) || !bValid) return;
-  (void)H_DATABASE_bUpdateEverythingFloat(ISPD, fSpeed, P_NORMAL, D_SPEED, nullptr, SPEED_TIMEOUT_S);
+  if (!H_DATABASE_bFetchFloat(KEY_ISOG, &fSpeed, &bValid) || !bValid) return;
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_ISPD, fSpeed, P_NORMAL, D_SPEED, nullptr, SPEED_TIMEOUT_S);
 }
 
 void T_SPEED_vMain() {
   if (L_MBOX_GetSema(M_SPEED) == 0) (void)L_MBOX_DefineSema(M_SPEED, SEMA_MBOX_SPEED);
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TSPD"), M_SPEED, P_NORMAL, D_MAILBOX, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_TSPD, M_SPEED, P_NORMAL, D_MAILBOX, nullptr,
                                         DB_NEVER_TIMES_OUT);
   // A timer of an earlier run of this task is its own to give back.
   vStopTimer();

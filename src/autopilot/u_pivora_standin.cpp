@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "runtime/h_memory.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Stand-in for the trolling-motor autopilot link: the motor commands and
-// states and the settings keys that the display task's power-key menu uses,
-// the navigation state the readouts show, and the navigation data the
-// navigation database hands to the autopilot. The link task itself is not
+// states that the display task's power-key menu uses, the navigation state
+// the readouts show, and the navigation data the navigation database hands
+// to the autopilot. The link task itself is not
 // built yet; the motor requests post the command message to its mailbox as
 // the link expects it, the navigation state is what a test sets, and the
 // navigation database's requests are recorded.
@@ -32,12 +32,6 @@ struct MSG_PIVORA_COMMAND {
   U32 u32Command;
 };
 
-constexpr FOURCHARID KEY_KVNE = MAKE_FCID("KVNE");  // prop control enabled
-constexpr FOURCHARID KEY_KVPL = MAKE_FCID("KVPL");  // prop locked out
-constexpr FOURCHARID KEY_KVMS = MAKE_FCID("KVMS");  // motor state
-constexpr FOURCHARID KEY_KVCA = MAKE_FCID("KVCA");  // prop speed control not offered
-constexpr FOURCHARID KEY_KVPT = MAKE_FCID("KVPT");  // prop speed 0..10 (float)
-constexpr FOURCHARID KEY_KVRP = MAKE_FCID("KVRP");  // prop on
 
 // Each posts its command to mailbox 70 at priority 3; nothing when no
 // message block is free.

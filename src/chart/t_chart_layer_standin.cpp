@@ -1,13 +1,13 @@
-// STAND-IN: the layer mask is kept in SLAY as the chart view will keep it;
+// STAND-IN: the layer mask is kept in KEY_SLAY as the chart view will keep it;
 // the layer list to rebuild is only counted.
 #include "chart/t_chart_layer_standin.h"
 
 #include <atomic>
 
+#include "generated/keys/g_keys_runtime.h"
 #include "runtime/h_database.h"
 
 namespace {
-constexpr FOURCHARID SLAY = MAKE_FCID("SLAY");
 std::atomic<U32> s_u32Setups{0};
 std::atomic<U32> s_u32Rebuilds{0};
 }  // namespace
@@ -16,8 +16,8 @@ void T_CHART_LAYER_vSetupDatabaseItems(BOOLEAN bForce) {
   s_u32Setups.fetch_add(1);
   U32 u32Mask = 0;
   BOOLEAN bValid = FALSE;
-  if (bForce || !H_DATABASE_bFetchU32(SLAY, &u32Mask, &bValid) || !bValid) {
-    (void)H_DATABASE_bUpdateValueU32(SLAY, T_CHART_LAYER_DEFAULT_MASK, P_NORMAL);
+  if (bForce || !H_DATABASE_bFetchU32(KEY_SLAY, &u32Mask, &bValid) || !bValid) {
+    (void)H_DATABASE_bUpdateValueU32(KEY_SLAY, T_CHART_LAYER_DEFAULT_MASK, P_NORMAL);
     s_u32Rebuilds.fetch_add(1);
   }
 }

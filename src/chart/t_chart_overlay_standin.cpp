@@ -3,26 +3,26 @@
 
 #include <cmath>
 
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
 #include "runtime/h_database.h"
 
 namespace {
 
-bool bFloat(FOURCHARID key, float* pf) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchFloat(key, pf, &bValid) && bValid && std::isfinite(*pf);
-}
+// An angle that is set, valid and a number.
+bool bAngle(DB_KEY<float> key, float* pf) { return H_KEY_bRead(key, pf) && std::isfinite(*pf); }
 
 }  // namespace
 
 S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive) {
   float f = 0.0f;
-  if (bCursorActive) return bFloat(MAKE_FCID("ICHH"), &f) ? static_cast<S32>(f) : 0;
+  if (bCursorActive) return bAngle(KEY_ICHH, &f) ? static_cast<S32>(f) : 0;
   U32 u32Orientation = 0;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("SCOR"), &u32Orientation, nullptr)) return 0;
+  if (!H_DATABASE_bFetchU32(KEY_SCOR, &u32Orientation, nullptr)) return 0;
   if (u32Orientation == 1) {
-    if (bFloat(MAKE_FCID("IHDC"), &f) || bFloat(MAKE_FCID("IHDG"), &f)) return static_cast<S32>(f);
+    if (bAngle(KEY_IHDC, &f) || bAngle(KEY_IHDG, &f)) return static_cast<S32>(f);
   } else if (u32Orientation == 2) {
-    if (bFloat(MAKE_FCID("ITRK"), &f)) return static_cast<S32>(f);
+    if (bAngle(KEY_ITRK, &f)) return static_cast<S32>(f);
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 // NMEA task shell. Thread: task NMEATASK, mailbox 19 (M_NMEA, published under
-// TNME). It waits on its mailbox (semaphore 44), SEMA_NMEA_DETECTED (107, a
+// KEY_TNME). It waits on its mailbox (semaphore 44), SEMA_NMEA_DETECTED (107, a
 // match byte claimed a channel for it, or the run command took channel 0)
 // and its 500 ms supervision timer (82); once 107 fires the receive queues of
 // channels 0, 2 and 3 (16, 20, 22) join the wait. Received bytes are framed
@@ -20,6 +20,9 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
 #include "instruments/ais/t_nmea_ais.h"
@@ -50,17 +53,6 @@
 
 namespace {
 
-constexpr FOURCHARID TNME = MAKE_FCID("TNME"), CCST = MAKE_FCID("CCST"), CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID SNOE = MAKE_FCID("SNOE"), SNGE = MAKE_FCID("SNGE"), SNNE = MAKE_FCID("SNNE");
-constexpr FOURCHARID SVGD = MAKE_FCID("SVGD"), SGPP = MAKE_FCID("SGPP"), SLBL = MAKE_FCID("SLBL");
-constexpr FOURCHARID SAIS = MAKE_FCID("SAIS"), STCL = MAKE_FCID("STCL"), SCHO = MAKE_FCID("SCHO");
-constexpr FOURCHARID SNHL = MAKE_FCID("SNHL"), GPSC = MAKE_FCID("GPSC"), SCCG = MAKE_FCID("SCCG");
-constexpr FOURCHARID SITP = MAKE_FCID("SITP"), GPSE = MAKE_FCID("GPSE"), GPSG = MAKE_FCID("GPSG");
-constexpr FOURCHARID GPSX = MAKE_FCID("GPSX"), GPSR = MAKE_FCID("GPSR"), SFEF = MAKE_FCID("SFEF");
-constexpr FOURCHARID IERD = MAKE_FCID("IERD"), CGPS = MAKE_FCID("CGPS"), CHDR = MAKE_FCID("CHDR");
-constexpr FOURCHARID IHDG = MAKE_FCID("IHDG"), ISOG = MAKE_FCID("ISOG"), ITME = MAKE_FCID("ITME");
-constexpr FOURCHARID IDTM = MAKE_FCID("IDTM"), IPOS = MAKE_FCID("IPOS"), IALT = MAKE_FCID("IALT");
-constexpr FOURCHARID ILTD = MAKE_FCID("ILTD"), IHDP = MAKE_FCID("IHDP");
 
 #define NMEA_PHRASE(t) \
   { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
@@ -83,7 +75,7 @@ constexpr int DRAIN_POLLS_MAX = 50;  // a channel task that never sends must not
 
 BOOLEAN s_sbNmeaOutOn = FALSE;
 TIMER_INFO* s_pNMEATimer = nullptr;
-BOOLEAN s_bDiagnosticSvgd = FALSE;  // the diagnostic mode set SVGD
+BOOLEAN s_bDiagnosticSvgd = FALSE;  // the diagnostic mode set KEY_SVGD
 BOOLEAN s_bSavedSvgd = FALSE;
 std::atomic<BOOLEAN> s_bRunning{FALSE};
 
@@ -107,19 +99,19 @@ void vDefaultBool(FOURCHARID id, BOOLEAN b, U32 prio, const char* const* ppcText
 }
 
 void vWriteDefaults(U32 prio) {
-  vDefaultBool(SNOE, FALSE, prio);
-  vDefaultBool(SNGE, TRUE, prio);
-  vDefaultBool(SNNE, TRUE, prio);
-  vDefaultBool(SVGD, FALSE, prio, PHRASE_GPS_DIAGNOSTIC_VIEW);
-  (void)H_DATABASE_bUpdateEverythingU32(SGPP, ID_AUTO_SELECT, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  vDefaultBool(SLBL, TRUE, prio);
-  vDefaultBool(SAIS, FALSE, prio);
-  (void)H_DATABASE_bUpdateEverythingU32(STCL, 300, prio, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingS32(SCHO, 0, prio, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-  vDefaultBool(SNHL, FALSE, prio);
-  (void)H_DATABASE_bUpdateEverythingU32(GPSC, 6, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  vDefaultBool(KEY_SNOE, FALSE, prio);
+  vDefaultBool(KEY_SNGE, TRUE, prio);
+  vDefaultBool(KEY_SNNE, TRUE, prio);
+  vDefaultBool(KEY_SVGD, FALSE, prio, PHRASE_GPS_DIAGNOSTIC_VIEW);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SGPP, ID_AUTO_SELECT, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  vDefaultBool(KEY_SLBL, TRUE, prio);
+  vDefaultBool(KEY_SAIS, FALSE, prio);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STCL, 300, prio, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SCHO, 0, prio, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
+  vDefaultBool(KEY_SNHL, FALSE, prio);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_GPSC, 6, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   BOOLEAN b = FALSE;
-  if (H_DATABASE_bFetchBoolean(SNOE, &b)) s_sbNmeaOutOn = b;
+  if (H_DATABASE_bFetchBoolean(KEY_SNOE, &b)) s_sbNmeaOutOn = b;
   T_NMEA_vResetCompassState();
 }
 
@@ -132,7 +124,7 @@ void vSubscribe(FOURCHARID id, BOOLEAN bChanged, BOOLEAN bInvalid, BOOLEAN bUpda
 void vWaitForChannelTask() {
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  for (int i = 0; i < 100 && !(H_DATABASE_bFetchU32(MAKE_FCID("TURT"), &u32, &bValid) && bValid); ++i) {
+  for (int i = 0; i < 100 && !(H_DATABASE_bFetchU32(KEY_TURT, &u32, &bValid) && bValid); ++i) {
     L_CLOCK_Sleep(20);
   }
 }
@@ -163,7 +155,7 @@ void vSourceOverride(U32 u32Value) {
   NMEA_PORT_INFO* p = T_NMEA_pPortOfSource(static_cast<GPS_SOURCE_ID>(u32Value));
   if (p == nullptr) return;
   p->GPSWritePriority = P_SELECTED_GPS_OVERRIDE;
-  (void)H_DATABASE_bUpdateEverythingU32(CGPS, u32Value, P_SELECTED_GPS_OVERRIDE, D_UNKNOWN, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_CGPS, u32Value, P_SELECTED_GPS_OVERRIDE, D_UNKNOWN, nullptr,
                                         NMEA_ITEM_TIMEOUT_S);
 }
 
@@ -192,44 +184,44 @@ void vToNmea2k(FOURCHARID id, DB_DATA_TYPE v) {
     const char* pcKey;
     DATA_TYPE eType;
   };
-  static const ITEM s_aItems[] = {{IHDG, DI_COURSE_OVER_GROUND_TRUE, "NM01", D_FLOAT},
-                                  {ISOG, DI_SPEED_OVER_GROUND_GPS_SPEED, "NM02", D_FLOAT},
-                                  {ITME, DI_CURRENT_LOCAL_TIME, "NM03", D_UNSIGNED32},
-                                  {IDTM, DI_CURRENT_LOCAL_DATE, "NM04", D_UNSIGNED32},
-                                  {IPOS, DI_POSITION_1, "", D_POINTER},
-                                  {IALT, DI_ALTITUDE, "NM05", D_FLOAT}};
+  static const ITEM s_aItems[] = {{KEY_IHDG, DI_COURSE_OVER_GROUND_TRUE, "NM01", D_FLOAT},
+                                  {KEY_ISOG, DI_SPEED_OVER_GROUND_GPS_SPEED, "NM02", D_FLOAT},
+                                  {KEY_ITME, DI_CURRENT_LOCAL_TIME, "NM03", D_UNSIGNED32},
+                                  {KEY_IDTM, DI_CURRENT_LOCAL_DATE, "NM04", D_UNSIGNED32},
+                                  {KEY_IPOS, DI_POSITION_1, "", D_POINTER},
+                                  {KEY_IALT, DI_ALTITUDE, "NM05", D_FLOAT}};
   for (const ITEM& it : s_aItems) {
     if (it.id != id) continue;
     U32 u32 = v.u32Val;
-    if (id == ISOG) {
+    if (id == KEY_ISOG) {
       v.fVal *= 3.6f;  // the NMEA 2000 side counts kilometres an hour
       u32 = v.u32Val;
     }
-    const FOURCHARID fcid = it.pcKey[0] != '\0' ? H_DATABASE_fcidFromText(it.pcKey) : IPOS;
+    const FOURCHARID fcid = it.pcKey[0] != '\0' ? H_DATABASE_fcidFromText(it.pcKey) : KEY_IPOS;
     U_NMEA_Adaptor_vDataAdapt(TRUE, it.eItem, fcid, &u32, it.eType, nullptr);
   }
 }
 
 void vOnNewData(const MESSAGE_NEW_DATA& m) {
   const FOURCHARID id = m.FourCharId;
-  if (id == IERD) {
+  if (id == KEY_IERD) {
     T_NMEA_SetupNetworkInterface();
-  } else if (id == CCST) {
+  } else if (id == KEY_CCST) {
     T_NMEA_vSetSystemState(m.dbValue.u32Val);
-  } else if (id == SNOE) {
+  } else if (id == KEY_SNOE) {
     vOnNmeaOutput(m.dbValue.u32Val != 0 ? TRUE : FALSE);
-  } else if (id == SCCG) {
+  } else if (id == KEY_SCCG) {
     T_NMEA_vConfigureGPS(UNKNOWN_VIEW);
-  } else if (id == SGPP) {
+  } else if (id == KEY_SGPP) {
     vSourceOverride(m.dbValue.u32Val);
-  } else if (id == GPSE || id == SFEF || id == GPSG || id == GPSX || id == GPSR) {
+  } else if (id == KEY_GPSE || id == KEY_SFEF || id == KEY_GPSG || id == KEY_GPSX || id == KEY_GPSR) {
     T_NMEA_vRegenerateGPSSourcePriorityMenu();
-  } else if (id == CVEW) {
+  } else if (id == KEY_CVEW) {
     const S32 s32View = m.dbValue.s32Val;
     T_NMEA_vRequestGPSMessageDetail(s32View == DIAGNOSTIC_GPS_CARTOGRAPHY || s32View == IN_LINE_TEST_LAYER ? TRUE
                                                                                                           : FALSE);
     T_NMEA_vConfigureGPS(static_cast<LAYER_ID>(s32View));
-  } else if (id == CHDR) {
+  } else if (id == KEY_CHDR) {
     T_NMEA_vCompassHeadingRate(m.dbValue);
   } else {
     vToNmea2k(id, m.dbValue);
@@ -258,19 +250,19 @@ void vSynthesise() {
 
 void vOnNmea2k(const NMEA2K_MESSAGE& m) {
   const FOURCHARID id = m.fcid;
-  if (id == ILTD) {
+  if (id == KEY_ILTD) {
     float fLat = 0.0f, fLon = 0.0f;
     // Without a position there is nothing to format: the item has not come.
     if (!T_ETHBCAST_bFetctNMEA2kPosition(&fLat, &fLon)) return;
     T_NMEA_vPrintPosition(POSITION{fLat, fLon}, NMEA2kData.sPosition);
     u32Ready |= 0x10;
-  } else if (id == IHDG) {
+  } else if (id == KEY_IHDG) {
     NMEA2kData.fHeading = m.dbdata.fVal;
     u32Ready |= 0x100;
-  } else if (id == ISOG) {
+  } else if (id == KEY_ISOG) {
     NMEA2kData.fSpeed = m.dbdata.fVal;
     u32Ready |= 0x1000;
-  } else if (id == IDTM) {
+  } else if (id == KEY_IDTM) {
     const time_t t = static_cast<time_t>(m.dbdata.u32Val);
     tm parts{};
     gmtime_r(&t, &parts);
@@ -281,10 +273,10 @@ void vOnNmea2k(const NMEA2K_MESSAGE& m) {
     std::snprintf(NMEA2kData.sDate, sizeof NMEA2kData.sDate, "%02u%02u%02u,", fnTwo(parts.tm_mday),
                   fnTwo(parts.tm_mon + 1), fnTwo(parts.tm_year));
     u32Ready |= 0x1;
-  } else if (id == IHDP) {
+  } else if (id == KEY_IHDP) {
     fHDOP = m.dbdata.fVal;
     NMEA2kData.nFixIndicator = 2;
-  } else if (id == IALT) {
+  } else if (id == KEY_IALT) {
     fAlt = m.dbdata.fVal;
   } else {
     return;
@@ -323,12 +315,12 @@ void vRunSystem() {
       T_NMEA_vLockChannel(c);
     }
   }
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_NMEA_OUTPUT, &PHRASE_MENU_SETUP, MENU_NMEA_OUTPUT, SNOE, 2,
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_NMEA_OUTPUT, &PHRASE_MENU_SETUP, MENU_NMEA_OUTPUT, KEY_SNOE, 2,
                                          s_apOutputChoices, s_au32OutputValues, M_ADVANCED);
   U32 u32Now = 0;
-  (void)H_DATABASE_bFetchU32(CCST, &u32Now);
+  (void)H_DATABASE_bFetchU32(KEY_CCST, &u32Now);
   if (u32Now == STATE_POINT_OF_SALE || u32Now == STATE_SIMULATION) {
-    (void)U_VIEW_bRegisterLayer(T_NMEA_vDrawDiagnosticView, DIAGNOSTIC_GPS_CARTOGRAPHY, USED_BY_ALL, 0, SVGD, FALSE,
+    (void)U_VIEW_bRegisterLayer(T_NMEA_vDrawDiagnosticView, DIAGNOSTIC_GPS_CARTOGRAPHY, USED_BY_ALL, 0, KEY_SVGD, FALSE,
                                 PHRASE_NMEA_PLAYBACK, PHRASE_NMEA_SIMULATION, PHRASE_NMEA_SIMULATION);
     (void)U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView, INFO_GPS_DIAGNOSTIC_LAYER,
                                 DIAGNOSTIC_GPS_CARTOGRAPHY, 0, 0, TRUE, nullptr, nullptr, nullptr);
@@ -339,16 +331,16 @@ void vRunSystem() {
   }
   if (s == STATE_DIAGNOSTIC) {
     BOOLEAN b = FALSE;
-    (void)H_DATABASE_bFetchBoolean(SVGD, &b);
+    (void)H_DATABASE_bFetchBoolean(KEY_SVGD, &b);
     s_bSavedSvgd = b;
     s_bDiagnosticSvgd = TRUE;
-    (void)H_DATABASE_bUpdateValueBoolean(SVGD, TRUE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SVGD, TRUE, P_NORMAL);
   }
 }
 
 void vShutdown() {
   if (s_bDiagnosticSvgd) {
-    (void)H_DATABASE_bUpdateValueBoolean(SVGD, s_bSavedSvgd, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SVGD, s_bSavedSvgd, P_NORMAL);
     s_bDiagnosticSvgd = FALSE;
   }
   if (T_NMEA_bUsingNetworkServer()) T_NMEA_vUnregisterFromServer();
@@ -431,45 +423,45 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 }
 
 void vStart() {
-  if (H_DATABASE_bUpdateEverythingU32(TNME, M_NMEA, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TNME, M_NMEA, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error("t_nmea", __LINE__, "Somebody else registered the NMEA Task Mailbox");
     U_RESET_vReset();
   }
   vWriteDefaults(P_DEFAULT_SETTING);
-  vSubscribe(SGPP, TRUE, FALSE, TRUE);
-  vSubscribe(SNOE, TRUE, FALSE, TRUE);
-  vSubscribe(CCST, TRUE, FALSE, FALSE);
+  vSubscribe(KEY_SGPP, TRUE, FALSE, TRUE);
+  vSubscribe(KEY_SNOE, TRUE, FALSE, TRUE);
+  vSubscribe(KEY_CCST, TRUE, FALSE, FALSE);
   // A state written before the subscription counts as seen.
   U32 u32State = 0;
   BOOLEAN bStateValid = FALSE;
-  if (H_DATABASE_bFetchU32(CCST, &u32State, &bStateValid) && bStateValid) T_NMEA_vSetSystemState(u32State);
-  vSubscribe(SFEF, TRUE, FALSE, FALSE);
-  vSubscribe(IERD, TRUE, FALSE, FALSE);
+  if (H_DATABASE_bFetchU32(KEY_CCST, &u32State, &bStateValid) && bStateValid) T_NMEA_vSetSystemState(u32State);
+  vSubscribe(KEY_SFEF, TRUE, FALSE, FALSE);
+  vSubscribe(KEY_IERD, TRUE, FALSE, FALSE);
   T_NMEA_SetupNetworkInterface();
-  vSubscribe(CVEW, TRUE, FALSE, FALSE);
-  vDefaultBool(SCCG, TRUE, P_DEFAULT_SETTING);
-  vSubscribe(SCCG, TRUE, FALSE, FALSE);
+  vSubscribe(KEY_CVEW, TRUE, FALSE, FALSE);
+  vDefaultBool(KEY_SCCG, TRUE, P_DEFAULT_SETTING);
+  vSubscribe(KEY_SCCG, TRUE, FALSE, FALSE);
 
   (void)T_NMEA_pInitPortInfo(ID_NMEA2K_GPS);
   (void)T_NMEA_pInitPortInfo(ID_EXTERNAL_GPS);
-  (void)H_DATABASE_bUpdateEverythingU32(GPSE, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_GPSE, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   vWaitForChannelTask();
   vRegister(0, '$');
-  vSubscribe(GPSE, TRUE, TRUE, FALSE);
+  vSubscribe(KEY_GPSE, TRUE, TRUE, FALSE);
   (void)T_NMEA_pInitPortInfo(ID_NETWORK_GPS);
   (void)T_NMEA_pInitPortInfo(ID_GATEWAY_ATTACHED_GPS);
-  vSubscribe(GPSG, TRUE, TRUE, FALSE);
+  vSubscribe(KEY_GPSG, TRUE, TRUE, FALSE);
   (void)T_NMEA_pInitPortInfo(ID_REMOTE_EXTERNAL_GPS);
-  vSubscribe(GPSX, TRUE, TRUE, FALSE);
+  vSubscribe(KEY_GPSX, TRUE, TRUE, FALSE);
   (void)T_NMEA_pInitPortInfo(ID_REMOTE_INTERNAL_GPS);
-  vSubscribe(GPSR, TRUE, TRUE, FALSE);
+  vSubscribe(KEY_GPSR, TRUE, TRUE, FALSE);
   (void)T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS);
   (void)T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS2);
 
-  vDefaultBool(SITP, FALSE, P_DEFAULT_SETTING);
+  vDefaultBool(KEY_SITP, FALSE, P_DEFAULT_SETTING);
   for (U8 c : {0, 2, 3}) vRegister(c, '!');
   T_NMEA_vInitAisPool();
-  vSubscribe(GPSC, TRUE, TRUE, FALSE);
+  vSubscribe(KEY_GPSC, TRUE, TRUE, FALSE);
 
   s_pNMEATimer = L_TIMER_Allocate();
   if (s_pNMEATimer == nullptr) {

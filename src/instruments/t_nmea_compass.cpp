@@ -10,6 +10,9 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
@@ -28,9 +31,6 @@
 
 namespace {
 
-constexpr FOURCHARID SCHO = MAKE_FCID("SCHO"), SNHL = MAKE_FCID("SNHL"), CHDR = MAKE_FCID("CHDR");
-constexpr FOURCHARID SMSU = MAKE_FCID("SMSU"), IPTH = MAKE_FCID("IPTH"), IROL = MAKE_FCID("IROL");
-constexpr FOURCHARID IHDC = MAKE_FCID("IHDC");
 
 constexpr MENU_PRIORITY MENU_HEADING_OFFSET = static_cast<MENU_PRIORITY>(310);
 constexpr MENU_PRIORITY MENU_HEADING_LINE = static_cast<MENU_PRIORITY>(311);
@@ -99,23 +99,23 @@ void T_NMEA_vSetCompassMode(COMPASS_MODE eMode) { vPost(CMD_ID_COMPASS_MODE_CMD,
 
 void T_NMEA_vSetupCompassMenus() {
   MENU_NAME pNav = T_NMEA_pNavTabName();
-  (void)U_MENU_bRegisterMainSliderMenu(&PHRASE_HEADING_OFFSET, pNav, MENU_HEADING_OFFSET, SCHO, s_OffsetLimits,
+  (void)U_MENU_bRegisterMainSliderMenu(&PHRASE_HEADING_OFFSET, pNav, MENU_HEADING_OFFSET, KEY_SCHO, s_OffsetLimits,
                                        nullptr, nullptr, nullptr, M_ADVANCED);
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_HEADING_LINE, pNav, MENU_HEADING_LINE, SNHL, 2, s_apLineChoices,
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_HEADING_LINE, pNav, MENU_HEADING_LINE, KEY_SNHL, 2, s_apLineChoices,
                                          s_au32LineValues, M_ADVANCED);
   vSendToSensor("PVNL153,%d", DEFAULT_HEADING_RATE);
   BOOLEAN bSuperUser = FALSE;
-  if (H_DATABASE_bFetchBoolean(SMSU, &bSuperUser) && bSuperUser) {
-    (void)H_DATABASE_bUpdateEverythingS32(CHDR, DEFAULT_HEADING_RATE, P_NORMAL, D_SIGNED32, nullptr,
+  if (H_DATABASE_bFetchBoolean(KEY_SMSU, &bSuperUser) && bSuperUser) {
+    (void)H_DATABASE_bUpdateEverythingS32(KEY_CHDR, DEFAULT_HEADING_RATE, P_NORMAL, D_SIGNED32, nullptr,
                                           DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bRegisterForDataWithConditions(CHDR, M_NMEA, TRUE, FALSE, FALSE);
-    (void)U_MENU_bRegisterMainSliderMenu(&PHRASE_HDG_FREQUENCY, &PHRASE_MENU_SETUP, NO_PRIORITY, CHDR, s_RateLimits,
+    (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CHDR, M_NMEA, TRUE, FALSE, FALSE);
+    (void)U_MENU_bRegisterMainSliderMenu(&PHRASE_HDG_FREQUENCY, &PHRASE_MENU_SETUP, NO_PRIORITY, KEY_CHDR, s_RateLimits,
                                          nullptr, nullptr, nullptr, M_BASIC);
     vCalibrationItem(nullptr, &PHRASE_CALIBRATION_START, T_NMEA_vCompassCalibrationStart);
   }
-  vOfferToInfoBoxes("BPTH", IPTH, s_apcPitch);
-  vOfferToInfoBoxes("BROL", IROL, s_apcRoll);
-  vOfferToInfoBoxes("BHDI", IHDC, s_apcHeading);
+  vOfferToInfoBoxes("BPTH", KEY_IPTH, s_apcPitch);
+  vOfferToInfoBoxes("BROL", KEY_IROL, s_apcRoll);
+  vOfferToInfoBoxes("BHDI", KEY_IHDC, s_apcHeading);
   (void)L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
 }
 

@@ -13,6 +13,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/u_nmea_adaptor.h"
 #include "nav/u_nav.h"
@@ -29,13 +33,6 @@
 
 namespace {
 
-constexpr FOURCHARID IDTM = MAKE_FCID("IDTM"), SITF = MAKE_FCID("SITF"), ILTD = MAKE_FCID("ILTD");
-constexpr FOURCHARID ILND = MAKE_FCID("ILND"), SIPF = MAKE_FCID("SIPF"), CGPS = MAKE_FCID("CGPS");
-constexpr FOURCHARID IGSM = MAKE_FCID("IGSM"), IPFI = MAKE_FCID("IPFI"), GPSC = MAKE_FCID("GPSC");
-constexpr FOURCHARID IHDP = MAKE_FCID("IHDP"), IEPE = MAKE_FCID("IEPE"), IALT = MAKE_FCID("IALT");
-constexpr FOURCHARID ISPD = MAKE_FCID("ISPD"), IHDG = MAKE_FCID("IHDG"), IMGV = MAKE_FCID("IMGV");
-constexpr FOURCHARID CSD0 = MAKE_FCID("CSD0"), CSD1 = MAKE_FCID("CSD1"), CCHA = MAKE_FCID("CCHA");
-constexpr FOURCHARID CCH1 = MAKE_FCID("CCH1");
 
 constexpr U32 COLOR_BACKGROUND = 128, COLOR_TEXT = 131;
 constexpr U32 TIME_FORMAT_12_HOUR = 3;
@@ -109,12 +106,12 @@ bool bFetchFloat(FOURCHARID id, float* pf, DATA_TYPE* peType = nullptr) {
 
 // ---- left column ----
 
-// Date and time; returns the blink phase (off when IDTM does not exist).
+// Date and time; returns the blink phase (off when KEY_IDTM does not exist).
 BOOLEAN bDrawDateTime(BITMAP* p) {
   vBar(p, LEFT_W, 40, LEFT_X, 0);
   U32 u32Time = 0;
   BOOLEAN bValid = FALSE, bBlink = FALSE;
-  if (!H_DATABASE_bFetchU32(IDTM, &u32Time, &bValid)) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_IDTM, &u32Time, &bValid)) return FALSE;
   char acTime[T_INFO_MAX_TEXT + 1] = "", acDate[T_INFO_MAX_TEXT + 1] = "";
   T_INFO_vFormatTime(static_cast<time_t>(u32Time), TRUE, TRUE, acTime, acDate, &bBlink);
   if (!bValid && !bBlink) return bBlink;
@@ -122,7 +119,7 @@ BOOLEAN bDrawDateTime(BITMAP* p) {
   const FONT_DEF* pSmall = std_16x17_font_def_ptr;
   vPut(p, LEFT_TEXT_X, 4, pLarge, acDate);
   U32 u32Format = TIME_FORMAT_12_HOUR;
-  (void)H_DATABASE_bFetchU32(SITF, &u32Format);
+  (void)H_DATABASE_bFetchU32(KEY_SITF, &u32Format);
   const size_t n = std::strlen(acTime);
   if (u32Format == TIME_FORMAT_12_HOUR && n > 3) {
     // The AM or PM in the small font; the digits end where it begins.
@@ -150,10 +147,10 @@ void vDrawPosition(BITMAP* p, BOOLEAN bBlink, U32 nLang) {
   vBar(p, LEFT_W, 78, LEFT_X, 37);
   float fLat = 0.0f, fLon = 0.0f;
   BOOLEAN bLatValid = FALSE, bLonValid = FALSE;
-  if (!H_DATABASE_bFetchFloat(ILTD, &fLat, &bLatValid) || !H_DATABASE_bFetchFloat(ILND, &fLon, &bLonValid)) return;
+  if (!H_DATABASE_bFetchFloat(KEY_ILTD, &fLat, &bLatValid) || !H_DATABASE_bFetchFloat(KEY_ILND, &fLon, &bLonValid)) return;
   if (!(bLatValid || bBlink) || !(bLonValid || bBlink)) return;
   U32 u32Format = POSITION_FORMAT_DEFAULT;
-  (void)H_DATABASE_bFetchU32(SIPF, &u32Format);
+  (void)H_DATABASE_bFetchU32(KEY_SIPF, &u32Format);
   const auto eFormat = static_cast<NAV_FORMAT_ENUM>(u32Format);
   vDrawCoordinate(p, D_POSITION_LAT, fLat, eFormat, 87, 79, fLat >= 0.0f ? NORTH_cap : SOUTH_cap, nLang);
   vDrawCoordinate(p, D_POSITION_LON, fLon, eFormat, 49, 41, fLon >= 0.0f ? EAST_cap : WEST_cap, nLang);
@@ -163,7 +160,7 @@ void vDrawSource(BITMAP* p, BOOLEAN bBlink, U32 nLang) {
   vBar(p, LEFT_W, 40, LEFT_X, 112);
   U32 u32Source = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(CGPS, &u32Source, &bValid)) return;
+  if (!H_DATABASE_bFetchU32(KEY_CGPS, &u32Source, &bValid)) return;
   if (T_NMEA_bNMEA2kGPSAlive() && U_NMEA_Adaptor_bNMEA2kGPSSelected()) u32Source = ID_NMEA2K_GPS;
   if (bValid || bBlink) {
     T_INFO_vDrawText(p, LEFT_TEXT_X, 124, T_NMEA_pGetGPSSourceText(u32Source), std_16x17_font_def_ptr, nLang);
@@ -180,7 +177,7 @@ struct READOUT {
 bool bHdop(READOUT* r, U32 nLang) {
   float f = 0.0f;
   DATA_TYPE e = D_UNKNOWN;
-  if (!bFetchFloat(IHDP, &f, &e)) return false;
+  if (!bFetchFloat(KEY_IHDP, &f, &e)) return false;
   std::snprintf(r->acValue, sizeof r->acValue, "%6.2f", static_cast<double>(f));
   r->pcUnit = pcUnit(H_DATABASE_CurrentUnits(e), nLang);
   return true;
@@ -189,7 +186,7 @@ bool bHdop(READOUT* r, U32 nLang) {
 bool bPositionError(READOUT* r, U32 nLang) {
   float f = 0.0f;
   DATA_TYPE e = D_UNKNOWN;
-  if (!bFetchFloat(IEPE, &f, &e)) return false;
+  if (!bFetchFloat(KEY_IEPE, &f, &e)) return false;
   UNIT_TYPE eUnit = H_DATABASE_CurrentUnits(e);
   T_INFO_vFormatDistance(f, &eUnit, r->acValue);
   r->pcUnit = pcUnit(eUnit, nLang);
@@ -199,7 +196,7 @@ bool bPositionError(READOUT* r, U32 nLang) {
 bool bAltitude(READOUT* r, U32 nLang) {
   float f = 0.0f;
   DATA_TYPE e = D_UNKNOWN;
-  if (!bFetchFloat(IALT, &f, &e)) return false;
+  if (!bFetchFloat(KEY_IALT, &f, &e)) return false;
   const UNIT_TYPE eUnit = H_DATABASE_CurrentUnits(e);
   T_INFO_vFormatDepth(f, eUnit, r->acValue, FALSE);
   r->pcUnit = pcUnit(eUnit, nLang);
@@ -208,7 +205,7 @@ bool bAltitude(READOUT* r, U32 nLang) {
 
 bool bSpeed(READOUT* r, U32 nLang) {
   float f = 0.0f;
-  if (!bFetchFloat(ISPD, &f)) return false;
+  if (!bFetchFloat(KEY_ISPD, &f)) return false;
   const UNIT_TYPE eUnit = H_DATABASE_CurrentUnits(D_SPEED);
   std::snprintf(r->acValue, sizeof r->acValue, "%6.1f", dConvertFromInternal(f, D_SPEED, eUnit));
   r->pcUnit = pcUnit(eUnit, nLang);
@@ -220,12 +217,12 @@ bool bSpeed(READOUT* r, U32 nLang) {
 bool bCourse(READOUT* r, U32 nLang) {
   float fCourse = 0.0f;
   DATA_TYPE e = D_UNKNOWN;
-  if (!bFetchFloat(IHDG, &fCourse, &e)) return false;
+  if (!bFetchFloat(KEY_IHDG, &fCourse, &e)) return false;
   const UNIT_TYPE eUnit = H_DATABASE_CurrentUnits(e);
   double dShown = fCourse;
   if (eUnit == U_DEG_MAGNETIC) {
     float fVariation = 0.0f;
-    if (!H_DATABASE_bFetchFloat(IMGV, &fVariation)) {
+    if (!H_DATABASE_bFetchFloat(KEY_IMGV, &fVariation)) {
       std::strcpy(r->acValue, "---");
       r->pcUnit = "";
       return true;
@@ -310,9 +307,9 @@ const char* const* T_NMEA_pGetGPSSourceText(U32 u32Source) {
 const char* const* T_NMEA_pFixType() {
   U32 u32Mode = 0, u32Fix = 0, u32Compass = 0;
   BOOLEAN bModeValid = FALSE, bFixValid = FALSE, bCompassValid = FALSE;
-  const bool bMode = H_DATABASE_bFetchU32(IGSM, &u32Mode, &bModeValid) != FALSE;
-  const bool bFix = H_DATABASE_bFetchU32(IPFI, &u32Fix, &bFixValid) && bFixValid && u32Fix != 0;
-  const bool bCompass = H_DATABASE_bFetchU32(GPSC, &u32Compass, &bCompassValid) && bCompassValid;
+  const bool bMode = H_DATABASE_bFetchU32(KEY_IGSM, &u32Mode, &bModeValid) != FALSE;
+  const bool bFix = H_DATABASE_bFetchU32(KEY_IPFI, &u32Fix, &bFixValid) && bFixValid && u32Fix != 0;
+  const bool bCompass = H_DATABASE_bFetchU32(KEY_GPSC, &u32Compass, &bCompassValid) && bCompassValid;
   if (!bFix || !((bMode && bModeValid) || bCompass)) return No_Fix;
   if (u32Fix > 1) return Enhanced;
   // A fix without a solution mode ever written says so.
@@ -337,7 +334,7 @@ void T_NMEA_vFormatCardSpace(U32 u32FreeKB, U32 u32TotalKB, char acText[CARD_TEX
 
 CARD_PRESENT T_NMEA_eCardText(int nDeviceIdx, char acText[CARD_TEXT_SIZE]) {
   const int nDevice = T_MMC_vFindMMCSlot(nDeviceIdx);
-  const FOURCHARID fcidCard = nDevice == 0 ? CSD0 : CSD1, fcidChart = nDevice == 0 ? CCHA : CCH1;
+  const FOURCHARID fcidCard = nDevice == 0 ? KEY_CSD0 : KEY_CSD1, fcidChart = nDevice == 0 ? KEY_CCHA : KEY_CCH1;
   std::strcpy(acText, "---");
   BOOLEAN bCard = FALSE, bCardValid = FALSE;
   if (!H_DATABASE_bFetchBoolean(fcidCard, &bCard, &bCardValid) || !bCardValid || !bCard) return SD_CARD_PRESENT;

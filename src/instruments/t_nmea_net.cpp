@@ -20,6 +20,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea_compass.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_setup.h"
@@ -42,7 +43,6 @@ const G_DATA_TYPE DT_NMEA_REQUEST_DATA =
 
 namespace {
 
-constexpr FOURCHARID SGPP = MAKE_FCID("SGPP"), GPSC = MAKE_FCID("GPSC");
 constexpr PRIORITY REPORT_PRIORITY = 3;
 
 const GMSG_MAP_INFO s_NMEA_MsgMapInfo[] = {
@@ -133,8 +133,8 @@ void vRegisterWithServer(const NMEA_REQUEST_DATA_TYPE& request) {
 // Whatever the server did, the source choice starts again from Auto and the
 // network port's receiver, with any heading sensor behind it, counts as gone.
 void vForgetNetworkReceiver() {
-  (void)H_DATABASE_bUpdateValueU32(SGPP, ID_AUTO_SELECT, P_NORMAL);
-  (void)H_DATABASE_bUpdateEverythingU32(GPSC, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SGPP, ID_AUTO_SELECT, P_NORMAL);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_GPSC, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   if (NMEA_PORT_INFO* p = T_NMEA_pGetPortInfo(PORT_NETWORK_GPS)) {
     std::atomic_ref<GPS_TYPE>(p->eGPSType).store(GPS_TYPE_DISCONNECTED, std::memory_order_relaxed);
   }

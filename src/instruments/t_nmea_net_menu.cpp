@@ -1,10 +1,11 @@
-// "GPS Receiver Override": the user's choice of GPS source (SGPP) on a unit
+// "GPS Receiver Override": the user's choice of GPS source (KEY_SGPP) on a unit
 // that has never had an Ethernet link; networked units choose their source
 // through the network source menus. The choices are "Auto" and the sources
 // present. The menu task keeps the choice lists by address, so each set of
 // sources has its own constant list, never rewritten under the menu task.
 #include <array>
 
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea_net.h"
 #include "instruments/t_nmea_setup.h"
 #include "network/t_ethernet_standin.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr FOURCHARID SGPP = MAKE_FCID("SGPP"), SFEF = MAKE_FCID("SFEF");
 constexpr MENU_PRIORITY MENU_GPS_RECEIVER_OVERRIDE = static_cast<MENU_PRIORITY>(312);
 
 #define OVERRIDE_PHRASE(t) \
@@ -33,10 +33,10 @@ struct SOURCE {
   GPS_SOURCE_ID eSource;
 };
 constexpr std::array<SOURCE, 4> s_aSources = {{
-    {MAKE_FCID("GPSG"), &PHRASE_GATEWAY_GPS, ID_GATEWAY_ATTACHED_GPS},
-    {MAKE_FCID("GPSE"), &PHRASE_EXTERNAL_GPS, ID_EXTERNAL_GPS},
-    {MAKE_FCID("GPSX"), &PHRASE_REMOTE_EXTERNAL_GPS, ID_REMOTE_EXTERNAL_GPS},
-    {MAKE_FCID("GPSR"), &PHRASE_REMOTE_INTERNAL_GPS, ID_REMOTE_INTERNAL_GPS},
+    {KEY_GPSG, &PHRASE_GATEWAY_GPS, ID_GATEWAY_ATTACHED_GPS},
+    {KEY_GPSE, &PHRASE_EXTERNAL_GPS, ID_EXTERNAL_GPS},
+    {KEY_GPSX, &PHRASE_REMOTE_EXTERNAL_GPS, ID_REMOTE_EXTERNAL_GPS},
+    {KEY_GPSR, &PHRASE_REMOTE_INTERNAL_GPS, ID_REMOTE_INTERNAL_GPS},
 }};
 
 struct OVERRIDE_MENU {
@@ -75,8 +75,8 @@ void T_NMEA_vRegenerateGPSSourcePriorityMenu() {
   const OVERRIDE_MENU& m = s_aMenus[u32Mask];
   MENU_NAME pNav = T_NMEA_pNavTabName();
   (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_GPS_RECEIVER_OVERRIDE, pNav);
-  if (T_INFO_bFCIDNonZero(SFEF) || T_ETHERNET_bIsAddressReady()) return;
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_GPS_RECEIVER_OVERRIDE, pNav, MENU_GPS_RECEIVER_OVERRIDE, SGPP,
+  if (T_INFO_bFCIDNonZero(KEY_SFEF) || T_ETHERNET_bIsAddressReady()) return;
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_GPS_RECEIVER_OVERRIDE, pNav, MENU_GPS_RECEIVER_OVERRIDE, KEY_SGPP,
                                          m.u32Count, m.aGPSReceiverOverrideChoices.data(),
                                          m.aGPSReceiverOverrideValues.data(), M_ADVANCED);
 }

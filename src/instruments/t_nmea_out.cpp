@@ -16,6 +16,10 @@
 #include <ctime>
 
 #include "chartlib/nv_conv.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_sat.h"
 #include "instruments/u_uart.h"
@@ -25,17 +29,6 @@
 
 namespace {
 
-constexpr FOURCHARID SNOE = MAKE_FCID("SNOE"), SNGE = MAKE_FCID("SNGE"), SNNE = MAKE_FCID("SNNE");
-constexpr FOURCHARID IMGV = MAKE_FCID("IMGV"), IHDC = MAKE_FCID("IHDC"), IHDM = MAKE_FCID("IHDM");
-constexpr FOURCHARID SDST = MAKE_FCID("SDST"), SLTZ = MAKE_FCID("SLTZ"), IPFI = MAKE_FCID("IPFI");
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT"), ILON = MAKE_FCID("ILON"), IDTM = MAKE_FCID("IDTM");
-constexpr FOURCHARID IHDG = MAKE_FCID("IHDG"), ISPD = MAKE_FCID("ISPD"), INIP = MAKE_FCID("INIP");
-constexpr FOURCHARID IOWP = MAKE_FCID("IOWP"), IDWP = MAKE_FCID("IDWP"), ITRK = MAKE_FCID("ITRK");
-constexpr FOURCHARID IXTE = MAKE_FCID("IXTE"), IBRG = MAKE_FCID("IBRG"), IDTG = MAKE_FCID("IDTG");
-constexpr FOURCHARID IDCV = MAKE_FCID("IDCV"), IACE = MAKE_FCID("IACE"), IPPD = MAKE_FCID("IPPD");
-constexpr FOURCHARID IDEP = MAKE_FCID("IDEP"), YDPO = MAKE_FCID("YDPO"), ITMP = MAKE_FCID("ITMP");
-constexpr FOURCHARID ISAN = MAKE_FCID("ISAN"), IHDP = MAKE_FCID("IHDP"), IALT = MAKE_FCID("IALT");
-constexpr FOURCHARID IDGA = MAKE_FCID("IDGA"), IDGS = MAKE_FCID("IDGS");
 
 constexpr U8 OUTPUT_CHANNEL = 0;
 constexpr int CYCLE_STEPS = 4;
@@ -92,14 +85,14 @@ void vGatherGps(NMEA_OUT_DATA* d) {
   U32 u32Time = 0;
   BOOLEAN bLat = FALSE, bLon = FALSE;
   POSITION pos{};
-  const bool bValid = H_DATABASE_bFetchS32(SDST, &s32Dst) && H_DATABASE_bFetchS32(SLTZ, &s32Zone) &&
-                      bValidU32(IPFI, &d->nFixIndicator) && d->nFixIndicator != 0 &&
-                      H_DATABASE_bFetchS32(ILAT, &s32Lat, &bLat) && bLat && H_DATABASE_bFetchS32(ILON, &s32Lon, &bLon) &&
+  const bool bValid = H_DATABASE_bFetchS32(KEY_SDST, &s32Dst) && H_DATABASE_bFetchS32(KEY_SLTZ, &s32Zone) &&
+                      bValidU32(KEY_IPFI, &d->nFixIndicator) && d->nFixIndicator != 0 &&
+                      H_DATABASE_bFetchS32(KEY_ILAT, &s32Lat, &bLat) && bLat && H_DATABASE_bFetchS32(KEY_ILON, &s32Lon, &bLon) &&
                       bLon && [&] {
                         const POINT pt = {s32Lon, s32Lat};
                         return nv_MeterToDegr(&pt, &pos) == NV_OK;
-                      }() && bValidU32(IDTM, &u32Time) && bValidFloat(IHDG, &d->fHeading) &&
-                      bValidFloat(ISPD, &d->fSpeed);
+                      }() && bValidU32(KEY_IDTM, &u32Time) && bValidFloat(KEY_IHDG, &d->fHeading) &&
+                      bValidFloat(KEY_ISPD, &d->fSpeed);
   if (!bValid) {
     std::snprintf(d->sTime, sizeof d->sTime, ",");
     std::snprintf(d->sDate, sizeof d->sDate, ",");
@@ -123,11 +116,11 @@ void vGatherGps(NMEA_OUT_DATA* d) {
 void vGatherNav(NMEA_OUT_DATA* d) {
   U32 u32Origin = 0, u32Dest = 0;
   BOOLEAN bAce = FALSE, bPpd = FALSE;
-  d->bNavValid = d->bGPSValid && H_DATABASE_bFetchU32(IOWP, &u32Origin) && H_DATABASE_bFetchU32(IDWP, &u32Dest) &&
-                 H_DATABASE_bFetchFloat(ITRK, &d->fTRK) && H_DATABASE_bFetchFloat(IXTE, &d->fXTE) &&
-                 H_DATABASE_bFetchFloat(IBRG, &d->fBRG) && H_DATABASE_bFetchFloat(IDTG, &d->fDTG) &&
-                 H_DATABASE_bFetchFloat(IDCV, &d->fDCV) && H_DATABASE_bFetchBoolean(IACE, &bAce) &&
-                 H_DATABASE_bFetchBoolean(IPPD, &bPpd);
+  d->bNavValid = d->bGPSValid && H_DATABASE_bFetchU32(KEY_IOWP, &u32Origin) && H_DATABASE_bFetchU32(KEY_IDWP, &u32Dest) &&
+                 H_DATABASE_bFetchFloat(KEY_ITRK, &d->fTRK) && H_DATABASE_bFetchFloat(KEY_IXTE, &d->fXTE) &&
+                 H_DATABASE_bFetchFloat(KEY_IBRG, &d->fBRG) && H_DATABASE_bFetchFloat(KEY_IDTG, &d->fDTG) &&
+                 H_DATABASE_bFetchFloat(KEY_IDCV, &d->fDCV) && H_DATABASE_bFetchBoolean(KEY_IACE, &bAce) &&
+                 H_DATABASE_bFetchBoolean(KEY_IPPD, &bPpd);
   if (!d->bNavValid) return;
   d->bACE = bAce;
   d->bPPD = bPpd;
@@ -200,12 +193,12 @@ void vTransmitGGA(const NMEA_OUT_DATA* d) {
   char acSats[8] = "", acHdop[16] = "", acAlt[16] = "", acAge[16] = "", acStation[8] = "";
   U32 u32 = 0;
   float f = 0.0f;
-  if (bValidU32(ISAN, &u32)) std::snprintf(acSats, sizeof acSats, "%02u", u32 % 100);
-  if (bValidFloat(IHDP, &f)) std::snprintf(acHdop, sizeof acHdop, "%3.1f", static_cast<double>(f));
-  if (bValidFloat(IALT, &f)) std::snprintf(acAlt, sizeof acAlt, "%3.1f", static_cast<double>(f));
+  if (bValidU32(KEY_ISAN, &u32)) std::snprintf(acSats, sizeof acSats, "%02u", u32 % 100);
+  if (bValidFloat(KEY_IHDP, &f)) std::snprintf(acHdop, sizeof acHdop, "%3.1f", static_cast<double>(f));
+  if (bValidFloat(KEY_IALT, &f)) std::snprintf(acAlt, sizeof acAlt, "%3.1f", static_cast<double>(f));
   float fAge = 0.0f;
   U32 u32Station = 0;
-  if (d->nFixIndicator == 2 && bValidFloat(IDGA, &fAge) && bValidU32(IDGS, &u32Station)) {
+  if (d->nFixIndicator == 2 && bValidFloat(KEY_IDGA, &fAge) && bValidU32(KEY_IDGS, &u32Station)) {
     std::snprintf(acAge, sizeof acAge, "%3.1f", static_cast<double>(fAge));
     std::snprintf(acStation, sizeof acStation, "%04u", u32Station % 10000);
   }
@@ -226,12 +219,12 @@ void vTransmitZDA(const NMEA_OUT_DATA* d) {
 void T_NMEA_vGatherOutData(NMEA_OUT_DATA* d) {
   *d = {};
   s_Known = {};
-  if (!bTrue(SNOE)) return;
+  if (!bTrue(KEY_SNOE)) return;
   d->bNMEAOutEnabled = TRUE;
-  d->bGPSOutEnabled = bTrue(SNGE) ? TRUE : FALSE;
-  s_Known.bVariation = H_DATABASE_bFetchFloat(IMGV, &d->fMagneticVariation) != FALSE;
-  s_Known.bHeadingTrue = H_DATABASE_bFetchFloat(IHDC, &d->fHeadingTrue) != FALSE;
-  s_Known.bSensorHeading = H_DATABASE_bFetchFloat(IHDM, &d->fMagneticSensorHeading) != FALSE;
+  d->bGPSOutEnabled = bTrue(KEY_SNGE) ? TRUE : FALSE;
+  s_Known.bVariation = H_DATABASE_bFetchFloat(KEY_IMGV, &d->fMagneticVariation) != FALSE;
+  s_Known.bHeadingTrue = H_DATABASE_bFetchFloat(KEY_IHDC, &d->fHeadingTrue) != FALSE;
+  s_Known.bSensorHeading = H_DATABASE_bFetchFloat(KEY_IHDM, &d->fMagneticSensorHeading) != FALSE;
   if (d->bGPSOutEnabled) {
     vGatherGps(d);
   } else {
@@ -240,13 +233,13 @@ void T_NMEA_vGatherOutData(NMEA_OUT_DATA* d) {
     std::snprintf(d->sPosition, sizeof d->sPosition, ",");
   }
   U32 u32Nav = 0;
-  if (bTrue(SNNE) && H_DATABASE_bFetchU32(INIP, &u32Nav) && u32Nav != 0) {
+  if (bTrue(KEY_SNNE) && H_DATABASE_bFetchU32(KEY_INIP, &u32Nav) && u32Nav != 0) {
     d->bNavOutEnabled = TRUE;
     vGatherNav(d);
   }
   BOOLEAN bDepth = FALSE;
-  d->bDepthValid = H_DATABASE_bFetchFloat(IDEP, &d->fDepth, &bDepth) && bDepth && H_DATABASE_bFetchFloat(YDPO, &d->fDepthOffset);
-  d->bTempValid = bValidFloat(ITMP, &d->fTemp) ? TRUE : FALSE;
+  d->bDepthValid = H_DATABASE_bFetchFloat(KEY_IDEP, &d->fDepth, &bDepth) && bDepth && H_DATABASE_bFetchFloat(KEY_YDPO, &d->fDepthOffset);
+  d->bTempValid = bValidFloat(KEY_ITMP, &d->fTemp) ? TRUE : FALSE;
 }
 
 void T_NMEA_vTransmitAPB(NMEA_OUT_DATA* d) {

@@ -29,6 +29,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_sat.h"
@@ -52,15 +54,6 @@
 
 namespace {
 
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT"), ILON = MAKE_FCID("ILON"), IMGV = MAKE_FCID("IMGV");
-constexpr FOURCHARID ILTD = MAKE_FCID("ILTD"), ILND = MAKE_FCID("ILND"), IPOS = MAKE_FCID("IPOS");
-constexpr FOURCHARID IPFI = MAKE_FCID("IPFI"), ISAN = MAKE_FCID("ISAN"), IHDP = MAKE_FCID("IHDP");
-constexpr FOURCHARID IEPE = MAKE_FCID("IEPE"), IALT = MAKE_FCID("IALT"), IDGA = MAKE_FCID("IDGA");
-constexpr FOURCHARID IDGS = MAKE_FCID("IDGS"), ISOG = MAKE_FCID("ISOG"), IHDG = MAKE_FCID("IHDG");
-constexpr FOURCHARID ITME = MAKE_FCID("ITME"), IDTM = MAKE_FCID("IDTM"), IHDT = MAKE_FCID("IHDT");
-constexpr FOURCHARID IHDM = MAKE_FCID("IHDM"), IROT = MAKE_FCID("IROT"), SDTM = MAKE_FCID("SDTM");
-constexpr FOURCHARID SAIS = MAKE_FCID("SAIS"), CGPS = MAKE_FCID("CGPS");
-constexpr FOURCHARID TX03 = MAKE_FCID("TX03");  // the link-box task's mailbox
 
 constexpr float COURSE_NOT_VALID = 0.0001f;
 constexpr U32 NMEA2K_SILENCE_MS = 3000;
@@ -68,8 +61,8 @@ constexpr U8 SPEED_SAMPLES = 10;
 
 // ---- task-wide state ----
 
-// A published position: IPOS points at one of these. Writers fill a slot
-// that IPOS does not name and then point IPOS at it; a reader that copies
+// A published position: KEY_IPOS points at one of these. Writers fill a slot
+// that KEY_IPOS does not name and then point KEY_IPOS at it; a reader that copies
 // through T_NMEA_bFetchCurrentPosition sees a whole position by the slot's
 // sequence count (odd while it is written).
 struct POSITION_SLOT {
@@ -270,15 +263,15 @@ GATEWAY_GPS_DATA* pGateway(NMEA_PORT_INFO* p) {
 U32 u32PositionTime() {
   U32 u32 = 0;
   // Before any RMC has given a time, the unit's own clock stands in.
-  if (!H_DATABASE_bFetchU32(IDTM, &u32)) u32 = static_cast<U32>(time(nullptr));
+  if (!H_DATABASE_bFetchU32(KEY_IDTM, &u32)) u32 = static_cast<U32>(time(nullptr));
   return u32;
 }
 
-// Fills a slot that IPOS does not name and points IPOS at it. Under the
+// Fills a slot that KEY_IPOS does not name and points KEY_IPOS at it. Under the
 // position lock.
 void vPublishCurrentPosition(double dLat, double dLon, ITEM_PRIORITY prio) {
   void* pvCurrent = nullptr;
-  (void)H_DATABASE_bFetchVoidPointer(IPOS, &pvCurrent);
+  (void)H_DATABASE_bFetchVoidPointer(KEY_IPOS, &pvCurrent);
   POSITION_SLOT* pSlot = &s_aCurPos[s_nNextSlot];
   if (&pSlot->Pos == pvCurrent) {
     s_nNextSlot = (s_nNextSlot + 1) % POSITION_SLOTS;
@@ -291,7 +284,7 @@ void vPublishCurrentPosition(double dLat, double dLon, ITEM_PRIORITY prio) {
   std::atomic_ref<double>(pSlot->Pos.lat).store(dLat, std::memory_order_relaxed);
   std::atomic_ref<double>(pSlot->Pos.lon).store(dLon, std::memory_order_relaxed);
   pSlot->u32Seq.store(u32Seq + 2, std::memory_order_release);
-  (void)H_DATABASE_bUpdateEverythingVoidPointer(IPOS, &pSlot->Pos, prio, D_POINTER, nullptr, NMEA_ITEM_TIMEOUT_S);
+  (void)H_DATABASE_bUpdateEverythingVoidPointer(KEY_IPOS, &pSlot->Pos, prio, D_POINTER, nullptr, NMEA_ITEM_TIMEOUT_S);
 }
 
 // ---- the link box ----
@@ -299,7 +292,7 @@ void vPublishCurrentPosition(double dLat, double dLon, ITEM_PRIORITY prio) {
 bool bLinkBoxListening() {
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32(TX03, &u32, &bValid) && bValid && u32 == static_cast<U32>(M_GATEWAY);
+  return H_DATABASE_bFetchU32(KEY_TX03, &u32, &bValid) && bValid && u32 == static_cast<U32>(M_GATEWAY);
 }
 
 // ---- sentences ----
@@ -318,7 +311,7 @@ void vParseGGA(char* pc, NMEA_PORT_INFO* p) {
   double dLat = 0.0, dLon = 0.0;
   if (!T_NMEA_bParseLatLon(&pc, prio, &dLat, &dLon)) {
     std::atomic_ref<U32>(p->u32PFI).store(0, std::memory_order_relaxed);
-    T_NMEA_vWriteU32(IPFI, 0, prio, D_UNKNOWN);
+    T_NMEA_vWriteU32(KEY_IPFI, 0, prio, D_UNKNOWN);
     return;
   }
   g.Latitude = static_cast<float>(dLat);
@@ -327,49 +320,49 @@ void vParseGGA(char* pc, NMEA_PORT_INFO* p) {
   if (pcField6 == nullptr) return;
   const U32 u32Fix = u32Count(pcField6);
   std::atomic_ref<U32>(p->u32PFI).store(u32Fix, std::memory_order_relaxed);
-  T_NMEA_vWriteU32(IPFI, u32Fix, prio, D_UNKNOWN);
+  T_NMEA_vWriteU32(KEY_IPFI, u32Fix, prio, D_UNKNOWN);
   g.FixType = static_cast<U16>(u32Fix);
   const char* pcField7 = pcField(&pc);
   if (pcField7 == nullptr) return;
   U32 u32Sats = u32Count(pcField7);
   if (u32Sats == 0 && u32Fix != 0) u32Sats = 12;  // some receivers leave it out
-  T_NMEA_vWriteU32(ISAN, u32Sats, prio, D_UNKNOWN);
+  T_NMEA_vWriteU32(KEY_ISAN, u32Sats, prio, D_UNKNOWN);
   g.NumberSatellites = static_cast<U16>(u32Sats);
   const char* pcField8 = pcField(&pc);
   if (pcField8 == nullptr) return;
   const float fHdop = fDecimal(pcField8);
-  T_NMEA_vWriteFloat(IHDP, fHdop, prio, D_FLOAT);
+  T_NMEA_vWriteFloat(KEY_IHDP, fHdop, prio, D_FLOAT);
   g.HDOP = fHdop;
   if (p->eGPSType == GPS_TYPE_LEGACY || p->eSourceID == ID_NMEA2K_GPS) T_NMEA_vPublishPositionError(p, fHdop * 5.3f);
   const char* pcField9 = pcField(&pc);
   if (pcField9 == nullptr) return;
   const float fAlt = fDecimal(pcField9);
   g.Altitude = fAlt;
-  T_NMEA_vWriteFloat(IALT, static_cast<float>(dConvertToInternal(fAlt, D_DEPTH, U_METRES)), prio, D_DEPTH);
+  T_NMEA_vWriteFloat(KEY_IALT, static_cast<float>(dConvertToInternal(fAlt, D_DEPTH, U_METRES)), prio, D_DEPTH);
   for (int i = 10; i <= 12; ++i) {
     if (pcField(&pc) == nullptr) return;
   }
   const char* pcField13 = pcField(&pc);
   if (pcField13 == nullptr) return;
   const float fAge = fDecimal(pcField13);
-  T_NMEA_vWriteFloat(IDGA, fAge, prio, D_FLOAT);
+  T_NMEA_vWriteFloat(KEY_IDGA, fAge, prio, D_FLOAT);
   g.AgeDifferential = fAge;
   const bool bStar = std::strchr(pc, '*') != nullptr;
   const U32 u32Station = bStar ? u32Count(pcUpToStar(pc)) : 0;
-  T_NMEA_vWriteU32(IDGS, u32Station, prio, D_UNKNOWN);
+  T_NMEA_vWriteU32(KEY_IDGS, u32Station, prio, D_UNKNOWN);
   g.ReferenceStation = static_cast<U16>(u32Station);
   g.PositionError = p->fPositionError;
   T_NMEA_vSendGatewayData(p, GW_GGA_Data, &g, sizeof g);
 }
 
-// Writes ISOG from an RMC; with a valid course from the network or external
+// Writes KEY_ISOG from an RMC; with a valid course from the network or external
 // receiver (u-blox receivers excepted) the speed and course are smoothed
 // first, and *pfSpeed and *pfCourse become the smoothed values.
 void vWriteSpeed(NMEA_PORT_INFO* p, float* pfSpeed, BOOLEAN bCourseValid, float* pfCourse) {
   SPEED_RING* pRing = pRingOf(p->eSourceID);
   float fSpeed = *pfSpeed;
   if (!bCourseValid || pRing == nullptr || p->eGPSType == GPS_TYPE_UBLOX) {
-    T_NMEA_vWriteFloat(ISOG, fSpeed, p->GPSWritePriority, D_SPEED);
+    T_NMEA_vWriteFloat(KEY_ISOG, fSpeed, p->GPSWritePriority, D_SPEED);
     return;
   }
   // A receiver that repeats its position gives no new course, and a crawl
@@ -388,11 +381,11 @@ void vWriteSpeed(NMEA_PORT_INFO* p, float* pfSpeed, BOOLEAN bCourseValid, float*
   pRing->fPreCourse = *pfCourse;
   // A smoothed current source updates the speed on every second sentence.
   U32 u32Current = 0;
-  if (H_DATABASE_bFetchU32(CGPS, &u32Current)) {
+  if (H_DATABASE_bFetchU32(KEY_CGPS, &u32Current)) {
     const SPEED_RING* pCurrent = pRingOf(static_cast<GPS_SOURCE_ID>(u32Current));
     if (pCurrent != nullptr && (pCurrent->u32Index & 1u) != 0) return;
   }
-  T_NMEA_vWriteFloat(ISOG, fSpeed, p->GPSWritePriority, D_SPEED);
+  T_NMEA_vWriteFloat(KEY_ISOG, fSpeed, p->GPSWritePriority, D_SPEED);
 }
 
 void vParseHeadingSentence(char* pc, NMEA_PORT_INFO* p, FOURCHARID id, GATEWAY_DATA_IDS eType) {
@@ -418,7 +411,7 @@ void vParseROT(char* pc, NMEA_PORT_INFO* p) {
   const float fRate = fDecimal(pcRate);
   // The status ends at the next comma or at the "*".
   if (pc[0] == 'A') {
-    T_NMEA_vWriteFloat(IROT, fRate, p->GPSWritePriority, D_FLOAT);
+    T_NMEA_vWriteFloat(KEY_IROT, fRate, p->GPSWritePriority, D_FLOAT);
     r.RateOfTurn = fRate;
     r.eStatus = DATA_VALID;
   } else {
@@ -525,7 +518,7 @@ bool bAis(char* pSentence, NMEA_PORT_INFO* p, const char* pcFormatter) {
     if (!bVDM) return true;
   }
   BOOLEAN bAisOn = FALSE;
-  if (bVDM && H_DATABASE_bFetchBoolean(SAIS, &bAisOn) && bAisOn) {
+  if (bVDM && H_DATABASE_bFetchBoolean(KEY_SAIS, &bAisOn) && bAisOn) {
     const U32 u32Time = u32PositionTime();
     const L_MUTEX_GUARD lock(RES_AIS_DATA);
     // Only the sentence's own target changed; the task's tick follows the own boat for all.
@@ -567,7 +560,7 @@ void T_NMEA_vWriteU32(FOURCHARID id, U32 u32Value, ITEM_PRIORITY prio, DATA_TYPE
 
 void T_NMEA_vPublishPositionError(NMEA_PORT_INFO* p, float fError) {
   p->fPositionError = fError;
-  T_NMEA_vWriteFloat(IEPE, fError, p->GPSWritePriority, D_DISTANCE);
+  T_NMEA_vWriteFloat(KEY_IEPE, fError, p->GPSWritePriority, D_DISTANCE);
 }
 
 void T_NMEA_vSendGatewayData(const NMEA_PORT_INFO* p, GATEWAY_DATA_IDS eType, const void* pvData, size_t nSize) {
@@ -616,7 +609,7 @@ BOOLEAN T_NMEA_bNMEA2kGPSAlive() { return s_bNMEA2kGPSAlive.load(); }
 BOOLEAN T_NMEA_bFetchCurrentPosition(POSITION* pPos) {
   for (;;) {
     void* pv = nullptr;
-    if (!H_DATABASE_bFetchVoidPointer(IPOS, &pv) || pv == nullptr) return FALSE;
+    if (!H_DATABASE_bFetchVoidPointer(KEY_IPOS, &pv) || pv == nullptr) return FALSE;
     const POSITION_SLOT* pSlot = nullptr;
     for (const POSITION_SLOT& s : s_aCurPos) {
       if (&s.Pos == pv) pSlot = &s;
@@ -645,19 +638,19 @@ void T_NMEA_vCalulateMovingAvgSOGAndCOG(float fSpeedOvrGnd, U8 Number_Samples, U
 BOOLEAN T_NMEA_bUpdateLatLon(const POSITION* NewPos, U32 TimeOfPos, ITEM_PRIORITY prio) {
   POINT m{};
   if (nv_DegrToMeter(NewPos, &m) != NV_OK) return FALSE;
-  (void)H_DATABASE_bUpdateEverythingS32(ILAT, m.y, prio, D_POSITION_LAT_MM, nullptr, NMEA_ITEM_TIMEOUT_S);
-  (void)H_DATABASE_bUpdateEverythingS32(ILON, m.x, prio, D_POSITION_LON_MM, nullptr, NMEA_ITEM_TIMEOUT_S);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_ILAT, m.y, prio, D_POSITION_LAT_MM, nullptr, NMEA_ITEM_TIMEOUT_S);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_ILON, m.x, prio, D_POSITION_LON_MM, nullptr, NMEA_ITEM_TIMEOUT_S);
   const float fVariation = static_cast<float>(dMagneticVariation(0.0, NewPos->lat, NewPos->lon, TimeOfPos));
   s_fMagVar = fVariation;
-  T_NMEA_vWriteFloat(IMGV, fVariation, prio, D_UNKNOWN);
+  T_NMEA_vWriteFloat(KEY_IMGV, fVariation, prio, D_UNKNOWN);
   S32 s32Datum = 0;
-  if (H_DATABASE_bFetchS32(SDTM, &s32Datum)) {
+  if (H_DATABASE_bFetchS32(KEY_SDTM, &s32Datum)) {
     double dLat = 0.0, dLon = 0.0;
     WGS84_2_Datum(NewPos->lat, NewPos->lon, &dLat, &dLon, static_cast<DATUM_PLANE>(s32Datum));
     const L_SYNC_LOCK lock(&s_PositionLock);
-    const bool bLat = bWriteFloat(ILTD, static_cast<float>(dLat), prio, D_POSITION_LAT);
-    const bool bLon = bWriteFloat(ILND, static_cast<float>(dLon), prio, D_POSITION_LON);
-    // Only a source whose position was taken may move what IPOS shows.
+    const bool bLat = bWriteFloat(KEY_ILTD, static_cast<float>(dLat), prio, D_POSITION_LAT);
+    const bool bLon = bWriteFloat(KEY_ILND, static_cast<float>(dLon), prio, D_POSITION_LON);
+    // Only a source whose position was taken may move what KEY_IPOS shows.
     if (bLat && bLon) vPublishCurrentPosition(dLat, dLon, prio);
   }
   return TRUE;
@@ -683,9 +676,9 @@ float T_NMEA_fUpdateHeading_RMC(BOOLEAN bCOGValid, float fCourseOvrGnd, float fS
   if (!bCOGValid || fSpeedOvrGnd < fThreshold) {
     float fCurrent = 0.0f;
     BOOLEAN bValid = FALSE;
-    if (H_DATABASE_bFetchFloat(IHDG, &fCurrent, &bValid) && bValid) fHeading = fCurrent;
+    if (H_DATABASE_bFetchFloat(KEY_IHDG, &fCurrent, &bValid) && bValid) fHeading = fCurrent;
   }
-  T_NMEA_vWriteFloat(IHDG, fHeading, p->GPSWritePriority, D_HEADING);
+  T_NMEA_vWriteFloat(KEY_IHDG, fHeading, p->GPSWritePriority, D_HEADING);
   return fHeading;
 }
 
@@ -694,9 +687,9 @@ float T_NMEA_fUpdateHeading(BOOLEAN bCOGValid, float fCourseOvrGnd, float fSpeed
   if (!bCOGValid || fSpeedOvrGnd < 0.25f) {
     float fCurrent = 0.0f;
     BOOLEAN bValid = FALSE;
-    if (H_DATABASE_bFetchFloat(IHDG, &fCurrent, &bValid) && bValid) fHeading = fCurrent;
+    if (H_DATABASE_bFetchFloat(KEY_IHDG, &fCurrent, &bValid) && bValid) fHeading = fCurrent;
   }
-  T_NMEA_vWriteFloat(IHDG, fHeading, prio, D_HEADING);
+  T_NMEA_vWriteFloat(KEY_IHDG, fHeading, prio, D_HEADING);
   return fHeading;
 }
 
@@ -736,8 +729,8 @@ void T_NMEA_vParseRMC(char* pSentence, NMEA_PORT_INFO* p) {
   rmc.CourseOvrGnd = bCourseValid ? fHeading : COURSE_NOT_VALID;
   if (n < 9) return;
   const U32 u32Time = u32UtcSeconds(nYear, nMonth, nDay, 0, 0, 0) + static_cast<U32>(nSeconds);
-  T_NMEA_vWriteU32(ITME, u32Time, prio, D_DATETIME);
-  T_NMEA_vWriteU32(IDTM, u32Time, prio, D_DATETIME);
+  T_NMEA_vWriteU32(KEY_ITME, u32Time, prio, D_DATETIME);
+  T_NMEA_vWriteU32(KEY_IDTM, u32Time, prio, D_DATETIME);
   L_UTILS_vSetSysDate(u32Time);
   if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   rmc.Time = u32Time;
@@ -778,10 +771,10 @@ void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* p) {
     T_NMEA_vParseHDG(pc, p);
   } else if (fnIs("HDT")) {
     g->HDT_Data = {};
-    vParseHeadingSentence(pc, p, IHDT, GW_HDT_Data);
+    vParseHeadingSentence(pc, p, KEY_IHDT, GW_HDT_Data);
   } else if (fnIs("HDM")) {
     g->HDM_Data = {};
-    vParseHeadingSentence(pc, p, IHDM, GW_HDM_Data);
+    vParseHeadingSentence(pc, p, KEY_IHDM, GW_HDM_Data);
   } else if (fnIs("ROT")) {
     vParseROT(pc, p);
   } else if (fnIs("GSA")) {

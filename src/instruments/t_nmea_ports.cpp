@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_net.h"
 #include "instruments/t_nmea_out.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr FOURCHARID GPSE = MAKE_FCID("GPSE"), GPSG = MAKE_FCID("GPSG"), GPSX = MAKE_FCID("GPSX");
-constexpr FOURCHARID GPSR = MAKE_FCID("GPSR"), SCCG = MAKE_FCID("SCCG");
 
 // ---- the ports ----
 
@@ -42,14 +41,14 @@ struct NMEA_PORT_INITIALIZATION_DATA {
 constexpr std::array<NMEA_PORT_INITIALIZATION_DATA, 8> s_aInitializationData = {{
     {ID_NMEA2K_GPS, PORT_NMEA2K_GPS, NMEA_PORT_TYPE_NMEA2K, 0, 0, 0, 0, P_NMEA2K_GPS, 0},
     {ID_EXTERNAL_GPS, PORT_EXTERNAL_GPS, NMEA_PORT_TYPE_SERIAL, 0, 38400, Q_RECEIVE_UART0, Q_TRANSMIT_UART0,
-     P_EXTERNAL_GPS, GPSE},
+     P_EXTERNAL_GPS, KEY_GPSE},
     {ID_NETWORK_GPS, PORT_NETWORK_GPS, NMEA_PORT_TYPE_NETWORK, 0, 0, 0, 0, P_NETWORK_GPS, 0},
     {ID_GATEWAY_ATTACHED_GPS, PORT_GATEWAY_ATTACHED_GPS, NMEA_PORT_TYPE_GATEWAY, 0, 0, 0, 0, P_GATEWAY_ATTACHED_GPS,
-     GPSG},
+     KEY_GPSG},
     {ID_REMOTE_EXTERNAL_GPS, PORT_REMOTE_EXTERNAL_GPS, NMEA_PORT_TYPE_GATEWAY, 0, 0, 0, 0, P_REMOTE_EXTERNAL_GPS,
-     GPSX},
+     KEY_GPSX},
     {ID_REMOTE_INTERNAL_GPS, PORT_REMOTE_INTERNAL_GPS, NMEA_PORT_TYPE_GATEWAY, 0, 0, 0, 0, P_REMOTE_INTERNAL_GPS,
-     GPSR},
+     KEY_GPSR},
     {ID_EXTERNAL_AIS, PORT_EXTERNAL_AIS, NMEA_PORT_TYPE_SERIAL, 2, 4800, Q_RECEIVE_UART2, 0, P_HIGHEST, 0},
     {ID_EXTERNAL_AIS2, PORT_EXTERNAL_AIS2, NMEA_PORT_TYPE_SERIAL, 3, 4800, Q_RECEIVE_UART3, 0, P_HIGHEST, 0},
 }};
@@ -164,7 +163,7 @@ NMEA_PORT_INFO* T_NMEA_pInitPortInfo(GPS_SOURCE_ID eSourceID) {
   fresh.eGPSType = GPS_TYPE_DISCONNECTED;
   fresh.eSentenceRate = NMEA_SENTENCE_RATE_UNKNOWN;
   BOOLEAN bCog = FALSE;
-  fresh.bCalculateCOG = H_DATABASE_bFetchBoolean(SCCG, &bCog) && bCog ? TRUE : FALSE;
+  fresh.bCalculateCOG = H_DATABASE_bFetchBoolean(KEY_SCCG, &bCog) && bCog ? TRUE : FALSE;
   vAssignPort(p, fresh);
   if (bSerial) {
     *p->pSerialInfo = {pRow->u8Channel, 0, 0, pRow->nBaudRate, pRow->nBaudRate, pRow->RxQueue, pRow->TxQueue};

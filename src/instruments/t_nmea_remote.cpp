@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_compass.h"
 #include "instruments/t_nmea_int.h"
@@ -32,8 +33,6 @@ constexpr U8 ACCESSORY_CHANNEL = 0;
 constexpr PRIORITY REMOTE_PRIORITY = 3;
 constexpr U8 REMOTE_KEY_BASE = 0x39;  // the receiver's code of REMOTE_KEY_MARK
 constexpr TICKS MODE_ECHO_WAIT_MS = 10;
-constexpr FOURCHARID IPTH = MAKE_FCID("IPTH"), IROL = MAKE_FCID("IROL");
-constexpr FOURCHARID TBTR = MAKE_FCID("TBTR");  // the remote-control task's mailbox
 
 bool bHexDigit(char c, U8* pu) {
   if (c >= '0' && c <= '9') {
@@ -71,7 +70,7 @@ U8 u8SendSentence(const char* pcBody) {
 bool bRemoteTaskListening() {
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32(TBTR, &u32, &bValid) && bValid && u32 == static_cast<U32>(M_BT_REMOTE);
+  return H_DATABASE_bFetchU32(KEY_TBTR, &u32, &bValid) && bValid && u32 == static_cast<U32>(M_BT_REMOTE);
 }
 
 template <typename MSG, typename FILL>
@@ -222,7 +221,7 @@ void T_NMEA_vHandleHeadingSensorReport(char* pFields, U32 u32Number, NMEA_PORT_I
                    p->GPSWritePriority);
     }
   } else if (u32Number == 160) {
-    for (FOURCHARID id : {IPTH, IROL}) {
+    for (FOURCHARID id : {KEY_IPTH, KEY_IROL}) {
       if (!bReportField(&pc, &pcField)) break;
       (void)H_DATABASE_bUpdateEverythingS32(id, T_NMEA_s32Integer(pcField), p->GPSWritePriority, D_ELEVATION_ANGLE,
                                             nullptr, NMEA_ITEM_TIMEOUT_S);

@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/t_nmea_net.h"
@@ -34,7 +35,6 @@ NMEA_RX_COUNTERS g_NMEARxCounters;
 
 namespace {
 
-constexpr FOURCHARID IHDG = MAKE_FCID("IHDG");
 
 constexpr int TEXT_MAX_WITH_CHECKSUM = NMEA_FRAME_SIZE - 4;  // "*", two digits, NUL
 constexpr int TEXT_MAX_ALONE = NMEA_FRAME_SIZE - 1;          // the NUL
@@ -438,7 +438,7 @@ void T_NMEA_vPublishVelocityCourse(NMEA_PORT_INFO* p, S32 s32North, S32 s32East,
   float fHeading = p->fLastCOG;
   float fCurrent = 0.0f;
   BOOLEAN bValid = FALSE;
-  if (w < 0.0625f && H_DATABASE_bFetchFloat(IHDG, &fCurrent, &bValid) && bValid) fHeading = fCurrent;
+  if (w < 0.0625f && H_DATABASE_bFetchFloat(KEY_IHDG, &fCurrent, &bValid) && bValid) fHeading = fCurrent;
   // At the source's own rank: a selected source's override does not apply here.
-  T_NMEA_vWriteFloat(IHDG, fHeading, p->eSourceID, D_HEADING);
+  T_NMEA_vWriteFloat(KEY_IHDG, fHeading, p->eSourceID, D_HEADING);
 }

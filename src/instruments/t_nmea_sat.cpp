@@ -18,14 +18,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/t_nmea_int.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 
 namespace {
 
-constexpr FOURCHARID IGSM = MAKE_FCID("IGSM"), IHDM = MAKE_FCID("IHDM"), IHDC = MAKE_FCID("IHDC");
-constexpr FOURCHARID SCHO = MAKE_FCID("SCHO");
 
 constexpr U32 SKY_OWNER_MS = 3000;
 constexpr ITEM_PRIORITY UNOWNED_SKY = 14;
@@ -146,7 +146,7 @@ void T_NMEA_vParseGSA(char* pSentence, NMEA_PORT_INFO* p) {
   const FIELDS f = Split(pSentence);
   if (f[2] == nullptr) return;
   const S32 s32Mode = s32Of(f[1]);
-  (void)H_DATABASE_bUpdateEverythingU32(IGSM, static_cast<U16>(s32Mode), p->GPSWritePriority, D_UNKNOWN, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_IGSM, static_cast<U16>(s32Mode), p->GPSWritePriority, D_UNKNOWN, nullptr,
                                         NMEA_ITEM_TIMEOUT_S);
   GATEWAY_GPS_DATA* g = p->pGatewayGPSData;
   if (g != nullptr) g->GSA_Data.SolutionMode = static_cast<U16>(s32Mode);
@@ -187,8 +187,8 @@ void T_NMEA_vParseHDG(char* pSentence, NMEA_PORT_INFO* p) {
   if (f[1] == nullptr) return;
   float fHeading = T_NMEA_fDecimal(f[0]);
   S32 s32Offset = 0;
-  if (H_DATABASE_bFetchS32(SCHO, &s32Offset)) fHeading = fWrap360(fHeading + static_cast<float>(s32Offset));
-  T_NMEA_vWriteFloat(IHDM, fHeading, p->GPSWritePriority, D_HEADING);
+  if (H_DATABASE_bFetchS32(KEY_SCHO, &s32Offset)) fHeading = fWrap360(fHeading + static_cast<float>(s32Offset));
+  T_NMEA_vWriteFloat(KEY_IHDM, fHeading, p->GPSWritePriority, D_HEADING);
   GATEWAY_GPS_DATA* g = p->pGatewayGPSData;
   HDG_GPS_DATA scratch{};
   HDG_GPS_DATA& h = g != nullptr ? g->HDG_Data : scratch;
@@ -243,7 +243,7 @@ void T_NMEA_vParseHDG(char* pSentence, NMEA_PORT_INFO* p) {
   } else if (fOut < 0.0f) {
     fOut = std::fmod(fOut + 360.0f, 360.0f);
   }
-  if (Sample_Index_5 % 2 == 1) T_NMEA_vWriteFloat(IHDC, fOut, p->GPSWritePriority, D_HEADING);
+  if (Sample_Index_5 % 2 == 1) T_NMEA_vWriteFloat(KEY_IHDC, fOut, p->GPSWritePriority, D_HEADING);
   if (g != nullptr) T_NMEA_vSendGatewayData(p, GW_HDG_Data, &g->HDG_Data, sizeof g->HDG_Data);
 }
 

@@ -18,6 +18,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_remote.h"
 #include "instruments/t_nmea_diag.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr FOURCHARID IPFI = MAKE_FCID("IPFI"), CGPS = MAKE_FCID("CGPS"), IGSM = MAKE_FCID("IGSM");
-constexpr FOURCHARID GPSC = MAKE_FCID("GPSC"), SNOE = MAKE_FCID("SNOE"), SVGD = MAKE_FCID("SVGD");
 
 constexpr TICKS SHORT_PAUSE_MS = 10;
 constexpr TICKS PAUSE_MS = 100;
@@ -98,14 +97,14 @@ void vSendSentence(U8 u8Channel, TICKS tPause, const char* pcFormat, ARGS... arg
 
 bool bNmeaOutOnChannel0(const NMEA_PORT_INFO* p) {
   BOOLEAN b = FALSE;
-  return p->pSerialInfo != nullptr && p->pSerialInfo->u8Port == 0 && H_DATABASE_bFetchBoolean(SNOE, &b) && b;
+  return p->pSerialInfo != nullptr && p->pSerialInfo->u8Port == 0 && H_DATABASE_bFetchBoolean(KEY_SNOE, &b) && b;
 }
 
 bool bFixHeld() {
   U32 u32Mode = 0, u32Fix = 0;
   BOOLEAN bModeValid = FALSE, bFixValid = FALSE;
-  return H_DATABASE_bFetchU32(IGSM, &u32Mode, &bModeValid) && bModeValid &&
-         H_DATABASE_bFetchU32(IPFI, &u32Fix, &bFixValid) && bFixValid && u32Mode > 1 && u32Fix != 0;
+  return H_DATABASE_bFetchU32(KEY_IGSM, &u32Mode, &bModeValid) && bModeValid &&
+         H_DATABASE_bFetchU32(KEY_IPFI, &u32Fix, &bFixValid) && bFixValid && u32Mode > 1 && u32Fix != 0;
 }
 
 void vSendCompassMode(S32 s32Mode) {
@@ -126,7 +125,7 @@ void vSendToTask(CMD_ID eCmd, FILL fnFill) {
 }
 
 void vFirstDetection() {
-  (void)U_VIEW_bRegisterLayer(T_NMEA_vDrawDiagnosticView, DIAGNOSTIC_GPS_CARTOGRAPHY, USED_BY_ALL, 0, SVGD, FALSE,
+  (void)U_VIEW_bRegisterLayer(T_NMEA_vDrawDiagnosticView, DIAGNOSTIC_GPS_CARTOGRAPHY, USED_BY_ALL, 0, KEY_SVGD, FALSE,
                               nullptr, nullptr, nullptr);
   (void)U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView, INFO_GPS_DIAGNOSTIC_LAYER,
                               DIAGNOSTIC_GPS_CARTOGRAPHY, 0, 0, TRUE, nullptr, nullptr, nullptr);
@@ -150,7 +149,7 @@ void T_NMEA_vInitializeGPS(NMEA_RESET eReset, NMEA_PORT_INFO* p) {
     T_NMEA_vTransmitUBloxInitialization(eReset, p);
   } else if (p->eGPSType == GPS_TYPE_COMPASS) {
     if (s_balready_disconnected) return;
-    (void)H_DATABASE_bUpdateEverythingU32(GPSC, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_GPSC, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
     s_balready_disconnected = TRUE;
     s_bcompassIdentified = FALSE;
   } else {
@@ -284,11 +283,11 @@ void T_NMEA_vBuildSirfSbasSource(U8 au8Message[SIRF_SBAS_SOURCE_SIZE]) {
 void T_NMEA_vGPSDetected(NMEA_PORT_INFO* p) {
   if (!s_bGPSDetected.exchange(TRUE)) vFirstDetection();
   U32 u32Fix = 0;
-  (void)H_DATABASE_bFetchU32(IPFI, &u32Fix);
-  T_NMEA_vWriteU32(IPFI, u32Fix, p->GPSWritePriority, D_UNKNOWN);
-  T_NMEA_vWriteU32(CGPS, p->eSourceID, p->GPSWritePriority, D_UNKNOWN);
+  (void)H_DATABASE_bFetchU32(KEY_IPFI, &u32Fix);
+  T_NMEA_vWriteU32(KEY_IPFI, u32Fix, p->GPSWritePriority, D_UNKNOWN);
+  T_NMEA_vWriteU32(KEY_CGPS, p->eSourceID, p->GPSWritePriority, D_UNKNOWN);
   if (p->eGPSType == GPS_TYPE_COMPASS && u32Fix != 0 && s_balready_disconnected) {
-    (void)H_DATABASE_bUpdateEverythingU32(GPSC, 5, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_GPSC, 5, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
     s_balready_disconnected = FALSE;
   }
   p->nWarmStarts = 0;
@@ -324,8 +323,8 @@ void T_NMEA_vResetGPS(NMEA_RESET eReset, GPS_SOURCE_ID eSourceID) {
 GPSFixType T_NMEA_pFixTypeEnum() {
   U32 u32Mode = 0, u32Fix = 0;
   BOOLEAN bModeValid = FALSE, bFixValid = FALSE;
-  if (!H_DATABASE_bFetchU32(IGSM, &u32Mode, &bModeValid) || !bModeValid || u32Mode == 1) return GPS_FIXTYPE_NONE;
-  if (!H_DATABASE_bFetchU32(IPFI, &u32Fix, &bFixValid) || !bFixValid || u32Fix == 0) return GPS_FIXTYPE_NONE;
+  if (!H_DATABASE_bFetchU32(KEY_IGSM, &u32Mode, &bModeValid) || !bModeValid || u32Mode == 1) return GPS_FIXTYPE_NONE;
+  if (!H_DATABASE_bFetchU32(KEY_IPFI, &u32Fix, &bFixValid) || !bFixValid || u32Fix == 0) return GPS_FIXTYPE_NONE;
   if (u32Fix > 1) return GPS_FIXTYPE_ENHANCED;
   if (u32Mode == 2) return GPS_FIXTYPE_2D;
   if (u32Mode == 3) return GPS_FIXTYPE_3D;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_out.h"
 #include "instruments/t_nmea_setup.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr FOURCHARID SNOE = MAKE_FCID("SNOE"), SITP = MAKE_FCID("SITP"), TURT = MAKE_FCID("TURT");
 
 constexpr int s_BaudRates[3] = {38400, 9600, 4800};
 constexpr int SCAN_MIN_SHIFT = 3, SCAN_MAX_SHIFT = 13;
@@ -69,7 +69,7 @@ void vPurgeQueues(const NMEA_SERIAL_INFO* s) {
 void vSetChannelRate(U8 u8Channel, int nRate) {
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(TURT, &u32Mbox, &bValid) || !bValid) return;
+  if (!H_DATABASE_bFetchU32(KEY_TURT, &u32Mbox, &bValid) || !bValid) return;
   auto* m = static_cast<MSG_CHANGE_BAUD_RATE*>(H_MEMORY_pvMalloc(sizeof(MSG_CHANGE_BAUD_RATE)));
   *m = {};
   m->Generic.Cmd = CMD_ID_CHANGE_BAUD_RATE;
@@ -104,11 +104,11 @@ void vLock(const NMEA_PORT_INFO* p) { T_NMEA_vLockChannel(p->pSerialInfo->u8Port
 
 bool bNmeaOutOn() {
   BOOLEAN b = FALSE;
-  return H_DATABASE_bFetchBoolean(SNOE, &b) && b;
+  return H_DATABASE_bFetchBoolean(KEY_SNOE, &b) && b;
 }
 
 void vRewriteNmeaOut() {
-  if (bNmeaOutOn()) (void)H_DATABASE_bUpdateEverythingBoolean(SNOE, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  if (bNmeaOutOn()) (void)H_DATABASE_bUpdateEverythingBoolean(KEY_SNOE, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 // ---- one state step per port; returns the next state ----
@@ -183,7 +183,7 @@ NMEA_STATE eIdent(NMEA_PORT_INFO* p) {
 NMEA_STATE eBaudRate(NMEA_PORT_INFO* p) {
   if (p->bSentenceReceived) {
     BOOLEAN bInlineTest = FALSE;
-    if (!H_DATABASE_bFetchBoolean(SITP, &bInlineTest) || !bInlineTest) T_NMEA_vSetIgnoreInput(FALSE);
+    if (!H_DATABASE_bFetchBoolean(KEY_SITP, &bInlineTest) || !bInlineTest) T_NMEA_vSetIgnoreInput(FALSE);
     p->pSerialInfo->nBaudRate = p->pSerialInfo->nNewBaudRate;
     return NMEA_STATE_ONLINE;
   }

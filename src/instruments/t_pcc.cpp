@@ -23,6 +23,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/t_pcc_int.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
@@ -88,25 +90,25 @@ struct TASK_RESOURCES {
 void vSetPCConnectMode() {
   if (s_bFirstOn) {
     U32 u32State = STATE_STARTUP;
-    (void)H_DATABASE_bFetchU32(PCC_FCID_CCST, &u32State);
+    (void)H_DATABASE_bFetchU32(KEY_CCST, &u32State);
     s_u32PreviousSystemState = u32State;
     s_bFirstOn = FALSE;
   }
-  (void)H_DATABASE_bUpdateValueU32(PCC_FCID_CCST, STATE_PC_CONNECT, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CCST, STATE_PC_CONNECT, P_NORMAL);
   if (!U_KEYBOARD_bRegisterKeys(M_PCCOM, PCC_KEYS, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_PC_CONNECT)) {
     log_me("PC link: keys not taken (no keyboard task)");
   }
-  (void)H_DATABASE_bUpdateEverythingBoolean(PCC_FCID_SVPC, TRUE, P_NORMAL, D_UNKNOWN, T_PCC_ppcConnectPhrase(),
+  (void)H_DATABASE_bUpdateEverythingBoolean(KEY_SVPC, TRUE, P_NORMAL, D_UNKNOWN, T_PCC_ppcConnectPhrase(),
                                             DB_NEVER_TIMES_OUT);
   H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_LOW);
-  if (!U_VIEW_bRegisterLayer(T_PCC_vDrawScreen, PC_CONNECT_VIEW, USED_BY_NONE, 0, PCC_FCID_SVPC, TRUE, nullptr,
+  if (!U_VIEW_bRegisterLayer(T_PCC_vDrawScreen, PC_CONNECT_VIEW, USED_BY_NONE, 0, KEY_SVPC, TRUE, nullptr,
                              nullptr, nullptr)) {
     log_me("PC link: page not registered (no view task)");
   }
   const U32 u32Priority = s_u32PreviousSystemState == STATE_PC_CONNECT ? P_TESTMODE : P_NORMAL;
   (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, PC_CONNECT_VIEW, u32Priority);
   U32 u32 = 0;
-  if (!H_DATABASE_bFetchU32(PCC_FCID_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(PCC_FCID_CGRP, 0, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(KEY_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(KEY_CGRP, 0, P_NORMAL);
   T_PCC_vHideWarning();
   (void)L_SEMA_Signal(SEMA_CLEAR_ALARMS);
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -119,9 +121,9 @@ void vSetPCConnectMode() {
 // unit started in the PC-connect state stays in it.
 void vEndConnection() {
   if (s_u32PreviousSystemState == STATE_PC_CONNECT) return;
-  (void)H_DATABASE_bUpdateValueU32(PCC_FCID_CCST, s_u32PreviousSystemState, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CCST, s_u32PreviousSystemState, P_NORMAL);
   s_bFirstOn = TRUE;
-  (void)H_DATABASE_bUpdateValueBoolean(PCC_FCID_SVPC, FALSE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SVPC, FALSE, P_NORMAL);
   (void)U_VIEW_bUnRegisterLayer(PC_CONNECT_VIEW);
   (void)U_KEYBOARD_bUnregisterKeys(M_PCCOM, PCC_KEYS);
   (void)U_UART_bReleaseChannel(PCC_PORT, FALSE);
@@ -139,7 +141,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       break;
     case CMD_ID_RUN_SYSTEM: {
       U32 u32State = 0;
-      if (H_DATABASE_bFetchU32(PCC_FCID_CCST, &u32State) && u32State == STATE_PC_CONNECT) vSetPCConnectMode();
+      if (H_DATABASE_bFetchU32(KEY_CCST, &u32State) && u32State == STATE_PC_CONNECT) vSetPCConnectMode();
       break;
     }
     default:
@@ -170,7 +172,7 @@ void vStart() {
   s_aWaitList[RX_SLOT] = 0;
   // Main binds the mailbox; a task started alone (tests) binds it here.
   if (L_MBOX_GetSema(M_PCCOM) == 0) (void)L_MBOX_DefineSema(M_PCCOM, SEMA_MBOX_PCC);
-  if (H_DATABASE_bUpdateEverythingU32(PCC_FCID_TPCC, M_PCCOM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TPCC, M_PCCOM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error("t_pcc", __LINE__, "Somebody else registered the PC Connect Task Maibox");
     U_RESET_vReset();
   }
@@ -208,7 +210,7 @@ void T_PCC_vSendNak() { T_PCC_vSend(PCC_NAK); }
 void T_PCC_vShiftBaudrate(U32 u32Baud) {
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(PCC_FCID_TURT, &u32Mbox, &bValid) || !bValid) return;
+  if (!H_DATABASE_bFetchU32(KEY_TURT, &u32Mbox, &bValid) || !bValid) return;
   auto* pMsg = static_cast<MSG_CHANGE_BAUD_RATE*>(H_MEMORY_pvCalloc(1, sizeof(MSG_CHANGE_BAUD_RATE)));
   pMsg->Generic.Cmd = CMD_ID_CHANGE_BAUD_RATE;
   pMsg->baud_rate = u32Baud;

@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_pcc_int.h"
 #include "navdb/t_nav_nvram.h"
 #include "platform/u_reset.h"
@@ -26,10 +30,10 @@ constexpr U32 ACCESSORY_ADDRESSES = 30;
 constexpr TICKS NORMAL_RATE_DELAY_MS = 100;
 constexpr const char* CRLF = "\r\n";
 // Tasks that stay while the stored data is wiped: this one and the screen's.
-constexpr FOURCHARID WIPE_KEEPS[] = {PCC_FCID_TPCC, MAKE_FCID("TVUE"), MAKE_FCID("TDSP"), 0};
-constexpr FOURCHARID SERIAL_KEYS[] = {MAKE_FCID("SEDB"), MAKE_FCID("SEDU"), MAKE_FCID("SEIB"),
-                                      MAKE_FCID("SEIU"), MAKE_FCID("SENB"), MAKE_FCID("SENU"),
-                                      MAKE_FCID("SETB"), PCC_FCID_SMDL,     MAKE_FCID("SIMT")};
+constexpr FOURCHARID WIPE_KEEPS[] = {KEY_TPCC, KEY_TVUE, KEY_TDSP, 0};
+constexpr FOURCHARID SERIAL_KEYS[] = {KEY_SEDB, KEY_SEDU, KEY_SEIB,
+                                      KEY_SEIU, KEY_SENB, KEY_SENU,
+                                      KEY_SETB, KEY_SMDL,     KEY_SIMT};
 
 // A reply built of items: "#", the items separated by ",", CR LF; "#NAK"
 // when no item came.
@@ -166,10 +170,10 @@ BOOLEAN T_PCC_bSendAccessories(char*) {
 
 // Factory defaults now and once more at the next start, then a restart.
 BOOLEAN T_PCC_bStartReFlash(char*) {
-  (void)H_DATABASE_bUpdateValueBoolean(PCC_FCID_SSRD, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SSRD, TRUE, P_NORMAL);
   T_KEYBOARD_vRestoreFactoryDefaults();
   MBOX mbox = 0;
-  if (!bMailboxOf(PCC_FCID_TKBD, &mbox)) return TRUE;
+  if (!bMailboxOf(KEY_TKBD, &mbox)) return TRUE;
   auto* pMsg = static_cast<MSG_INITIATE_SHUTDOWN*>(H_MEMORY_pvCalloc(1, sizeof(MSG_INITIATE_SHUTDOWN)));
   pMsg->header.Cmd = CMD_ID_INITIATE_SHUTDOWN;
   pMsg->bReset = TRUE;
@@ -190,7 +194,7 @@ BOOLEAN T_PCC_bReadFeatures(char*) {
 
 BOOLEAN T_PCC_bSendModel(char*) {
   U32 u32Model = 0;
-  if (!H_DATABASE_bFetchU32(PCC_FCID_SMDL, &u32Model)) {
+  if (!H_DATABASE_bFetchU32(KEY_SMDL, &u32Model)) {
     T_PCC_vSendNak();
     return TRUE;
   }

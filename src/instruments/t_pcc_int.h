@@ -13,14 +13,6 @@ constexpr const char* PCC_ACK = "#ACK\n\r";
 constexpr const char* PCC_NAK = "#NAK\n\r";
 constexpr U32 PCC_COMMANDS = 23;
 
-constexpr FOURCHARID PCC_FCID_TPCC = MAKE_FCID("TPCC");
-constexpr FOURCHARID PCC_FCID_TURT = MAKE_FCID("TURT");
-constexpr FOURCHARID PCC_FCID_TKBD = MAKE_FCID("TKBD");
-constexpr FOURCHARID PCC_FCID_CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID PCC_FCID_SVPC = MAKE_FCID("SVPC");
-constexpr FOURCHARID PCC_FCID_CGRP = MAKE_FCID("CGRP");
-constexpr FOURCHARID PCC_FCID_SSRD = MAKE_FCID("SSRD");
-constexpr FOURCHARID PCC_FCID_SMDL = MAKE_FCID("SMDL");
 
 // The line rates of channel 0.
 constexpr U32 PCC_NORMAL_BAUD = 38400;

@@ -1,5 +1,5 @@
 // Channel task. Thread: task UARTTASK, mailbox 2 (M_COM1A, published under
-// TURT). It waits on every channel's receive-ready semaphore (signalled by
+// KEY_TURT). It waits on every channel's receive-ready semaphore (signalled by
 // the device's reader thread per byte), its transmit semaphores (the
 // not-empty signal of each transmit queue), the receive-error and
 // turn-around semaphores, its mailbox and the one-shot timer that ends the
@@ -17,6 +17,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/u_uart.h"
 #include "platform/dd_uart.h"
 #include "platform/h_uart.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr FOURCHARID TURT = MAKE_FCID("TURT");
 constexpr U32 FORCED_BAUD_RATE = 4800;
 constexpr U32 FINE_TICK_US = 200;
 
@@ -287,7 +287,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 }
 
 void vStart() {
-  if (H_DATABASE_bUpdateEverythingU32(TURT, M_COM1A, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TURT, M_COM1A, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error("t_uart", __LINE__, "Somebody else registered the UART Task Mailbox");
     U_RESET_vReset();
   }

@@ -17,6 +17,8 @@
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/t_nmea_types.h"
 #include "n2k/gui_update.h"
 #include "runtime/h_memory.h"
@@ -93,26 +95,26 @@ void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, DATA_ID TargetDI, FOURCHARID T
   switch (TargetDI) {
     case DI_SPEED_OVER_GROUND_GPS_SPEED:
       v.fVal = fOf(u32) * KPH_TO_MPS;
-      return vToNmeaTask(MAKE_FCID("ISOG"), v, D_FLOAT);
+      return vToNmeaTask(KEY_ISOG, v, D_FLOAT);
     case DI_COURSE_OVER_GROUND_TRUE:
-      return vToNmeaTask(MAKE_FCID("IHDG"), v, D_FLOAT);
+      return vToNmeaTask(KEY_IHDG, v, D_FLOAT);
     case DI_POSITION_1:
-      return vToNmeaTask(MAKE_FCID("ILTD"), v, D_POINTER);
+      return vToNmeaTask(KEY_ILTD, v, D_POINTER);
     case DI_POSITION_2:
-      return vToNmeaTask(MAKE_FCID("ILND"), v, D_POINTER);
+      return vToNmeaTask(KEY_ILND, v, D_POINTER);
     case DI_ALTITUDE:
-      return vToNmeaTask(MAKE_FCID("IALT"), v, D_FLOAT);
+      return vToNmeaTask(KEY_IALT, v, D_FLOAT);
     case DI_GPS_FIX_TYPE:
       s_u8FixType = bFixHeld(u32) ? 3 : 1;
       v.u32Val = s_u8FixType;
-      return vToNmeaTask(MAKE_FCID("IGSM"), v, D_UNSIGNED32);
+      return vToNmeaTask(KEY_IGSM, v, D_UNSIGNED32);
     case DI_HORIZONTAL_DILUTION_OF_PRECISION:
       s_fHDOP = fOf(u32);
-      return vToNmeaTask(MAKE_FCID("IHDP"), v, D_FLOAT);
+      return vToNmeaTask(KEY_IHDP, v, D_FLOAT);
     case DI_CURRENT_LOCAL_TIME:
-      return vToNmeaTask(MAKE_FCID("ITME"), v, D_UNSIGNED32);
+      return vToNmeaTask(KEY_ITME, v, D_UNSIGNED32);
     case DI_CURRENT_LOCAL_DATE:
-      return vToNmeaTask(MAKE_FCID("IDTM"), v, D_UNSIGNED32);
+      return vToNmeaTask(KEY_IDTM, v, D_UNSIGNED32);
     default:
       break;
   }

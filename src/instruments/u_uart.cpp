@@ -3,6 +3,7 @@
 #include "instruments/u_uart.h"
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_uart.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr FOURCHARID TURT = MAKE_FCID("TURT");
 constexpr PRIORITY REQUEST_PRIORITY = 3;
 // A full transmit queue is looked at again this often while the channel task drains it.
 constexpr TICKS TRANSMIT_RETRY_MS = 100;
@@ -20,7 +20,7 @@ constexpr TICKS TRANSMIT_RETRY_MS = 100;
 BOOLEAN bMailbox(MBOX* pMbox) {
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(TURT, &u32, &bValid) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_TURT, &u32, &bValid) || !bValid) return FALSE;
   *pMbox = static_cast<MBOX>(u32);
   return TRUE;
 }

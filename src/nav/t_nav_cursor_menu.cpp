@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/t_nmea_setup.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
@@ -89,7 +90,7 @@ bool bOfferHoldfast(U32 n) {
 }  // namespace
 
 void T_NAV_vUpdateCursorWaypoint(U32 nCursorWaypoint) {
-  nav_db::vU32(NAV_KEY_ICWP, nCursorWaypoint);
+  nav_db::vU32(KEY_ICWP, nCursorWaypoint);
   LAYER_ID eView;
   SPLIT_WINDOW_TYPE eSplit;
   T_NAV_vActivePane(&eView, &eSplit);
@@ -104,7 +105,7 @@ void T_NAV_vUpdateCursorWaypoint(U32 nCursorWaypoint) {
   const U32 nHoldfast = bOfferHoldfast(nCursorWaypoint) ? 1 : 0;
   if (T_NAV_TWR_bIsLocalWaypoint(id)) {
     (void)U_MENU_bRegisterHotActionListMenu(&NAV_TEXT::Waypoint, nullptr, MENU_MARK, s_apOwnChoices, s_apfOwn,
-                                            4 + nHoldfast, eView, eSplit, NAV_KEY_ICWP, s_abOwnConfirm, M_BASIC);
+                                            4 + nHoldfast, eView, eSplit, KEY_ICWP, s_abOwnConfirm, M_BASIC);
     S32* pSlots = T_NAV_ps32RoutesUnderCursor();
     S32 aRoutes[ROUTE_SLOTS] = {-1, -1, -1, -1, -1};
     S32 nRoutes = 0;
@@ -118,25 +119,25 @@ void T_NAV_vUpdateCursorWaypoint(U32 nCursorWaypoint) {
     }
   } else {
     (void)U_MENU_bRegisterHotActionListMenu(&NAV_TEXT::Waypoint, nullptr, MENU_MARK, s_apPeerChoices, s_apfPeer,
-                                            2 + nHoldfast, eView, eSplit, NAV_KEY_ICWP, s_abPeerConfirm, M_BASIC);
+                                            2 + nHoldfast, eView, eSplit, KEY_ICWP, s_abPeerConfirm, M_BASIC);
   }
   vPreview(nCursorWaypoint);
 }
 
 void T_NAV_vEditCursorWaypoint() {
-  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(u32Fetch(NAV_KEY_ICWP) & 0xFFFFu))) {
+  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(u32Fetch(KEY_ICWP) & 0xFFFFu))) {
     nav_db::vGoodClick();
   }
 }
 
 void T_NAV_vEditLastWaypoint() {
-  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(u32Fetch(NAV_KEY_CLWC) & 0xFFFFu))) {
+  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(u32Fetch(KEY_CLWC) & 0xFFFFu))) {
     nav_db::vGoodClick();
   }
 }
 
-void T_NAV_vDeleteCursorWaypoint() { T_NAV_vDeleteSelectedWaypoint(u32Fetch(NAV_KEY_ICWP)); }
-void T_NAV_vDeleteLastWaypoint() { T_NAV_vDeleteSelectedWaypoint(u32Fetch(NAV_KEY_CLWC)); }
+void T_NAV_vDeleteCursorWaypoint() { T_NAV_vDeleteSelectedWaypoint(u32Fetch(KEY_ICWP)); }
+void T_NAV_vDeleteLastWaypoint() { T_NAV_vDeleteSelectedWaypoint(u32Fetch(KEY_CLWC)); }
 
 void T_NAV_vDeleteSelectedWaypoint(U32 nIndex) {
   const U16 id = T_NAV_TWR_u16IdFromU32(nIndex);

@@ -3,6 +3,7 @@
 // (or offers the routes, the Wakeline or the contour there); anywhere else
 // it opens the point list. A temporary waypoint made at the cursor for a
 // go-to that then fails is deleted at once, so no stray mark is left behind.
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_goto.h"
@@ -242,7 +243,7 @@ void T_NAV_vHandleGoTo_GoToCursorPosition() {
 }
 
 void T_NAV_vGoToWaypointInMenu() {
-  const U32 id = u32Fetch(NAV_KEY_ICWP);
+  const U32 id = u32Fetch(KEY_ICWP);
   if (id != NONE) T_NAV_vHandleGoTo_Waypoint(id, TRUE);
 }
 
@@ -256,10 +257,10 @@ void T_NAV_vGoToWaypoint(U32 nIndex) {
   vViewUpdate();
 }
 
-void T_NAV_vGoToLastWaypoint() { T_NAV_vGoToWaypoint(u32Fetch(NAV_KEY_CLWC)); }
+void T_NAV_vGoToLastWaypoint() { T_NAV_vGoToWaypoint(u32Fetch(KEY_CLWC)); }
 
 void T_NAV_vHoldfastCursorWaypoint() {
-  const U32 id = u32Fetch(NAV_KEY_ICWP);
+  const U32 id = u32Fetch(KEY_ICWP);
   if (!U_NAV_PIVORA_bIsWaypointCloseForPivoraNav(id)) {
     vTooFar();
     return;
@@ -274,7 +275,7 @@ void T_NAV_vHoldfastCursorWaypoint() {
 }
 
 void T_NAV_vHoldfastLastWaypoint() {
-  const U32 id = u32Fetch(NAV_KEY_CLWC);
+  const U32 id = u32Fetch(KEY_CLWC);
   if (!U_NAV_PIVORA_bIsWaypointCloseForPivoraNav(id)) {
     T_NAV_vSetNavUINoteWithTimeout(&NAV_TEXT::Too_Far_For_Pivora, nullptr, TOO_FAR_SECONDS, FALSE);
     return;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_chart_standin.h"
 #include "nav/t_nav_conf.h"
@@ -119,7 +120,7 @@ void vInfo() {
     return;
   }
   U32 u32State = 0;
-  if (H_DATABASE_bFetchU32(NAV_KEY_CCST, &u32State) && u32State != STATE_POINT_OF_SALE) {
+  if (H_DATABASE_bFetchU32(KEY_CCST, &u32State) && u32State != STATE_POINT_OF_SALE) {
     T_NAV_WEATHER_vHandleXMWeatherInfo();
   } else {
     nav_db::vBadClick();

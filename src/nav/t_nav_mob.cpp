@@ -14,6 +14,7 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
@@ -149,11 +150,11 @@ void T_NAV_vStartMOB() {
 
 void T_NAV_vStartMOBNavigation() {
   U32 u32State = 0;
-  if (nav_db::bU32(NAV_KEY_CCST, &u32State) && u32State == STATE_PLAYBACK) return;
+  if (nav_db::bU32(KEY_CCST, &u32State) && u32State == STATE_PLAYBACK) return;
   const U16 u16Mob = s_u16MOBWaypoint;
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   U32 u32Time = 0;
-  if (!nav_db::bU32(NAV_KEY_IDTM, &u32Time)) u32Time = 0;
+  if (!nav_db::bU32(KEY_IDTM, &u32Time)) u32Time = 0;
   POINT ptMob{};
   T_NAV_vCopyWaypointPoint(u16Mob, &ptMob);
   ROUTE* r = T_NAV_pGetCurrentRoute();
@@ -239,7 +240,7 @@ void T_NAV_vStopMOB() {
 
 void T_NAV_vEndNavigation(BOOLEAN bEndNavConfirm, NAV_END_COMPLETE pComplete) {
   U32 u32State = 0;
-  const bool bState = nav_db::bU32(NAV_KEY_CCST, &u32State);
+  const bool bState = nav_db::bU32(KEY_CCST, &u32State);
   T_NAV_vSetEndNavigationComplete(pComplete);
   if (!bEndNavConfirm || T_NAV_pGetCurrentRoute()->nCount <= 2 || !bState || u32State == STATE_POINT_OF_SALE) {
     T_NAV_vEndNavigationNow();

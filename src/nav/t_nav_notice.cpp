@@ -11,6 +11,7 @@
 #include "generated/g_cmd_id.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
@@ -104,7 +105,7 @@ void vSendExport(CMD_ID eCmd) {
 
 void vResetNameCounters() {
   (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID("SGID"), 1, P_NORMAL, D_UNKNOWN, nullptr, 0);
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SWID, 0, P_NORMAL, D_UNKNOWN, nullptr, 0);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, 0, P_NORMAL, D_UNKNOWN, nullptr, 0);
 }
 
 }  // namespace

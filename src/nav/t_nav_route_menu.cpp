@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_menu_ids.h"
@@ -126,7 +127,7 @@ NAV_ROUTE_SLOT(4)
 void T_NAV_vDeleteCursoredRoute(U32 u32Index) {
   if (u32Index >= SLOTS) return;
   U32 u32Cursor = NAV_NO_ID;
-  if (!H_DATABASE_bFetchU32(NAV_KEY_ICWP, &u32Cursor)) u32Cursor = NAV_NO_ID;
+  if (!H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor)) u32Cursor = NAV_NO_ID;
   const S32 s32Route = s32Fetch(slotKey(u32Index));
   log_me("[%d]%s: (IRT%u) delete route %d\n", __LINE__, __func__, u32Index, s32Route);
   LAYER_ID eView;
@@ -146,7 +147,7 @@ void T_NAV_vEditLastSavedRoute() {
 void T_NAV_vUnregister_Last_Saved_Route_Menu() {
   const S32 s32Last = s32Fetch(MAKE_FCID("CLRT"));
   U32 u32Cursor = NAV_NO_ID;
-  const bool bCursor = H_DATABASE_bFetchU32(NAV_KEY_ICWP, &u32Cursor) && u32Cursor != NAV_NO_ID;
+  const bool bCursor = H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor) && u32Cursor != NAV_NO_ID;
   for (const VIEW_AND_SPLIT& v : s_aNavViews) (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Route, v.eView, v.eSplit);
   bool bUnderCursor = false;
   for (U32 n = 0; n < SLOTS && s32Last >= 0; ++n) bUnderCursor = bUnderCursor || s32Fetch(slotKey(n)) == s32Last;

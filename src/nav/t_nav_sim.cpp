@@ -11,6 +11,7 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/t_nmea_sat.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
@@ -134,7 +135,7 @@ S32 s32WrapX(double dX) {
 
 void T_NAV_vInitSimulation() {
   U32 u32Time = 0;
-  (void)H_DATABASE_bFetchU32(NAV_KEY_IDTM, &u32Time);
+  (void)H_DATABASE_bFetchU32(KEY_IDTM, &u32Time);
   S32 s32Lat = 0, s32Lon = 0;
   POSITION deg{};
   POINT ptStart{};
@@ -248,7 +249,7 @@ void T_NAV_vUpdateBoatPosition() {
                                 : std::max(b.fSpeedMetresPerSecond, b.fSpeedLimitMetresPerSecond);
 
   U32 u32Time = 0;
-  (void)H_DATABASE_bFetchU32(NAV_KEY_IDTM, &u32Time);
+  (void)H_DATABASE_bFetchU32(KEY_IDTM, &u32Time);
   const POINT pt{s32WrapX(b.dX), static_cast<S32>(std::lrint(b.dY))};
   nav_db::vFloat(MAKE_FCID("ISOG"), b.fSpeedMetresPerSecond);
   nav_db::vFloat(MAKE_FCID("IHDG"), static_cast<float>(b.fHeadingDegrees));
@@ -260,7 +261,7 @@ void T_NAV_vUpdateBoatPosition() {
   deg = sDatumDegrees(pt);
   nav_db::vFloat(MAKE_FCID("ILTD"), static_cast<float>(deg.lat));
   nav_db::vFloat(MAKE_FCID("ILND"), static_cast<float>(deg.lon));
-  nav_db::vU32(NAV_KEY_IDTM, u32Time + 1);
+  nav_db::vU32(KEY_IDTM, u32Time + 1);
   if (++s_u32Steps % LOG_EVERY_STEPS == 0) {
     log_me("boat simulator at %.6f, %.6f, heading %.0f, %.2f m/s", deg.lat, deg.lon, b.fHeadingDegrees,
            static_cast<double>(b.fSpeedMetresPerSecond));
@@ -288,7 +289,7 @@ void T_NAV_vSetBoatSimulationStartPosition() {
   nav_db::vTypedS32(MAKE_FCID("SNLT"), s32Lat, D_POSITION_LAT_MM);
   nav_db::vTypedS32(MAKE_FCID("SNLN"), s32Lon, D_POSITION_LON_MM);
   U32 u32State = 0;
-  if (nav_db::bU32(NAV_KEY_CCST, &u32State) && (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE)) {
+  if (nav_db::bU32(KEY_CCST, &u32State) && (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE)) {
     T_NAV_vInitSimulation();
   }
   nav_db::vGoodClick();

@@ -2,6 +2,7 @@
 // click is left out when it removed the other, whose removal the user sees.
 #include "nav/t_nav_target.h"
 
+#include "generated/keys/g_keys_nav.h"
 #include "ui/g_icon.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_linkbox_standin.h"
@@ -26,9 +27,9 @@ struct KIND {
   U16 (*pfSendCancel)();
 };
 
-const KIND s_Target = {NAV_KEY_ITWP, &NAV_TEXT::Remove_Target, &RemoveTarg_icon, MENU_REMOVE_TARGET,
+const KIND s_Target = {KEY_ITWP, &NAV_TEXT::Remove_Target, &RemoveTarg_icon, MENU_REMOVE_TARGET,
                        T_NAV_vRemoveTarget, U_VELLICOR_u16SendTargetWaypoint, U_VELLICOR_u16SendTargetCancel};
-const KIND s_Grid = {NAV_KEY_IGWP, &NAV_TEXT::Remove_Grid, &RemoveGrid_icon, MENU_REMOVE_GRID,
+const KIND s_Grid = {KEY_IGWP, &NAV_TEXT::Remove_Grid, &RemoveGrid_icon, MENU_REMOVE_GRID,
                      T_NAV_vRemoveGrid, U_VELLICOR_u16SendGridWaypoint, U_VELLICOR_u16SendGridCancel};
 
 U32 u32Fetch(FOURCHARID key) {
@@ -63,12 +64,12 @@ void vRemove(const KIND& k) {
 
 }  // namespace
 
-void T_NAV_vTargetCursorWaypoint() { vSet(s_Target, s_Grid, u32Fetch(NAV_KEY_ICWP), true); }
-void T_NAV_vTargetLastWaypoint() { vSet(s_Target, s_Grid, u32Fetch(NAV_KEY_CLWC), true); }
+void T_NAV_vTargetCursorWaypoint() { vSet(s_Target, s_Grid, u32Fetch(KEY_ICWP), true); }
+void T_NAV_vTargetLastWaypoint() { vSet(s_Target, s_Grid, u32Fetch(KEY_CLWC), true); }
 void T_NAV_vTargetWaypoint(U32 nIndex) { vSet(s_Target, s_Grid, nIndex, true); }
 void T_NAV_vAddWaypointTarget(U32 nIndex) { vSet(s_Target, s_Grid, nIndex, false); }
-void T_NAV_vGridCursorWaypoint() { vSet(s_Grid, s_Target, u32Fetch(NAV_KEY_ICWP), true); }
-void T_NAV_vGridLastWaypoint() { vSet(s_Grid, s_Target, u32Fetch(NAV_KEY_CLWC), true); }
+void T_NAV_vGridCursorWaypoint() { vSet(s_Grid, s_Target, u32Fetch(KEY_ICWP), true); }
+void T_NAV_vGridLastWaypoint() { vSet(s_Grid, s_Target, u32Fetch(KEY_CLWC), true); }
 void T_NAV_vGridWaypoint(U32 nIndex) { vSet(s_Grid, s_Target, nIndex, true); }
 void T_NAV_vAddWaypointGrid(U32 nIndex) { vSet(s_Grid, s_Target, nIndex, false); }
 

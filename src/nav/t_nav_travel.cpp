@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor_menu.h"
@@ -195,7 +196,7 @@ NAV_TRAVEL_SLOT(4)
 
 void T_NAV_vTravelCursoredRouteFromPoint(U32 u32Index, BOOLEAN bReverse) {
   U32 u32Cursor = NAV_NO_ID;
-  if (!H_DATABASE_bFetchU32(NAV_KEY_ICWP, &u32Cursor)) u32Cursor = NAV_NO_ID;
+  if (!H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor)) u32Cursor = NAV_NO_ID;
   const S32 s32Route = u32Index < ROUTE_SLOTS ? s32Slot(u32Index) : -1;
   log_me("[%d]%s: (IRT%u) travel route %d (partial) %s\n", __LINE__, __func__, u32Index, s32Route,
          bReverse ? "reverse" : "forward");

@@ -131,8 +131,8 @@ BOOLEAN bOwnWaypoint(U16 id) {
              : FALSE;
 }
 
-// Steps 2 to 4 of adding a route point: the waypoint to enter, a copy of the
-// route's shared state when they differ; 0xFFFF when it is refused.
+// The waypoint a new route point enters: the waypoint itself, or a copy of
+// it with the route's shared state when they differ; 0xFFFF when refused.
 U16 u16RoutePoint(U16 u16Route, U16 u16Waypoint, ROUTE** ppRoute) {
   *ppRoute = pRouteOf(u16Route);
   if (*ppRoute == nullptr || !bOwnWaypoint(u16Waypoint)) return NAV_NO_ID;

@@ -16,10 +16,6 @@
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/h_database.h"
 
-constexpr FOURCHARID NAV_KEY_SNDG = MAKE_FCID("SNDG");  // the default group
-constexpr FOURCHARID NAV_KEY_SUID = MAKE_FCID("SUID");  // this unit's id
-constexpr FOURCHARID NAV_KEY_CGRP = MAKE_FCID("CGRP");  // groups in use (the PC link reads it)
-constexpr FOURCHARID NAV_KEY_KVUF = MAKE_FCID("KVUF");  // an autopilot link unit is present
 constexpr U16 NAV_UNIT_ID_MASK = 0x07C0;                // bits 6-10
 constexpr U8 NAV_HOME_ICON = 1;
 

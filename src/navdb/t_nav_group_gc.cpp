@@ -11,6 +11,11 @@
 #include <iterator>
 #include <cstring>
 
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_navdb.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "navdb/t_nav_group_int.h"
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
@@ -24,8 +29,6 @@ constexpr U32 CHECK_BUFFER_BYTES = NAV_WAYPOINT_SLOTS + NAV_ROUTES + NAV_TRACKS 
 constexpr U16 UNIT_ID_MAX = 1984;
 constexpr U32 UNIT_IDS = 31;
 constexpr U32 COLLECTION_RUNS = 4;  // a run that cut a broken chain runs again, a few times at most
-constexpr FOURCHARID SMDL = MAKE_FCID("SMDL");
-constexpr FOURCHARID SENU = MAKE_FCID("SENU");
 
 U8* s_pCheckBuffer = nullptr;  // non-null while a collection runs
 U8* s_pWapointCheckBuffer = nullptr;
@@ -96,7 +99,7 @@ void vCut(U16 u16Body) {
   s_bForceBreakLink = TRUE;
 }
 
-// Step 2: walks the tree from the root, marking and repairing.
+// The walk from the root: marks what it reaches and repairs broken links.
 void vWalkFromRoot() {
   static GC_FRAME s_aStack[NAV_WAYPOINT_SLOTS];  // under the lock
   U32 nDepth = 0;
@@ -155,7 +158,7 @@ BOOLEAN bSameSlot(U32 a, U32 b) {
   return std::memcmp(&s_Waypoint[0][a], &s_Waypoint[0][b], sizeof(WAYPOINT)) == 0 ? TRUE : FALSE;
 }
 
-// Step 4: identical waypoints and routes merge into one. Only slots whose
+// After the walk, identical waypoints and routes merge into one. Only slots whose
 // hash another slot shares can have an equal twin.
 void vMergeDuplicates() {
   static U16 s_au16Twins[NAV_WAYPOINT_SLOTS];  // under the lock
@@ -216,12 +219,12 @@ void vMergeDuplicates() {
   }
 }
 
-// Step 5: what the walk did not reach goes (or, with an autopilot link, its
+// Last, what the walk did not reach goes (or, with an autopilot link, its
 // waypoints and Wakelines go on the autopilot's lists). TRUE when waypoints
 // were deleted.
 BOOLEAN bDeleteUnreached() {
   BOOLEAN bAutopilot = FALSE;
-  if (!H_DATABASE_bFetchBoolean(NAV_KEY_KVUF, &bAutopilot)) bAutopilot = FALSE;
+  if (!H_DATABASE_bFetchBoolean(KEY_KVUF, &bAutopilot)) bAutopilot = FALSE;
   BOOLEAN bWaypointsGone = FALSE;
   for (U32 n = 0; n < NAV_ROUTES; ++n) {
     if (!s_pRouteCheckBuffer[n] && T_NAV_TWR_bIsRouteUsed(&s_Route[n])) (void)T_NAV_bDeleteRoute(n, FALSE);
@@ -293,9 +296,9 @@ U16 u16FindRoot() {
 // the root's id.
 void vTakeDefaultGroup() {
   U32 u32Default = 0;
-  const U16 u16Default = T_NAV_TWR_bFetchU32(NAV_KEY_SNDG, &u32Default) ? T_NAV_TWR_u16IdFromU32(u32Default) : NAV_NO_ID;
+  const U16 u16Default = T_NAV_TWR_bFetchU32(KEY_SNDG, &u32Default) ? T_NAV_TWR_u16IdFromU32(u32Default) : NAV_NO_ID;
   if (!T_NAV_GROUP_bIsPlainGroupId(u16Default) || T_NAV_GROUP_pHeader(u16Default) == nullptr) {
-    (void)H_DATABASE_bUpdateValueU32(NAV_KEY_SNDG, s_IdRootGroup, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SNDG, s_IdRootGroup, P_NORMAL);
     s_DefaultGroupID = s_IdRootGroup;
   } else {
     s_DefaultGroupID = u16Default;
@@ -398,18 +401,18 @@ BOOLEAN T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(BOOLEAN bNotShared, BOOLE
 void T_NAV_GROUP_DATA_vInitGroups() {
   const NAV_DATA_LOCK lock;
   U32 u32Unit = 0;
-  if (T_NAV_TWR_bFetchU32(NAV_KEY_SUID, &u32Unit) && u32Unit <= UNIT_ID_MAX) {
+  if (T_NAV_TWR_bFetchU32(KEY_SUID, &u32Unit) && u32Unit <= UNIT_ID_MAX) {
     s_u7UnitID = static_cast<U16>(u32Unit);
   } else {
     U32 u32Model = 0, u32Serial = 0;
-    if (!T_NAV_TWR_bFetchU32(SMDL, &u32Model)) u32Model = 0;
-    if (!T_NAV_TWR_bFetchU32(SENU, &u32Serial)) u32Serial = 0;
+    if (!T_NAV_TWR_bFetchU32(KEY_SMDL, &u32Model)) u32Model = 0;
+    if (!T_NAV_TWR_bFetchU32(KEY_SENU, &u32Serial)) u32Serial = 0;
     const U64 u64 = (static_cast<U64>(u32Model) << 32) | u32Serial;
     s_u7UnitID = static_cast<U16>(((u64 % UNIT_IDS) + 1) << 6);
-    (void)H_DATABASE_bUpdateValueU32(NAV_KEY_SUID, s_u7UnitID, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SUID, s_u7UnitID, P_NORMAL);
   }
   U32 u32 = 0;
-  if (!T_NAV_TWR_bFetchU32(NAV_KEY_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(NAV_KEY_CGRP, 1, P_NORMAL);
+  if (!T_NAV_TWR_bFetchU32(KEY_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(KEY_CGRP, 1, P_NORMAL);
 
   s_IdRootGroup = VERSION_bIsUpgradingToGroupedWaypointManagement() ? NAV_NO_ID : u16FindRoot();
   if (s_IdRootGroup != NAV_NO_ID) {
@@ -435,7 +438,7 @@ BOOLEAN T_NAV_GROUP_DATA_bCreateRootGroupForLoading() {
   if (id == NAV_NO_ID) return FALSE;
   T_NAV_GROUP_vWrite(id, &h);
   s_IdRootGroup = s_DefaultGroupID = id;
-  (void)H_DATABASE_bUpdateValueU32(NAV_KEY_SNDG, id, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SNDG, id, P_NORMAL);
   return TRUE;
 }
 
@@ -479,7 +482,7 @@ void T_NAV_GROUP_DATA_vLinkAllTwrIntoRootGroup() {
 BOOLEAN T_NAV_GROUP_DATA_bLoadRootGroup() {
   const NAV_DATA_LOCK lock;
   s_IdRootGroup = s_DefaultGroupID = 0;
-  (void)H_DATABASE_bUpdateValueU32(NAV_KEY_SNDG, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SNDG, 0, P_NORMAL);
   return TRUE;
 }
 

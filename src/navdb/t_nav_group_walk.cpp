@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "navdb/t_nav_group_int.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
@@ -142,7 +143,7 @@ BOOLEAN T_NAV_GROUP_DATA_bSetDefaultGroup(U16 groupID) {
   // Only a header can hold members: a body or reserved slot is refused.
   if (!T_NAV_GROUP_bIsPlainGroupId(groupID) || T_NAV_GROUP_pHeader(groupID) == nullptr) return FALSE;
   s_DefaultGroupID = groupID;
-  (void)H_DATABASE_bUpdateValueU32(NAV_KEY_SNDG, groupID, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SNDG, groupID, P_NORMAL);
   return TRUE;
 }
 
@@ -154,7 +155,7 @@ BOOLEAN T_NAV_GROUP_DATA_bChangeu7UnitID(U16 u7UnitID) {
   TREE_WALK walk{WALK_KIND::UNIT_ID, NAV_NO_ID, u7UnitID, &u32Steps, FALSE};
   (void)bWalkTree(&walk, s_IdRootGroup);
   s_u7UnitID = u7UnitID;
-  (void)H_DATABASE_bUpdateValueU32(NAV_KEY_SUID, u7UnitID, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SUID, u7UnitID, P_NORMAL);
   return walk.bGaveUp ? FALSE : TRUE;
 }
 

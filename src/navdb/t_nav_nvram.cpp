@@ -20,6 +20,7 @@
 #include <initializer_list>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_data.h"
 #include "runtime/h_database.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr const char* s_apcDirNames[NAV_DIR_COUNT] = {"wpts", "routes", "tracks", "cr_track", "wakelines"};
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
 constexpr size_t PATH_SIZE = 512;
 constexpr const char* TEMP_SUFFIX = ".new";
 constexpr U32 TRACK_DELTAS_PER_CHUNK = 1024;
@@ -77,7 +77,7 @@ BOOLEAN bWriteAllowed(BOOLEAN bOverridePointOfSale) {
   if (bOverridePointOfSale) return TRUE;
   U32 u32State = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(CCST, &u32State, &bValid) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_CCST, &u32State, &bValid) || !bValid) return FALSE;
   return u32State == STATE_POINT_OF_SALE ? FALSE : TRUE;
 }
 
@@ -288,7 +288,7 @@ BOOLEAN bLogPath(char* pcOut, const char* pcName) { return bPath(pcOut, NAV_DIR_
 BOOLEAN bCurrentStateIsNormalRun() {
   U32 u32State = 0;
   BOOLEAN bValid = FALSE;
-  return (H_DATABASE_bFetchU32(CCST, &u32State, &bValid) && bValid && u32State == STATE_NORMAL_RUN) ? TRUE : FALSE;
+  return (H_DATABASE_bFetchU32(KEY_CCST, &u32State, &bValid) && bValid && u32State == STATE_NORMAL_RUN) ? TRUE : FALSE;
 }
 
 void vRotateTrackLog() {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "generated/keys/g_keys_navdb.h"
 #include "navdb/t_nav_twr_int.h"
 
 WAYPOINT s_Waypoint[NAV_WAYPOINT_TABLES][NAV_WAYPOINT_SLOTS];
@@ -309,10 +310,10 @@ BOOLEAN T_NAV_TWR_bDisableShareLockSeperator(BOOLEAN bDisable) {
 void T_NAV_vCancelWaypointCounterIncrease() {
   S32 s32 = 0;
   BOOLEAN bValid = FALSE;
-  if (H_DATABASE_bFetchS32(NAV_KEY_SWID, &s32, &bValid)) {
+  if (H_DATABASE_bFetchS32(KEY_SWID, &s32, &bValid)) {
     if (s32 > 0) --s32;
   } else {
     s32 = 0;
   }
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SWID, s32, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, s32, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }

@@ -211,12 +211,3 @@ U16 T_NAV_TWR_nAddNetworkWaypoint(U32 u32Slot, const WAYPOINT* pWaypoint, int nT
 BOOLEAN T_NAV_TWR_bDeleteNetworkWaypoint(U32 u32Slot, int nTable);
 
 // Settings of the store.
-constexpr FOURCHARID NAV_KEY_SWID = MAKE_FCID("SWID");  // default-name counter
-constexpr FOURCHARID NAV_KEY_CLWC = MAKE_FCID("CLWC");  // last waypoint created
-constexpr FOURCHARID NAV_KEY_ICWP = MAKE_FCID("ICWP");  // cursor waypoint
-constexpr FOURCHARID NAV_KEY_ITWP = MAKE_FCID("ITWP");  // navigation target
-constexpr FOURCHARID NAV_KEY_IGWP = MAKE_FCID("IGWP");  // trolling-grid waypoint
-constexpr FOURCHARID NAV_KEY_IDTM = MAKE_FCID("IDTM");  // date and time
-constexpr FOURCHARID NAV_KEY_CCST = MAKE_FCID("CCST");  // system state
-constexpr FOURCHARID NAV_KEY_SNCS = MAKE_FCID("SNCS");  // chart scale, main pane
-constexpr FOURCHARID NAV_KEY_SNCL = MAKE_FCID("SNCL");  // chart scale, left pane

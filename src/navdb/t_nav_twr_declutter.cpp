@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_icons.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_network.h"
@@ -340,8 +341,8 @@ void T_NAV_TWR_vDeclutterWaypointsAdd(U32 id) {
   if (id >= NAV_WAYPOINT_IDS) return;
   // A reused slot starts afresh, as it would in a rebuild.
   s_bDeclutterWaypoints[id] = s_bDeclutterWaypointsLeft[id] = NAV_DECLUTTER_NONE;
-  T_NAV_TWR_vSetDeclutterFlag(id, 0, u32ChartScale(NAV_KEY_SNCS), s_bDeclutterWaypoints);
-  T_NAV_TWR_vSetDeclutterFlag(id, 0, u32ChartScale(NAV_KEY_SNCL), s_bDeclutterWaypointsLeft);
+  T_NAV_TWR_vSetDeclutterFlag(id, 0, u32ChartScale(KEY_SNCS), s_bDeclutterWaypoints);
+  T_NAV_TWR_vSetDeclutterFlag(id, 0, u32ChartScale(KEY_SNCL), s_bDeclutterWaypointsLeft);
 }
 
 void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable) {
@@ -350,11 +351,11 @@ void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable) {
   vPrepareOrders();  // once for both panes
   if (eTable == DCLTR_TABLE_RIGHT || eTable == DCLTR_TABLE_BOTH) {
     vResetTable(s_bDeclutterWaypoints);
-    vSweep(s_bDeclutterWaypoints, NAV_KEY_SNCS);
+    vSweep(s_bDeclutterWaypoints, KEY_SNCS);
   }
   if (eTable == DCLTR_TABLE_LEFT || eTable == DCLTR_TABLE_BOTH) {
     vResetTable(s_bDeclutterWaypointsLeft);
-    vSweep(s_bDeclutterWaypointsLeft, NAV_KEY_SNCL);
+    vSweep(s_bDeclutterWaypointsLeft, KEY_SNCL);
   }
 }
 

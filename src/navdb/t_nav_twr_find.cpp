@@ -9,6 +9,7 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_group_int.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr FOURCHARID SAIS = MAKE_FCID("SAIS");
 
 BOOLEAN bSameSlotBytes(const WAYPOINT* a, const WAYPOINT* b) {
   U8 au8A[NAV_SLOT_BYTES], au8B[NAV_SLOT_BYTES];
@@ -290,7 +290,7 @@ BOOLEAN T_NAV_bFindNearbyAisTarget(const POINT* pPoint, F32 fMaxNM, ais_DeviceIn
   *ppTarget = nullptr;
   BOOLEAN bShown = FALSE;
   POSITION pos{};
-  if (pPoint == nullptr || !H_DATABASE_bFetchBoolean(SAIS, &bShown) || !bShown || nv_MeterToDegr(pPoint, &pos) != NV_OK) {
+  if (pPoint == nullptr || !H_DATABASE_bFetchBoolean(KEY_SAIS, &bShown) || !bShown || nv_MeterToDegr(pPoint, &pos) != NV_OK) {
     return FALSE;
   }
   // Without a limit every target qualifies and the nearest still wins.

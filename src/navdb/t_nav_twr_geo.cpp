@@ -4,11 +4,12 @@
 #include "chartlib/nv_calc.h"
 #include "chartlib/nv_conv.h"
 #include "chartlib/nv_distn.h"
+#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_twr_int.h"
 
 POINT T_NAV_TWR_ptBoat() {
   S32 x = 0, y = 0;
-  if (!T_NAV_TWR_bFetchS32(MAKE_FCID("ILON"), &x) || !T_NAV_TWR_bFetchS32(MAKE_FCID("ILAT"), &y)) x = y = 0;
+  if (!T_NAV_TWR_bFetchS32(KEY_ILON, &x) || !T_NAV_TWR_bFetchS32(KEY_ILAT, &y)) x = y = 0;
   return POINT{x, y};
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "autopilot/u_pivora_common.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_data_exchange.h"
@@ -53,11 +54,11 @@ void vRepairWakelines() {
 
 void vRepairWaypointCounter() {
   S32 s32Stored = 0;
-  if (!T_NAV_TWR_bFetchS32(NAV_KEY_SWID, &s32Stored)) s32Stored = 0;
+  if (!T_NAV_TWR_bFetchS32(KEY_SWID, &s32Stored)) s32Stored = 0;
   S32 s32Max = T_NAV_s32GetMaxWayPointCounter();
   if (s32Max > COUNTER_MAX) s32Max = COUNTER_MAX;
   if (s32Max != s32Stored) {
-    (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SWID, s32Max, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, s32Max, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   }
 }
 

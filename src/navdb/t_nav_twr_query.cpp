@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr_int.h"
 #include "linkbox/t_gateway_standin.h"
@@ -19,12 +20,10 @@ namespace {
 constexpr U32 ROOM_RESERVE = 6;  // slots an ordinary waypoint keeps clear of the separator
 constexpr U32 TRACKS_PER_KEY = 8;
 constexpr U32 TRACK_COLOR_MISSING = 16;
-constexpr FOURCHARID s_afcidTrackColor[] = {MAKE_FCID("SNC1"), MAKE_FCID("SNC2"), MAKE_FCID("SNC3"), MAKE_FCID("SNC4"),
-                                            MAKE_FCID("SNC5"), MAKE_FCID("SNC6"), MAKE_FCID("SNC7"), MAKE_FCID("SNC8")};
-constexpr FOURCHARID s_afcidTrackStyle[] = {MAKE_FCID("SNS1"), MAKE_FCID("SNS2"), MAKE_FCID("SNS3"), MAKE_FCID("SNS4"),
-                                            MAKE_FCID("SNS5"), MAKE_FCID("SNS6"), MAKE_FCID("SNS7"), MAKE_FCID("SNS8")};
-constexpr FOURCHARID SNTV = MAKE_FCID("SNTV");  // visibility of tracks 0-31
-constexpr FOURCHARID SNV2 = MAKE_FCID("SNV2");  // visibility of tracks 32-49
+constexpr FOURCHARID s_afcidTrackColor[] = {KEY_SNC1, KEY_SNC2, KEY_SNC3, KEY_SNC4,
+                                            KEY_SNC5, KEY_SNC6, KEY_SNC7, KEY_SNC8};
+constexpr FOURCHARID s_afcidTrackStyle[] = {KEY_SNS1, KEY_SNS2, KEY_SNS3, KEY_SNS4,
+                                            KEY_SNS5, KEY_SNS6, KEY_SNS7, KEY_SNS8};
 constexpr const char* NOTE_GROUP_SLOT = "Set Group Slot ERR: ";
 
 WAYPOINT* pWaypointSlot(U32 u32Table, U32 u32Slot) {
@@ -605,13 +604,13 @@ BOOLEAN T_NAV_bSetTrackStyle(U16 n, U32 u32Style) { return bSetTrackField(s_afci
 BOOLEAN T_NAV_bGetTrackVisibility(U16 n) {
   if (n >= NAV_TRACKS) return FALSE;
   U32 u32 = 0;
-  if (!T_NAV_TWR_bFetchU32(n < 32 ? SNTV : SNV2, &u32)) return TRUE;
+  if (!T_NAV_TWR_bFetchU32(n < 32 ? KEY_SNTV : KEY_SNV2, &u32)) return TRUE;
   return ((u32 >> (n % 32)) & 1u) ? TRUE : FALSE;
 }
 
 void T_NAV_vSetTrackVisibility(U16 n, BOOLEAN bVisible) {
   if (n >= NAV_TRACKS) return;
-  const FOURCHARID id = n < 32 ? SNTV : SNV2;
+  const FOURCHARID id = n < 32 ? KEY_SNTV : KEY_SNV2;
   U32 u32 = 0;
   if (!T_NAV_TWR_bFetchU32(id, &u32)) u32 = 0xFFFFFFFFu;
   u32 = bVisible ? (u32 | (1u << (n % 32))) : (u32 & ~(1u << (n % 32)));

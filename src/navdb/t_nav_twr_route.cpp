@@ -12,6 +12,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_end.h"
@@ -44,7 +45,7 @@ BOOLEAN bLinkBoxHasRoom() { return T_GATEWAY_NAV_s16GetVellicorEmptyRoutes() > 0
 
 U32 u32Now() {
   U32 u32 = 0;
-  return T_NAV_TWR_bFetchU32(NAV_KEY_IDTM, &u32) ? u32 : 0;
+  return T_NAV_TWR_bFetchU32(KEY_IDTM, &u32) ? u32 : 0;
 }
 
 void vRehash(U32 n) { s_RouteHashTable[n] = bUsed(s_Route[n]) ? T_NAV_TWR_u16HashRoute(&s_Route[n]) : 0; }
@@ -82,8 +83,8 @@ void vFollowRouteMove(U16 u16Old, U16 u16New) {
     (void)T_NAV_bSetGroupSlot(T_NAV_TWR_u16MakeGroupId(s), reinterpret_cast<const GROUP_HEADER*>(&body));
   }
   U32 u32Last = 0;
-  if (T_NAV_TWR_bFetchU32(NAV_KEY_CLRT, &u32Last) && u32Last == u16Old) {
-    (void)H_DATABASE_bUpdateValueU32(NAV_KEY_CLRT, u16New, P_NORMAL);
+  if (T_NAV_TWR_bFetchU32(KEY_CLRT, &u32Last) && u32Last == u16Old) {
+    (void)H_DATABASE_bUpdateValueU32(KEY_CLRT, u16New, P_NORMAL);
   }
 }
 
@@ -147,7 +148,7 @@ U16 T_NAV_nAddRoute(ROUTE* pRoute) {
   const NAV_DATA_LOCK lock;
   const U16 n = T_NAV_u16RouteAdd(pRoute);
   if (n == NAV_NO_ID) return NAV_NO_ID;
-  (void)H_DATABASE_bUpdateValueU32(NAV_KEY_CLRT, n, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CLRT, n, P_NORMAL);
   log_me("[%d]%s: CLRT updated to %d\n", __LINE__, __func__, n);
   if (pRoute->nCount == 0 || pRoute->bRtNotShared) return n;
   T_NAV_vShareAllRouteWaypoints(&s_Route[n]);
@@ -407,7 +408,7 @@ BOOLEAN T_NAV_bDeleteRoute(U32 n, BOOLEAN bOverridePointOfSale) {
     (void)U_VELLICOR_u16SendStorageUpdate();
   }
   U32 u32Last = 0;
-  if (T_NAV_TWR_bFetchU32(NAV_KEY_CLRT, &u32Last) && u32Last == n) T_NAV_vUnregister_Last_Saved_Route_Menu();
+  if (T_NAV_TWR_bFetchU32(KEY_CLRT, &u32Last) && u32Last == n) T_NAV_vUnregister_Last_Saved_Route_Menu();
   return TRUE;
 }
 

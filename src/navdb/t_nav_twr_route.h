@@ -11,7 +11,6 @@
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/h_database.h"
 
-constexpr FOURCHARID NAV_KEY_CLRT = MAKE_FCID("CLRT");  // the last route created
 
 // Allocates a slot of the route's shared state and stores it; index or
 // 0xFFFF. No free place in the link box stores it not-shared (the caller's

@@ -4,6 +4,7 @@
 // shared buffer (RES_STATIC_TRACK, taken after RES_NAV_DATA) and writes it back.
 #include <cstdio>
 
+#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navdb/t_nav_twr_track.h"
@@ -27,11 +28,11 @@ U32 u32Setting(FOURCHARID id, U32 u32Missing) {
 
 // The default appearance of a track new in slot n.
 void vApplyDefaults(U16 n) {
-  (void)T_NAV_bSetTrackStyle(n, u32Setting(NAV_KEY_SNDS, TRACK_STYLE_COLOR_BY_DEPTH));
-  U32 u32Color = u32Setting(NAV_KEY_SNRC, COLOR_RANDOM);
+  (void)T_NAV_bSetTrackStyle(n, u32Setting(KEY_SNDS, TRACK_STYLE_COLOR_BY_DEPTH));
+  U32 u32Color = u32Setting(KEY_SNRC, COLOR_RANDOM);
   if (u32Color == COLOR_RANDOM) u32Color = u32RandomColor();
   (void)T_NAV_bSetTrackColor(n, u32Color);
-  T_NAV_vSetTrackVisibility(n, (u32Setting(NAV_KEY_SNDV, 1) & 0xFFu) != 0 ? TRUE : FALSE);
+  T_NAV_vSetTrackVisibility(n, (u32Setting(KEY_SNDV, 1) & 0xFFu) != 0 ? TRUE : FALSE);
 }
 
 }  // namespace

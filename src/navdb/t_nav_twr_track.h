@@ -10,13 +10,6 @@
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/h_database.h"
 
-constexpr FOURCHARID NAV_KEY_SNDS = MAKE_FCID("SNDS");  // style of a new track
-constexpr FOURCHARID NAV_KEY_SNRC = MAKE_FCID("SNRC");  // colour of a new track (16: random)
-constexpr FOURCHARID NAV_KEY_SNDV = MAKE_FCID("SNDV");  // a new track is visible
-constexpr FOURCHARID NAV_KEY_SIBT = MAKE_FCID("SIBT");  // longest BackTrack (internal distance unit)
-constexpr FOURCHARID NAV_KEY_SIID = MAKE_FCID("SIID");  // Wakeline name counter
-constexpr FOURCHARID NAV_KEY_ILAT = MAKE_FCID("ILAT");
-constexpr FOURCHARID NAV_KEY_ILON = MAKE_FCID("ILON");
 constexpr U32 NAV_WAKELINE_COLOR_PIVORA = 17;
 
 // ---- saved tracks ----

@@ -12,6 +12,8 @@
 
 #include "autopilot/u_pivora_common.h"
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/u_nav_standin.h"
 #include "nav/t_nav_track.h"
@@ -36,7 +38,7 @@ BOOLEAN bHasPoints(const WAKELINE_HEADER& h) { return h.nCount != 0 ? TRUE : FAL
 
 U32 u32Now() {
   U32 u32 = 0;
-  return T_NAV_TWR_bFetchU32(NAV_KEY_IDTM, &u32) ? u32 : 0;
+  return T_NAV_TWR_bFetchU32(KEY_IDTM, &u32) ? u32 : 0;
 }
 
 // The longest BackTrack in statute miles (SIBT; 0.1 mile when missing).
@@ -44,7 +46,7 @@ double dLongestMiles() {
   F32 f = 0.0f;
   BOOLEAN bValid = FALSE;
   double dMiles = BACKTRACK_MIN_MILES;
-  if (H_DATABASE_bFetchFloat(NAV_KEY_SIBT, &f, &bValid) && bValid) {
+  if (H_DATABASE_bFetchFloat(KEY_SIBT, &f, &bValid) && bValid) {
     dMiles = dConvertFromInternal(f, D_DISTANCE, U_STAT_MILES);
   }
   return std::clamp(dMiles, BACKTRACK_MIN_MILES, BACKTRACK_MAX_MILES);
@@ -204,11 +206,11 @@ void T_NAV_TWR_vCreateBackTrackWkln(F32 fSpacingInMeters) {
     WAKELINE_HEADER& h = pWakeline->tHeader;
     h.u32DateTime = u32Now();
     U32 u32Counter = 1;
-    if (!T_NAV_TWR_bFetchU32(NAV_KEY_SIID, &u32Counter)) u32Counter = 1;
+    if (!T_NAV_TWR_bFetchU32(KEY_SIID, &u32Counter)) u32Counter = 1;
     char acName[sizeof h.sName + 8];
     snprintf(acName, sizeof acName, "WL%04u", u32Counter % 10000u);
     T_NAV_TWR_vCopyName(h.sName, sizeof h.sName, acName);
-    (void)H_DATABASE_bUpdateValueU32(NAV_KEY_SIID, u32Counter + 1, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SIID, u32Counter + 1, P_NORMAL);
     h.u32Visible = 1;
     h.u32TotalLengthFt = static_cast<U32>(
         dConvertFromInternal(dConvertToInternal(dTotalNM, D_DISTANCE, U_NAUT_MILES), D_DISTANCE, U_FEET));

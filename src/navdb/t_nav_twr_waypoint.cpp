@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_route.h"
@@ -54,7 +56,7 @@ BOOLEAN bPerWaypointScans() { return (!s_bMultiWaypointAddDelete && !s_bDeferWay
 
 U32 u32Now() {
   U32 u32 = 0;
-  (void)T_NAV_TWR_bFetchU32(NAV_KEY_IDTM, &u32);
+  (void)T_NAV_TWR_bFetchU32(KEY_IDTM, &u32);
   return u32;
 }
 
@@ -73,7 +75,7 @@ void vStoreToFlash(S32 s, BOOLEAN bOverridePointOfSale) {
   if (p->u8Status != WAYPOINT_STATUS_SAVED && p->u8Status != WAYPOINT_STATUS_MOB) return;
   T_NAV_NVRAM_vSaveWaypoint(p, static_cast<U16>(s), bOverridePointOfSale);
   if (s_bTemporarilyEnableCLWCUpdateForAllModels) {
-    (void)H_DATABASE_bUpdateValueU32(NAV_KEY_CLWC, static_cast<U32>(s), P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_CLWC, static_cast<U32>(s), P_NORMAL);
   }
 }
 
@@ -130,7 +132,8 @@ BOOLEAN bPartitionAllows(S32 R) {
   return (s_nSeperateWaypointIndex != 0 && s_nMinLockWaypointIndex != 0 && bReached()) ? FALSE : TRUE;
 }
 
-// The group slot search of the allocator (steps 1 and 2), or -1.
+// The allocator's search for a free group slot on the side of the separator
+// the waypoint belongs to, or -1.
 S32 s32GroupSlot(BOOLEAN bNotShared, BOOLEAN bWaypointVariant) {
   if (s_bDisableShareLockSeperator) return s32FindFree(1, TOP, bNotShared);
   const auto bAtSeparator = [] {
@@ -208,7 +211,7 @@ S32 s32NameCounter(const char* pcField) {
 
 S32 s32StoredCounter() {
   S32 s32 = 0;
-  return T_NAV_TWR_bFetchS32(NAV_KEY_SWID, &s32) ? s32 : 0;
+  return T_NAV_TWR_bFetchS32(KEY_SWID, &s32) ? s32 : 0;
 }
 
 }  // namespace
@@ -459,11 +462,11 @@ void T_NAV_vProcessWaypointDeletion(U32 id, BOOLEAN bUnLock) {
       if (s_nMaxUsedWaypointIndex[0] == static_cast<S32>(id) + 1) T_NAV_TWR_vTrimMaxUsed();
     }
     U32 u32 = 0;
-    if (T_NAV_TWR_bFetchU32(NAV_KEY_ICWP, &u32) && u32 == id) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
-    if (T_NAV_TWR_bFetchU32(NAV_KEY_CLWC, &u32) && u32 == id) T_NAV_vUnregister_Last_Waypoint_Menu();
-    if (T_NAV_TWR_bFetchU32(NAV_KEY_ITWP, &u32) && u32 == id) {
+    if (T_NAV_TWR_bFetchU32(KEY_ICWP, &u32) && u32 == id) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
+    if (T_NAV_TWR_bFetchU32(KEY_CLWC, &u32) && u32 == id) T_NAV_vUnregister_Last_Waypoint_Menu();
+    if (T_NAV_TWR_bFetchU32(KEY_ITWP, &u32) && u32 == id) {
       T_NAV_vRemoveTargetNow();
-    } else if (T_NAV_TWR_bFetchU32(NAV_KEY_IGWP, &u32) && u32 == id) {
+    } else if (T_NAV_TWR_bFetchU32(KEY_IGWP, &u32) && u32 == id) {
       T_NAV_vRemoveGridNow();
     }
     if (bPerWaypointScans()) vRescanAll();
@@ -618,7 +621,7 @@ void T_NAV_vUpdateWaypointCounter(U32 u32Slot) {
   const S32 s32Stored = s32StoredCounter();
   const S32 s32New = std::min(std::max(s32Stored, s32Value), COUNTER_MAX);
   if (s32New != s32Stored) {
-    (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SWID, s32New, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, s32New, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   }
 }
 

@@ -12,6 +12,8 @@
 #include <zlib.h>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor_menu.h"
@@ -34,7 +36,6 @@
 namespace {
 
 constexpr U32 WAKELINES_PER_HOLD = 5;
-constexpr FOURCHARID SIID = MAKE_FCID("SIID");
 
 U32 s_u32AfterLinkBoxMillis = 1000;
 U32 s_u32AtEndMillis = 5000;
@@ -48,10 +49,10 @@ struct NAMED {
 };
 
 struct NAMED_WAYPOINTS {
-  NAMED aKeys[4]{{NAV_KEY_ICWP, 0, FALSE, FALSE},
-                 {NAV_KEY_CLWC, 0, FALSE, FALSE},
-                 {NAV_KEY_ITWP, 0, FALSE, FALSE},
-                 {NAV_KEY_IGWP, 0, FALSE, FALSE}};
+  NAMED aKeys[4]{{KEY_ICWP, 0, FALSE, FALSE},
+                 {KEY_CLWC, 0, FALSE, FALSE},
+                 {KEY_ITWP, 0, FALSE, FALSE},
+                 {KEY_IGWP, 0, FALSE, FALSE}};
   NAMED_WAYPOINTS() {
     for (NAMED& k : aKeys) k.bSet = T_NAV_TWR_bFetchU32(k.id, &k.u32Value);
   }
@@ -160,7 +161,7 @@ void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bOverridePointOfSale) {
     }
   }
   U_PIVORA_vDeleteAllTWR();
-  (void)H_DATABASE_bUpdateValueU32(SIID, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SIID, 0, P_NORMAL);
   const U16 u16LinkBoxAnswer = U_VELLICOR_u16SendDeleteSharedNavData();
   L_CLOCK_Sleep(s_u32AfterLinkBoxMillis);
 
@@ -186,7 +187,7 @@ void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bOverridePointOfSale) {
 
   s_nMaxUsedWaypointIndex[0] = 0;
   s_nWaypointsUsed[0] = s_nNumberSharedWaypoints = s_nNumberLockedWaypoints = 0;
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SWID, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   U_VELLICOR_vIncOfflineOperation();
   T_NAV_TWR_vStatisticWaypointStore(TRUE);
   T_NAV_TWR_vStatisticRouteStore(TRUE);
@@ -207,10 +208,10 @@ void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bOverridePointOfSale) {
   T_NAV_NETWORK_vDeleteWaypoint(0, static_cast<U16>(NAV_WAYPOINT_SLOTS), 0);
   (void)L_MUTEX_Unlock(RES_NAV_DATA);
 
-  if (named.bDeleted(NAV_KEY_ICWP)) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
-  if (named.bDeleted(NAV_KEY_CLWC)) T_NAV_vUnregister_Last_Waypoint_Menu();
-  if (named.bDeleted(NAV_KEY_ITWP)) T_NAV_vRemoveTargetNow();
-  if (named.bDeleted(NAV_KEY_IGWP)) T_NAV_vRemoveGridNow();
+  if (named.bDeleted(KEY_ICWP)) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
+  if (named.bDeleted(KEY_CLWC)) T_NAV_vUnregister_Last_Waypoint_Menu();
+  if (named.bDeleted(KEY_ITWP)) T_NAV_vRemoveTargetNow();
+  if (named.bDeleted(KEY_IGWP)) T_NAV_vRemoveGridNow();
   T_NAV_vUpdateCursorToWaypointMenuRegistration();
   T_NAV_vUnregister_Last_Saved_Route_Menu();
   if (T_GATEWAY_NAV_bGatewayFound()) L_CLOCK_Sleep(s_u32AtEndMillis);
@@ -251,9 +252,9 @@ void T_NAV_TWR_vDeleteSharedNavData() {
     vEndBulkChange();
     T_NAV_NETWORK_vEditWaypoint(0, static_cast<U16>(NAV_WAYPOINT_SLOTS), s_Waypoint[0], 0);
   }
-  if (named.bDeleted(NAV_KEY_ICWP)) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
-  if (named.bDeleted(NAV_KEY_ITWP)) T_NAV_vRemoveTargetNow();
-  if (named.bDeleted(NAV_KEY_IGWP)) T_NAV_vRemoveGridNow();
+  if (named.bDeleted(KEY_ICWP)) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
+  if (named.bDeleted(KEY_ITWP)) T_NAV_vRemoveTargetNow();
+  if (named.bDeleted(KEY_IGWP)) T_NAV_vRemoveGridNow();
   T_NAV_vUnregister_Last_Waypoint_Menu();
   T_NAV_vUpdateCursorToWaypointMenuRegistration();
   T_NAV_GROUP_vRefreshDirectory();
@@ -264,7 +265,7 @@ void T_NAV_vDeleteAllTracksWaypointsRoutesForKeepDataOnNetwork(BOOLEAN bOverride
   for (U32 n = 0; n < NAV_TRACKS; ++n) T_NAV_vDeleteTrack(n, bOverridePointOfSale);
   for (U32 n = 0; n < NAV_ROUTES; ++n) (void)T_NAV_bDeleteRoute(n, bOverridePointOfSale);
   if (bOverridePointOfSale || T_NAV_NVRAM_bWritesAllowed()) vSweepWaypointFolder();
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SWID, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 U8* T_NAV_pBufferSendSyncedGroupNavDataToVellicor(U8* pu8Buffer) {

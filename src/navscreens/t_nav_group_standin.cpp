@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
@@ -30,9 +31,9 @@ U32 T_NAV_GROUP_u32ShutdownCalls() { return s_u32ShutdownCalls.load(); }
 char* T_NAV_GROUP_pGetDefaultWaypointName() {
   S32 s32Counter = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchS32(NAV_KEY_SWID, &s32Counter, &bValid) || !bValid) s32Counter = 0;
+  if (!H_DATABASE_bFetchS32(KEY_SWID, &s32Counter, &bValid) || !bValid) s32Counter = 0;
   ++s32Counter;
-  (void)H_DATABASE_bUpdateEverythingS32(NAV_KEY_SWID, s32Counter, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, s32Counter, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   snprintf(s_acDefaultName, sizeof s_acDefaultName, "WP%03d", s32Counter);
   return s_acDefaultName;
 }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "platform/t_startup.h"
 #include "runtime/gsocket.h"
 #include "runtime/h_database.h"
@@ -37,13 +39,13 @@ U8 u8GroupOctet(U32 u32NetSourceType) {
 
 BOOLEAN T_ETHERNET_bIsAddressReady() {
   const BOOLEAN b = s_bAddressReady.load();
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("IERD"), b, 2);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_IERD, b, 2);
   return b;
 }
 
 BOOLEAN T_ETHERNET_bIsDynamic() {
   U32 u32 = 0;
-  return H_DATABASE_bFetchU32(MAKE_FCID("SIPD"), &u32) && u32 != 0 ? TRUE : FALSE;
+  return H_DATABASE_bFetchU32(KEY_SIPD, &u32) && u32 != 0 ? TRUE : FALSE;
 }
 
 BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress) {

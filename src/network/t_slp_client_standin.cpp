@@ -9,6 +9,8 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_network.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
 #include "runtime/h_database.h"
@@ -74,10 +76,10 @@ BOOLEAN bDrainMailbox() {
 // group 239.X.c.d; FALSE for a source without a stream of its own.
 bool bStream(U32 userData, U32 u32ServerIP, U32* pu32Port, U32* pu32Group) {
   U8 u8X = 0;
-  if (userData == MAKE_FCID("SN2D")) {
+  if (userData == KEY_SN2D) {
     *pu32Port = PORT_2D;
     u8X = GROUP_2D;
-  } else if (userData == MAKE_FCID("SNPK") || userData == MAKE_FCID("SNFK")) {
+  } else if (userData == KEY_SNPK || userData == KEY_SNFK) {
     *pu32Port = PORT_IMAGING;
     u8X = GROUP_IMAGING;
   } else {
@@ -94,7 +96,7 @@ bool bStream(U32 userData, U32 u32ServerIP, U32* pu32Port, U32* pu32Group) {
 
 void T_SLP_CLIENT_vMain() {
   if (L_MBOX_GetSema(M_SLPCLIENT) == 0) (void)L_MBOX_DefineSema(M_SLPCLIENT, SEMA_MBOX_SLPCLIENT);
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TSLC"), static_cast<U32>(M_SLPCLIENT), P_NORMAL, D_MAILBOX,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_TSLC, static_cast<U32>(M_SLPCLIENT), P_NORMAL, D_MAILBOX,
                                         nullptr, DB_NEVER_TIMES_OUT);
   TIMER_INFO* pTimer = L_TIMER_Allocate();
   if (pTimer != nullptr) (void)L_TIMER_Start(pTimer, MONITOR_CHECK_MS, MONITOR_CHECK_MS, SEMA_SLPCLIENT_POLL);

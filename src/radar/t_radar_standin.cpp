@@ -5,6 +5,9 @@
 #include <atomic>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_radar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
 
@@ -23,13 +26,13 @@ S32 s32Fetch(FOURCHARID id, S32 s32Default) {
 }  // namespace
 
 BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
-  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(MAKE_FCID("CVEW"), NO_VIEW_PRIORITY) : eView;
-  const S32 s32Split = (eSplit == UNKNOWN_SPLIT) ? s32Fetch(MAKE_FCID("CVAS"), NO_SPLIT_WINDOW) : eSplit;
+  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(KEY_CVEW, NO_VIEW_PRIORITY) : eView;
+  const S32 s32Split = (eSplit == UNKNOWN_SPLIT) ? s32Fetch(KEY_CVAS, NO_SPLIT_WINDOW) : eSplit;
   return (s32View == RADAR_VIEW || (s32View == RADAR_SPLIT_VIEW && s32Split == SPLIT_RIGHT_WINDOW)) ? TRUE : FALSE;
 }
 
 BOOLEAN T_RADAR_bHandleTune() {
-  if (s32Fetch(MAKE_FCID("CCST"), 0) == STATE_NORMAL_RUN) return TRUE;
+  if (s32Fetch(KEY_CCST, 0) == STATE_NORMAL_RUN) return TRUE;
   (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
   return FALSE;
 }
@@ -37,22 +40,22 @@ BOOLEAN T_RADAR_bHandleTune() {
 void T_RADAR_vHandleManualTune() {
   BOOLEAN bOn = FALSE;
   BOOLEAN bValid = FALSE;
-  (void)H_DATABASE_bFetchBoolean(MAKE_FCID("CRMT"), &bOn, &bValid);
+  (void)H_DATABASE_bFetchBoolean(KEY_CRMT, &bOn, &bValid);
   bOn = (bValid && bOn) ? FALSE : TRUE;
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("CRMT"), bOn, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CRMT, bOn, P_NORMAL);
   if (bOn) (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
 }
 
 BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID eView) {
-  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(MAKE_FCID("CVEW"), NO_VIEW_PRIORITY) : eView;
+  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(KEY_CVEW, NO_VIEW_PRIORITY) : eView;
   if (s32View == RADAR_VIEW) return TRUE;
-  return (s32View == RADAR_SPLIT_VIEW && s32Fetch(MAKE_FCID("CVAS"), NO_SPLIT_WINDOW) == SPLIT_RIGHT_WINDOW) ? TRUE
+  return (s32View == RADAR_SPLIT_VIEW && s32Fetch(KEY_CVAS, NO_SPLIT_WINDOW) == SPLIT_RIGHT_WINDOW) ? TRUE
                                                                                                           : FALSE;
 }
 
 BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
-  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(MAKE_FCID("CVEW"), NO_VIEW_PRIORITY) : eView;
-  const S32 s32Split = (eSplit == UNKNOWN_SPLIT) ? s32Fetch(MAKE_FCID("CVAS"), NO_SPLIT_WINDOW) : eSplit;
+  const S32 s32View = (eView == UNKNOWN_VIEW) ? s32Fetch(KEY_CVEW, NO_VIEW_PRIORITY) : eView;
+  const S32 s32Split = (eSplit == UNKNOWN_SPLIT) ? s32Fetch(KEY_CVAS, NO_SPLIT_WINDOW) : eSplit;
   return (s32View == RADAR_SPLIT_VIEW && s32Split == SPLIT_RIGHT_WINDOW) ? TRUE : FALSE;
 }
 

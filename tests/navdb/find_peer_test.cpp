@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "group_fixture.h"
 #include "../instruments/ais/ais_encoder.h"
 #include "instruments/ais/t_nmea_ais.h"
@@ -123,8 +124,8 @@ TEST_F(NavFind, PositionQueriesAndTheNearestAisTarget) {
   ASSERT_EQ(nv_DegrToMeter(&pos, &pt), NV_OK);
   WAYPOINT w = NAVDB_sWaypoint("E", pt.x, pt.y);
   const U16 id = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
-  NAVDB_vSetS32(NAV_KEY_ILON, pt.x);
-  NAVDB_vSetS32(NAV_KEY_ILAT, pt.y - 1000);
+  NAVDB_vSetS32(KEY_ILON, pt.x);
+  NAVDB_vSetS32(KEY_ILAT, pt.y - 1000);
   double dLat = 0, dLon = 0;
   float fDist = 0;
   T_NAV_TWR_vEvalWP(id, &dLat, &dLon, &fDist);
@@ -150,7 +151,7 @@ TEST_F(NavFind, PositionQueriesAndTheNearestAisTarget) {
       {FALSE, 10.0f, 0}, {TRUE, 10.0f, 102}, {TRUE, 0.0f, 102}, {TRUE, 1.5f, 0}, {TRUE, 2.01f, 102},
   };
   for (const CASE& c : aCases) {
-    (void)H_DATABASE_bUpdateEverythingBoolean(MAKE_FCID("SAIS"), c.bShown, P_NORMAL, D_UNKNOWN, nullptr,
+    (void)H_DATABASE_bUpdateEverythingBoolean(KEY_SAIS, c.bShown, P_NORMAL, D_UNKNOWN, nullptr,
                                               DB_NEVER_TIMES_OUT);
     ais_DeviceInfo* p = reinterpret_cast<ais_DeviceInfo*>(1);
     EXPECT_EQ(T_NAV_bFindNearbyAisTarget(&pt, c.fMaxNM, &p), c.u32Mmsi != 0 ? TRUE : FALSE) << c.fMaxNM;

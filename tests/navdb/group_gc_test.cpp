@@ -5,6 +5,11 @@
 #include <functional>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_navdb.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "group_fixture.h"
 #include "navdb/t_nav_group_int.h"
 #include "navdb/t_nav_twr_find.h"
@@ -17,7 +22,7 @@ using NavCollect = NavGroupTest;
 bool bFileOf(U32 u32Slot) { return std::filesystem::exists(NavDbTest::sFile(NAV_DIR_WAYPOINTS, u32Slot)); }
 
 void vSetAutopilot(BOOLEAN b) {
-  (void)H_DATABASE_bUpdateEverythingBoolean(NAV_KEY_KVUF, b, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingBoolean(KEY_KVUF, b, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 // Writes a body record over a slot in the table only, as damage would.
@@ -233,9 +238,9 @@ class NavStartUp : public NavDbTest {
   }
   // The grouped-management flag as the start-up takes it.
   static void vSetUpgrade(bool bUpgrade) {
-    NAVDB_vSetU32(MAKE_FCID("SFVR"), 1);
-    NAVDB_vSetU32(MAKE_FCID("SAGS"), 1);
-    NAVDB_vSetU32(MAKE_FCID("SAGE"), bUpgrade ? 2 : 1);
+    NAVDB_vSetU32(KEY_SFVR, 1);
+    NAVDB_vSetU32(KEY_SAGS, 1);
+    NAVDB_vSetU32(KEY_SAGE, bUpgrade ? 2 : 1);
     (void)VERSION_bDetectVersionChange();
   }
 };
@@ -291,7 +296,7 @@ TEST_F(NavStartUp, UpgradeBuildsHomeWithEverythingInItsChains) {
   EXPECT_EQ(vLockedNames, (std::vector<std::string>{"L2990", "L2995", std::to_string(T_NAV_TWR_u16MakeRouteId(49))}));
   EXPECT_EQ(T_NAV_pGetWakelineHeader(0)->nCount, 1u) << "Wakelines are not linked, and not collected here";
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_CGRP, &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_CGRP, &u32));
   EXPECT_EQ(u32, 1u);
 }
 
@@ -316,7 +321,7 @@ TEST_F(NavStartUp, RootIsFoundAnywhereAndKeepsItsGroups) {
     if (s != 12) v.push_back(s);
   }
   ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinks(g, v.data(), static_cast<U32>(v.size())));
-  NAVDB_vSetU32(NAV_KEY_SNDG, 0xC000 | 13);  // a waypoint's slot: not a group
+  NAVDB_vSetU32(KEY_SNDG, 0xC000 | 13);  // a waypoint's slot: not a group
 
   T_NAV_TWR_vClearTables();
   T_NAV_vInitTracksWaypointsRoutes();
@@ -341,13 +346,13 @@ TEST_F(NavStartUp, UnitIdFromSettings) {
   };
   for (const CASE& c : aCases) {
     NAVDB_vReset();
-    if (c.bSuid) NAVDB_vSetU32(NAV_KEY_SUID, c.u32Suid);
-    NAVDB_vSetU32(MAKE_FCID("SMDL"), c.u32Model);
-    NAVDB_vSetU32(MAKE_FCID("SENU"), c.u32Serial);
+    if (c.bSuid) NAVDB_vSetU32(KEY_SUID, c.u32Suid);
+    NAVDB_vSetU32(KEY_SMDL, c.u32Model);
+    NAVDB_vSetU32(KEY_SENU, c.u32Serial);
     T_NAV_vInitTracksWaypointsRoutes();
     EXPECT_EQ(T_NAV_GROUP_DATA_u16Getu7UnitID(), c.u16Expected) << c.u32Suid;
     U32 u32 = 0;
-    EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_SUID, &u32));
+    EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SUID, &u32));
     EXPECT_EQ(u32, c.u16Expected);
   }
 }

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_navdb.h"
+#include "generated/keys/g_keys_ui.h"
 #include "group_fixture.h"
 #include "navdb/t_nav_twr_find.h"
 
@@ -91,7 +93,7 @@ TEST_F(NavTree, LinkRefusals) {
   EXPECT_FALSE(T_NAV_GROUP_DATA_bSetDefaultGroup(NAVDB_sGroup(a).vBodies[0])) << "a body holds no members of its own";
   ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(b));
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_SNDG, &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SNDG, &u32));
   EXPECT_EQ(u32, b);
 }
 
@@ -242,7 +244,7 @@ TEST_F(NavTree, NewUnitIdRenumbersTracksAndWritesTheBodies) {
   ASSERT_EQ(v.size(), 36u);
   EXPECT_EQ(T_NAV_TWR_u16GetLe16(&v[8 + 4]), T_NAV_TWR_u16MakeTrackId(u16New, 3));
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_SUID, &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SUID, &u32));
   EXPECT_EQ(u32, u16New);
 }
 
@@ -250,7 +252,7 @@ TEST_F(NavTree, AutopilotListsAreHandedOverAndEmptied) {
   T_NAV_GROUP_vInitPivoraDeleteData();
   T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
   EXPECT_EQ(U_PIVORA_sStandInNavCalls().u32DeleteLists, 0u) << "nothing to send";
-  (void)H_DATABASE_bUpdateEverythingBoolean(NAV_KEY_KVUF, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingBoolean(KEY_KVUF, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   const U16 w = u16Waypoint("GONE");
   WAKELINE k{};
   k.tHeader.nCount = 2;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_nav.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
@@ -86,10 +87,10 @@ inline void NAVDB_vReset() {
   LS_sync_vSetFlush([] {});
   U_CONVERT_vInitialiseConversionUtility();  // Main builds the unit tables before any task
   H_DATABASE_vInit();
-  NAVDB_vSetU32(NAV_KEY_CCST, STATE_NORMAL_RUN);
-  NAVDB_vSetS32(NAV_KEY_SNCS, 12);
-  NAVDB_vSetS32(NAV_KEY_SNCL, 14);
-  NAVDB_vSetU32(NAV_KEY_IDTM, 1700000000u);
+  NAVDB_vSetU32(KEY_CCST, STATE_NORMAL_RUN);
+  NAVDB_vSetS32(KEY_SNCS, 12);
+  NAVDB_vSetS32(KEY_SNCL, 14);
+  NAVDB_vSetU32(KEY_IDTM, 1700000000u);
   T_NAV_TWR_vTestReset();
   T_NAV_TWR_vSetDeleteAllWaits(0, 0);
   // Removed directly: the wipe flushes the file system once per file.

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
 #include "navdb_fixture.h"
 #include "runtime/l_fs.h"
 
@@ -76,7 +77,7 @@ TEST_F(NavFlash, PointOfSaleStateBlocksWritesUnlessOverridden) {
   const WAYPOINT a = NAVDB_sWaypoint("OLD", 1, 1), b = NAVDB_sWaypoint("NEW", 2, 2);
   T_NAV_NVRAM_vSaveWaypoint(&a, 7, FALSE);
   const std::vector<U8> vOld = aRead(sFile(NAV_DIR_WAYPOINTS, 7));
-  NAVDB_vSetU32(NAV_KEY_CCST, STATE_POINT_OF_SALE);
+  NAVDB_vSetU32(KEY_CCST, STATE_POINT_OF_SALE);
   T_NAV_NVRAM_vSaveWaypoint(&b, 7, FALSE);
   EXPECT_EQ(aRead(sFile(NAV_DIR_WAYPOINTS, 7)), vOld);
   T_NAV_NVRAM_vDeleteWaypoint(7, FALSE);
@@ -86,7 +87,7 @@ TEST_F(NavFlash, PointOfSaleStateBlocksWritesUnlessOverridden) {
   T_NAV_NVRAM_vDeleteWaypoint(7, TRUE);
   EXPECT_FALSE(bExists(sFile(NAV_DIR_WAYPOINTS, 7)));
 
-  H_DATABASE_vDeleteEntry(NAV_KEY_CCST);  // a state that cannot be read blocks too
+  H_DATABASE_vDeleteEntry(KEY_CCST);  // a state that cannot be read blocks too
   T_NAV_NVRAM_vSaveWaypoint(&b, 8, FALSE);
   EXPECT_FALSE(bExists(sFile(NAV_DIR_WAYPOINTS, 8)));
 }

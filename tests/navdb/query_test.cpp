@@ -2,6 +2,8 @@
 // searches, group-slot primitives and display attributes.
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navdb_fixture.h"
 
@@ -334,17 +336,17 @@ TEST_F(NavQuery, TrackAndWakelineDisplayAttributes) {
   EXPECT_TRUE(T_NAV_bSetTrackColor(9, 5));
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SNC2"), &u32, &bValid));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_SNC2, &u32, &bValid));
   EXPECT_EQ(u32, 0x50u);
   EXPECT_EQ(T_NAV_nGetTrackColor(8), 0u);
   EXPECT_EQ(T_NAV_nGetTrackColor(9), 5u);
   EXPECT_TRUE(T_NAV_bSetTrackStyle(49, 0x13));  // only the low four bits
-  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SNS7"), &u32, &bValid));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_SNS7, &u32, &bValid));
   EXPECT_EQ(u32, 0x30u);
 
   for (U16 n = 0; n < 32; ++n) EXPECT_TRUE(T_NAV_bGetTrackVisibility(n));
   T_NAV_vSetTrackVisibility(3, FALSE);
-  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("SNTV"), &u32, &bValid));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_SNTV, &u32, &bValid));
   EXPECT_EQ(u32, ~(1u << 3));
   T_NAV_vSetTrackVisibility(40, FALSE);
   EXPECT_FALSE(T_NAV_bGetTrackVisibility(40));
@@ -382,11 +384,11 @@ TEST_F(NavQuery, WaypointCounterCancel) {
   T_NAV_vCancelWaypointCounterIncrease();
   S32 s = -1;
   BOOLEAN bValid = FALSE;
-  ASSERT_TRUE(H_DATABASE_bFetchS32(NAV_KEY_SWID, &s, &bValid));
+  ASSERT_TRUE(H_DATABASE_bFetchS32(KEY_SWID, &s, &bValid));
   EXPECT_EQ(s, 0);
-  NAVDB_vSetS32(NAV_KEY_SWID, 12);
+  NAVDB_vSetS32(KEY_SWID, 12);
   T_NAV_vCancelWaypointCounterIncrease();
-  ASSERT_TRUE(H_DATABASE_bFetchS32(NAV_KEY_SWID, &s, &bValid));
+  ASSERT_TRUE(H_DATABASE_bFetchS32(KEY_SWID, &s, &bValid));
   EXPECT_EQ(s, 11);
 }
 

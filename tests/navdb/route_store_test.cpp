@@ -3,6 +3,7 @@
 // deleting, the link box's raw slots, and the route being navigated.
 #include <filesystem>
 
+#include "generated/keys/g_keys_nav.h"
 #include "group_fixture.h"
 #include "navdb/t_nav_data.h"
 
@@ -45,7 +46,7 @@ TEST_F(NavRoutes, AddingFollowsThePartitionAndTheLinkBox) {
   const U16 n = T_NAV_nAddRoute(&r);
   ASSERT_EQ(n, 0);
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_CLRT, &u32));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_CLRT, &u32));
   EXPECT_EQ(u32, 0u);
   EXPECT_FALSE(T_NAV_pGetWaypoint(locked)->bWpNotShared) << "a shared route shares its waypoints";
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Edits, 1u);
@@ -171,10 +172,10 @@ TEST_F(NavRoutes, LockDeleteAndTheLinkBoxsSlots) {
   // The navigated route (its origin first) ends when it is deleted.
   ROUTE current = sRoute("R", {0x0999, w});
   NAVDB_vSetCurrentRoute(&current);
-  NAVDB_vSetU32(MAKE_FCID("INIP"), 1);
+  NAVDB_vSetU32(KEY_INIP, 1);
   EXPECT_TRUE(T_NAV_bDeleteRoute(n, FALSE));
   U32 u32Navigating = 1;
-  ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID("INIP"), &u32Navigating));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_INIP, &u32Navigating));
   EXPECT_EQ(u32Navigating, 0u) << "navigation ended";
   EXPECT_FALSE(bFile(n));
   EXPECT_FALSE(T_NAV_bDeleteRoute(n, FALSE));

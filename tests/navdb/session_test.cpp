@@ -13,6 +13,9 @@
 
 #include "autopilot/u_pivora_common.h"
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "group_fixture.h"
 #include "nav/u_nav_standin.h"
 #include "navdb/t_nav_data.h"
@@ -29,8 +32,8 @@ namespace {
 constexpr const char* SESSION_DIR = "NAVDB_SESSION_DIR";
 constexpr const char* SESSION_DUMP = "NAVDB_SESSION_DUMP";
 // The settings a restart keeps (the settings-file task persists S keys).
-constexpr FOURCHARID s_aKept[] = {NAV_KEY_SNDG, NAV_KEY_SUID, NAV_KEY_SWID, NAV_KEY_SIID, MAKE_FCID("SNC1"),
-                                  MAKE_FCID("SNS1"), MAKE_FCID("SNTV"), MAKE_FCID("CGRP")};
+constexpr FOURCHARID s_aKept[] = {KEY_SNDG, KEY_SUID, KEY_SWID, KEY_SIID, KEY_SNC1,
+                                  KEY_SNS1, KEY_SNTV, KEY_CGRP};
 
 // Everything a restart must bring back, as bytes: the own table, routes,
 // track headers and Wakelines in their stored forms (a free slot as zeros:
@@ -148,7 +151,7 @@ void vRunScript() {
   for (U32 i = 0; i < 3; ++i) k.aTrackPoints[i] = POINT{static_cast<S32>(100 * i), 8000};
   U_PIVORA_COMMON_vGenerateWakelineUID(&k);
   ASSERT_NE(T_NAV_u16SaveWakelineFromPivora(&k), NAV_NO_ID);
-  (void)H_DATABASE_bUpdateEverythingFloat(NAV_KEY_SIBT, 3000.0f, P_NORMAL, D_DISTANCE, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_SIBT, 3000.0f, P_NORMAL, D_DISTANCE, nullptr, DB_NEVER_TIMES_OUT);
   NAVDB_vSetCurrentTrack(pTrack(50000, 100, 20));
   T_NAV_TWR_vCreateBackTrackWkln(10.0f);
   NAVDB_vSetCurrentTrack(nullptr);
@@ -249,8 +252,8 @@ void vFillSomething() {
   WAKELINE k{};
   k.tHeader.nCount = 2;
   ASSERT_NE(T_NAV_u16SaveWakelineFromPivora(&k), NAV_NO_ID);
-  NAVDB_vSetU32(NAV_KEY_ICWP, a);
-  NAVDB_vSetS32(NAV_KEY_SWID, 17);
+  NAVDB_vSetU32(KEY_ICWP, a);
+  NAVDB_vSetS32(KEY_SWID, 17);
 }
 
 std::set<std::string> sFiles(NAV_FLASH_DIR e) {
@@ -296,7 +299,7 @@ TEST_F(NavSession, DeleteAllLeavesANewRootAndNothingElse) {
     EXPECT_EQ(T_NAV_TWR_u16GetWakelineCount(), 0);
     EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0);
     S32 s32 = -1;
-    EXPECT_TRUE(H_DATABASE_bFetchS32(NAV_KEY_SWID, &s32));
+    EXPECT_TRUE(H_DATABASE_bFetchS32(KEY_SWID, &s32));
     EXPECT_EQ(s32, 0);
     const T_GATEWAY_NAV_CALLS g = T_GATEWAY_NAV_sStandInCalls();
     EXPECT_EQ(g.u32DeleteShared, 1u);
@@ -307,7 +310,7 @@ TEST_F(NavSession, DeleteAllLeavesANewRootAndNothingElse) {
     EXPECT_EQ(NAVDB_sPeerCalls().u32Deletes, u32PeerDeletes + 1);
     EXPECT_EQ(NAVDB_sPeerCalls().u16LastCount, NAV_WAYPOINT_SLOTS);
     U32 u32Cursor = 0;
-    EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_ICWP, &u32Cursor));
+    EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor));
     EXPECT_EQ(u32Cursor, NAV_NO_ID) << "the cursor waypoint was deleted";
     // A new waypoint after it is marked and decluttered as before.
     const U16 n = NavGroupTest::u16Waypoint("NEW");

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
 #include "nav/u_nav_standin.h"
 #include "navdb_fixture.h"
 
@@ -306,14 +307,14 @@ TEST_F(NavTrackLog, NothingHappensOutsideNormalRun) {
   std::memset(static_cast<void*>(&t), 0, sizeof t);
   vRecord(&t, POINT{1, 1}, 0, FALSE);
   vRecord(&t, POINT{2, 1}, 0, FALSE);
-  NAVDB_vSetU32(NAV_KEY_CCST, STATE_PLAYBACK);
+  NAVDB_vSetU32(KEY_CCST, STATE_PLAYBACK);
   T_NAV_NVRAM_vEraseCurrentTrack();
   EXPECT_EQ(aRead(sLog("track.2")).size(), 16u);
   static TRACK back;
   back.sHeader.u16Count = 77;
   T_NAV_NVRAM_vScanCurrentTrack(&back);
   EXPECT_EQ(back.sHeader.u16Count, 77);
-  NAVDB_vSetU32(NAV_KEY_CCST, STATE_NORMAL_RUN);
+  NAVDB_vSetU32(KEY_CCST, STATE_NORMAL_RUN);
   T_NAV_NVRAM_vEraseCurrentTrack();
   EXPECT_FALSE(std::filesystem::exists(sLog("track.2")));
   EXPECT_EQ(T_NAV_NVRAM_s32CurrentTrackOffset(), 0);

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_navdb.h"
+#include "generated/keys/g_keys_ui.h"
 #include "navdb/t_nav_twr_int.h"
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_phrases.h"
@@ -72,7 +75,7 @@ class NavStore : public NavDbTest {
 };
 
 TEST_F(NavStore, AddFillsNameAndDateAndReachesFlashPeersAndLinkBox) {
-  NAVDB_vSetS32(NAV_KEY_SWID, 41);
+  NAVDB_vSetS32(KEY_SWID, 41);
   WAYPOINT w = NAVDB_sWaypoint("", 100, 200);
   w.u32DateTime = 0;
   const U16 u16 = T_NAV_nAddWaypoint(&w, FALSE);
@@ -211,19 +214,19 @@ TEST_F(NavStore, LockPermanentShareAndDelete) {
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32LastEditId, a);
   vExpectConsistent("after share", true, false);
 
-  NAVDB_vSetU32(NAV_KEY_ICWP, a);
-  NAVDB_vSetU32(NAV_KEY_ITWP, a);
-  NAVDB_vSetU32(NAV_KEY_IGWP, 77);
-  NAVDB_vSetU32(NAV_KEY_CLWC, a);
+  NAVDB_vSetU32(KEY_ICWP, a);
+  NAVDB_vSetU32(KEY_ITWP, a);
+  NAVDB_vSetU32(KEY_IGWP, 77);
+  NAVDB_vSetU32(KEY_CLWC, a);
   // The menu requests of the deletion's follow-up go to a mailbox of the test.
-  NAVDB_vSetU32(MAKE_FCID("TMNU"), M_MENU);
+  NAVDB_vSetU32(KEY_TMNU, M_MENU);
   EXPECT_TRUE(T_NAV_bDeleteWaypoint(a, FALSE));
   EXPECT_FALSE(bFile(a));
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Deletes, 1u);
   U32 u32 = 0;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_ICWP, &u32) && u32 == NAV_NO_ID) << "the cursor leaves it";
-  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_ITWP, &u32) && u32 == NAV_NO_ID) << "its target goes";
-  EXPECT_TRUE(H_DATABASE_bFetchU32(NAV_KEY_IGWP, &u32) && u32 == 77u) << "another waypoint's grid stays";
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_ICWP, &u32) && u32 == NAV_NO_ID) << "the cursor leaves it";
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_ITWP, &u32) && u32 == NAV_NO_ID) << "its target goes";
+  EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_IGWP, &u32) && u32 == 77u) << "another waypoint's grid stays";
   size_t nLastWaypointItems = 0;
   while (void* pv = L_MBOX_Receive(M_MENU)) {
     const auto* m = static_cast<GENERIC_MESSAGE*>(pv);
@@ -317,14 +320,14 @@ TEST_F(NavStore, WaypointCounterFromNames) {
   for (const CASE& c : aCases) {
     NAVDB_vReset();
     T_NAV_TWR_vStatisticWaypointStore(FALSE);
-    NAVDB_vSetS32(NAV_KEY_SWID, c.s32Before);
+    NAVDB_vSetS32(KEY_SWID, c.s32Before);
     WAYPOINT w = NAVDB_sWaypoint(c.pcName, 0, 0);
     const U16 u16 = T_NAV_u16WaypointAdd(&w, TRUE, FALSE);
-    NAVDB_vSetS32(NAV_KEY_SWID, c.s32Before);
+    NAVDB_vSetS32(KEY_SWID, c.s32Before);
     T_NAV_vUpdateWaypointCounter(u16);
     S32 s32 = -1;
     BOOLEAN bValid = FALSE;
-    (void)H_DATABASE_bFetchS32(NAV_KEY_SWID, &s32, &bValid);
+    (void)H_DATABASE_bFetchS32(KEY_SWID, &s32, &bValid);
     EXPECT_EQ(s32, c.s32After) << c.pcName;
   }
   NAVDB_vReset();
@@ -332,7 +335,7 @@ TEST_F(NavStore, WaypointCounterFromNames) {
   WAYPOINT a = NAVDB_sWaypoint("WP0077", 0, 0), b = NAVDB_sWaypoint("WP0012", 0, 0, WAYPOINT_STATUS_TEMPORARY);
   (void)T_NAV_u16WaypointAdd(&a, TRUE, FALSE);
   (void)T_NAV_u16WaypointAdd(&b, TRUE, FALSE);
-  NAVDB_vSetS32(NAV_KEY_SWID, 3);
+  NAVDB_vSetS32(KEY_SWID, 3);
   EXPECT_EQ(T_NAV_s32GetMaxWayPointCounter(), 77);
 }
 

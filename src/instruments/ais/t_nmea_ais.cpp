@@ -15,6 +15,8 @@
 #include "generated/g_cmd_id.h"
 #include "generated/g_language.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/ais/ais_manager.h"
 #include "instruments/ais/t_nav_targetlist_standin.h"
 #include "nav/u_nav.h"
@@ -34,10 +36,6 @@ PHRASE PHRASE_Ais_Alarm = T_NMEA_AIS_SAME22("AIS Alarm for");
 
 namespace {
 
-constexpr FOURCHARID ISOG = MAKE_FCID("ISOG"), IHDG = MAKE_FCID("IHDG"), IHDC = MAKE_FCID("IHDC");
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT"), ILON = MAKE_FCID("ILON"), SCPA = MAKE_FCID("SCPA");
-constexpr FOURCHARID STCP = MAKE_FCID("STCP"), SAIS = MAKE_FCID("SAIS"), IDTM = MAKE_FCID("IDTM");
-constexpr FOURCHARID TALR = MAKE_FCID("TALR");
 
 constexpr U32 AIS_TIMEOUT_S = 960;
 constexpr double KNOTS_TO_MM_PER_MIN = 0.030143229166666667;  // 1852 / 60 / 1024
@@ -87,8 +85,8 @@ constexpr SHIP_TYPE_ROW SHIP_TYPES[] = {
 
 // Own heading: the compass when it can be read, else the course.
 bool bHeading(F32* pf) {
-  if (H_DATABASE_bFetchFloat(IHDC, pf, nullptr)) return true;
-  return H_DATABASE_bFetchFloat(IHDG, pf, nullptr) != FALSE;
+  if (H_DATABASE_bFetchFloat(KEY_IHDC, pf, nullptr)) return true;
+  return H_DATABASE_bFetchFloat(KEY_IHDG, pf, nullptr) != FALSE;
 }
 
 // The target's Mercator position; false when the chart maths cannot place it
@@ -101,7 +99,7 @@ bool bTargetPoint(const aisTargetINFO& t, POINT* p) {
 bool bOwnPoint(POINT* p, bool bNeedValid) {
   S32 y = 0, x = 0;
   BOOLEAN bValidY = FALSE, bValidX = FALSE;
-  if (!H_DATABASE_bFetchS32(ILAT, &y, &bValidY) || !H_DATABASE_bFetchS32(ILON, &x, &bValidX)) {
+  if (!H_DATABASE_bFetchS32(KEY_ILAT, &y, &bValidY) || !H_DATABASE_bFetchS32(KEY_ILON, &x, &bValidX)) {
     return false;
   }
   if (bNeedValid && (!bValidY || !bValidX)) return false;
@@ -126,7 +124,7 @@ struct OWN_MOTION {
 
 bool bOwnMotion(OWN_MOTION* p) {
   F32 fSog = 0.0f;
-  if (!H_DATABASE_bFetchFloat(ISOG, &fSog, nullptr) || !bHeading(&p->fHeading) || !bOwnPoint(&p->pt, false)) {
+  if (!H_DATABASE_bFetchFloat(KEY_ISOG, &fSog, nullptr) || !bHeading(&p->fHeading) || !bOwnPoint(&p->pt, false)) {
     return false;
   }
   p->dKnots = dOwnKnots(fSog);
@@ -167,7 +165,7 @@ void vCollision(const OWN_MOTION& own, aisTargetINFO& t) {
 
 void vSendAlarm(const char* pcText) {
   U32 u32Mailbox = 0;
-  if (!H_DATABASE_bFetchU32(TALR, &u32Mailbox)) return;
+  if (!H_DATABASE_bFetchU32(KEY_TALR, &u32Mailbox)) return;
   // One block: the message and its own copy of the text.
   const U32 u32Text = static_cast<U32>(std::strlen(pcText)) + 1;
   auto* p = static_cast<ALARM_SET_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(ALARM_SET_MESSAGE) + u32Text));
@@ -185,7 +183,7 @@ void vSendAlarm(const char* pcText) {
 
 void vClearAlarm() {
   U32 u32Mailbox = 0;
-  if (!H_DATABASE_bFetchU32(TALR, &u32Mailbox)) return;
+  if (!H_DATABASE_bFetchU32(KEY_TALR, &u32Mailbox)) return;
   auto* p = static_cast<ALARM_CLEAR_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(ALARM_CLEAR_MESSAGE)));
   *p = ALARM_CLEAR_MESSAGE{};
   p->header.Cmd = CMD_ID_CLEAR_ALARM;
@@ -227,7 +225,7 @@ int T_NMEA_s32GetAisIndex(ULONG nMMSI) {
 
 BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pAisInfo, UINT index) {
   U32 u32Now = 0;
-  (void)H_DATABASE_bFetchU32(IDTM, &u32Now);
+  (void)H_DATABASE_bFetchU32(KEY_IDTM, &u32Now);
   if (H_TICK_u32ElapsedTime(static_cast<U32>(pAisInfo->ReceiveLastTime), u32Now) < AIS_TIMEOUT_S) return FALSE;
   const ULONG ulMMSI = pAisInfo->aisInfo.MMSI;
   ais_RemoveTarget(&s_aAisDB, index);
@@ -281,9 +279,9 @@ BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo) {
   F32 fHeading = 0.0f, fLimit = 0.0f, fSog = 0.0f;
   U32 u32Minutes = 0;
   (void)bHeading(&fHeading);
-  (void)H_DATABASE_bFetchFloat(SCPA, &fLimit, nullptr);
-  (void)H_DATABASE_bFetchU32(STCP, &u32Minutes);
-  (void)H_DATABASE_bFetchFloat(ISOG, &fSog, nullptr);
+  (void)H_DATABASE_bFetchFloat(KEY_SCPA, &fLimit, nullptr);
+  (void)H_DATABASE_bFetchU32(KEY_STCP, &u32Minutes);
+  (void)H_DATABASE_bFetchFloat(KEY_ISOG, &fSog, nullptr);
   POINT own{}, tp{};
   const aisTargetINFO& t = pAisInfo->aisInfo;
   if (!bOwnPoint(&own, true) || !bTargetPoint(t, &tp)) return FALSE;
@@ -322,7 +320,7 @@ void T_NAV_vAisAlarmCancelled() {
 
 void T_NAV_vCheckAisTargets() {
   BOOLEAN bAis = FALSE;
-  if (!H_DATABASE_bFetchBoolean(SAIS, &bAis) || !bAis) return;
+  if (!H_DATABASE_bFetchBoolean(KEY_SAIS, &bAis) || !bAis) return;
   const L_MUTEX_GUARD lock(RES_AIS_DATA);
   for (UINT i = 0; i < s_aAisDB.NumOfTargets;) {
     ais_DeviceInfo* p = &s_aAisDB.TargetStruct[i];
