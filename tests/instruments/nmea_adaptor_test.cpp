@@ -14,9 +14,11 @@
 #include "instruments/u_nmea_adaptor.h"
 #include "nmea_fixture.h"
 #include "runtime/l_mbox.h"
+#include "test_settings.h"
 
 namespace {
 
+using test_settings::Get;
 using nmea_fixture::NmeaDirect;
 
 U32 s_u32Now = 50000;
@@ -137,7 +139,7 @@ TEST_F(NmeaAdaptor, SatelliteTextsAndTheirOwnNumbers) {
   }
   std::string s = f.vGSV[0];
   T_NMEA_vParseSentence(s.data(), T_NMEA_pInitPortInfo(ID_NMEA2K_GPS));
-  EXPECT_EQ(T_NMEA_u32SatNumber(U(T_NMEA_fcidSatSlot(1))), 1u);
+  EXPECT_EQ(T_NMEA_u32SatNumber(Get(T_NMEA_fcidSatSlot(1))), 1u);
 }
 
 TEST_F(NmeaAdaptor, GroupingAgeingAndTheUsedList) {

@@ -24,6 +24,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "test_png.h"
+#include "test_settings.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
 #include "ui/g_string.h"
@@ -40,15 +41,12 @@ constexpr FOURCHARID IALT = MAKE_FCID("IALT"), ISPD = MAKE_FCID("ISPD"), IHDG = 
 constexpr FOURCHARID IMGV = MAKE_FCID("IMGV"), SUHD = MAKE_FCID("SUHD"), SUSP = MAKE_FCID("SUSP");
 constexpr FOURCHARID SUDS = MAKE_FCID("SUDS"), YUDP = MAKE_FCID("YUDP"), CSD0 = MAKE_FCID("CSD0");
 constexpr FOURCHARID CSD1 = MAKE_FCID("CSD1"), CCHA = MAKE_FCID("CCHA"), CCH1 = MAKE_FCID("CCH1");
+using test_settings::Publish;
+using test_settings::PublishF;
+
 constexpr U32 ITEM_TIMEOUT_S = 4;
 constexpr int W = 800, H = 480;
 
-void SetU32(FOURCHARID id, U32 u, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
-  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(id, u, P_NORMAL, D_UNKNOWN, nullptr, u32TimeOut));
-}
-void SetFloat(FOURCHARID id, float f, DATA_TYPE e, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
-  ASSERT_FALSE(H_DATABASE_bUpdateEverythingFloat(id, f, P_NORMAL, e, nullptr, u32TimeOut));
-}
 // Written with the GPS items' time-out, then aged past it.
 void Age() { H_DATABASE_vTestAdvanceClock(ITEM_TIMEOUT_S + 1); }
 
@@ -58,8 +56,8 @@ struct SAT {
   bool bUsed;
 };
 void SetSat(const SAT& s, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
-  SetU32(T_NMEA_fcidSatSlot(s.nSlot),
-         T_NMEA_u32PackSatellite(s.u32Num, s.u32Elevation, s.u32Azimuth, s.u32Snr, s.bUsed), u32TimeOut);
+  Publish(T_NMEA_fcidSatSlot(s.nSlot),
+          T_NMEA_u32PackSatellite(s.u32Num, s.u32Elevation, s.u32Azimuth, s.u32Snr, s.bUsed), D_UNKNOWN, u32TimeOut);
 }
 
 SAT_INFO Sat(U16 nAzimuth) {
@@ -129,23 +127,23 @@ class NmeaDiag : public ::testing::Test {
   }
   // The page's settings of a fix in the English defaults.
   static void Fix() {
-    SetU32(SITF, 3);
-    SetU32(SIDF, 1);
-    SetU32(SIPF, 6);
-    SetU32(IDTM, 1721046919);  // 15.07.24 12:35:19 UTC
-    SetFloat(ILTD, -45.5f, D_POSITION_LAT);
-    SetFloat(ILND, 11.25f, D_POSITION_LON);
-    SetU32(CGPS, ID_EXTERNAL_GPS);
-    SetU32(IGSM, 3);
-    SetU32(IPFI, 1);
-    SetFloat(IHDP, 1.4f, D_FLOAT);
-    SetFloat(IEPE, 12.3f, D_DISTANCE);
-    SetFloat(IALT, 545.4f, D_DEPTH);
-    SetFloat(ISPD, 5.144f, D_SPEED);
-    SetFloat(IHDG, 84.4f, D_HEADING);
-    SetU32(SUSP, U_KNOTS);
-    SetU32(SUDS, U_KM);
-    SetU32(YUDP, U_FEET);
+    Publish(SITF, 3);
+    Publish(SIDF, 1);
+    Publish(SIPF, 6);
+    Publish(IDTM, 1721046919);  // 15.07.24 12:35:19 UTC
+    PublishF(ILTD, -45.5f, D_POSITION_LAT);
+    PublishF(ILND, 11.25f, D_POSITION_LON);
+    Publish(CGPS, ID_EXTERNAL_GPS);
+    Publish(IGSM, 3);
+    Publish(IPFI, 1);
+    PublishF(IHDP, 1.4f, D_FLOAT);
+    PublishF(IEPE, 12.3f, D_DISTANCE);
+    PublishF(IALT, 545.4f, D_DEPTH);
+    PublishF(ISPD, 5.144f, D_SPEED);
+    PublishF(IHDG, 84.4f, D_HEADING);
+    Publish(SUSP, U_KNOTS);
+    Publish(SUDS, U_KM);
+    Publish(YUDP, U_FEET);
   }
 
   BITMAP* m_p = nullptr;
@@ -208,7 +206,7 @@ TEST_F(NmeaDiag, SatellitesAreCollectedOncePerNumberInAzimuthOrder) {
   SetSat({1, 7, 40, 200, 30, true});
   SetSat({2, 12, 10, 50, 41, false});
   SetSat({3, 0, 0, 0, 0, false});     // an empty slot
-  SetU32(T_NMEA_fcidSatSlot(4), 0);   // cleared
+  Publish(T_NMEA_fcidSatSlot(4), 0);   // cleared
   SetSat({6, 7, 45, 210, 35, false});  // the same satellite again: its values, its place
   SetSat({9, 3, 80, 10, 20, true});
   SetSat({10, 22, 5, 120, 44, false}, ITEM_TIMEOUT_S);
@@ -292,8 +290,8 @@ TEST_F(NmeaDiag, FixTypeFromFixIndicatorAndSolutionMode) {
     H_DATABASE_vTestAdvanceClock(0);
     const std::pair<FOURCHARID, int> aKeys[] = {{IPFI, c.nPfi}, {IGSM, c.nGsm}, {GPSC, c.nGpsc}};
     for (const auto& [id, n] : aKeys) {
-      if (n == -2) SetU32(id, 3, ITEM_TIMEOUT_S);  // aged below: its value stays, invalid
-      if (n >= 0) SetU32(id, static_cast<U32>(n));
+      if (n == -2) Publish(id, 3, D_UNKNOWN, ITEM_TIMEOUT_S);  // aged below: its value stays, invalid
+      if (n >= 0) Publish(id, static_cast<U32>(n));
     }
     Age();
     EXPECT_STREQ(T_NMEA_pFixType()[0], c.pcText) << c.nPfi << " " << c.nGsm << " " << c.nGpsc;
@@ -322,23 +320,23 @@ TEST_F(NmeaDiag, ReadoutsOfTheRightColumn) {
     const char* pcUnit;
   };
   const CASE aCases[] = {
-      {DIAG_READOUT::HDOP, [] { SetFloat(IHDP, 1.4f, D_FLOAT); }, true, "  1.40", ""},
-      {DIAG_READOUT::HDOP, [] { SetFloat(IHDP, 1.4f, D_FLOAT, ITEM_TIMEOUT_S); }, true, "  1.40", ""},
+      {DIAG_READOUT::HDOP, [] { PublishF(IHDP, 1.4f, D_FLOAT); }, true, "  1.40", ""},
+      {DIAG_READOUT::HDOP, [] { PublishF(IHDP, 1.4f, D_FLOAT, ITEM_TIMEOUT_S); }, true, "  1.40", ""},
       {DIAG_READOUT::HDOP, [] {}, false, "", ""},
-      {DIAG_READOUT::POSITION_ERROR, [] { SetFloat(IEPE, 12.3f, D_DISTANCE); SetU32(SUDS, U_KM); }, true, "12", "m"},
-      {DIAG_READOUT::ALTITUDE, [] { SetFloat(IALT, 10.0f, D_DEPTH); SetU32(YUDP, U_FEET); }, true, "32.8", "ft"},
-      {DIAG_READOUT::SPEED, [] { SetFloat(ISPD, 5.144f, D_SPEED); SetU32(SUSP, U_KNOTS); }, true, "  10.0", "kts"},
-      {DIAG_READOUT::SPEED, [] { SetFloat(ISPD, 5.144f, D_SPEED); SetU32(SUSP, 99); }, true, "   5.1", ""},
-      {DIAG_READOUT::COURSE, [] { SetFloat(IHDG, 84.4f, D_HEADING); SetU32(SUHD, U_DEG_TRUE); }, true, "084",
+      {DIAG_READOUT::POSITION_ERROR, [] { PublishF(IEPE, 12.3f, D_DISTANCE); Publish(SUDS, U_KM); }, true, "12", "m"},
+      {DIAG_READOUT::ALTITUDE, [] { PublishF(IALT, 10.0f, D_DEPTH); Publish(YUDP, U_FEET); }, true, "32.8", "ft"},
+      {DIAG_READOUT::SPEED, [] { PublishF(ISPD, 5.144f, D_SPEED); Publish(SUSP, U_KNOTS); }, true, "  10.0", "kts"},
+      {DIAG_READOUT::SPEED, [] { PublishF(ISPD, 5.144f, D_SPEED); Publish(SUSP, 99); }, true, "   5.1", ""},
+      {DIAG_READOUT::COURSE, [] { PublishF(IHDG, 84.4f, D_HEADING); Publish(SUHD, U_DEG_TRUE); }, true, "084",
        "\xB0t"},
       {DIAG_READOUT::COURSE,
        [] {
-         SetFloat(IHDG, 10.0f, D_HEADING);
-         SetU32(SUHD, U_DEG_MAGNETIC);
-         SetFloat(IMGV, 15.0f, D_FLOAT);
+         PublishF(IHDG, 10.0f, D_HEADING);
+         Publish(SUHD, U_DEG_MAGNETIC);
+         PublishF(IMGV, 15.0f, D_FLOAT);
        },
        true, "355", "\xB0m"},
-      {DIAG_READOUT::COURSE, [] { SetFloat(IHDG, 10.0f, D_HEADING); SetU32(SUHD, U_DEG_MAGNETIC); }, true, "---", ""},
+      {DIAG_READOUT::COURSE, [] { PublishF(IHDG, 10.0f, D_HEADING); Publish(SUHD, U_DEG_MAGNETIC); }, true, "---", ""},
   };
   for (const CASE& c : aCases) {
     H_DATABASE_vInit();
@@ -415,12 +413,12 @@ TEST_F(NmeaDiag, InvalidValuesBlinkWithTheTime) {
   auto fnPhase = [](bool bOn) {
     while ((T_INFO_bBlinkState() != FALSE) != bOn) T_INFO_vHandleTimer();
   };
-  SetU32(SITF, 4);
-  SetU32(SIDF, 1);
-  SetU32(IDTM, 1721046919, ITEM_TIMEOUT_S);
-  SetFloat(ILTD, 45.5f, D_POSITION_LAT, ITEM_TIMEOUT_S);
-  SetFloat(ILND, 11.25f, D_POSITION_LON, ITEM_TIMEOUT_S);
-  SetU32(CGPS, ID_EXTERNAL_GPS, ITEM_TIMEOUT_S);
+  Publish(SITF, 4);
+  Publish(SIDF, 1);
+  Publish(IDTM, 1721046919, D_UNKNOWN, ITEM_TIMEOUT_S);
+  PublishF(ILTD, 45.5f, D_POSITION_LAT, ITEM_TIMEOUT_S);
+  PublishF(ILND, 11.25f, D_POSITION_LON, ITEM_TIMEOUT_S);
+  Publish(CGPS, ID_EXTERNAL_GPS, D_UNKNOWN, ITEM_TIMEOUT_S);
   Age();
   fnPhase(true);
   Draw();
@@ -487,8 +485,8 @@ TEST_F(NmeaDiag, GoldenFixAndSatellites) {
 // satellite, 24-hour time, a position in degrees, minutes and seconds.
 TEST_F(NmeaDiag, GoldenCrowdedSky) {
   Fix();
-  SetU32(SITF, 4);
-  SetU32(SIPF, 7);
+  Publish(SITF, 4);
+  Publish(SIPF, 7);
   for (int i = 1; i <= SAT_SLOT_COUNT; ++i) {
     SetSat({i, static_cast<U32>(i * 3 + 1), static_cast<U32>(i * 4 % 90), static_cast<U32>(i * 37 % 360),
             static_cast<U32>(i * 5 % 60), i % 3 != 0});
@@ -509,7 +507,7 @@ TEST_F(NmeaDiag, GoldenCrowdedSky) {
 // its circles and compass letters.
 TEST_F(NmeaDiag, GoldenEmptySky) {
   SetSat({1, 9, 40, 100, 40, true}, ITEM_TIMEOUT_S);
-  SetU32(T_NMEA_fcidSatSlot(2), 0);
+  Publish(T_NMEA_fcidSatSlot(2), 0);
   Age();
   Draw();
   Golden("gps_diag_empty");

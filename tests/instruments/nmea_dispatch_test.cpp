@@ -22,9 +22,15 @@
 #include "nav/u_geomag.h"
 #include "nmea_fixture.h"
 #include "runtime/system_state.h"
+#include "test_settings.h"
 
 namespace {
 
+using test_settings::Get;
+using test_settings::GetF;
+using test_settings::GetS;
+using test_settings::IsValid;
+using test_settings::Refuses;
 using nmea_fixture::NmeaDirect;
 
 constexpr FOURCHARID ILAT = MAKE_FCID("ILAT"), ILON = MAKE_FCID("ILON"), IMGV = MAKE_FCID("IMGV");
@@ -63,17 +69,17 @@ TEST_F(NmeaDirect, GgaPublishesTheFix) {
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(IDTM, 1498986000u, P_NORMAL, D_DATETIME, nullptr, 4));
   Parse(external, "GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,2.5,0012*47");
   const POINT m = Mercator(LAT, LON);
-  EXPECT_EQ(S(ILAT), m.y);
-  EXPECT_EQ(S(ILON), m.x);
-  EXPECT_EQ(U(IPFI), 1u);
-  EXPECT_EQ(U(ISAN), 8u);
-  EXPECT_FLOAT_EQ(F(IHDP), 0.9f);
-  EXPECT_FLOAT_EQ(F(IALT), 545.4f);
-  EXPECT_FLOAT_EQ(F(IDGA), 2.5f);
-  EXPECT_EQ(U(IDGS), 12u);
-  EXPECT_NEAR(F(IMGV), dMagneticVariation(0.0, LAT, LON, 1498986000u), 1e-5);
-  EXPECT_NEAR(F(ILTD), LAT, 1e-5);  // WGS 84 chart datum
-  EXPECT_NEAR(F(ILND), LON, 1e-5);
+  EXPECT_EQ(GetS(ILAT), m.y);
+  EXPECT_EQ(GetS(ILON), m.x);
+  EXPECT_EQ(Get(IPFI), 1u);
+  EXPECT_EQ(Get(ISAN), 8u);
+  EXPECT_FLOAT_EQ(GetF(IHDP), 0.9f);
+  EXPECT_FLOAT_EQ(GetF(IALT), 545.4f);
+  EXPECT_FLOAT_EQ(GetF(IDGA), 2.5f);
+  EXPECT_EQ(Get(IDGS), 12u);
+  EXPECT_NEAR(GetF(IMGV), dMagneticVariation(0.0, LAT, LON, 1498986000u), 1e-5);
+  EXPECT_NEAR(GetF(ILTD), LAT, 1e-5);  // WGS 84 chart datum
+  EXPECT_NEAR(GetF(ILND), LON, 1e-5);
   POSITION pos{};
   ASSERT_TRUE(T_NMEA_bFetchCurrentPosition(&pos));
   EXPECT_NEAR(pos.lat, LAT, 1e-9);
@@ -113,22 +119,22 @@ TEST_P(Gga, Case) {
   const GGA_CASE& c = GetParam();
   external->eGPSType = c.eType;
   Parse(external, c.pcSentence);
-  EXPECT_EQ(Has(ILAT), c.bPosition);
-  EXPECT_EQ(U(IPFI), c.u32Fix);
+  EXPECT_EQ(IsValid(ILAT), c.bPosition);
+  EXPECT_EQ(Get(IPFI), c.u32Fix);
   if (c.s32Sats < 0) {
-    EXPECT_FALSE(Has(ISAN));
+    EXPECT_FALSE(IsValid(ISAN));
   } else {
-    EXPECT_EQ(U(ISAN), static_cast<U32>(c.s32Sats));
+    EXPECT_EQ(Get(ISAN), static_cast<U32>(c.s32Sats));
   }
   if (c.fError < 0) {
-    EXPECT_FALSE(Has(IEPE));
+    EXPECT_FALSE(IsValid(IEPE));
   } else {
-    EXPECT_FLOAT_EQ(F(IEPE), c.fError);
+    EXPECT_FLOAT_EQ(GetF(IEPE), c.fError);
   }
   if (c.s32Station < 0) {
-    EXPECT_FALSE(Has(IDGS));
+    EXPECT_FALSE(IsValid(IDGS));
   } else {
-    EXPECT_EQ(U(IDGS), static_cast<U32>(c.s32Station));
+    EXPECT_EQ(Get(IDGS), static_cast<U32>(c.s32Station));
   }
 }
 
@@ -170,15 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NmeaDirect, RmcPublishesSpeedCourseAndTime) {
   external->eGPSType = GPS_TYPE_UBLOX;  // no smoothing for this receiver
   Parse(external, "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A");
-  EXPECT_EQ(S(ILAT), Mercator(LAT, LON).y);
-  EXPECT_NEAR(F(ISOG), 22.4 * KNOT, 1e-4);
-  EXPECT_FLOAT_EQ(F(IHDG), 84.4f);
-  EXPECT_EQ(U(IDTM), Utc(2094, 3, 23, 12, 35, 19));
-  EXPECT_EQ(U(ITME), U(IDTM));
+  EXPECT_EQ(GetS(ILAT), Mercator(LAT, LON).y);
+  EXPECT_NEAR(GetF(ISOG), 22.4 * KNOT, 1e-4);
+  EXPECT_FLOAT_EQ(GetF(IHDG), 84.4f);
+  EXPECT_EQ(Get(IDTM), Utc(2094, 3, 23, 12, 35, 19));
+  EXPECT_EQ(Get(ITME), Get(IDTM));
   const RMC_GPS_DATA& r = external->pGatewayGPSData->RMC_Data;
   EXPECT_FLOAT_EQ(r.SpeedOvrGnd, 22.4f);
   EXPECT_FLOAT_EQ(r.CourseOvrGnd, 84.4f);
-  EXPECT_EQ(r.Time, U(IDTM));
+  EXPECT_EQ(r.Time, Get(IDTM));
   EXPECT_FLOAT_EQ(r.Latitude, static_cast<float>(LAT));
   for (FOURCHARID id : {ISOG, IHDG, IDTM, ILAT}) EXPECT_TRUE(Refuses(id, P_EXTERNAL_GPS + 1)) << id;
 }
@@ -196,12 +202,12 @@ class Rmc : public NmeaDirect, public ::testing::WithParamInterface<RMC_CASE> {}
 TEST_P(Rmc, DatesAndTimes) {
   external->eGPSType = GPS_TYPE_UBLOX;
   Parse(external, GetParam().pcSentence);
-  EXPECT_EQ(Has(ILAT), GetParam().bPublished);
-  EXPECT_EQ(Has(ISOG), GetParam().bPublished && GetParam().bSpeed);
+  EXPECT_EQ(IsValid(ILAT), GetParam().bPublished);
+  EXPECT_EQ(IsValid(ISOG), GetParam().bPublished && GetParam().bSpeed);
   if (GetParam().u32Time == 0) {
-    EXPECT_FALSE(Has(IDTM));
+    EXPECT_FALSE(IsValid(IDTM));
   } else {
-    EXPECT_EQ(U(IDTM), GetParam().u32Time);
+    EXPECT_EQ(Get(IDTM), GetParam().u32Time);
   }
 }
 
@@ -238,7 +244,7 @@ TEST_F(NmeaDirect, RmcTimeIsUtcInAnyTimeZone) {
     tzset();
     H_DATABASE_vDeleteEntry(IDTM);
     Parse(external, "GPRMC,010203,A,4807.038,N,01131.000,E,1,1,150724,,*00");
-    EXPECT_EQ(U(IDTM), Utc(2024, 7, 15, 1, 2, 3)) << pcZone;
+    EXPECT_EQ(Get(IDTM), Utc(2024, 7, 15, 1, 2, 3)) << pcZone;
   }
   if (pcOld != nullptr) {
     setenv("TZ", sOld.c_str(), 1);
@@ -253,8 +259,8 @@ TEST_F(NmeaDirect, RmcTimeIsUtcInAnyTimeZone) {
 TEST_F(NmeaDirect, RmcWithoutCourse) {
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingFloat(IHDG, 45.0f, P_EXTERNAL_GPS, D_HEADING, nullptr, 4));
   Parse(external, "GPRMC,123519,A,4807.038,N,01131.000,E,5.0,,010220,,*00");
-  EXPECT_NEAR(F(ISOG), 5.0 * KNOT, 1e-5);
-  EXPECT_FLOAT_EQ(F(IHDG), 45.0f);
+  EXPECT_NEAR(GetF(ISOG), 5.0 * KNOT, 1e-5);
+  EXPECT_FLOAT_EQ(GetF(IHDG), 45.0f);
   EXPECT_FLOAT_EQ(external->pGatewayGPSData->RMC_Data.CourseOvrGnd, 0.0001f);
 }
 
@@ -293,10 +299,10 @@ TEST_F(NmeaDirect, RmcSpeedRing) {
   char ac[128];
   std::snprintf(ac, sizeof ac, "GPRMC,123519,A,4807.038,N,01131.000,E,%.6f,90.0,010220,,*00", dKnots);
   Parse(external, ac);
-  EXPECT_FALSE(Has(ISOG)) << "the first of a run is not written while its source is current";
+  EXPECT_FALSE(IsValid(ISOG)) << "the first of a run is not written while its source is current";
   std::snprintf(ac, sizeof ac, "GPRMC,123520,A,4807.040,N,01131.000,E,%.6f,90.0,010220,,*00", dKnots);
   Parse(external, ac);
-  EXPECT_NEAR(F(ISOG), 0.2, 1e-5);
+  EXPECT_NEAR(GetF(ISOG), 0.2, 1e-5);
 }
 
 // A receiver that repeats its position: the repeat contributes speed 0 and
@@ -306,11 +312,11 @@ TEST_F(NmeaDirect, RmcRepeatedPosition) {
   char ac[128];
   std::snprintf(ac, sizeof ac, "GPRMC,123519,A,4807.038,N,01131.000,E,%.6f,90.0,010220,,*00", 0.05 / KNOT);
   Parse(external, ac);
-  EXPECT_NEAR(F(ISOG), 0.005, 1e-5);
+  EXPECT_NEAR(GetF(ISOG), 0.005, 1e-5);
   std::snprintf(ac, sizeof ac, "GPRMC,123520,A,4807.038,N,01131.000,E,%.6f,180.0,010220,,*00", 0.05 / KNOT);
   Parse(external, ac);
-  EXPECT_NEAR(F(ISOG), 0.005, 1e-5);  // (0.05 + 0) / 10
-  EXPECT_FLOAT_EQ(F(IHDG), 90.0f);    // slow: the heading stays
+  EXPECT_NEAR(GetF(ISOG), 0.005, 1e-5);  // (0.05 + 0) / 10
+  EXPECT_FLOAT_EQ(GetF(IHDG), 90.0f);    // slow: the heading stays
 }
 
 // ---- headings, rate of turn, position errors ----
@@ -330,9 +336,9 @@ TEST_F(NmeaDirect, HeadingsAndRateOfTurn) {
     external->pGatewayGPSData->ROT_Data = {1.0f, DATA_VALID};
     Parse(external, c.pcSentence);
     if (c.fValue == -1000.0f) {
-      EXPECT_FALSE(Has(c.id)) << c.pcSentence;
+      EXPECT_FALSE(IsValid(c.id)) << c.pcSentence;
     } else {
-      EXPECT_FLOAT_EQ(F(c.id), c.fValue) << c.pcSentence;
+      EXPECT_FLOAT_EQ(GetF(c.id), c.fValue) << c.pcSentence;
     }
   }
   Parse(external, "TIROT,-3.5,V*00");
@@ -346,19 +352,19 @@ TEST_F(NmeaDirect, HeadingsAndRateOfTurn) {
 TEST_F(NmeaDirect, ProprietaryReceiverSentences) {
   Parse(external, "PUBXEPE,3.25*00");
   EXPECT_EQ(external->eGPSType, GPS_TYPE_UBLOX);
-  EXPECT_FLOAT_EQ(F(IEPE), 3.25f);
+  EXPECT_FLOAT_EQ(GetF(IEPE), 3.25f);
   H_DATABASE_vDeleteEntry(IEPE);
   Parse(external, "PUBXEPE,*00");
-  EXPECT_FALSE(Has(IEPE)) << "no number, no error";
+  EXPECT_FALSE(IsValid(IEPE)) << "no number, no error";
 
   external->pSerialInfo->nNewBaudRate = 4800;
   Parse(external, "PSRFEPE,100,A,1.2,7.5,2.0*00");
   EXPECT_EQ(external->eGPSType, GPS_TYPE_NAVMAN);
   EXPECT_EQ(external->pSerialInfo->nNewBaudRate, 38400);
-  EXPECT_FLOAT_EQ(F(IEPE), 7.5f);
+  EXPECT_FLOAT_EQ(GetF(IEPE), 7.5f);
   H_DATABASE_vDeleteEntry(IEPE);
   Parse(external, "PSRFEPE,100,V,1.2,7.5,2.0*00");
-  EXPECT_FALSE(Has(IEPE)) << "no fix, no error";
+  EXPECT_FALSE(IsValid(IEPE)) << "no fix, no error";
 
   // An online heading sensor stays one.
   external->eGPSType = GPS_TYPE_COMPASS;
@@ -387,7 +393,7 @@ TEST_F(NmeaDirect, RemoteControlSentencesGoFirstEverywhere) {
   EXPECT_EQ(fnToRemoteTask(), 2u);
   Parse(external, "PVNL104,1*00");
   EXPECT_EQ(fnToRemoteTask(), 0u);
-  EXPECT_FALSE(Has(CGPS));
+  EXPECT_FALSE(IsValid(CGPS));
 }
 
 TEST_F(NmeaDirect, DetectionRunsForUnknownAndBrokenAddresses) {
@@ -401,8 +407,8 @@ TEST_F(NmeaDirect, DetectionRunsForUnknownAndBrokenAddresses) {
   for (const CASE& c : cases) {
     H_DATABASE_vDeleteEntry(CGPS);
     Parse(external, c.pcSentence);
-    EXPECT_EQ(Has(CGPS), c.bDetected) << c.pcSentence;
-    EXPECT_FALSE(Has(ILAT)) << c.pcSentence;
+    EXPECT_EQ(IsValid(CGPS), c.bDetected) << c.pcSentence;
+    EXPECT_FALSE(IsValid(ILAT)) << c.pcSentence;
   }
 }
 
@@ -410,7 +416,7 @@ TEST_F(NmeaDirect, DetectionRunsForUnknownAndBrokenAddresses) {
 TEST_F(NmeaDirect, PlaybackParsesNothing) {
   T_NMEA_vSetSystemState(STATE_PLAYBACK);
   Parse(external, "GPGGA,1,4807.038,N,01131.000,E,1,05,2.0,5,M,0,M,,*00");
-  EXPECT_FALSE(Has(ILAT));
+  EXPECT_FALSE(IsValid(ILAT));
   EXPECT_FALSE(external->bSentenceReceived);
 }
 
@@ -425,16 +431,16 @@ TEST_F(NmeaDirect, AisSentences) {
   EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus + 1);
   EXPECT_TRUE(T_NAV_bAISMenusRegistered());
   EXPECT_EQ(T_NMEA_u32GetAisNumOfTargets(), 0u);
-  EXPECT_FALSE(Has(CGPS));
+  EXPECT_FALSE(IsValid(CGPS));
   // The AIS channel carries nothing else.
   Parse(ais, "GPGGA,1,4807.038,N,01131.000,E,1,05,2.0,5,M,0,M,,*00");
-  EXPECT_FALSE(Has(ILAT));
+  EXPECT_FALSE(IsValid(ILAT));
   // Another port: the VDM only runs detection, and its GPS sentences count.
   Parse(external, "AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*26");
   EXPECT_FALSE(external->bChannelIsAIS);
-  EXPECT_TRUE(Has(CGPS));
+  EXPECT_TRUE(IsValid(CGPS));
   Parse(external, "GPGGA,1,4807.038,N,01131.000,E,1,05,2.0,5,M,0,M,,*00");
-  EXPECT_TRUE(Has(ILAT));
+  EXPECT_TRUE(IsValid(ILAT));
   // With AIS on, VDMs go to the decoder; the menu is set up once.
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   Parse(ais, "AIVDM,1,1,,B,13aEOK?P00PD2wVMdLDRhgvL289?,0*25");
@@ -468,7 +474,7 @@ TEST_F(NmeaDirect, OnlyAWholeCheckedAisSentenceMakesAnAisPort) {
     H_DATABASE_vDeleteEntry(ILAT);
     Feed(external, sBad + sGga);
     EXPECT_FALSE(external->bChannelIsAIS);
-    EXPECT_TRUE(Has(ILAT)) << "GPS reception ended";
+    EXPECT_TRUE(IsValid(ILAT)) << "GPS reception ended";
   }
   EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus);
   // Whole sentences of each formatter, with their checksums, take the role.
@@ -499,7 +505,7 @@ TEST_F(NmeaDirect, CurrentPositionFollowsOnlyTheOwningSource) {
   Parse(external, "GPGGA,1,3000.000,N,04000.000,E,1,05,2.0,5,M,0,M,,*00");
   ASSERT_TRUE(T_NMEA_bFetchCurrentPosition(&p));
   EXPECT_NEAR(p.lat, 10.0, 1e-9) << "the less urgent source must not move it";
-  EXPECT_NEAR(F(ILTD), 10.0, 1e-5);
+  EXPECT_NEAR(GetF(ILTD), 10.0, 1e-5);
   void* pv = nullptr;
   ASSERT_TRUE(H_DATABASE_bFetchVoidPointer(IPOS, &pv));
   EXPECT_NEAR(static_cast<const POSITION*>(pv)->lat, 10.0, 1e-9);
@@ -547,8 +553,8 @@ TEST_F(NmeaDirect, PositionOutsideTheMercatorRangeWritesNothing) {
   const POSITION far = {80.5, 10.0}, bad = {10.0, 181.0};
   EXPECT_FALSE(T_NMEA_bUpdateLatLon(&far, 0, P_EXTERNAL_GPS));
   EXPECT_FALSE(T_NMEA_bUpdateLatLon(&bad, 0, P_EXTERNAL_GPS));
-  EXPECT_FALSE(Has(ILAT));
-  EXPECT_FALSE(Has(IMGV));
+  EXPECT_FALSE(IsValid(ILAT));
+  EXPECT_FALSE(IsValid(IMGV));
 }
 
 // Without a chart datum setting no datum position is published.
@@ -556,9 +562,9 @@ TEST_F(NmeaDirect, NoDatumNoChartPosition) {
   H_DATABASE_vDeleteEntry(SDTM);
   const POSITION pos = {10.0, 10.0};
   EXPECT_TRUE(T_NMEA_bUpdateLatLon(&pos, 0, P_EXTERNAL_GPS));
-  EXPECT_TRUE(Has(ILAT));
-  EXPECT_FALSE(Has(ILTD));
-  EXPECT_FALSE(Has(IPOS));
+  EXPECT_TRUE(IsValid(ILAT));
+  EXPECT_FALSE(IsValid(ILTD));
+  EXPECT_FALSE(IsValid(IPOS));
 }
 
 // The link box's heading rule: one threshold of 0.25 m/s, the given priority.
@@ -567,7 +573,7 @@ TEST_F(NmeaDirect, LinkBoxHeadingRule) {
   EXPECT_FLOAT_EQ(T_NMEA_fUpdateHeading(TRUE, 200.0f, 0.24f, P_REMOTE_EXTERNAL_GPS), 10.0f);
   EXPECT_FLOAT_EQ(T_NMEA_fUpdateHeading(FALSE, 200.0f, 5.0f, P_REMOTE_EXTERNAL_GPS), 10.0f);
   EXPECT_FLOAT_EQ(T_NMEA_fUpdateHeading(TRUE, 200.0f, 0.25f, P_REMOTE_EXTERNAL_GPS), 200.0f);
-  EXPECT_FLOAT_EQ(F(IHDG), 200.0f);
+  EXPECT_FLOAT_EQ(GetF(IHDG), 200.0f);
   EXPECT_TRUE(Refuses(IHDG, P_REMOTE_INTERNAL_GPS));
 }
 
@@ -590,12 +596,12 @@ TEST_F(NmeaDirect, LongNumbersStayFinite) {
   const std::string sTiny = "0." + std::string(40, '0') + "1234";
   const std::string sHuge(60, '9');
   Parse(external, "GPGGA,1,4807.038,N,01131.000,E,1,05," + sTiny + "," + sHuge + ",M,0,M,,*00");
-  EXPECT_TRUE(std::isfinite(F(IHDP)));
-  EXPECT_LT(F(IHDP), 1e-30f);
-  EXPECT_TRUE(std::isfinite(F(IALT)));
-  EXPECT_GT(F(IALT), 1e38f);
+  EXPECT_TRUE(std::isfinite(GetF(IHDP)));
+  EXPECT_LT(GetF(IHDP), 1e-30f);
+  EXPECT_TRUE(std::isfinite(GetF(IALT)));
+  EXPECT_GT(GetF(IALT), 1e38f);
   Parse(external, "GPGGA,1,4807." + std::string(300, '0') + "1,N,01131.000,E,1," + sHuge + ",1,1,M,0,M,,*00");
-  EXPECT_EQ(U(ISAN), 2147483647u);
+  EXPECT_EQ(Get(ISAN), 2147483647u);
 }
 
 }  // namespace

@@ -53,35 +53,6 @@ class NmeaDirect : public ::testing::Test {
     T_NMEA_vParseSentence(sCopy.data(), p);
   }
 
-  static bool Has(FOURCHARID id) {
-    DB_DATA_TYPE d;
-    BOOLEAN bValid = FALSE;
-    return H_DATABASE_bFetch(id, &d, &bValid, nullptr) && bValid;
-  }
-  static float F(FOURCHARID id) {
-    float f = -9999.0f;
-    (void)H_DATABASE_bFetchFloat(id, &f);
-    return f;
-  }
-  static U32 U(FOURCHARID id) {
-    U32 u = 0xDEADBEEF;
-    (void)H_DATABASE_bFetchU32(id, &u);
-    return u;
-  }
-  static S32 S(FOURCHARID id) {
-    S32 s = -1;
-    (void)H_DATABASE_bFetchS32(id, &s);
-    return s;
-  }
-  // TRUE when a write at prio is refused: the item is held at a more urgent
-  // priority and keeps its value. (When the write is taken, the value changes.)
-  static bool Refuses(FOURCHARID id, U32 prio) {
-    DB_DATA_TYPE d;
-    if (!H_DATABASE_bFetch(id, &d, nullptr, nullptr)) return false;
-    d.u32Val ^= 0x5A5A5A5A;
-    return H_DATABASE_bUpdateValue(id, d, prio) != FALSE;
-  }
-
   NMEA_PORT_INFO* external = nullptr;
   NMEA_PORT_INFO* network = nullptr;
 };

@@ -12,9 +12,13 @@
 #include "instruments/t_nmea.h"
 #include "nmea_fixture.h"
 #include "runtime/l_queue.h"
+#include "test_settings.h"
 
 namespace {
 
+using test_settings::GetF;
+using test_settings::IsValid;
+using test_settings::Refuses;
 using namespace nmea_frames;
 using nmea_fixture::NmeaDirect;
 
@@ -39,9 +43,9 @@ class Framing : public NmeaDirect, public ::testing::WithParamInterface<TEXT_CAS
 TEST_P(Framing, Text) {
   Feed(external, GetParam().sBytes);
   if (GetParam().fHeading < 0) {
-    EXPECT_FALSE(Has(IHDT));
+    EXPECT_FALSE(IsValid(IHDT));
   } else {
-    EXPECT_FLOAT_EQ(F(IHDT), GetParam().fHeading);
+    EXPECT_FLOAT_EQ(GetF(IHDT), GetParam().fHeading);
   }
 }
 
@@ -81,9 +85,9 @@ TEST_F(NmeaDirect, ReceiveErrorDropsTheFrame) {
   for (size_t i = 0; i < s.size(); ++i) {
     T_NMEA_vReceiveElement(external, static_cast<U16>(static_cast<uint8_t>(s[i]) | (i == 5 ? 0x0100 : 0)));
   }
-  EXPECT_FALSE(Has(IHDT));
+  EXPECT_FALSE(IsValid(IHDT));
   Feed(external, s);
-  EXPECT_FLOAT_EQ(F(IHDT), 9.0f);
+  EXPECT_FLOAT_EQ(GetF(IHDT), 9.0f);
 }
 
 TEST_F(NmeaDirect, DroppedInputIsCounted) {
@@ -100,7 +104,7 @@ TEST_F(NmeaDirect, DroppedInputIsCounted) {
 
 TEST_F(NmeaDirect, UbxPositionGivesThePositionError) {
   Feed(external, Ubx(0x01, 0x02, PosLlh(1234)));
-  EXPECT_FLOAT_EQ(F(IEPE), 1.234f);
+  EXPECT_FLOAT_EQ(GetF(IEPE), 1.234f);
   EXPECT_FLOAT_EQ(external->fPositionError, 1.234f);
   EXPECT_TRUE(Refuses(IEPE, P_EXTERNAL_GPS + 1));
   EXPECT_EQ(T_NMEA_GetStats().u32UbxMessages, 1u);
@@ -130,12 +134,12 @@ TEST_F(NmeaDirect, UbxFramesThatAreNotEvaluated) {
     const U32 u32Before = T_NMEA_GetStats().u32UbxMessages;
     external->bSentenceReceived = FALSE;
     Feed(external, c.frame);
-    EXPECT_FALSE(Has(IEPE)) << c.pcName;
+    EXPECT_FALSE(IsValid(IEPE)) << c.pcName;
     EXPECT_EQ(T_NMEA_GetStats().u32UbxMessages - u32Before, c.bAccepted ? 1u : 0u) << c.pcName;
     EXPECT_EQ(external->bSentenceReceived, c.bAccepted ? TRUE : FALSE) << c.pcName;
     // Whatever was dropped, the next sentence is framed.
     Feed(external, Sentence("GPHDT,8.0,T"));
-    EXPECT_FLOAT_EQ(F(IHDT), 8.0f) << c.pcName;
+    EXPECT_FLOAT_EQ(GetF(IHDT), 8.0f) << c.pcName;
     H_DATABASE_vDeleteEntry(IHDT);
   }
 }
@@ -169,7 +173,7 @@ TEST_F(NmeaDirect, VelocityMessagesSmoothTheCourse) {
     external->fLastCOG = c.fLast;
     Feed(external, Ubx(0x01, 0x12, VelNed(c.s32North, c.s32East, c.u32Accuracy)));
     EXPECT_NEAR(external->fLastCOG, c.fExpectedLast, 0.05f) << c.pcName;
-    EXPECT_NEAR(F(IHDG), c.fExpectedHeading, 0.05f) << c.pcName;
+    EXPECT_NEAR(GetF(IHDG), c.fExpectedHeading, 0.05f) << c.pcName;
     EXPECT_TRUE(external->bReceivedVELNED) << c.pcName;
   }
 }
@@ -186,7 +190,7 @@ TEST_F(NmeaDirect, VelocityCourseIgnoresTheOverride) {
 TEST_F(NmeaDirect, VelocityIsIgnoredWithoutCourseFromVelocity) {
   external->bCalculateCOG = FALSE;
   Feed(external, Ubx(0x01, 0x12, VelNed(300, 0, 100000)));
-  EXPECT_FALSE(Has(IHDG));
+  EXPECT_FALSE(IsValid(IHDG));
   EXPECT_FALSE(external->bReceivedVELNED);
 }
 
@@ -194,14 +198,14 @@ TEST_F(NmeaDirect, VelocityIsIgnoredWithoutCourseFromVelocity) {
 
 TEST_F(NmeaDirect, SirfGeodeticGivesThePositionError) {
   Feed(external, Sirf(Geodetic(1250)));
-  EXPECT_FLOAT_EQ(F(IEPE), 12.5f);
+  EXPECT_FLOAT_EQ(GetF(IEPE), 12.5f);
   EXPECT_TRUE(external->bBinaryMsgReceived);
   EXPECT_EQ(L_QUEUE_Inquire(Q_TRANSMIT_UART0), 0);  // id 41 is no reason to switch
 }
 
 TEST_F(NmeaDirect, OtherSirfMessagesSwitchTheReceiverBack) {
   Feed(external, Sirf(BYTES{2, 1, 2, 3}));
-  EXPECT_FALSE(Has(IEPE));
+  EXPECT_FALSE(IsValid(IEPE));
   EXPECT_TRUE(external->bBinaryMsgReceived);
   // Message 129: 24 payload bytes summing to 295 (0x0127), at 38400 baud.
   const BYTES expected = {0xA0, 0xA2, 0x00, 0x18, 0x81, 0x02, 0x01, 0x01, 0x01, 0x01, 0x01,
@@ -218,7 +222,7 @@ TEST_F(NmeaDirect, ShortSirfGeodeticIsNotEvaluated) {
   BYTES p = Geodetic(1250);
   p.resize(53);
   Feed(external, Sirf(p));
-  EXPECT_FALSE(Has(IEPE));
+  EXPECT_FALSE(IsValid(IEPE));
   EXPECT_EQ(L_QUEUE_Inquire(Q_TRANSMIT_UART0), 0);
   EXPECT_EQ(T_NMEA_GetStats().u32SirfMessages, 1u);
 }
@@ -230,18 +234,18 @@ TEST_F(NmeaDirect, SimulationOnlyMarksExceptSirf) {
   Feed(external, Sentence("GPHDT,5.0,T"));
   Feed(external, "$GPHDT,6.0,T\r");
   Feed(external, Ubx(0x01, 0x02, PosLlh(5000)));
-  EXPECT_FALSE(Has(IHDT));
-  EXPECT_FALSE(Has(IEPE));
+  EXPECT_FALSE(IsValid(IHDT));
+  EXPECT_FALSE(IsValid(IEPE));
   EXPECT_TRUE(external->bSentenceReceived);
   Feed(external, Sirf(Geodetic(300)));
-  EXPECT_FLOAT_EQ(F(IEPE), 3.0f);
+  EXPECT_FLOAT_EQ(GetF(IEPE), 3.0f);
 }
 
 // At point of sale a sentence without a checksum only marks the port.
 TEST_F(NmeaDirect, PointOfSaleMarksUncheckedSentences) {
   T_NMEA_vSetSystemState(STATE_POINT_OF_SALE);
   Feed(external, "$GPHDT,6.0,T\r");
-  EXPECT_FALSE(Has(IHDT));
+  EXPECT_FALSE(IsValid(IHDT));
   EXPECT_TRUE(external->bSentenceReceived);
 }
 

@@ -16,9 +16,14 @@
 #include "instruments/t_nmea_sat.h"
 #include "nmea_fixture.h"
 #include "runtime/l_mbox.h"
+#include "test_settings.h"
 
 namespace {
 
+using test_settings::Get;
+using test_settings::GetF;
+using test_settings::IsValid;
+using test_settings::Refuses;
 using nmea_fixture::NmeaDirect;
 
 constexpr FOURCHARID IGSM = MAKE_FCID("IGSM"), IHDM = MAKE_FCID("IHDM"), IHDC = MAKE_FCID("IHDC");
@@ -39,8 +44,8 @@ class NmeaSat : public NmeaDirect {
     DrainGateway();
     NmeaDirect::TearDown();
   }
-  static U32 Slot(int n) { return U(T_NMEA_fcidSatSlot(n)); }
-  static bool SlotSet(int n) { return Has(T_NMEA_fcidSatSlot(n)); }
+  static U32 Slot(int n) { return Get(T_NMEA_fcidSatSlot(n)); }
+  static bool SlotSet(int n) { return IsValid(T_NMEA_fcidSatSlot(n)); }
   static void ListenAsLinkBox() {
     ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(TX03, M_GATEWAY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
   }
@@ -79,7 +84,7 @@ TEST(NmeaSatWord, PacksAndFindsItsKeys) {
 
 TEST_F(NmeaSat, GsaWritesFixModeAndMarksUsedSatellitesInTheNextGsv) {
   Parse(external, "GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39");
-  EXPECT_EQ(U(IGSM), 3u);
+  EXPECT_EQ(Get(IGSM), 3u);
   EXPECT_TRUE(Refuses(IGSM, P_EXTERNAL_GPS + 1));
   ASSERT_NE(external->pnSatsInUse, nullptr);
   const int anExpected[12] = {4, 5, 0, 9, 12, 0, 0, 24, 0, 0, 0, 0};
@@ -103,7 +108,7 @@ TEST_F(NmeaSat, GsaWritesFixModeAndMarksUsedSatellitesInTheNextGsv) {
 
 TEST_F(NmeaSat, GsaCutShortKeepsWhatCameBefore) {
   Parse(external, "GPGSA,A,2,07,08");
-  EXPECT_EQ(U(IGSM), 2u);
+  EXPECT_EQ(Get(IGSM), 2u);
   EXPECT_EQ(external->pnSatsInUse[0], 7);
   EXPECT_EQ(external->pnSatsInUse[1], 0);  // no comma after it: not read
   Parse(network, "GPGSA,A");
@@ -254,11 +259,11 @@ TEST_F(NmeaSat, HdgHeadingsAsTable) {
     ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(SCHO, c.s32Offset, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT));
     H_DATABASE_vDeleteEntry(IHDC);
     Parse(external, c.pcSentence);
-    EXPECT_FLOAT_EQ(F(IHDM), c.fHdm) << c.pcSentence;
+    EXPECT_FLOAT_EQ(GetF(IHDM), c.fHdm) << c.pcSentence;
     if (std::isnan(c.fTrue)) {
-      EXPECT_FALSE(Has(IHDC)) << c.pcSentence;
+      EXPECT_FALSE(IsValid(IHDC)) << c.pcSentence;
     } else {
-      EXPECT_NEAR(F(IHDC), c.fTrue, 1e-4) << c.pcSentence;
+      EXPECT_NEAR(GetF(IHDC), c.fTrue, 1e-4) << c.pcSentence;
     }
   }
 }
@@ -291,7 +296,7 @@ TEST_F(NmeaSat, HeadingFilterAveragesAcrossNorthAndWritesEverySecondSample) {
     char ac[64];
     std::snprintf(ac, sizeof ac, "HCHDG,%.1f,0.0,E,0.0,E*00", static_cast<double>(fIn));
     Parse(external, ac);
-    vOut.push_back(Has(IHDC) ? F(IHDC) : -1.0f);
+    vOut.push_back(IsValid(IHDC) ? GetF(IHDC) : -1.0f);
   }
   // Written after the 1st, 3rd, 5th and 7th sentence; until five samples
   // are held the heading goes out unfiltered.

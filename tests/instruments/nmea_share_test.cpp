@@ -19,11 +19,13 @@
 #include "serial_fixture.h"
 #include "share_fixture.h"
 #include "instruments/t_nmea_supervise.h"
+#include "test_settings.h"
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
 
 namespace {
 
+using test_settings::Get;
 using namespace share_fixture;
 
 constexpr U32 A = Ip(10, 1, 0, 1), B = Ip(10, 1, 0, 2), C = Ip(10, 1, 0, 3);
@@ -280,11 +282,6 @@ class ClientShare : public ShareFixture {
     std::snprintf(ac, sizeof ac, "%06X %08X:%u %s", u32Id, u32Ip, NMEA_SERVICE_PORT, pcRest);
     return ac;
   }
-  static U32 U(FOURCHARID id) {
-    U32 u = 0xDEADBEEF;
-    (void)H_DATABASE_bFetchU32(id, &u);
-    return u;
-  }
 };
 
 // A server offered: the subscription to its external receiver, the monitor
@@ -306,8 +303,8 @@ TEST_F(ClientShare, UsesTheServerItIsOffered) {
   EXPECT_EQ(r[0].u32Cmd, static_cast<U32>(CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE));
   EXPECT_EQ(r[0].u32Ip, SERVER1);
   EXPECT_EQ(r[0].u32SourceOrService, static_cast<U32>(SERVICE_SEL_GPS));
-  EXPECT_EQ(U(SGPP), static_cast<U32>(ID_AUTO_SELECT));
-  EXPECT_EQ(U(GPSC), 0u);
+  EXPECT_EQ(Get(SGPP), static_cast<U32>(ID_AUTO_SELECT));
+  EXPECT_EQ(Get(GPSC), 0u);
   EXPECT_EQ(network->eGPSType, GPS_TYPE_DISCONNECTED);
   std::vector<std::string> asRemoved;
   while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_MENU))) {
@@ -376,7 +373,7 @@ TEST_F(ClientShare, TenSilentSecondsEndTheServer) {
   };
   s_u32Clock += 9000;
   fnForward();
-  EXPECT_EQ(U(CGPS), static_cast<U32>(ID_NETWORK_GPS));
+  EXPECT_EQ(Get(CGPS), static_cast<U32>(ID_NETWORK_GPS));
   // Held at the network priority: the external receiver's priority is refused.
   DB_DATA_TYPE d{};
   ASSERT_TRUE(H_DATABASE_bFetch(ILAT, &d, nullptr, nullptr));

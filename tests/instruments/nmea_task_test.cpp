@@ -24,10 +24,16 @@
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "serial_fixture.h"
+#include "test_settings.h"
 #include "ui/u_convert.h"
 
 namespace {
 
+using test_settings::Get;
+using test_settings::GetF;
+using test_settings::GetS;
+using test_settings::IsValid;
+using test_settings::Refuses;
 using namespace serial_fixture;
 using nmea_frames::Sentence;
 
@@ -43,33 +49,6 @@ constexpr FOURCHARID IHDP_ = MAKE_FCID("IHDP");
 constexpr TASK SENDER = PCCTASK;  // the task the tests send their commands from
 constexpr double KNOT = 1852.0 / 3600.0;
 
-S32 S(FOURCHARID id) {
-  S32 s = -1;
-  (void)H_DATABASE_bFetchS32(id, &s);
-  return s;
-}
-U32 U(FOURCHARID id) {
-  U32 u = 0xDEADBEEF;
-  (void)H_DATABASE_bFetchU32(id, &u);
-  return u;
-}
-float F(FOURCHARID id) {
-  float f = -9999.0f;
-  (void)H_DATABASE_bFetchFloat(id, &f);
-  return f;
-}
-bool Valid(FOURCHARID id) {
-  DB_DATA_TYPE d;
-  BOOLEAN b = FALSE;
-  return H_DATABASE_bFetch(id, &d, &b, nullptr) && b;
-}
-// A write at prio is refused: the item is held more urgently.
-bool Refuses(FOURCHARID id, U32 prio) {
-  DB_DATA_TYPE d;
-  if (!H_DATABASE_bFetch(id, &d, nullptr, nullptr)) return false;
-  d.u32Val ^= 0x5A5A5A5A;
-  return H_DATABASE_bUpdateValue(id, d, prio) != FALSE;
-}
 S32 NorthingOf(double dLat) {
   POINT m{};
   const POSITION p = {dLat, 10.0};
@@ -223,24 +202,24 @@ TEST_F(NmeaTask, GpsOnChannelZeroAtBothRates) {
     // average of the last ten (slots not yet filled count as 0).
     lines.Write(0, Gga(r.nLat) + Rmc(r.nLat, 10.0, 45.0, "123518") + Rmc(r.nLat, 10.0, 45.0));
     nRmcs += 2;
-    ASSERT_TRUE(WaitFor([&] { return S(ILAT) == NorthingOf(r.nLat + 0.5) && Valid(IDTM) && Valid(ISOG); }));
-    EXPECT_EQ(S(ILON), 1113239);
-    EXPECT_NEAR(F(ISOG), 10.0 * KNOT * nRmcs / 10, 0.01);
-    EXPECT_FLOAT_EQ(F(IHDG), 45.0f);
-    EXPECT_EQ(U(IDTM), 1721046919u);  // 2024-07-15 12:35:19 UTC
-    EXPECT_EQ(U(IPFI), 1u);
-    EXPECT_EQ(U(ISAN), 7u);
-    EXPECT_FLOAT_EQ(F(IHDP), 1.4f);
-    EXPECT_FLOAT_EQ(F(IALT), 12.5f);
+    ASSERT_TRUE(WaitFor([&] { return GetS(ILAT) == NorthingOf(r.nLat + 0.5) && IsValid(IDTM) && IsValid(ISOG); }));
+    EXPECT_EQ(GetS(ILON), 1113239);
+    EXPECT_NEAR(GetF(ISOG), 10.0 * KNOT * nRmcs / 10, 0.01);
+    EXPECT_FLOAT_EQ(GetF(IHDG), 45.0f);
+    EXPECT_EQ(Get(IDTM), 1721046919u);  // 2024-07-15 12:35:19 UTC
+    EXPECT_EQ(Get(IPFI), 1u);
+    EXPECT_EQ(Get(ISAN), 7u);
+    EXPECT_FLOAT_EQ(GetF(IHDP), 1.4f);
+    EXPECT_FLOAT_EQ(GetF(IALT), 12.5f);
     for (FOURCHARID id : {ILAT, ILON, ISOG, IHDG, IDTM, IPFI, ISAN, IHDP, IALT}) {
-      EXPECT_TRUE(Valid(id)) << id;
+      EXPECT_TRUE(IsValid(id)) << id;
       EXPECT_TRUE(Refuses(id, P_EXTERNAL_GPS + 1)) << id;
     }
     // Silence: still there 2 s on, gone at 4 s.
     H_DATABASE_vTestAdvanceClock(2);
-    for (FOURCHARID id : {ILAT, ILON, ISOG, IHDG, IDTM, IPFI, ISAN, IHDP, IALT}) EXPECT_TRUE(Valid(id)) << id;
+    for (FOURCHARID id : {ILAT, ILON, ISOG, IHDG, IDTM, IPFI, ISAN, IHDP, IALT}) EXPECT_TRUE(IsValid(id)) << id;
     H_DATABASE_vTestAdvanceClock(2);
-    for (FOURCHARID id : {ILAT, ILON, ISOG, IHDG, IDTM, IPFI, ISAN, IHDP, IALT}) EXPECT_FALSE(Valid(id)) << id;
+    for (FOURCHARID id : {ILAT, ILON, ISOG, IHDG, IDTM, IPFI, ISAN, IHDP, IALT}) EXPECT_FALSE(IsValid(id)) << id;
     H_DATABASE_vTestAdvanceClock(-4);
     H_DATABASE_vTestAdvanceClock(5);  // the next round writes on expired items
   }
@@ -268,26 +247,26 @@ TEST_F(NmeaTask, ExternalAndForwardedSourcesCompete) {
     Sync();
   };
   fnExternal(10);
-  EXPECT_EQ(S(ILAT), NorthingOf(10.5));
-  EXPECT_EQ(U(ISAN), 5u);
+  EXPECT_EQ(GetS(ILAT), NorthingOf(10.5));
+  EXPECT_EQ(Get(ISAN), 5u);
   fnNetwork(20);
-  EXPECT_EQ(S(ILAT), NorthingOf(20.5));
-  EXPECT_EQ(U(ISAN), 9u);
+  EXPECT_EQ(GetS(ILAT), NorthingOf(20.5));
+  EXPECT_EQ(Get(ISAN), 9u);
   fnExternal(11);
-  EXPECT_EQ(S(ILAT), NorthingOf(20.5)) << "the less urgent source is refused";
-  EXPECT_EQ(U(ISAN), 9u);
+  EXPECT_EQ(GetS(ILAT), NorthingOf(20.5)) << "the less urgent source is refused";
+  EXPECT_EQ(Get(ISAN), 9u);
   POSITION p{};
   ASSERT_TRUE(T_NMEA_bFetchCurrentPosition(&p));
   EXPECT_NEAR(p.lat, 20.5, 1e-9);
 
   H_DATABASE_vTestAdvanceClock(4);  // the network source is silent for 4 s
   fnExternal(12);
-  EXPECT_EQ(S(ILAT), NorthingOf(12.5));
-  EXPECT_EQ(U(ISAN), 5u);
+  EXPECT_EQ(GetS(ILAT), NorthingOf(12.5));
+  EXPECT_EQ(Get(ISAN), 5u);
   ASSERT_TRUE(T_NMEA_bFetchCurrentPosition(&p));
   EXPECT_NEAR(p.lat, 12.5, 1e-9);
   fnNetwork(21);
-  EXPECT_EQ(S(ILAT), NorthingOf(21.5));
+  EXPECT_EQ(GetS(ILAT), NorthingOf(21.5));
   EXPECT_TRUE(Refuses(ILAT, P_EXTERNAL_GPS));
   H_DATABASE_vTestAdvanceClock(-4);
 }
@@ -307,11 +286,11 @@ TEST_F(NmeaTask, ForwardedSentencesAreChecked) {
   for (const std::string& s : cases) Forward(s);
   Sync();
   EXPECT_EQ(T_NMEA_GetStats().u32ForwardedRefused, u32Before + std::size(cases));
-  EXPECT_FALSE(Valid(ILAT));
+  EXPECT_FALSE(IsValid(ILAT));
   // Without the start byte and line end, or with them: both are taken.
   Forward(sGood.substr(1, sGood.size() - 3));
   Sync();
-  EXPECT_EQ(S(ILAT), NorthingOf(33.5));
+  EXPECT_EQ(GetS(ILAT), NorthingOf(33.5));
   char acCheck[NMEA_FRAME_SIZE];
   EXPECT_TRUE(T_NMEA_bCheckForwardedSentence(sGood.c_str(), acCheck, sizeof acCheck));
   EXPECT_EQ(std::string(acCheck), sGood.substr(1, sGood.size() - 3));
@@ -330,13 +309,13 @@ TEST_F(NmeaTask, SourceOverride) {
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SGPP, ID_EXTERNAL_GPS, P_NORMAL));
   Sync();
   EXPECT_EQ(pExternal->GPSWritePriority, P_SELECTED_GPS_OVERRIDE);
-  EXPECT_EQ(U(CGPS), static_cast<U32>(ID_EXTERNAL_GPS));
+  EXPECT_EQ(Get(CGPS), static_cast<U32>(ID_EXTERNAL_GPS));
   EXPECT_TRUE(Refuses(CGPS, P_NETWORK_GPS));
   lines.Write(0, Gga(40));
-  ASSERT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(40.5); }));
+  ASSERT_TRUE(WaitFor([] { return GetS(ILAT) == NorthingOf(40.5); }));
   Forward(Gga(41));
   Sync();
-  EXPECT_EQ(S(ILAT), NorthingOf(40.5)) << "the chosen source wins over the network";
+  EXPECT_EQ(GetS(ILAT), NorthingOf(40.5)) << "the chosen source wins over the network";
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SGPP, ID_AUTO_SELECT, P_NORMAL));
   Sync();
   EXPECT_EQ(pExternal->GPSWritePriority, P_EXTERNAL_GPS);
@@ -361,20 +340,20 @@ TEST_F(NmeaTask, Nmea2kSynthesis) {
   v.RawData = 0;
   v.fVal = static_cast<float>(4.0 * KNOT);
   Nmea2k(ISOG, v);
-  EXPECT_FALSE(Valid(ILAT));
+  EXPECT_FALSE(IsValid(ILAT));
   v.RawData = 0;
   v.u32Val = 1721046919u;
   Nmea2k(IDTM, v);
-  ASSERT_TRUE(Valid(ILAT));
+  ASSERT_TRUE(IsValid(ILAT));
   POINT m{};
   const POSITION pos = {48.5, 11.25};
   ASSERT_EQ(nv_DegrToMeter(&pos, &m), NV_OK);
-  EXPECT_EQ(S(ILAT), m.y);
-  EXPECT_EQ(S(ILON), m.x);
-  EXPECT_EQ(U(IDTM), 1721046919u);
-  EXPECT_NEAR(F(ISOG), 4.0 * KNOT, 0.03);
-  EXPECT_FLOAT_EQ(F(IHDG), 90.0f);
-  EXPECT_EQ(U(ISAN), 0u);  // no fix type yet: fix 0 and "00" satellites
+  EXPECT_EQ(GetS(ILAT), m.y);
+  EXPECT_EQ(GetS(ILON), m.x);
+  EXPECT_EQ(Get(IDTM), 1721046919u);
+  EXPECT_NEAR(GetF(ISOG), 4.0 * KNOT, 0.03);
+  EXPECT_FLOAT_EQ(GetF(IHDG), 90.0f);
+  EXPECT_EQ(Get(ISAN), 0u);  // no fix type yet: fix 0 and "00" satellites
   EXPECT_TRUE(Refuses(ILAT, P_NMEA2K_GPS + 1));
   EXPECT_FALSE(Refuses(ILAT, P_NMEA2K_GPS));
   ASSERT_TRUE(WaitFor([] { return GgaRecords(ID_NMEA2K_GPS) >= 1; }));  // the link box takes them in its own time
@@ -382,9 +361,9 @@ TEST_F(NmeaTask, Nmea2kSynthesis) {
   v.RawData = 0;
   v.fVal = 0.8f;
   Nmea2k(IHDP_, v);  // HDOP: a differential fix from then on
-  EXPECT_EQ(U(IPFI), 2u);
-  EXPECT_EQ(U(ISAN), 12u);
-  EXPECT_FLOAT_EQ(F(IHDP), 0.8f);
+  EXPECT_EQ(Get(IPFI), 2u);
+  EXPECT_EQ(Get(ISAN), 12u);
+  EXPECT_FLOAT_EQ(GetF(IHDP), 0.8f);
   EXPECT_TRUE(WaitFor([&] { return GgaRecords(ID_NMEA2K_GPS) > u32Pairs; }));
 }
 
@@ -396,8 +375,8 @@ TEST_F(NmeaTask, PointOfSale) {
   ASSERT_TRUE(WaitFor([] { return T_UART_s32Owner(0) == NMEATASK; }));
   ASSERT_TRUE(WaitFor([] { return L_QUEUE_Inquire(Q_RECEIVE_UART0) == 0; }));
   Sync();
-  EXPECT_FALSE(Valid(ILAT));
-  EXPECT_FALSE(Valid(IDTM));
+  EXPECT_FALSE(IsValid(ILAT));
+  EXPECT_FALSE(IsValid(IDTM));
 }
 
 // In simulation sentences are framed and checked but not parsed; the
@@ -407,16 +386,16 @@ TEST_F(NmeaTask, SimulationAndDiagnosticModes) {
   lines.Write(0, Gga(30));
   ASSERT_TRUE(WaitFor([] { return T_NMEA_GetStats().u32Sentences >= 1; }));
   Sync();
-  EXPECT_FALSE(Valid(ILAT));
+  EXPECT_FALSE(IsValid(ILAT));
   TearDown();
   SetUp();
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SVGD, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   Start(STATE_DIAGNOSTIC);
-  EXPECT_EQ(U(SVGD), 1u);
+  EXPECT_EQ(Get(SVGD), 1u);
   lines.Write(0, Gga(31));
-  EXPECT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(31.5); }));
+  EXPECT_TRUE(WaitFor([] { return GetS(ILAT) == NorthingOf(31.5); }));
   Send(CMD_ID_SHUTDOWN);
-  EXPECT_EQ(U(SVGD), 0u);
+  EXPECT_EQ(Get(SVGD), 0u);
 }
 
 // An AIS receiver on channel 2 claims it with its first "!" line.
@@ -436,9 +415,9 @@ TEST_F(NmeaTask, AisReceiverClaimsItsChannel) {
 TEST_F(NmeaTask, BrokenAisLinesOnTheGpsChannelKeepTheGps) {
   Start();
   lines.Write(0, Gga(44) + "!AIVDM,1,1,,A,13aEOK?P00PD2wV\r\n" + "!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0\r\n");
-  ASSERT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(44.5); }));
+  ASSERT_TRUE(WaitFor([] { return GetS(ILAT) == NorthingOf(44.5); }));
   lines.Write(0, Gga(45));
-  ASSERT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(45.5); })) << "GPS reception ended";
+  ASSERT_TRUE(WaitFor([] { return GetS(ILAT) == NorthingOf(45.5); })) << "GPS reception ended";
   Sync();
   EXPECT_FALSE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS)->bChannelIsAIS);
   const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
@@ -487,18 +466,18 @@ TEST_F(NmeaTask, TickUpdatesEveryAisTarget) {
 // any setting); a reset to defaults writes them at priority 2.
 TEST_F(NmeaTask, DefaultsAndCommands) {
   Start();
-  EXPECT_EQ(U(TNME), static_cast<U32>(M_NMEA));
+  EXPECT_EQ(Get(TNME), static_cast<U32>(M_NMEA));
   struct DEF {
     FOURCHARID id;
     U32 u32Value;
   };
   for (const DEF& d : {DEF{SNOE, 0}, DEF{SGPP, ID_AUTO_SELECT}, DEF{STCL, 300}, DEF{SCCG, 1}, DEF{SVGD, 0},
                        DEF{SAIS, 0}, DEF{GPSE, 0}}) {
-    EXPECT_EQ(U(d.id), d.u32Value) << d.id;
+    EXPECT_EQ(Get(d.id), d.u32Value) << d.id;
   }
   EXPECT_FALSE(Refuses(STCL, P_NORMAL));  // was a default; now 300 ^ 0x5A5A5A5A at priority 2
   Send(CMD_ID_RESET_POS);
-  EXPECT_EQ(U(STCL), 300u);
+  EXPECT_EQ(Get(STCL), 300u);
   EXPECT_TRUE(Refuses(STCL, P_DEFAULT_SETTING));
 
   // Detection on request: none for a source without a port.
@@ -506,16 +485,16 @@ TEST_F(NmeaTask, DefaultsAndCommands) {
   detect.Generic.Cmd = CMD_ID_NMEA_GPS_DETECT;
   detect.eSourceID = ID_INTERNAL_GPS;
   SendMessage(&detect);
-  EXPECT_FALSE(Valid(CGPS));
+  EXPECT_FALSE(IsValid(CGPS));
   detect.eSourceID = ID_REMOTE_EXTERNAL_GPS;
   SendMessage(&detect);
-  EXPECT_EQ(U(CGPS), static_cast<U32>(ID_REMOTE_EXTERNAL_GPS));
+  EXPECT_EQ(Get(CGPS), static_cast<U32>(ID_REMOTE_EXTERNAL_GPS));
   EXPECT_TRUE(T_NMEA_pGetPortInfo(PORT_REMOTE_EXTERNAL_GPS)->bSentenceReceived);
 
   // After a shutdown the task goes on serving its mailbox and its ports.
   Send(CMD_ID_SHUTDOWN);
   lines.Write(0, Gga(15));
-  EXPECT_TRUE(WaitFor([] { return S(ILAT) == NorthingOf(15.5); }));
+  EXPECT_TRUE(WaitFor([] { return GetS(ILAT) == NorthingOf(15.5); }));
 }
 
 }  // namespace

@@ -54,6 +54,7 @@
 #include "sonar/t_net_ping_receive.h"
 #include "sonar/u_ping.h"
 #include "netns_fixture.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/t_alarm.h"
 #include "ui/u_convert.h"
@@ -79,14 +80,9 @@ FOURCHARID Key(const char* pc) {
   return static_cast<U32>(static_cast<U8>(pc[0])) | static_cast<U32>(static_cast<U8>(pc[1])) << 8 |
          static_cast<U32>(static_cast<U8>(pc[2])) << 16 | static_cast<U32>(static_cast<U8>(pc[3])) << 24;
 }
+using test_settings::Set;
+using test_settings::SetF;
 
-void vSetU32(const char* pcKey, U32 u32) { (void)H_DATABASE_bUpdateValueU32(Key(pcKey), u32, P_NORMAL); }
-void vSetFloat(const char* pcKey, float f) { (void)H_DATABASE_bUpdateValueFloat(Key(pcKey), f, P_NORMAL); }
-U32 u32Get(FOURCHARID id) {
-  U32 u = 0xFFFFFFFF;
-  (void)H_DATABASE_bFetchU32(id, &u);
-  return u;
-}
 float fGet(FOURCHARID id) {
   float f = -1.0f;
   BOOLEAN bValid = FALSE;
@@ -139,7 +135,8 @@ void vStatus() {
          "hertz=%u samples=%u bottom=%u transducer=%u rxprocessed=%u rxreports=%u rxlost=%u lost=%u lostenum=%u "
          "lostreason=%u ysld=%.2f ssld=%.2f idep=%.2f clients2d=%d clients1=%d\n",
          U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), U_PING_eGetNetworkClientState(SONAR_SOURCE_PK),
-         u32Get(MAKE_FCID("ENPM")), u32Get(MAKE_FCID("ECPM")), u32Get(MAKE_FCID("YST1")), T_ALARM_sNetStats().u32Peers,
+         test_settings::Get(MAKE_FCID("ENPM"), 0xFFFFFFFF), test_settings::Get(MAKE_FCID("ECPM"), 0xFFFFFFFF),
+         test_settings::Get(MAKE_FCID("YST1"), 0xFFFFFFFF), T_ALARM_sNetStats().u32Peers,
          net.u32ControlsApplied, net.u32DepthReports, s_u32Pings.load(), s_u32LastBeam.load(), s_u32LastHertz.load(),
          s_u32LastSamples.load(), s_u32LastBottom.load(), s_u32LastTransducer.load(), rx.u32Processed,
          rx.u32DepthReports, rx.u32Malformed + rx.u32NoDescriptor + rx.u32Rejected, slp.u32Lost,
@@ -167,9 +164,9 @@ bool bCommand() {
     memcpy(&u32Group, au8Group, sizeof u32Group);
     (void)U_SUDP_bRequestStream(sArg1 == "1" ? TRUE : FALSE, PING_STREAM_PORT_2D, u32Group, u32Server, M_NETPING);
   } else if (sCmd == "SET") {
-    vSetU32(sArg1.c_str(), static_cast<U32>(std::stoul(sArg2)));
+    Set(Key(sArg1.c_str()), static_cast<U32>(std::stoul(sArg2)));
   } else if (sCmd == "SETF") {
-    vSetFloat(sArg1.c_str(), std::stof(sArg2));
+    SetF(Key(sArg1.c_str()), std::stof(sArg2));
   } else if (sCmd == "BOTTOM") {
     // The server's water changes depth.
     H_SONARECHO_SCENE scene;
@@ -206,13 +203,13 @@ TEST(SonarUnit, DISABLED_Unit) {
   for (const auto& [pc, u32] : {std::pair{"SMAC", u32Mac}, {"CCST", static_cast<U32>(STATE_NORMAL_RUN)}, {"SFEF", 1u},
                                 {"SSEN", 1u}, {"TSMG", static_cast<U32>(M_HISTORY)}, {"SSSV", 4u},
                                 {"ITXD", bServer ? 1u : 0u}, {"SSTS", bServer ? 1u : 0u}, {"SSES", bServer ? 1u : 0u}}) {
-    vSetU32(pc, u32);
+    Set(Key(pc), u32);
   }
   g_sStartupScreen.bTransducerConnected = bServer ? TRUE : FALSE;
   if (bServer) {
-    vSetFloat("IDEP", BOTTOM_METRES);
-    vSetFloat("SSMD", 30.0f);
-    vSetFloat("SSLD", 15.0f);
+    SetF(Key("IDEP"), BOTTOM_METRES);
+    SetF(Key("SSMD"), 30.0f);
+    SetF(Key("SSLD"), 15.0f);
     H_SONARECHO_SCENE scene;
     scene.fBottomMetres = BOTTOM_METRES;
     scene.u8BottomPeak = 150;

@@ -50,4 +50,20 @@ inline void StopSettingsTask() {
   }
 }
 
+// TRUE when the key holds a value that has not timed out.
+inline bool IsValid(FOURCHARID id) {
+  DB_DATA_TYPE d;
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetch(id, &d, &bValid, nullptr) && bValid;
+}
+// TRUE when a write at u32Priority is refused: the key is held at a more
+// urgent priority and keeps its value. (When the write is taken, the value
+// changes.)
+inline bool Refuses(FOURCHARID id, U32 u32Priority) {
+  DB_DATA_TYPE d;
+  if (!H_DATABASE_bFetch(id, &d, nullptr, nullptr)) return false;
+  d.u32Val ^= 0x5A5A5A5A;
+  return H_DATABASE_bUpdateValue(id, d, u32Priority) != FALSE;
+}
+
 }  // namespace test_settings
