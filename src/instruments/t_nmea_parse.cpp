@@ -737,6 +737,84 @@ void T_NMEA_vParseRMC(char* pSentence, NMEA_PORT_INFO* p) {
   T_NMEA_vSendGatewayData(p, GW_RMC_Data, &rmc, sizeof rmc);
 }
 
+namespace {
+
+// What each sentence does: found by its formatter (the three letters after the
+// talker) or, for a receiver maker's own sentences, by the start of the
+// address. Where a parser does not clear its part of the gateway record, its
+// row does. FALSE from a row: the sentence does not count as the receiver heard.
+using SENTENCE_PARSER = bool (*)(char* pcAddress, char* pcFields, NMEA_PORT_INFO* p);
+struct SENTENCE_ROW {
+  const char* pcName;
+  size_t nCompared;  // characters compared; one past the name asks for all of it
+  SENTENCE_PARSER pfnParse;
+};
+
+// A port's serial GPS announcing itself (text sentence) is told to restart hot.
+bool bRestartOnSerial(char*, char*, NMEA_PORT_INFO* p) {
+  if (p->ePortType == NMEA_PORT_TYPE_SERIAL) T_NMEA_vInitializeGPS(NMEA_RESET_HOT, p);
+  return true;
+}
+
+constexpr SENTENCE_ROW s_aFormatterRows[] = {
+    {"GGA", 4, [](char*, char* pc, NMEA_PORT_INFO* p) { vParseGGA(pc, p); return true; }},
+    {"RMC", 4, [](char*, char* pc, NMEA_PORT_INFO* p) {
+       pGateway(p)->RMC_Data = {};
+       T_NMEA_vParseRMC(pc, p);
+       return true;
+     }},
+    {"HDG", 4, [](char*, char* pc, NMEA_PORT_INFO* p) {
+       pGateway(p)->HDG_Data = {};
+       T_NMEA_vParseHDG(pc, p);
+       return true;
+     }},
+    {"HDT", 4, [](char*, char* pc, NMEA_PORT_INFO* p) {
+       pGateway(p)->HDT_Data = {};
+       vParseHeadingSentence(pc, p, KEY_IHDT, GW_HDT_Data);
+       return true;
+     }},
+    {"HDM", 4, [](char*, char* pc, NMEA_PORT_INFO* p) {
+       pGateway(p)->HDM_Data = {};
+       vParseHeadingSentence(pc, p, KEY_IHDM, GW_HDM_Data);
+       return true;
+     }},
+    {"ROT", 4, [](char*, char* pc, NMEA_PORT_INFO* p) { vParseROT(pc, p); return true; }},
+    {"GSA", 4, [](char*, char* pc, NMEA_PORT_INFO* p) {
+       pGateway(p)->GSA_Data = {};
+       T_NMEA_vParseGSA(pc, p);
+       return true;
+     }},
+    {"GSV", 4, [](char*, char* pc, NMEA_PORT_INFO* p) { T_NMEA_vParseGSV(pc, p); return true; }},
+    {"TXT", 4, bRestartOnSerial},
+};
+
+// Matched on the address: PEMT whole, the others on its start.
+constexpr SENTENCE_ROW s_aProprietaryRows[] = {
+    {"PEMT", 5, bRestartOnSerial},
+    {"PUBX", 4, [](char* pcAddress, char* pc, NMEA_PORT_INFO* p) { vParsePUBX(pcAddress, pc, p); return true; }},
+    {"PSRF", 4, [](char* pcAddress, char* pc, NMEA_PORT_INFO* p) { vParsePSRF(pcAddress, pc, p); return true; }},
+    {"PVNL", 4, [](char* pcAddress, char* pc, NMEA_PORT_INFO* p) {
+       const S32 s32Number = s32Integer(pcAddress + 4);
+       if (s32Number != 151 && s32Number != 160) return false;
+       T_NMEA_vHandleHeadingSensorReport(pc, static_cast<U32>(s32Number), p);
+       return true;
+     }},
+};
+
+const SENTENCE_ROW* pSentenceRow(const char acFormatter[4], const char* pcAddress) {
+  if (acFormatter[0] != '\0') {
+    for (const SENTENCE_ROW& r : s_aFormatterRows) {
+      if (std::strncmp(acFormatter, r.pcName, r.nCompared) == 0) return &r;
+    }
+  }
+  for (const SENTENCE_ROW& r : s_aProprietaryRows) {
+    if (std::strncmp(pcAddress, r.pcName, r.nCompared) == 0) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* p) {
   if (pSentence == nullptr || p == nullptr) return;
   if (bRemoteControl(pSentence, p)) return;
@@ -759,39 +837,7 @@ void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* p) {
   char* pc = pSentence;
   char* pcAddress = pcField(&pc);
   if (pcAddress == nullptr) return;
-  const auto fnIs = [&](const char* pcName) { return std::strcmp(acFormatter, pcName) == 0; };
-  GATEWAY_GPS_DATA* g = pGateway(p);
-  if (fnIs("GGA")) {
-    vParseGGA(pc, p);
-  } else if (fnIs("RMC")) {
-    g->RMC_Data = {};
-    T_NMEA_vParseRMC(pc, p);
-  } else if (fnIs("HDG")) {
-    g->HDG_Data = {};
-    T_NMEA_vParseHDG(pc, p);
-  } else if (fnIs("HDT")) {
-    g->HDT_Data = {};
-    vParseHeadingSentence(pc, p, KEY_IHDT, GW_HDT_Data);
-  } else if (fnIs("HDM")) {
-    g->HDM_Data = {};
-    vParseHeadingSentence(pc, p, KEY_IHDM, GW_HDM_Data);
-  } else if (fnIs("ROT")) {
-    vParseROT(pc, p);
-  } else if (fnIs("GSA")) {
-    g->GSA_Data = {};
-    T_NMEA_vParseGSA(pc, p);
-  } else if (fnIs("GSV")) {
-    T_NMEA_vParseGSV(pc, p);
-  } else if ((fnIs("TXT") || std::strcmp(pcAddress, "PEMT") == 0) && p->ePortType == NMEA_PORT_TYPE_SERIAL) {
-    T_NMEA_vInitializeGPS(NMEA_RESET_HOT, p);
-  } else if (std::strncmp(pcAddress, "PUBX", 4) == 0) {
-    vParsePUBX(pcAddress, pc, p);
-  } else if (std::strncmp(pcAddress, "PSRF", 4) == 0) {
-    vParsePSRF(pcAddress, pc, p);
-  } else if (std::strncmp(pcAddress, "PVNL", 4) == 0) {
-    const S32 s32Number = s32Integer(pcAddress + 4);
-    if (s32Number != 151 && s32Number != 160) return;
-    T_NMEA_vHandleHeadingSensorReport(pc, static_cast<U32>(s32Number), p);
-  }
+  const SENTENCE_ROW* pRow = pSentenceRow(acFormatter, pcAddress);
+  if (pRow != nullptr && !pRow->pfnParse(pcAddress, pc, p)) return;
   vDetect(p);
 }
