@@ -21,7 +21,6 @@
 
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_icons.h"
-#include "nav/u_nav_standin.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_int.h"
@@ -129,7 +128,7 @@ void vAllPairs(S32* pTable, U32 u32Scale) {
       if (dx > NAV_MERCATOR_HALF) dx -= NAV_MERCATOR_CIRCUMFERENCE;
       if (dx < -NAV_MERCATOR_HALF) dx += NAV_MERCATOR_CIRCUMFERENCE;
       POINT p{static_cast<S32>(dx), wb.pt.y - wa.pt.y};
-      U_NAV_vConvertMMToPixelNoRotation(&p, &c, f);
+      T_NAV_TWR_vDeclutterPixels(&p, &c, f);
       if (std::llabs(p.y) >= H) continue;
       if (std::llabs(p.x) < W) pTable[a] = pTable[b] = -1;
       if (dx >= 0 && pTable[a] != -1) pTable[a] = static_cast<S32>(std::min<S64>(pTable[a], dx));

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "nav/u_nav_standin.h"
+#include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

@@ -21,7 +21,7 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"
-#include "nav/u_nav_standin.h"
+#include "nav/u_nav_track.h"
 #include "navdb/t_nav_data.h"
 #include "runtime/h_database.h"
 #include "runtime/l_fs.h"

@@ -11,13 +11,13 @@
 // exactly as the one-waypoint comparison does, so both give the same tables.
 // The work arrays are static and guarded by RES_NAV_DATA with the tables.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <cstdlib>
 #include <cstring>
 
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_icons.h"
-#include "nav/u_nav_standin.h"
 #include "navdb/t_nav_network.h"
 #include "navdb/t_nav_twr_int.h"
 #include "ui/g_icon.h"
@@ -91,7 +91,7 @@ S32 s32Saturated(S64 v) { return static_cast<S32>(std::clamp<S64>(v, INT32_MIN, 
 POINT ptPixels(S64 dx, S64 dy, U32 u32PixelFactor) {
   POINT pt{s32Saturated(dx), s32Saturated(dy)};
   const POINT ptCentre{0, 0};
-  U_NAV_vConvertMMToPixelNoRotation(&pt, &ptCentre, u32PixelFactor);
+  T_NAV_TWR_vDeclutterPixels(&pt, &ptCentre, u32PixelFactor);
   return pt;
 }
 
@@ -372,4 +372,13 @@ void T_NAV_TWR_vInitialScan() {
   const NAV_DATA_LOCK lock;
   T_NAV_TWR_vScanForDuplicates();
   T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE_BOTH);
+}
+
+void T_NAV_TWR_vDeclutterPixels(POINT* pOffset, const POINT* pCentre, U32 u32PixelFactor) {
+  const auto s32Pixels = [u32PixelFactor](S32 s32Metres, S32 s32Centre) {
+    const S64 s64 = static_cast<S64>(s32Metres) * u32PixelFactor / (S64{1} << 20) + s32Centre;
+    return static_cast<S32>(std::clamp<S64>(s64, INT32_MIN, INT32_MAX));
+  };
+  pOffset->x = s32Pixels(pOffset->x, pCentre->x);
+  pOffset->y = s32Pixels(pOffset->y, pCentre->y);
 }

@@ -9,7 +9,7 @@
 
 #include "autopilot/u_pivora_common.h"
 #include "generated/keys/g_keys_navdb.h"
-#include "nav/u_nav_standin.h"
+#include "nav/u_nav_track.h"
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_data_space.h"

@@ -47,6 +47,12 @@ extern BOOLEAN s_bTemporarilyDisableDeclutterScan;
 extern BOOLEAN s_bTemporarilyEnableCLWCUpdateForAllModels;
 extern BOOLEAN s_bIsFlashHashCorrect;
 
+// The declutter tables' pixels: a Mercator-metre offset at u32PixelFactor
+// pixels per 2^20 m (the widest zooms exceed an S32 factor), truncated toward
+// zero so an offset and its negation give opposite pixels, 64-bit products
+// saturated, plus the centre; no rotation.
+void T_NAV_TWR_vDeclutterPixels(POINT* pOffset, const POINT* pCentre, U32 u32PixelFactor);
+
 // Set while a re-partition moves waypoints: the per-move duplicate and
 // declutter work waits for the one rescan at its end.
 extern BOOLEAN s_bDeferWaypointScans;

@@ -15,7 +15,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_navdb.h"
 #include "nav/t_nav_cursor_menu.h"
-#include "nav/u_nav_standin.h"
+#include "nav/u_nav_track.h"
 #include "nav/t_nav_track.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_nvram.h"

@@ -17,7 +17,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_navdb.h"
 #include "group_fixture.h"
-#include "nav/u_nav_standin.h"
+#include "nav/u_nav_track.h"
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_network.h"
 #include "navdb/t_nav_phrases.h"

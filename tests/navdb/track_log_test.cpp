@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "generated/keys/g_keys_nav.h"
-#include "nav/u_nav_standin.h"
+#include "nav/u_nav_track.h"
 #include "navdb_fixture.h"
 
 namespace {

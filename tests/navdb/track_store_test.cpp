@@ -10,7 +10,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_settings.h"
-#include "nav/u_nav_standin.h"
+#include "nav/u_nav_track.h"
 #include "navdb/t_nav_twr_find.h"
 #include "ui/u_convert.h"
 
