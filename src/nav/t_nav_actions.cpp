@@ -1,6 +1,6 @@
 // The reset of the navigation actions' state; see the header.
 #include "nav/t_nav_contour.h"
-#include "nav/t_nav_lakechart_standin.h"
+#include "lakechart/t_nav_lakechart_standin.h"
 #include "nav/t_nav_pivora.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_actions.h"
@@ -9,7 +9,7 @@
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_keys.h"
-#include "nav/t_nav_linkbox_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_notice.h"
 #include "nav/t_nav_preview.h"

@@ -6,7 +6,7 @@
 // close zoom so that their 5-degree points keep their place. The caller
 // holds RES_NAV_DATA.
 #include "nav/t_nav_highway_int.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_mob.h"
 #include "navdb/t_nav_twr.h"

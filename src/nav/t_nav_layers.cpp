@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "nav/t_nav_chart_standin.h"
+#include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_phrases.h"

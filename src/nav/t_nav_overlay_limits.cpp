@@ -3,7 +3,7 @@
 // Wakeline the autopilot follows), and the off-course corridor of the
 // current leg, with the autopilot's own distances while it navigates.
 // Read under RES_NAV_DATA held by the overlay.
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_overlay_rings.h"

@@ -19,7 +19,7 @@
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_pivora_phrases.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/h_memory.h"

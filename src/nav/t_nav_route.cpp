@@ -14,7 +14,7 @@
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_end.h"
-#include "nav/t_nav_linkbox_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_panes.h"
 #include "nav/t_nav_phrases.h"

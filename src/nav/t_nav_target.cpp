@@ -5,7 +5,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "ui/g_icon.h"
 #include "nav/t_nav_db.h"
-#include "nav/t_nav_linkbox_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_panes.h"
 #include "nav/t_nav_phrases.h"

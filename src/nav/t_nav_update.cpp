@@ -18,7 +18,7 @@
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_end.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
 #include "navdb/t_nav_twr.h"

@@ -18,7 +18,7 @@
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_pivora.h"
 #include "nav/t_nav_pivora_phrases.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_track.h"

@@ -11,7 +11,7 @@
 #include "generated/g_semaphores.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor.h"
-#include "nav/t_nav_linkbox_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
 #include "nav/t_nav_standin_log.h"
 #include "nav_fixture.h"
 #include "navdb/t_nav_twr.h"

@@ -23,7 +23,7 @@
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_pivora.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_route.h"

@@ -11,9 +11,9 @@
 
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_contour.h"
-#include "nav/t_nav_lakechart_standin.h"
+#include "lakechart/t_nav_lakechart_standin.h"
 #include "nav/t_nav_pivora.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_settings.h"
 #include "nav_action_fixture.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "chartlib/nv_conv.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_radar_overlay.h"
 #include "oracle_tool.h"
 #include "overlay_fixture.h"

@@ -8,9 +8,9 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route_menu.h"
-#include "nav/t_nav_screens_standin.h"
+#include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav_action_fixture.h"
 

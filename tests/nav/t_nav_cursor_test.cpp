@@ -6,9 +6,9 @@
 #include <string>
 
 #include "nav/t_nav_ais_menu.h"
-#include "nav/t_nav_chart_standin.h"
+#include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
-#include "nav/t_nav_screens_standin.h"
+#include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_standin_log.h"
 #include "nav_fixture.h"
 #include "navdb/t_nav_twr.h"

@@ -7,10 +7,10 @@
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_mob.h"
-#include "nav/t_nav_pivora_standin.h"
-#include "nav/t_nav_screens_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
+#include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_contour.h"
-#include "nav/t_nav_lakechart_standin.h"
+#include "lakechart/t_nav_lakechart_standin.h"
 #include "nav_action_fixture.h"
 #include "runtime/system_state.h"
 

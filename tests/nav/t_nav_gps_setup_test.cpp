@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "nav/t_nav_chart_standin.h"
+#include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_gps.h"
 #include "nav_fixture.h"
 #include "sonar_view/t_n_history_int.h"

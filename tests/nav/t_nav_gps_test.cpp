@@ -15,7 +15,7 @@
 #include "instruments/t_nmea.h"
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav.h"
-#include "nav/t_nav_chart_standin.h"
+#include "chart/t_nav_chart_standin.h"
 #include "nav_capture.h"
 #include "network/t_ethbcast_standin.h"
 #include "runtime/l_timer.h"

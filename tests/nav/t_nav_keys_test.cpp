@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "generated/g_mailboxes.h"
-#include "nav/t_nav_chart_standin.h"
+#include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_keys.h"

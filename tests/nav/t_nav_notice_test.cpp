@@ -10,7 +10,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_notice.h"
 #include "nav/t_nav_phrases.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_track.h"
 #include "nav_action_fixture.h"
 #include "navdb/t_nav_twr.h"

@@ -11,7 +11,7 @@
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_menu_ids.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_standin_log.h"

@@ -10,7 +10,7 @@
 #include "nav/t_nav_keys.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_standin_log.h"
-#include "nav/t_nav_task_standin.h"
+#include "navscreens/t_nav_task_standin.h"
 #include "nav/t_nav_track.h"
 #include "nav/u_nav_track.h"
 #include "runtime/h_database.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "nav/t_nav_end.h"
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_travel.h"
 #include "nav_action_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "ais_encoder.h"
 #include "instruments/ais/ais_manager.h"
-#include "instruments/ais/t_nav_targetlist_standin.h"
+#include "navscreens/t_nav_targetlist_standin.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

@@ -1,5 +1,5 @@
 // STAND-IN autopilot link state, requests and messages; see the header.
-#include "nav/t_nav_pivora_standin.h"
+#include "autopilot/t_nav_pivora_standin.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,5 +1,5 @@
 // STAND-IN chart services; see the header.
-#include "nav/t_nav_chart_standin.h"
+#include "chart/t_nav_chart_standin.h"
 
 #include <mutex>
 

@@ -1,5 +1,5 @@
 // Stand-in: counts the calls under one lock.
-#include "nav/t_nav_task_standin.h"
+#include "navscreens/t_nav_task_standin.h"
 
 #include <mutex>
 

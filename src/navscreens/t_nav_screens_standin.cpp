@@ -1,12 +1,12 @@
 // STAND-IN management-screen services; see the header.
-#include "nav/t_nav_screens_standin.h"
+#include "navscreens/t_nav_screens_standin.h"
 
 #include <cstdio>
 #include <mutex>
 
 #include "generated/g_mutexes.h"
 #include "nav/t_nav_alarm.h"
-#include "nav/t_nav_chart_standin.h"
+#include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_standin_log.h"

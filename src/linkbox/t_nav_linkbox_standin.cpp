@@ -1,5 +1,5 @@
 // STAND-IN link-box posts; see the header.
-#include "nav/t_nav_linkbox_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // STAND-IN lake-chart contour tracing and custom-map folders; see the header.
-#include "nav/t_nav_lakechart_standin.h"
+#include "lakechart/t_nav_lakechart_standin.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // STAND-IN: remembers the last target the list was told of.
-#include "instruments/ais/t_nav_targetlist_standin.h"
+#include "navscreens/t_nav_targetlist_standin.h"
 
 #include <atomic>
 
