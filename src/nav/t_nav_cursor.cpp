@@ -69,7 +69,7 @@ bool bBoatAndHeading(POINT* pBoat, float* pfHeading) {
   return true;
 }
 
-// Steps 1 to 4 of every placing: the boat and heading, no preview, the cursor on.
+// The start of every placing: the boat and heading, no preview, the cursor on.
 bool bBeginPlacing(POINT* pBoat, float* pfHeading) {
   if (!bBoatAndHeading(pBoat, pfHeading)) {
     nav_db::vBadClick();
@@ -80,7 +80,7 @@ bool bBeginPlacing(POINT* pBoat, float* pfHeading) {
   return true;
 }
 
-// Steps 5 to 7: the position keys, the datum degrees, bearing and distance.
+// The end of every placing: the position keys, the datum degrees, bearing and distance.
 void vFinishPlacing(const POINT& ptBoat, float fHeading, POINT pt) {
   nav_db::vTypedS32(ICLT, pt.y, D_POSITION_LAT_MM);
   nav_db::vTypedS32(ICLN, pt.x, D_POSITION_LON_MM);

@@ -67,7 +67,7 @@ void vClick(bool bGood) {
   }
 }
 
-// Step 2.3: the unit's own navigation, the link box told of a success.
+// Going to a route: the unit's own navigation, the link box told of a success.
 bool bToCurrentRoute(U32 id) {
   if (!T_NAV_bWaypointToCurrentRoute(id)) return false;
   (void)U_VELLICOR_u16SendAddToTravelRoute(id);
@@ -117,7 +117,7 @@ void vContourOrCursor() {
   U_MENU_ActivateFloatingMenu(pMenu);
 }
 
-// Step 1.4: what lies under the active cursor.
+// Going to the cursor: what lies under the active cursor.
 void vUnderCursor(U32 u32Waypoint, U32 u32Wakeline, bool bPivora, bool bSonar) {
   if (u32Waypoint != NONE) {
     S32 aRoutes[ROUTE_SLOTS] = {-1, -1, -1, -1, -1};

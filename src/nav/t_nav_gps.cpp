@@ -184,7 +184,7 @@ void vAction(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, MENU_FUNCTION pf,
   (void)U_MENU_bRegisterMainActionMenu(pName, pTab, e, pf, bConfirm, l);
 }
 
-// Step 3: the express menus of the 14 panes.
+// The express menus of the 14 panes.
 void vExpressMenus() {
   const BOOLEAN bTrack = T_NAV_bTrackMenusRegistered();
   for (const VIEW_AND_SPLIT& v : s_aNavViews) {
@@ -199,7 +199,7 @@ void vExpressMenus() {
   }
 }
 
-// Steps 6 to 11: the Chart, Setup, Alarms and Nav tab items.
+// The Chart, Setup, Alarms and Nav tab items.
 void vMenuItems() {
   vOffOn(&NAV_TEXT::Auto_Zoom, pChartTab(), MENU_AUTO_ZOOM, "SAZM", M_ADVANCED);
   vOffOn(&NAV_TEXT::Auto_Range, pChartTab(), MENU_AUTO_RANGE, "SARS", M_ADVANCED);
@@ -272,7 +272,7 @@ void vLatLonNavaidsSimulation() {
           T_NAV_vSetBoatSimulationStartPosition, TRUE, M_ADVANCED);
 }
 
-// Step 12: the items of the chart card kind.
+// The items of the chart card kind.
 void vChartCardItems() {
   static const MENU_NAME s_apLake[] = {&NAV_TEXT::Lake_List,       &NAV_TEXT::Depth_Colors,
                                        &NAV_TEXT::Contour_Lines,   &NAV_TEXT::Depth_Highlight,
@@ -330,7 +330,7 @@ void vChartCardItems() {
   (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Clear_Map_Offset, pChartTab());
 }
 
-// Step 13: the readouts' keys.
+// The readouts' keys.
 void vInfoBoxKeys() {
   const auto vKey = [](const char(&acKey)[5], const char(&acValue)[5], const PHRASE* pText) {
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(acKey), MAKE_FCID(acValue), P_NORMAL, D_FCID, pText != nullptr ? *pText : nullptr,
@@ -360,7 +360,7 @@ void vInfoBoxKeys() {
   (void)L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
 }
 
-// Step 14: the chart views.
+// The chart views.
 void vChartViews() {
   const VIEW_PHRASE p = NAV_TEXT::Playback, s = NAV_TEXT::Simulation;
   (void)U_VIEW_bRegisterLayer(T_CHART_vDrawChartView, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, MAKE_FCID("SVNA"), TRUE, p,
@@ -382,7 +382,7 @@ void vChartViews() {
   }
 }
 
-// Step 15: the chart and sonar views follow the sonar sources.
+// The chart and sonar views follow the sonar sources.
 void vSonarViews() {
   BOOLEAN bSonar = FALSE;
   U32 u32Yst1 = 0, u32Yst2 = 0;
@@ -392,7 +392,7 @@ void vSonarViews() {
   T_NAV_vEnableSonarAdvancedDisplays(u32Yst2 != 0 ? TRUE : FALSE, u32Yst2);
 }
 
-// Step 16: the readout layers of the chart views.
+// The readout layers of the chart views.
 void vInfoLayers() {
   const struct {
     DRAW_FUNCTION* pf;

@@ -124,7 +124,7 @@ void vSetCursorItems(U32 u32Waypoint, U32 u32Wakeline) {
   if (u32Wakeline != T_NAV_nCursorWakeline()) T_NAV_vUpdateCursorWakeline(u32Wakeline);
 }
 
-// Steps 6 and 7: a waypoint or Wakeline end ahead; TRUE with its point when
+// Snapping: a waypoint or Wakeline end ahead; TRUE with its point when
 // the cursor is to snap onto it.
 bool bSnap(POINT ptCursor, S32 nAngle, U32 u32Scale, S32 nStep, POINT* pptSnap) {
   const S32 nWidth = std::max<S32>(SNAP_BOX_MIN_M, static_cast<S32>(SNAP_BOX_PIXELS_MMM / u32Scale));
@@ -161,7 +161,7 @@ bool bSnap(POINT ptCursor, S32 nAngle, U32 u32Scale, S32 nStep, POINT* pptSnap) 
   return true;
 }
 
-// Step 8: the free move's pixels.
+// The free move's pixels, when nothing is snapped onto.
 S32 nPixels(S32 nStep, U32 u32Count, bool bWeather, U32 u32Scale) {
   S32 n = nStep <= 1 ? 1 : (nStep <= 10 ? 6 * nStep - 5 : 2 * nStep + 35);
   if (bWeather && u32Count > 1) n = 6;

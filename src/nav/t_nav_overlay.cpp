@@ -47,7 +47,7 @@ bool bShownRoute(const ROUTE* p, S32 nIndex, S32 nTravelled) {
   return p != nullptr && p->nCount > 0 && !p->bHide && nIndex != nTravelled;
 }
 
-// Step 12: the waypoints of every table, with the group and duplicate rules.
+// The waypoints of every table, with the group and duplicate rules.
 void vRenderWaypoints(NAV_VIEW_INFO* pNVI, const S32* pDeclutter, U32 u32Holdfast) {
   bool bCheckForDuplicates = true;
   S32 nId = NAV_NO_ID;

@@ -1,6 +1,6 @@
 // Route travel. Every travel first ends the navigation under way without a
 // completion, which keeps the middle-start record and the remembered start
-// of the route (Part of the route state), so that a later reversal knows
+// of the route (both part of the route state), so that a later reversal knows
 // where the travel began; only an end with a completion or a cancel clears
 // them. The current route and its point cache change under RES_NAV_DATA.
 #include "nav/t_nav_travel.h"
@@ -44,7 +44,7 @@ S32 s32Slot(U32 n) {
   return H_DATABASE_bFetchS32(slotKey(n), &s32) ? s32 : -1;
 }
 
-// Step 1 of every travel: nothing navigated, the auto-zoom restored later,
+// The start of every travel: nothing navigated, the auto-zoom restored later,
 // no "Reverse" item until the travel writes CCRT again.
 void vEndForTravel() {
   T_NAV_vSetEndNavigationComplete(nullptr);

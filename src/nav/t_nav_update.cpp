@@ -106,7 +106,8 @@ struct LEG {
   U32 u32LegSeconds;
 };
 
-// Step 8; FALSE when an input is missing (the outputs stay as they are).
+// Bearing, distance and cross-track of the leg; FALSE when an input is
+// missing (the outputs stay as they are).
 bool bNavigationOutputs(LEG* leg) {
   const bool bLimitsPivora = leg->bPivora && (leg->bWakeline || leg->u32Inip != 0);
   U32 u32Dest = 0;
@@ -212,7 +213,7 @@ bool bNavigationOutputs(LEG* leg) {
   return true;
 }
 
-// Step 9 without man overboard: off the leg, or far past it, or behind its start.
+// Whether to recompute the leg (not under man overboard): off the leg, or far past it, or behind its start.
 bool bOffCourse(const LEG& leg) {
   if (leg.fOffCourseLimit == 0.0f || T_PIVORA_bIsNavigationPaused()) return false;
   const double dLimit = leg.fOffCourseLimit;
