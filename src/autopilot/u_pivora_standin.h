@@ -8,6 +8,9 @@
 #pragma once
 
 #include "generated/g_cmd_id.h"
+#include "generated/keys/g_keys_autopilot.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
 

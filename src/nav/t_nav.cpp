@@ -4,10 +4,13 @@
 #include "nav/t_nav.h"
 
 #include <atomic>
+#include <initializer_list>
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_alarm.h"
@@ -106,7 +109,7 @@ namespace {
 void vStartUp() {
   // A start again in the same process (tests) keeps the task's timers.
   if (s_clkAutoZoom == nullptr) s_clkAutoZoom = s_pfAllocate.load()();
-  if (H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TNAV"), static_cast<U32>(M_NAV), P_NORMAL, D_MAILBOX, nullptr, 0)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TNAV, static_cast<U32>(M_NAV), P_NORMAL, D_MAILBOX, nullptr, 0)) {
     vFatal(__LINE__, "Somebody else registered the Nav Task Mailbox");
   }
   T_NAV_vSetDistTraveled(-1.0f);
@@ -116,39 +119,39 @@ void vStartUp() {
   if (s_pUpdateHideStatusTimer == nullptr) {
     vFatal(__LINE__, "Could allocate waypoint management hide status timer");
   }
-  vUpdateFloat(MAKE_FCID("IDST"), 0.0f, D_DISTANCE);
-  vUpdate(MAKE_FCID("IETM"), 0, D_TIME);
-  vSubscribe(MAKE_FCID("KVNE"));
-  vSubscribe(MAKE_FCID("SCLO"));
-  vUpdateFloat(MAKE_FCID("KVOT"), 0.0f, D_DISTANCE, 1);
-  vUpdateFloat(MAKE_FCID("KVID"), 0.0f, D_FLOAT);
-  vUpdateFloat(MAKE_FCID("KVIO"), 0.0f, D_DISTANCE);
+  vUpdateFloat(KEY_IDST, 0.0f, D_DISTANCE);
+  vUpdate(KEY_IETM, 0, D_TIME);
+  vSubscribe(KEY_KVNE);
+  vSubscribe(KEY_SCLO);
+  vUpdateFloat(KEY_KVOT, 0.0f, D_DISTANCE, 1);
+  vUpdateFloat(KEY_KVID, 0.0f, D_FLOAT);
+  vUpdateFloat(KEY_KVIO, 0.0f, D_DISTANCE);
   T_NAV_vSetDefaultSettings(FALSE);
   T_NAV_ALARM_vInit();
-  vSubscribe(MAKE_FCID("IERD"));
+  vSubscribe(KEY_IERD);
   T_NAV_vTryRegisterWithGmsg();
-  for (FOURCHARID key : {MAKE_FCID("CVEW"), MAKE_FCID("CNDA"), MAKE_FCID("CVAS"), MAKE_FCID("SCCP"), MAKE_FCID("SNTN"),
-                         MAKE_FCID("CCST"), MAKE_FCID("IPEN"), MAKE_FCID("IPPB"), MAKE_FCID("SPCO")}) {
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_CVEW, KEY_CNDA, KEY_CVAS, KEY_SCCP, KEY_SNTN,
+                         KEY_CCST, KEY_IPEN, KEY_IPPB, KEY_SPCO}) {
     vSubscribe(key);
   }
   const struct {
     FOURCHARID key;
     BOOLEAN b;
-  } aInitial[] = {{MAKE_FCID("CCNC"), FALSE},
-                  {MAKE_FCID("SCTV"), TRUE},
-                  {MAKE_FCID("IARO"), FALSE},
-                  {MAKE_FCID("IARA"), TRUE},
-                  {MAKE_FCID("IAZR"), TRUE}};
+  } aInitial[] = {{KEY_CCNC, FALSE},
+                  {KEY_SCTV, TRUE},
+                  {KEY_IARO, FALSE},
+                  {KEY_IARA, TRUE},
+                  {KEY_IAZR, TRUE}};
   for (const auto& i : aInitial) {
     (void)H_DATABASE_bUpdateEverythingBoolean(i.key, i.b, P_NORMAL, D_UNKNOWN, nullptr, 0);
   }
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("KZHD"), FALSE, P_NORMAL);
-  vSubscribe(MAKE_FCID("SNLF"));
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_KZHD, FALSE, P_NORMAL);
+  vSubscribe(KEY_SNLF);
   BOOLEAN bLinkBox = FALSE, bValid = FALSE;
-  if (H_DATABASE_bFetchBoolean(MAKE_FCID("SNLF"), &bLinkBox, &bValid) && bValid && bLinkBox) {
+  if (H_DATABASE_bFetchBoolean(KEY_SNLF, &bLinkBox, &bValid) && bValid && bLinkBox) {
     T_NAV_EDIT_vUpdateWyptStateTable();
   }
-  vSubscribe(MAKE_FCID("SNHL"));
+  vSubscribe(KEY_SNHL);
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     U_NAV_vClearTrack(&T_NAV_pGetCurrentTrackPtr()->sHeader);
@@ -157,10 +160,10 @@ void vStartUp() {
     pRoute->bRtNotShared = 1;
     T_NAV_vInitTracksWaypointsRoutes();
   }
-  for (FOURCHARID key : {MAKE_FCID("CLWC"), MAKE_FCID("CLRT")}) vSubscribe(key, TRUE);
-  (void)H_DATABASE_bUpdateValueS32(MAKE_FCID("CCRT"), -1, P_NORMAL);
-  for (FOURCHARID key : {MAKE_FCID("CCRT"), MAKE_FCID("IRT0"), MAKE_FCID("IRT1"), MAKE_FCID("IRT2"), MAKE_FCID("IRT3"),
-                         MAKE_FCID("IRT4")}) {
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_CLWC, KEY_CLRT}) vSubscribe(key, TRUE);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CCRT, -1, P_NORMAL);
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_CCRT, KEY_IRT0, KEY_IRT1, KEY_IRT2, KEY_IRT3,
+                         KEY_IRT4}) {
     vSubscribe(key, TRUE);
   }
 }
@@ -168,7 +171,7 @@ void vStartUp() {
 bool bSimulating() {
   U32 u32State = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("CCST"), &u32State, &bValid) || !bValid) return false;
+  if (!H_DATABASE_bFetchU32(KEY_CCST, &u32State, &bValid) || !bValid) return false;
   return u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE;
 }
 
@@ -254,7 +257,7 @@ void T_NAV_vMain() {
         T_NAV_vHandleGPSDetected();
         break;
       case SEMA_NAVI_AUTOZOOM_RESTORE:
-        if (s_clkAutoZoom != nullptr) (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("IAZR"), TRUE, P_NORMAL);
+        if (s_clkAutoZoom != nullptr) (void)H_DATABASE_bUpdateValueBoolean(KEY_IAZR, TRUE, P_NORMAL);
         break;
       default: L_TASK_vExitIfTerminated(); break;
     }

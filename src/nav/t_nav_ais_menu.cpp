@@ -8,6 +8,7 @@
 #include "chart/t_chart_info_standin.h"
 #include "chartlib/nv_calc.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_route.h"
@@ -42,15 +43,15 @@ std::atomic<BOOLEAN> s_bAISMenusRegistered{FALSE};
 void T_NAV_vSetupAISMenuItems() {
   auto* pTab = const_cast<MENU_NAME>(&T_STARTUP_PHRASES::PHRASE_Accessories);
   (void)U_MENU_bRegisterMainSubMenu(&AIS, pTab, MENU_AIS, s_apAis, s_apAis, nullptr, 1, M_BASIC);
-  (void)U_MENU_bRegisterSubMenuSelectorMenu(&Track_Target, &AIS, nullptr, MENU_AIS_TRACK_OPTION, MAKE_FCID("SAIS"), 2,
+  (void)U_MENU_bRegisterSubMenuSelectorMenu(&Track_Target, &AIS, nullptr, MENU_AIS_TRACK_OPTION, KEY_SAIS, 2,
                                             NAV_TEXT::apOffOn, NAV_TEXT::au32OffOn, M_BASIC);
   (void)U_MENU_bRegisterSubMenuActionMenu(&CPA_Limits, &AIS, nullptr, MENU_AIS_CPA_LIMIT, T_NAV_vAisCPALimit, FALSE,
                                           M_BASIC);
   (void)U_MENU_bRegisterSubMenuActionMenu(&Target_List, &AIS, nullptr, MENU_AIS_TARGET_LIST, T_NAV_vAisTargetList,
                                           FALSE, M_BASIC);
-  (void)U_MENU_bRegisterSubMenuSliderMenu(&Target_Course_Line, &AIS, nullptr, MENU_AIS_COURSE_LINE, MAKE_FCID("STCL"),
+  (void)U_MENU_bRegisterSubMenuSliderMenu(&Target_Course_Line, &AIS, nullptr, MENU_AIS_COURSE_LINE, KEY_STCL,
                                           aTargetCourseLineLimits, &NAV_TEXT::Off, &time_60_00, nullptr, M_BASIC);
-  (void)U_MENU_bRegisterSubMenuSelectorMenu(&MMSI_Label, &AIS, nullptr, MENU_AIS_LABEL_OPTION, MAKE_FCID("SLBL"), 2,
+  (void)U_MENU_bRegisterSubMenuSelectorMenu(&MMSI_Label, &AIS, nullptr, MENU_AIS_LABEL_OPTION, KEY_SLBL, 2,
                                             NAV_TEXT::apHiddenVisible, NAV_TEXT::au32OffOn, M_BASIC);
   T_CHART_INFO_vAddNearestTargetVessel();
   T_RADAR_vSetAisConnected(TRUE);

@@ -9,6 +9,7 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_highway_int.h"
 #include "runtime/l_clock.h"
@@ -87,7 +88,7 @@ FAMILY eFamily(const aisTargetINFO& t) {
 STATE eState(const ais_DeviceInfo& d) {
   if (d.bAisAlarmActive) return DANGEROUS;
   U32 u32Now = 0;
-  if (bU32(MAKE_FCID("IDTM"), &u32Now) &&
+  if (bU32(KEY_IDTM, &u32Now) &&
       H_TICK_u32ElapsedTime(static_cast<U32>(d.ReceiveLastTime), u32Now) >= LOST_AFTER_S) {
     return LOST;
   }
@@ -189,7 +190,7 @@ void vOwnMeetingLine(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar, S32 L, double dTcpa) {
   const POINT B = ptPixel(pNVI, off, bRadar);
   const double dHeading =
       pNVI->nChartRotation != 0 ? dScreenCourse(pNVI->fBoatHeading, pNVI->nChartRotation) : pNVI->fBoatHeading;
-  const double dOwnKnots = dConvertFromInternal(fOr(MAKE_FCID("ISOG"), 0.0f), D_SPEED, U_KNOTS);
+  const double dOwnKnots = dConvertFromInternal(fOr(KEY_ISOG, 0.0f), D_SPEED, U_KNOTS);
   S64 n = 0;
   if (dTcpa > 0.0 && dOwnKnots >= OWN_STOPPED_KNOTS) {
     n = s64Pixels(pNVI, bRadar, s64Metres(dTcpa * METRES_PER_KNOT_MINUTE * dOwnKnots), L);
@@ -217,7 +218,7 @@ void T_NAV_vRenderAIS(ais_DeviceInfo* pAisInfo, NAV_VIEW_INFO* pNVI, BOOLEAN bRa
     const S32 k = std::clamp(static_cast<S32>(std::fmod(dCourse + 365.0, 360.0) * 0.1), 0, 35);
     vSymbol(pNVI, apIcons, P, k);
     S32 nSeconds = 0;
-    if (bS32(MAKE_FCID("STCL"), &nSeconds)) nSeconds = std::clamp<S32>(nSeconds, 0, MAX_COURSE_LINE_S);
+    if (bS32(KEY_STCL, &nSeconds)) nSeconds = std::clamp<S32>(nSeconds, 0, MAX_COURSE_LINE_S);
     const S64 n = nSeconds == 0 ? 0 : s64Pixels(pNVI, bRadar, s64Metres(METRES_PER_KNOT_SECOND * dSog * nSeconds), L);
     vMarkedLine(pNVI, P, n, dCourse, -COURSE_BOX, COURSE_BOX, COLOUR_COURSE, &AIS_circle);
   } else {
@@ -233,13 +234,13 @@ void T_NAV_vRenderAIS(ais_DeviceInfo* pAisInfo, NAV_VIEW_INFO* pNVI, BOOLEAN bRa
     vOwnMeetingLine(pNVI, bRadar, L, dTcpa);
   }
   vRestorePen(pNVI);
-  if (bTrue(MAKE_FCID("SLBL")) && pNVI->nChartScale <= LABEL_MAX_SCALE) {
+  if (bTrue(KEY_SLBL) && pNVI->nChartScale <= LABEL_MAX_SCALE) {
     vLabel(pNVI, t, POINT{P.x + 1 + apIcons[0]->nWidth / 2, P.y - 7}, false);
   }
 }
 
 void T_NAV_vDrawRadarAisOverlay(NAV_VIEW_INFO* pNVI) {
-  const bool bShown = bTrue(MAKE_FCID("SAIS"));
+  const bool bShown = bTrue(KEY_SAIS);
   const L_MUTEX_GUARD lock(RES_AIS_DATA);
   if (!bShown) return;
   ais_DeviceInfo* pTarget = nullptr;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "generated/keys/g_keys_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/language.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr FOURCHARID KEY_TALR = MAKE_FCID("TALR");
 constexpr PRIORITY ALARM_MSG_PRIORITY = 3;
 constexpr S32 DEFAULT_NOTE_SECONDS = 5;
 constexpr U32 ALARM_SHOW_TICKS = 5;  // the arrival alarms show for 5 s

@@ -15,6 +15,8 @@
 #include "chartlib/nv_conv.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
 #include "chart/t_nav_chart_standin.h"
@@ -43,7 +45,6 @@ constexpr S32 SEARCH_MARGIN = 15;
 constexpr U32 WAY1_COLOUR = 0x527CFF00u, WAY2_COLOUR = 0xFFFF0000u, HIGHLIGHT_BLACK = 0;
 constexpr U32 COLOUR_FTC = 19, STYLE_WIDE = 1;
 constexpr PRIORITY ALARM_MSG_PRIORITY = 3;
-constexpr FOURCHARID KVFO = MAKE_FCID("KVFO"), KVOT = MAKE_FCID("KVOT"), KVMD = MAKE_FCID("KVMD");
 constexpr MENU_LIMITS s_aOffsetLimits[] = {{U_METRES, -91, 91, 1}, {U_FEET, -300, 300, 1}, {U_NONE, -91, 91, 1}};
 
 // The pick (navigation task; the chart task under mutex 104).
@@ -95,8 +96,8 @@ POINT ptFromMicroDeg(POINT pt) {
 }
 
 void vUnsubscribeOffsets() {
-  H_DATABASE_vUnregisterMailbox(KVFO, M_NAV);
-  H_DATABASE_vUnregisterMailbox(KVOT, M_NAV);
+  H_DATABASE_vUnregisterMailbox(KEY_KVFO, M_NAV);
+  H_DATABASE_vUnregisterMailbox(KEY_KVOT, M_NAV);
 }
 
 float fInternalOf(float fMetres) {
@@ -142,7 +143,7 @@ void vTakeTrack(const POINT* apt, S32 n) {
   static_assert(sizeof h.sName == 12);
   std::memcpy(h.sName, "CONTOUR WKLN", sizeof h.sName);
   U32 u32Now = 0;
-  h.u32DateTime = nav_db::bU32(MAKE_FCID("IDTM"), &u32Now) ? u32Now : 0;
+  h.u32DateTime = nav_db::bU32(KEY_IDTM, &u32Now) ? u32Now : 0;
   if (n > 0) h.u32Visible = 1;
   for (S32 i = 0; i < n; ++i) {
     const S32 at = s_tFTCData.bReverseFTCData ? n - 1 - i : i;
@@ -160,7 +161,7 @@ void vStart(U32 u32Way) {
     return;
   }
   float fOffset = 0.0f;
-  (void)nav_db::bFloat(KVFO, &fOffset);
+  (void)nav_db::bFloat(KEY_KVFO, &fOffset);
   const float fMetres = static_cast<float>(dConvertFromInternal(fOffset, D_DISTANCE, U_METRES));
   std::memcpy(sPlotsmithPivoraPathSelected, sPlotsmithPivoraPath, sizeof sPlotsmithPivoraPath);
   const S32 nSign = s_anDeeperFlag[u32Way - 1] < 0 ? -1 : 1;
@@ -231,7 +232,7 @@ void vNotify(int eCmd, WAKELINE* pRecord) {
   }
   T_NAV_PIVORA_vCalculateLLURPoints(pRecord);
   U32 u32Now = 0;
-  if (pRecord->tHeader.u32DateTime == 0 && nav_db::bU32(MAKE_FCID("IDTM"), &u32Now)) pRecord->tHeader.u32DateTime = u32Now;
+  if (pRecord->tHeader.u32DateTime == 0 && nav_db::bU32(KEY_IDTM, &u32Now)) pRecord->tHeader.u32DateTime = u32Now;
   pRecord->tHeader.u32Style = STYLE_WIDE;
   pRecord->tHeader.u32Color = COLOUR_FTC;
   d->pWakeline = pRecord;
@@ -244,7 +245,7 @@ void vPostAlarm(bool bRaise) {
     return;
   }
   U32 u32Mailbox = 0;
-  if (!nav_db::bU32(MAKE_FCID("TALR"), &u32Mailbox)) return;
+  if (!nav_db::bU32(KEY_TALR, &u32Mailbox)) return;
   const MBOX mb = static_cast<MBOX>(u32Mailbox);
   const U32 nLang = nCurrentLanguage() % NUMBER_OF_LANGUAGES;
   auto* p = static_cast<ALARM_SET_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(ALARM_SET_MESSAGE)));
@@ -277,20 +278,20 @@ WAKELINE* T_NAV_pContourWakeline() { return &s_tContourWakeline; }
 
 BOOLEAN T_NAV_bFollowingContour() {
   U32 u32Mode = 0;
-  return s_bFollowed || (nav_db::bU32(KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) ? TRUE : FALSE;
+  return s_bFollowed || (nav_db::bU32(KEY_KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) ? TRUE : FALSE;
 }
 
 BOOLEAN T_NAV_PIVORA_bIsFenwaterFTCActive() {
   U32 u32Mode = 0;
-  return (nav_db::bU32(KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) || s_pContourAddr != nullptr ? TRUE : FALSE;
+  return (nav_db::bU32(KEY_KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) || s_pContourAddr != nullptr ? TRUE : FALSE;
 }
 
 BOOLEAN T_NAV_bPickContourUnderCursor() {
   S32 s32Lat = 0, s32Lon = 0;
-  if (!nav_db::bS32(MAKE_FCID("ICLT"), &s32Lat) || !nav_db::bS32(MAKE_FCID("ICLN"), &s32Lon)) return FALSE;
+  if (!nav_db::bS32(KEY_ICLT, &s32Lat) || !nav_db::bS32(KEY_ICLN, &s32Lon)) return FALSE;
   S32 s32OffN = 0, s32OffE = 0;
-  (void)nav_db::bS32(MAKE_FCID("SCOT"), &s32OffN);
-  (void)nav_db::bS32(MAKE_FCID("SCON"), &s32OffE);
+  (void)nav_db::bS32(KEY_SCOT, &s32OffN);
+  (void)nav_db::bS32(KEY_SCON, &s32OffE);
   const POSITION at = posOf(POINT{s32Lon + s32OffE, s32Lat + s32OffN});
   L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
   vForgetPick();
@@ -323,8 +324,8 @@ void T_NAV_vHandleGoTo_ShowFollowContour() {
   T_CHART_vReRenderAll();
   s_bChartRefreshReqd = true;
   U_MENU_vClearMenus();
-  H_DATABASE_vUnregisterMailbox(KVFO, M_NAV);
-  nav_db::vFloat(KVFO, 0.0f);
+  H_DATABASE_vUnregisterMailbox(KEY_KVFO, M_NAV);
+  nav_db::vFloat(KEY_KVFO, 0.0f);
   nav_db::vGoodClick();
   MENU_NAME pMenu = &NAV_TEXT::Follow_the_Contour;
   (void)U_MENU_bRegisterFloatingMenu(pMenu, nullptr, T_NAV_vClearContour, FALSE, nullptr);
@@ -335,7 +336,7 @@ void T_NAV_vHandleGoTo_ShowFollowContour() {
                                                   TRUE, MENU_FOLLOW_CONTOUR, U_NAV_PIVORA_vFollowContour_2, FALSE,
                                                   M_BASIC);
   (void)U_MENU_bRegisterFloatingMenuSliderItem(pMenu, &NAV_TEXT::Contour_Offset, &ContourOffset_icon,
-                                               MENU_CONTOUR_OFFSET, KVFO, s_aOffsetLimits, nullptr, nullptr, nullptr,
+                                               MENU_CONTOUR_OFFSET, KEY_KVFO, s_aOffsetLimits, nullptr, nullptr, nullptr,
                                                M_BASIC);
   U_MENU_ActivateFloatingMenu(pMenu);
 }
@@ -398,8 +399,8 @@ void T_NAV_PIVORA_vOnFTCStarted() {
   s_tFTCData.nPickDepthActual = s_nPickDepthActual;
   s_tFTCData.bInitiatedByMe = TRUE;
   U_PIVORA_vFollowContour(s_tFTCData.astCtrPoints, s_tFTCData.nCtrPoints, s_tFTCData.achPickText);
-  (void)H_DATABASE_bRegisterForDataWithConditions(KVFO, M_NAV, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(KVOT, M_NAV, TRUE, TRUE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_KVFO, M_NAV, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_KVOT, M_NAV, TRUE, TRUE, FALSE);
 }
 
 void T_NAV_PIVORA_vEndFTC() {
@@ -434,9 +435,9 @@ void T_NAV_vClearContour() {
       T_CHART_vReRenderAll();
     }
   }
-  if (nav_db::bTrue(MAKE_FCID("KVNO")) && s_tFTCData.pPivoraStructAddr != nullptr) {
-    nav_db::vFloat(KVFO, fInternalOf(s_tFTCData.fCtrOffsetInMeters));
-    (void)H_DATABASE_bRegisterForDataWithConditions(KVFO, M_NAV, TRUE, FALSE, FALSE);
+  if (nav_db::bTrue(KEY_KVNO) && s_tFTCData.pPivoraStructAddr != nullptr) {
+    nav_db::vFloat(KEY_KVFO, fInternalOf(s_tFTCData.fCtrOffsetInMeters));
+    (void)H_DATABASE_bRegisterForDataWithConditions(KEY_KVFO, M_NAV, TRUE, FALSE, FALSE);
   }
   s_bChartRefreshReqd = false;
   s_bInGoToContourMenu = false;
@@ -449,7 +450,7 @@ void T_NAV_PIVORA_vOnFenwaterCardOpen() {
   // The reload dropped the engine's requests with the cards.
   s_pContourAddr = nullptr;
   U32 u32Mode = 0;
-  if (s_tFTCData.pPivoraStructAddr != nullptr && nav_db::bU32(KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) {
+  if (s_tFTCData.pPivoraStructAddr != nullptr && nav_db::bU32(KEY_KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) {
     vOpen(sPlotsmithPivoraPathSelected);
     FnwPivoraClear(s_tFTCData.pPivoraStructAddr);
     U_PIVORA_vStopGoto();
@@ -497,9 +498,9 @@ void T_NAV_PIVORA_vPlayWaterDepthAlarmSound(BOOLEAN bAlarmOn) { vPostAlarm(bAlar
 void T_NAV_PIVORA_vCancelFTCNavReqFromUser() {
   T_NAV_PIVORA_vPlayWaterDepthAlarmSound(FALSE);
   U32 u32Mode = 0;
-  if (nav_db::bU32(KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) {
+  if (nav_db::bU32(KEY_KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) {
     U_PIVORA_vStopGoto();
-    nav_db::vBool(MAKE_FCID("KVRP"), FALSE);
+    nav_db::vBool(KEY_KVRP, FALSE);
   }
 }
 

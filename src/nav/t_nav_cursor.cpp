@@ -1,6 +1,9 @@
 // The cursor's state in settings, placing it, INFO and the map offset. The
 // keys are the only state: any task may move the cursor through them, and the
 // settings database serialises the writes.
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_cursor.h"
@@ -38,33 +41,23 @@ namespace {
 
 constexpr const char* SOURCE_NAME = "./Working/SOURCE/t_nav_cursor";
 constexpr U32 NO_ITEM = 0xFFFF;
-constexpr FOURCHARID ICAC = MAKE_FCID("ICAC");
-constexpr FOURCHARID ICLT = MAKE_FCID("ICLT");
-constexpr FOURCHARID ICLN = MAKE_FCID("ICLN");
-constexpr FOURCHARID SCOT = MAKE_FCID("SCOT");
-constexpr FOURCHARID SCON = MAKE_FCID("SCON");
 
-constexpr FOURCHARID ILAT_KEY = MAKE_FCID("ILAT");
-constexpr FOURCHARID ILON_KEY = MAKE_FCID("ILON");
 
 // A key that exists, valid or not.
-bool bPresent(FOURCHARID key, S32* p) { return H_DATABASE_bFetchS32(key, p) != FALSE; }
-bool bPresent(FOURCHARID key, float* p) { return H_DATABASE_bFetchFloat(key, p) != FALSE; }
-bool bPresent(FOURCHARID key, U32* p) { return H_DATABASE_bFetchU32(key, p) != FALSE; }
 
 bool bCursorActive() {
   BOOLEAN b = FALSE;
-  return H_DATABASE_bFetchBoolean(ICAC, &b) && b != FALSE;
+  return H_DATABASE_bFetchBoolean(KEY_ICAC, &b) && b != FALSE;
 }
 
 // The boat and its heading (IHDC over IHDG); FALSE when one is missing.
 bool bBoatAndHeading(POINT* pBoat, float* pfHeading) {
   S32 s32Lat = 0, s32Lon = 0;
-  if (!bPresent(ILAT_KEY, &s32Lat) || !bPresent(ILON_KEY, &s32Lon) || !bPresent(MAKE_FCID("IHDG"), pfHeading)) {
+  if (!H_KEY_bFetch(KEY_ILAT, &s32Lat) || !H_KEY_bFetch(KEY_ILON, &s32Lon) || !H_KEY_bFetch(KEY_IHDG, pfHeading)) {
     return false;
   }
   float fCompass = 0.0f;
-  if (bPresent(MAKE_FCID("IHDC"), &fCompass)) *pfHeading = fCompass;
+  if (H_KEY_bFetch(KEY_IHDC, &fCompass)) *pfHeading = fCompass;
   *pBoat = POINT{s32Lon, s32Lat};
   return true;
 }
@@ -82,17 +75,17 @@ bool bBeginPlacing(POINT* pBoat, float* pfHeading) {
 
 // The end of every placing: the position keys, the datum degrees, bearing and distance.
 void vFinishPlacing(const POINT& ptBoat, float fHeading, POINT pt) {
-  nav_db::vTypedS32(ICLT, pt.y, D_POSITION_LAT_MM);
-  nav_db::vTypedS32(ICLN, pt.x, D_POSITION_LON_MM);
-  nav_db::vTypedFloat(MAKE_FCID("ICHD"), fHeading, D_HEADING);
+  nav_db::vTypedS32(KEY_ICLT, pt.y, D_POSITION_LAT_MM);
+  nav_db::vTypedS32(KEY_ICLN, pt.x, D_POSITION_LON_MM);
+  nav_db::vTypedFloat(KEY_ICHD, fHeading, D_HEADING);
   POSITION deg{};
   (void)nv_MeterToDegr(&pt, &deg);
   U32 u32Datum = 0;
-  if (bPresent(MAKE_FCID("SDTM"), &u32Datum)) {
+  if (H_KEY_bFetch(KEY_SDTM, &u32Datum)) {
     WGS84_2_Datum(deg.lat, deg.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(u32Datum));
   }
-  nav_db::vTypedFloat(MAKE_FCID("ICTD"), static_cast<float>(deg.lat), D_POSITION_LAT);
-  nav_db::vTypedFloat(MAKE_FCID("ICND"), static_cast<float>(deg.lon), D_POSITION_LON);
+  nav_db::vTypedFloat(KEY_ICTD, static_cast<float>(deg.lat), D_POSITION_LAT);
+  nav_db::vTypedFloat(KEY_ICND, static_cast<float>(deg.lon), D_POSITION_LON);
   T_NAV_vUpdateCursorDistAndBearing(&ptBoat, &pt);
   nav_db::vGoodClick();
 }
@@ -124,14 +117,14 @@ float T_NAV_fDistanceBetweenPoints(const POINT* pptA, const POINT* pptB) {
 }
 
 void T_NAV_vUpdateCursorDistAndBearing(const POINT* pptBoatMM, const POINT* pptCursorMM) {
-  nav_db::vTypedFloat(MAKE_FCID("ICBH"), static_cast<float>(T_NAV_dCourseBetweenPoints(pptBoatMM, pptCursorMM)),
+  nav_db::vTypedFloat(KEY_ICBH, static_cast<float>(T_NAV_dCourseBetweenPoints(pptBoatMM, pptCursorMM)),
                       D_HEADING);
-  nav_db::vTypedFloat(MAKE_FCID("ICBD"), T_NAV_fDistanceBetweenPoints(pptBoatMM, pptCursorMM), D_DISTANCE);
+  nav_db::vTypedFloat(KEY_ICBD, T_NAV_fDistanceBetweenPoints(pptBoatMM, pptCursorMM), D_DISTANCE);
 }
 
 U16 T_NAV_u16GetDepth() {
   float fDepth = 0.0f;
-  if (!H_DATABASE_bFetchFloat(MAKE_FCID("IDEP"), &fDepth) || !(fDepth > 0.0f)) return 0;
+  if (!H_DATABASE_bFetchFloat(KEY_IDEP, &fDepth) || !(fDepth > 0.0f)) return 0;
   return static_cast<U16>(std::lrint(std::min(fDepth, 655.35f) * 100.0f));
 }
 
@@ -139,22 +132,22 @@ U16 T_NAV_u16GetDepth() {
 
 U32 T_NAV_nCursorWaypoint() {
   U32 u32 = NO_ITEM;
-  return bPresent(MAKE_FCID("ICWP"), &u32) ? u32 : NO_ITEM;
+  return H_KEY_bFetch(KEY_ICWP, &u32) ? u32 : NO_ITEM;
 }
 
 U32 T_NAV_nCursorWakeline() {
   U32 u32 = NO_ITEM;
-  return bPresent(MAKE_FCID("ICIT"), &u32) ? u32 : NO_ITEM;
+  return H_KEY_bFetch(KEY_ICIT, &u32) ? u32 : NO_ITEM;
 }
 
 void T_NAV_vMakeCursorActive() {
   if (bCursorActive()) return;
-  nav_db::vTypedBool(ICAC, TRUE);
+  nav_db::vTypedBool(KEY_ICAC, TRUE);
   (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_EXIT, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
 }
 
 void T_NAV_vMakeCursorInactive() {
-  nav_db::vTypedBool(ICAC, FALSE);
+  nav_db::vTypedBool(KEY_ICAC, FALSE);
   (void)U_KEYBOARD_bUnregisterKeys(M_NAV, KEYMASK_EXIT);
   T_NAV_vUpdateCursorWaypoint(NO_ITEM);
   T_NAV_vUpdateCursorWakeline(NO_ITEM);
@@ -205,14 +198,14 @@ void T_NAV_vCursorToLakeList(U32 nIndex) {
   T_NAV_vCopyLakeListPoint(nIndex, &pt, &s32Scale);
   // The chart shows the lake moved by the map offset.
   S32 s32East = 0, s32North = 0;
-  if (bPresent(SCON, &s32East)) {
-    (void)bPresent(SCOT, &s32North);
+  if (H_KEY_bFetch(KEY_SCON, &s32East)) {
+    (void)H_KEY_bFetch(KEY_SCOT, &s32North);
     pt.x -= s32East;
     pt.y -= s32North;
   }
   if (s32Scale > 0) {
     const bool bLeft = T_NAV_bIsMyChartPlusChartLeftView(UNKNOWN_VIEW, UNKNOWN_SPLIT) != FALSE;
-    nav_db::vTypedS32(bLeft ? MAKE_FCID("SNCL") : MAKE_FCID("SNCS"), s32Scale, D_UNKNOWN);
+    nav_db::vTypedS32(bLeft ? KEY_SNCL : KEY_SNCS, s32Scale, D_UNKNOWN);
   }
   vFinishPlacing(ptBoat, fHeading, pt);
 }
@@ -222,15 +215,15 @@ U32 T_NAV_nNearByCursorWakeline() {
   if (eView == BIRDS_EYE_VIEW_PRIORITY) return NO_ITEM;
   if (eView == CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY && U_VIEW_eCurrentSplit() == SPLIT_LEFT_WINDOW) return NO_ITEM;
   S32 s32Lat = 0, s32Lon = 0;
-  if (!bPresent(ICLT, &s32Lat) || !bPresent(ICLN, &s32Lon)) return NO_ITEM;
+  if (!H_KEY_bFetch(KEY_ICLT, &s32Lat) || !H_KEY_bFetch(KEY_ICLN, &s32Lon)) return NO_ITEM;
   const U32 u32Wakeline = T_NAV_nCursorWakeline();
   if (u32Wakeline != NO_ITEM) return u32Wakeline;
   // Ten pixels in metres at the pane's scale; a scale that cannot be read
   // leaves the smallest box.
   U32 u32Scale = 0;
-  const FOURCHARID scaleKey = T_NAV_WEATHER_bIsMyWeatherCursorView() ? MAKE_FCID("IWPM") : MAKE_FCID("ICPM");
+  const DB_KEY<U32> scaleKey = T_NAV_WEATHER_bIsMyWeatherCursorView() ? KEY_IWPM : KEY_ICPM;
   S32 w = 5;
-  if (bPresent(scaleKey, &u32Scale) && u32Scale != 0) w = std::max<S32>(5, static_cast<S32>((10u << 20) / u32Scale));
+  if (H_KEY_bFetch(scaleKey, &u32Scale) && u32Scale != 0) w = std::max<S32>(5, static_cast<S32>((10u << 20) / u32Scale));
   return T_NAV_nFindNearbyWakeline(POINT{s32Lon, s32Lat}, w, w);
 }
 
@@ -239,7 +232,7 @@ U32 T_NAV_nNearByCursorWakeline() {
 void T_NAV_vHandleInfo() {
   if (!bCursorActive()) {
     S32 s32Lat = 0;
-    if (!nav_db::bS32(ILAT_KEY, &s32Lat)) {
+    if (!nav_db::bS32(KEY_ILAT, &s32Lat)) {
       T_NAV_vSetNavUIError(&Fix_Required);
       nav_db::vBadClick();
       return;
@@ -253,8 +246,8 @@ void T_NAV_vHandleInfo() {
   }
   S32 s32Lat = 0, s32Lon = 0;
   float fLat = 0.0f, fLon = 0.0f;
-  if (!nav_db::bS32(ICLT, &s32Lat) || !nav_db::bS32(ICLN, &s32Lon) || !nav_db::bFloat(MAKE_FCID("ICTD"), &fLat) ||
-      !nav_db::bFloat(MAKE_FCID("ICND"), &fLon)) {
+  if (!nav_db::bS32(KEY_ICLT, &s32Lat) || !nav_db::bS32(KEY_ICLN, &s32Lon) || !nav_db::bFloat(KEY_ICTD, &fLat) ||
+      !nav_db::bFloat(KEY_ICND, &fLon)) {
     nav_db::vBadClick();
     return;
   }
@@ -274,7 +267,7 @@ void T_NAV_vSetMapOffset() {
     return;
   }
   S32 s32CursorLat = 0, s32CursorLon = 0;
-  if (!bPresent(ICLT, &s32CursorLat) || !bPresent(ICLN, &s32CursorLon)) {
+  if (!H_KEY_bFetch(KEY_ICLT, &s32CursorLat) || !H_KEY_bFetch(KEY_ICLN, &s32CursorLon)) {
     ERROR_error(SOURCE_NAME, __LINE__, "Cursor position unknown");
     U_RESET_vReset();
   }
@@ -284,8 +277,8 @@ void T_NAV_vSetMapOffset() {
     nav_db::vBadClick();
     return;
   }
-  nav_db::vS32(SCOT, s32CursorLat - ptBoat.y);
-  nav_db::vS32(SCON, static_cast<S32>(s64ShortX(S64{s32CursorLon} - ptBoat.x)));
+  nav_db::vS32(KEY_SCOT, s32CursorLat - ptBoat.y);
+  nav_db::vS32(KEY_SCON, static_cast<S32>(s64ShortX(S64{s32CursorLon} - ptBoat.x)));
   T_NAV_vMakeCursorInactive();
   T_NAV_vUpdateMapOffsetMenu();
   T_CHART_vReRenderAll();
@@ -293,8 +286,8 @@ void T_NAV_vSetMapOffset() {
 }
 
 void T_NAV_vClearMapOffset() {
-  nav_db::vS32(SCOT, 0);
-  nav_db::vS32(SCON, 0);
+  nav_db::vS32(KEY_SCOT, 0);
+  nav_db::vS32(KEY_SCON, 0);
   T_NAV_vUpdateMapOffsetMenu();
   T_CHART_vReRenderAll();
   nav_db::vGoodClick();
@@ -302,7 +295,7 @@ void T_NAV_vClearMapOffset() {
 
 void T_NAV_vUpdateMapOffsetMenu() {
   S32 s32North = 0, s32East = 0;
-  const bool bOffset = bPresent(SCOT, &s32North) && bPresent(SCON, &s32East) && (s32North != 0 || s32East != 0);
+  const bool bOffset = H_KEY_bFetch(KEY_SCOT, &s32North) && H_KEY_bFetch(KEY_SCON, &s32East) && (s32North != 0 || s32East != 0);
   if (bOffset) {
     (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Set_Map_Offset, &NAV_TEXT::Chart_Tab);
     (void)U_MENU_bRegisterMainActionMenu(&NAV_TEXT::Clear_Map_Offset, &NAV_TEXT::Chart_Tab, MENU_MAP_OFFSET,

@@ -55,11 +55,6 @@ constexpr MENU_LIMITS s_aAlarmDistance[] = {{U_METRES, 0, 1000, 10}, {U_NONE, 0,
 THUMBNAIL_HEADER_TYPE* s_pSnapshotThumbnailPreview = nullptr;
 std::atomic<BOOLEAN> s_bRegisterThumbnailLayer{FALSE};
 
-U32 u32Fetch(FOURCHARID key) {
-  U32 u32 = NONE;
-  return H_DATABASE_bFetchU32(key, &u32) ? u32 : NONE;
-}
-
 // Caller holds RES_NAV_DATA.
 void vDropLocked() {
   if (s_pSnapshotThumbnailPreview == nullptr) return;
@@ -83,7 +78,7 @@ void vPreview(U32 n) {
 // The Holdfast choice: while the autopilot may navigate, for a waypoint that
 // is not a position-hold point already.
 bool bOfferHoldfast(U32 n) {
-  return nav_db::bTrue(MAKE_FCID("KVNE")) &&
+  return nav_db::bTrue(KEY_KVNE) &&
          T_NAV_u8GetWaypointIcon(T_NAV_TWR_u16IdFromU32(n)) != PIVORA_HOLDFAST_ICON;
 }
 
@@ -125,19 +120,19 @@ void T_NAV_vUpdateCursorWaypoint(U32 nCursorWaypoint) {
 }
 
 void T_NAV_vEditCursorWaypoint() {
-  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(u32Fetch(KEY_ICWP) & 0xFFFFu))) {
+  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(nav_db::u32Stored(KEY_ICWP, NONE) & 0xFFFFu))) {
     nav_db::vGoodClick();
   }
 }
 
 void T_NAV_vEditLastWaypoint() {
-  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(u32Fetch(KEY_CLWC) & 0xFFFFu))) {
+  if (T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(static_cast<U16>(nav_db::u32Stored(KEY_CLWC, NONE) & 0xFFFFu))) {
     nav_db::vGoodClick();
   }
 }
 
-void T_NAV_vDeleteCursorWaypoint() { T_NAV_vDeleteSelectedWaypoint(u32Fetch(KEY_ICWP)); }
-void T_NAV_vDeleteLastWaypoint() { T_NAV_vDeleteSelectedWaypoint(u32Fetch(KEY_CLWC)); }
+void T_NAV_vDeleteCursorWaypoint() { T_NAV_vDeleteSelectedWaypoint(nav_db::u32Stored(KEY_ICWP, NONE)); }
+void T_NAV_vDeleteLastWaypoint() { T_NAV_vDeleteSelectedWaypoint(nav_db::u32Stored(KEY_CLWC, NONE)); }
 
 void T_NAV_vDeleteSelectedWaypoint(U32 nIndex) {
   const U16 id = T_NAV_TWR_u16IdFromU32(nIndex);
@@ -175,7 +170,7 @@ void T_NAV_vUpdateCursorToWaypointMenuRegistration() {
     return;
   }
   if (T_NAV_bCursorToWaypointMenuCreated()) return;
-  const bool bPivora = nav_db::bTrue(MAKE_FCID("KVNE"));
+  const bool bPivora = nav_db::bTrue(KEY_KVNE);
   MENU_NAME pName = bPivora ? &NAV_TEXT::Cursor_To : &NAV_TEXT::Cursor_to_Waypoint;
   const MENU_FUNCTION pf = bPivora ? T_NAV_vSelectTWRPointToCursorTo : T_NAV_vSelectWaypointToCursorTo;
   for (const VIEW_AND_SPLIT& v : s_aChartViews) {
@@ -254,9 +249,9 @@ void T_NAV_vRegisterArrivalAlarms(BOOLEAN bRemove) {
     (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Arrival_Alarm, pAlarms);
     return;
   }
-  (void)U_MENU_bRegisterMainSliderMenu(&NAV_TEXT::Off_Course_Alarm, pAlarms, MENU_OFF_COURSE_ALARM, MAKE_FCID("SNAO"),
+  (void)U_MENU_bRegisterMainSliderMenu(&NAV_TEXT::Off_Course_Alarm, pAlarms, MENU_OFF_COURSE_ALARM, KEY_SNAO,
                                        s_aAlarmDistance, &NAV_TEXT::Off, nullptr, nullptr, M_BASIC);
-  (void)U_MENU_bRegisterMainSliderMenu(&NAV_TEXT::Arrival_Alarm, pAlarms, MENU_ARRIVAL_ALARM, MAKE_FCID("SNAA"),
+  (void)U_MENU_bRegisterMainSliderMenu(&NAV_TEXT::Arrival_Alarm, pAlarms, MENU_ARRIVAL_ALARM, KEY_SNAA,
                                        s_aAlarmDistance, &NAV_TEXT::Off, nullptr, nullptr, M_BASIC);
 }
 

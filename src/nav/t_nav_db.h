@@ -4,6 +4,7 @@
 #pragma once
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
 #include "ui/g_types.h"
@@ -31,10 +32,19 @@ namespace nav_db {
   BOOLEAN b = FALSE;
   return bBool(key, &b) && b != FALSE;
 }
+// The stored value whether valid or not; the fallback for a key never set.
+[[nodiscard]] inline U32 u32Stored(FOURCHARID key, U32 u32Missing) {
+  U32 u32 = u32Missing;
+  return H_DATABASE_bFetchU32(key, &u32) ? u32 : u32Missing;
+}
+[[nodiscard]] inline S32 s32Stored(FOURCHARID key, S32 s32Missing) {
+  S32 s32 = s32Missing;
+  return H_DATABASE_bFetchS32(key, &s32) ? s32 : s32Missing;
+}
 // The fix (ILON, ILAT), both valid.
 [[nodiscard]] inline bool bFix(POINT* pPt) {
   S32 s32Lat = 0, s32Lon = 0;
-  if (!bS32(MAKE_FCID("ILAT"), &s32Lat) || !bS32(MAKE_FCID("ILON"), &s32Lon)) return false;
+  if (!bS32(KEY_ILAT, &s32Lat) || !bS32(KEY_ILON, &s32Lon)) return false;
   *pPt = POINT{s32Lon, s32Lat};
   return true;
 }

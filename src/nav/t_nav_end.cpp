@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-constexpr FOURCHARID INIP = MAKE_FCID("INIP");
-constexpr FOURCHARID CCRT = MAKE_FCID("CCRT");
 constexpr U32 NO_ITEM = 0xFFFF;
 constexpr U32 MAX_ENTRIES = NAV_ROUTE_POINTS;
 
@@ -52,7 +51,7 @@ U32 u32Entries() { return std::min<U32>(T_NAV_pGetCurrentRoute()->nCount, MAX_EN
 // A route of the user's, and a state in which to ask about it.
 bool bSaveQuestionApplies() {
   U32 u32State = 0;
-  return T_NAV_pGetCurrentRoute()->nCount > 2 && H_DATABASE_bFetchU32(MAKE_FCID("CCST"), &u32State) &&
+  return T_NAV_pGetCurrentRoute()->nCount > 2 && H_DATABASE_bFetchU32(KEY_CCST, &u32State) &&
          u32State != STATE_POINT_OF_SALE;
 }
 
@@ -74,11 +73,6 @@ void vDeleteRouteStartWaypoint() {
   s->s16RouteStartWPIndex = -1;
 }
 
-U32 u32Fetch(FOURCHARID key) {
-  U32 u32 = NO_ITEM;
-  return H_DATABASE_bFetchU32(key, &u32) ? u32 : NO_ITEM;
-}
-
 void vRemoveFromPanes(MENU_NAME pName) {
   for (const VIEW_AND_SPLIT& v : s_aNavViews) (void)U_MENU_bUnregisterHotMenuItem(pName, v.eView, v.eSplit);
 }
@@ -94,7 +88,7 @@ void vRefreshRouteUnderCursor(S32 s32Route) {
     T_NAV_vActivePane(&eView, &eSplit);
     T_NAV_vUnregister_Routes_Under_Cursor_Menu(eView, eSplit, static_cast<S32>(n));
     U32 u32Cursor = 0;
-    if (H_DATABASE_bFetchU32(MAKE_FCID("ICWP"), &u32Cursor)) {
+    if (H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor)) {
       T_NAV_vRegister_Routes_Under_Cursor_Menu(eView, eSplit, n, s32Route);
     }
     return;
@@ -104,9 +98,9 @@ void vRefreshRouteUnderCursor(S32 s32Route) {
 // Deletes the temporary waypoints of the route, with the cursor, target and
 // grid items that named them.
 void vReleaseTemporaryWaypoints() {
-  const U32 u32Cursor = u32Fetch(MAKE_FCID("ICWP"));
-  const U32 u32Target = u32Fetch(MAKE_FCID("ITWP"));
-  const U32 u32Grid = u32Fetch(MAKE_FCID("IGWP"));
+  const U32 u32Cursor = nav_db::u32Stored(KEY_ICWP, NO_ITEM);
+  const U32 u32Target = nav_db::u32Stored(KEY_ITWP, NO_ITEM);
+  const U32 u32Grid = nav_db::u32Stored(KEY_IGWP, NO_ITEM);
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   ROUTE* r = T_NAV_pGetCurrentRoute();
   U16 au16Ids[MAX_ENTRIES];
@@ -117,11 +111,11 @@ void vReleaseTemporaryWaypoints() {
     if (id == NO_ITEM || !T_NAV_bDeleteTemporaryWaypoint(id)) continue;
     if (id == u32Cursor) T_NAV_vUpdateCursorWaypoint(NO_ITEM);
     if (id == u32Target) {
-      nav_db::vU32(MAKE_FCID("ITWP"), NO_ITEM);
+      nav_db::vU32(KEY_ITWP, NO_ITEM);
       vRemoveFromPanes(&NAV_TEXT::Remove_Target);
     }
     if (id == u32Grid) {
-      nav_db::vU32(MAKE_FCID("IGWP"), NO_ITEM);
+      nav_db::vU32(KEY_IGWP, NO_ITEM);
       vRemoveFromPanes(&NAV_TEXT::Remove_Grid);
     }
   }
@@ -216,28 +210,28 @@ void T_NAV_vOnArrival(NAV_END_COMPLETE pComplete) {
   ROUTE* r = T_NAV_pGetCurrentRoute();
   NAV_ROUTE_STATE* s = T_NAV_psRouteState();
   U32 u32Inip = 0;
-  const bool bRead = H_DATABASE_bFetchU32(INIP, &u32Inip) != FALSE;
+  const bool bRead = H_DATABASE_bFetchU32(KEY_INIP, &u32Inip) != FALSE;
   if (bRead && u32Inip != 0 && u32Inip + 1 < u32Entries()) {
     ++u32Inip;
-    nav_db::vU32(INIP, u32Inip);
+    nav_db::vU32(KEY_INIP, u32Inip);
     T_NAV_vNextTarget();
-    nav_db::vU32(MAKE_FCID("IOWP"), r->anWaypoint[u32Inip - 1]);
+    nav_db::vU32(KEY_IOWP, r->anWaypoint[u32Inip - 1]);
     S32 s32Lat = 0, s32Lon = 0;
-    if (H_DATABASE_bFetchS32(MAKE_FCID("ILAT"), &s32Lat) && H_DATABASE_bFetchS32(MAKE_FCID("ILON"), &s32Lon)) {
+    if (H_DATABASE_bFetchS32(KEY_ILAT, &s32Lat) && H_DATABASE_bFetchS32(KEY_ILON, &s32Lon)) {
       s->ptOWT = POINT{s32Lon, s32Lat};
     }
     U32 u32Time = 0;
-    if (H_DATABASE_bFetchU32(MAKE_FCID("IDTM"), &u32Time)) s->u32TimeOWT = u32Time;
-    nav_db::vU32(MAKE_FCID("IDWP"), r->anWaypoint[u32Inip]);
+    if (H_DATABASE_bFetchU32(KEY_IDTM, &u32Time)) s->u32TimeOWT = u32Time;
+    nav_db::vU32(KEY_IDWP, r->anWaypoint[u32Inip]);
     const WAYPOINT* pFrom = T_NAV_pGetWaypoint(r->anWaypoint[u32Inip - 1]);
     const WAYPOINT* pTo = T_NAV_pGetWaypoint(r->anWaypoint[u32Inip]);
     if (pFrom != nullptr && pTo != nullptr && pFrom->u8Status != WAYPOINT_STATUS_FREE &&
         pTo->u8Status != WAYPOINT_STATUS_FREE) {
-      nav_db::vFloat(MAKE_FCID("ITRK"), static_cast<float>(T_NAV_dCourseBetweenPoints(&pFrom->pt, &pTo->pt)));
+      nav_db::vFloat(KEY_ITRK, static_cast<float>(T_NAV_dCourseBetweenPoints(&pFrom->pt, &pTo->pt)));
     }
     if (pComplete != nullptr) pComplete();
-    nav_db::vBool(MAKE_FCID("IARO"), FALSE);
-  } else if (!nav_db::bTrue(MAKE_FCID("KVNO"))) {
+    nav_db::vBool(KEY_IARO, FALSE);
+  } else if (!nav_db::bTrue(KEY_KVNO)) {
     s_pEndNavigationComplete = pComplete;
     vAskOrEnd(true);
   }
@@ -278,13 +272,13 @@ void T_NAV_vCancelNavigation() {
 }
 
 void T_NAV_vEndNavigationOnly() {
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) U_PIVORA_vSendCommandOneParam(KV_CMD_CLR_ROUTE_CONFIRM, 0);
+  if (nav_db::bTrue(KEY_KVNE)) U_PIVORA_vSendCommandOneParam(KV_CMD_CLR_ROUTE_CONFIRM, 0);
   T_NAV_vEndNavigationNow();
   nav_db::vGoodClick();
 }
 
 void T_NAV_vSaveRouteAndEndNavigation() {
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) U_PIVORA_vSendCommandOneParam(KV_CMD_CLR_ROUTE_CONFIRM, 0x80000);
+  if (nav_db::bTrue(KEY_KVNE)) U_PIVORA_vSendCommandOneParam(KV_CMD_CLR_ROUTE_CONFIRM, 0x80000);
   T_NAV_vSaveCurrentRoute();
   T_NAV_vEndNavigationNow();
   nav_db::vGoodClick();
@@ -294,13 +288,13 @@ void T_NAV_vEndNavigationNow() {
   // Every language's statement, so that a question queued before a language
   // change goes too.
   for (U32 n = 0; n < NUMBER_OF_LANGUAGES; ++n) T_NAV_CONF_vRemoveAllMatching(NAV_TEXT::Save_Current_Route[n]);
-  const bool bPivora = nav_db::bTrue(MAKE_FCID("KVNE"));
+  const bool bPivora = nav_db::bTrue(KEY_KVNE);
   U32 u32OldInip = 0;
-  if (!H_DATABASE_bFetchU32(INIP, &u32OldInip)) u32OldInip = 0;
-  nav_db::vU32(INIP, 0);
+  if (!H_DATABASE_bFetchU32(KEY_INIP, &u32OldInip)) u32OldInip = 0;
+  nav_db::vU32(KEY_INIP, 0);
   S32 s32OldRoute = -1;
-  if (!H_DATABASE_bFetchS32(CCRT, &s32OldRoute)) s32OldRoute = -1;
-  nav_db::vS32(CCRT, -1);
+  if (!H_DATABASE_bFetchS32(KEY_CCRT, &s32OldRoute)) s32OldRoute = -1;
+  nav_db::vS32(KEY_CCRT, -1);
   vRefreshRouteUnderCursor(s32OldRoute);
 
   if (u32OldInip != 0 || bPivora) {
@@ -340,13 +334,13 @@ void T_NAV_vEndNavigationNow() {
   vRemoveFromPanes(&NAV_TEXT::Reverse);
   T_NAV_vSetCurrentActiveRouteMenuCreated(FALSE);
   T_NAV_vClearRouteHasChanged();
-  nav_db::vTypedBool(MAKE_FCID("CCNC"), FALSE);
+  nav_db::vTypedBool(KEY_CCNC, FALSE);
   vReleaseUnifiedRoute();
 }
 
 void T_NAV_vSkipCurrentRouteWaypoint() {
   U32 u32Inip = 0;
-  if (!H_DATABASE_bFetchU32(INIP, &u32Inip) || u32Inip == 0) return;
+  if (!H_DATABASE_bFetchU32(KEY_INIP, &u32Inip) || u32Inip == 0) return;
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   ROUTE* r = T_NAV_pGetCurrentRoute();
   const U32 n = u32Entries();
@@ -363,18 +357,18 @@ void T_NAV_vSkipCurrentRouteWaypoint() {
   std::memmove(&r->anWaypoint[u32Inip], &r->anWaypoint[u32Inip + 1], (n - 1 - u32Inip) * sizeof(U16));
   r->anWaypoint[n - 1] = 0;
   r->nCount = n - 1;
-  nav_db::vU32(MAKE_FCID("IDWP"), r->anWaypoint[u32Inip]);
+  nav_db::vU32(KEY_IDWP, r->anWaypoint[u32Inip]);
   T_NAV_vRecalculate();
   T_NAV_vReplaceRoutePoint();
 }
 
 void T_NAV_vSkipNextWaypoint() {
   U32 u32Inip = 0;
-  if (!H_DATABASE_bFetchU32(INIP, &u32Inip) || u32Inip == 0) {
+  if (!H_DATABASE_bFetchU32(KEY_INIP, &u32Inip) || u32Inip == 0) {
     nav_db::vBadClick();
     return;
   }
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (nav_db::bTrue(KEY_KVNE)) {
     U_PIVORA_vSkipNextRoutePt();
   } else {
     T_NAV_vSkipCurrentRouteWaypoint();
@@ -398,7 +392,7 @@ void T_NAV_vResetXTE() {
     U32 u32Inip = 0;
     POINT ptFix{};
     L_MUTEX_GUARD guard(RES_NAV_DATA);
-    if (nav_db::bU32(INIP, &u32Inip) && u32Inip != 0 && nav_db::bFix(&ptFix)) {
+    if (nav_db::bU32(KEY_INIP, &u32Inip) && u32Inip != 0 && nav_db::bFix(&ptFix)) {
       T_NAV_vRecalculate();
       if (T_NAV_sRoutePoints().nUsed < static_cast<S32>(NAV_ROUTE_CACHE_POINTS)) {
         T_NAV_vInsertRoutePoint();
@@ -411,7 +405,7 @@ void T_NAV_vResetXTE() {
 
 void T_NAV_vDeleteLastSavedRoute() {
   U32 u32Route = 0;
-  if (H_DATABASE_bFetchU32(MAKE_FCID("CLRT"), &u32Route)) (void)T_NAV_bDeleteRoute(u32Route, FALSE);
+  if (H_DATABASE_bFetchU32(KEY_CLRT, &u32Route)) (void)T_NAV_bDeleteRoute(u32Route, FALSE);
 }
 
 void T_NAV_vDeleteRouteMenuInExpressMenu(ROUTE* pRoute) {

@@ -4,6 +4,7 @@
 // it opens the point list. A temporary waypoint made at the cursor for a
 // go-to that then fails is deleted at once, so no stray mark is left behind.
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_goto.h"
@@ -44,11 +45,6 @@ constexpr U32 ROUTE_SLOTS = 5;
 
 // The GO TO key was pressed in a sonar pane with its own cursor.
 std::atomic<BOOLEAN> s_bSonarCursorView{FALSE};
-
-U32 u32Fetch(FOURCHARID key) {
-  U32 u32 = NONE;
-  return H_DATABASE_bFetchU32(key, &u32) ? u32 : NONE;
-}
 
 bool bHoldfastIcon(U32 id) { return T_NAV_u8GetWaypointIcon(T_NAV_TWR_u16IdFromU32(id)) == PIVORA_HOLDFAST_ICON; }
 
@@ -134,7 +130,7 @@ void vUnderCursor(U32 u32Waypoint, U32 u32Wakeline, bool bPivora, bool bSonar) {
     }
   } else if (u32Wakeline != NONE) {
     vOpenWakelineMenu(u32Wakeline);
-  } else if (!bSonar && bPivora && nav_db::bTrue(MAKE_FCID("SCCL"))) {
+  } else if (!bSonar && bPivora && nav_db::bTrue(KEY_SCCL)) {
     vContourOrCursor();
   } else {
     T_NAV_vHandleGoTo_Waypoint(NONE, TRUE);
@@ -145,8 +141,8 @@ void vUnderCursor(U32 u32Waypoint, U32 u32Wakeline, bool bPivora, bool bSonar) {
 }  // namespace
 
 void T_NAV_vHandleGoTo() {
-  const bool bPivora = nav_db::bTrue(MAKE_FCID("KVNE"));
-  const bool bConnectedBefore = nav_db::bTrue(MAKE_FCID("KVUF"));
+  const bool bPivora = nav_db::bTrue(KEY_KVNE);
+  const bool bConnectedBefore = nav_db::bTrue(KEY_KVUF);
   if (T_NAV_bIsMOBInProgress()) {
     T_NAV_vSetNavUINoteWithTimeout(&NAV_TEXT::MOB_In_Progress, nullptr, MOB_NOTE_SECONDS, FALSE);
     nav_db::vBadClick();
@@ -164,12 +160,12 @@ void T_NAV_vHandleGoTo() {
   const bool bSonar = T_N_HISTORY_bIsMyCursorView(eView, eSplit) != FALSE;
   const bool bRadar = T_RADAR_bIsMyRadarView(eView, eSplit) != FALSE;
   s_bSonarCursorView = bSonar ? TRUE : FALSE;
-  if (!(bChart || bSonar || bRadar) || !nav_db::bTrue(MAKE_FCID("ICAC"))) {
+  if (!(bChart || bSonar || bRadar) || !nav_db::bTrue(KEY_ICAC)) {
     T_NAV_vSelectPointToGoTo();
     return;
   }
   S32 s32Lat = 0, s32Lon = 0;
-  if (!H_DATABASE_bFetchS32(MAKE_FCID("ICLT"), &s32Lat) || !H_DATABASE_bFetchS32(MAKE_FCID("ICLN"), &s32Lon)) {
+  if (!H_DATABASE_bFetchS32(KEY_ICLT, &s32Lat) || !H_DATABASE_bFetchS32(KEY_ICLN, &s32Lon)) {
     nav_db::vBadClick();
     return;
   }
@@ -186,7 +182,7 @@ void T_NAV_vHandleGoTo() {
       }
     } else {
       U32 u32Inip = 0;
-      const bool bNavigating = nav_db::bU32(MAKE_FCID("INIP"), &u32Inip) && u32Inip != 0;
+      const bool bNavigating = nav_db::bU32(KEY_INIP, &u32Inip) && u32Inip != 0;
       if (!bNavigating && !U_NAV_PIVORA_bIsCursorPointCloseForPivoraNav()) {
         vTooFar();
         return;
@@ -206,7 +202,7 @@ void T_NAV_vHandleGoTo_Waypoint(U32 nCursorWaypoint, BOOLEAN bSignalKeyClick) {
   bool bOk = false;
   if (id == NONE) {
     S32 s32Lat = 0, s32Lon = 0;
-    if (!H_DATABASE_bFetchS32(MAKE_FCID("ICLT"), &s32Lat) || !H_DATABASE_bFetchS32(MAKE_FCID("ICLN"), &s32Lon)) {
+    if (!H_DATABASE_bFetchS32(KEY_ICLT, &s32Lat) || !H_DATABASE_bFetchS32(KEY_ICLN, &s32Lon)) {
       if (bSignalKeyClick) nav_db::vBadClick();
       return;
     }
@@ -224,7 +220,7 @@ void T_NAV_vHandleGoTo_Waypoint(U32 nCursorWaypoint, BOOLEAN bSignalKeyClick) {
     log_me("go-to: temporary waypoint %u at the cursor, %d %d", id, w.pt.x, w.pt.y);
     if (!s_bSonarCursorView) T_NAV_vUpdateCursorWaypoint(id);
   }
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (nav_db::bTrue(KEY_KVNE)) {
     U_PIVORA_vGotoWaypoint(id, bHoldfastIcon(id) ? TRUE : FALSE);
     bOk = true;
   } else {
@@ -243,12 +239,12 @@ void T_NAV_vHandleGoTo_GoToCursorPosition() {
 }
 
 void T_NAV_vGoToWaypointInMenu() {
-  const U32 id = u32Fetch(KEY_ICWP);
+  const U32 id = nav_db::u32Stored(KEY_ICWP, NONE);
   if (id != NONE) T_NAV_vHandleGoTo_Waypoint(id, TRUE);
 }
 
 void T_NAV_vGoToWaypoint(U32 nIndex) {
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (nav_db::bTrue(KEY_KVNE)) {
     U_PIVORA_vGotoWaypoint(nIndex, bHoldfastIcon(nIndex) ? TRUE : FALSE);
     nav_db::vGoodClick();
   } else {
@@ -257,16 +253,16 @@ void T_NAV_vGoToWaypoint(U32 nIndex) {
   vViewUpdate();
 }
 
-void T_NAV_vGoToLastWaypoint() { T_NAV_vGoToWaypoint(u32Fetch(KEY_CLWC)); }
+void T_NAV_vGoToLastWaypoint() { T_NAV_vGoToWaypoint(nav_db::u32Stored(KEY_CLWC, NONE)); }
 
 void T_NAV_vHoldfastCursorWaypoint() {
-  const U32 id = u32Fetch(KEY_ICWP);
+  const U32 id = nav_db::u32Stored(KEY_ICWP, NONE);
   if (!U_NAV_PIVORA_bIsWaypointCloseForPivoraNav(id)) {
     vTooFar();
     return;
   }
   U_MENU_vClearMenus();
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (nav_db::bTrue(KEY_KVNE)) {
     U_PIVORA_vGotoWaypoint(id, TRUE);
   } else {
     (void)T_NAV_bWaypointToCurrentRoute(id);
@@ -275,13 +271,13 @@ void T_NAV_vHoldfastCursorWaypoint() {
 }
 
 void T_NAV_vHoldfastLastWaypoint() {
-  const U32 id = u32Fetch(KEY_CLWC);
+  const U32 id = nav_db::u32Stored(KEY_CLWC, NONE);
   if (!U_NAV_PIVORA_bIsWaypointCloseForPivoraNav(id)) {
     T_NAV_vSetNavUINoteWithTimeout(&NAV_TEXT::Too_Far_For_Pivora, nullptr, TOO_FAR_SECONDS, FALSE);
     return;
   }
   U_MENU_vClearMenus();
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (nav_db::bTrue(KEY_KVNE)) {
     if (bHoldfastIcon(id)) U_PIVORA_vGotoWaypoint(id, TRUE);
   } else {
     (void)bToCurrentRoute(id);
@@ -294,7 +290,7 @@ void T_NAV_vGoToPoint(const ST_POINT_TYPE_INDEX* ptSelectedIndex) {
     return;
   }
   const U32 n = ptSelectedIndex->nIndex;
-  if (!nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (!nav_db::bTrue(KEY_KVNE)) {
     switch (ptSelectedIndex->nType) {
       case 0:
         if (bToCurrentRoute(n)) nav_db::vGoodClick();
@@ -336,7 +332,7 @@ void T_NAV_vGoToPoint(const ST_POINT_TYPE_INDEX* ptSelectedIndex) {
 
 BOOLEAN T_NAV_vGetPosBeforeMark(POINT* ptMark) {
   if (ptMark == nullptr) return FALSE;
-  if (!nav_db::bTrue(MAKE_FCID("ICAC"))) {
+  if (!nav_db::bTrue(KEY_ICAC)) {
     if (nav_db::bFix(ptMark)) return TRUE;
     T_NAV_vSetNavUIError(&Fix_Required);
     nav_db::vBadClick();
@@ -345,13 +341,13 @@ BOOLEAN T_NAV_vGetPosBeforeMark(POINT* ptMark) {
   const LAYER_ID eView = U_VIEW_eCurrentView();
   const SPLIT_WINDOW_TYPE eSplit = U_VIEW_eCurrentSplit();
   S32 s32Lat = 0, s32Lon = 0;
-  const bool bPosition = nav_db::bS32(MAKE_FCID("ICLT"), &s32Lat) && nav_db::bS32(MAKE_FCID("ICLN"), &s32Lon);
+  const bool bPosition = nav_db::bS32(KEY_ICLT, &s32Lat) && nav_db::bS32(KEY_ICLN, &s32Lon);
   bool bOk = false;
   if (T_NAV_bIsMyChartCursorView(eView, eSplit) || T_RADAR_bIsMyRadarView(eView, eSplit)) {
     bOk = bPosition;
   } else if (T_N_HISTORY_bIsMyCursorView(eView, eSplit)) {
     float fDepth = 0.0f;
-    bOk = bPosition && nav_db::bTrue(MAKE_FCID("ICLV")) && nav_db::bFloat(MAKE_FCID("ICDP"), &fDepth);
+    bOk = bPosition && nav_db::bTrue(KEY_ICLV) && nav_db::bFloat(KEY_ICDP, &fDepth);
   }
   if (!bOk) {
     nav_db::vBadClick();

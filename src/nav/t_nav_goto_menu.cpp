@@ -5,6 +5,7 @@
 // table, with all four choices and with the two that suit the travelled route.
 #include <array>
 
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
@@ -82,7 +83,7 @@ void T_NAV_GOTO_vRegisterMenus() {
 
 void T_NAV_GOTO_vOpenRouteMenu(const S32* ps32Routes, U32 u32Routes) {
   S32 s32Travelled = -1;
-  if (!H_DATABASE_bFetchS32(MAKE_FCID("CCRT"), &s32Travelled)) s32Travelled = -1;
+  if (!H_DATABASE_bFetchS32(KEY_CCRT, &s32Travelled)) s32Travelled = -1;
   u32Routes = u32Routes < SLOTS ? u32Routes : SLOTS;
   // The items act on the routes through the slot keys.
   for (U32 n = 0; n < u32Routes; ++n) nav_db::vU32(slotKey(n), static_cast<U32>(ps32Routes[n]));

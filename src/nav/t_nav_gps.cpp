@@ -3,11 +3,17 @@
 #include "nav/t_nav_gps.h"
 
 #include <array>
+#include <initializer_list>
 #include <iterator>
 
 #include "generated/g_language.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_nmea_setup.h"
 #include "nav/t_nav.h"
 #include "chart/t_nav_chart_standin.h"
@@ -163,20 +169,20 @@ MENU_NAME pNavTab() { return T_NMEA_pNavTabName(); }
 MENU_NAME pChartTab() { return &NAV_TEXT::Chart_Tab; }
 MENU_NAME pSetupTab() { return const_cast<MENU_NAME>(&PHRASE_MENU_SETUP); }
 
-void vSelector(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, const char (&acKey)[5], U32 n, const MENU_NAME* ap,
+void vSelector(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, FOURCHARID key, U32 n, const MENU_NAME* ap,
                const U32* au, MENU_USER_LEVEL l) {
-  (void)U_MENU_bRegisterMainSelectorMenu(pName, pTab, e, MAKE_FCID(acKey), n, ap, au, l);
+  (void)U_MENU_bRegisterMainSelectorMenu(pName, pTab, e, key, n, ap, au, l);
 }
-void vOffOn(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, const char (&acKey)[5], MENU_USER_LEVEL l) {
-  vSelector(pName, pTab, e, acKey, 2, NAV_TEXT::apOffOn, NAV_TEXT::au32OffOn, l);
+void vOffOn(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, FOURCHARID key, MENU_USER_LEVEL l) {
+  vSelector(pName, pTab, e, key, 2, NAV_TEXT::apOffOn, NAV_TEXT::au32OffOn, l);
 }
-void vHiddenVisible(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, const char (&acKey)[5], MENU_USER_LEVEL l) {
-  vSelector(pName, pTab, e, acKey, 2, NAV_TEXT::apHiddenVisible, NAV_TEXT::au32OffOn, l);
+void vHiddenVisible(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, FOURCHARID key, MENU_USER_LEVEL l) {
+  vSelector(pName, pTab, e, key, 2, NAV_TEXT::apHiddenVisible, NAV_TEXT::au32OffOn, l);
 }
 // A slider; bOffAtZero shows "Off" for its 0.
-void vSlider(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, const char (&acKey)[5], const MENU_LIMITS* pLimits,
+void vSlider(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, FOURCHARID key, const MENU_LIMITS* pLimits,
              bool bOffAtZero, MENU_USER_LEVEL l, MENU_NAME pSuffix = nullptr) {
-  (void)U_MENU_bRegisterMainSliderMenu(pName, pTab, e, MAKE_FCID(acKey), pLimits, bOffAtZero ? &NAV_TEXT::Off : nullptr,
+  (void)U_MENU_bRegisterMainSliderMenu(pName, pTab, e, key, pLimits, bOffAtZero ? &NAV_TEXT::Off : nullptr,
                                        nullptr, pSuffix, l);
 }
 void vAction(MENU_NAME pName, MENU_NAME pTab, MENU_PRIORITY e, MENU_FUNCTION pf, BOOLEAN bConfirm,
@@ -201,28 +207,28 @@ void vExpressMenus() {
 
 // The Chart, Setup, Alarms and Nav tab items.
 void vMenuItems() {
-  vOffOn(&NAV_TEXT::Auto_Zoom, pChartTab(), MENU_AUTO_ZOOM, "SAZM", M_ADVANCED);
-  vOffOn(&NAV_TEXT::Auto_Range, pChartTab(), MENU_AUTO_RANGE, "SARS", M_ADVANCED);
-  vOffOn(&NAV_TEXT::Vessel_Offset, pChartTab(), MENU_VESSEL_OFFSET, "SVOS", M_ADVANCED);
-  vSlider(&NAV_TEXT::Offset_Speed, pChartTab(), MENU_OFFSET_SPEED, "SNOS", s_aOffsetSpeed, false, M_ADVANCED);
+  vOffOn(&NAV_TEXT::Auto_Zoom, pChartTab(), MENU_AUTO_ZOOM, KEY_SAZM, M_ADVANCED);
+  vOffOn(&NAV_TEXT::Auto_Range, pChartTab(), MENU_AUTO_RANGE, KEY_SARS, M_ADVANCED);
+  vOffOn(&NAV_TEXT::Vessel_Offset, pChartTab(), MENU_VESSEL_OFFSET, KEY_SVOS, M_ADVANCED);
+  vSlider(&NAV_TEXT::Offset_Speed, pChartTab(), MENU_OFFSET_SPEED, KEY_SNOS, s_aOffsetSpeed, false, M_ADVANCED);
 
   if (MODEL_bDomesticModel()) {
-    vSelector(&NAV_TEXT::Local_Time_Zone, pSetupTab(), MENU_TIME_ZONE, "SLTZ", 7, s_apZoneDomestic.data(),
+    vSelector(&NAV_TEXT::Local_Time_Zone, pSetupTab(), MENU_TIME_ZONE, KEY_SLTZ, 7, s_apZoneDomestic.data(),
               s_au32ZoneDomestic.data(), M_ADVANCED);
   } else {
-    vSelector(&NAV_TEXT::Local_Time_Zone, pSetupTab(), MENU_TIME_ZONE, "SLTZ", 35, s_apZoneWorld.data(),
+    vSelector(&NAV_TEXT::Local_Time_Zone, pSetupTab(), MENU_TIME_ZONE, KEY_SLTZ, 35, s_apZoneWorld.data(),
               s_au32ZoneWorld.data(), M_ADVANCED);
-    vSelector(&NAV_TEXT::Date_Format, pSetupTab(), MENU_DATE_FORMAT, "SIDF", 3, s_apDate, s_au32Date, M_ADVANCED);
-    vSelector(&NAV_TEXT::Time_Format, pSetupTab(), MENU_TIME_FORMAT, "SITF", 2, s_apTime, s_au32Time, M_ADVANCED);
+    vSelector(&NAV_TEXT::Date_Format, pSetupTab(), MENU_DATE_FORMAT, KEY_SIDF, 3, s_apDate, s_au32Date, M_ADVANCED);
+    vSelector(&NAV_TEXT::Time_Format, pSetupTab(), MENU_TIME_FORMAT, KEY_SITF, 2, s_apTime, s_au32Time, M_ADVANCED);
   }
-  vOffOn(&NAV_TEXT::Daylight_Saving_Time, pSetupTab(), MENU_DST, "SDST", M_ADVANCED);
-  vSelector(&NAV_TEXT::Position_Format, pSetupTab(), MENU_POSITION_FORMAT, "SIPF", 3, s_apPosition, s_au32Position,
+  vOffOn(&NAV_TEXT::Daylight_Saving_Time, pSetupTab(), MENU_DST, KEY_SDST, M_ADVANCED);
+  vSelector(&NAV_TEXT::Position_Format, pSetupTab(), MENU_POSITION_FORMAT, KEY_SIPF, 3, s_apPosition, s_au32Position,
             M_ADVANCED);
 
   MENU_NAME pAlarms = const_cast<MENU_NAME>(&Alarms);
-  vSlider(&NAV_TEXT::Off_Course_Alarm, pAlarms, MENU_OFF_COURSE_ALARM, "SNAO", s_aAlarmDistance, true, M_BASIC);
-  vSlider(&NAV_TEXT::Arrival_Alarm, pAlarms, MENU_ARRIVAL_ALARM, "SNAA", s_aAlarmDistance, true, M_BASIC);
-  vSlider(&NAV_TEXT::Drift_Alarm, pAlarms, MENU_DRIFT_ALARM, "CNDA", s_aAlarmDistance, true, M_BASIC);
+  vSlider(&NAV_TEXT::Off_Course_Alarm, pAlarms, MENU_OFF_COURSE_ALARM, KEY_SNAO, s_aAlarmDistance, true, M_BASIC);
+  vSlider(&NAV_TEXT::Arrival_Alarm, pAlarms, MENU_ARRIVAL_ALARM, KEY_SNAA, s_aAlarmDistance, true, M_BASIC);
+  vSlider(&NAV_TEXT::Drift_Alarm, pAlarms, MENU_DRIFT_ALARM, KEY_CNDA, s_aAlarmDistance, true, M_BASIC);
 
   vAction(&NAV_TEXT::Saved_Tracks_Defaults, pNavTab(), MENU_TRACKS, T_NAV_vTrackDefaults, FALSE, M_BASIC);
   vAction(&NAV_TEXT::Waypoints_Routes_Tracks, pNavTab(), MENU_WAYPOINTS_ROUTES_TRACKS, T_NAV_GROUP_vSetup, FALSE,
@@ -230,44 +236,44 @@ void vMenuItems() {
   vAction(&NAV_TEXT::Waypoint_Settings, pNavTab(), MENU_WAYPOINT_SETTINGS, T_NAV_GROUP_vWaypointSettings_Setup, FALSE,
           M_BASIC);
   T_NAV_vRegisterCurrentTrackList();
-  vSelector(&NAV_TEXT::Map_Datum, pNavTab(), MENU_MAP_DATUM, "SDTM", 30, s_apDatum.data(), s_au32Datum, M_ADVANCED);
+  vSelector(&NAV_TEXT::Map_Datum, pNavTab(), MENU_MAP_DATUM, KEY_SDTM, 30, s_apDatum.data(), s_au32Datum, M_ADVANCED);
 
   const U8 u8Side = T_N_HISTORY_u8CurrentFKTransducer();
   if (u8Side == 3 || u8Side == 5 || u8Side == 9 || u8Side == 10) {
-    vOffOn(&NAV_TEXT::FK_Navigation, pNavTab(), MENU_FK_NAVIGATION, "SFKN", M_BASIC);
+    vOffOn(&NAV_TEXT::FK_Navigation, pNavTab(), MENU_FK_NAVIGATION, KEY_SFKN, M_BASIC);
   }
 
-  vSelector(&NAV_TEXT::Course_Projection_Line, pNavTab(), MENU_COURSE_PROJECTION_LINE, "SCCP", 4, s_apProjection,
+  vSelector(&NAV_TEXT::Course_Projection_Line, pNavTab(), MENU_COURSE_PROJECTION_LINE, KEY_SCCP, 4, s_apProjection,
             s_au32Projection, M_BASIC);
-  vHiddenVisible(&NAV_TEXT::View_Outline_3D, pNavTab(), MENU_3D_VIEW_OUTLINE, "SPVO", M_BASIC);
+  vHiddenVisible(&NAV_TEXT::View_Outline_3D, pNavTab(), MENU_3D_VIEW_OUTLINE, KEY_SPVO, M_BASIC);
   (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Waypoints, pNavTab());
   (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Routes, pNavTab());
-  vSlider(&NAV_TEXT::Trolling_Grid_Rotation, pNavTab(), MENU_GRID_ROTATION, "SNGA", s_aGridRotation, false, M_BASIC,
+  vSlider(&NAV_TEXT::Trolling_Grid_Rotation, pNavTab(), MENU_GRID_ROTATION, KEY_SNGA, s_aGridRotation, false, M_BASIC,
           &NAV_TEXT::Degree_Suffix);
-  vOffOn(&NAV_TEXT::Continuous_Navigation_Mode, pNavTab(), MENU_CONT_NAV_MODE, "SNCM", M_BASIC);
-  vSlider(&NAV_TEXT::Casting_Rings, pNavTab(), MENU_CASTING_RINGS, "SNCR", s_aCastingRings, true, M_BASIC);
-  vOffOn(&NAV_TEXT::North_Up_Indicator, pNavTab(), MENU_NORTH_UP_INDICATOR, "SNUP", M_BASIC);
-  vSelector(&NAV_TEXT::Chart_Orientation, pNavTab(), MENU_CHART_ORIENTATION, "SCOR", 3, s_apOrientation,
+  vOffOn(&NAV_TEXT::Continuous_Navigation_Mode, pNavTab(), MENU_CONT_NAV_MODE, KEY_SNCM, M_BASIC);
+  vSlider(&NAV_TEXT::Casting_Rings, pNavTab(), MENU_CASTING_RINGS, KEY_SNCR, s_aCastingRings, true, M_BASIC);
+  vOffOn(&NAV_TEXT::North_Up_Indicator, pNavTab(), MENU_NORTH_UP_INDICATOR, KEY_SNUP, M_BASIC);
+  vSelector(&NAV_TEXT::Chart_Orientation, pNavTab(), MENU_CHART_ORIENTATION, KEY_SCOR, 3, s_apOrientation,
             s_au32Orientation, M_BASIC);
-  vSelector(&NAV_TEXT::North_Reference, pNavTab(), MENU_NORTH_REFERENCE, "SUHD", 2, s_apNorth, s_au32North, M_BASIC);
-  vSelector(&NAV_TEXT::Trackpoint_Interval, pNavTab(), MENU_TRACKPOINT_INTERVAL, "SNTI", 6, s_apInterval,
+  vSelector(&NAV_TEXT::North_Reference, pNavTab(), MENU_NORTH_REFERENCE, KEY_SUHD, 2, s_apNorth, s_au32North, M_BASIC);
+  vSelector(&NAV_TEXT::Trackpoint_Interval, pNavTab(), MENU_TRACKPOINT_INTERVAL, KEY_SNTI, 6, s_apInterval,
             s_au32Interval, M_BASIC);
-  vSlider(&NAV_TEXT::Track_Color_Range, pNavTab(), MENU_TRACK_COLOR_BY_DEPTH_RANGE, "SNTN", s_aTrackColourRange,
+  vSlider(&NAV_TEXT::Track_Color_Range, pNavTab(), MENU_TRACK_COLOR_BY_DEPTH_RANGE, KEY_SNTN, s_aTrackColourRange,
           false, M_BASIC);
-  vSlider(&NAV_TEXT::Track_Min_Distance, pNavTab(), MENU_TRACK_MIN_DISTANCE, "SNTD", s_aTrackMinDistance, false,
+  vSlider(&NAV_TEXT::Track_Min_Distance, pNavTab(), MENU_TRACK_MIN_DISTANCE, KEY_SNTD, s_aTrackMinDistance, false,
           M_ADVANCED);
-  vHiddenVisible(&NAV_TEXT::Waypoint_Proximity_Flags, pNavTab(), MENU_WAYPOINT_PROXIMITY, "SNWP", M_ADVANCED);
-  vOffOn(&NAV_TEXT::Waypoint_Decluttering, pNavTab(), MENU_WAYPOINT_DECLUTTERING, "SNWD", M_ADVANCED);
+  vHiddenVisible(&NAV_TEXT::Waypoint_Proximity_Flags, pNavTab(), MENU_WAYPOINT_PROXIMITY, KEY_SNWP, M_ADVANCED);
+  vOffOn(&NAV_TEXT::Waypoint_Decluttering, pNavTab(), MENU_WAYPOINT_DECLUTTERING, KEY_SNWD, M_ADVANCED);
 }
 
 bool bLakeChartCard() {
   U32 u32 = 0;
-  return nav_db::bU32(MAKE_FCID("IPCS"), &u32) && u32 == CSM_FENWATER;
+  return nav_db::bU32(KEY_IPCS, &u32) && u32 == CSM_FENWATER;
 }
 
 void vLatLonNavaidsSimulation() {
-  vHiddenVisible(&NAV_TEXT::Lat_Lon_Grid, pChartTab(), MENU_LAT_LON_GRID, "SCLG", M_BASIC);
-  vHiddenVisible(&NAV_TEXT::Navaids_On_Birds_Eye_View, pChartTab(), MENU_NAVAIDS_ON_BIRDS_EYE_VIEW, "SCSN", M_BASIC);
+  vHiddenVisible(&NAV_TEXT::Lat_Lon_Grid, pChartTab(), MENU_LAT_LON_GRID, KEY_SCLG, M_BASIC);
+  vHiddenVisible(&NAV_TEXT::Navaids_On_Birds_Eye_View, pChartTab(), MENU_NAVAIDS_ON_BIRDS_EYE_VIEW, KEY_SCSN, M_BASIC);
   vAction(&NAV_TEXT::Set_Simulation_Position, pChartTab(), MENU_SET_SIMULATION_POSITION,
           T_NAV_vSetBoatSimulationStartPosition, TRUE, M_ADVANCED);
 }
@@ -280,12 +286,12 @@ void vChartCardItems() {
                                        &NAV_TEXT::Shallow_Water_Highlight, &NAV_TEXT::Base_Layer,
                                        &NAV_TEXT::Overlay_Layer,   &NAV_TEXT::Overlay_Transparency};
   if (!bLakeChartCard()) {
-    vSlider(&NAV_TEXT::Shaded_Depth, pChartTab(), MENU_SHADED_DEPTH, "SCSD", s_aShadedDepth, true, M_BASIC);
+    vSlider(&NAV_TEXT::Shaded_Depth, pChartTab(), MENU_SHADED_DEPTH, KEY_SCSD, s_aShadedDepth, true, M_BASIC);
     T_NAV_vRegisterChartDetailMenuItem();
-    vSelector(&NAV_TEXT::Map_Borders, pChartTab(), MENU_MAP_BORDERS, "SCMB", 3, s_apBorders, s_au32Borders, M_BASIC);
-    vHiddenVisible(&NAV_TEXT::Lat_Lon_Grid, pChartTab(), MENU_LAT_LON_GRID, "SCLG", M_BASIC);
-    vHiddenVisible(&NAV_TEXT::Spot_Soundings, pChartTab(), MENU_SPOT_SOUNDINGS, "SCSS", M_BASIC);
-    vHiddenVisible(&NAV_TEXT::Navaids_On_Birds_Eye_View, pChartTab(), MENU_NAVAIDS_ON_BIRDS_EYE_VIEW, "SCSN", M_BASIC);
+    vSelector(&NAV_TEXT::Map_Borders, pChartTab(), MENU_MAP_BORDERS, KEY_SCMB, 3, s_apBorders, s_au32Borders, M_BASIC);
+    vHiddenVisible(&NAV_TEXT::Lat_Lon_Grid, pChartTab(), MENU_LAT_LON_GRID, KEY_SCLG, M_BASIC);
+    vHiddenVisible(&NAV_TEXT::Spot_Soundings, pChartTab(), MENU_SPOT_SOUNDINGS, KEY_SCSS, M_BASIC);
+    vHiddenVisible(&NAV_TEXT::Navaids_On_Birds_Eye_View, pChartTab(), MENU_NAVAIDS_ON_BIRDS_EYE_VIEW, KEY_SCSN, M_BASIC);
     vAction(&NAV_TEXT::Set_Simulation_Position, pChartTab(), MENU_SET_SIMULATION_POSITION,
             T_NAV_vSetBoatSimulationStartPosition, TRUE, M_ADVANCED);
     for (MENU_NAME p : s_apLake) (void)U_MENU_bUnregisterMainMenuItem(p, pChartTab());
@@ -306,7 +312,7 @@ void vChartCardItems() {
   const bool bValid1 = U_CHART_GENERIC_bIsChartCardValid(1, 0) != FALSE;
   if ((bValid0 && bValid1) || (u32Mask0 != 0 && bValid1) || (bValid0 && u32Mask1 != 0)) {
     (void)U_MENU_bRegisterHotSelectorMenu(&NAV_TEXT::Chart_Card, CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW,
-                                          nullptr, MENU_SELECT_FENWATER_CHART_CARD, MAKE_FCID("CACR"), 2, s_apCard,
+                                          nullptr, MENU_SELECT_FENWATER_CHART_CARD, KEY_CACR, 2, s_apCard,
                                           NAV_TEXT::au32OffOn, M_BASIC);
   }
   if (u32Mask0 != 0 || u32Mask1 != 0) {
@@ -318,67 +324,67 @@ void vChartCardItems() {
   if (U_CHART_GENERIC_nLakeListGetNumberOfRecords() > 0) {
     vAction(&NAV_TEXT::Lake_List, pChartTab(), MENU_CHART_LOCATIONS, T_NAV_vSelectLakeListToCursorTo, FALSE, M_BASIC);
   }
-  vSlider(&NAV_TEXT::Depth_Colors, pChartTab(), MENU_DEPTH_COLORS, "SCDC", s_aDepthColours, true, M_BASIC);
-  vHiddenVisible(&NAV_TEXT::Contour_Lines, pChartTab(), MENU_CONTOUR_LINES, "SCCL", M_BASIC);
-  vSlider(&NAV_TEXT::Depth_Highlight, pChartTab(), MENU_HIGHLIGHT_DEPTH, "SCHD", s_aDepthHighlight, true, M_BASIC);
-  vSlider(&NAV_TEXT::Depth_Highlight_Range, pChartTab(), MENU_HIGHLIGHT_DEPTH_RANGE, "SCHR", s_aDepthHighlightRange,
+  vSlider(&NAV_TEXT::Depth_Colors, pChartTab(), MENU_DEPTH_COLORS, KEY_SCDC, s_aDepthColours, true, M_BASIC);
+  vHiddenVisible(&NAV_TEXT::Contour_Lines, pChartTab(), MENU_CONTOUR_LINES, KEY_SCCL, M_BASIC);
+  vSlider(&NAV_TEXT::Depth_Highlight, pChartTab(), MENU_HIGHLIGHT_DEPTH, KEY_SCHD, s_aDepthHighlight, true, M_BASIC);
+  vSlider(&NAV_TEXT::Depth_Highlight_Range, pChartTab(), MENU_HIGHLIGHT_DEPTH_RANGE, KEY_SCHR, s_aDepthHighlightRange,
           false, M_BASIC);
-  vSlider(&NAV_TEXT::Water_Level_Offset, pChartTab(), MENU_LAKE_LEVEL_OFFSET, "SCLO", s_aWaterLevelOffset, false,
+  vSlider(&NAV_TEXT::Water_Level_Offset, pChartTab(), MENU_LAKE_LEVEL_OFFSET, KEY_SCLO, s_aWaterLevelOffset, false,
           M_BASIC);
-  vSlider(&NAV_TEXT::Shallow_Water_Highlight, pChartTab(), MENU_SAFETY_DEPTH, "SCHZ", s_aShallowWater, false, M_BASIC);
+  vSlider(&NAV_TEXT::Shallow_Water_Highlight, pChartTab(), MENU_SAFETY_DEPTH, KEY_SCHZ, s_aShallowWater, false, M_BASIC);
   (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Set_Map_Offset, pChartTab());
   (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Clear_Map_Offset, pChartTab());
 }
 
 // The readouts' keys.
 void vInfoBoxKeys() {
-  const auto vKey = [](const char(&acKey)[5], const char(&acValue)[5], const PHRASE* pText) {
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(acKey), MAKE_FCID(acValue), P_NORMAL, D_FCID, pText != nullptr ? *pText : nullptr,
+  const auto vKey = [](FOURCHARID key, FOURCHARID value, const PHRASE* pText) {
+    (void)H_DATABASE_bUpdateEverythingU32(key, value, P_NORMAL, D_FCID, pText != nullptr ? *pText : nullptr,
                                           DB_NEVER_TIMES_OUT);
   };
-  const auto vRender = [](const char(&acKey)[5], INFO_BOX_RENDER_FUNCTION pf, const PHRASE* pText) {
-    (void)H_DATABASE_bUpdateEverythingVoidPointer(MAKE_FCID(acKey), reinterpret_cast<void*>(pf), P_NORMAL, D_POINTER,
+  const auto vRender = [](FOURCHARID key, INFO_BOX_RENDER_FUNCTION pf, const PHRASE* pText) {
+    (void)H_DATABASE_bUpdateEverythingVoidPointer(key, reinterpret_cast<void*>(pf), P_NORMAL, D_POINTER,
                                                   pText != nullptr ? *pText : nullptr, DB_NEVER_TIMES_OUT);
   };
-  vKey("BHDG", "IHDG", &NAV_TEXT::Course);
-  vRender("BPOS", IBRF_vRenderPositionInfoBox, &NAV_TEXT::Position);
-  vRender("BTIM", IBRF_vRenderTimeDateInfoBox, &NAV_TEXT::Time_Date);
-  vRender("BTMO", IBRF_vRenderTimeOnlyInfoBox, &NAV_TEXT::Time);
-  nav_db::vTypedS32(MAKE_FCID("ITAW"), 0, D_TIME);
-  vKey("BTAW", "ITAW", &NAV_TEXT::Timer);
-  nav_db::vTypedFloat(MAKE_FCID("IXTE"), 0.0f, D_DISTANCE);
-  nav_db::vTypedFloat(MAKE_FCID("IBRG"), 0.0f, D_HEADING);
-  nav_db::vTypedFloat(MAKE_FCID("IVMG"), 0.0f, D_SPEED);
-  nav_db::vTypedS32(MAKE_FCID("ITTG"), -1, D_TIME);
-  vKey("BTTG", "ITTG", &NAV_TEXT::TTG);
-  vKey("QTTG", "ITTG", &NAV_TEXT::TTG);
-  vKey("BBRG", "IBRG", nullptr);
-  vRender("BCTD", IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox, nullptr);
-  vRender("BTSP", IBRF_vRenderTimeToGoOverSpeedInfoBox, nullptr);
-  vKey("BXTE", "IXTE", nullptr);
-  vKey("BDTG", "IDTG", nullptr);
+  vKey(KEY_BHDG, KEY_IHDG, &NAV_TEXT::Course);
+  vRender(KEY_BPOS, IBRF_vRenderPositionInfoBox, &NAV_TEXT::Position);
+  vRender(KEY_BTIM, IBRF_vRenderTimeDateInfoBox, &NAV_TEXT::Time_Date);
+  vRender(KEY_BTMO, IBRF_vRenderTimeOnlyInfoBox, &NAV_TEXT::Time);
+  nav_db::vTypedS32(KEY_ITAW, 0, D_TIME);
+  vKey(KEY_BTAW, KEY_ITAW, &NAV_TEXT::Timer);
+  nav_db::vTypedFloat(KEY_IXTE, 0.0f, D_DISTANCE);
+  nav_db::vTypedFloat(KEY_IBRG, 0.0f, D_HEADING);
+  nav_db::vTypedFloat(KEY_IVMG, 0.0f, D_SPEED);
+  nav_db::vTypedS32(KEY_ITTG, -1, D_TIME);
+  vKey(KEY_BTTG, KEY_ITTG, &NAV_TEXT::TTG);
+  vKey(KEY_QTTG, KEY_ITTG, &NAV_TEXT::TTG);
+  vKey(KEY_BBRG, KEY_IBRG, nullptr);
+  vRender(KEY_BCTD, IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox, nullptr);
+  vRender(KEY_BTSP, IBRF_vRenderTimeToGoOverSpeedInfoBox, nullptr);
+  vKey(KEY_BXTE, KEY_IXTE, nullptr);
+  vKey(KEY_BDTG, KEY_IDTG, nullptr);
   (void)L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
 }
 
 // The chart views.
 void vChartViews() {
   const VIEW_PHRASE p = NAV_TEXT::Playback, s = NAV_TEXT::Simulation;
-  (void)U_VIEW_bRegisterLayer(T_CHART_vDrawChartView, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, MAKE_FCID("SVNA"), TRUE, p,
+  (void)U_VIEW_bRegisterLayer(T_CHART_vDrawChartView, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, KEY_SVNA, TRUE, p,
                               s, s);
-  (void)U_VIEW_bRegisterLayer(T_CHART_3D_vDrawRoduvade, BIRDS_EYE_VIEW_PRIORITY, USED_BY_NONE, 0, MAKE_FCID("SVHI"),
+  (void)U_VIEW_bRegisterLayer(T_CHART_3D_vDrawRoduvade, BIRDS_EYE_VIEW_PRIORITY, USED_BY_NONE, 0, KEY_SVHI,
                               TRUE, p, s, s);
   if (!bLakeChartCard()) {
     (void)U_VIEW_bRegisterLayerSplit(T_CHART_3D_vDrawRoduvade, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                     MAKE_FCID("SVCB"), TRUE, p, s, s, SPLIT_LEFT_WINDOW, MAKE_FCID("SZCB"));
+                                     KEY_SVCB, TRUE, p, s, s, SPLIT_LEFT_WINDOW, KEY_SZCB);
     (void)U_VIEW_bRegisterLayerSplit(T_CHART_vDrawChartView, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                     MAKE_FCID("SVCB"), TRUE, p, s, s, SPLIT_RIGHT_WINDOW, MAKE_FCID("SZCB"));
+                                     KEY_SVCB, TRUE, p, s, s, SPLIT_RIGHT_WINDOW, KEY_SZCB);
   } else {
     (void)U_VIEW_bUnRegisterLayerSplit(CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY, SPLIT_LEFT_WINDOW);
     (void)U_VIEW_bUnRegisterLayerSplit(CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW);
   }
   for (SPLIT_WINDOW_TYPE e : {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW}) {
     (void)U_VIEW_bRegisterLayerSplit(T_CHART_vDrawChartView, CHART_PLUS_CHART_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                     MAKE_FCID("SVCC"), TRUE, p, s, s, e, MAKE_FCID("SZCC"));
+                                     KEY_SVCC, TRUE, p, s, s, e, KEY_SZCC);
   }
 }
 
@@ -386,9 +392,9 @@ void vChartViews() {
 void vSonarViews() {
   BOOLEAN bSonar = FALSE;
   U32 u32Yst1 = 0, u32Yst2 = 0;
-  (void)H_DATABASE_bFetchU32(MAKE_FCID("YST1"), &u32Yst1);
-  (void)H_DATABASE_bFetchU32(MAKE_FCID("YST2"), &u32Yst2);
-  if (nav_db::bBool(MAKE_FCID("ISEN"), &bSonar) && bSonar) T_NAV_vEnableSonar2DDisplays(u32Yst1 != 0 ? TRUE : FALSE, u32Yst1);
+  (void)H_DATABASE_bFetchU32(KEY_YST1, &u32Yst1);
+  (void)H_DATABASE_bFetchU32(KEY_YST2, &u32Yst2);
+  if (nav_db::bBool(KEY_ISEN, &bSonar) && bSonar) T_NAV_vEnableSonar2DDisplays(u32Yst1 != 0 ? TRUE : FALSE, u32Yst1);
   T_NAV_vEnableSonarAdvancedDisplays(u32Yst2 != 0 ? TRUE : FALSE, u32Yst2);
 }
 
@@ -419,8 +425,8 @@ void vInfoLayers() {
 }  // namespace
 
 void T_NAV_vHandleGPSDetected() {
-  for (const char* pc : {"ISEN", "YST1", "YST2", "YST3"}) {
-    (void)H_DATABASE_bRegisterForDataWithConditions(H_DATABASE_fcidFromText(pc), M_NAV, TRUE, FALSE, FALSE);
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_ISEN, KEY_YST1, KEY_YST2, KEY_YST3}) {
+    (void)H_DATABASE_bRegisterForDataWithConditions(key, M_NAV, TRUE, FALSE, FALSE);
   }
   vExpressMenus();
   T_NAV_vUpdateCursorToWaypointMenuRegistration();

@@ -4,6 +4,7 @@
 // RES_AIS_DATA inside it, the boat after the lock; the perspective pen, the
 // arcs and segments of the items, and the 3-D variant's pushed views.
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_ais_view.h"
 #include "nav/t_nav_highway_int.h"
@@ -133,10 +134,10 @@ void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
     T_NAV_vRenderPerspectiveAlarmLimits(pNVI);
     T_NAV_vRenderPerspectiveRoute(pNVI);
     vSavedTracks(pNVI);
-    T_NAV_vRenderPerspectiveTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(MAKE_FCID("SNCP"), TRACK_STYLE_WIDE_LINE),
-                                  u32Or(MAKE_FCID("SNCC"), 0));
+    T_NAV_vRenderPerspectiveTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(KEY_SNCP, TRACK_STYLE_WIDE_LINE),
+                                  u32Or(KEY_SNCC, 0));
     T_NAV_vRenderPerspectiveWaypoint(pNVI);
-    if (bTrue(MAKE_FCID("SAIS"))) vAisTargets(pNVI);
+    if (bTrue(KEY_SAIS)) vAisTargets(pNVI);
     T_NAV_PIVORA_vRenderNavWakelinePerspective(pNVI);
   }
   T_NAV_vRenderPerspectiveBoat(pNVI);

@@ -8,6 +8,9 @@
 #include <cstdio>
 
 #include "generated/g_language.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "nav/t_nav_highway_int.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/language.h"
@@ -147,7 +150,7 @@ void vRing(const VIEW& v, POINT centre, S64 R) {
 void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
   S32 v = 0;
   float fVariation = 0.0f;
-  if (u32Or(MAKE_FCID("SUHD"), 0) == U_DEG_MAGNETIC && bFloat(MAKE_FCID("IMGV"), &fVariation)) v = s32Round(fVariation);
+  if (u32Or(KEY_SUHD, 0) == U_DEG_MAGNETIC && bFloat(KEY_IMGV, &fVariation)) v = s32Round(fVariation);
   const S32 h = s32Round(pNVI->fHeading);
   const S32 nFirst = s32Mod360(((h - v) / 5) * 5 + 320);
   const VIEW view = sView(pNVI);
@@ -170,7 +173,7 @@ void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
 void T_NAV_vRenderPerspectiveWaypointTarget(NAV_VIEW_INFO* pNVI) {
   POINT ptTarget{};
   U32 u32Spacing = 0;
-  if (!bWaypointOfSetting(MAKE_FCID("ITWP"), &ptTarget) || !bSpacing(pNVI, pNVI->nChartScale - 2, &u32Spacing)) return;
+  if (!bWaypointOfSetting(KEY_ITWP, &ptTarget) || !bSpacing(pNVI, pNVI->nChartScale - 2, &u32Spacing)) return;
   S64 r = pNVI->bRoduvadeRender ? u32Spacing / 2 : u32Spacing;
   const S32 s = pNVI->nPixelsPerMMM > 0xFFFF ? U_NAV_nIntLog2(pNVI->nPixelsPerMMM) - 15 : 0;
   VIEW v = sShiftedView(sView(pNVI), s);
@@ -186,7 +189,7 @@ void T_NAV_vRenderPerspectiveWaypointGrid(NAV_VIEW_INFO* pNVI) {
   POINT ptGrid{};
   float fAngle = 0.0f;
   U32 u32Spacing = 0;
-  if (!bWaypointOfSetting(MAKE_FCID("IGWP"), &ptGrid) || !bFloat(MAKE_FCID("SNGA"), &fAngle) ||
+  if (!bWaypointOfSetting(KEY_IGWP, &ptGrid) || !bFloat(KEY_SNGA, &fAngle) ||
       !bSpacing(pNVI, pNVI->nChartScale, &u32Spacing)) {
     return;
   }

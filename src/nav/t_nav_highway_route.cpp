@@ -5,6 +5,7 @@
 // corridor. Circles are worked in a space scaled up by a precision shift at
 // close zoom so that their 5-degree points keep their place. The caller
 // holds RES_NAV_DATA.
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_highway_int.h"
 #include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
@@ -77,10 +78,10 @@ struct LIMITS {
 // FALSE when no limit is drawn: a distance missing, man overboard, or
 // neither a leg nor a followed Wakeline.
 bool bLimits(U32 u32Dest, U32 u32Points, LIMITS* pl) {
-  const bool bAutopilot = bTrue(MAKE_FCID("KVNO"));
+  const bool bAutopilot = bTrue(KEY_KVNO);
   *pl = LIMITS{true, false, false, 0.0f, 0.0f};
   if (bAutopilot) {
-    const U32 u32Mode = u32Or(MAKE_FCID("KVMD"), 0);
+    const U32 u32Mode = u32Or(KEY_KVMD, 0);
     if (u32Mode == 1 || u32Mode == 2) {
       pl->bWakelineEnd = pl->bAutopilotColour = true;
     } else if (u32Dest != 0) {
@@ -88,8 +89,8 @@ bool bLimits(U32 u32Dest, U32 u32Points, LIMITS* pl) {
       pl->bArrivalAllowed = u32Dest + 1 == u32Points;
     }
   }
-  if (!bFloat(MAKE_FCID(bAutopilot ? "SIOC" : "SNAO"), &pl->fOffCourse) ||
-      !bFloat(MAKE_FCID(bAutopilot ? "SIAA" : "SNAA"), &pl->fArrival)) {
+  if (!bFloat(bAutopilot ? KEY_SIOC : KEY_SNAO, &pl->fOffCourse) ||
+      !bFloat(bAutopilot ? KEY_SIAA : KEY_SNAA, &pl->fArrival)) {
     return false;
   }
   return !T_NAV_bIsMOBInProgress() && (u32Dest != 0 || pl->bWakelineEnd);
@@ -98,8 +99,8 @@ bool bLimits(U32 u32Dest, U32 u32Points, LIMITS* pl) {
 void vDriftCircle(NAV_VIEW_INFO* pNVI) {
   float fDrift = 0.0f;
   S32 s32Lat = 0, s32Lon = 0;
-  if (!bFloat(MAKE_FCID("CNDA"), &fDrift) || !(fDrift > 0.0f) || !bS32(MAKE_FCID("IDLT"), &s32Lat) ||
-      !bS32(MAKE_FCID("IDLN"), &s32Lon)) {
+  if (!bFloat(KEY_CNDA, &fDrift) || !(fDrift > 0.0f) || !bS32(KEY_IDLT, &s32Lat) ||
+      !bS32(KEY_IDLN, &s32Lon)) {
     return;
   }
   const S64 r = s64LimitMM(pNVI, fDrift);
@@ -113,7 +114,7 @@ void vDriftCircle(NAV_VIEW_INFO* pNVI) {
 
 // The corridor's two half circles and two sides about the leg A to B.
 void vCorridor(const VIEW& v, POINT A, POINT B, S64 r) {
-  const S32 c = static_cast<S32>(std::clamp(fOr(MAKE_FCID("ITRK"), 0.0f), -720.0f, 720.0f));
+  const S32 c = static_cast<S32>(std::clamp(fOr(KEY_ITRK, 0.0f), -720.0f, 720.0f));
   vCircle(v, B, r, c - 90, c + 90);
   vCircle(v, A, r, c + 90, c + 270);
   for (const S32 a : {c - 90, c + 90}) {
@@ -127,9 +128,9 @@ void vCorridor(const VIEW& v, POINT A, POINT B, S64 r) {
 void T_NAV_vRenderPerspectiveAlarmLimits(NAV_VIEW_INFO* pNVI) {
   vDriftCircle(pNVI);
   const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
-  const U32 u32Dest = u32Or(MAKE_FCID("INIP"), 0);
+  const U32 u32Dest = u32Or(KEY_INIP, 0);
   LIMITS l{};
-  if (!bLimits(u32Dest, T_NAV_TWR_u32RoutePoints(pRoute), &l) || bTrue(MAKE_FCID("CCNC"))) return;
+  if (!bLimits(u32Dest, T_NAV_TWR_u32RoutePoints(pRoute), &l) || bTrue(KEY_CCNC)) return;
   const S64 rArrival = s64LimitMM(pNVI, l.fArrival), rOffCourse = s64LimitMM(pNVI, l.fOffCourse);
   const S32 s = s32PrecisionShift(pNVI, {rArrival, rOffCourse});
   VIEW v = sShiftedView(sView(pNVI), s);
@@ -187,8 +188,8 @@ void T_NAV_vRenderPerspectiveRoute(NAV_VIEW_INFO* pNVI) {
   const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
   const U32 nCount = T_NAV_TWR_u32RoutePoints(pRoute);
   if (nCount == 0) return;
-  const bool bAutopilotLeg = bTrue(MAKE_FCID("KVNE"));
-  if (!T_NAV_bIsMOBInProgress() && bTrue(MAKE_FCID("CCNC"))) {
+  const bool bAutopilotLeg = bTrue(KEY_KVNE);
+  if (!T_NAV_bIsMOBInProgress() && bTrue(KEY_CCNC)) {
     // Continuous navigation: one thin line from the boat to the route's end.
     POINT ptLast{};
     if (!bWaypointPoint(pRoute->anWaypoint[nCount - 1], &ptLast)) return;

@@ -5,6 +5,7 @@
 // walk, never copied; a saved track comes from the track cache, its runs
 // beside or behind the view passed over and points closer than a pixel at
 // their distance to the one before held back. The caller holds RES_NAV_DATA.
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_highway_int.h"
 #include "nav/t_nav_track_cache.h"
 #include "nav/u_nav_track.h"
@@ -83,7 +84,7 @@ void vLines(WALK&& fnWalk, NAV_VIEW_INFO* pNVI, bool bCurrent, U32 u32Style) {
 template <class WALK>
 void vRender(WALK&& fnWalk, U16 u16Count, NAV_VIEW_INFO* pNVI, bool bCurrent, U32 u32Style, U32 u32Color) {
   vRestorePen(pNVI);
-  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, u32Or(MAKE_FCID("SPAL"), 0)));
+  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, u32Or(KEY_SPAL, 0)));
   if (u32Style == TRACK_STYLE_BREADCRUMBS) {
     vDots(fnWalk, pNVI, bCurrent);
     return;
@@ -151,7 +152,7 @@ void T_NAV_vRenderPerspectiveTrack(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, BOO
                                    U32 u32Color) {
   if (pTrack == nullptr) return;
   BOOLEAN bShown = TRUE, bValid = FALSE;
-  if (bCurrentTrack && H_DATABASE_bFetchBoolean(MAKE_FCID("SCTV"), &bShown, &bValid) && bValid && !bShown) return;
+  if (bCurrentTrack && H_DATABASE_bFetchBoolean(KEY_SCTV, &bShown, &bValid) && bValid && !bShown) return;
   const auto fnWalk = [pTrack](auto&& fnPoint) { U_NAV_vForEachTrackPoint(pTrack, fnPoint); };
   vRender(fnWalk, pTrack->sHeader.u16Count, pNVI, bCurrentTrack != FALSE, u32Style, u32Color);
 }

@@ -9,6 +9,10 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_route.h"
@@ -22,19 +26,15 @@
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
 
-const FOURCHARID fcidSelectionColumn1[4] = {MAKE_FCID("BDEP"), MAKE_FCID("BHDG"), MAKE_FCID("BPOS"),
-                                            MAKE_FCID("BSPD")};
-const FOURCHARID fcidSelectionColumn1Nav[4] = {MAKE_FCID("BDEP"), MAKE_FCID("BTTG"), MAKE_FCID("BPOS"),
-                                               MAKE_FCID("BSPD")};
-const FOURCHARID fcidSelectionColumn2Nav[4] = {MAKE_FCID("BXTE"), MAKE_FCID("BHDG"), MAKE_FCID("BBRG"),
-                                               MAKE_FCID("BDTG")};
+const FOURCHARID fcidSelectionColumn1[4] = {KEY_BDEP, KEY_BHDG, KEY_BPOS,
+                                            KEY_BSPD};
+const FOURCHARID fcidSelectionColumn1Nav[4] = {KEY_BDEP, KEY_BTTG, KEY_BPOS,
+                                               KEY_BSPD};
+const FOURCHARID fcidSelectionColumn2Nav[4] = {KEY_BXTE, KEY_BHDG, KEY_BBRG,
+                                               KEY_BDTG};
 
 namespace {
 
-constexpr FOURCHARID INIP = MAKE_FCID("INIP"), KVNO = MAKE_FCID("KVNO"), KVMD = MAKE_FCID("KVMD");
-constexpr FOURCHARID IDTM = MAKE_FCID("IDTM"), ILTD = MAKE_FCID("ILTD"), ILND = MAKE_FCID("ILND");
-constexpr FOURCHARID IDEP = MAKE_FCID("IDEP"), ISEN = MAKE_FCID("ISEN"), BPOS = MAKE_FCID("BPOS");
-constexpr FOURCHARID BTTG = MAKE_FCID("BTTG"), IDWP = MAKE_FCID("IDWP");
 constexpr U32 CONTOUR_MODE = 9;
 constexpr U32 NO_WAYPOINT = 0xFFFF;
 
@@ -47,8 +47,8 @@ constexpr S32 COLUMN_2_X = 196, INDICATOR_X = 392, SCREEN_TOP_ROW = 479;
 constexpr U32 ENTRY_BACKGROUND = 128, ENTRY_SEPARATOR = 129, ENTRY_TEXT = 131, ENTRY_RADAR_TEXT = 35;
 
 // Keys shown with their tenths in a font of their own.
-constexpr FOURCHARID s_aDigitKeys[] = {MAKE_FCID("ISPD"), MAKE_FCID("ISOG"), MAKE_FCID("IDTG"), IDEP,
-                                       MAKE_FCID("ITMP"), MAKE_FCID("ITMS"), MAKE_FCID("IVLT")};
+constexpr FOURCHARID s_aDigitKeys[] = {KEY_ISPD, KEY_ISOG, KEY_IDTG, KEY_IDEP,
+                                       KEY_ITMP, KEY_ITMS, KEY_IVLT};
 
 COLOR colEntry(U32 u32Index) { return COLOR_colEntry(u32Index); }
 
@@ -56,7 +56,7 @@ bool bRadarView() { return T_RADAR_bIsMyRadarInfoView(UNKNOWN_VIEW) != FALSE; }
 
 U32 u32Mode() {
   U32 u32 = 0;
-  return nav_db::bU32(KVMD, &u32) ? u32 : 0;
+  return nav_db::bU32(KEY_KVMD, &u32) ? u32 : 0;
 }
 
 void vFill(BITMAP* pBitmap, U32 u32Entry, S32 x, S32 y, S32 w, S32 h) {
@@ -95,11 +95,11 @@ struct POSITION_TEXT {
 bool bPositionText(U32 nLang, POSITION_TEXT* p) {
   float fLat = 0.0f, fLon = 0.0f;
   BOOLEAN bLatValid = FALSE, bLonValid = FALSE;
-  if (!H_DATABASE_bFetchFloat(ILTD, &fLat, &bLatValid)) return false;
-  const bool bLon = H_DATABASE_bFetchFloat(ILND, &fLon, &bLonValid) != FALSE;
+  if (!H_DATABASE_bFetchFloat(KEY_ILTD, &fLat, &bLatValid)) return false;
+  const bool bLon = H_DATABASE_bFetchFloat(KEY_ILND, &fLon, &bLonValid) != FALSE;
   const bool bBlink = T_INFO_bBlinkState() != FALSE;
   U32 u32Format = F_DD_MM_MMM;
-  (void)nav_db::bU32(MAKE_FCID("SIPF"), &u32Format);
+  (void)nav_db::bU32(KEY_SIPF, &u32Format);
   const auto eFormat = static_cast<NAV_FORMAT_ENUM>(u32Format);
   p->bLat = (bLatValid && std::isfinite(fLat)) || bBlink;
   p->bLon = p->bLat && bLon && ((bLonValid && std::isfinite(fLon)) || bBlink);
@@ -145,7 +145,7 @@ void vBigBox(BITMAP* pBitmap, POINT* pt, FOURCHARID fcidBox, U32 nLang) {
   if (!H_DATABASE_bFetch(fcidBox, &d, nullptr, &attr) || d.u32Val == 0) return;
   if (attr.DataType == D_FCID) {
     const FOURCHARID fcid = d.u32Val;
-    if (fcid == IDEP && !nav_db::bTrue(ISEN)) {
+    if (fcid == KEY_IDEP && !nav_db::bTrue(KEY_ISEN)) {
       vFill(pBitmap, ENTRY_BACKGROUND, pt->x, pt->y, BIG_W, BIG_H);
     } else if (bIsDigitKey(fcid)) {
       const FONT_DEF* pTenths = f21x38_font_def_ptr;
@@ -154,12 +154,12 @@ void vBigBox(BITMAP* pBitmap, POINT* pt, FOURCHARID fcidBox, U32 nLang) {
                                       std_16x17_font_def_ptr, pTenths, DONT_FORCE, IBS_WHITE_BAR,
                                       INSTRUMENTATION_JUSTIFY_RIGHT, nLang);
     } else {
-      const FONT_DEF* pOwn = fcidBox == BTTG ? f40x71_font_def_ptr : f44x76_font_def_ptr;
+      const FONT_DEF* pOwn = fcidBox == KEY_BTTG ? f40x71_font_def_ptr : f44x76_font_def_ptr;
       (void)T_INFO_nDrawInfoBox(pBitmap, BIG_W, BIG_H, pt->x, pt->y, fcid, pBigValueFont(fcid, pOwn, nullptr, nLang),
                                 std_16x17_font_def_ptr, IBS_WHITE_BAR, INSTRUMENTATION_JUSTIFY_RIGHT, nLang);
     }
   } else if (attr.DataType == D_POINTER) {
-    if (fcidBox == BPOS) {
+    if (fcidBox == KEY_BPOS) {
       vBigPosition(pBitmap, *pt, nLang);
     } else {
       POINT at = *pt;
@@ -187,7 +187,7 @@ void vSeparators(BITMAP* pBitmap, POINT pt, S32 i) {
 
 void vRenderDualInfoBox2(BITMAP* pBitmap, POINT* ppt, U32 nLang, FOURCHARID fcidUpper, FOURCHARID fcidLower) {
   if (pBitmap == nullptr || ppt == nullptr) return;
-  if (!T_INFO_bFCIDNonZero(INIP) && !nav_db::bTrue(KVNO)) return;
+  if (!T_INFO_bFCIDNonZero(KEY_INIP) && !nav_db::bTrue(KEY_KVNO)) return;
   const POINT pt = *ppt;
   (void)colCompositeBar(pBitmap, pt);
   vFill(pBitmap, ENTRY_SEPARATOR, pt.x + 4, pt.y + 46, BOX_W - 8, 2);
@@ -200,17 +200,17 @@ void vRenderDualInfoBox2(BITMAP* pBitmap, POINT* ppt, U32 nLang, FOURCHARID fcid
 
 void IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32 nLang) {
   const bool bContour = u32Mode() == CONTOUR_MODE;
-  vRenderDualInfoBox2(pBitmap, ppt, nLang, MAKE_FCID("IXTE"), bContour ? MAKE_FCID("IDST") : MAKE_FCID("IDTG"));
+  vRenderDualInfoBox2(pBitmap, ppt, nLang, KEY_IXTE, bContour ? KEY_IDST : KEY_IDTG);
 }
 
 void IBRF_vRenderTimeToGoOverSpeedInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32 nLang) {
   const bool bContour = u32Mode() == CONTOUR_MODE;
-  vRenderDualInfoBox2(pBitmap, ppt, nLang, bContour ? MAKE_FCID("IETM") : MAKE_FCID("ITTG"), MAKE_FCID("ISPD"));
+  vRenderDualInfoBox2(pBitmap, ppt, nLang, bContour ? KEY_IETM : KEY_ITTG, KEY_ISPD);
 }
 
 void IBRF_vRenderTimeDateInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32) {
   U32 u32Time = 0;
-  if (pBitmap == nullptr || ppt == nullptr || !nav_db::bU32(IDTM, &u32Time)) return;
+  if (pBitmap == nullptr || ppt == nullptr || !nav_db::bU32(KEY_IDTM, &u32Time)) return;
   char acTime[T_INFO_MAX_TEXT + 1] = {}, acDate[T_INFO_MAX_TEXT + 1] = {};
   T_INFO_vFormatTime(static_cast<time_t>(u32Time), TRUE, TRUE, acTime, acDate, nullptr);
   const POINT pt = *ppt;
@@ -223,7 +223,7 @@ void IBRF_vRenderTimeDateInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32
 
 void IBRF_vRenderTimeOnlyInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32 nLang) {
   U32 u32Time = 0;
-  if (pBitmap == nullptr || ppt == nullptr || !nav_db::bU32(IDTM, &u32Time)) return;
+  if (pBitmap == nullptr || ppt == nullptr || !nav_db::bU32(KEY_IDTM, &u32Time)) return;
   char acTime[T_INFO_MAX_TEXT + 1] = {};
   T_INFO_vFormatTime(static_cast<time_t>(u32Time), FALSE, FALSE, acTime, nullptr, nullptr);
   const POINT pt = *ppt;
@@ -262,7 +262,7 @@ void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP* pBitmap
   (void)psWindowSpec;
   if (pBitmap == nullptr) return;
   POINT pt{0, BIG_TOP_Y};
-  if (T_INFO_bFCIDNonZero(INIP) || T_PIVORA_bIsHoldfastActive()) {
+  if (T_INFO_bFCIDNonZero(KEY_INIP) || T_PIVORA_bIsHoldfastActive()) {
     T_NAV_INFOBOX_vDrawInfoLayerDown(pBitmap, &pt, fcidSelectionColumn1Nav);
     pt = POINT{COLUMN_2_X, BIG_TOP_Y};
     T_NAV_INFOBOX_vDrawInfoLayerDown(pBitmap, &pt, fcidSelectionColumn2Nav);
@@ -277,13 +277,13 @@ void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN b
   if (pacStr == nullptr) return;
   pacStr[0] = '\0';
   U32 u32Waypoint = NO_WAYPOINT;
-  if (T_INFO_bFCIDNonZero(INIP)) {
+  if (T_INFO_bFCIDNonZero(KEY_INIP)) {
     if (bFinal) {
       const L_MUTEX_GUARD lock(RES_NAV_DATA);
       const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
       const U32 n = T_NAV_TWR_u32RoutePoints(pRoute);
       if (n > 0) u32Waypoint = pRoute->anWaypoint[n - 1];
-    } else if (!nav_db::bU32(IDWP, &u32Waypoint)) {
+    } else if (!nav_db::bU32(KEY_IDWP, &u32Waypoint)) {
       u32Waypoint = NO_WAYPOINT;
     }
   } else {

@@ -50,10 +50,10 @@ FOURCHARID levelKey(bool bWeather) {
   const LAYER_ID eView = U_VIEW_eCurrentView();
   const SPLIT_WINDOW_TYPE eSplit = U_VIEW_eCurrentSplit();
   if (eView == BIRDS_EYE_VIEW_PRIORITY || (eView == CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY && eSplit == SPLIT_LEFT_WINDOW)) {
-    return MAKE_FCID("SNBS");
+    return KEY_SNBS;
   }
-  if (eView == CHART_PLUS_CHART_VIEW_PRIORITY && eSplit == SPLIT_LEFT_WINDOW) return MAKE_FCID("SNCL");
-  return bWeather ? MAKE_FCID("SNCW") : MAKE_FCID("SNCS");
+  if (eView == CHART_PLUS_CHART_VIEW_PRIORITY && eSplit == SPLIT_LEFT_WINDOW) return KEY_SNCL;
+  return bWeather ? KEY_SNCW : KEY_SNCS;
 }
 
 // One step of the level on a short press; FALSE at a limit or unreadable.
@@ -66,22 +66,22 @@ bool bStepZoom(bool bIn) {
     const S32 s32Min = bWeather ? LEVEL_MIN_WEATHER : (U_CHART_GENERIC_bIsChartCardOpen() ? LEVEL_MIN_CARD : LEVEL_MIN);
     if (s32Level <= s32Min) return false;
     nav_db::vS32(key, s32Level - 1);
-    if (key == MAKE_FCID("SNCS")) {
-      nav_db::vU32(MAKE_FCID("KZMC"), 1);
-      nav_db::vFloat(MAKE_FCID("KSMC"), 0.0f);
-      nav_db::vU32(MAKE_FCID("KTMC"), 0);
-    } else if (key == MAKE_FCID("SNCL")) {
-      nav_db::vU32(MAKE_FCID("KZLC"), 1);
-      nav_db::vFloat(MAKE_FCID("KSLC"), 0.0f);
-      nav_db::vU32(MAKE_FCID("KTLC"), 0);
+    if (key == KEY_SNCS) {
+      nav_db::vU32(KEY_KZMC, 1);
+      nav_db::vFloat(KEY_KSMC, 0.0f);
+      nav_db::vU32(KEY_KTMC, 0);
+    } else if (key == KEY_SNCL) {
+      nav_db::vU32(KEY_KZLC, 1);
+      nav_db::vFloat(KEY_KSLC, 0.0f);
+      nav_db::vU32(KEY_KTLC, 0);
     }
   } else {
     if (s32Level >= (bWeather ? LEVEL_MAX_WEATHER : LEVEL_MAX)) return false;
     nav_db::vS32(key, s32Level + 1);
   }
   U32 u32Inip = 0;
-  if (!bWeather && H_DATABASE_bFetchU32(MAKE_FCID("INIP"), &u32Inip) && u32Inip != 0) {
-    nav_db::vBool(MAKE_FCID("IARO"), TRUE);
+  if (!bWeather && H_DATABASE_bFetchU32(KEY_INIP, &u32Inip) && u32Inip != 0) {
+    nav_db::vBool(KEY_IARO, TRUE);
   }
   return true;
 }
@@ -94,7 +94,7 @@ void vZoom(const MSG_KEY_CHANGE* pMsg) {
     T_CHART_vChartDeclutterHandleZoom();
     return;
   }
-  nav_db::vBool(MAKE_FCID("KZHD"), FALSE);
+  nav_db::vBool(KEY_KZHD, FALSE);
   if (T_NAV_u32ZoomKeyDownTime() == 0) {
     T_CHART_vChartDeclutterHandleZoom();
     return;
@@ -175,7 +175,7 @@ void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg) {
     case KEYMASK_ZOOM_OUT: vZoom(pMsg); break;
     case KEYMASK_CURSOR: vCursor(pMsg); break;
     case KEYMASK_EXIT:
-      if (nav_db::bTrue(MAKE_FCID("ICAC"))) {
+      if (nav_db::bTrue(KEY_ICAC)) {
         T_NAV_vMakeCursorInactive();
         nav_db::vGoodClick();
       } else {
@@ -185,7 +185,7 @@ void T_NAV_vHandleKeys(MSG_KEY_CHANGE* pMsg) {
     case KEYMASK_GOTO: T_NAV_vHandleGoTo(); break;
     case KEYMASK_INFO: vInfo(); break;
     case KEYMASK_MARK:
-      if (nav_db::bTrue(MAKE_FCID("STOS"))) {
+      if (nav_db::bTrue(KEY_STOS)) {
         T_NAV_GROUP_vSelectWaypointIconForMark();
       } else {
         T_NAV_vHandleMark();

@@ -9,6 +9,8 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_cursor.h"
@@ -61,18 +63,15 @@ constexpr DIRECTION s_aDirections[9] = {
     {315, -1, 1, 1, -BIRDS_EYE_TURN},    // north-west
 };
 
-bool bPresent(FOURCHARID key, S32* p) { return H_DATABASE_bFetchS32(key, p) != FALSE; }
-bool bPresent(FOURCHARID key, float* p) { return H_DATABASE_bFetchFloat(key, p) != FALSE; }
-bool bPresent(FOURCHARID key, U32* p) { return H_DATABASE_bFetchU32(key, p) != FALSE; }
 
 bool bBoat(POINT* pBoat, float* pfHeading) {
   S32 s32Lat = 0, s32Lon = 0;
-  if (!bPresent(MAKE_FCID("ILAT"), &s32Lat) || !bPresent(MAKE_FCID("ILON"), &s32Lon) ||
-      !bPresent(MAKE_FCID("IHDG"), pfHeading)) {
+  if (!H_KEY_bFetch(KEY_ILAT, &s32Lat) || !H_KEY_bFetch(KEY_ILON, &s32Lon) ||
+      !H_KEY_bFetch(KEY_IHDG, pfHeading)) {
     return false;
   }
   float fCompass = 0.0f;
-  if (bPresent(MAKE_FCID("IHDC"), &fCompass)) *pfHeading = fCompass;
+  if (H_KEY_bFetch(KEY_IHDC, &fCompass)) *pfHeading = fCompass;
   *pBoat = POINT{s32Lon, s32Lat};
   return true;
 }
@@ -80,8 +79,8 @@ bool bBoat(POINT* pBoat, float* pfHeading) {
 // The cursor's own place and heading while it is active.
 bool bActiveCursor(POINT* pPt, float* pfHeading) {
   S32 s32Lat = 0, s32Lon = 0;
-  if (!nav_db::bTrue(MAKE_FCID("ICAC")) || !bPresent(MAKE_FCID("ICLT"), &s32Lat) ||
-      !bPresent(MAKE_FCID("ICLN"), &s32Lon) || !bPresent(MAKE_FCID("ICHD"), pfHeading)) {
+  if (!nav_db::bTrue(KEY_ICAC) || !H_KEY_bFetch(KEY_ICLT, &s32Lat) ||
+      !H_KEY_bFetch(KEY_ICLN, &s32Lon) || !H_KEY_bFetch(KEY_ICHD, pfHeading)) {
     return false;
   }
   *pPt = POINT{s32Lon, s32Lat};
@@ -104,19 +103,19 @@ bool bWrapAndClamp(S64 x, S64 y, POINT* pPt) {
 }
 
 void vPublish(POINT pt) {
-  nav_db::vTypedS32(MAKE_FCID("ICLT"), pt.y, D_POSITION_LAT_MM);
-  nav_db::vTypedS32(MAKE_FCID("ICLN"), pt.x, D_POSITION_LON_MM);
+  nav_db::vTypedS32(KEY_ICLT, pt.y, D_POSITION_LAT_MM);
+  nav_db::vTypedS32(KEY_ICLN, pt.x, D_POSITION_LON_MM);
 }
 
 void vPublishDegrees(POINT pt) {
   POSITION deg{};
   (void)nv_MeterToDegr(&pt, &deg);
   U32 u32Datum = 0;
-  if (nav_db::bU32(MAKE_FCID("SDTM"), &u32Datum)) {
+  if (nav_db::bU32(KEY_SDTM, &u32Datum)) {
     WGS84_2_Datum(deg.lat, deg.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(u32Datum));
   }
-  nav_db::vTypedFloat(MAKE_FCID("ICTD"), static_cast<float>(deg.lat), D_POSITION_LAT);
-  nav_db::vTypedFloat(MAKE_FCID("ICND"), static_cast<float>(deg.lon), D_POSITION_LON);
+  nav_db::vTypedFloat(KEY_ICTD, static_cast<float>(deg.lat), D_POSITION_LAT);
+  nav_db::vTypedFloat(KEY_ICND, static_cast<float>(deg.lon), D_POSITION_LON);
 }
 
 void vSetCursorItems(U32 u32Waypoint, U32 u32Wakeline) {
@@ -188,7 +187,7 @@ void T_NAV_KEYS_vMoveChartCursor(const MSG_KEY_CHANGE* pMsg) {
   }
   const bool bWeather = T_NAV_WEATHER_bIsMyWeatherCursorView() != FALSE;
   U32 u32Scale = 0;
-  if (!bPresent(bWeather ? MAKE_FCID("IWPM") : MAKE_FCID("ICPM"), &u32Scale) || u32Scale == 0) {
+  if (!H_KEY_bFetch(bWeather ? KEY_IWPM : KEY_ICPM, &u32Scale) || u32Scale == 0) {
     nav_db::vBadClick();
     return;
   }
@@ -199,9 +198,9 @@ void T_NAV_KEYS_vMoveChartCursor(const MSG_KEY_CHANGE* pMsg) {
   float fHeading = 0.0f;
   if (!bActiveCursor(&pt, &fHeading)) {
     pt = ptBoat;
-    if (!bPresent(MAKE_FCID("ICHH"), &fHeading)) fHeading = fBoatHeading;
+    if (!H_KEY_bFetch(KEY_ICHH, &fHeading)) fHeading = fBoatHeading;
     T_NAV_vMakeCursorActive();
-    nav_db::vTypedFloat(MAKE_FCID("ICHD"), fHeading, D_HEADING);
+    nav_db::vTypedFloat(KEY_ICHD, fHeading, D_HEADING);
   }
 
   const bool bFirst = pMsg->count <= 1;
@@ -217,7 +216,7 @@ void T_NAV_KEYS_vMoveChartCursor(const MSG_KEY_CHANGE* pMsg) {
     nStep = 1;
   }
   U32 u32Orientation = 0;
-  const bool bRotated = !bWeather && bPresent(MAKE_FCID("SCOR"), &u32Orientation) && u32Orientation != 0;
+  const bool bRotated = !bWeather && H_KEY_bFetch(KEY_SCOR, &u32Orientation) && u32Orientation != 0;
   const S32 nHeading = s32Degrees(fHeading);
   S32 nAngle = d.nAngle;
   if (bRotated) nAngle = U_NAV_nHeadingSum(static_cast<U16>(nAngle), static_cast<S16>(((nHeading % 360) + 360) % 360));
@@ -255,7 +254,7 @@ void T_NAV_KEYS_vMoveBirdsEyeCursor(const MSG_KEY_CHANGE* pMsg) {
   POINT ptBoat{};
   float fBoatHeading = 0.0f;
   U32 u32Scale = 0;
-  if (!bBoat(&ptBoat, &fBoatHeading) || !bPresent(MAKE_FCID("IBPM"), &u32Scale) || u32Scale == 0) {
+  if (!bBoat(&ptBoat, &fBoatHeading) || !H_DATABASE_bFetchU32(KEY_IBPM, &u32Scale) || u32Scale == 0) {
     nav_db::vBadClick();
     return;
   }
@@ -275,7 +274,7 @@ void T_NAV_KEYS_vMoveBirdsEyeCursor(const MSG_KEY_CHANGE* pMsg) {
   const float fNewHeading = static_cast<float>(std::fmod(fHeading + d.nTurn + 360.0, 360.0));
   T_NAV_vMakeCursorActive();
   vPublish(ptNew);
-  nav_db::vTypedFloat(MAKE_FCID("ICHD"), fNewHeading, D_HEADING);
+  nav_db::vTypedFloat(KEY_ICHD, fNewHeading, D_HEADING);
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   if (pMsg->count <= 1) nav_db::vGoodClick();
 }

@@ -6,6 +6,9 @@
 #include <array>
 
 #include "chart/t_nav_chart_standin.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_phrases.h"
@@ -110,19 +113,19 @@ void vBuildOverlay(LIST* l, U32 u32Folders, U32 u32Card) {
   }
 }
 
-U32 u32Read(const char (&ac)[5], U32 u32Missing) {
+U32 u32Read(FOURCHARID key, U32 u32Missing) {
   U32 u32 = 0;
-  return nav_db::bU32(MAKE_FCID(ac), &u32) ? u32 : u32Missing;
+  return nav_db::bU32(key, &u32) ? u32 : u32Missing;
 }
 
 void vRegisterBase(bool bExpress, const LIST& l) {
   if (bExpress) {
     (void)U_MENU_bRegisterHotSelectorMenu(&NAV_TEXT::Base_Layer, CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW,
-                                          nullptr, MENU_BASE_EXPRESS_PLOTSMITH, MAKE_FCID("CARB"), l.n,
+                                          nullptr, MENU_BASE_EXPRESS_PLOTSMITH, KEY_CARB, l.n,
                                           l.apNames.data(), l.au32Values.data(), M_BASIC);
   } else {
     (void)U_MENU_bRegisterMainSelectorMenu(&NAV_TEXT::Base_Layer, &NAV_TEXT::Chart_Tab, MENU_PLOTSMITH_BASE_LAYER_MENU,
-                                           MAKE_FCID("CCAB"), l.n, l.apNames.data(), l.au32Values.data(), M_BASIC);
+                                           KEY_CCAB, l.n, l.apNames.data(), l.au32Values.data(), M_BASIC);
   }
 }
 
@@ -137,17 +140,17 @@ void vRemoveBase(bool bExpress) {
 void vRegisterOverlay(bool bExpress, const LIST& l) {
   if (bExpress) {
     (void)U_MENU_bRegisterHotSelectorMenu(&NAV_TEXT::Overlay_Layer, CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW,
-                                          nullptr, MENU_OVERLAY_EXPRESS_PLOTSMITH, MAKE_FCID("CARO"), l.n,
+                                          nullptr, MENU_OVERLAY_EXPRESS_PLOTSMITH, KEY_CARO, l.n,
                                           l.apNames.data(), l.au32Values.data(), M_BASIC);
     (void)U_MENU_bRegisterHotSliderMenu(&NAV_TEXT::Overlay_Transparency, CHART_PLUS_CHART_VIEW_PRIORITY,
                                         SPLIT_RIGHT_WINDOW, nullptr, MENU_TRANSPARENCY_EXPRESS_PLOTSMITH,
-                                        MAKE_FCID("CART"), s_aTransparency, nullptr, nullptr, nullptr, M_BASIC);
+                                        KEY_CART, s_aTransparency, nullptr, nullptr, nullptr, M_BASIC);
   } else {
     (void)U_MENU_bRegisterMainSelectorMenu(&NAV_TEXT::Overlay_Layer, &NAV_TEXT::Chart_Tab,
-                                           MENU_PLOTSMITH_OVERLAY_LAYER_MENU, MAKE_FCID("CCAO"), l.n, l.apNames.data(),
+                                           MENU_PLOTSMITH_OVERLAY_LAYER_MENU, KEY_CCAO, l.n, l.apNames.data(),
                                            l.au32Values.data(), M_BASIC);
     (void)U_MENU_bRegisterMainSliderMenu(&NAV_TEXT::Overlay_Transparency, &NAV_TEXT::Chart_Tab,
-                                         MENU_PLOTSMITH_MAIN_TRANSPARENCY, MAKE_FCID("CALT"), s_aTransparency, nullptr,
+                                         MENU_PLOTSMITH_MAIN_TRANSPARENCY, KEY_CALT, s_aTransparency, nullptr,
                                          nullptr, nullptr, M_BASIC);
   }
 }
@@ -172,22 +175,22 @@ bool bOverlayUsable(const LIST& l, U32 u32Folders) { return l.n >= 2 && !(l.bSat
 void T_NAV_vRegisterChartDetailMenuItem() {
   (void)U_MENU_bUnregisterMainMenuItem(&NAV_TEXT::Chart_Detail_Level, &NAV_TEXT::Chart_Tab);
   U32 u32Source = 0;
-  if (nav_db::bU32(MAKE_FCID("IPCS"), &u32Source) && u32Source == CSM_FENWATER) {
+  if (nav_db::bU32(KEY_IPCS, &u32Source) && u32Source == CSM_FENWATER) {
     T_CHART_LAYER_vSetupCustomChartLayerMenu(FALSE);
     return;
   }
   const bool bCustom = T_CHART_LAYER_bIsCustomNeeded() != FALSE;
   (void)U_MENU_bRegisterMainSelectorMenu(&NAV_TEXT::Chart_Detail_Level, &NAV_TEXT::Chart_Tab, MENU_CHART_DETAIL_LEVEL,
-                                         MAKE_FCID("SCDL"), bCustom ? 5 : 4, s_apDetail, s_au32Detail, M_BASIC);
+                                         KEY_SCDL, bCustom ? 5 : 4, s_apDetail, s_au32Detail, M_BASIC);
   U32 u32Level = 0;
-  T_CHART_LAYER_vSetupCustomChartLayerMenu(bCustom && nav_db::bU32(MAKE_FCID("SCDL"), &u32Level) && u32Level == 4 ? TRUE
+  T_CHART_LAYER_vSetupCustomChartLayerMenu(bCustom && nav_db::bU32(KEY_SCDL, &u32Level) && u32Level == 4 ? TRUE
                                                                                                               : FALSE);
 }
 
 void T_NAV_vRegisterBaseChartMenuItem(U32 TotalFoldersDevice0, U32 TotalFoldersDevice1, BOOLEAN Express_Menu) {
   const bool bExpress = Express_Menu != FALSE;
   // Whether the menu takes its list from the second card.
-  const bool bSecond = bExpress ? u32Read("CACR", 0) == 1 : u32Read("SCSL", 0) == CHART_SELECTION_SECOND_CARD;
+  const bool bSecond = bExpress ? u32Read(KEY_CACR, 0) == 1 : u32Read(KEY_SCSL, 0) == CHART_SELECTION_SECOND_CARD;
   LIST* aList = s_aBase[bExpress ? 1 : 0];
   if (TotalFoldersDevice0 != 0) {
     vBuildBase(&aList[0], TotalFoldersDevice0, 0);
@@ -211,10 +214,10 @@ void T_NAV_vRegisterBaseChartMenuItem(U32 TotalFoldersDevice0, U32 TotalFoldersD
 void T_NAV_vRegisterOverlayChartMenuItem(U32 TotalFoldersDevice0, U32 TotalFoldersDevice1, BOOLEAN Express_Menu) {
   const bool bExpress = Express_Menu != FALSE;
   // A card's chart-source state counts only as 0 or 1.
-  const U32 u32Csd0 = u32Read("CSD0", 2), u32Csd1 = u32Read("CSD1", 2);
+  const U32 u32Csd0 = u32Read(KEY_CSD0, 2), u32Csd1 = u32Read(KEY_CSD1, 2);
   const bool bFirstOff = u32Csd0 == 0, bSecondOn = u32Csd1 == 1;
-  const bool bMayUseFirst = bExpress ? !(bSecondOn && (u32Read("CACR", 0) == 1 || bFirstOff))
-                                     : !(u32Read("SCSL", 0) == CHART_SELECTION_SECOND_CARD || (bFirstOff && bSecondOn));
+  const bool bMayUseFirst = bExpress ? !(bSecondOn && (u32Read(KEY_CACR, 0) == 1 || bFirstOff))
+                                     : !(u32Read(KEY_SCSL, 0) == CHART_SELECTION_SECOND_CARD || (bFirstOff && bSecondOn));
   BOOLEAN& bFlag = bExpress ? s_bRegisteredExpressMenu : s_bRegisteredMainMenu;
   LIST* aList = s_aOverlay[bExpress ? 1 : 0];
   if (TotalFoldersDevice0 != 0) {

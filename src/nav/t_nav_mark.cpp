@@ -9,6 +9,7 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor.h"
@@ -53,14 +54,14 @@ bool bCursorPlace(PLACE* p) {
   const LAYER_ID eView = U_VIEW_eCurrentView();
   const SPLIT_WINDOW_TYPE eSplit = U_VIEW_eCurrentSplit();
   S32 s32Lat = 0, s32Lon = 0;
-  const bool bPosition = nav_db::bS32(MAKE_FCID("ICLT"), &s32Lat) && nav_db::bS32(MAKE_FCID("ICLN"), &s32Lon);
+  const bool bPosition = nav_db::bS32(KEY_ICLT, &s32Lat) && nav_db::bS32(KEY_ICLN, &s32Lon);
   p->pt = POINT{s32Lon, s32Lat};
   if (T_NAV_bIsMyChartCursorView(eView, eSplit) || T_RADAR_bIsMyRadarView(eView, eSplit)) {
     p->u16Depth = 0;
     if (bPosition) return true;
-  } else if (T_N_HISTORY_bIsMyCursorView(eView, eSplit) && nav_db::bTrue(MAKE_FCID("ICLV"))) {
+  } else if (T_N_HISTORY_bIsMyCursorView(eView, eSplit) && nav_db::bTrue(KEY_ICLV)) {
     float fDepth = 0.0f;
-    if (bPosition && nav_db::bFloat(MAKE_FCID("ICDP"), &fDepth)) {
+    if (bPosition && nav_db::bFloat(KEY_ICDP, &fDepth)) {
       p->u16Depth = u16Centimetres(fDepth);
       return true;
     }
@@ -71,7 +72,7 @@ bool bCursorPlace(PLACE* p) {
 
 void vMark(const char* sName, U8 u8Icon, POINT* ptMark, BOOLEAN* bMarkValid, bool bCallersPoint) {
   if (bMarkValid != nullptr) *bMarkValid = FALSE;
-  const bool bCursor = nav_db::bTrue(MAKE_FCID("ICAC"));
+  const bool bCursor = nav_db::bTrue(KEY_ICAC);
   PLACE place{};
   if (bCursor) {
     if (!bCursorPlace(&place)) return;
@@ -125,7 +126,7 @@ void vMark(const char* sName, U8 u8Icon, POINT* ptMark, BOOLEAN* bMarkValid, boo
 void T_NAV_vHandleMark() {
   T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(TRUE);
   U32 u32Icon = 0;
-  if (!nav_db::bU32(MAKE_FCID("SWDI"), &u32Icon)) u32Icon = 0;
+  if (!nav_db::bU32(KEY_SWDI, &u32Icon)) u32Icon = 0;
   T_NAV_vHandleNamedMarkWithIcon(nullptr, static_cast<U8>(u32Icon), nullptr, nullptr);
   T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(FALSE);
 }

@@ -15,6 +15,7 @@
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
@@ -50,12 +51,6 @@ constexpr U32 LAST_SLOT = NAV_WAYPOINT_SLOTS - 1;
 
 std::atomic<U16> s_u16MOBWaypoint{NAV_NO_ID};
 
-// A value that exists, valid or not ("as stored").
-S32 s32Stored(FOURCHARID key) {
-  S32 s32 = 0;
-  return H_DATABASE_bFetchS32(key, &s32) ? s32 : 0;
-}
-
 // The end of any navigation that every MOB operation starts with.
 void vEndAtOnce() {
   T_NAV_vSetEndNavigationComplete(nullptr);
@@ -66,8 +61,8 @@ void vEndAtOnce() {
 void vPublishPosition(POINT pt) {
   POSITION deg{};
   (void)nv_MeterToDegr(&pt, &deg);
-  nav_db::vTypedFloat(MAKE_FCID("MOBX"), static_cast<float>(deg.lat), D_POSITION_LAT);
-  nav_db::vTypedFloat(MAKE_FCID("MOBY"), static_cast<float>(deg.lon), D_POSITION_LON);
+  nav_db::vTypedFloat(KEY_MOBX, static_cast<float>(deg.lat), D_POSITION_LAT);
+  nav_db::vTypedFloat(KEY_MOBY, static_cast<float>(deg.lon), D_POSITION_LON);
 }
 
 void vUnregisterCancel() {
@@ -93,15 +88,15 @@ void T_NAV_MOB_vTestSet(U16 u16Waypoint) { s_u16MOBWaypoint = u16Waypoint; }
 void T_NAV_vCreateMOBName(char* sName) {
   const char* pcMob = NAV_TEXT::MOB[nCurrentLanguage() % NUMBER_OF_LANGUAGES];
   U32 u32Time = 0;
-  if (!nav_db::bU32(MAKE_FCID("IDTM"), &u32Time)) {
+  if (!nav_db::bU32(KEY_IDTM, &u32Time)) {
     T_NAV_TWR_vCopyName(sName, sizeof(WAYPOINT::sName), pcMob);
     return;
   }
   S64 s64Local = u32Time;
   S32 s32Zone = 0;
-  if (H_DATABASE_bFetchS32(MAKE_FCID("SLTZ"), &s32Zone)) {
+  if (H_DATABASE_bFetchS32(KEY_SLTZ, &s32Zone)) {
     s64Local += S64{s32Zone} * 60;
-    if (nav_db::bTrue(MAKE_FCID("SDST"))) s64Local += 3600;
+    if (nav_db::bTrue(KEY_SDST)) s64Local += 3600;
   }
   const time_t t = static_cast<time_t>(s64Local);
   struct tm tmLocal {};
@@ -113,7 +108,7 @@ void T_NAV_vCreateMOBName(char* sName) {
 }
 
 void T_NAV_vStartMOB() {
-  const bool bPivora = nav_db::bTrue(MAKE_FCID("KVNE"));
+  const bool bPivora = nav_db::bTrue(KEY_KVNE);
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     T_NAV_EDIT_vResetState();
@@ -123,7 +118,7 @@ void T_NAV_vStartMOB() {
     WAYPOINT w{};
     w.u8Status = WAYPOINT_STATUS_MOB;
     w.u8Icon = MOB_ICON;
-    w.pt = POINT{s32Stored(MAKE_FCID("ILON")), s32Stored(MAKE_FCID("ILAT"))};
+    w.pt = POINT{nav_db::s32Stored(KEY_ILON, 0), nav_db::s32Stored(KEY_ILAT, 0)};
     w.u16Depth = T_NAV_u16GetDepth();
     T_NAV_vCreateMOBName(w.sName);
     const POINT ptMob = w.pt;
@@ -165,15 +160,15 @@ void T_NAV_vStartMOBNavigation() {
   T_NAV_vAddRoutePoint(ptMob);
   T_NAV_vAddRoutePoint(ptMob);
 
-  nav_db::vU32(MAKE_FCID("INIP"), 1);
-  nav_db::vTypedU32(MAKE_FCID("IOWP"), u16Mob, D_WAYPOINT);
+  nav_db::vU32(KEY_INIP, 1);
+  nav_db::vTypedU32(KEY_IOWP, u16Mob, D_WAYPOINT);
   NAV_ROUTE_STATE* s = T_NAV_psRouteState();
   s->ptOWT = ptMob;
   s->u32TimeOWT = u32Time;
   T_NAV_vSetNavStartTime(u32Time);
   T_NAV_vSetDistTraveled(-1.0f);
-  nav_db::vTypedU32(MAKE_FCID("IDWP"), u16Mob, D_WAYPOINT);
-  nav_db::vTypedFloat(MAKE_FCID("ITRK"), 0.0f, D_HEADING);
+  nav_db::vTypedU32(KEY_IDWP, u16Mob, D_WAYPOINT);
+  nav_db::vTypedFloat(KEY_ITRK, 0.0f, D_HEADING);
   if (!T_NAV_bTrackEnabled()) {
     for (const VIEW_AND_SPLIT& v : s_aNavViews) {
       (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Clear_Current_Track, v.eView, v.eSplit);
@@ -212,10 +207,10 @@ void T_NAV_vInitiateMOB(U16 u16MOBIndex) {
 }
 
 void T_NAV_vCancelMOB() {
-  const bool bPivora = nav_db::bTrue(MAKE_FCID("KVNE"));
+  const bool bPivora = nav_db::bTrue(KEY_KVNE);
   U32 u32Inip = 0;
-  (void)H_DATABASE_bFetchU32(MAKE_FCID("INIP"), &u32Inip);
-  nav_db::vU32(MAKE_FCID("INIP"), 0);
+  (void)H_DATABASE_bFetchU32(KEY_INIP, &u32Inip);
+  nav_db::vU32(KEY_INIP, 0);
   if (u32Inip != 0 || bPivora) vUnregisterCancel();
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);

@@ -11,7 +11,9 @@
 #include "generated/g_cmd_id.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_navdb.h"
+#include "generated/keys/g_keys_platform.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
@@ -86,7 +88,7 @@ void vWithdrawAll(const PHRASE& p) {
 void vSendExport(CMD_ID eCmd) {
   vWithdrawAll(NAV_TEXT::Chartplotter_save);
   U32 u32Mailbox = 0;
-  auto* pMsg = nav_db::bU32(MAKE_FCID("TMMC"), &u32Mailbox)
+  auto* pMsg = nav_db::bU32(KEY_TMMC, &u32Mailbox)
                    ? static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)))
                    : nullptr;
   if (pMsg == nullptr) {
@@ -104,7 +106,7 @@ void vSendExport(CMD_ID eCmd) {
 }
 
 void vResetNameCounters() {
-  (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID("SGID"), 1, P_NORMAL, D_UNKNOWN, nullptr, 0);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SGID, 1, P_NORMAL, D_UNKNOWN, nullptr, 0);
   (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, 0, P_NORMAL, D_UNKNOWN, nullptr, 0);
 }
 
@@ -142,12 +144,12 @@ void T_NAV_vTrackMemoryWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
 
 void T_NAV_vDeleteAllNavData() {
   U32 u32Inip = 0;
-  if ((nav_db::bU32(MAKE_FCID("INIP"), &u32Inip) && u32Inip != 0) || U_NAV_PIVORA_bIsWakelineNavActive()) {
+  if ((nav_db::bU32(KEY_INIP, &u32Inip) && u32Inip != 0) || U_NAV_PIVORA_bIsWakelineNavActive()) {
     T_NAV_vSetNavUINote(&NAV_TEXT::Delete_Canceled_By_Nav, nullptr, FALSE);
     nav_db::vBadClick();
     return;
   }
-  const bool bNetwork = T_GATEWAY_NAV_bIsParticipating() && nav_db::bTrue(MAKE_FCID("NLUF"));
+  const bool bNetwork = T_GATEWAY_NAV_bIsParticipating() && nav_db::bTrue(KEY_NLUF);
   T_NAV_CONF_vSetup(pcText(bNetwork ? NAV_TEXT::Delete_All_Network : NAV_TEXT::Delete_All_TWR),
                     T_NAV_vDoDeleteAllNavData, nullptr);
   nav_db::vGoodClick();
@@ -180,7 +182,7 @@ BOOLEAN T_NAV_bWipeFlash() {
   (void)L_TASK_Terminate(KBDTASK);
   T_NAV_NVRAM_vErase();
   T_NAV_NVRAM_vInit();
-  static constexpr FOURCHARID s_aKeep[] = {MAKE_FCID("TVUE"), MAKE_FCID("TDSP"), 0};
+  static constexpr FOURCHARID s_aKeep[] = {KEY_TVUE, KEY_TDSP, 0};
   U_SHUTDOWN_vShutdown(s_aKeep);
   if (auto pf = s_pfExit.load(); pf != nullptr) {
     pf(SOURCE_NAME, __LINE__, FORMAT_EXIT_STATUS);

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_ais_view.h"
 #include "nav/t_nav_overlay_boat.h"
@@ -113,24 +115,24 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
   {
     const L_MUTEX_GUARD lock(RES_NAV_DATA);
     T_NAV_vResetProximityTable();
-    if (bTrue(MAKE_FCID("SAIS"))) vRenderAisTargets(pNVI);
+    if (bTrue(KEY_SAIS)) vRenderAisTargets(pNVI);
     T_NAV_vRenderWaypointTarget(pNVI, FALSE);
     T_NAV_vRenderWaypointGrid(pNVI, FALSE);
-    if (U_VIEW_eCurrentView() == CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY && bTrue(MAKE_FCID("SPVO"))) {
+    if (U_VIEW_eCurrentView() == CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY && bTrue(KEY_SPVO)) {
       T_NAV_vRender3DViewOutline(pNVI);
     }
     T_NAV_vRenderAlarmLimits(pNVI, FALSE);
     const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
     T_NAV_vRenderRoute(pRoute, pNVI, FALSE);
-    T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(MAKE_FCID("SNCP"), 3),
-                       u32Or(MAKE_FCID("SNCC"), 7), FALSE);
+    T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(KEY_SNCP, 3),
+                       u32Or(KEY_SNCC, 7), FALSE);
 
     const S32* pDeclutter = T_NAV_TWR_pGetDeclutterWaypointTable(bLeftPane);
-    const U32 u32Holdfast = u32Or(MAKE_FCID("KVQH"), NAV_NO_ID);
+    const U32 u32Holdfast = u32Or(KEY_KVQH, NAV_NO_ID);
     S32 nTravelled = static_cast<S32>(NOT_TRAVELLING);
-    (void)bS32(MAKE_FCID("CCRT"), &nTravelled);
+    (void)bS32(KEY_CCRT, &nTravelled);
     T_NAV_vRenderAllSavedRoutes(pNVI);
-    const U16 u16Cursor = T_NAV_TWR_u16IdFromU32(u32Or(MAKE_FCID("ICWP"), NAV_NO_ID));
+    const U16 u16Cursor = T_NAV_TWR_u16IdFromU32(u32Or(KEY_ICWP, NAV_NO_ID));
     if (u16Cursor != NAV_NO_ID) {
       const S32 nStarting = T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(u16Cursor);
       const ROUTE* pStarting = nStarting >= 0 ? T_NAV_pGetRoute(static_cast<U16>(nStarting)) : nullptr;
@@ -138,7 +140,7 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
     }
     T_NAV_vRenderRoute(pRoute, pNVI, FALSE);
     vRenderWaypoints(pNVI, pDeclutter, u32Holdfast);
-    if (bTrue(MAKE_FCID("SIUF"))) T_NAV_vRenderWakelineStep(pNVI, FALSE);
+    if (bTrue(KEY_SIUF)) T_NAV_vRenderWakelineStep(pNVI, FALSE);
     const U16 u16Holdfast = T_NAV_TWR_u16IdFromU32(u32Holdfast);
     const WAYPOINT* pHoldfast = T_NAV_TWR_bIsWaypointId(u16Holdfast) ? T_NAV_pGetWaypoint(u16Holdfast) : nullptr;
     if (pHoldfast != nullptr) {
@@ -151,7 +153,7 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
     }
   }
   T_NAV_vRenderBoat(pNVI);
-  if (bTrue(MAKE_FCID("SNUP"))) {
+  if (bTrue(KEY_SNUP)) {
     T_NAV_vRenderNupArrow(pNVI);
     T_NAV_vRenderOrientationText(pNVI);
   }
@@ -164,11 +166,11 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
 
 void T_NAV_vRenderOrientationText(NAV_VIEW_INFO* pNVI) {
   const PHRASE* pText = nullptr;
-  switch (u32Or(MAKE_FCID("SCOR"), 0xFFFFFFFF)) {
+  switch (u32Or(KEY_SCOR, 0xFFFFFFFF)) {
     case 0: pText = &NAV_OVERLAY_TEXT::N_up; break;
     case 1: {
       float f = 0.0f;
-      pText = bFloat(MAKE_FCID("IHDC"), &f) ? &NAV_OVERLAY_TEXT::H_up : &NAV_OVERLAY_TEXT::COG;
+      pText = bFloat(KEY_IHDC, &f) ? &NAV_OVERLAY_TEXT::H_up : &NAV_OVERLAY_TEXT::COG;
       break;
     }
     case 2: pText = &NAV_OVERLAY_TEXT::C_up; break;
@@ -181,7 +183,7 @@ void T_NAV_vRenderOrientationText(NAV_VIEW_INFO* pNVI) {
   if (eView == CHART_PLUS_XMWEATHER_VIEW_PRIORITY || eView == RADAR_PLUS_CHART_VIEW_PRIORITY) {
     anchor.x = pNVI->nWindowWidth - bw - 4;
   }
-  const COLOR colour = colEntry(u32Or(MAKE_FCID("SPAL"), 0) == 2 ? 40 : 32);
+  const COLOR colour = colEntry(u32Or(KEY_SPAL, 0) == 2 ? 40 : 32);
   G_STRING_vPut(pNVI->pBitmap, colour, &anchor, std_11x14_font_def_ptr.load(), (*pText)[nCurrentLanguage()]);
 }
 

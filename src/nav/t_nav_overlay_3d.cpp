@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "chart/t_chart_overlay_standin.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_view.h"
 #include "ui/u_view.h"
@@ -76,8 +77,8 @@ S32 nHalfFieldOfView(const PROJECTION& pr) {
 
 void T_NAV_vRender3DViewOutline(NAV_VIEW_INFO* pNVI) {
   PROJECTION pr{};
-  (void)bS32(MAKE_FCID("IBCR"), &pr.nRightColumn);
-  pr.bRenderer = bTrue(MAKE_FCID("IBP3"));
+  (void)bS32(KEY_IBCR, &pr.nRightColumn);
+  pr.bRenderer = bTrue(KEY_IBP3);
   (void)gr_ResetRotationContext(&pr.rot);
   (void)gr_ResetRotationContext(&pr.none);
   POINT ptCentre{};
@@ -87,8 +88,8 @@ void T_NAV_vRender3DViewOutline(NAV_VIEW_INFO* pNVI) {
     (void)gr_SetRotationAngle(&pr.rot, -NVI_3D.fHeading);
   } else {
     S32 x = 0, y = 0;
-    if (!bS32(MAKE_FCID("IBCX"), &x) || !bS32(MAKE_FCID("IBCY"), &y) || !bS32(MAKE_FCID("IBEO"), &NVI_3D.nEyeOffsetMM) ||
-        !bS32(MAKE_FCID("IBPM"), &NVI_3D.nPixelsPerMMM) || NVI_3D.nEyeOffsetMM <= 0 ||
+    if (!bS32(KEY_IBCX, &x) || !bS32(KEY_IBCY, &y) || !bS32(KEY_IBEO, &NVI_3D.nEyeOffsetMM) ||
+        !bS32(KEY_IBPM, &NVI_3D.nPixelsPerMMM) || NVI_3D.nEyeOffsetMM <= 0 ||
         NVI_3D.nEyeOffsetMM > 0x1FFFFFFF / 4) {
       return;
     }
@@ -97,9 +98,9 @@ void T_NAV_vRender3DViewOutline(NAV_VIEW_INFO* pNVI) {
     NVI_3D.nHorizonMM = 4 * NVI_3D.nEyeOffsetMM;
     S32 nLat = 0, nLon = 0;
     if (pNVI->bCursorActive && T_NAV_bIsMyBirdsEyeCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT) &&
-        bS32(MAKE_FCID("ICLT"), &nLat) && bS32(MAKE_FCID("ICLN"), &nLon)) {
+        bS32(KEY_ICLT, &nLat) && bS32(KEY_ICLN, &nLon)) {
       ptCentre = POINT{nLon, nLat};
-      NVI_3D.fHeading = fOr(MAKE_FCID("ICHD"), 0.0f);
+      NVI_3D.fHeading = fOr(KEY_ICHD, 0.0f);
     } else {
       ptCentre = pNVI->ptBoatMM;
       NVI_3D.fHeading = pNVI->fBoatHeading;

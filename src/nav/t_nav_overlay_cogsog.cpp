@@ -7,6 +7,7 @@
 
 #include "chartlib/nv_calc.h"
 #include "generated/g_language.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_boat.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_overlay_phrases.h"
@@ -38,7 +39,7 @@ struct UNIT_CHOICE {
 // The label unit for the step d: feet or metres below half a mile.
 UNIT_CHOICE sUnits(double d) {
   U32 u32Units = 0;
-  if (!bU32(MAKE_FCID("SUDS"), &u32Units)) return UNIT_CHOICE{&NAV_OVERLAY_TEXT::Unknown, 1.0};
+  if (!bU32(KEY_SUDS, &u32Units)) return UNIT_CHOICE{&NAV_OVERLAY_TEXT::Unknown, 1.0};
   const bool bShort = d < 0.5;
   switch (u32Units) {
     case U_STAT_MILES: return bShort ? UNIT_CHOICE{&NAV_OVERLAY_TEXT::ft, 5280.0} : UNIT_CHOICE{&NAV_OVERLAY_TEXT::sm, 1.0};
@@ -98,7 +99,7 @@ void T_NAV_vRenderCogSogProjection(NAV_VIEW_INFO* pNVI, POINT B, POINT F, float 
   const S32 nTick = static_cast<S32>(std::lround(dCourse)) - 90 - nRotation;
   // The texts keep to one side of the line: on a north-up chart they swap
   // when the course points down the screen.
-  const bool bSwap = u32Or(MAKE_FCID("SCOR"), 0) == 0 && dCourse > 90.0 && dCourse < 270.0;
+  const bool bSwap = u32Or(KEY_SCOR, 0) == 0 && dCourse > 90.0 && dCourse < 270.0;
   const S32 nTimeSide = bSwap ? -1 : 1;
   const S32 L = s32PointLimit(pNVI, FALSE);
   // Mark 0 at the bow: what the two columns of numbers are.

@@ -4,6 +4,7 @@
 // current leg, with the autopilot's own distances while it navigates.
 // Read under RES_NAV_DATA held by the overlay.
 #include "autopilot/t_nav_pivora_standin.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_overlay_rings.h"
@@ -29,9 +30,9 @@ struct LIMITS {
 
 LIMITS sLimits(U32 u32Dest, U32 u32Points) {
   LIMITS l{true, false, false, false, 0.0f, 0.0f};
-  const bool bAutopilot = bTrue(MAKE_FCID("KVNO"));
+  const bool bAutopilot = bTrue(KEY_KVNO);
   if (bAutopilot) {
-    const U32 u32Mode = u32Or(MAKE_FCID("KVMD"), 0);
+    const U32 u32Mode = u32Or(KEY_KVMD, 0);
     if (u32Mode == 1 || u32Mode == 2) {
       l.bWakelineEnd = l.bAutopilotColour = true;
     } else if (u32Dest != 0) {
@@ -39,8 +40,8 @@ LIMITS sLimits(U32 u32Dest, U32 u32Points) {
       l.bArrivalAllowed = u32Dest + 1 == u32Points;
     }
   }
-  l.bHaveOffCourse = bFloat(MAKE_FCID(bAutopilot ? "SIOC" : "SNAO"), &l.fOffCourse);
-  l.fArrival = fOr(MAKE_FCID(bAutopilot ? "SIAA" : "SNAA"), 0.0f);
+  l.bHaveOffCourse = bFloat(bAutopilot ? KEY_SIOC : KEY_SNAO, &l.fOffCourse);
+  l.fArrival = fOr(bAutopilot ? KEY_SIAA : KEY_SNAA, 0.0f);
   return l;
 }
 
@@ -60,7 +61,7 @@ S64 s64Radius(const NAV_RING_SPACE& rs, float fMetres) {
 }
 
 void vCorridor(const NAV_RING_SPACE& rs, POINT A, POINT B, S64 r) {
-  const S32 t = static_cast<S32>(std::clamp(fOr(MAKE_FCID("ITRK"), 0.0f), -720.0f, 720.0f));
+  const S32 t = static_cast<S32>(std::clamp(fOr(KEY_ITRK, 0.0f), -720.0f, 720.0f));
   (void)T_NAV_bRingArc(rs, B, r, t - 90, t + 90);
   (void)T_NAV_bRingArc(rs, A, r, t + 90, t + 270);
   for (const S32 a : {t - 90, t + 90}) {
@@ -76,19 +77,19 @@ void T_NAV_vRenderAlarmLimits(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   const NAV_RING_SPACE rs = T_NAV_sRingSpace(pNVI, bRadar);
   float fDrift = 0.0f;
   S32 s32AnchorLat = 0, s32AnchorLon = 0;
-  if (bFloat(MAKE_FCID("CNDA"), &fDrift) && fDrift > 0.0f && bS32(MAKE_FCID("IDLT"), &s32AnchorLat) &&
-      bS32(MAKE_FCID("IDLN"), &s32AnchorLon)) {
+  if (bFloat(KEY_CNDA, &fDrift) && fDrift > 0.0f && bS32(KEY_IDLT, &s32AnchorLat) &&
+      bS32(KEY_IDLN, &s32AnchorLon)) {
     vPen(pNVI, COLOUR_LIMITS, BRUSH, 2);
     (void)T_NAV_bRingArc(rs, T_NAV_ptRingOffset(rs, POINT{s32AnchorLon, s32AnchorLat}), s64Radius(rs, fDrift), 0, 360);
     vRestorePen(pNVI);
   }
 
   const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
-  const U32 u32Dest = u32Or(MAKE_FCID("INIP"), 0);
+  const U32 u32Dest = u32Or(KEY_INIP, 0);
   const U32 u32Points = T_NAV_TWR_u32RoutePoints(pRoute);
   const LIMITS l = sLimits(u32Dest, u32Points);
   if (T_NAV_bIsMOBInProgress() || !l.bHaveOffCourse || (u32Dest == 0 && !l.bWakelineEnd)) return;
-  const bool bContinuous = bTrue(MAKE_FCID("CCNC"));
+  const bool bContinuous = bTrue(KEY_CCNC);
   vPen(pNVI, COLOUR_LIMITS, BRUSH, 2);
   if (l.bArrivalAllowed && !bContinuous && l.fArrival != 0.0f) {
     POINT ptCentre{};
@@ -105,7 +106,7 @@ void T_NAV_vRenderAlarmLimits(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
     }
   }
   POINT ptOrigin{}, ptTarget{};
-  if (l.fOffCourse != 0.0f && !bContinuous && !bTrue(MAKE_FCID("KVNO")) && u32Dest > 0 &&
+  if (l.fOffCourse != 0.0f && !bContinuous && !bTrue(KEY_KVNO) && u32Dest > 0 &&
       bRouteWaypoint(pRoute, u32Dest - 1, &ptOrigin) && bRouteWaypoint(pRoute, u32Dest, &ptTarget)) {
     const NAV_ROUTE_STATE* pState = T_NAV_psRouteState();
     if (pState->bRecalculate) ptOrigin = pState->ptRecalculateOrigin;

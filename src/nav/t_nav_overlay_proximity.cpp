@@ -9,6 +9,7 @@
 #include "chartlib/nv_calc.h"
 #include "chartlib/nv_conv.h"
 #include "chartlib/nv_distn.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/h_memory.h"
@@ -62,7 +63,7 @@ int T_NAV_iProximitySortCenter(const void* a, const void* b) {
 }  // namespace
 
 void T_NAV_vFormatProximityDistance(double dMetres, char* ac, size_t n) {
-  const U32 u32Units = u32Or(MAKE_FCID("SUDS"), 0xFFFFFFFF);
+  const U32 u32Units = u32Or(KEY_SUDS, 0xFFFFFFFF);
   switch (u32Units) {
     case U_STAT_MILES:
       if (dMetres * 3.2808333290409095 < 1000.0) {
@@ -193,6 +194,6 @@ void T_NAV_vDrawProximityFlag(NAV_VIEW_INFO* pNVI, const POINT* pt, float WP_Dis
   vPiece(pNVI->pBitmap, pEnd, sPlace(*pt, sx, sy, W - ew, ph - bh, ew, bh), bTurned);
   const RECT text = sPlace(*pt, sx, sy, pw - TEXT_INTO_POLE, ph - bh, tw, bh);
   POINT anchor{text.x0, text.y0 + 1};
-  const COLOR colour = colEntry(u32Or(MAKE_FCID("SPAL"), 0) == 2 ? 40 : 32);
+  const COLOR colour = colEntry(u32Or(KEY_SPAL, 0) == 2 ? 40 : 32);
   G_STRING_vPut(pNVI->pBitmap, colour, &anchor, pFont, acText);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_overlay_phrases.h"
 #include "nav/t_nav_overlay_rings.h"
@@ -191,7 +192,7 @@ void T_NAV_vRingLabel(NAV_VIEW_INFO* pNVI, POINT anchor, const char* pcNumber,
 void T_NAV_vRenderWaypointTarget(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   POINT ptTarget{};
   const SCALE_BAR_LENGTHS* pRow = T_NAV_pGetScaleBarLengths(pNVI->nChartScale);
-  if (pRow == nullptr || !bWaypointOfSetting(MAKE_FCID("ITWP"), &ptTarget)) return;
+  if (pRow == nullptr || !bWaypointOfSetting(KEY_ITWP, &ptTarget)) return;
   const NAV_RING_SPACE rs = T_NAV_sRingSpace(pNVI, bRadar);
   const S64 R = (S64{U_NAV_u16ScalingMMPerKm(pNVI->ptCenterMM.y)} * pRow->nMeters) >> 10;
   const POINT centre = T_NAV_ptRingOffset(rs, ptTarget);
@@ -211,7 +212,7 @@ void T_NAV_vRenderWaypointGrid(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   POINT ptGrid{};
   float fAngle = 0.0f;
   const SCALE_BAR_LENGTHS* pRow = T_NAV_pGetScaleBarLengths(pNVI->nChartScale);
-  if (pRow == nullptr || !bWaypointOfSetting(MAKE_FCID("IGWP"), &ptGrid) || !bFloat(MAKE_FCID("SNGA"), &fAngle)) return;
+  if (pRow == nullptr || !bWaypointOfSetting(KEY_IGWP, &ptGrid) || !bFloat(KEY_SNGA, &fAngle)) return;
   const NAV_RING_SPACE rs = T_NAV_sRingSpace(pNVI, bRadar);
   const S32 s = s32Saturate(((S64{U_NAV_u16ScalingMMPerKm(pNVI->ptCenterMM.y)} * pRow->nMeters) >> 10) << rs.nShift);
   const POINT C = T_NAV_ptRingOffset(rs, ptGrid);
@@ -238,7 +239,7 @@ void T_NAV_vDrawCastingRings(NAV_VIEW_INFO* pNVI, const POINT* pt) {
   if (pNVI->nChartScale > MAX_CASTING_SCALE) return;
   const SCALE_BAR_LENGTHS* pRow = T_NAV_pGetScaleBarLengths(pNVI->nChartScale);
   if (pRow == nullptr || pRow->nMeters == 0) return;
-  const double dRadius = fOr(MAKE_FCID("SNCR"), 0.0f);
+  const double dRadius = fOr(KEY_SNCR, 0.0f);
   const double dScaled = static_cast<double>((S64{pRow->nMeters} * U_NAV_u16ScalingMMPerKm(pNVI->ptCenterMM.y)) >> 10);
   const double d = dRadius * 2.0 * pNVI->nPixelsPerMMM / 1048576.0 * dScaled / pRow->nMeters + 0.5;
   if (!(d >= 1.0 && d < 4096.0)) return;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "chart/t_chart_overlay_standin.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_mob.h"
@@ -102,7 +103,7 @@ void T_NAV_vRenderRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar
   if (nCount == 0) return;
   POINT ptLast{};
   const bool bLastExists = bWaypointPoint(pRoute->anWaypoint[nCount - 1], &ptLast);
-  if (!T_NAV_bIsMOBInProgress() && bTrue(MAKE_FCID("CCNC"))) {
+  if (!T_NAV_bIsMOBInProgress() && bTrue(KEY_CCNC)) {
     // Continuous navigation: one line from the boat to the route's end.
     if (!bLastExists) return;
     vPen(pNVI, COLOUR_CONTINUOUS, BRUSH, 1);
@@ -116,13 +117,13 @@ void T_NAV_vRenderRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar
     const S32 nTarget = pts.nTarget;
     vPen(pNVI, COLOUR_PASSED, BRUSH, 2);
     vPolyStretch(aOffsets, nUsed, 1, nTarget, pNVI, bRadar);
-    if (bTrue(MAKE_FCID("KVNE"))) {
+    if (bTrue(KEY_KVNE)) {
       vDirectColour(pNVI, COLOR_vGetPivoraColorDef(PIVORA_COLOUR_LEG));
     } else {
       (void)gr_SetColor(&pNVI->GrContext, COLOUR_ACTIVE);
     }
     if (T_NAV_psRouteState()->bStartedRouteInMiddle) {
-      const S32 nDest = static_cast<S32>(u32Or(MAKE_FCID("INIP"), 0));
+      const S32 nDest = static_cast<S32>(u32Or(KEY_INIP, 0));
       if (nDest > 0 && nDest < nUsed) {
         const POINT aLeg[2] = {aOffsets[0], aOffsets[nDest]};
         T_NAV_vRenderPolyLineMM(aLeg, 2, pNVI, bRadar);
@@ -181,7 +182,7 @@ void T_NAV_vRenderSavedRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN b
   POINT anchor = ptPixel(pNVI, off, bRadar);
   anchor.x += 16;
   anchor.y -= 37;
-  if (pRoute->anWaypoint[0] == u32Or(MAKE_FCID("ICWP"), NAV_NO_ID)) {
+  if (pRoute->anWaypoint[0] == u32Or(KEY_ICWP, NAV_NO_ID)) {
     const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
     G_BOX_vDrawFilled(pNVI->pBitmap, colEntry(ENTRY_LABEL_BOX), &anchor,
                       T_NAV_EDIT_u32GetWidthWaypointName(pFont, acName) + 1, 19);
@@ -194,7 +195,7 @@ void T_NAV_vRenderSavedRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN b
 
 void T_NAV_vRenderAllSavedRoutes(NAV_VIEW_INFO* pNVI) {
   S32 nTravelled = -1;
-  (void)bS32(MAKE_FCID("CCRT"), &nTravelled);
+  (void)bS32(KEY_CCRT, &nTravelled);
   for (U16 n = 0; n < NAV_ROUTES; ++n) {
     const ROUTE* p = T_NAV_pGetRoute(n);
     if (p == nullptr || p->nCount == 0 || p->bHide || n == nTravelled) continue;

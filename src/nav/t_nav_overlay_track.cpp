@@ -9,6 +9,7 @@
 #include "chart/t_chart_overlay_standin.h"
 #include "chartlib/gf_bitmap.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_track_cache.h"
@@ -112,7 +113,7 @@ void vDrawDots(WALK&& fnWalk, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, S32 L,
 template <class WALK>
 LINE_END sRender(WALK&& fnWalk, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style, U32 u32Color, S32 L,
                  BOOLEAN bRadar) {
-  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, u32Or(MAKE_FCID("SPAL"), 0)));
+  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, u32Or(KEY_SPAL, 0)));
   if (U_CHART_GENERIC_bIsPOSMode()) return LINE_END{false, false, {}};
   if (u32Style == TRACK_STYLE_BREADCRUMBS) {
     vDrawDots(fnWalk, pNVI, bCurrentTrack, L, bRadar);
@@ -160,9 +161,9 @@ S32 s32MetresPerPixel(const NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
 }  // namespace
 
 COLOR T_NAV_nColorByDepth(U16 u16Depth) {
-  const float fRange = fOr(MAKE_FCID("SNTN"), 0.0f) * 100.0f;
+  const float fRange = fOr(KEY_SNTN, 0.0f) * 100.0f;
   const S64 D = fRange > 0.0f ? static_cast<S64>(std::min(fRange, 1.0e9f)) : 0;
-  if (u16Depth > D) return u32Or(MAKE_FCID("SPAL"), 0) == PALETTE_WHITE ? 0x0000 : 0xFFE0;
+  if (u16Depth > D) return u32Or(KEY_SPAL, 0) == PALETTE_WHITE ? 0x0000 : 0xFFE0;
   const S64 E = D > 0 ? 255 - (S64{u16Depth} * 255) / D : 255;
   return static_cast<COLOR>((E >> 2) << 5);
 }
@@ -171,7 +172,7 @@ void T_NAV_vRenderTrack(const TRACK* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurre
                         BOOLEAN bRadar) {
   if (pTrack == nullptr) return;
   BOOLEAN bShown = TRUE, bValid = FALSE;
-  if (bCurrentTrack && H_DATABASE_bFetchBoolean(MAKE_FCID("SCTV"), &bShown, &bValid) && bValid && !bShown) return;
+  if (bCurrentTrack && H_DATABASE_bFetchBoolean(KEY_SCTV, &bShown, &bValid) && bValid && !bShown) return;
   const S32 L = s32BoxLimit(pNVI, bRadar);
   if (L <= 0) return;
   const auto fnWalk = [pTrack](auto&& fnPoint) { U_NAV_vForEachTrackPoint(pTrack, fnPoint); };

@@ -10,6 +10,7 @@
 
 #include "chart/t_chart_overlay_standin.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_alarm.h"
@@ -149,7 +150,7 @@ void T_NAV_vRenderWakelineIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* pt
 
 void T_NAV_vRenderMoveCopyWakelineOffsetArrow(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   (void)bRadar;
-  const ICON* pArrow = T_NAV_pWakelineOffsetArrow(fOr(MAKE_FCID("KVID"), 0.0f));
+  const ICON* pArrow = T_NAV_pWakelineOffsetArrow(fOr(KEY_KVID, 0.0f));
   const POINT P = pNVI->CenterOffset;
   const POINT corner{P.x - static_cast<S32>(G_ICON_u32GetWidth(pArrow)) / 2 + 1,
                      P.y - static_cast<S32>(G_ICON_u32GetHeight(pArrow)) / 2};
@@ -199,7 +200,7 @@ void T_NAV_PIVORA_vRenderRecordingWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) 
   const U32 n = u32Points(p);
   if (n == 0) return;
   S32 s32Lat = 0, s32Lon = 0;
-  if (bS32(MAKE_FCID("ILAT"), &s32Lat) && bS32(MAKE_FCID("ILON"), &s32Lon)) {
+  if (bS32(KEY_ILAT, &s32Lat) && bS32(KEY_ILON, &s32Lon)) {
     // The stretch from the last recorded point to the boat, not yet recorded.
     vPen(pNVI, GR_DIRECT_COLOUR(COLOR_vGetPivoraColorDef(p->tHeader.u32Color)), BRUSH, 2);
     vSegmentMM(pNVI, ptOffset(pNVI, p->aTrackPoints[n - 1]), ptOffset(pNVI, POINT{s32Lon, s32Lat}), bRadar);
@@ -211,7 +212,7 @@ void T_NAV_PIVORA_vRenderRecordingWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) 
 }
 
 void T_NAV_vRenderCurosrWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  const U32 u32Slot = u32Or(MAKE_FCID("ICIT"), NAV_NO_ID);
+  const U32 u32Slot = u32Or(KEY_ICIT, NAV_NO_ID);
   if (u32Slot >= NAV_WAKELINES) return;
   WAKELINE* p = T_NAV_pGetWakeline(static_cast<U16>(u32Slot));
   if (u32Points(p) == 0) return;

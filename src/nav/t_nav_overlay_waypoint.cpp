@@ -5,6 +5,9 @@
 // form. The caller holds RES_NAV_DATA.
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "navdb/t_nav_twr.h"
@@ -86,7 +89,7 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
   const POINT off = ptOffset(pNVI, pWaypoint->pt);
   if (!bStrictlyInside(off, L)) return;
   const U16 id = T_NAV_TWR_u16IdFromU32(static_cast<U32>(nIndex));
-  const bool bDeclutter = bTrue(MAKE_FCID("SNWD")) && pWaypoint->u8Icon != MOB_ICON;
+  const bool bDeclutter = bTrue(KEY_SNWD) && pWaypoint->u8Icon != MOB_ICON;
   const bool bDecluttered = bDeclutter && s32DeclutterWaypoint == NAV_DECLUTTER_OVERLAP;
   if (bDeclutter && bCheckDuplicateWaypoint && T_NAV_TWR_bIsDuplicateWaypoint(id)) return;
   const ICON* pIcon = pTableIcon(id, pWaypoint->u8Icon);
@@ -101,14 +104,14 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
     T_NAV_vDrawCastingRings(pNVI, &centre);
   }
   float fSpeed = 0.0f;
-  if (bTrue(MAKE_FCID("SNWP")) && pNVI->nChartScale <= MAX_PROXIMITY_SCALE &&
-      (!bFloat(MAKE_FCID("ISPD"), &fSpeed) || fSpeed <= MAX_PROXIMITY_SPEED)) {
+  if (bTrue(KEY_SNWP) && pNVI->nChartScale <= MAX_PROXIMITY_SCALE &&
+      (!bFloat(KEY_ISPD, &fSpeed) || fSpeed <= MAX_PROXIMITY_SPEED)) {
     T_NAV_vAddtoProximityTable(nIndex);
   }
 
   POINT anchor{P.x + static_cast<S32>(G_ICON_u32GetWidth(pIcon)) / 2 + 1, P.y - 7};
   if (bDecluttered || !bNameMayShow(pNVI, anchor)) return;
-  if (bRadar && id == u32Or(MAKE_FCID("ICWP"), NAV_NO_ID)) return;
+  if (bRadar && id == u32Or(KEY_ICWP, NAV_NO_ID)) return;
   char acName[NAME_CHARS + 4] = {};
   std::memcpy(acName, pWaypoint->sName, NAME_CHARS);
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
@@ -120,7 +123,7 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
 }
 
 void T_NAV_vRenderCursorWaypoint(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  const U16 id = T_NAV_TWR_u16IdFromU32(u32Or(MAKE_FCID("ICWP"), NAV_NO_ID));
+  const U16 id = T_NAV_TWR_u16IdFromU32(u32Or(KEY_ICWP, NAV_NO_ID));
   const WAYPOINT* p = T_NAV_pGetWaypoint(id);
   if (p == nullptr || !T_NAV_TWR_bIsWaypointStatus(p->u8Status)) return;
   const S32 L = s32PointLimit(pNVI, bRadar);

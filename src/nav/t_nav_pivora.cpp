@@ -11,6 +11,7 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_contour.h"
@@ -118,7 +119,7 @@ void vRecordingStarted(const POINT& pt) {
   p->tHeader.ptLowerLeft = pt;
   p->tHeader.ptUpperRight = pt;
   U32 u32Now = 0;
-  if (nav_db::bU32(MAKE_FCID("IDTM"), &u32Now)) p->tHeader.u32DateTime = u32Now;
+  if (nav_db::bU32(KEY_IDTM, &u32Now)) p->tHeader.u32DateTime = u32Now;
   p->tHeader.u32Color = COLOUR_RECORDING;
   p->tHeader.u32Style = STYLE_WIDE;
   s_tNavWklnData.pWakeline = p;
@@ -186,13 +187,13 @@ void vWakeline(int eSubCmd, void* pData) {
 void vNewHeadingMenu() {
   U_MENU_vClearMenus();
   float fBearing = 0.0f;
-  if (nav_db::bFloat(MAKE_FCID("IBRG"), &fBearing)) {
-    nav_db::vU32(MAKE_FCID("KVAO"), static_cast<U32>(static_cast<S64>(fBearing)));
+  if (nav_db::bFloat(KEY_IBRG, &fBearing)) {
+    nav_db::vU32(KEY_KVAO, static_cast<U32>(static_cast<S64>(fBearing)));
   }
   MENU_NAME pMenu = &NAV_TEXT::Navigate_Wakeline;
   (void)U_MENU_bRegisterFloatingMenu(pMenu, nullptr, T_NAV_PIVORA_vOnNewAPHeadingMenuExit, TRUE, "");
   (void)U_MENU_bRegisterFloatingMenuAngleAdjustItem(pMenu, &NAV_TEXT::Adjust_Direction, nullptr,
-                                                    T_NAV_PIVORA_vOnSetNewAPHeading, MAKE_FCID("KVAO"), 0, 360, 1,
+                                                    T_NAV_PIVORA_vOnSetNewAPHeading, KEY_KVAO, 0, 360, 1,
                                                     TRUE, &NAV_TEXT::Set_New_Heading, &check_vellicor_icon,
                                                     MENU_WKLN_NAV_TO_START, M_BASIC);
   U_MENU_ActivateFloatingMenu(pMenu);
@@ -231,7 +232,7 @@ U16 T_NAV_PIVORA_u16GetOrCreateWaypointIdAtPos(POINT ptPosMM) {
   w.u8Status = WAYPOINT_STATUS_TEMPORARY;
   w.pt = ptPosMM;
   float fDepth = 0.0f;
-  if (nav_db::bFloat(MAKE_FCID("IDEP"), &fDepth) && fDepth > 0.0f) {
+  if (nav_db::bFloat(KEY_IDEP, &fDepth) && fDepth > 0.0f) {
     w.u16Depth = static_cast<U16>(std::lround(std::min(fDepth, 655.35f) * 100.0f));
   }
   return T_NAV_nAddWaypoint(&w, FALSE);
@@ -239,7 +240,7 @@ U16 T_NAV_PIVORA_u16GetOrCreateWaypointIdAtPos(POINT ptPosMM) {
 
 void T_NAV_vUpdatePivoraOWT(POINT ptNewOWT, BOOLEAN bInitStartTime) {
   U32 u32Now = 0;
-  (void)nav_db::bU32(MAKE_FCID("IDTM"), &u32Now);
+  (void)nav_db::bU32(KEY_IDTM, &u32Now);
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     NAV_ROUTE_STATE* s = T_NAV_psRouteState();
@@ -251,7 +252,7 @@ void T_NAV_vUpdatePivoraOWT(POINT ptNewOWT, BOOLEAN bInitStartTime) {
 
 void T_NAV_PIVORA_vOnSetNewAPHeading() {
   U32 u32Heading = 0;
-  (void)nav_db::bU32(MAKE_FCID("KVAO"), &u32Heading);
+  (void)nav_db::bU32(KEY_KVAO, &u32Heading);
   U_PIVORA_vAdjustAutoPilot(u32Heading);
   T_NAV_vSetDisplayAPNewHeadingLine(FALSE);
 }

@@ -7,6 +7,7 @@
 #include "chartlib/nv_conv.h"
 #include "chartlib/nv_distn.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
@@ -41,12 +42,12 @@ void T_NAV_vDrawRadarOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
   T_NAV_vRenderWaypointGrid(pNVI, TRUE);
   T_NAV_vRenderAlarmLimits(pNVI, TRUE);
   T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), pNVI, TRUE);
-  T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(MAKE_FCID("SNCP"), TRACK_STYLE_WIDE_LINE),
-                     u32Or(MAKE_FCID("SNCC"), 7), TRUE);
+  T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(KEY_SNCP, TRACK_STYLE_WIDE_LINE),
+                     u32Or(KEY_SNCC, 7), TRUE);
   const S32* pDeclutter = T_NAV_TWR_pGetDeclutterWaypointTable(bLeftPane);
-  const U32 u32Holdfast = u32Or(MAKE_FCID("KVQH"), NAV_NO_ID);
+  const U32 u32Holdfast = u32Or(KEY_KVQH, NAV_NO_ID);
   vRenderWaypoints(pNVI, pDeclutter, u32Holdfast);
-  if (bTrue(MAKE_FCID("SIUF"))) {
+  if (bTrue(KEY_SIUF)) {
     T_NAV_vRenderWakelineStep(pNVI, TRUE);
     const U16 u16Holdfast = T_NAV_TWR_u16IdFromU32(u32Holdfast);
     const WAYPOINT* pHoldfast = T_NAV_TWR_bIsWaypointId(u16Holdfast) ? T_NAV_pGetWaypoint(u16Holdfast) : nullptr;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
@@ -33,10 +34,6 @@
 
 namespace {
 
-constexpr FOURCHARID INIP = MAKE_FCID("INIP");
-constexpr FOURCHARID IDWP = MAKE_FCID("IDWP");
-constexpr FOURCHARID IOWP = MAKE_FCID("IOWP");
-constexpr FOURCHARID ITRK = MAKE_FCID("ITRK");
 constexpr U8 ROUTE_START_ICON = 23;
 constexpr U32 MAX_ENTRIES = NAV_ROUTE_POINTS;
 
@@ -171,12 +168,12 @@ NAV_ROUTE_POINTS_COPY T_NAV_sRoutePoints() {
 void T_NAV_vRecalculate() {
   U32 u32Inip = 0;
   POINT ptFix{};
-  if (!nav_db::bU32(INIP, &u32Inip) || u32Inip == 0 || !nav_db::bFix(&ptFix)) return;
+  if (!nav_db::bU32(KEY_INIP, &u32Inip) || u32Inip == 0 || !nav_db::bFix(&ptFix)) return;
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   s_sState.ptRecalculateOrigin = ptFix;
   s_sState.bRecalculate = TRUE;
   const POINT ptDest = ptWaypoint(u32Inip < MAX_ENTRIES ? s_CurrentRoute.anWaypoint[u32Inip] : NAV_NO_ID);
-  nav_db::vFloat(ITRK, static_cast<float>(T_NAV_dCourseBetweenPoints(&ptFix, &ptDest)));
+  nav_db::vFloat(KEY_ITRK, static_cast<float>(T_NAV_dCourseBetweenPoints(&ptFix, &ptDest)));
 }
 
 // ---- starting and appending ----
@@ -184,9 +181,9 @@ void T_NAV_vRecalculate() {
 BOOLEAN T_NAV_bStartRouteWithWayptOrigin(U32 nIndex, const POINT* ptOrigin) {
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   BOOLEAN bAutoRange = FALSE;
-  nav_db::vBool(MAKE_FCID("IAZR"), H_DATABASE_bFetchBoolean(MAKE_FCID("SARS"), &bAutoRange) ? !bAutoRange : TRUE);
+  nav_db::vBool(KEY_IAZR, H_DATABASE_bFetchBoolean(KEY_SARS, &bAutoRange) ? !bAutoRange : TRUE);
   U32 u32Date = 0;
-  if (!nav_db::bU32(MAKE_FCID("IDTM"), &u32Date)) u32Date = 0;
+  if (!nav_db::bU32(KEY_IDTM, &u32Date)) u32Date = 0;
   s_CurrentRoute.u32DateTime = u32Date;
 
   U16 u16Origin = T_NAV_nFindWaypointAtPosition(ptOrigin->x, ptOrigin->y, FALSE);
@@ -216,15 +213,15 @@ BOOLEAN T_NAV_bStartRouteWithWayptOrigin(U32 nIndex, const POINT* ptOrigin) {
   T_NAV_vAddRoutePoint(ptTo);
   s_bCurrentRouteHasChanged = FALSE;
 
-  nav_db::vU32(INIP, 1);
-  nav_db::vBool(MAKE_FCID("IARO"), FALSE);
-  nav_db::vTypedU32(IOWP, u16Origin, D_WAYPOINT);
-  nav_db::vTypedU32(IDWP, u16Dest, D_WAYPOINT);
+  nav_db::vU32(KEY_INIP, 1);
+  nav_db::vBool(KEY_IARO, FALSE);
+  nav_db::vTypedU32(KEY_IOWP, u16Origin, D_WAYPOINT);
+  nav_db::vTypedU32(KEY_IDWP, u16Dest, D_WAYPOINT);
   s_sState.ptOWT = ptFrom;
   s_sState.u32TimeOWT = u32Date;
   s_u32NavStartTime = u32Date;
   s_fDistTraveled = -1.0f;
-  nav_db::vFloat(ITRK, static_cast<float>(T_NAV_dCourseBetweenPoints(ptOrigin, &ptTo)));
+  nav_db::vFloat(KEY_ITRK, static_cast<float>(T_NAV_dCourseBetweenPoints(ptOrigin, &ptTo)));
 
   if (!T_NAV_bTrackEnabled()) {
     for (const VIEW_AND_SPLIT& v : s_aNavViews) {
@@ -232,7 +229,7 @@ BOOLEAN T_NAV_bStartRouteWithWayptOrigin(U32 nIndex, const POINT* ptOrigin) {
       (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Save_Current_Track, v.eView, v.eSplit);
     }
   }
-  if (!nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (!nav_db::bTrue(KEY_KVNE)) {
     vHotItemForAllViews(&NAV_TEXT::Cancel_Navigation, &CancelNav_icon, MENU_CANCEL_NAV, T_NAV_vCancelNavigation, TRUE);
   }
   vHotItemForAllViews(&NAV_TEXT::Reset_XTE, &ResetXTE_icon, MENU_RESET_XTE, T_NAV_vResetXTE, FALSE);
@@ -250,7 +247,7 @@ BOOLEAN T_NAV_bStartCurrentRouteWithWaypt(U32 nIndex) {
 
 BOOLEAN T_NAV_bWaypointToCurrentRoute(U32 nIndex) {
   U32 u32State = 0;
-  if (nav_db::bU32(MAKE_FCID("CCST"), &u32State) && u32State == STATE_PLAYBACK) return FALSE;
+  if (nav_db::bU32(KEY_CCST, &u32State) && u32State == STATE_PLAYBACK) return FALSE;
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   if (nIndex == NAV_NO_ID || !bWaypointExists(nIndex)) return FALSE;
   const U32 n = s_CurrentRoute.nCount;
@@ -318,18 +315,18 @@ void T_NAV_vUpdateCurrentRoute(const ROUTE* pRoute) {
 
 BOOLEAN T_NAV_bUpdateCurrentGoToWayPt(const WAYPOINT* pWaypt, U16 WayptIndex) {
   U32 u32Inip = 0;
-  if (!nav_db::bU32(INIP, &u32Inip) || u32Inip != 1) return FALSE;
+  if (!nav_db::bU32(KEY_INIP, &u32Inip) || u32Inip != 1) return FALSE;
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   s_CurrentRoute.anWaypoint[1] = WayptIndex;
   s_ptRoutePoint[1] = pWaypt->pt;
   const POINT ptOrigin = ptWaypoint(s_CurrentRoute.anWaypoint[0]);
-  nav_db::vFloat(ITRK, static_cast<float>(T_NAV_dCourseBetweenPoints(&ptOrigin, &pWaypt->pt)));
+  nav_db::vFloat(KEY_ITRK, static_cast<float>(T_NAV_dCourseBetweenPoints(&ptOrigin, &pWaypt->pt)));
   return TRUE;
 }
 
 BOOLEAN T_NAV_bUpdateCurrentRoute(const ROUTE* pUpdatedRoute, U16 NewIndex, BOOLEAN bReversed) {
   U32 u32Inip = 0;
-  if (!nav_db::bU32(INIP, &u32Inip) || u32Inip == 0) return FALSE;
+  if (!nav_db::bU32(KEY_INIP, &u32Inip) || u32Inip == 0) return FALSE;
   // The origin and at most 49 destinations; a destination inside them.
   const U32 c = pUpdatedRoute->nCount;
   if (c == 0 || c + 1 > MAX_ENTRIES || NewIndex >= (bReversed ? c : c + 1) || (!bReversed && NewIndex == 0)) {
@@ -350,8 +347,8 @@ BOOLEAN T_NAV_bUpdateCurrentRoute(const ROUTE* pUpdatedRoute, U16 NewIndex, BOOL
   s_sState.bCurrentRouteIsInReverse = bReversed;
   vSetCount(c + 1);
   std::copy(pIds, pIds + c + 1, s_CurrentRoute.anWaypoint);
-  nav_db::vU32(INIP, u16Target);
-  nav_db::vU32(IDWP, s_CurrentRoute.anWaypoint[u16Target]);
+  nav_db::vU32(KEY_INIP, u16Target);
+  nav_db::vU32(KEY_IDWP, s_CurrentRoute.anWaypoint[u16Target]);
   T_NAV_vRecalculate();
   s_bCurrentRouteHasChanged = TRUE;
   H_MEMORY_vFree(pIds);
@@ -360,7 +357,7 @@ BOOLEAN T_NAV_bUpdateCurrentRoute(const ROUTE* pUpdatedRoute, U16 NewIndex, BOOL
 
 BOOLEAN T_NAV_bReLoadCurrentRoute(U16* pNewIndexArray, U16 NewIndex, U32 nNewCnt) {
   U32 u32Inip = 0;
-  if (!nav_db::bU32(INIP, &u32Inip) || u32Inip == 0) return FALSE;
+  if (!nav_db::bU32(KEY_INIP, &u32Inip) || u32Inip == 0) return FALSE;
   if (nNewCnt + 1 > MAX_ENTRIES || NewIndex == 0 || NewIndex > nNewCnt) return FALSE;
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   T_NAV_vClearRoutePoint();
@@ -369,8 +366,8 @@ BOOLEAN T_NAV_bReLoadCurrentRoute(U16* pNewIndexArray, U16 NewIndex, U32 nNewCnt
   s_nRoutePointTarget = NewIndex;
   vSetCount(nNewCnt + 1);
   std::copy(pNewIndexArray, pNewIndexArray + nNewCnt + 1, s_CurrentRoute.anWaypoint);
-  nav_db::vU32(INIP, NewIndex);
-  nav_db::vU32(IDWP, s_CurrentRoute.anWaypoint[NewIndex]);
+  nav_db::vU32(KEY_INIP, NewIndex);
+  nav_db::vU32(KEY_IDWP, s_CurrentRoute.anWaypoint[NewIndex]);
   T_NAV_vRecalculate();
   H_MEMORY_vFree(pNewIndexArray);
   return TRUE;
@@ -378,7 +375,7 @@ BOOLEAN T_NAV_bReLoadCurrentRoute(U16* pNewIndexArray, U16 NewIndex, U32 nNewCnt
 
 BOOLEAN T_NAV_bReverseCurrentRoute() {
   U32 u32Inip = 0;
-  if (!nav_db::bU32(INIP, &u32Inip) || u32Inip == 0) return FALSE;
+  if (!nav_db::bU32(KEY_INIP, &u32Inip) || u32Inip == 0) return FALSE;
   if (u32Inip == 1) {
     T_NAV_vStopNavigating(TRUE, nullptr);
     L_MUTEX_GUARD guard(RES_NAV_DATA);
@@ -404,8 +401,8 @@ BOOLEAN T_NAV_bReverseCurrentRoute() {
     T_NAV_vSaveWaypoint(s_CurrentRoute.anWaypoint[0], &w, FALSE, FALSE);
   }
   s_sState.bCurrentRouteIsInReverse = !s_sState.bCurrentRouteIsInReverse;
-  nav_db::vU32(INIP, u32NewInip);
-  nav_db::vU32(IDWP, s_CurrentRoute.anWaypoint[u32NewInip]);
+  nav_db::vU32(KEY_INIP, u32NewInip);
+  nav_db::vU32(KEY_IDWP, s_CurrentRoute.anWaypoint[u32NewInip]);
   T_NAV_vRecalculate();
   T_NAV_vReplaceRoutePoint();
   return TRUE;
@@ -426,7 +423,7 @@ void T_NAV_vSendRemainingCurrentRoute() {
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   U32 u32Inip = 0;
   const U32 n = std::min<U32>(s_CurrentRoute.nCount, MAX_ENTRIES);
-  if (!nav_db::bU32(INIP, &u32Inip) || u32Inip == 0 || u32Inip >= n) return;
+  if (!nav_db::bU32(KEY_INIP, &u32Inip) || u32Inip == 0 || u32Inip >= n) return;
   ROUTE r = s_CurrentRoute;
   const U32 u32Left = n - u32Inip;
   for (U32 k = 0; k < u32Left; ++k) {

@@ -62,11 +62,6 @@ FOURCHARID slotKey(U32 n) {
   return H_DATABASE_fcidFromText(ac);
 }
 
-S32 s32Fetch(FOURCHARID key) {
-  S32 s32 = -1;
-  return H_DATABASE_bFetchS32(key, &s32) ? s32 : -1;
-}
-
 // The slots of the pane for the cursor waypoint, from what the store reports.
 void vRebuild(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit, U32 u32Cursor) {
   T_NAV_vUnregister_Routes_Under_Cursor_Menu(eView, eSplit, -1);
@@ -84,7 +79,8 @@ void vRebuild(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit, U32 u32Cursor) {
 }
 
 void vEditSlot(U32 n) {
-  (void)T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(static_cast<U16>(static_cast<U32>(s32Fetch(slotKey(n))) & 0xFFFFu));
+  const U32 u32Route = static_cast<U32>(nav_db::s32Stored(slotKey(n), -1));
+  (void)T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(static_cast<U16>(u32Route & 0xFFFFu));
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ void vEditSlot(U32 n) {
 void T_NAV_vRegister_Routes_Under_Cursor_Menu(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit, U32 u32Slot, S32 s32Route) {
   if (u32Slot >= SLOTS) return;
   nav_db::vU32(slotKey(u32Slot), static_cast<U32>(s32Route));
-  const S32 s32Travelled = s32Fetch(MAKE_FCID("CCRT"));
+  const S32 s32Travelled = nav_db::s32Stored(KEY_CCRT, -1);
   if (s_aDisplayRoutesMenu[u32Slot]) return;
   const SLOT& s = s_aSlots[u32Slot];
   const bool bTravelled = s32Travelled >= 0 && s32Travelled == s32Route;
@@ -128,7 +124,7 @@ void T_NAV_vDeleteCursoredRoute(U32 u32Index) {
   if (u32Index >= SLOTS) return;
   U32 u32Cursor = NAV_NO_ID;
   if (!H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor)) u32Cursor = NAV_NO_ID;
-  const S32 s32Route = s32Fetch(slotKey(u32Index));
+  const S32 s32Route = nav_db::s32Stored(slotKey(u32Index), -1);
   log_me("[%d]%s: (IRT%u) delete route %d\n", __LINE__, __func__, u32Index, s32Route);
   LAYER_ID eView;
   SPLIT_WINDOW_TYPE eSplit;
@@ -140,17 +136,17 @@ void T_NAV_vDeleteCursoredRoute(U32 u32Index) {
 
 void T_NAV_vEditLastSavedRoute() {
   U32 u32Route = NAV_NO_ID;
-  (void)H_DATABASE_bFetchU32(MAKE_FCID("CLRT"), &u32Route);
+  (void)H_DATABASE_bFetchU32(KEY_CLRT, &u32Route);
   (void)T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(static_cast<U16>(u32Route & 0xFFFFu));
 }
 
 void T_NAV_vUnregister_Last_Saved_Route_Menu() {
-  const S32 s32Last = s32Fetch(MAKE_FCID("CLRT"));
+  const S32 s32Last = nav_db::s32Stored(KEY_CLRT, -1);
   U32 u32Cursor = NAV_NO_ID;
   const bool bCursor = H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor) && u32Cursor != NAV_NO_ID;
   for (const VIEW_AND_SPLIT& v : s_aNavViews) (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Route, v.eView, v.eSplit);
   bool bUnderCursor = false;
-  for (U32 n = 0; n < SLOTS && s32Last >= 0; ++n) bUnderCursor = bUnderCursor || s32Fetch(slotKey(n)) == s32Last;
+  for (U32 n = 0; n < SLOTS && s32Last >= 0; ++n) bUnderCursor = bUnderCursor || nav_db::s32Stored(slotKey(n), -1) == s32Last;
   if (bCursor && bUnderCursor) {
     LAYER_ID eView;
     SPLIT_WINDOW_TYPE eSplit;

@@ -4,10 +4,16 @@
 #include "nav/t_nav_settings.h"
 
 #include <atomic>
+#include <initializer_list>
 
 #include "generated/g_language.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_alarm.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_conf.h"
@@ -94,23 +100,23 @@ struct VIEW_ENABLE {
 };
 
 constexpr VIEW_ENABLE s_aViewEnables[] = {
-    {MAKE_FCID("SVNA"), TRUE, &Chart_View, 0, 0, nullptr},
-    {MAKE_FCID("SVHI"), TRUE, &Birds_Eye_View, 0, 0, nullptr},
-    {MAKE_FCID("SVCH"), FALSE, &Chart_Pilot_Book_View, MAKE_FCID("SZCH"), 50, &Chart_Pilot_Book_View},
-    {MAKE_FCID("SVCB"), TRUE, &Chart_Birds_Eye_Combo_View, MAKE_FCID("SZCB"), 50, &Chart_Birds_Eye_Combo_View},
-    {MAKE_FCID("SVCC"), TRUE, &Chart_Chart_Combo_View, MAKE_FCID("SZCC"), 50, &Chart_Chart_Combo_View},
-    {MAKE_FCID("SVCO"), TRUE, &Chart_Sonar_Combo_View, MAKE_FCID("SZCO"), 40, &Chart_2D_Combo_View},
-    {MAKE_FCID("SVCQ"), TRUE, &Chart_Down_Combo_View, MAKE_FCID("SZCD"), 40, &Chart_Down_Combo_View},
+    {KEY_SVNA, TRUE, &Chart_View, 0, 0, nullptr},
+    {KEY_SVHI, TRUE, &Birds_Eye_View, 0, 0, nullptr},
+    {KEY_SVCH, FALSE, &Chart_Pilot_Book_View, KEY_SZCH, 50, &Chart_Pilot_Book_View},
+    {KEY_SVCB, TRUE, &Chart_Birds_Eye_Combo_View, KEY_SZCB, 50, &Chart_Birds_Eye_Combo_View},
+    {KEY_SVCC, TRUE, &Chart_Chart_Combo_View, KEY_SZCC, 50, &Chart_Chart_Combo_View},
+    {KEY_SVCO, TRUE, &Chart_Sonar_Combo_View, KEY_SZCO, 40, &Chart_2D_Combo_View},
+    {KEY_SVCQ, TRUE, &Chart_Down_Combo_View, KEY_SZCD, 40, &Chart_Down_Combo_View},
 };
 
 // The chart view's zoom transitions of the main and left chart.
 void vResetZoomTransitions() {
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("KZMC"), 0, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("KZLC"), 0, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueFloat(MAKE_FCID("KSMC"), 0.0f, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueFloat(MAKE_FCID("KSLC"), 0.0f, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("KTMC"), 0, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("KTLC"), 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_KZMC, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_KZLC, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_KSMC, 0.0f, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_KSLC, 0.0f, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_KTMC, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_KTLC, 0, P_NORMAL);
 }
 
 // ---- reactions, one per key ----
@@ -119,11 +125,11 @@ void vOnView(const MESSAGE_NEW_DATA* p) {
   T_NAV_vCheckKeyRegistration(static_cast<LAYER_ID>(p->dbValue.s32Val), UNKNOWN_SPLIT);
   if (s_bOpenPilotBook.exchange(FALSE) == FALSE) T_NAV_vMakeCursorInactive();
   vResetZoomTransitions();
-  for (FOURCHARID key : {MAKE_FCID("OMLC"), MAKE_FCID("OLLC")}) {
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_OMLC, KEY_OLLC}) {
     (void)H_DATABASE_bUpdateValueFloat(key, VESSEL_ANGLE_NONE, P_NORMAL);
   }
-  for (FOURCHARID key : {MAKE_FCID("OLPC"), MAKE_FCID("OMPC")}) (void)H_DATABASE_bUpdateValueFloat(key, 0.0f, P_NORMAL);
-  for (FOURCHARID key : {MAKE_FCID("OMCC"), MAKE_FCID("OLCC")}) (void)H_DATABASE_bUpdateValueU32(key, 0, P_NORMAL);
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_OLPC, KEY_OMPC}) (void)H_DATABASE_bUpdateValueFloat(key, 0.0f, P_NORMAL);
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_OMCC, KEY_OLCC}) (void)H_DATABASE_bUpdateValueU32(key, 0, P_NORMAL);
 }
 
 void vOnPane(const MESSAGE_NEW_DATA* p) {
@@ -140,13 +146,13 @@ void vOnHeadingLine(const MESSAGE_NEW_DATA* p) { s_bHeadingLine = static_cast<BO
 
 void vOnSystemState(const MESSAGE_NEW_DATA* p) {
   U32 u32State = 0;
-  if (bFetchU32(MAKE_FCID("CCST"), &u32State) && (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE)) {
+  if (bFetchU32(KEY_CCST, &u32State) && (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE)) {
     T_NAV_vInitSimulation();
   }
   const U32 u32New = p->dbValue.u32Val;
   if (u32New == STATE_PLAYBACK) {
     T_NAV_vEndNavigation(TRUE, nullptr);
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("IPFI"), 2, P_NORMAL, D_UNKNOWN, nullptr, 0);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_IPFI, 2, P_NORMAL, D_UNKNOWN, nullptr, 0);
     if (nLastState != STATE_PLAYBACK) {
       L_MUTEX_GUARD guard(RES_NAV_DATA);
       U_NAV_vClearTrack(&T_NAV_pGetCurrentTrackPtr()->sHeader);
@@ -164,10 +170,10 @@ void vOnAddressReady(const MESSAGE_NEW_DATA*) { T_NAV_vTryRegisterWithGmsg(); }
 void vOnDriftDistance(const MESSAGE_NEW_DATA*) {
   S32 s32Lat = 0, s32Lon = 0;
   BOOLEAN bLat = FALSE, bLon = FALSE;
-  if (H_DATABASE_bFetchS32(MAKE_FCID("ILAT"), &s32Lat, &bLat) && H_DATABASE_bFetchS32(MAKE_FCID("ILON"), &s32Lon, &bLon) && bLat &&
+  if (H_DATABASE_bFetchS32(KEY_ILAT, &s32Lat, &bLat) && H_DATABASE_bFetchS32(KEY_ILON, &s32Lon, &bLon) && bLat &&
       bLon) {
-    (void)H_DATABASE_bUpdateValueS32(MAKE_FCID("IDLT"), s32Lat, P_NORMAL);
-    (void)H_DATABASE_bUpdateValueS32(MAKE_FCID("IDLN"), s32Lon, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueS32(KEY_IDLT, s32Lat, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueS32(KEY_IDLN, s32Lon, P_NORMAL);
   } else {
     T_NAV_vSetNavUIError(&Fix_Required);
   }
@@ -189,30 +195,30 @@ struct NEW_DATA_CASE {
 };
 
 const NEW_DATA_CASE s_aNewDataCases[] = {
-    {MAKE_FCID("CVEW"), vOnView},
-    {MAKE_FCID("CVAS"), vOnPane},
-    {MAKE_FCID("IPPB"), T_NAV_SETTINGS_vOnPilotBook},
-    {MAKE_FCID("CCRT"), T_NAV_SETTINGS_vOnTravelledRoute},
-    {MAKE_FCID("CLRT"), T_NAV_SETTINGS_vOnLastSavedRoute},
-    {MAKE_FCID("CLWC"), T_NAV_SETTINGS_vOnLastWaypoint},
-    {MAKE_FCID("KVNE"), T_NAV_SETTINGS_vOnAutopilotNavigates},
-    {MAKE_FCID("SNLF"), vOnLinkBox},
-    {MAKE_FCID("IPEN"), T_NAV_SETTINGS_vOnRoduvadeFeatures},
-    {MAKE_FCID("SPCO"), T_NAV_SETTINGS_vOnAerialOverlay},
-    {MAKE_FCID("SNTN"), vOnTrackColours},
-    {MAKE_FCID("ISEN"), T_NAV_SETTINGS_vOnSonarEnabled},
-    {MAKE_FCID("YST1"), T_NAV_SETTINGS_vOnSonar2D},
-    {MAKE_FCID("YST2"), T_NAV_SETTINGS_vOnSonarAdvanced},
-    {MAKE_FCID("YST3"), T_NAV_SETTINGS_vOnSonarAdvanced},
-    {MAKE_FCID("KVFO"), T_NAV_SETTINGS_vOnContourOffset},
-    {MAKE_FCID("KVOT"), T_NAV_SETTINGS_vOnContourOffsetPending},
-    {MAKE_FCID("SCLO"), T_NAV_SETTINGS_vOnWaterLevelOffset},
-    {MAKE_FCID("KVID"), T_NAV_SETTINGS_vOnWakelineMove},
-    {MAKE_FCID("KVIO"), T_NAV_SETTINGS_vOnWakelineMove},
-    {MAKE_FCID("SNHL"), vOnHeadingLine},
-    {MAKE_FCID("CCST"), vOnSystemState},
-    {MAKE_FCID("IERD"), vOnAddressReady},
-    {MAKE_FCID("CNDA"), vOnDriftDistance},
+    {KEY_CVEW, vOnView},
+    {KEY_CVAS, vOnPane},
+    {KEY_IPPB, T_NAV_SETTINGS_vOnPilotBook},
+    {KEY_CCRT, T_NAV_SETTINGS_vOnTravelledRoute},
+    {KEY_CLRT, T_NAV_SETTINGS_vOnLastSavedRoute},
+    {KEY_CLWC, T_NAV_SETTINGS_vOnLastWaypoint},
+    {KEY_KVNE, T_NAV_SETTINGS_vOnAutopilotNavigates},
+    {KEY_SNLF, vOnLinkBox},
+    {KEY_IPEN, T_NAV_SETTINGS_vOnRoduvadeFeatures},
+    {KEY_SPCO, T_NAV_SETTINGS_vOnAerialOverlay},
+    {KEY_SNTN, vOnTrackColours},
+    {KEY_ISEN, T_NAV_SETTINGS_vOnSonarEnabled},
+    {KEY_YST1, T_NAV_SETTINGS_vOnSonar2D},
+    {KEY_YST2, T_NAV_SETTINGS_vOnSonarAdvanced},
+    {KEY_YST3, T_NAV_SETTINGS_vOnSonarAdvanced},
+    {KEY_KVFO, T_NAV_SETTINGS_vOnContourOffset},
+    {KEY_KVOT, T_NAV_SETTINGS_vOnContourOffsetPending},
+    {KEY_SCLO, T_NAV_SETTINGS_vOnWaterLevelOffset},
+    {KEY_KVID, T_NAV_SETTINGS_vOnWakelineMove},
+    {KEY_KVIO, T_NAV_SETTINGS_vOnWakelineMove},
+    {KEY_SNHL, vOnHeadingLine},
+    {KEY_CCST, vOnSystemState},
+    {KEY_IERD, vOnAddressReady},
+    {KEY_CNDA, vOnDriftDistance},
 };
 
 }  // namespace
@@ -221,79 +227,48 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
   const bool bReset = bForceFactoryDefaults != FALSE;
   const U32 p = bReset ? P_NORMAL : P_DEFAULT_SETTING;
   if (bReset) {
-    (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("SWDI"), 0, P_NORMAL);
-    (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("STOS"), FALSE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SWDI, 0, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_STOS, FALSE, P_NORMAL);
   }
-  vU32(MAKE_FCID("SUHD"), 30, p, D_UNITS);
-  vU32(MAKE_FCID("SCOR"), 0, p);
-  vU32(MAKE_FCID("SNTI"), 1, p, D_TIME);
+  // The fixed factory values of nav's own keys, from the key table; what
+  // depends on the model, the region or the state is written below.
+  H_KEY_vWriteDefaults(KEY_OWNER_NAV, p);
+  vU32(KEY_SUHD, 30, p, D_UNITS);
 
-  vFloat(MAKE_FCID("SNTN"), MODEL_bDomesticModel() ? dConvertToInternal(50, D_DEPTH, U_FEET)
+  vFloat(KEY_SNTN, MODEL_bDomesticModel() ? dConvertToInternal(50, D_DEPTH, U_FEET)
                                         : dConvertToInternal(20, D_DEPTH, U_METRES),
          p, D_DEPTH);
-  vFloat(MAKE_FCID("SNTD"), dRegional(16, 5), p, D_DISTANCE);
-  vFloat(MAKE_FCID("SNCR"), 0.0, p, D_DISTANCE);
-  vBool(MAKE_FCID("SNWP"), FALSE, p);
-  vBool(MAKE_FCID("SNWD"), TRUE, p);
-  vFloat(MAKE_FCID("SNAO"), dRegional(300, 100), p, D_DISTANCE);
-  vFloat(MAKE_FCID("SNAA"), dRegional(150, 50), p, D_DISTANCE);
-  vFloat(MAKE_FCID("CNDA"), 0.0, p, D_DISTANCE);
-  vU32(MAKE_FCID("SDTM"), 0, p);
-  vU32(MAKE_FCID("SCCP"), 1, p);
-  vBool(MAKE_FCID("SPVO"), TRUE, p);
-  vFloat(MAKE_FCID("SNGA"), 0.0, p, D_FLOAT);
-  vU32(MAKE_FCID("ITWP"), NO_WAYPOINT, p, D_WAYPOINT);
-  vU32(MAKE_FCID("IGWP"), NO_WAYPOINT, p, D_WAYPOINT);
-  vBool(MAKE_FCID("SNCM"), FALSE, p);
-  vBool(MAKE_FCID("SNUP"), FALSE, p);
+  vFloat(KEY_SNTD, dRegional(16, 5), p, D_DISTANCE);
+  vBool(KEY_SNWD, TRUE, p);
+  vFloat(KEY_SNAO, dRegional(300, 100), p, D_DISTANCE);
+  vFloat(KEY_SNAA, dRegional(150, 50), p, D_DISTANCE);
+  vU32(KEY_ITWP, NO_WAYPOINT, p, D_WAYPOINT);
+  vU32(KEY_IGWP, NO_WAYPOINT, p, D_WAYPOINT);
+  vBool(KEY_SNCM, FALSE, p);
+  vBool(KEY_SNUP, FALSE, p);
 
   // The vessel offset and the auto zoom and range: a start-up only fills
   // them when empty, at the owner's priority, so later offers cannot move them.
-  if (bReset || !bHasValidValue(MAKE_FCID("SNOS"))) vFloat(MAKE_FCID("SNOS"), 2.2352, p, D_SPEED);
-  if (bReset || !bHasValidValue(MAKE_FCID("SVOS"))) vU32(MAKE_FCID("SVOS"), 0, P_NORMAL);
-  if (bReset || !bHasValidValue(MAKE_FCID("SAZM"))) vBool(MAKE_FCID("SAZM"), FALSE, P_NORMAL);
-  if (bReset || !bHasValidValue(MAKE_FCID("SARS"))) vBool(MAKE_FCID("SARS"), FALSE, P_NORMAL);
+  if (bReset || !bHasValidValue(KEY_SNOS)) vFloat(KEY_SNOS, 2.2352, p, D_SPEED);
+  if (bReset || !bHasValidValue(KEY_SVOS)) vU32(KEY_SVOS, 0, P_NORMAL);
+  if (bReset || !bHasValidValue(KEY_SAZM)) vBool(KEY_SAZM, FALSE, P_NORMAL);
+  if (bReset || !bHasValidValue(KEY_SARS)) vBool(KEY_SARS, FALSE, P_NORMAL);
 
-  vBool(MAKE_FCID("SDST"), FALSE, p);
-  vS32(MAKE_FCID("SLTZ"), -300, p);
-  vU32(MAKE_FCID("SIDF"), 0, p);
-  vU32(MAKE_FCID("SITF"), 3, p);
-  vU32(MAKE_FCID("SIPF"), 6, p);
-  vS32(MAKE_FCID("SNBS"), 18, p);
-  vS32(MAKE_FCID("SNCS"), 17, p);
-  vS32(MAKE_FCID("SNCL"), 17, p);
-  vS32(MAKE_FCID("SNCW"), 17, p);
-  vS32(MAKE_FCID("INCN"), 16, P_DEFAULT_SETTING);
+  vU32(KEY_SIDF, 0, p);
+  vU32(KEY_SITF, 3, p);
+  vU32(KEY_SIPF, 6, p);
+  vS32(KEY_INCN, 16, P_DEFAULT_SETTING);
 
   // The simulator's start replaces a stored one only on a reset outside the
   // store demonstration.
   U32 u32State = 0;
-  const bool bForceStart = bReset && bFetchU32(MAKE_FCID("CCST"), &u32State) && u32State != STATE_POINT_OF_SALE;
+  const bool bForceStart = bReset && bFetchU32(KEY_CCST, &u32State) && u32State != STATE_POINT_OF_SALE;
   const START_POSITION start = sSimulatorStart();
-  vS32(MAKE_FCID("SNLT"), start.s32Lat, bForceStart ? P_NORMAL : P_DEFAULT_SETTING, D_POSITION_LAT_MM);
-  vS32(MAKE_FCID("SNLN"), start.s32Lon, bForceStart ? P_NORMAL : P_DEFAULT_SETTING, D_POSITION_LON_MM);
+  vS32(KEY_SNLT, start.s32Lat, bForceStart ? P_NORMAL : P_DEFAULT_SETTING, D_POSITION_LAT_MM);
+  vS32(KEY_SNLN, start.s32Lon, bForceStart ? P_NORMAL : P_DEFAULT_SETTING, D_POSITION_LON_MM);
 
-  vU32(MAKE_FCID("SNTV"), 0xFFFFFFFF, p);
-  vU32(MAKE_FCID("SNV2"), 0xFFFFFFFF, p);
-  for (FOURCHARID key : {MAKE_FCID("SNS1"), MAKE_FCID("SNS2"), MAKE_FCID("SNS3"), MAKE_FCID("SNS4"),
-                         MAKE_FCID("SNS5"), MAKE_FCID("SNS6"), MAKE_FCID("SNS7"), MAKE_FCID("SNS8"),
-                         MAKE_FCID("SNC1"), MAKE_FCID("SNC2"), MAKE_FCID("SNC3"), MAKE_FCID("SNC4"),
-                         MAKE_FCID("SNC5"), MAKE_FCID("SNC6"), MAKE_FCID("SNC7"), MAKE_FCID("SNC8")}) {
-    vU32(key, 0, p);
-  }
-  vU32(MAKE_FCID("SNRC"), 0, p);
-  vU32(MAKE_FCID("SNDC"), 0, p);
-  vU32(MAKE_FCID("SNDS"), 0, p);
-  vU32(MAKE_FCID("SNDV"), 0xFFFFFFFF, p);
-  vU32(MAKE_FCID("SNCC"), 7, p);
-  vU32(MAKE_FCID("SNCP"), 3, p);
-  vBool(MAKE_FCID("IPEN"), FALSE, P_DEFAULT_SETTING);
-  vBool(MAKE_FCID("IPPB"), FALSE, P_DEFAULT_SETTING);
-  vU32(MAKE_FCID("SPOT"), 60, p);
-  vU32(MAKE_FCID("SPVT"), 1, p);
-  vU32(MAKE_FCID("SPCO"), 0, p);
-  vBool(MAKE_FCID("SP3E"), TRUE, p);
-  vBool(MAKE_FCID("SP3O"), TRUE, p);
+  vBool(KEY_IPEN, FALSE, P_DEFAULT_SETTING);
+  vBool(KEY_IPPB, FALSE, P_DEFAULT_SETTING);
 
   T_NAV_CONF_vReset(p);
   T_NAV_EDIT_vReset(p);
@@ -302,8 +277,8 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
   T_NAV_vEndNavigationNow();
   T_NAV_vStartAutoZoomRestore();
   T_NAV_vResetMOB();
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("IGWP"), NO_WAYPOINT, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("ITWP"), NO_WAYPOINT, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_IGWP, NO_WAYPOINT, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_ITWP, NO_WAYPOINT, P_NORMAL);
   for (const VIEW_AND_SPLIT& v : s_aNavViews) {
     (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Remove_Grid, v.eView, v.eSplit);
     (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Remove_Target, v.eView, v.eSplit);
@@ -314,7 +289,7 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
     if (v.splitKey != 0) vU32(v.splitKey, v.u32Split, p, D_UNKNOWN, *v.pSplitName);
   }
 
-  for (FOURCHARID key : {MAKE_FCID("OSXS"), MAKE_FCID("OSYS"), MAKE_FCID("OSXL"), MAKE_FCID("OSYL")}) {
+  for (FOURCHARID key : std::initializer_list<FOURCHARID>{KEY_OSXS, KEY_OSYS, KEY_OSXL, KEY_OSYL}) {
     (void)H_DATABASE_bUpdateValueFloat(key, 0.0f, P_NORMAL);
   }
   vResetZoomTransitions();
@@ -322,11 +297,11 @@ void T_NAV_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
 
   if (!T_NAV_bTrackMenusRegistered()) {
     T_NAV_vRegisterTrackMenus();
-    (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("CTRE"), TRUE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_CTRE, TRUE, P_NORMAL);
     (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
     return;
   }
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("CTRE"), TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CTRE, TRUE, P_NORMAL);
 }
 
 void T_NAV_vHandleNewData(MESSAGE_NEW_DATA* pMessage) {

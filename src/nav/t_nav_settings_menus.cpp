@@ -9,6 +9,9 @@
 
 #include "chartlib/nv_calc.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_contour.h"
 #include "nav/t_nav_view.h"
@@ -78,26 +81,26 @@ constexpr MENU_LIMITS s_aExaggeration[] = {{U_NONE, 1.0f, 8.0f, 1.0f}};
 void vRegisterLastWaypointList() {
   const U32 u32Last = [] {
     U32 u = NO_ITEM;
-    return H_DATABASE_bFetchU32(MAKE_FCID("CLWC"), &u) ? u : NO_ITEM;
+    return H_DATABASE_bFetchU32(KEY_CLWC, &u) ? u : NO_ITEM;
   }();
-  const bool bHoldfast = nav_db::bTrue(MAKE_FCID("KVNE")) &&
+  const bool bHoldfast = nav_db::bTrue(KEY_KVNE) &&
                          T_NAV_u8GetWaypointIcon(T_NAV_TWR_u16IdFromU32(u32Last)) != PIVORA_HOLDFAST_ICON;
   const U32 n = bHoldfast ? 6 : 5;
   for (const VIEW_AND_SPLIT& v : s_aNavViews) {
     (void)U_MENU_bRegisterHotActionListMenu(&NAV_TEXT::Waypoint_MRC, nullptr, MENU_LAST_CREATED_WYPT,
                                             s_apWaypointChoices, s_apfWaypoint, n, v.eView, v.eSplit,
-                                            MAKE_FCID("CLWC"), s_abWaypointConfirm, M_BASIC);
+                                            KEY_CLWC, s_abWaypointConfirm, M_BASIC);
   }
   s_bLastWaypointMenuCreated = TRUE;
 }
 
 // The Roduvade overlay's transparency, offered while an overlay is chosen.
 void vRoduvadeTransparency(U32 u32Overlay) {
-  const bool bOffer = u32Overlay != 0 && nav_db::bTrue(MAKE_FCID("IPEN"));
+  const bool bOffer = u32Overlay != 0 && nav_db::bTrue(KEY_IPEN);
   for (const VIEW_AND_SPLIT& v : s_aChartViews) {
     if (bOffer) {
       (void)U_MENU_bRegisterHotSliderMenu(&NAV_TEXT::Overlay_Transparency, v.eView, v.eSplit, nullptr,
-                                          MENU_RODUVADE_OVERLAY_TRANSPARENCY, MAKE_FCID("SPOT"), s_aTransparency,
+                                          MENU_RODUVADE_OVERLAY_TRANSPARENCY, KEY_SPOT, s_aTransparency,
                                           nullptr, nullptr, nullptr, M_BASIC);
     } else {
       (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Overlay_Transparency, v.eView, v.eSplit);
@@ -108,9 +111,9 @@ void vRoduvadeTransparency(U32 u32Overlay) {
 // A contour is followed and no new one is being picked.
 bool bContourFollowed() { return T_NAV_psFTCData()->pPivoraStructAddr != nullptr && T_NAV_pContourPick() == nullptr; }
 
-U32 u32Fetch(const char (&ac)[5]) {
+U32 u32Fetch(FOURCHARID key) {
   U32 u32 = 0;
-  return H_DATABASE_bFetchU32(MAKE_FCID(ac), &u32) ? u32 : 0;
+  return H_DATABASE_bFetchU32(key, &u32) ? u32 : 0;
 }
 
 }  // namespace
@@ -165,14 +168,14 @@ void T_NAV_SETTINGS_vOnTravelledRoute(const MESSAGE_NEW_DATA* p) {
 
 void T_NAV_vRegister_Last_Saved_Route_Menu() {
   if (s_bLastRouteMenuCreated) return;
-  log_me("[%d]%s: index last saved route = %d\n", __LINE__, __func__, static_cast<S32>(u32Fetch("CLRT")));
+  log_me("[%d]%s: index last saved route = %d\n", __LINE__, __func__, static_cast<S32>(u32Fetch(KEY_CLRT)));
   for (const VIEW_AND_SPLIT& v : s_aNavViews) {
     (void)U_MENU_bRegisterHotActionListMenu(&NAV_TEXT::Route, &route_icon, MENU_LAST_SAVED_ROUTE, s_apRouteChoices,
-                                            s_apfRoute, 4, v.eView, v.eSplit, MAKE_FCID("CLRT"), s_abRouteConfirm,
+                                            s_apfRoute, 4, v.eView, v.eSplit, KEY_CLRT, s_abRouteConfirm,
                                             M_BASIC);
   }
   U32 u32Cursor = NO_ITEM;
-  if (H_DATABASE_bFetchU32(MAKE_FCID("ICWP"), &u32Cursor) && u32Cursor != NO_ITEM) {
+  if (H_DATABASE_bFetchU32(KEY_ICWP, &u32Cursor) && u32Cursor != NO_ITEM) {
     LAYER_ID eView;
     SPLIT_WINDOW_TYPE eSplit;
     T_NAV_vActivePane(&eView, &eSplit);
@@ -190,7 +193,7 @@ void T_NAV_SETTINGS_vOnLastSavedRoute(const MESSAGE_NEW_DATA*) { T_NAV_vRegister
 
 void T_NAV_SETTINGS_vOnLastWaypoint(const MESSAGE_NEW_DATA* p) {
   U32 u32 = 0;
-  if (!s_bLastWaypointMenuCreated && H_DATABASE_bFetchU32(MAKE_FCID("CLWC"), &u32)) vRegisterLastWaypointList();
+  if (!s_bLastWaypointMenuCreated && H_DATABASE_bFetchU32(KEY_CLWC, &u32)) vRegisterLastWaypointList();
   T_NAV_vUpdateCursorToWaypointMenuRegistration();
   T_NAV_GROUP_vHandleNewData(p);
 }
@@ -204,14 +207,14 @@ void T_NAV_SETTINGS_vOnAutopilotNavigates(const MESSAGE_NEW_DATA*) {
   for (const VIEW_AND_SPLIT& v : s_aNavViews) (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Waypoint_MRC, v.eView, v.eSplit);
   s_bLastWaypointMenuCreated = FALSE;
   U32 u32 = 0;
-  if (H_DATABASE_bFetchU32(MAKE_FCID("CLWC"), &u32)) vRegisterLastWaypointList();
+  if (H_DATABASE_bFetchU32(KEY_CLWC, &u32)) vRegisterLastWaypointList();
   // The cursor items offer the autopilot's choices or not.
   U32 u32Item = NO_ITEM;
-  if (H_DATABASE_bFetchU32(MAKE_FCID("ICWP"), &u32Item) && u32Item != NO_ITEM) {
+  if (H_DATABASE_bFetchU32(KEY_ICWP, &u32Item) && u32Item != NO_ITEM) {
     T_NAV_vUpdateCursorWaypoint(NO_ITEM);
     T_NAV_vUpdateCursorWaypoint(u32Item);
   }
-  if (H_DATABASE_bFetchU32(MAKE_FCID("ICIT"), &u32Item) && u32Item != NO_ITEM) {
+  if (H_DATABASE_bFetchU32(KEY_ICIT, &u32Item) && u32Item != NO_ITEM) {
     T_NAV_vUpdateCursorWakeline(NO_ITEM);
     T_NAV_vUpdateCursorWakeline(u32Item);
   }
@@ -222,18 +225,18 @@ void T_NAV_SETTINGS_vOnAutopilotNavigates(const MESSAGE_NEW_DATA*) {
 void T_NAV_SETTINGS_vOnPilotBook(const MESSAGE_NEW_DATA* p) {
   if (p->dbValue.u32Val != 0) {
     (void)U_VIEW_bRegisterLayerSplit(T_CHART_vDrawChartView, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                     MAKE_FCID("SVCH"), TRUE, nullptr, nullptr, nullptr, SPLIT_LEFT_WINDOW,
-                                     MAKE_FCID("SZCH"));
+                                     KEY_SVCH, TRUE, nullptr, nullptr, nullptr, SPLIT_LEFT_WINDOW,
+                                     KEY_SZCH);
     (void)U_VIEW_bRegisterLayerSplit(T_HTML_vDrawHtmlView, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                     MAKE_FCID("SVCH"), TRUE, nullptr, nullptr, nullptr, SPLIT_RIGHT_WINDOW,
-                                     MAKE_FCID("SZCH"));
+                                     KEY_SVCH, TRUE, nullptr, nullptr, nullptr, SPLIT_RIGHT_WINDOW,
+                                     KEY_SZCH);
     (void)U_VIEW_bRegisterLayer(T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView, INFO_CHART_PILOT_BOOK_LAYER,
                                 CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, 0, 0, TRUE, nullptr, nullptr, nullptr);
     return;
   }
   // Out of the view before its panes go.
   if (U_VIEW_eCurrentView() == CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY) {
-    nav_db::vS32(MAKE_FCID("CVEW"), CHART_VIEW_PRIORITY);
+    nav_db::vS32(KEY_CVEW, CHART_VIEW_PRIORITY);
   }
   (void)U_VIEW_bUnRegisterLayer(INFO_CHART_PILOT_BOOK_LAYER);
   (void)U_VIEW_bUnRegisterLayerSplit(CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, SPLIT_LEFT_WINDOW);
@@ -241,7 +244,7 @@ void T_NAV_SETTINGS_vOnPilotBook(const MESSAGE_NEW_DATA* p) {
 }
 
 void T_NAV_SETTINGS_vOnRoduvadeFeatures(const MESSAGE_NEW_DATA* p) {
-  vRoduvadeTransparency(u32Fetch("SPCO"));
+  vRoduvadeTransparency(u32Fetch(KEY_SPCO));
   const SPLIT_WINDOW_TYPE eSplits[] = {SPLIT_FULL_WINDOW, SPLIT_LEFT_WINDOW};
   const LAYER_ID eViews[] = {BIRDS_EYE_VIEW_PRIORITY, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY};
   if (p->dbValue.u32Val == 0) {
@@ -254,16 +257,16 @@ void T_NAV_SETTINGS_vOnRoduvadeFeatures(const MESSAGE_NEW_DATA* p) {
   }
   (void)U_MENU_bRegisterTab(&NAV_TEXT::Roduvade_Tab, RODUVADE_TAB_PRIORITY, nullptr, M_BASIC);
   (void)U_MENU_bRegisterMainSelectorMenu(&NAV_TEXT::Chart_Aerial_Overlay, &NAV_TEXT::Roduvade_Tab,
-                                         MENU_RODUVADE_2D_AERIAL_OVERLAY, MAKE_FCID("SPCO"), 3, s_apAerial,
+                                         MENU_RODUVADE_2D_AERIAL_OVERLAY, KEY_SPCO, 3, s_apAerial,
                                          s_au32Aerial, M_BASIC);
   (void)U_MENU_bRegisterMainSelectorMenu(&NAV_TEXT::Roduvade_3D, &NAV_TEXT::Roduvade_Tab, MENU_RODUVADE_3D_ENABLED,
-                                         MAKE_FCID("SP3E"), 2, NAV_TEXT::apHiddenVisible, NAV_TEXT::au32OffOn, M_BASIC);
+                                         KEY_SP3E, 2, NAV_TEXT::apHiddenVisible, NAV_TEXT::au32OffOn, M_BASIC);
   (void)U_MENU_bRegisterMainSelectorMenu(&NAV_TEXT::Aerial_Overlay_3D, &NAV_TEXT::Roduvade_Tab,
-                                         MENU_RODUVADE_3D_AERIAL_OVERLAY, MAKE_FCID("SP3O"), 2,
+                                         MENU_RODUVADE_3D_AERIAL_OVERLAY, KEY_SP3O, 2,
                                          NAV_TEXT::apHiddenVisible, NAV_TEXT::au32OffOn, M_BASIC);
   for (U32 i = 0; i < 2; ++i) {
     (void)U_MENU_bRegisterHotSliderMenu(&NAV_TEXT::Vertical_Exaggeration, eViews[i], eSplits[i], nullptr,
-                                        MENU_RODUVADE_VERTICAL_EXAGGERATION, MAKE_FCID("SPVT"), s_aExaggeration,
+                                        MENU_RODUVADE_VERTICAL_EXAGGERATION, KEY_SPVT, s_aExaggeration,
                                         nullptr, nullptr, nullptr, M_BASIC);
   }
 }
@@ -276,9 +279,9 @@ void T_NAV_vEnableSonar2DDisplays(BOOLEAN bEnable, U32) {
   const VIEW_PHRASE pb = NAV_TEXT::Playback, sim = NAV_TEXT::Simulation;
   if (bEnable && !s_bComboViewRegistered) {
     (void)U_VIEW_bRegisterLayerSplit(T_N_HISTORY_vDrawSonarSplit, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                     MAKE_FCID("SVCO"), TRUE, pb, sim, sim, SPLIT_LEFT_WINDOW, MAKE_FCID("SZCO"));
+                                     KEY_SVCO, TRUE, pb, sim, sim, SPLIT_LEFT_WINDOW, KEY_SZCO);
     (void)U_VIEW_bRegisterLayerSplit(T_CHART_vDrawChartView, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                     MAKE_FCID("SVCO"), TRUE, pb, sim, sim, SPLIT_RIGHT_WINDOW, MAKE_FCID("SZCO"));
+                                     KEY_SVCO, TRUE, pb, sim, sim, SPLIT_RIGHT_WINDOW, KEY_SZCO);
     s_bComboViewRegistered = TRUE;
   } else if (!bEnable && s_bComboViewRegistered) {
     (void)U_VIEW_bUnRegisterLayerSplit(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW);
@@ -299,10 +302,10 @@ void T_NAV_vEnableSonarAdvancedDisplays(BOOLEAN bEnable, U32 u32Transducer) {
     if (bDownLooking) {
       const VIEW_PHRASE pb = NAV_TEXT::Playback, sim = NAV_TEXT::Simulation;
       (void)U_VIEW_bRegisterLayerSplit(T_N_HISTORY_vDrawPlumbscopeSplit, CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY,
-                                       USED_BY_NONE, 0, MAKE_FCID("SVCQ"), TRUE, pb, sim, sim, SPLIT_LEFT_WINDOW,
-                                       MAKE_FCID("SZCD"));
+                                       USED_BY_NONE, 0, KEY_SVCQ, TRUE, pb, sim, sim, SPLIT_LEFT_WINDOW,
+                                       KEY_SZCD);
       (void)U_VIEW_bRegisterLayerSplit(T_CHART_vDrawChartView, CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY, USED_BY_NONE, 0,
-                                       MAKE_FCID("SVCQ"), TRUE, pb, sim, sim, SPLIT_RIGHT_WINDOW, MAKE_FCID("SZCD"));
+                                       KEY_SVCQ, TRUE, pb, sim, sim, SPLIT_RIGHT_WINDOW, KEY_SZCD);
       s_bChartPlusPKViewRegistered = TRUE;
       s_bChartPlusFKViewRegistered = TRUE;
       return;
@@ -317,7 +320,7 @@ void T_NAV_vEnableSonarAdvancedDisplays(BOOLEAN bEnable, U32 u32Transducer) {
     return;
   }
   U32 u32State = 0;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("CCST"), &u32State) || u32State == STATE_SIMULATION ||
+  if (!H_DATABASE_bFetchU32(KEY_CCST, &u32State) || u32State == STATE_SIMULATION ||
       u32State == STATE_POINT_OF_SALE) {
     return;
   }
@@ -330,7 +333,7 @@ void T_NAV_vEnableSonarAdvancedDisplays(BOOLEAN bEnable, U32 u32Transducer) {
 
 void T_NAV_SETTINGS_vOnSonarEnabled(const MESSAGE_NEW_DATA* p) {
   const BOOLEAN bSonar = p->dbValue.u32Val != 0 ? TRUE : FALSE;
-  const U32 u32Yst1 = u32Fetch("YST1"), u32Yst2 = u32Fetch("YST2");
+  const U32 u32Yst1 = u32Fetch(KEY_YST1), u32Yst2 = u32Fetch(KEY_YST2);
   T_NAV_vEnableSonar2DDisplays(bSonar && u32Yst1 != 0 ? TRUE : FALSE, u32Yst1);
   T_NAV_vEnableSonarAdvancedDisplays(bSonar && u32Yst2 != 0 ? TRUE : FALSE, u32Yst2);
 }
@@ -346,7 +349,7 @@ void T_NAV_SETTINGS_vOnSonarAdvanced(const MESSAGE_NEW_DATA* p) {
 // ---- contour following and Wakeline moves ----
 
 void T_NAV_SETTINGS_vOnContourOffset(const MESSAGE_NEW_DATA* p) {
-  if (bContourFollowed()) nav_db::vFloat(MAKE_FCID("KVOT"), p->dbValue.fVal);
+  if (bContourFollowed()) nav_db::vFloat(KEY_KVOT, p->dbValue.fVal);
 }
 
 void T_NAV_SETTINGS_vOnContourOffsetPending(const MESSAGE_NEW_DATA* p) {
@@ -364,7 +367,7 @@ void T_NAV_SETTINGS_vOnContourOffsetPending(const MESSAGE_NEW_DATA* p) {
     T_NAV_vSetOffsetWklnTimeout(OFFSET_SEND_SECONDS);
     f->fCtrOffsetInMeters = m;
   } else {
-    nav_db::vFloat(MAKE_FCID("KVFO"),
+    nav_db::vFloat(KEY_KVFO,
                    static_cast<float>(dConvertToInternal(f->fCtrOffsetInMeters, D_DISTANCE, U_METRES)));
   }
 }
@@ -386,8 +389,8 @@ void T_NAV_SETTINGS_vOnWakelineMove(const MESSAGE_NEW_DATA*) {
   const WAKELINE* pSource = u32Source < NAV_WAKELINES ? T_NAV_pGetWakeline(static_cast<U16>(u32Source)) : nullptr;
   if (pSource == nullptr || pSource->tHeader.nCount == 0) return;
   float fBearing = 0.0f, fDistance = 0.0f;
-  (void)H_DATABASE_bFetchFloat(MAKE_FCID("KVID"), &fBearing);
-  (void)H_DATABASE_bFetchFloat(MAKE_FCID("KVIO"), &fDistance);
+  (void)H_DATABASE_bFetchFloat(KEY_KVID, &fBearing);
+  (void)H_DATABASE_bFetchFloat(KEY_KVIO, &fDistance);
   const POLAR polar{fDistance / 1852.0, fBearing < 0.0f ? fBearing + 360.0 : fBearing};
   WAKELINE* pCopy = T_NAV_psMoveCopyWakeline();
   const U32 n = std::min<U32>(pSource->tHeader.nCount, NAV_WAKELINE_POINTS);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_db.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "network/t_slp_client_standin.h"
@@ -29,7 +30,6 @@ const GMSG_MAP_INFO s_NAV_MsgMapInfo[] = {
 
 namespace {
 
-constexpr FOURCHARID SEND = MAKE_FCID("SEND");
 constexpr U32 MAX_SEND_ERRORS = 10;  // failures in a row before a failing destination is dropped
 
 // Guards the destination list and serialises this module's sends. Not the
@@ -57,7 +57,7 @@ struct COUNTERS {
 };
 COUNTERS s_Counters;
 
-BOOLEAN bSharing() { return nav_db::bTrue(SEND) ? TRUE : FALSE; }
+BOOLEAN bSharing() { return nav_db::bTrue(KEY_SEND) ? TRUE : FALSE; }
 
 U32 u32Ip(const GMSG_ADDRESS* p) { return p->u.Socket.u32Address; }
 

@@ -11,6 +11,7 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
 #include "instruments/t_nmea_sat.h"
 #include "nav/t_nav_action_phrases.h"
@@ -101,20 +102,20 @@ POSITION sDatumDegrees(POINT pt) {
   POSITION deg{};
   (void)nv_MeterToDegr(&pt, &deg);
   U32 u32Datum = 0;
-  if (nav_db::bU32(MAKE_FCID("SDTM"), &u32Datum)) {
+  if (nav_db::bU32(KEY_SDTM, &u32Datum)) {
     WGS84_2_Datum(deg.lat, deg.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(u32Datum));
   }
   return deg;
 }
 
-void vEverything(const char (&ac)[5], U32 u32, DATA_TYPE e) {
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(ac), u32, P_NORMAL, e, nullptr, DB_NEVER_TIMES_OUT);
+void vEverything(FOURCHARID key, U32 u32, DATA_TYPE e) {
+  (void)H_DATABASE_bUpdateEverythingU32(key, u32, P_NORMAL, e, nullptr, DB_NEVER_TIMES_OUT);
 }
 void vEverythingS32(FOURCHARID key, S32 s32, DATA_TYPE e) {
   (void)H_DATABASE_bUpdateEverythingS32(key, s32, P_NORMAL, e, nullptr, DB_NEVER_TIMES_OUT);
 }
-void vEverythingFloat(const char (&ac)[5], double d, DATA_TYPE e) {
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(ac), static_cast<float>(d), P_NORMAL, e, nullptr,
+void vEverythingFloat(FOURCHARID key, double d, DATA_TYPE e) {
+  (void)H_DATABASE_bUpdateEverythingFloat(key, static_cast<float>(d), P_NORMAL, e, nullptr,
                                           DB_NEVER_TIMES_OUT);
 }
 
@@ -139,7 +140,7 @@ void T_NAV_vInitSimulation() {
   S32 s32Lat = 0, s32Lon = 0;
   POSITION deg{};
   POINT ptStart{};
-  if (H_DATABASE_bFetchS32(MAKE_FCID("SNLN"), &s32Lon) && H_DATABASE_bFetchS32(MAKE_FCID("SNLT"), &s32Lat)) {
+  if (H_DATABASE_bFetchS32(KEY_SNLN, &s32Lon) && H_DATABASE_bFetchS32(KEY_SNLT, &s32Lat)) {
     ptStart = POINT{s32Lon, s32Lat};
     (void)nv_MeterToDegr(&ptStart, &deg);
   } else {
@@ -152,11 +153,11 @@ void T_NAV_vInitSimulation() {
   s_ptAbsoluteAimPoint = POINT{ptStart.x, static_cast<S32>(ptStart.y + AIM_NORTH_M)};
   s_u32TimeStamp = u32Now();
   U32 u32Datum = 0;
-  if (nav_db::bU32(MAKE_FCID("SDTM"), &u32Datum)) {
+  if (nav_db::bU32(KEY_SDTM, &u32Datum)) {
     WGS84_2_Datum(deg.lat, deg.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(u32Datum));
   }
 
-  vEverything("IPFI", 2, D_UNKNOWN);
+  vEverything(KEY_IPFI, 2, D_UNKNOWN);
   for (int n = 0; n < 9; ++n) {
     const SATELLITE& s = s_aSatellites[n];
     (void)H_DATABASE_bUpdateEverythingU32(T_NMEA_fcidSatSlot(n + 1),
@@ -164,23 +165,23 @@ void T_NAV_vInitSimulation() {
                                                                   s.bUsed),
                                           P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   }
-  vEverything("IGSM", 3, D_UNKNOWN);
-  vEverythingFloat("IHDP", 1.0, D_FLOAT);
-  vEverythingFloat("IEPE", 5.3, D_DISTANCE);
-  vEverythingFloat("IALT", 330.0, D_DEPTH);
-  vEverythingS32(MAKE_FCID("ILAT"), ptStart.y, D_POSITION_LAT_MM);
-  vEverythingS32(MAKE_FCID("ILON"), ptStart.x, D_POSITION_LON_MM);
-  vEverything("CGPS", 6, D_UNKNOWN);
-  vEverythingFloat("ILTD", deg.lat, D_POSITION_LAT);
-  vEverythingFloat("ILND", deg.lon, D_POSITION_LON);
-  vEverythingS32(MAKE_FCID("ICLT"), ptStart.y, D_POSITION_LAT_MM);
-  vEverythingS32(MAKE_FCID("ICLN"), ptStart.x, D_POSITION_LON_MM);
-  vEverythingFloat("ICTD", deg.lat, D_POSITION_LAT);
-  vEverythingFloat("ICND", deg.lon, D_POSITION_LON);
-  vEverythingFloat("IHDG", 0.0, D_HEADING);
-  vEverythingFloat("ISOG", 0.0, D_SPEED);
-  vEverythingFloat("IMGV", dMagneticVariation(0.0, deg.lat, deg.lon, u32Time), D_HEADING);
-  vEverything("IDTM", START_TIME, D_DATETIME);
+  vEverything(KEY_IGSM, 3, D_UNKNOWN);
+  vEverythingFloat(KEY_IHDP, 1.0, D_FLOAT);
+  vEverythingFloat(KEY_IEPE, 5.3, D_DISTANCE);
+  vEverythingFloat(KEY_IALT, 330.0, D_DEPTH);
+  vEverythingS32(KEY_ILAT, ptStart.y, D_POSITION_LAT_MM);
+  vEverythingS32(KEY_ILON, ptStart.x, D_POSITION_LON_MM);
+  vEverything(KEY_CGPS, 6, D_UNKNOWN);
+  vEverythingFloat(KEY_ILTD, deg.lat, D_POSITION_LAT);
+  vEverythingFloat(KEY_ILND, deg.lon, D_POSITION_LON);
+  vEverythingS32(KEY_ICLT, ptStart.y, D_POSITION_LAT_MM);
+  vEverythingS32(KEY_ICLN, ptStart.x, D_POSITION_LON_MM);
+  vEverythingFloat(KEY_ICTD, deg.lat, D_POSITION_LAT);
+  vEverythingFloat(KEY_ICND, deg.lon, D_POSITION_LON);
+  vEverythingFloat(KEY_IHDG, 0.0, D_HEADING);
+  vEverythingFloat(KEY_ISOG, 0.0, D_SPEED);
+  vEverythingFloat(KEY_IMGV, dMagneticVariation(0.0, deg.lat, deg.lon, u32Time), D_HEADING);
+  vEverything(KEY_IDTM, START_TIME, D_DATETIME);
   s_u32Steps = 0;
   U32 u32Used = 0;
   for (const SATELLITE& sat : s_aSatellites) u32Used += sat.bUsed ? 1 : 0;
@@ -191,14 +192,14 @@ void T_NAV_vInitSimulation() {
 void T_NAV_vUpdateBoatPosition() {
   POINT ptBoat{};
   S32 s32Lat = 0, s32Lon = 0;
-  if (H_DATABASE_bFetchS32(MAKE_FCID("ILAT"), &s32Lat) && H_DATABASE_bFetchS32(MAKE_FCID("ILON"), &s32Lon)) {
+  if (H_DATABASE_bFetchS32(KEY_ILAT, &s32Lat) && H_DATABASE_bFetchS32(KEY_ILON, &s32Lon)) {
     ptBoat = POINT{s32Lon, s32Lat};
   }
   BOAT_DESCRIPTOR& b = s_BoatDescriptor;
   U32 u32Inip = 0;
-  const bool bNavigating = nav_db::bU32(MAKE_FCID("INIP"), &u32Inip) && u32Inip != 0;
+  const bool bNavigating = nav_db::bU32(KEY_INIP, &u32Inip) && u32Inip != 0;
   U32 u32Dest = NAV_NO_ID;
-  if (bNavigating) (void)H_DATABASE_bFetchU32(MAKE_FCID("IDWP"), &u32Dest);
+  if (bNavigating) (void)H_DATABASE_bFetchU32(KEY_IDWP, &u32Dest);
   if (u32Dest != s_u32Steering) {
     if (bNavigating) {
       log_me("boat simulator steers for waypoint %u", u32Dest);
@@ -251,16 +252,16 @@ void T_NAV_vUpdateBoatPosition() {
   U32 u32Time = 0;
   (void)H_DATABASE_bFetchU32(KEY_IDTM, &u32Time);
   const POINT pt{s32WrapX(b.dX), static_cast<S32>(std::lrint(b.dY))};
-  nav_db::vFloat(MAKE_FCID("ISOG"), b.fSpeedMetresPerSecond);
-  nav_db::vFloat(MAKE_FCID("IHDG"), static_cast<float>(b.fHeadingDegrees));
-  nav_db::vS32(MAKE_FCID("ILAT"), pt.y);
-  nav_db::vS32(MAKE_FCID("ILON"), pt.x);
+  nav_db::vFloat(KEY_ISOG, b.fSpeedMetresPerSecond);
+  nav_db::vFloat(KEY_IHDG, static_cast<float>(b.fHeadingDegrees));
+  nav_db::vS32(KEY_ILAT, pt.y);
+  nav_db::vS32(KEY_ILON, pt.x);
   POSITION deg{};
   (void)nv_MeterToDegr(&pt, &deg);
-  nav_db::vFloat(MAKE_FCID("IMGV"), static_cast<float>(dMagneticVariation(0.0, deg.lat, deg.lon, u32Time)));
+  nav_db::vFloat(KEY_IMGV, static_cast<float>(dMagneticVariation(0.0, deg.lat, deg.lon, u32Time)));
   deg = sDatumDegrees(pt);
-  nav_db::vFloat(MAKE_FCID("ILTD"), static_cast<float>(deg.lat));
-  nav_db::vFloat(MAKE_FCID("ILND"), static_cast<float>(deg.lon));
+  nav_db::vFloat(KEY_ILTD, static_cast<float>(deg.lat));
+  nav_db::vFloat(KEY_ILND, static_cast<float>(deg.lon));
   nav_db::vU32(KEY_IDTM, u32Time + 1);
   if (++s_u32Steps % LOG_EVERY_STEPS == 0) {
     log_me("boat simulator at %.6f, %.6f, heading %.0f, %.2f m/s", deg.lat, deg.lon, b.fHeadingDegrees,
@@ -276,18 +277,18 @@ void T_NAV_vUpdateBoatPosition() {
 }
 
 void T_NAV_vSetBoatSimulationStartPosition() {
-  if (!nav_db::bTrue(MAKE_FCID("ICAC"))) {
+  if (!nav_db::bTrue(KEY_ICAC)) {
     T_NAV_vSetNavUINote(&NAV_TEXT::Position_Cursor_First, nullptr, FALSE);
     nav_db::vBadClick();
     return;
   }
   S32 s32Lat = 0, s32Lon = 0;
-  if (!H_DATABASE_bFetchS32(MAKE_FCID("ICLT"), &s32Lat) || !H_DATABASE_bFetchS32(MAKE_FCID("ICLN"), &s32Lon)) {
+  if (!H_DATABASE_bFetchS32(KEY_ICLT, &s32Lat) || !H_DATABASE_bFetchS32(KEY_ICLN, &s32Lon)) {
     ERROR_error(SOURCE_NAME, __LINE__, "Cursor position unknown");
     U_RESET_vReset();
   }
-  nav_db::vTypedS32(MAKE_FCID("SNLT"), s32Lat, D_POSITION_LAT_MM);
-  nav_db::vTypedS32(MAKE_FCID("SNLN"), s32Lon, D_POSITION_LON_MM);
+  nav_db::vTypedS32(KEY_SNLT, s32Lat, D_POSITION_LAT_MM);
+  nav_db::vTypedS32(KEY_SNLN, s32Lon, D_POSITION_LON_MM);
   U32 u32State = 0;
   if (nav_db::bU32(KEY_CCST, &u32State) && (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE)) {
     T_NAV_vInitSimulation();

@@ -32,11 +32,6 @@ const KIND s_Target = {KEY_ITWP, &NAV_TEXT::Remove_Target, &RemoveTarg_icon, MEN
 const KIND s_Grid = {KEY_IGWP, &NAV_TEXT::Remove_Grid, &RemoveGrid_icon, MENU_REMOVE_GRID,
                      T_NAV_vRemoveGrid, U_VELLICOR_u16SendGridWaypoint, U_VELLICOR_u16SendGridCancel};
 
-U32 u32Fetch(FOURCHARID key) {
-  U32 u32 = NONE;
-  return H_DATABASE_bFetchU32(key, &u32) ? u32 : NONE;
-}
-
 void vClear(const KIND& k) {
   nav_db::vTypedU32(k.key, NONE, D_WAYPOINT);
   for (const VIEW_AND_SPLIT& v : s_aNavViews) (void)U_MENU_bUnregisterHotMenuItem(k.pRemoveTitle, v.eView, v.eSplit);
@@ -48,7 +43,7 @@ void vSet(const KIND& k, const KIND& other, U32 u32Waypoint, bool bTellLinkBox) 
     (void)U_MENU_bRegisterHotActionMenu(k.pRemoveTitle, v.eView, v.eSplit, k.pRemoveIcon, k.eRemovePriority,
                                         k.pfRemove, FALSE, M_BASIC);
   }
-  if (u32Fetch(other.key) != NONE) {
+  if (nav_db::u32Stored(other.key, NONE) != NONE) {
     vClear(other);
   } else {
     nav_db::vGoodClick();
@@ -64,12 +59,12 @@ void vRemove(const KIND& k) {
 
 }  // namespace
 
-void T_NAV_vTargetCursorWaypoint() { vSet(s_Target, s_Grid, u32Fetch(KEY_ICWP), true); }
-void T_NAV_vTargetLastWaypoint() { vSet(s_Target, s_Grid, u32Fetch(KEY_CLWC), true); }
+void T_NAV_vTargetCursorWaypoint() { vSet(s_Target, s_Grid, nav_db::u32Stored(KEY_ICWP, NONE), true); }
+void T_NAV_vTargetLastWaypoint() { vSet(s_Target, s_Grid, nav_db::u32Stored(KEY_CLWC, NONE), true); }
 void T_NAV_vTargetWaypoint(U32 nIndex) { vSet(s_Target, s_Grid, nIndex, true); }
 void T_NAV_vAddWaypointTarget(U32 nIndex) { vSet(s_Target, s_Grid, nIndex, false); }
-void T_NAV_vGridCursorWaypoint() { vSet(s_Grid, s_Target, u32Fetch(KEY_ICWP), true); }
-void T_NAV_vGridLastWaypoint() { vSet(s_Grid, s_Target, u32Fetch(KEY_CLWC), true); }
+void T_NAV_vGridCursorWaypoint() { vSet(s_Grid, s_Target, nav_db::u32Stored(KEY_ICWP, NONE), true); }
+void T_NAV_vGridLastWaypoint() { vSet(s_Grid, s_Target, nav_db::u32Stored(KEY_CLWC, NONE), true); }
 void T_NAV_vGridWaypoint(U32 nIndex) { vSet(s_Grid, s_Target, nIndex, true); }
 void T_NAV_vAddWaypointGrid(U32 nIndex) { vSet(s_Grid, s_Target, nIndex, false); }
 

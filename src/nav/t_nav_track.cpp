@@ -15,6 +15,9 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "nav/t_nav_alarm.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
@@ -131,7 +134,7 @@ bool bTooClose(POINT ptBoat) {
   if (dx < -NAV_MERCATOR_HALF) dx += NAV_MERCATOR_CIRCUMFERENCE;
   const S64 dy = S64{ptLast.y} - ptBoat.y;
   float fMin = DEFAULT_MIN_DISTANCE_M;
-  if (H_DATABASE_bFetchFloat(MAKE_FCID("SNTD"), &fMin)) fMin = static_cast<float>(dConvertFromInternal(fMin, D_DISTANCE, U_METRES));
+  if (H_DATABASE_bFetchFloat(KEY_SNTD, &fMin)) fMin = static_cast<float>(dConvertFromInternal(fMin, D_DISTANCE, U_METRES));
   const S32 s32Threshold = static_cast<S32>(std::lrint(U_NAV_u16ScalingMMPerKm(ptBoat.y) * static_cast<double>(fMin)) / 1024);
   return U_NAV_bDistanceLessThanOrEqual(POINT{static_cast<S32>(dx), static_cast<S32>(dy)}, s32Threshold) != FALSE;
 }
@@ -170,7 +173,7 @@ bool bRecord(POINT ptBoat, U32 u32StateBeforeSimulator) {
   if (s_bTrackEnable) {
     U_NAV_vAddTrackPoint(&s_CurrentTrack, ptBoat, T_NAV_u16GetDepth(), bGap);
     U32 u32State = 0;
-    if (u32StateBeforeSimulator != STATE_PLAYBACK && nav_db::bU32(MAKE_FCID("CCST"), &u32State) &&
+    if (u32StateBeforeSimulator != STATE_PLAYBACK && nav_db::bU32(KEY_CCST, &u32State) &&
         u32State == STATE_NORMAL_RUN) {
       vLogNewEntries(u16Noted);
     }
@@ -187,7 +190,7 @@ BOOLEAN T_NAV_bTrackMenusRegistered() { return s_bTrackMenusRegistered; }
 
 void T_NAV_TRACK_vRecordingStep(POINT ptBoat, U32 u32StateBeforeSimulator) {
   U32 u32Mode = 0;
-  if (u32StateBeforeSimulator == STATE_PLAYBACK && nav_db::bU32(MAKE_FCID("CPSP"), &u32Mode) &&
+  if (u32StateBeforeSimulator == STATE_PLAYBACK && nav_db::bU32(KEY_CPSP, &u32Mode) &&
       ((u32Mode >= 2 && u32Mode <= 5) || u32Mode == 12)) {
     // The view task draws the ring under the lock: the cut takes it too.
     L_MUTEX_GUARD guard(RES_NAV_DATA);
@@ -195,12 +198,12 @@ void T_NAV_TRACK_vRecordingStep(POINT ptBoat, U32 u32StateBeforeSimulator) {
     return;
   }
   U32 u32Autopilot = 0;
-  const bool bContour = H_DATABASE_bFetchU32(MAKE_FCID("KVMD"), &u32Autopilot) && u32Autopilot == CONTOUR_MODE;
+  const bool bContour = H_DATABASE_bFetchU32(KEY_KVMD, &u32Autopilot) && u32Autopilot == CONTOUR_MODE;
   if (bContour) s_bAddPowerOnGapPoint = TRUE;
   ++s_nTrackTickCounter;
   U32 u32Interval = 0, u32Fix = 0;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("SNTI"), &u32Interval) || bContour || s_nTrackTickCounter < u32Interval ||
-      !nav_db::bU32(MAKE_FCID("IPFI"), &u32Fix) || u32Fix == 0) {
+  if (!H_DATABASE_bFetchU32(KEY_SNTI, &u32Interval) || bContour || s_nTrackTickCounter < u32Interval ||
+      !nav_db::bU32(KEY_IPFI, &u32Fix) || u32Fix == 0) {
     return;
   }
   vMemoryWarning(u32Interval);
@@ -220,7 +223,7 @@ void T_NAV_vStartTrack() {
   vRegisterList(true);
   for (const VIEW_AND_SPLIT& v : s_aNavViews) T_NAV_vRegisterTrackExpressItems(v.eView, v.eSplit);
   s_bTrackEnable = TRUE;
-  nav_db::vBool(MAKE_FCID("CTRE"), TRUE);
+  nav_db::vBool(KEY_CTRE, TRUE);
   nav_db::vGoodClick();
 }
 
@@ -235,7 +238,7 @@ void T_NAV_vStopTrack() {
   s_bTrackMenusRegistered = FALSE;
   T_NAV_vSetNavUINote(&NAV_TEXT::Track_Cleared, nullptr, FALSE);
   s_bTrackEnable = FALSE;
-  nav_db::vBool(MAKE_FCID("CTRE"), FALSE);
+  nav_db::vBool(KEY_CTRE, FALSE);
   nav_db::vGoodClick();
 }
 
@@ -253,7 +256,7 @@ void T_NAV_vSaveCurrentTrack() {
   char acName[48] = {};
   const char* pcName = nullptr;
   U32 u32Date = 0;
-  if (nav_db::bU32(MAKE_FCID("IDTM"), &u32Time)) {
+  if (nav_db::bU32(KEY_IDTM, &u32Time)) {
     char acTime[24] = {}, acDate[24] = {};
     T_INFO_vFormatTimeAscii(static_cast<time_t>(u32Time), FALSE, TRUE, acTime, acDate, nullptr, FALSE);
     std::snprintf(acName, sizeof acName, "%s %s", acDate, acTime);

@@ -26,9 +26,6 @@
 
 namespace {
 
-constexpr FOURCHARID INIP = MAKE_FCID("INIP");
-constexpr FOURCHARID IDWP = MAKE_FCID("IDWP");
-constexpr FOURCHARID CCRT = MAKE_FCID("CCRT");
 constexpr U32 ROUTE_SLOTS = 5;
 
 U32 u32Count(const ROUTE* p) { return std::min<U32>(p->nCount, NAV_ROUTE_POINTS); }
@@ -89,13 +86,13 @@ void T_NAV_vTravelSavedRoute(U32 nIndex, U32 u32StartAt, BOOLEAN bReverse) {
     nav_db::vBadClick();
     return;
   }
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (nav_db::bTrue(KEY_KVNE)) {
     if (pRoute->nCount == 0) {
       nav_db::vBadClick();
       return;
     }
     U_PIVORA_vFollowRouteFromPt(nIndex, u32StartAt, bReverse);
-    nav_db::vS32(CCRT, static_cast<S32>(nIndex));
+    nav_db::vS32(KEY_CCRT, static_cast<S32>(nIndex));
     nav_db::vGoodClick();
     return;
   }
@@ -103,7 +100,7 @@ void T_NAV_vTravelSavedRoute(U32 nIndex, U32 u32StartAt, BOOLEAN bReverse) {
     nav_db::vBadClick();
     return;
   }
-  nav_db::vS32(CCRT, static_cast<S32>(nIndex));
+  nav_db::vS32(KEY_CCRT, static_cast<S32>(nIndex));
   nav_db::vGoodClick();
 }
 
@@ -159,8 +156,8 @@ BOOLEAN T_NAV_vTravelMemoryRoute(ROUTE* pRoute, U32 u32StartAt, BOOLEAN bReverse
         log_me("[%d]%s: start at %u, route WP count = %u, current route WP count = %u, point to target = %u\n",
                __LINE__, __func__, u32StartAt, n, nCurrent, u32Target);
         for (S32 k = T_NAV_sRoutePoints().nTarget; k < static_cast<S32>(u32Target); ++k) T_NAV_vNextTarget();
-        nav_db::vU32(INIP, u32Target);
-        nav_db::vU32(IDWP, pCurrent->anWaypoint[u32Target]);
+        nav_db::vU32(KEY_INIP, u32Target);
+        nav_db::vU32(KEY_IDWP, pCurrent->anWaypoint[u32Target]);
         T_NAV_vRecalculate();
       }
     }
@@ -172,13 +169,13 @@ BOOLEAN T_NAV_vTravelMemoryRoute(ROUTE* pRoute, U32 u32StartAt, BOOLEAN bReverse
 
 void T_NAV_vTravelForward() {
   U32 u32Route = NAV_NO_ID;
-  (void)H_DATABASE_bFetchU32(MAKE_FCID("CLRT"), &u32Route);
+  (void)H_DATABASE_bFetchU32(KEY_CLRT, &u32Route);
   T_NAV_vTravelSelectedRoute(u32Route, 0, FALSE);
 }
 
 void T_NAV_vTravelReverse() {
   U32 u32Route = NAV_NO_ID;
-  (void)H_DATABASE_bFetchU32(MAKE_FCID("CLRT"), &u32Route);
+  (void)H_DATABASE_bFetchU32(KEY_CLRT, &u32Route);
   T_NAV_vTravelSelectedRoute(u32Route, 0, TRUE);
 }
 
@@ -223,14 +220,14 @@ void T_NAV_vTravelCursoredRouteFromPoint(U32 u32Index, BOOLEAN bReverse) {
 }
 
 void T_NAV_vReverseRoute() {
-  if (nav_db::bTrue(MAKE_FCID("KVNE"))) {
+  if (nav_db::bTrue(KEY_KVNE)) {
     U_PIVORA_vReverseRoute();
     return;
   }
   S32 s32Route = -1;
-  if (!H_DATABASE_bFetchS32(CCRT, &s32Route) || s32Route < 0) return;
+  if (!H_DATABASE_bFetchS32(KEY_CCRT, &s32Route) || s32Route < 0) return;
   U32 u32Inip = 0;
-  (void)H_DATABASE_bFetchU32(INIP, &u32Inip);
+  (void)H_DATABASE_bFetchU32(KEY_INIP, &u32Inip);
   U32 u32StartAt = 0;
   BOOLEAN bBackward = FALSE;
   {
@@ -269,7 +266,7 @@ void T_NAV_vTravelRoute(ROUTE* pRoute, U16 u16RouteNdx, U16 u16StartNdx, BOOLEAN
   s->u16UnifiedRouteSave = NAV_NO_ID;
   if (u16RouteNdx != NAV_NO_ID) {
     s->pCurrentRoute = T_NAV_pGetRoute(u16RouteNdx);
-    nav_db::vS32(CCRT, u16RouteNdx);
+    nav_db::vS32(KEY_CCRT, u16RouteNdx);
   } else {
     s->pCurrentRoute = nullptr;
   }
@@ -297,7 +294,7 @@ void T_NAV_vTravelRoute(ROUTE* pRoute, U16 u16RouteNdx, U16 u16StartNdx, BOOLEAN
 
 void T_NAV_vUnifiedNextRouteWaypoint(U16 u16RteNdx) {
   U32 u32Inip = 0;
-  if (!H_DATABASE_bFetchU32(INIP, &u32Inip) || u32Inip == 0) return;
+  if (!H_DATABASE_bFetchU32(KEY_INIP, &u32Inip) || u32Inip == 0) return;
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   ROUTE* pCurrent = T_NAV_pGetCurrentRoute();
   const U32 n = u32Count(pCurrent);
@@ -307,7 +304,7 @@ void T_NAV_vUnifiedNextRouteWaypoint(U16 u16RteNdx) {
     if (pStored == nullptr) return;
     POINT ptBoat{};
     S32 s32Lat = 0, s32Lon = 0;
-    if (H_DATABASE_bFetchS32(MAKE_FCID("ILAT"), &s32Lat) && H_DATABASE_bFetchS32(MAKE_FCID("ILON"), &s32Lon)) {
+    if (H_DATABASE_bFetchS32(KEY_ILAT, &s32Lat) && H_DATABASE_bFetchS32(KEY_ILON, &s32Lon)) {
       ptBoat = POINT{s32Lon, s32Lat};
     }
     const BOOLEAN bWasReverse = T_NAV_psRouteState()->bCurrentRouteIsInReverse;
@@ -322,7 +319,7 @@ void T_NAV_vUnifiedNextRouteWaypoint(U16 u16RteNdx) {
   std::memmove(&pCurrent->anWaypoint[u32Inip], &pCurrent->anWaypoint[u32Inip + 1], (n - 1 - u32Inip) * sizeof(U16));
   pCurrent->anWaypoint[n - 1] = 0;
   pCurrent->nCount = n - 1;
-  nav_db::vU32(IDWP, pCurrent->anWaypoint[u32Inip]);
+  nav_db::vU32(KEY_IDWP, pCurrent->anWaypoint[u32Inip]);
   T_NAV_vRecalculate();
   T_NAV_vReplaceRoutePoint();
 }

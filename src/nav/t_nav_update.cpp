@@ -13,6 +13,10 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor.h"
@@ -41,9 +45,6 @@ constexpr double DEG = 3.14159265358979323846 / 180.0;
 std::atomic<U32> s_u32ZoomKeyDownTime{0};
 POINT ptPrevBoatMM;
 
-bool bPresent(FOURCHARID key, float* pf) { return H_DATABASE_bFetchFloat(key, pf) != FALSE; }
-bool bPresent(FOURCHARID key, U32* pu32) { return H_DATABASE_bFetchU32(key, pu32) != FALSE; }
-bool bPresent(FOURCHARID key, BOOLEAN* pb) { return H_DATABASE_bFetchBoolean(key, pb) != FALSE; }
 
 double dFold360(double a) {
   a = std::fmod(a, 360.0);
@@ -113,15 +114,15 @@ bool bNavigationOutputs(LEG* leg) {
   U32 u32Dest = 0;
   float fLeg = 0.0f, fSog = 0.0f, fCog = 0.0f;
   BOOLEAN bContinuous = FALSE, bReached = FALSE;
-  if (!bPresent(MAKE_FCID(bLimitsPivora ? "SIOC" : "SNAO"), &leg->fOffCourseLimit) ||
-      !bPresent(MAKE_FCID(bLimitsPivora ? "SIAA" : "SNAA"), &leg->fArrivalLimit) ||
-      !bPresent(MAKE_FCID("IDWP"), &u32Dest) || !bPresent(MAKE_FCID("ITRK"), &fLeg) ||
-      !nav_db::bFloat(MAKE_FCID("ISOG"), &fSog) || !nav_db::bFloat(MAKE_FCID("IHDG"), &fCog) ||
-      !bPresent(MAKE_FCID("SNCM"), &bContinuous) || !bPresent(MAKE_FCID("CCNC"), &bReached)) {
+  if (!H_KEY_bFetch(bLimitsPivora ? KEY_SIOC : KEY_SNAO, &leg->fOffCourseLimit) ||
+      !H_KEY_bFetch(bLimitsPivora ? KEY_SIAA : KEY_SNAA, &leg->fArrivalLimit) ||
+      !H_KEY_bFetch(KEY_IDWP, &u32Dest) || !H_KEY_bFetch(KEY_ITRK, &fLeg) ||
+      !nav_db::bFloat(KEY_ISOG, &fSog) || !nav_db::bFloat(KEY_IHDG, &fCog) ||
+      !H_KEY_bFetch(KEY_SNCM, &bContinuous) || !H_KEY_bFetch(KEY_CCNC, &bReached)) {
     return false;
   }
   float fHeading = fCog;
-  (void)bPresent(MAKE_FCID("IHDC"), &fHeading);
+  (void)H_KEY_bFetch(KEY_IHDC, &fHeading);
   leg->dLegCourse = fLeg;
   double dBearing = 0.0;
   if (leg->bWakeline) {
@@ -133,26 +134,26 @@ bool bNavigationOutputs(LEG* leg) {
     if (!bExists) return false;
     dBearing = T_NAV_dCourseBetweenPoints(&leg->ptBoat, &leg->ptDest);
   }
-  nav_db::vTypedFloat(MAKE_FCID("IBRG"), static_cast<float>(dBearing), D_HEADING);
+  nav_db::vTypedFloat(KEY_IBRG, static_cast<float>(dBearing), D_HEADING);
 
   leg->dDist = T_NAV_fDistanceBetweenPoints(&leg->ptBoat, &leg->ptDest);
   double dGo = leg->dDist;
   if (leg->bWakeline) dGo = dConvertToInternal(T_PIVORA_u32GetPivoraRemainDistFt(), D_DISTANCE, U_FEET);
-  nav_db::vTypedFloat(MAKE_FCID("IDTG"), static_cast<float>(dGo), D_DISTANCE);
+  nav_db::vTypedFloat(KEY_IDTG, static_cast<float>(dGo), D_DISTANCE);
 
   leg->dQ = dFold360(fLeg - dBearing + 360.0);
   leg->dXte = std::sin(leg->dQ * DEG) * leg->dDist;
-  nav_db::vTypedFloat(MAKE_FCID("IXTE"), static_cast<float>(leg->dXte), D_DISTANCE);
+  nav_db::vTypedFloat(KEY_IXTE, static_cast<float>(leg->dXte), D_DISTANCE);
   const double dClosing = fSog * std::cos(dFold360(fHeading - dBearing + 360.0) * DEG);
-  nav_db::vTypedFloat(MAKE_FCID("IDCV"), static_cast<float>(dClosing), D_SPEED);
+  nav_db::vTypedFloat(KEY_IDCV, static_cast<float>(dClosing), D_SPEED);
   const S32 s32Ttg = s32TimeToGo(dGo, dClosing);
-  nav_db::vTypedS32(MAKE_FCID("ITTG"), s32Ttg, D_TIME);
+  nav_db::vTypedS32(KEY_ITTG, s32Ttg, D_TIME);
 
   leg->bArrival = dGo < leg->fArrivalLimit;
   leg->bPassed = leg->dQ >= 90.0 && leg->dQ <= 270.0;
   const U32 u32Final = T_NAV_pGetCurrentRoute()->nCount - 1u;
   if (bContinuous && leg->u32Inip == u32Final) {
-    nav_db::vTypedBool(MAKE_FCID("CCNC"), bReached || leg->bArrival || leg->bPassed ? TRUE : FALSE);
+    nav_db::vTypedBool(KEY_CCNC, bReached || leg->bArrival || leg->bPassed ? TRUE : FALSE);
     leg->bArrival = leg->bPassed = false;
     leg->bSuppressed = true;
   } else {
@@ -167,27 +168,27 @@ bool bNavigationOutputs(LEG* leg) {
         leg->bArrival = leg->bPassed = false;
       }
     }
-    nav_db::vTypedBool(MAKE_FCID("IACE"), leg->bArrival ? TRUE : FALSE);
-    nav_db::vTypedBool(MAKE_FCID("IPPD"), leg->bPassed ? TRUE : FALSE);
-    nav_db::vTypedBool(MAKE_FCID("CCNC"), bReached);
+    nav_db::vTypedBool(KEY_IACE, leg->bArrival ? TRUE : FALSE);
+    nav_db::vTypedBool(KEY_IPPD, leg->bPassed ? TRUE : FALSE);
+    nav_db::vTypedBool(KEY_CCNC, bReached);
   }
 
   const double dFinal = leg->bWakeline ? dGo : leg->dDist + dRemainingLegs(leg->u32Inip);
-  nav_db::vTypedFloat(MAKE_FCID("IDTF"), static_cast<float>(dFinal), D_DISTANCE);
+  nav_db::vTypedFloat(KEY_IDTF, static_cast<float>(dFinal), D_DISTANCE);
   const S32 s32Ttf = s32TimeToGo(dFinal, dClosing);
-  nav_db::vTypedS32(MAKE_FCID("ITTF"), s32Ttf, D_TIME);
+  nav_db::vTypedS32(KEY_ITTF, s32Ttf, D_TIME);
 
   const NAV_ROUTE_STATE* s = T_NAV_psRouteState();
   POINT ptPrevious{};
   if (leg->bWakeline) {
-    nav_db::vTypedFloat(MAKE_FCID("ICMG"), static_cast<float>(T_NAV_dCourseBetweenPoints(&s->ptOWT, &leg->ptBoat)),
+    nav_db::vTypedFloat(KEY_ICMG, static_cast<float>(T_NAV_dCourseBetweenPoints(&s->ptOWT, &leg->ptBoat)),
                         D_HEADING);
   } else if (bRoutePoint(leg->u32Inip - 1, &ptPrevious)) {
-    nav_db::vTypedFloat(MAKE_FCID("ICMG"), static_cast<float>(T_NAV_dCourseBetweenPoints(&ptPrevious, &leg->ptBoat)),
+    nav_db::vTypedFloat(KEY_ICMG, static_cast<float>(T_NAV_dCourseBetweenPoints(&ptPrevious, &leg->ptBoat)),
                         D_HEADING);
   }
   const double dVmg = T_NAV_bIsMOBInProgress() ? 0.0 : fSog * std::cos(dFold360(fHeading - fLeg + 360.0) * DEG);
-  nav_db::vTypedFloat(MAKE_FCID("IVMG"), static_cast<float>(dVmg), D_SPEED);
+  nav_db::vTypedFloat(KEY_IVMG, static_cast<float>(dVmg), D_SPEED);
 
   // Progress along the leg since its origin.
   POINT ptEnd = leg->ptDest;
@@ -199,17 +200,17 @@ bool bNavigationOutputs(LEG* leg) {
     dProgress = T_NAV_fDistanceBetweenPoints(&s->ptOWT, &leg->ptBoat) * std::cos(dFold360(b - a + 360.0) * DEG);
   }
   U32 u32Now = 0;
-  (void)bPresent(MAKE_FCID("IDTM"), &u32Now);
+  (void)H_KEY_bFetch(KEY_IDTM, &u32Now);
   if (T_NAV_u32NavStartTime() == 0) T_NAV_vSetNavStartTime(u32Now);
-  nav_db::vS32(MAKE_FCID("IETM"), static_cast<S32>(u32Now - T_NAV_u32NavStartTime()));
+  nav_db::vS32(KEY_IETM, static_cast<S32>(u32Now - T_NAV_u32NavStartTime()));
   leg->u32LegSeconds = u32Now - s->u32TimeOWT;
   if (bEnd && dProgress > MIN_PROGRESS_M && leg->u32LegSeconds >= MIN_LEG_SECONDS) {
-    nav_db::vTypedFloat(MAKE_FCID("ISMG"), static_cast<float>(dProgress / leg->u32LegSeconds), D_SPEED);
+    nav_db::vTypedFloat(KEY_ISMG, static_cast<float>(dProgress / leg->u32LegSeconds), D_SPEED);
   } else {
-    H_DATABASE_vDeleteEntry(MAKE_FCID("ISMG"));
+    H_DATABASE_vDeleteEntry(KEY_ISMG);
   }
-  nav_db::vTypedU32(MAKE_FCID("IETA"), u32Arrival(s32Ttg, u32Now), D_DATETIME);
-  nav_db::vTypedU32(MAKE_FCID("IETF"), u32Arrival(s32Ttf, u32Now), D_DATETIME);
+  nav_db::vTypedU32(KEY_IETA, u32Arrival(s32Ttg, u32Now), D_DATETIME);
+  nav_db::vTypedU32(KEY_IETF, u32Arrival(s32Ttf, u32Now), D_DATETIME);
   return true;
 }
 
@@ -225,7 +226,7 @@ bool bOffCourse(const LEG& leg) {
   } else {
     U32 u32Origin = 0;
     bool bExists = false;
-    if (!bPresent(MAKE_FCID("IOWP"), &u32Origin)) return false;
+    if (!H_KEY_bFetch(KEY_IOWP, &u32Origin)) return false;
     ptOrigin = ptWaypoint(u32Origin, &bExists);
     if (!bExists) return false;
   }
@@ -236,8 +237,8 @@ bool bOffCourse(const LEG& leg) {
 bool bDrift(const POINT& ptBoat) {
   float fLimit = 0.0f;
   S32 s32Lat = 0, s32Lon = 0;
-  if (!bPresent(MAKE_FCID("CNDA"), &fLimit) || !(fLimit > 0.0f) || !H_DATABASE_bFetchS32(MAKE_FCID("IDLT"), &s32Lat) ||
-      !H_DATABASE_bFetchS32(MAKE_FCID("IDLN"), &s32Lon)) {
+  if (!H_KEY_bFetch(KEY_CNDA, &fLimit) || !(fLimit > 0.0f) || !H_DATABASE_bFetchS32(KEY_IDLT, &s32Lat) ||
+      !H_DATABASE_bFetchS32(KEY_IDLN, &s32Lon)) {
     return false;
   }
   const POINT ptRef{s32Lon, s32Lat};
@@ -252,31 +253,31 @@ U32 T_NAV_u32ZoomKeyDownTime() { return s_u32ZoomKeyDownTime; }
 void T_NAV_vHandleUpdateTimer() {
   const U32 u32Down = s_u32ZoomKeyDownTime;
   if (u32Down != 0 && H_TICK_u32ElapsedTime(u32Down, H_TICK_u32ReadFreeRunningTimerInMilliSeconds()) > ZOOM_HOLD_MS) {
-    nav_db::vBool(MAKE_FCID("KZHD"), TRUE);
+    nav_db::vBool(KEY_KZHD, TRUE);
     s_u32ZoomKeyDownTime = 0;
   }
   POINT ptBoat{};
   if (!nav_db::bFix(&ptBoat) || ptBoat.x == 0 || ptBoat.y == 0) return;
 
   U32 u32State = 0;
-  (void)bPresent(MAKE_FCID("CCST"), &u32State);
+  (void)H_KEY_bFetch(KEY_CCST, &u32State);
   float fSog = 0.0f, fCog = 0.0f;
   U32 u32Time = 0;
-  if ((u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE) && bPresent(MAKE_FCID("ISOG"), &fSog) &&
-      bPresent(MAKE_FCID("IHDG"), &fCog) && bPresent(MAKE_FCID("IDTM"), &u32Time)) {
+  if ((u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE) && H_KEY_bFetch(KEY_ISOG, &fSog) &&
+      H_KEY_bFetch(KEY_IHDG, &fCog) && H_KEY_bFetch(KEY_IDTM, &u32Time)) {
     T_NAV_vUpdateBoatPosition();
     (void)nav_db::bFix(&ptBoat);
   }
   T_NAV_TRACK_vRecordingStep(ptBoat, u32State);
 
   LEG leg{};
-  leg.bPivora = nav_db::bTrue(MAKE_FCID("KVNO"));
+  leg.bPivora = nav_db::bTrue(KEY_KVNO);
   U32 u32Mode = 0;
-  leg.bWakeline = leg.bPivora && bPresent(MAKE_FCID("KVMD"), &u32Mode) && (u32Mode == 1 || u32Mode == 2);
+  leg.bWakeline = leg.bPivora && H_KEY_bFetch(KEY_KVMD, &u32Mode) && (u32Mode == 1 || u32Mode == 2);
   if (leg.bWakeline) T_PIVORA_vGetWakelineCurrentPt(&ptBoat);
   leg.ptBoat = ptBoat;
 
-  const bool bNavigating = nav_db::bU32(MAKE_FCID("INIP"), &leg.u32Inip) && leg.u32Inip != 0;
+  const bool bNavigating = nav_db::bU32(KEY_INIP, &leg.u32Inip) && leg.u32Inip != 0;
   if (!bNavigating) leg.u32Inip = 0;
   if (bNavigating && !leg.bPivora) {
     if (T_NAV_fDistTraveled() == -1.0f) {
@@ -284,7 +285,7 @@ void T_NAV_vHandleUpdateTimer() {
     } else {
       const float f = T_NAV_fDistTraveled() + T_NAV_fDistanceBetweenPoints(&ptPrevBoatMM, &ptBoat);
       T_NAV_vSetDistTraveled(f);
-      nav_db::vFloat(MAKE_FCID("IDST"), f);
+      nav_db::vFloat(KEY_IDST, f);
     }
     ptPrevBoatMM = ptBoat;
   } else {
@@ -295,7 +296,7 @@ void T_NAV_vHandleUpdateTimer() {
   if ((bNavigating || leg.bWakeline) && bNavigationOutputs(&leg)) {
     if (T_NAV_bIsMOBInProgress()) {
       const U32 t = leg.u32LegSeconds;
-      nav_db::vTypedU32(MAKE_FCID("MOBT"), t > static_cast<U32>(MAX_TIME_TO_GO) ? NO_TIME : t, D_LONG_TIME);
+      nav_db::vTypedU32(KEY_MOBT, t > static_cast<U32>(MAX_TIME_TO_GO) ? NO_TIME : t, D_LONG_TIME);
       T_NAV_vUpdateAlarms(FALSE, bDrifting, FALSE, FALSE, T_NAV_vOnArrival);
     } else {
       const bool bOff = bOffCourse(leg);
@@ -310,12 +311,12 @@ void T_NAV_vHandleUpdateTimer() {
   } else {
     T_NAV_vUpdateAlarms(FALSE, bDrifting, FALSE, FALSE, T_NAV_vOnArrival);
   }
-  if (leg.bPivora && T_PIVORA_bIsNavigationPaused()) nav_db::vTypedS32(MAKE_FCID("ITTG"), 0, D_TIME);
+  if (leg.bPivora && T_PIVORA_bIsNavigationPaused()) nav_db::vTypedS32(KEY_ITTG, 0, D_TIME);
 
   T_NAV_vCheckAisTargets();
   S32 s32Lat = 0, s32Lon = 0;
-  if (nav_db::bTrue(MAKE_FCID("ICAC")) && H_DATABASE_bFetchS32(MAKE_FCID("ICLT"), &s32Lat) &&
-      H_DATABASE_bFetchS32(MAKE_FCID("ICLN"), &s32Lon)) {
+  if (nav_db::bTrue(KEY_ICAC) && H_DATABASE_bFetchS32(KEY_ICLT, &s32Lat) &&
+      H_DATABASE_bFetchS32(KEY_ICLN, &s32Lon)) {
     const POINT ptCursor{s32Lon, s32Lat};
     T_NAV_vUpdateCursorDistAndBearing(&ptBoat, &ptCursor);
   }

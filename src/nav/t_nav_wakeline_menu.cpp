@@ -11,6 +11,9 @@
 #include "autopilot/u_pivora_common.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_navdb.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_action_phrases.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_db.h"
@@ -31,8 +34,6 @@
 namespace {
 
 constexpr U32 NONE = NAV_NO_ID;
-constexpr FOURCHARID ICIT = MAKE_FCID("ICIT"), KVID = MAKE_FCID("KVID"), KVIO = MAKE_FCID("KVIO"),
-                     SIID = MAKE_FCID("SIID");
 constexpr float START_DISTANCE = 3.0f;  // metres, about 10 feet
 constexpr S32 TOO_FAR_SECONDS = 3;
 constexpr U32 MAX_NAME_NUMBER = 9999;
@@ -65,30 +66,30 @@ std::atomic<U32> s_u32MoveCopyWklnId{NONE};
 
 U32 u32Cursor() {
   U32 u = NONE;
-  return nav_db::bU32(ICIT, &u) ? u : NONE;
+  return nav_db::bU32(KEY_ICIT, &u) ? u : NONE;
 }
 
 bool bHolds(const WAKELINE* p) { return p != nullptr && p->tHeader.nCount > 0; }
 
 void vPane(LAYER_ID* peView, SPLIT_WINDOW_TYPE* peSplit) {
   S32 s32View = NO_VIEW_PRIORITY, s32Split = SPLIT_FULL_WINDOW;
-  (void)nav_db::bS32(MAKE_FCID("CVEW"), &s32View);
+  (void)nav_db::bS32(KEY_CVEW, &s32View);
   *peView = static_cast<LAYER_ID>(s32View);
   if (*peView == CHART_VIEW_PRIORITY) {
     *peSplit = SPLIT_FULL_WINDOW;
     return;
   }
-  (void)nav_db::bS32(MAKE_FCID("CVAS"), &s32Split);
+  (void)nav_db::bS32(KEY_CVAS, &s32Split);
   *peSplit = static_cast<SPLIT_WINDOW_TYPE>(s32Split);
 }
 
 // Back to idle: no slider notifications, the sliders at their start, the
 // copy gone from the chart.
 void vFinish() {
-  H_DATABASE_vUnregisterMailbox(KVID, M_NAV);
-  H_DATABASE_vUnregisterMailbox(KVIO, M_NAV);
-  nav_db::vTypedFloat(KVID, 0.0f, D_FLOAT);
-  nav_db::vTypedFloat(KVIO, START_DISTANCE, D_DISTANCE);
+  H_DATABASE_vUnregisterMailbox(KEY_KVID, M_NAV);
+  H_DATABASE_vUnregisterMailbox(KEY_KVIO, M_NAV);
+  nav_db::vTypedFloat(KEY_KVID, 0.0f, D_FLOAT);
+  nav_db::vTypedFloat(KEY_KVIO, START_DISTANCE, D_DISTANCE);
   L_MUTEX_GUARD guard(RES_NAV_DATA);
   s_tMoveCopyWkln.tHeader.u32Visible = 0;
   s_tMoveCopyWkln.tHeader.nCount = 0;
@@ -121,9 +122,9 @@ void vShowMenu(MENU_NAME pMenu, MENU_PRIORITY ePriority, MENU_FUNCTION pfAction)
   T_NAV_vInitMoveCopyWakeline();
   (void)U_MENU_bRegisterFloatingMenu(pMenu, nullptr, T_NAV_vResetMoveCopyWakeline, FALSE, nullptr);
   (void)U_MENU_bRegisterFloatingMenuSliderItem(pMenu, &NAV_TEXT::Direction, nullptr, MENU_MOVECOPY_WAKELINE_DIRECTION,
-                                               KVID, s_aDirection, nullptr, nullptr, nullptr, M_BASIC);
+                                               KEY_KVID, s_aDirection, nullptr, nullptr, nullptr, M_BASIC);
   (void)U_MENU_bRegisterFloatingMenuSliderItem(pMenu, &NAV_TEXT::Distance, nullptr, MENU_MOVECOPY_WAKELINE_DISTANCE,
-                                               KVIO, s_aDistance, nullptr, nullptr, nullptr, M_BASIC);
+                                               KEY_KVIO, s_aDistance, nullptr, nullptr, nullptr, M_BASIC);
   (void)U_MENU_bRegisterFloatingMenuActionExtItem(pMenu, pMenu, nullptr, FALSE, FALSE, ePriority, pfAction, FALSE,
                                                   M_BASIC);
   U_MENU_ActivateFloatingMenu(pMenu);
@@ -132,7 +133,7 @@ void vShowMenu(MENU_NAME pMenu, MENU_PRIORITY ePriority, MENU_FUNCTION pfAction)
 }  // namespace
 
 void T_NAV_vUpdateCursorWakeline(U32 nCursorWakeline) {
-  nav_db::vU32(ICIT, nCursorWakeline);
+  nav_db::vU32(KEY_ICIT, nCursorWakeline);
   LAYER_ID eView;
   SPLIT_WINDOW_TYPE eSplit;
   vPane(&eView, &eSplit);
@@ -140,10 +141,10 @@ void T_NAV_vUpdateCursorWakeline(U32 nCursorWakeline) {
     (void)U_MENU_bUnregisterHotMenuItem(&NAV_TEXT::Wakeline_, eView, eSplit);
     return;
   }
-  const U32 nRow = (nav_db::bTrue(MAKE_FCID("KVNE")) ? 1u : 0u) +
+  const U32 nRow = (nav_db::bTrue(KEY_KVNE) ? 1u : 0u) +
                    (T_NAV_PIVORA_bIsWakelineUnderNavigation(nCursorWakeline) ? 0u : 2u);
   (void)U_MENU_bRegisterHotActionListMenu(&NAV_TEXT::Wakeline_, nullptr, MENU_MARK, s_aChoices[nRow],
-                                          s_aFunctions[nRow], s_au32Count[nRow], eView, eSplit, ICIT, s_abConfirm,
+                                          s_aFunctions[nRow], s_au32Count[nRow], eView, eSplit, KEY_ICIT, s_abConfirm,
                                           M_BASIC);
 }
 
@@ -221,10 +222,10 @@ void T_NAV_vInitMoveCopyWakeline() {
       std::memset(s_tMoveCopyWkln.tHeader.sName, 0, sizeof s_tMoveCopyWkln.tHeader.sName);
     }
   }
-  (void)H_DATABASE_bRegisterForDataWithConditions(KVID, M_NAV, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(KVIO, M_NAV, TRUE, FALSE, FALSE);
-  nav_db::vTypedFloat(KVID, 0.0f, D_FLOAT);
-  nav_db::vTypedFloat(KVIO, START_DISTANCE, D_DISTANCE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_KVID, M_NAV, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_KVIO, M_NAV, TRUE, FALSE, FALSE);
+  nav_db::vTypedFloat(KEY_KVID, 0.0f, D_FLOAT);
+  nav_db::vTypedFloat(KEY_KVIO, START_DISTANCE, D_DISTANCE);
 }
 
 void T_NAV_vResetMoveCopyWakeline() { vFinish(); }
@@ -235,7 +236,7 @@ void T_NAV_vCopyCursorWakeline() {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     if (bHolds(&s_tMoveCopyWkln)) {
       U32 u32N = 1;
-      if (!nav_db::bU32(SIID, &u32N) || u32N < 1 || u32N > MAX_NAME_NUMBER) u32N = 1;
+      if (!nav_db::bU32(KEY_SIID, &u32N) || u32N < 1 || u32N > MAX_NAME_NUMBER) u32N = 1;
       char acName[16];
       // At most one name per slot is taken, so a free one turns up in time.
       for (U32 nTries = 0; nTries <= NAV_WAKELINES; ++nTries) {
@@ -243,7 +244,7 @@ void T_NAV_vCopyCursorWakeline() {
         if (!bNameTaken(acName)) break;
         u32N = u32N >= MAX_NAME_NUMBER ? 1 : u32N + 1;
       }
-      nav_db::vU32(SIID, u32N);
+      nav_db::vU32(KEY_SIID, u32N);
       U_PIVORA_COMMON_vGenerateWakelineUID(&s_tMoveCopyWkln);
       vStoreCopy(acName, std::strlen(acName));
     }
