@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "ui/g_buffers.h"
@@ -46,7 +47,7 @@ void vSetUpLayers() {
     m.eLocation = SPLIT_FULL_WINDOW;
     (void)T_VIEW_bAddLayer(&m);
   }
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, SONAR_VIEW_PRIORITY, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, SONAR_VIEW_PRIORITY, P_NORMAL);
   while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_VIEW))) {
     T_VIEW_vHandleMessage(p);
     H_MEMORY_vDumpMail(&p->msghdr);

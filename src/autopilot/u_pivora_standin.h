@@ -9,8 +9,11 @@
 
 #include "generated/g_cmd_id.h"
 #include "generated/keys/g_keys_autopilot.h"
+#include "generated/keys/g_keys_autopilot.h"  // KVMS, KVPL
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_nav.h"        // KVNE
 #include "generated/keys/g_keys_ui.h"
+#include "generated/keys/g_keys_ui.h"         // KVCA, KVPT, KVRP
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
 

@@ -25,6 +25,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_pcc_int.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
@@ -106,7 +107,7 @@ void vSetPCConnectMode() {
     log_me("PC link: page not registered (no view task)");
   }
   const U32 u32Priority = s_u32PreviousSystemState == STATE_PC_CONNECT ? P_TESTMODE : P_NORMAL;
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, PC_CONNECT_VIEW, u32Priority);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, PC_CONNECT_VIEW, u32Priority);
   U32 u32 = 0;
   if (!H_DATABASE_bFetchU32(KEY_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(KEY_CGRP, 0, P_NORMAL);
   T_PCC_vHideWarning();

@@ -26,6 +26,7 @@
 #include "generated/g_tasks.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
 #include "platform/h_coproc.h"
@@ -151,7 +152,7 @@ void vStartTestRun() {
                              nullptr, nullptr)) {
     vFatal(__LINE__, "Unable to register IN_LINE_TEST_LAYER");
   }
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, IN_LINE_TEST_LAYER, P_TESTMODE);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, IN_LINE_TEST_LAYER, P_TESTMODE);
   (void)L_SEMA_Signal(SEMA_CLEAR_ALARMS);
 
   vPollUntil([] { return bKeyExists(KEY_TSMG); }, HISTORY_POLL_MS);

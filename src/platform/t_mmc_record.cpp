@@ -192,7 +192,7 @@ void vFillSummary() {
 // Tells the view task: start time, card space, slot and name.
 void vSendPingStart(S32 s32Slot) {
   U32 u32Mailbox = 0;
-  if (!bU32(U_VIEW_FCID_MAILBOX, &u32Mailbox)) return;
+  if (!bU32(KEY_TVUE, &u32Mailbox)) return;
   auto* pMsg = static_cast<MSG_PING_VIEW_START*>(H_MEMORY_pvMalloc(sizeof(MSG_PING_VIEW_START)));
   if (pMsg == nullptr) return;
   *pMsg = MSG_PING_VIEW_START{};

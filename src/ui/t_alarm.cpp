@@ -17,6 +17,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -32,10 +34,6 @@
 
 namespace {
 
-constexpr FOURCHARID TALR = MAKE_FCID("TALR");
-constexpr FOURCHARID TTON = MAKE_FCID("TTON");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID SNID = MAKE_FCID("SNID");
 constexpr U32 STATE_INLINE_TEST = 9;
 constexpr PRIORITY ALARM_MSG_PRIORITY = 3;
 constexpr TICKS FIRST_REMINDER_DELAY_MS = 1000;
@@ -187,7 +185,7 @@ void vAfterRemoval() {
 BOOLEAN bSetAlarm(ALARM_SET_MESSAGE* pMsg, BOOLEAN bExtended) {
   if (!bValidSlot(pMsg->Priority)) return FALSE;
   U32 u32State = 0;
-  if (!H_DATABASE_bFetchU32(CCST, &u32State)) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_CCST, &u32State)) return FALSE;
   if (u32State == STATE_INLINE_TEST) {
     if (pMsg->pFunctionAlarmCancel != nullptr) pMsg->pFunctionAlarmCancel();
     return FALSE;
@@ -287,7 +285,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
     switch (pMsg->Cmd) {
       case CMD_ID_NEW_DATA: {
         const FOURCHARID id = reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg)->FourCharId;
-        if (id == SNID || id == CCST) T_ALARM_vRegisterMenu();
+        if (id == KEY_SNID || id == KEY_CCST) T_ALARM_vRegisterMenu();
         break;
       }
       case CMD_ID_RESET_POS:
@@ -340,13 +338,13 @@ void vStart() {
     s_List = ALARM_LIST{};
   }
   s_Task = ALARM_TASK{};
-  if (H_DATABASE_bUpdateEverythingU32(TALR, M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TALR, M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Alarm Task Maibox");
   }
   for (;;) {
     U32 u32Tone = 0;
     BOOLEAN bValid = FALSE;
-    if (H_DATABASE_bFetchU32(TTON, &u32Tone, &bValid) && bValid) {
+    if (H_DATABASE_bFetchU32(KEY_TTON, &u32Tone, &bValid) && bValid) {
       s_Task.mboxTone = static_cast<MBOX>(u32Tone);
       break;
     }
@@ -355,8 +353,8 @@ void vStart() {
   T_ALARM_vRegisterTimerMenus();
   s_Task.pReminderTimer = L_TIMER_Allocate();
   if (s_Task.pReminderTimer == nullptr) vFatal(__LINE__, "Unable to allocate an Alarm Timer");
-  (void)H_DATABASE_bRegisterForDataWithConditions(SNID, M_ALARM, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(CCST, M_ALARM, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SNID, M_ALARM, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CCST, M_ALARM, TRUE, FALSE, FALSE);
   (void)L_SEMA_SetPending(SEMA_CLEAR_ALARMS);
   T_ALARM_vTimerStart();
   T_ALARM_vNetStart();
@@ -390,7 +388,7 @@ void T_ALARM_vRegisterPopupKeys() {
 void T_ALARM_vSendToAlarmTask(GENERIC_MESSAGE* pMsg) {
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(TALR, &u32Mailbox, &bValid) || !bValid ||
+  if (!H_DATABASE_bFetchU32(KEY_TALR, &u32Mailbox, &bValid) || !bValid ||
       L_MBOX_Send(static_cast<MBOX>(u32Mailbox), pMsg, ALARM_MSG_PRIORITY, 0) != lsSUCCESS) {
     H_MEMORY_vFree(pMsg);
   }

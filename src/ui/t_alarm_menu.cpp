@@ -3,6 +3,8 @@
 // are offered only when an NMEA 2000 network was seen (SNID) or the unit runs
 // as a simulator or in the store. Runs in the alarm task, except the timer
 // row swap, which follows the countdown from whichever task changed it.
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "ui/t_alarm_int.h"
 #include "ui/u_convert.h"
@@ -10,14 +12,6 @@
 
 namespace {
 
-constexpr FOURCHARID SNID = MAKE_FCID("SNID");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID STAW = MAKE_FCID("STAW");
-constexpr FOURCHARID SDA1 = MAKE_FCID("SDA1");
-constexpr FOURCHARID SDA2 = MAKE_FCID("SDA2");
-constexpr FOURCHARID SATP = MAKE_FCID("SATP");
-constexpr FOURCHARID SWTP = MAKE_FCID("SWTP");
-constexpr FOURCHARID SAI1 = MAKE_FCID("SAI1");
 constexpr U32 STATE_SIMULATION = 4;
 constexpr U32 STATE_POINT_OF_SALE = 6;
 constexpr float AIR_TEMPERATURE_OFF = -41.0f;
@@ -73,12 +67,12 @@ struct SLIDER_ROW {
   MENU_NAME pSuffix;
 };
 const SLIDER_ROW s_aSliders[] = {
-    {&PHRASE_N2K_SHALLOW, &PHRASE_ALARM_N2K_DEPTH, MENU_SONAR_GROUP_SHALLOW_WATER2, SDA1, s_aDepthLimits, nullptr},
-    {&PHRASE_N2K_DEEP, &PHRASE_ALARM_N2K_DEPTH, MENU_SONAR_GROUP_DEEP_WATER2, SDA2, s_aDepthLimits, nullptr},
-    {&PHRASE_N2K_AIR, &PHRASE_ALARM_N2K_ENVIRONMENT, MENU_ENVIRONMENT_GROUP_ST_HIGH1, SATP, s_aAirLimits, nullptr},
-    {&PHRASE_N2K_WATER, &PHRASE_ALARM_N2K_ENVIRONMENT, MENU_ENVIRONMENT_GROUP_ST_HIGH2, SWTP, s_aWaterLimits,
+    {&PHRASE_N2K_SHALLOW, &PHRASE_ALARM_N2K_DEPTH, MENU_SONAR_GROUP_SHALLOW_WATER2, KEY_SDA1, s_aDepthLimits, nullptr},
+    {&PHRASE_N2K_DEEP, &PHRASE_ALARM_N2K_DEPTH, MENU_SONAR_GROUP_DEEP_WATER2, KEY_SDA2, s_aDepthLimits, nullptr},
+    {&PHRASE_N2K_AIR, &PHRASE_ALARM_N2K_ENVIRONMENT, MENU_ENVIRONMENT_GROUP_ST_HIGH1, KEY_SATP, s_aAirLimits, nullptr},
+    {&PHRASE_N2K_WATER, &PHRASE_ALARM_N2K_ENVIRONMENT, MENU_ENVIRONMENT_GROUP_ST_HIGH2, KEY_SWTP, s_aWaterLimits,
      nullptr},
-    {&PHRASE_N2K_TOTAL_FUEL, &PHRASE_ALARM_N2K_ENGINE, static_cast<MENU_PRIORITY>(549), SAI1, s_aFuelLimits,
+    {&PHRASE_N2K_TOTAL_FUEL, &PHRASE_ALARM_N2K_ENGINE, static_cast<MENU_PRIORITY>(549), KEY_SAI1, s_aFuelLimits,
      &PHRASE_ALARM_PERCENT},
 };
 
@@ -145,16 +139,16 @@ void vRegisterGroups() {
 }  // namespace
 
 void T_ALARM_vRegisterMenu() {
-  const U32 u32State = u32Fetch(CCST);
-  if (u32Fetch(SNID) == 0 && u32State != STATE_SIMULATION && u32State != STATE_POINT_OF_SALE) {
+  const U32 u32State = u32Fetch(KEY_CCST);
+  if (u32Fetch(KEY_SNID) == 0 && u32State != STATE_SIMULATION && u32State != STATE_POINT_OF_SALE) {
     if (s_bMenusRegistered) vWithdrawMenus();
     return;
   }
   if (!s_bMenusRegistered) vRegisterGroups();
-  vRetype(SDA1, D_DEPTH, 0.0f);
-  vRetype(SDA2, D_DEPTH, 0.0f);
-  vRetype(SATP, D_TEMPERATURE, AIR_TEMPERATURE_OFF);
-  vRetype(SWTP, D_TEMPERATURE, 0.0f);
+  vRetype(KEY_SDA1, D_DEPTH, 0.0f);
+  vRetype(KEY_SDA2, D_DEPTH, 0.0f);
+  vRetype(KEY_SATP, D_TEMPERATURE, AIR_TEMPERATURE_OFF);
+  vRetype(KEY_SWTP, D_TEMPERATURE, 0.0f);
   for (const SLIDER_ROW& r : s_aSliders) {
     (void)U_MENU_bRegisterSubMenuSliderMenu(r.pName, r.pSubMenu, nullptr, r.ePriority, r.id, r.pLimits,
                                             &PHRASE_ALARM_OFF, nullptr, r.pSuffix, M_BASIC);
@@ -166,13 +160,13 @@ void T_ALARM_vRegisterMenu() {
 }
 
 void T_ALARM_vResetDefaults() {
-  (void)H_DATABASE_bUpdateEverythingU32(STAW, 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingFloat(SDA1, 0.0f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingFloat(SDA2, 0.0f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingFloat(SATP, AIR_TEMPERATURE_OFF, P_NORMAL, D_TEMPERATURE, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STAW, 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_SDA1, 0.0f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_SDA2, 0.0f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_SATP, AIR_TEMPERATURE_OFF, P_NORMAL, D_TEMPERATURE, nullptr,
                                           DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingFloat(SWTP, 0.0f, P_NORMAL, D_TEMPERATURE, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingS32(SAI1, 0, P_NORMAL, D_PERCENT, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_SWTP, 0.0f, P_NORMAL, D_TEMPERATURE, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SAI1, 0, P_NORMAL, D_PERCENT, nullptr, DB_NEVER_TIMES_OUT);
   for (const SELECTOR_ROW& r : s_aSelectors) {
     (void)H_DATABASE_bUpdateEverythingU32(r.id, 0, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
   }

@@ -11,6 +11,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -27,9 +28,6 @@
 #include "ui/u_view.h"
 
 namespace {
-
-constexpr FOURCHARID STAW = MAKE_FCID("STAW");
-constexpr FOURCHARID ITAW = MAKE_FCID("ITAW");
 
 // Items of the set-up screen.
 constexpr U32 ITEM_SAVE_AND_CLOSE = 0;
@@ -77,12 +75,10 @@ void vSplit(U32 u32Value) {
 
 void vJoin() { s.u32Value = s.au32Field[0] * 3600 + s.au32Field[1] * 60 + s.au32Field[2]; }
 
-void vWriteShown(U32 u32Seconds) {
-  (void)H_DATABASE_bUpdateValueS32(ITAW, static_cast<S32>(u32Seconds), P_NORMAL);
-}
+void vWriteShown(U32 u32Seconds) { (void)H_DATABASE_bUpdateValueS32(KEY_ITAW, static_cast<S32>(u32Seconds), P_NORMAL); }
 
 void vWriteStored() {
-  (void)H_DATABASE_bUpdateEverythingU32(STAW, s.u32Value, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STAW, s.u32Value, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 void vEndHeld() {
@@ -334,7 +330,7 @@ void vStepHeldKey() {
 
 void T_ALARM_vTimerStart() {
   U32 u32Stored = 0;
-  (void)H_DATABASE_bFetchU32(STAW, &u32Stored);
+  (void)H_DATABASE_bFetchU32(KEY_STAW, &u32Stored);
   L_MUTEX_GUARD guard(RES_ALARMLIST);
   s = COUNTDOWN{};
   vSplit(u32Stored);

@@ -12,6 +12,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/u_reset.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr FOURCHARID TBUT = MAKE_FCID("TBUT");
-constexpr FOURCHARID TTON = MAKE_FCID("TTON");
 constexpr U32 SOFT_KEYS = KEYMASK_SOFT_KEY_1 | KEYMASK_SOFT_KEY_2 | KEYMASK_SOFT_KEY_3;
 constexpr U32 READOUT_BACKGROUND = 128;
 constexpr U32 READOUT_TEXT = 131;
@@ -70,7 +69,7 @@ void vShowLayer() {
 void vPlaySavedTone() {
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(TTON, &u32Mbox, &bValid) || !bValid) return;
+  if (!H_DATABASE_bFetchU32(KEY_TTON, &u32Mbox, &bValid) || !bValid) return;
   auto* pMsg = static_cast<MSG_PLAY_TONE*>(H_MEMORY_pvMalloc(sizeof(MSG_PLAY_TONE)));
   if (pMsg == nullptr) return;
   pMsg->header.Cmd = CMD_ID_PLAY_TONE;
@@ -101,7 +100,7 @@ void vOnKey(const MSG_KEY_CHANGE& m) {
     const TICKS tLeft = L_TIMER_GetRemaining(s_pTimer);
     const TICKS tShorten = tScaled(T_BUTTON_HINT_SHORTEN_MS);
     (void)L_TIMER_Start(s_pTimer, tLeft > tShorten ? tLeft - tShorten : 0, 0, SEMA_TIMER_BUTTON);
-    (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, s_aKeys[s_s32Pressed].eCurrentLayer, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, s_aKeys[s_s32Pressed].eCurrentLayer, P_NORMAL);
     s_s32Pressed = -1;
   }
 }
@@ -109,7 +108,7 @@ void vOnKey(const MSG_KEY_CHANGE& m) {
 void vOnTimer() {
   if (s_eTimerUse.load() == BUTTON_KEY_DOWN && s_s32Pressed >= 0) {
     S32 s32View = 0;
-    if (H_DATABASE_bFetchS32(U_VIEW_FCID_CURRENT_VIEW, &s32View)) {
+    if (H_DATABASE_bFetchS32(KEY_CVEW, &s32View)) {
       KEY_CONTROL& k = s_aKeys[s_s32Pressed];
       k.eCurrentLayer = static_cast<LAYER_ID>(s32View);
       (void)H_DATABASE_bUpdateValueS32(k.fcID, s32View, P_NORMAL);
@@ -156,7 +155,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 }
 
 void vStart() {
-  if (H_DATABASE_bUpdateEverythingU32(TBUT, M_BUTTON, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TBUT, M_BUTTON, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Button Task Maibox");
     U_RESET_vReset();
   }

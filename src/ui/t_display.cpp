@@ -23,6 +23,8 @@
 #include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_autopilot.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
 #include "platform/dd_lcd.h"
 #include "platform/h_backlight.h"
@@ -50,15 +52,6 @@
 
 namespace {
 
-constexpr FOURCHARID TDSP = MAKE_FCID("TDSP");
-constexpr FOURCHARID DSFB = MAKE_FCID("DSFB");
-constexpr FOURCHARID SPAL = MAKE_FCID("SPAL");
-constexpr FOURCHARID CBAK = MAKE_FCID("CBAK");
-constexpr FOURCHARID CREV = MAKE_FCID("CREV");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID SVOM = MAKE_FCID("SVOM");
-constexpr FOURCHARID SQCD = MAKE_FCID("SQCD");
-constexpr FOURCHARID SSEN = MAKE_FCID("SSEN");
 constexpr U32 P_DEFAULT = 14;
 
 constexpr U32 MENU_KEYS = 0xFFEE;      // all but POWER and CURSOR
@@ -194,8 +187,8 @@ void vTryRegistrations() {
   if (!s.bStateRegistered) {
     U32 u32State = 0;
     BOOLEAN bValid = FALSE;
-    if (H_DATABASE_bFetchU32(CCST, &u32State, &bValid)) {
-      s.bStateRegistered = H_DATABASE_bRegisterForDataWithConditions(CCST, M_DISPLAY, TRUE, FALSE, FALSE);
+    if (H_DATABASE_bFetchU32(KEY_CCST, &u32State, &bValid)) {
+      s.bStateRegistered = H_DATABASE_bRegisterForDataWithConditions(KEY_CCST, M_DISPLAY, TRUE, FALSE, FALSE);
       if (s.bStateRegistered && bValid) T_DISPLAY_vHandleOperatingMode(u32State);
     }
   }
@@ -293,13 +286,13 @@ BOOLEAN bChange(S32 s32Dir) {
       if (s.eActiveMenuItem == PwrMnu_Motor_Pause) U_PIVORA_vPauseMotor();
       return TRUE;
     case PwrMnu_Sonar_Control:
-      return bStepChoice(SSEN, 0, 1, 1, s32Dir);
+      return bStepChoice(KEY_SSEN, 0, 1, 1, s32Dir);
     case PwrMnu_Backlight_Adj:
       if (!H_BACKLIGHT_bChange(s32Dir)) return FALSE;
       s.bBacklightChanged = TRUE;
       return TRUE;
     case PwrMnu_Contrast_Adj:
-      return bStepChoice(SPAL, 1, 3, 1, s32Dir);
+      return bStepChoice(KEY_SPAL, 1, 3, 1, s32Dir);
     default:
       return FALSE;
   }
@@ -313,7 +306,7 @@ void vHandleKeyChange(const MSG_KEY_CHANGE* pKey) {
     H_BACKLIGHT_vSave();
     s.eActiveMenuItem = eFirstRow();
     // Before the quick configuration is done the press only clicks.
-    if (u32Fetch(SQCD, FALSE)) vOpenMenu();
+    if (u32Fetch(KEY_SQCD, FALSE)) vOpenMenu();
     s.bBacklightChanged = FALSE;
     return;
   }
@@ -357,17 +350,17 @@ void vHandleKeyChange(const MSG_KEY_CHANGE* pKey) {
 void vHandleNewData(const MESSAGE_NEW_DATA* pData) {
   const U32 u = pData->dbValue.u32Val;
   switch (pData->FourCharId) {
-    case CBAK:
+    case KEY_CBAK:
       H_BACKLIGHT_vChangeIntensity(static_cast<DISPLAY_BACKLIGHT>(u));
       break;
-    case CREV:
+    case KEY_CREV:
       H_BACKLIGHT_vProcessRevisionBits(u);
       H_BACKLIGHT_vChangeIntensity(DISPLAY_BACKLIGHT_MAX);
       break;
-    case CCST:
+    case KEY_CCST:
       T_DISPLAY_vHandleOperatingMode(u);
       break;
-    case SVOM:
+    case KEY_SVOM:
       if (!s.bVideoOutConnected) {
         vStartVideoOutCheck();
       } else {
@@ -434,15 +427,15 @@ void vRegisterVideoOut() {
   if (bG3) add(M_VIDEO_MODE_NTSC_J);
   if (bG1 || bG2 || bG4) add(M_VIDEO_MODE_PAL);
   if (bG1 || bG2) add(4);  // PAL-M
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_VIDEO_OUT, &PHRASE_MENU_SETUP, NO_PRIORITY, SVOM, n, s_apNames,
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_VIDEO_OUT, &PHRASE_MENU_SETUP, NO_PRIORITY, KEY_SVOM, n, s_apNames,
                                          s_au32Values, M_ADVANCED);
 }
 
 void vHandleRunSystem() {
   U_PALETTE_vRegisterMenuItem();
-  (void)H_DATABASE_bUpdateValueU32(SVOM, 0, P_DEFAULT);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SVOM, 0, P_DEFAULT);
   vRegisterVideoOut();
-  (void)H_DATABASE_bRegisterForDataWithConditions(SVOM, M_DISPLAY, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SVOM, M_DISPLAY, TRUE, FALSE, FALSE);
   BOOLEAN bValid = FALSE;
   float f = 0;
   if (!H_DATABASE_bFetchFloat(KEY_KVPT, &f, &bValid) || !bValid) {
@@ -465,10 +458,10 @@ void vHandleRunSystem() {
 }
 
 void vHandlePOSReset() {
-  if (u32Fetch(CCST, 0) == DISPLAY_STATE_POINT_OF_SALE) (void)H_DATABASE_bUpdateValueU32(CBAK, 10, P_NORMAL);
+  if (u32Fetch(KEY_CCST, 0) == DISPLAY_STATE_POINT_OF_SALE) (void)H_DATABASE_bUpdateValueU32(KEY_CBAK, 10, P_NORMAL);
   if (s.bContrastMenuDisplayed) vCloseMenu();
-  (void)H_DATABASE_bUpdateValueU32(SPAL, 1, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(SVOM, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SPAL, 1, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SVOM, 0, P_NORMAL);
 }
 
 // ---- drawing -----------------------------------------------------------------
@@ -485,13 +478,13 @@ void vValueText(POWER_KEY_MENU_ITEMS e, char* pc, size_t n) {
       std::snprintf(pc, n, "%.1f", static_cast<double>(fFetch(KEY_KVPT)));
       break;
     case PwrMnu_Sonar_Control:
-      std::snprintf(pc, n, "%s", s_apcOffOn[u32Fetch(SSEN, 1) != 0 ? 1 : 0]);
+      std::snprintf(pc, n, "%s", s_apcOffOn[u32Fetch(KEY_SSEN, 1) != 0 ? 1 : 0]);
       break;
     case PwrMnu_Backlight_Adj:
-      std::snprintf(pc, n, "%2d", static_cast<int>(u32Fetch(CBAK, 10)));
+      std::snprintf(pc, n, "%2d", static_cast<int>(u32Fetch(KEY_CBAK, 10)));
       break;
     case PwrMnu_Contrast_Adj:
-      std::snprintf(pc, n, "%s", s_apcPalette[std::clamp<U32>(u32Fetch(SPAL, 1), 1, 3) - 1]);
+      std::snprintf(pc, n, "%s", s_apcPalette[std::clamp<U32>(u32Fetch(KEY_SPAL, 1), 1, 3) - 1]);
       break;
     default:
       pc[0] = '\0';
@@ -512,11 +505,12 @@ void vDrawHighlightControl(BITMAP* pBitmap, POWER_KEY_MENU_ITEMS e, S32 x, S32 y
       U32 u32Sel = 0, u32Count = 2;
       const char* pc = nullptr;
       if (e == PwrMnu_Contrast_Adj) {
-        u32Sel = std::clamp<U32>(u32Fetch(SPAL, 1), 1, 3) - 1;
+        u32Sel = std::clamp<U32>(u32Fetch(KEY_SPAL, 1), 1, 3) - 1;
         u32Count = 3;
         pc = s_apcPalette[u32Sel];
       } else {
-        u32Sel = u32Fetch(e == PwrMnu_Prop_Control ? KEY_KVRP : SSEN, e == PwrMnu_Prop_Control ? 0 : 1) != 0 ? 1 : 0;
+        u32Sel =
+            u32Fetch(e == PwrMnu_Prop_Control ? KEY_KVRP : KEY_SSEN, e == PwrMnu_Prop_Control ? 0 : 1) != 0 ? 1 : 0;
         pc = s_apcOffOn[u32Sel];
       }
       const POINT a{x + (w - SELECTOR_WIDTH) / 2, y + 15 - SELECTOR_HEIGHT / 2};
@@ -551,7 +545,7 @@ void vDrawHighlightControl(BITMAP* pBitmap, POWER_KEY_MENU_ITEMS e, S32 x, S32 y
       r.pcMinString = "0";
       r.pcMaxString = "10";
       DB_DATA_TYPE v;
-      v.u32Val = u32Fetch(CBAK, 10);
+      v.u32Val = u32Fetch(KEY_CBAK, 10);
       const S32 bw = w - 60;
       U_MENU_vDrawProgressBar(pBitmap, POINT{x + (w - bw) / 2, cy}, v, &r, static_cast<U32>(bw),
                               static_cast<U32>(h));
@@ -577,13 +571,13 @@ void T_DISPLAY_vHandleOperatingMode(U32 eSystemState) {
   switch (eSystemState) {
     case DISPLAY_STATE_BURN_IN:
     case DISPLAY_STATE_INLINE_TEST:
-      (void)H_DATABASE_bUpdateValueU32(CBAK, 10, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_CBAK, 10, P_NORMAL);
       COLOR_vSetStandardPalette();
-      (void)H_DATABASE_bUpdateValueU32(SPAL, 1, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_SPAL, 1, P_NORMAL);
       break;
     case DISPLAY_STATE_POINT_OF_SALE:
-      (void)H_DATABASE_bUpdateValueU32(CBAK, 10, P_NORMAL);
-      (void)H_DATABASE_bUpdateValueU32(SPAL, 1, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_CBAK, 10, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_SPAL, 1, P_NORMAL);
       COLOR_vSetPOSPalette();
       break;
     default:
@@ -606,7 +600,7 @@ void T_DISPLAY_vInit() {
   s = DISPLAY_STATE{};
   H_DISPLAY_vInitScreen(M_DISPLAY);
   H_BACKLIGHT_vSetup(M_DISPLAY);
-  if (H_DATABASE_bUpdateEverythingU32(TDSP, M_DISPLAY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TDSP, M_DISPLAY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Display Task Maibox");
   }
   vTryRegistrations();
@@ -616,20 +610,20 @@ void T_DISPLAY_vInit() {
   } else {
     (void)U_VIEW_bUnRegisterLayer(PRESS_POWER_LAYER);  // POWER works from now on
   }
-  if (H_DATABASE_bUpdateEverythingVoidPointer(DSFB, H_DISPLAY_psbGetFrameBufferPointer(), P_NORMAL, D_POINTER,
+  if (H_DATABASE_bUpdateEverythingVoidPointer(KEY_DSFB, H_DISPLAY_psbGetFrameBufferPointer(), P_NORMAL, D_POINTER,
                                               nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Screen Frame Buffer Pointer");
   }
   vPublishMenuView();
   static const char* const s_apcPaletteText[] = {"Color Palette"};
-  (void)H_DATABASE_bUpdateEverythingU32(SPAL, 1, P_DEFAULT, D_UNKNOWN, s_apcPaletteText, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SPAL, 1, P_DEFAULT, D_UNKNOWN, s_apcPaletteText, DB_NEVER_TIMES_OUT);
   (void)L_SEMA_Signal(SEMA_DISPINIT_COMPLETE);
 }
 
 void T_DISPLAY_vHandleCheckVideoOutPort() {
   U32 u32Mode = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(SVOM, &u32Mode, &bValid) || !bValid || u32Mode == 0) {
+  if (!H_DATABASE_bFetchU32(KEY_SVOM, &u32Mode, &bValid) || !bValid || u32Mode == 0) {
     H_DISPLAY_vChangeVideoOutMode(M_VIDEO_MODE_LCD);
     s.bVideoOutConnected = FALSE;
     vStopVideoOutCheck();

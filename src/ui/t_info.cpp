@@ -25,6 +25,9 @@
 #include "autopilot/u_pivora_standin.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/u_reset.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_sema.h"
@@ -41,17 +44,6 @@
 #include "ui/u_menu.h"
 
 namespace {
-
-constexpr FOURCHARID TINF = MAKE_FCID("TINF");
-constexpr FOURCHARID SLNG = MAKE_FCID("SLNG");
-constexpr FOURCHARID SPAL = MAKE_FCID("SPAL");
-constexpr FOURCHARID SFMT = MAKE_FCID("SFMT");
-constexpr FOURCHARID YUDP = MAKE_FCID("YUDP");
-constexpr FOURCHARID ITAW = MAKE_FCID("ITAW");
-constexpr FOURCHARID BTAW = MAKE_FCID("BTAW");
-constexpr FOURCHARID CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID INIP = MAKE_FCID("INIP");
-constexpr FOURCHARID KVNO = MAKE_FCID("KVNO");
 
 constexpr TICKS TIMER_PERIOD_MS = 1000;
 constexpr U8 PROPELLER_FRAMES = 3;
@@ -167,13 +159,12 @@ void vRegisterReadoutSubMenu() {
 }
 
 void vRegisterSetupSelectors() {
-  (void)U_MENU_bRegisterMainSelectorMenu(&T_INFO_PHRASE::Digits_Format, &PHRASE_MENU_SETUP, MENU_DIGITS_FORMAT, SFMT,
-                                         3, s_apDigits, s_au32Digits, M_ADVANCED);
+  (void)U_MENU_bRegisterMainSelectorMenu(&T_INFO_PHRASE::Digits_Format, &PHRASE_MENU_SETUP, MENU_DIGITS_FORMAT,
+                                         KEY_SFMT, 3, s_apDigits, s_au32Digits, M_ADVANCED);
   // Domestic models offer no metres.
   const U32 u32First = MODEL_bDomesticModel() ? 1 : 0;
-  (void)U_MENU_bRegisterMainSelectorMenu(&T_INFO_PHRASE::Units_Depth, &PHRASE_MENU_SETUP, MENU_UNITS_DEPTH, YUDP,
-                                         3 - u32First, s_apDepthUnits + u32First, s_au32DepthUnits + u32First,
-                                         M_BASIC);
+  (void)U_MENU_bRegisterMainSelectorMenu(&T_INFO_PHRASE::Units_Depth, &PHRASE_MENU_SETUP, MENU_UNITS_DEPTH, KEY_YUDP,
+                                         3 - u32First, s_apDepthUnits + u32First, s_au32DepthUnits + u32First, M_BASIC);
 }
 
 void vStartTimer() {
@@ -203,19 +194,20 @@ void vStart() {
   // A task started again in the same process (tests) gives back its timer.
   T_INFO_vReleaseTimer();
   s = INFO_TASK{};
-  if (H_DATABASE_bUpdateEverythingU32(TINF, M_INFO, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TINF, M_INFO, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFatal(__LINE__, "Somebody else registered the Info Task Maibox");
   }
   T_INFO_vSetDefaultSettings(P_DEFAULT_SETTING);
-  (void)H_DATABASE_bRegisterForDataWithConditions(SLNG, M_INFO, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SLNG, M_INFO, TRUE, FALSE, FALSE);
   U32 u32 = 0;
-  if (H_DATABASE_bFetchU32(SLNG, &u32)) {
+  if (H_DATABASE_bFetchU32(KEY_SLNG, &u32)) {
     U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(u32 < NUMBER_OF_LANGUAGES ? u32 : LANGUAGE_ENGLISH));
   }
-  (void)H_DATABASE_bRegisterForDataWithConditions(SPAL, M_INFO, TRUE, FALSE, FALSE);
-  T_INFO_vSetReadoutPalette(H_DATABASE_bFetchU32(SPAL, &u32) ? u32 : 1);
-  (void)H_DATABASE_bUpdateEverythingS32(ITAW, 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingU32(BTAW, ITAW, P_NORMAL, D_FCID, T_INFO_PHRASE::Timer_, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SPAL, M_INFO, TRUE, FALSE, FALSE);
+  T_INFO_vSetReadoutPalette(H_DATABASE_bFetchU32(KEY_SPAL, &u32) ? u32 : 1);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_ITAW, 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_BTAW, KEY_ITAW, P_NORMAL, D_FCID, T_INFO_PHRASE::Timer_,
+                                        DB_NEVER_TIMES_OUT);
   s.pTimer = L_TIMER_Allocate();
   if (s.pTimer == nullptr) vFatal(__LINE__, "Unable to allocate the Info Task timer");
 }
@@ -228,7 +220,7 @@ void T_INFO_vSetDefaultSettings(U32 u32Priority) {
   for (const DEFAULT_SELECTION& d : s_aDefaults) {
     (void)H_DATABASE_bUpdateEverythingU32(d.id, d.descriptor, u32Priority, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
   }
-  (void)H_DATABASE_bUpdateEverythingU32(SFMT, SMALL_TENTHS, u32Priority, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SFMT, SMALL_TENTHS, u32Priority, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 void T_INFO_vUpdateInfoboxChoices() {
@@ -236,7 +228,7 @@ void T_INFO_vUpdateInfoboxChoices() {
     vRegisterReadoutSubMenu();
     s.bReadoutMenuRegistered = TRUE;
   } else {
-    const U32 u32View = T_INFO_u32Fetch(CVEW, 0);
+    const U32 u32View = T_INFO_u32Fetch(KEY_CVEW, 0);
     if (s.bLeftOutForN2K && bN2KView(u32View)) return;
     for (MENU_NAME p : s_apReadout) (void)U_MENU_bUnregisterSubMenuItem(&T_INFO_PHRASE::Select_Readouts, p);
     vRegisterReadoutSubMenu();
@@ -266,8 +258,8 @@ void T_INFO_vHandleMessage(GENERIC_MESSAGE* pMsg) {
     case CMD_ID_NEW_DATA: {
       if (!s.bRunning) break;
       const auto* pData = reinterpret_cast<const MESSAGE_NEW_DATA*>(pMsg);
-      if (pData->FourCharId == SLNG) vOnLanguage(pData);
-      if (pData->FourCharId == SPAL) T_INFO_vSetReadoutPalette(pData->dbValue.u32Val);
+      if (pData->FourCharId == KEY_SLNG) vOnLanguage(pData);
+      if (pData->FourCharId == KEY_SPAL) T_INFO_vSetReadoutPalette(pData->dbValue.u32Val);
       break;
     }
     default:
@@ -356,8 +348,8 @@ U32 T_INFO_u32Fetch(FOURCHARID id, U32 u32Default) {
   return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
 }
 
-BOOLEAN T_INFO_bNavigating() { return T_INFO_bFCIDNonZero(INIP); }
+BOOLEAN T_INFO_bNavigating() { return T_INFO_bFCIDNonZero(KEY_INIP); }
 
 BOOLEAN T_INFO_bAutopilotEngaged() {
-  return (T_PIVORA_bIsHoldfastActive() || T_INFO_bFCIDNonZero(KVNO)) ? TRUE : FALSE;
+  return (T_PIVORA_bIsHoldfastActive() || T_INFO_bFCIDNonZero(KEY_KVNO)) ? TRUE : FALSE;
 }

@@ -10,6 +10,10 @@
 #include <cstring>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_icons.h"
 #include "navdb/t_nav_twr.h"
 #include "radar/t_radar_standin.h"
@@ -20,30 +24,6 @@
 #include "ui/t_info_int.h"
 
 namespace {
-
-constexpr FOURCHARID SFMT = MAKE_FCID("SFMT");
-constexpr FOURCHARID SFEF = MAKE_FCID("SFEF");
-constexpr FOURCHARID KVUF = MAKE_FCID("KVUF");
-constexpr FOURCHARID KVMD = MAKE_FCID("KVMD");
-constexpr FOURCHARID KVRP = MAKE_FCID("KVRP");
-constexpr FOURCHARID KVPT = MAKE_FCID("KVPT");
-constexpr FOURCHARID KVAH = MAKE_FCID("KVAH");
-constexpr FOURCHARID KVCA = MAKE_FCID("KVCA");
-constexpr FOURCHARID KVRA = MAKE_FCID("KVRA");
-constexpr FOURCHARID SNCM = MAKE_FCID("SNCM");
-constexpr FOURCHARID CCNC = MAKE_FCID("CCNC");
-constexpr FOURCHARID INVL = MAKE_FCID("INVL");
-constexpr FOURCHARID IXTE = MAKE_FCID("IXTE");
-constexpr FOURCHARID IVMG = MAKE_FCID("IVMG");
-constexpr FOURCHARID IDTG = MAKE_FCID("IDTG");
-constexpr FOURCHARID IDST = MAKE_FCID("IDST");
-constexpr FOURCHARID ITTG = MAKE_FCID("ITTG");
-constexpr FOURCHARID ISOG = MAKE_FCID("ISOG");
-constexpr FOURCHARID ISPD = MAKE_FCID("ISPD");
-constexpr FOURCHARID IDWP = MAKE_FCID("IDWP");
-constexpr FOURCHARID MOBT = MAKE_FCID("MOBT");
-constexpr FOURCHARID MOBX = MAKE_FCID("MOBX");
-constexpr FOURCHARID MOBY = MAKE_FCID("MOBY");
 
 constexpr U32 MODE_POSITION_HOLD = 3;
 constexpr U32 MODE_CONTOUR = 9;
@@ -119,13 +99,14 @@ bool bIsOneOf(FOURCHARID fcid, std::initializer_list<FOURCHARID> l) {
 
 // Values the navigation state makes meaningless show dashes.
 bool bDashedByNavigation(FOURCHARID fcid) {
-  if (bIsOneOf(fcid, {IXTE, IVMG}) && T_INFO_bOn(SNCM) && T_INFO_bOn(CCNC)) return true;
-  const bool bLink = T_INFO_bOn(KVUF);
-  const U32 u32Mode = bLink ? T_INFO_u32Fetch(KVMD, 0) : 0;
+  if (bIsOneOf(fcid, {KEY_IXTE, KEY_IVMG}) && T_INFO_bOn(KEY_SNCM) && T_INFO_bOn(KEY_CCNC)) return true;
+  const bool bLink = T_INFO_bOn(KEY_KVUF);
+  const U32 u32Mode = bLink ? T_INFO_u32Fetch(KEY_KVMD, 0) : 0;
   const bool bPaused = T_PIVORA_bIsNavigationPaused();
-  if (fcid == IXTE && bLink && bPaused) return true;
-  if (u32Mode == MODE_CONTOUR && fcid == ITTG) return true;
-  return (u32Mode == MODE_POSITION_HOLD || bPaused) && bIsOneOf(fcid, {IXTE, IDTG, IDST, ITTG, IVMG});
+  if (fcid == KEY_IXTE && bLink && bPaused) return true;
+  if (u32Mode == MODE_CONTOUR && fcid == KEY_ITTG) return true;
+  return (u32Mode == MODE_POSITION_HOLD || bPaused) &&
+         bIsOneOf(fcid, {KEY_IXTE, KEY_IDTG, KEY_IDST, KEY_ITTG, KEY_IVMG});
 }
 
 
@@ -134,7 +115,7 @@ bool bPrepare(READOUT& r, S32 nMinWidth, FOURCHARID fcid, const FONT_DEF* pValue
               const FONT_DEF* pTenthsFont, DIGITS_FORMAT eForceFormat, U32 nLang) {
   const DIGITS_FORMAT eFormat = T_INFO_eDigitsFormat(eForceFormat);
   r.pTenthsFont = eFormat == LARGE_TENTHS ? pValueFont : pTenthsFont;
-  if (fcid == INVL) {
+  if (fcid == KEY_INVL) {
     r.bDashes = true;
     r.bValid = TRUE;
   } else {
@@ -198,7 +179,7 @@ const char* const* ppcTitle(FOURCHARID fcid) {
   for (const TITLE& t : s_aTitles) {
     if (t.id != fcid) continue;
     // The temperatures are numbered when several sensors are fitted (SFEF 1).
-    return (t.ppcNumbered != t.ppc && T_INFO_u32Fetch(SFEF, 0) == 1) ? t.ppcNumbered : t.ppc;
+    return (t.ppcNumbered != t.ppc && T_INFO_u32Fetch(KEY_SFEF, 0) == 1) ? t.ppcNumbered : t.ppc;
   }
   return nullptr;
 }
@@ -232,21 +213,22 @@ void vDrawTitle(BITMAP* pBitmap, S32 xRight, S32 y, FOURCHARID fcid, const FONT_
 // Under the title (its left end), above the value.
 void vDrawPropeller(BITMAP* pBitmap, FOURCHARID fcid, S32 xTitleRight, const FONT_DEF* pUnitsFont, U32 nLang,
                     S32 yUnits) {
-  if (!T_INFO_bOn(KVUF) || (fcid != ISOG && fcid != ISPD) || !U_NAV_PIVORA_bIsPivoraNavigationEnabled()) return;
+  if (!T_INFO_bOn(KEY_KVUF) || (fcid != KEY_ISOG && fcid != KEY_ISPD) || !U_NAV_PIVORA_bIsPivoraNavigationEnabled())
+    return;
   const S32 xTitle = s32TitleLeft(xTitleRight, fcid, pUnitsFont, nLang);
   static const ICON* const s_apFrames[3] = {&PivoraNav_prop_A_icon, &PivoraNav_prop_C_icon, &PivoraNav_prop_B_icon};
-  const U32 u32Mode = T_INFO_u32Fetch(KVMD, 0);
-  const bool bCruise = T_INFO_bOn(KVCA);
+  const U32 u32Mode = T_INFO_u32Fetch(KEY_KVMD, 0);
+  const bool bCruise = T_INFO_bOn(KEY_KVCA);
   const ICON* pFrame = nullptr;
-  if (T_INFO_bOn(KVRP)) {
+  if (T_INFO_bOn(KEY_KVRP)) {
     float fSpeed = 0;
-    if (H_DATABASE_bFetchFloat(KVPT, &fSpeed) && fSpeed != 0.0f) {
+    if (H_DATABASE_bFetchFloat(KEY_KVPT, &fSpeed) && fSpeed != 0.0f) {
       pFrame = s_apFrames[T_INFO_u8PropellerIndex() % 3];
     } else {
       T_INFO_vResetPropellerIndex();
       pFrame = s_apFrames[0];
     }
-  } else if (u32Mode != 0 || static_cast<S32>(T_INFO_u32Fetch(KVAH, 0)) > 0 || bCruise || T_INFO_bOn(KVRA)) {
+  } else if (u32Mode != 0 || static_cast<S32>(T_INFO_u32Fetch(KEY_KVAH, 0)) > 0 || bCruise || T_INFO_bOn(KEY_KVRA)) {
     T_INFO_vResetPropellerIndex();
     if (T_INFO_bBlinkState()) pFrame = s_apFrames[0];
   }
@@ -266,7 +248,7 @@ S32 s32Draw(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 nXPosition, S32 nYP
   if (pBitmap == nullptr || pValueFont == nullptr || pUnitsFont == nullptr) return 0;
   READOUT r;
   if (!bPrepare(r, nMinWidth, fcid, pValueFont, pUnitsFont, pTenthsFont, eForceFormat, nLang)) return 0;
-  const bool bRadar = T_INFO_bRadarInfoView() && !bIsOneOf(fcid, {MOBT, MOBX, MOBY});
+  const bool bRadar = T_INFO_bRadarInfoView() && !bIsOneOf(fcid, {KEY_MOBT, KEY_MOBX, KEY_MOBY});
   const COLOR colorBack = T_INFO_colour(bRadar ? T_INFO_COLOR_RADAR_LIGHT : T_INFO_COLOR_LIGHT);
   const COLOR colorText = T_INFO_colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
   const POINT ptBox = T_INFO_ptResolve(pBitmap, nXPosition, nYPosition);
@@ -343,7 +325,7 @@ void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h) {
 
 DIGITS_FORMAT T_INFO_eDigitsFormat(DIGITS_FORMAT eForce) {
   if (eForce != DONT_FORCE) return eForce;
-  const U32 u32 = T_INFO_u32Fetch(SFMT, SMALL_TENTHS);
+  const U32 u32 = T_INFO_u32Fetch(KEY_SFMT, SMALL_TENTHS);
   return (u32 >= SMALL_TENTHS && u32 <= NO_TENTHS) ? static_cast<DIGITS_FORMAT>(u32) : SMALL_TENTHS;
 }
 
@@ -467,14 +449,15 @@ void T_INFO_vDrawMOBPanel(BITMAP* pBitmap, const POINT* ppt, U32 nLang) {
   const S32 x0 = ppt->x, y0 = ppt->y;
   const char* pcMob = T_INFO_pcText(T_INFO_PHRASE::MOB_at, nLang);
   const char* pcElapsed = T_INFO_pcText(T_INFO_PHRASE::Elapsed_Time, nLang);
-  const S32 w1 = std::max({T_INFO_s32Width(pUnits, pcMob), T_INFO_nMeasureInfoBox(0, MOBY, pUnits, pUnits, IBS_NONE, nLang),
-                           T_INFO_nMeasureInfoBox(0, MOBX, pUnits, pUnits, IBS_NONE, nLang)}) +
-                 2 * PAD;
-  const S32 w2 = std::max(T_INFO_s32Width(pUnits, pcElapsed), T_INFO_nMeasureInfoBox(0, MOBT, pTime, pUnits, IBS_NONE,
-                                                                                nLang)) +
+  const S32 w1 =
+      std::max({T_INFO_s32Width(pUnits, pcMob), T_INFO_nMeasureInfoBox(0, KEY_MOBY, pUnits, pUnits, IBS_NONE, nLang),
+                T_INFO_nMeasureInfoBox(0, KEY_MOBX, pUnits, pUnits, IBS_NONE, nLang)}) +
+      2 * PAD;
+  const S32 w2 = std::max(T_INFO_s32Width(pUnits, pcElapsed),
+                          T_INFO_nMeasureInfoBox(0, KEY_MOBT, pTime, pUnits, IBS_NONE, nLang)) +
                  2 * PAD;
   WAYPOINT w{};
-  T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(T_INFO_u32Fetch(IDWP, 0xFFFF)), &w);
+  T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(T_INFO_u32Fetch(KEY_IDWP, 0xFFFF)), &w);
   const ICON* pIcon = g_NAV_Icons_Large[w.u8Icon < NAV_ICON_COUNT ? w.u8Icon : 0];
   const S32 w3 = static_cast<S32>(G_ICON_u32GetWidth(pIcon)) + 2 * PAD;
   const S32 wAll = w1 + w2 + w3 + 4;
@@ -490,12 +473,12 @@ void T_INFO_vDrawMOBPanel(BITMAP* pBitmap, const POINT* ppt, U32 nLang) {
   const S32 yHeading = y0 + HEIGHT - FRAME - static_cast<S32>(G_FONTS_u32GetCoreHeight(pUnits)) - 4;
   POINT pt{x0 + PAD, yHeading};
   G_STRING_vPut(pBitmap, colorText, &pt, pUnits, pcMob);
-  (void)T_INFO_nDrawInfoBox(pBitmap, 0, ROW, x0 + PAD - 4, y0 + ROW, MOBY, pUnits, pUnits, IBS_NONE, JUSTIFY_LEFT,
+  (void)T_INFO_nDrawInfoBox(pBitmap, 0, ROW, x0 + PAD - 4, y0 + ROW, KEY_MOBY, pUnits, pUnits, IBS_NONE, JUSTIFY_LEFT,
                             nLang);
-  (void)T_INFO_nDrawInfoBox(pBitmap, 0, ROW, x0 + PAD - 4, y0, MOBX, pUnits, pUnits, IBS_NONE, JUSTIFY_LEFT, nLang);
+  (void)T_INFO_nDrawInfoBox(pBitmap, 0, ROW, x0 + PAD - 4, y0, KEY_MOBX, pUnits, pUnits, IBS_NONE, JUSTIFY_LEFT, nLang);
   pt = POINT{x0 + w1 + 2 + PAD, yHeading};
   G_STRING_vPut(pBitmap, colorText, &pt, pUnits, pcElapsed);
-  (void)T_INFO_nDrawInfoBox(pBitmap, 0, 2 * ROW, x0 + w1 + 2 + PAD - 4, y0, MOBT, pTime, pUnits, IBS_NONE,
+  (void)T_INFO_nDrawInfoBox(pBitmap, 0, 2 * ROW, x0 + w1 + 2 + PAD - 4, y0, KEY_MOBT, pTime, pUnits, IBS_NONE,
                             JUSTIFY_LEFT, nLang);
   const POINT ptIcon{x0 + w1 + w2 + 4 + PAD,
                      y0 + (HEIGHT - FRAME - static_cast<S32>(G_ICON_u32GetHeight(pIcon))) / 2};

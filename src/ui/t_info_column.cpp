@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "radar/t_radar_standin.h"
 #include "runtime/language.h"
 #include "ui/g_box.h"
@@ -19,25 +21,6 @@
 #include "nav/t_nav_mob.h"
 
 namespace {
-
-constexpr FOURCHARID SIS1 = MAKE_FCID("SIS1");
-constexpr FOURCHARID SIS2 = MAKE_FCID("SIS2");
-constexpr FOURCHARID SIS3 = MAKE_FCID("SIS3");
-constexpr FOURCHARID SIS4 = MAKE_FCID("SIS4");
-constexpr FOURCHARID SIS5 = MAKE_FCID("SIS5");
-constexpr FOURCHARID CISH = MAKE_FCID("CISH");
-constexpr FOURCHARID CISS = MAKE_FCID("CISS");
-constexpr FOURCHARID CISB = MAKE_FCID("CISB");
-constexpr FOURCHARID CIS1 = MAKE_FCID("CIS1");
-constexpr FOURCHARID CIS2 = MAKE_FCID("CIS2");
-constexpr FOURCHARID SIRO = MAKE_FCID("SIRO");
-constexpr FOURCHARID KVNO = MAKE_FCID("KVNO");
-constexpr FOURCHARID KVUF = MAKE_FCID("KVUF");
-constexpr FOURCHARID KVAH = MAKE_FCID("KVAH");
-constexpr FOURCHARID KVMD = MAKE_FCID("KVMD");
-constexpr FOURCHARID SATO = MAKE_FCID("SATO");
-constexpr FOURCHARID SZRC = MAKE_FCID("SZRC");
-constexpr FOURCHARID ICAC = MAKE_FCID("ICAC");
 
 constexpr U32 BOXES = 5;
 constexpr S32 BOX_WIDTH = 156;
@@ -152,7 +135,7 @@ void vDrawBorders(BITMAP* pBitmap, const bool* pbShown, U32 u32Boxes, COLOR colo
 void vDrawRadarExtras(BITMAP* pBitmap) {
   S32 x = NAV_EXTRAS.x;
   if (T_RADAR_bIsMyRadarSplitView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) {
-    const S32 s32Percent = static_cast<S32>(T_INFO_u32Fetch(SZRC, DEFAULT_SPLIT_PERCENT));
+    const S32 s32Percent = static_cast<S32>(T_INFO_u32Fetch(KEY_SZRC, DEFAULT_SPLIT_PERCENT));
     x = T_VIEW_s32SplitViewClipLeft(pBitmap->pixels_wide, s32Percent, SPLIT_RIGHT_WINDOW);
   }
   const U32 u32Height = T_RADAR_vDrawReadoutInfoBox(pBitmap, x, -1);
@@ -174,8 +157,8 @@ void vDrawNavigationExtras(BITMAP* pBitmap, U32 u32Boxes, U32 nLang) {
     }
     return;
   }
-  if (T_INFO_bOn(KVUF) && T_INFO_u32Fetch(KVAH, 0) != 0 && T_INFO_u32Fetch(KVMD, 0) != MODE_RECORD) {
-    const ICON* pIcon = T_INFO_u32Fetch(SATO, 0) != 0 ? &Pivora_Autopilot_icon : &Pivora_autopilot_legacy_icon;
+  if (T_INFO_bOn(KEY_KVUF) && T_INFO_u32Fetch(KEY_KVAH, 0) != 0 && T_INFO_u32Fetch(KEY_KVMD, 0) != MODE_RECORD) {
+    const ICON* pIcon = T_INFO_u32Fetch(KEY_SATO, 0) != 0 ? &Pivora_Autopilot_icon : &Pivora_autopilot_legacy_icon;
     G_ICON_vPut(pBitmap, pIcon, &NAV_EXTRAS);
   }
 }
@@ -192,9 +175,9 @@ S32 s32BoxWidth(const FOURCHARID* pList, S32 nMinY, S32 nMaxY) {
 
 }  // namespace
 
-const FOURCHARID T_INFO_afcidSonarList[5] = {SIS1, SIS2, SIS3, SIS4, SIS5};
-const FOURCHARID T_INFO_afcidChartList[5] = {SIS1, CISH, SIS3, SIS4, CISS};
-const FOURCHARID T_INFO_afcidNavigationList[5] = {SIS1, CISH, CISB, CIS1, CIS2};
+const FOURCHARID T_INFO_afcidSonarList[5] = {KEY_SIS1, KEY_SIS2, KEY_SIS3, KEY_SIS4, KEY_SIS5};
+const FOURCHARID T_INFO_afcidChartList[5] = {KEY_SIS1, KEY_CISH, KEY_SIS3, KEY_SIS4, KEY_CISS};
+const FOURCHARID T_INFO_afcidNavigationList[5] = {KEY_SIS1, KEY_CISH, KEY_CISB, KEY_CIS1, KEY_CIS2};
 
 void T_INFO_vDrawInfoLayer_Instrumentation_Common(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
                                                   const FOURCHARID* pfcidSelection, U32 u32Boxes) {
@@ -214,11 +197,11 @@ void T_INFO_vDrawInfoLayer_Instrumentation_Common(BITMAP* pBitmap, WINDOW_SPECIF
 
 void T_INFO_vDrawInfoLayer_Instrumentation_SonarView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
   if (psWindowSpec != nullptr) T_INFO_vSetAlpha(psWindowSpec->u32User);
-  if (!T_INFO_bOn(SIRO) && U_VIEW_eCurrentView() == SONAR_SIDEVIEW) {
+  if (!T_INFO_bOn(KEY_SIRO) && U_VIEW_eCurrentView() == SONAR_SIDEVIEW) {
     T_INFO_vDrawInfoLayer_Instrumentation_Bare(pBitmap, psWindowSpec);
     return;
   }
-  const bool bNavigation = T_INFO_bNavigating() || T_INFO_bOn(KVNO);
+  const bool bNavigation = T_INFO_bNavigating() || T_INFO_bOn(KEY_KVNO);
   T_INFO_vDrawInfoLayer_Instrumentation_Common(pBitmap, psWindowSpec,
                                                bNavigation ? T_INFO_afcidNavigationList : T_INFO_afcidSonarList, BOXES);
 }
@@ -234,7 +217,7 @@ void T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(BITMAP* pBitmap,
 void T_INFO_vDrawInfoLayer_Instrumentation_Bare(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec) {
   if (pBitmap == nullptr) return;
   if (psWindowSpec != nullptr) T_INFO_vSetAlpha(psWindowSpec->u32User);
-  if (!T_INFO_bOn(ICAC)) return;
+  if (!T_INFO_bOn(KEY_ICAC)) return;
   T_INFO_vFill(pBitmap, T_INFO_colour(T_INFO_COLOR_BACKGROUND), 0, STRIP_Y, pBitmap->pixels_wide, STRIP_Y);
   T_INFO_vDrawInfoLayer_ActiveCursor(pBitmap, psWindowSpec, POINT{-COLUMN_WIDTH, STRIP_Y});
 }

@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_icons.h"
 #include "nav/u_nav.h"
 #include "nav/t_nav_view.h"
@@ -24,22 +27,6 @@
 #include "ui/t_info_int.h"
 
 namespace {
-
-constexpr FOURCHARID ICAC = MAKE_FCID("ICAC");
-constexpr FOURCHARID ICPX = MAKE_FCID("ICPX");
-constexpr FOURCHARID ICPY = MAKE_FCID("ICPY");
-constexpr FOURCHARID ICIT = MAKE_FCID("ICIT");
-constexpr FOURCHARID ICBH = MAKE_FCID("ICBH");
-constexpr FOURCHARID ICBD = MAKE_FCID("ICBD");
-constexpr FOURCHARID ICDP = MAKE_FCID("ICDP");
-constexpr FOURCHARID ICND = MAKE_FCID("ICND");
-constexpr FOURCHARID ICTD = MAKE_FCID("ICTD");
-constexpr FOURCHARID ICLV = MAKE_FCID("ICLV");
-constexpr FOURCHARID SIPF = MAKE_FCID("SIPF");
-constexpr FOURCHARID KVNO = MAKE_FCID("KVNO");
-constexpr FOURCHARID KVMD = MAKE_FCID("KVMD");
-constexpr FOURCHARID KVAH = MAKE_FCID("KVAH");
-constexpr FOURCHARID IDWP = MAKE_FCID("IDWP");
 
 constexpr U32 NO_WAYPOINT = 0xFFFF;
 constexpr S32 DIVIDER_Y = 431;
@@ -67,12 +54,12 @@ S32 s32IconHeight(const ICON* p) { return static_cast<S32>(G_ICON_u32GetHeight(p
 // An icon centred on the cursor's pixel; nothing without one.
 void vPutAtCursor(BITMAP* pBitmap, const ICON* pIcon) {
   S32 x = 0, y = 0;
-  if (!H_DATABASE_bFetchS32(ICPX, &x) || !H_DATABASE_bFetchS32(ICPY, &y)) return;
+  if (!H_DATABASE_bFetchS32(KEY_ICPX, &x) || !H_DATABASE_bFetchS32(KEY_ICPY, &y)) return;
   const POINT pt{x - s32IconWidth(pIcon) / 2 + 1, y - s32IconHeight(pIcon) / 2};
   G_ICON_vPut(pBitmap, pIcon, &pt);
 }
 
-bool bCursorOnWaypoint() { return T_INFO_u32Fetch(ICIT, NO_WAYPOINT) != NO_WAYPOINT; }
+bool bCursorOnWaypoint() { return T_INFO_u32Fetch(KEY_ICIT, NO_WAYPOINT) != NO_WAYPOINT; }
 
 // One cell: its title small at the top left, the value (or the zoom factor)
 // with its units at the bottom right, so that both fit a narrow cell; the
@@ -129,12 +116,12 @@ void vDrawSonarStrip(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
   const S32 cw = std::max((SONAR_STRIP_RIGHT - left - wIcon) / 4, S32{0});
   CELL aCells[4];
   U32 n = 0;
-  if (T_INFO_bOn(ICLV)) {
-    aCells[n++] = CELL{T_INFO_PHRASE::BRG, ICBH, 0};
+  if (T_INFO_bOn(KEY_ICLV)) {
+    aCells[n++] = CELL{T_INFO_PHRASE::BRG, KEY_ICBH, 0};
     aCells[n++] = CELL{T_INFO_PHRASE::Zoom, 0, s32Zoom};
-    aCells[n++] = CELL{T_INFO_PHRASE::Distance, ICBD, 0};
+    aCells[n++] = CELL{T_INFO_PHRASE::Distance, KEY_ICBD, 0};
   }
-  aCells[n++] = CELL{T_INFO_PHRASE::Depth, ICDP, 0};
+  aCells[n++] = CELL{T_INFO_PHRASE::Depth, KEY_ICDP, 0};
   const S32 xRight = left + wIcon + 10 + 4 * cw;
   vDrawStripBar(pBitmap, left, xRight - left + 4, IBS_WHITE_BAR, T_INFO_colour(T_INFO_COLOR_TEXT));
   for (U32 i = 0; i < n; ++i) {
@@ -152,7 +139,7 @@ void vDrawPositionLine(BITMAP* pBitmap, FOURCHARID fcid, DATA_TYPE eType, S32 x,
   float f = 0;
   if (!H_DATABASE_bFetchFloat(fcid, &f)) return;
   char ac[32] = {};
-  U_NAV_vFormatPosition(eType, f, ac, static_cast<NAV_FORMAT_ENUM>(T_INFO_u32Fetch(SIPF, F_DD_MM_MMM)), nLang,
+  U_NAV_vFormatPosition(eType, f, ac, static_cast<NAV_FORMAT_ENUM>(T_INFO_u32Fetch(KEY_SIPF, F_DD_MM_MMM)), nLang,
                         IPS_SPACE);
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
   POINT pt{x + (w - T_INFO_s32Width(pFont, ac)) / 2, y};
@@ -168,12 +155,12 @@ void vDrawChartStrip(BITMAP* pBitmap, S32 left, bool bRadar, U32 nLang) {
   const COLOR colorText = T_INFO_colour(bRadar ? T_INFO_COLOR_RADAR_TEXT : T_INFO_COLOR_TEXT);
   vDrawStripBar(pBitmap, left, wBar, bRadar ? IBS_ALWAYS_BLACK_BAR : IBS_WHITE_BAR, colorText);
   const S32 xCells = left + wIcon + 10 + rem;
-  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Bearing, ICBH, 0}, xCells + 2 * cw, cw, nLang);
+  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Bearing, KEY_ICBH, 0}, xCells + 2 * cw, cw, nLang);
   vDrawCellLine(pBitmap, xCells + 2 * cw - CELL_LINE);
-  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Distance, ICBD, 0}, xCells + cw, cw, nLang);
+  vDrawCell(pBitmap, CELL{T_INFO_PHRASE::Distance, KEY_ICBD, 0}, xCells + cw, cw, nLang);
   vDrawCellLine(pBitmap, xCells + cw - CELL_LINE);
-  vDrawPositionLine(pBitmap, ICND, D_POSITION_LON, xCells, cw, VALUE_BASELINE, colorText, nLang);
-  vDrawPositionLine(pBitmap, ICTD, D_POSITION_LAT, xCells, cw, VALUE_BASELINE + LATITUDE_RISE, colorText, nLang);
+  vDrawPositionLine(pBitmap, KEY_ICND, D_POSITION_LON, xCells, cw, VALUE_BASELINE, colorText, nLang);
+  vDrawPositionLine(pBitmap, KEY_ICTD, D_POSITION_LAT, xCells, cw, VALUE_BASELINE + LATITUDE_RISE, colorText, nLang);
   vDrawCellLine(pBitmap, xCells - CELL_LINE);
   const POINT ptIcon{left + 4, STRIP_Y + (CELL_HEIGHT - s32IconHeight(pIcon)) / 2};
   G_ICON_vPut(pBitmap, pIcon, &ptIcon);
@@ -197,7 +184,7 @@ const ICON* pWaypointItem(U32 u32Index, char* pcName) {
 }  // namespace
 
 void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec, POINT pt) {
-  if (pBitmap == nullptr || !T_INFO_bOn(ICAC)) return;
+  if (pBitmap == nullptr || !T_INFO_bOn(KEY_ICAC)) return;
   const U32 nLang = nCurrentLanguage();
   const bool bRadar = T_INFO_bRadarInfoView();
   const bool bSonar = T_N_HISTORY_bIsMyCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT);
@@ -220,9 +207,9 @@ void T_INFO_vDrawCursor(BITMAP* pBitmap, U32, BOOLEAN bWaypointCursorEnabled) {
 void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* ppt) {
   if (pBitmap == nullptr || ppt == nullptr) return;
   const bool bHold = T_PIVORA_bIsHoldfastActive();
-  const bool bEngaged = bHold || T_INFO_bOn(KVNO);
-  const U32 u32Mode = T_INFO_u32Fetch(KVMD, 0);
-  const bool bHeading = T_INFO_u32Fetch(KVAH, 0) != 0;
+  const bool bEngaged = bHold || T_INFO_bOn(KEY_KVNO);
+  const U32 u32Mode = T_INFO_u32Fetch(KEY_KVMD, 0);
+  const bool bHeading = T_INFO_u32Fetch(KEY_KVAH, 0) != 0;
   const LAYER_ID eView = U_VIEW_eCurrentView();
   const bool bWeatherView = eView == XMWEATHER_VIEW_PRIORITY || eView == CHART_PLUS_XMWEATHER_VIEW_PRIORITY;
   const S32 s32Raise = (bWeatherView && !T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) ? BAR_RAISE : 0;
@@ -238,7 +225,7 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* ppt) {
   char acName[13] = {};
   const ICON* pItem = nullptr;
   if (T_INFO_bNavigating()) {
-    pItem = pWaypointItem(T_INFO_u32Fetch(IDWP, NO_WAYPOINT), acName);
+    pItem = pWaypointItem(T_INFO_u32Fetch(KEY_IDWP, NO_WAYPOINT), acName);
   } else if (bHold) {
     pItem = pWaypointItem(T_PIVORA_u16GetHoldfastIndex(), acName);
   } else if (u32Mode != 0) {

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_infobox.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
@@ -16,14 +19,6 @@
 #include "ui/t_info_int.h"
 
 namespace {
-
-constexpr FOURCHARID SLTZ = MAKE_FCID("SLTZ");
-constexpr FOURCHARID SDST = MAKE_FCID("SDST");
-constexpr FOURCHARID SITF = MAKE_FCID("SITF");
-constexpr FOURCHARID SIDF = MAKE_FCID("SIDF");
-constexpr FOURCHARID SIPF = MAKE_FCID("SIPF");
-constexpr FOURCHARID IMGV = MAKE_FCID("IMGV");
-constexpr FOURCHARID IDWP = MAKE_FCID("IDWP");
 
 constexpr U32 TIME_FORMAT_24_HOUR = 4;
 constexpr U32 DATE_DAY_MONTH_YEAR = 1;
@@ -83,7 +78,7 @@ void vFormatSpeed(TEXT& t, double dValue, UNIT_TYPE eUnits, bool bNoTenths) {
 bool bFormatHeading(TEXT& t, double dValue, UNIT_TYPE eUnits) {
   if (eUnits == U_DEG_MAGNETIC) {
     float fVariation = 0;
-    if (!H_DATABASE_bFetchFloat(IMGV, &fVariation)) return false;
+    if (!H_DATABASE_bFetchFloat(KEY_IMGV, &fVariation)) return false;
     dValue = std::fmod(dValue + 360.0 - fVariation, 360.0);
     if (dValue < 0) dValue += 360.0;
   }
@@ -94,7 +89,7 @@ bool bFormatHeading(TEXT& t, double dValue, UNIT_TYPE eUnits) {
 
 void vFormatPosition(TEXT& t, DATA_TYPE eType, double dValue, U32 nLang) {
   U32 u32Format = 0;
-  if (!H_DATABASE_bFetchU32(SIPF, &u32Format)) {
+  if (!H_DATABASE_bFetchU32(KEY_SIPF, &u32Format)) {
     std::strcpy(t.ac, DASHES);
     return;
   }
@@ -237,7 +232,7 @@ S32 T_INFO_nInfoStrings(char* pcValue, char* pcUnits, BOOLEAN* pbValid, S32 nMin
   const char* pcUnitText = "";
   vFormatByType(tValue, &pcUnitText, d, attr.DataType, eFormat == NO_TENTHS, nLang, nMinWidth, nValueStringSize,
                 pValueFont);
-  if (fcid == IDWP) {
+  if (fcid == KEY_IDWP) {
     char ac[20] = {};
     T_NAV_INFOBOX_vGetPivoraActiveStr(ac, nullptr, FALSE);
     ac[T_INFO_MAX_TEXT] = '\0';
@@ -313,7 +308,7 @@ void T_INFO_vFormatTimeAscii(time_t nTime, BOOLEAN bIncludeSeconds, BOOLEAN bInc
   // The unit's own offset only: the time is broken down as UTC after it, so
   // the offset of the machine it runs on is never added as well.
   S32 s32Zone = 0, s32Dst = 0;
-  if (H_DATABASE_bFetchS32(SLTZ, &s32Zone) && H_DATABASE_bFetchS32(SDST, &s32Dst)) {
+  if (H_DATABASE_bFetchS32(KEY_SLTZ, &s32Zone) && H_DATABASE_bFetchS32(KEY_SDST, &s32Dst)) {
     nTime += static_cast<time_t>(s32Zone) * 60 + (s32Dst != 0 ? 3600 : 0);
   }
   struct tm tmTime {};
@@ -324,7 +319,7 @@ void T_INFO_vFormatTimeAscii(time_t nTime, BOOLEAN bIncludeSeconds, BOOLEAN bInc
   }
   TEXT tTime, tDate;
   U32 u32Format = 0;
-  if (!H_DATABASE_bFetchU32(SITF, &u32Format)) {
+  if (!H_DATABASE_bFetchU32(KEY_SITF, &u32Format)) {
     std::strcpy(tTime.ac, DASHES);
   } else if (u32Format == TIME_FORMAT_24_HOUR) {
     vFit(tTime, bIncludeSeconds ? std::snprintf(tTime.ac, sizeof tTime.ac, "%02d:%02d:%02d", tmTime.tm_hour,
@@ -339,7 +334,7 @@ void T_INFO_vFormatTimeAscii(time_t nTime, BOOLEAN bIncludeSeconds, BOOLEAN bInc
                                                 pcSuffix));
   }
   const int nDay = tmTime.tm_mday, nMonth = tmTime.tm_mon + 1, nYear = tmTime.tm_year - 100;
-  if (!H_DATABASE_bFetchU32(SIDF, &u32Format)) {
+  if (!H_DATABASE_bFetchU32(KEY_SIDF, &u32Format)) {
     std::strcpy(tDate.ac, DASHES);
   } else if (u32Format == DATE_DAY_MONTH_YEAR) {
     vFit(tDate, std::snprintf(tDate.ac, sizeof tDate.ac, "%02d.%02d.%02d", nDay, nMonth, nYear));

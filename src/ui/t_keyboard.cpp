@@ -17,6 +17,8 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_keyboard.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
@@ -31,10 +33,6 @@
 
 namespace {
 
-constexpr FOURCHARID TKBD = MAKE_FCID("TKBD");
-constexpr FOURCHARID SMDL = MAKE_FCID("SMDL");
-constexpr FOURCHARID CKCK = MAKE_FCID("CKCK");
-constexpr FOURCHARID CDSM = MAKE_FCID("CDSM");
 constexpr PRIORITY KEY_MESSAGE_PRIORITY = 1;
 
 // One registration of one key, from the block pools.
@@ -299,7 +297,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       break;
     case CMD_ID_NEW_DATA: {
       const auto* pData = reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg);
-      if (pData->FourCharId == SMDL) {
+      if (pData->FourCharId == KEY_SMDL) {
         T_KEYBOARD_vSendResetMessages();
       } else {
         (void)T_KEYBOARD_bPOSNewData(*pData);
@@ -333,16 +331,16 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 }
 
 void vStart() {
-  if (H_DATABASE_bUpdateEverythingU32(TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Keyboard Task Maibox");
     U_RESET_vReset();
   }
-  (void)H_DATABASE_bRegisterForDataWithConditions(SMDL, M_KEYB, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SMDL, M_KEYB, TRUE, FALSE, FALSE);
   H_KEYBOARD_vInit();
-  (void)H_DATABASE_bUpdateValueBoolean(CKCK, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CKCK, TRUE, P_NORMAL);
   s_pPollTimer = L_TIMER_Allocate();
   (void)L_TIMER_Start(s_pPollTimer, 10, T_KEYBOARD_POLL_MS, SEMA_TIMER_KEYB);
-  (void)H_DATABASE_bUpdateValueBoolean(CDSM, FALSE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CDSM, FALSE, P_NORMAL);
   T_KEYBOARD_vPOSInit();
 }
 

@@ -11,6 +11,7 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
 #include "platform/h_display.h"
 #include "platform/t_mmc.h"
 #include "runtime/color.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr FOURCHARID TMMC = MAKE_FCID("TMMC");
 constexpr SEMA PHOTO_SEMA = SEMA_SERIAL_KEYBOARD_DISABLE;
 constexpr PRIORITY PHOTO_PRIORITY = 3;
 constexpr U32 PHOTO_BACKGROUND = 34;
@@ -118,7 +118,7 @@ BOOLEAN T_KEYBOARD_bLoadPhoto(const char* pcPath) {
     return FALSE;
   }
   U32 u32Mbox = 0;
-  if (!H_DATABASE_bFetchU32(TMMC, &u32Mbox)) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_TMMC, &u32Mbox)) return FALSE;
   g_sPOS.bShowImage = FALSE;
   BITMAP* pBitmap = pPhotoBitmap();
   if (pBitmap == nullptr) return FALSE;

@@ -15,6 +15,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/host/h_hostpath.h"
 #include "platform/u_file.h"
 #include "platform/u_reset.h"
@@ -33,15 +35,6 @@
 T_KEYBOARD_POS g_sPOS;
 
 namespace {
-
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID CSD0 = MAKE_FCID("CSD0");
-constexpr FOURCHARID CSD1 = MAKE_FCID("CSD1");
-constexpr FOURCHARID SDBV = MAKE_FCID("SDBV");
-constexpr FOURCHARID CDSM = MAKE_FCID("CDSM");
-constexpr FOURCHARID CKCK = MAKE_FCID("CKCK");
-constexpr FOURCHARID CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID SCPP = MAKE_FCID("SCPP");
 
 // Timer delays, ms.
 constexpr U32 WAITING_MS = 100;
@@ -78,13 +71,13 @@ std::atomic<U32> s_u32Steps{0};
 
 bool bStoreState() {
   U32 u32State = 0;
-  return H_DATABASE_bFetchU32(CCST, &u32State) && u32State == static_cast<U32>(STATE_POINT_OF_SALE);
+  return H_DATABASE_bFetchU32(KEY_CCST, &u32State) && u32State == static_cast<U32>(STATE_POINT_OF_SALE);
 }
 
 void vSetBoolean(FOURCHARID id, BOOLEAN b) { (void)H_DATABASE_bUpdateValueBoolean(id, b, P_NORMAL); }
 
 void vSetBannerHidden(BOOLEAN b) {
-  (void)H_DATABASE_bUpdateEverythingBoolean(CDSM, b, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingBoolean(KEY_CDSM, b, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 void vRedraw() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
@@ -177,14 +170,14 @@ void vFixedCycleStep() {
   if (s.bPOSKeyPressDetected) {
     T_KEYBOARD_vPOSRestartTimer(STATE_ENTERED_MS);
     s.bPOSKeyPressDetected = FALSE;
-    vSetBoolean(CKCK, FALSE);
+    vSetBoolean(KEY_CKCK, FALSE);
     T_KEYBOARD_vSendResetMessages();
     s.u32POSScriptIndex = 0;
     T_KEYBOARD_vPOSShowLayer(TRUE);
     return;
   }
   const POS_SCRIPT_ITEM& item = s_scriptItems[s.u32POSScriptIndex];
-  if (item.changeView != NO_VIEW_PRIORITY) (void)H_DATABASE_bUpdateValueS32(CVEW, item.changeView, P_NORMAL);
+  if (item.changeView != NO_VIEW_PRIORITY) (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, item.changeView, P_NORMAL);
   if (item.changeDatabaseItem != 0) {
     (void)H_DATABASE_bUpdateValueU32(item.changeDatabaseItem, item.changeDatabaseItemTo, P_NORMAL);
   }
@@ -206,7 +199,7 @@ void vFixedCycleStep() {
 
 void vStateEntered() {
   g_sPOS.bPOSMode = TRUE;
-  vSetBoolean(CKCK, FALSE);
+  vSetBoolean(KEY_CKCK, FALSE);
   vEnsureTimer();
   T_KEYBOARD_vPOSRestartTimer(STATE_ENTERED_MS);
   T_KEYBOARD_vPOSShowLayer(TRUE);
@@ -217,7 +210,7 @@ void vStateEntered() {
 // their owners and nothing of it stays on screen.
 void vStateLeft() {
   g_sPOS.bPOSMode = FALSE;
-  vSetBoolean(CKCK, TRUE);
+  vSetBoolean(KEY_CKCK, TRUE);
   T_KEYBOARD_vPOSShowLayer(FALSE);
   vReleaseTimer();
   L_MUTEX_GUARD guard(RES_POS_TUTORIAL);
@@ -268,13 +261,13 @@ void T_KEYBOARD_vPOSShowLayer(BOOLEAN bShow) {
 }
 
 void T_KEYBOARD_vPOSRunSystem() {
-  (void)H_DATABASE_bRegisterForDataWithConditions(CCST, M_KEYB, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CCST, M_KEYB, TRUE, FALSE, FALSE);
   if (!bStoreState()) return;
   T_KEYBOARD_POS& s = g_sPOS;
   s.bPOSMode = TRUE;
-  vSetBoolean(CKCK, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(CSD0, M_KEYB, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(CSD1, M_KEYB, TRUE, FALSE, FALSE);
+  vSetBoolean(KEY_CKCK, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSD0, M_KEYB, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSD1, M_KEYB, TRUE, FALSE, FALSE);
   if (!s.bTutorialStarted) {
     {
       L_MUTEX_GUARD guard(RES_POS_TUTORIAL);
@@ -290,15 +283,15 @@ void T_KEYBOARD_vPOSRunSystem() {
 }
 
 BOOLEAN T_KEYBOARD_bPOSNewData(const MESSAGE_NEW_DATA& m) {
-  if (m.FourCharId == CCST) {
+  if (m.FourCharId == KEY_CCST) {
     if (m.bValid && m.dbValue.u32Val == static_cast<U32>(STATE_POINT_OF_SALE)) {
       vStateEntered();
     } else if (g_sPOS.bPOSMode) {
       vStateLeft();
     }
-  } else if (m.FourCharId == CSD0 || m.FourCharId == CSD1) {
-    vCardChanged(m.FourCharId == CSD0 ? 0 : 1);
-  } else if (m.FourCharId == SDBV) {
+  } else if (m.FourCharId == KEY_CSD0 || m.FourCharId == KEY_CSD1) {
+    vCardChanged(m.FourCharId == KEY_CSD0 ? 0 : 1);
+  } else if (m.FourCharId == KEY_SDBV) {
     if (m.bValid && (m.dbValue.u32Val & 0xFFu) == FALSE) vSetBannerHidden(FALSE);
   } else {
     return FALSE;
@@ -324,7 +317,7 @@ void T_KEYBOARD_vPOSTimerStep() {
       T_KEYBOARD_vProcessPOSScript();
     }
   }
-  vSetBoolean(CKCK, FALSE);
+  vSetBoolean(KEY_CKCK, FALSE);
   s_u32Steps.fetch_add(1);
 }
 
@@ -345,10 +338,11 @@ void T_KEYBOARD_vHandleTutorialStart() {
   if (bScript) {
     s.bUseDefaultPOS = FALSE;
     vRegisterTourKeys(TRUE);
-    vSetBoolean(CKCK, FALSE);
-    (void)H_DATABASE_bUpdateEverythingBoolean(SDBV, TRUE, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bRegisterForDataWithConditions(SDBV, M_KEYB, TRUE, FALSE, FALSE);
-    (void)U_MENU_bRegisterMainSelectorMenu(&Demo_Balloons, &PHRASE_MENU_SETUP, MENU_PRIORITY_0, SDBV, 2,
+    vSetBoolean(KEY_CKCK, FALSE);
+    (void)H_DATABASE_bUpdateEverythingBoolean(KEY_SDBV, TRUE, P_DEFAULT_SETTING, D_UNKNOWN, nullptr,
+                                              DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SDBV, M_KEYB, TRUE, FALSE, FALSE);
+    (void)U_MENU_bRegisterMainSelectorMenu(&Demo_Balloons, &PHRASE_MENU_SETUP, MENU_PRIORITY_0, KEY_SDBV, 2,
                                            s_apBalloonChoices, s_au32BalloonValues, M_ADVANCED);
     s.exitBoxAnchor = T_KEYBOARD_sDefaultExitBoxAnchor();
   } else {
@@ -377,8 +371,8 @@ void T_KEYBOARD_vPOSKeyTouch() {
   if (!s.bPOSMode || (s.bInTutorial && !s.bUseDefaultPOS.load())) return;
   if (!s.bPOSKeyPressDetected) {
     s.bPOSKeyPressDetected = TRUE;
-    vSetBoolean(CKCK, TRUE);
-    (void)H_DATABASE_bUpdateValueU32(SCPP, 0, P_NORMAL);
+    vSetBoolean(KEY_CKCK, TRUE);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SCPP, 0, P_NORMAL);
     log_me("store demonstration: a key was touched, the unit is the shopper's");
   }
   T_KEYBOARD_vPOSRestartTimer(QUIET_MS);
@@ -389,7 +383,7 @@ void T_KEYBOARD_vPOSKeyChange(const MSG_KEY_CHANGE& m) {
   if (!g_sPOS.bInTutorial) return;
   const bool bDown = m.state == KEY_DOWN;
   if (m.key == KEYMASK_EXIT) {
-    vSetBoolean(CKCK, TRUE);
+    vSetBoolean(KEY_CKCK, TRUE);
     if (!bDown) return;
     {
       L_MUTEX_GUARD guard(RES_POS_TUTORIAL);
@@ -401,10 +395,10 @@ void T_KEYBOARD_vPOSKeyChange(const MSG_KEY_CHANGE& m) {
     return;
   }
   if (!bDown) {
-    vSetBoolean(CKCK, FALSE);
+    vSetBoolean(KEY_CKCK, FALSE);
     return;
   }
-  vSetBoolean(CKCK, TRUE);
+  vSetBoolean(KEY_CKCK, TRUE);
   BOOLEAN bGood = FALSE;
   if (m.key == KEYMASK_CURSOR && m.cursor == CURSOR_EAST) {
     L_MUTEX_GUARD guard(RES_POS_TUTORIAL);

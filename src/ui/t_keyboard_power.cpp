@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_keyboard.h"
 #include "platform/u_reset.h"
 #include "platform/u_shutdown.h"
@@ -18,18 +21,10 @@
 
 namespace {
 
-constexpr FOURCHARID TKBD = MAKE_FCID("TKBD");
-constexpr FOURCHARID TDSP = MAKE_FCID("TDSP");
-constexpr FOURCHARID TSND = MAKE_FCID("TSND");
-constexpr FOURCHARID TMSG = MAKE_FCID("TMSG");
-constexpr FOURCHARID TSLP = MAKE_FCID("TSLP");
-constexpr FOURCHARID TETH = MAKE_FCID("TETH");
-constexpr FOURCHARID SDBV = MAKE_FCID("SDBV");
-constexpr FOURCHARID SRDF = MAKE_FCID("SRDF");
 constexpr MBOX KEYBOARD_MAILBOX = 10;
 constexpr PRIORITY SHUTDOWN_PRIORITY = 3;
 
-constexpr FOURCHARID s_afcidNoKill[] = {TDSP, TKBD, TSND, TMSG, TSLP, TETH, 0};
+constexpr FOURCHARID s_afcidNoKill[] = {KEY_TDSP, KEY_TKBD, KEY_TSND, KEY_TMSG, KEY_TSLP, KEY_TETH, 0};
 
 // The tasks stopped after the orderly shutdown, with their time to answer and
 // the pause that follows.
@@ -38,7 +33,8 @@ struct LATE_STOP {
   TICKS tWait;
   U32 u32PauseAfter;
 };
-constexpr LATE_STOP s_aLateStops[] = {{TMSG, 500, 0}, {TSLP, 2000, 2000}, {TETH, 500, 0}, {TDSP, 500, 0}};
+constexpr LATE_STOP s_aLateStops[] = {
+    {KEY_TMSG, 500, 0}, {KEY_TSLP, 2000, 2000}, {KEY_TETH, 500, 0}, {KEY_TDSP, 500, 0}};
 
 constexpr U32 POWER_RELEASE_POLL_MS = 250;
 constexpr U32 POWER_RELEASE_POLLS = 20;
@@ -144,9 +140,9 @@ void T_KEYBOARD_vSendResetMessages() {
 }
 
 void T_KEYBOARD_vRestoreFactoryDefaults() {
-  (void)H_DATABASE_bUpdateEverythingBoolean(SDBV, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingBoolean(KEY_SDBV, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   T_KEYBOARD_vSendResetMessages();
-  (void)H_DATABASE_bUpdateValueBoolean(SRDF, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SRDF, TRUE, P_NORMAL);
   (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
 }
 

@@ -22,6 +22,7 @@
 
 #include "chart/u_chart_generic_standin.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/host/h_hostpath.h"
 #include "platform/u_file.h"
 #include "runtime/h_database.h"
@@ -34,10 +35,6 @@
 #include "ui/t_view.h"
 
 namespace {
-
-constexpr FOURCHARID CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID SDBV = MAKE_FCID("SDBV");
-constexpr FOURCHARID CDSM = MAKE_FCID("CDSM");
 
 // Delays of the step, ms; a command that starts the timer itself says so.
 constexpr U32 PREAMBLE_STEP_MS = 10000;
@@ -174,7 +171,7 @@ void vView(const char* pcLine) {
     vError(ERR_BAD_VIEW);
     return;
   }
-  (void)H_DATABASE_bUpdateValueS32(CVEW, eView, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, eView, P_NORMAL);
   vRedraw();
 }
 
@@ -253,7 +250,7 @@ void vBalloon(const char* pcLine) {
     return;
   }
   BOOLEAN bVisible = FALSE;
-  if (!H_DATABASE_bFetchBoolean(SDBV, &bVisible)) bVisible = FALSE;
+  if (!H_DATABASE_bFetchBoolean(KEY_SDBV, &bVisible)) bVisible = FALSE;
   b.bActive = bVisible;
   b.bMoreInfo = g_sPOS.curBalloon.bMoreInfo;
   g_sPOS.curBalloon = b;
@@ -550,8 +547,8 @@ void T_KEYBOARD_vProcessPOSScript() {
       return;
     }
     BOOLEAN bVisible = FALSE;
-    if (H_DATABASE_bFetchBoolean(SDBV, &bVisible) && bVisible) {
-      (void)H_DATABASE_bUpdateEverythingBoolean(CDSM, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    if (H_DATABASE_bFetchBoolean(KEY_SDBV, &bVisible) && bVisible) {
+      (void)H_DATABASE_bUpdateEverythingBoolean(KEY_CDSM, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
     }
   }
   if (s.scriptError != NO_ERROR) return;

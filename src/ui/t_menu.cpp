@@ -21,6 +21,9 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "platform/u_reset.h"
 #include "nav/t_nav.h"
@@ -114,15 +117,6 @@ S32 s_s32MainMenuOffset;
 
 namespace {
 
-constexpr FOURCHARID TMNU = MAKE_FCID("TMNU");
-constexpr FOURCHARID CMNU = MAKE_FCID("CMNU");
-constexpr FOURCHARID CUSR = MAKE_FCID("CUSR");
-constexpr FOURCHARID SUSR = MAKE_FCID("SUSR");
-constexpr FOURCHARID CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID CVAS = MAKE_FCID("CVAS");
-constexpr FOURCHARID SLNG = MAKE_FCID("SLNG");
-constexpr FOURCHARID KVCS = MAKE_FCID("KVCS");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
 constexpr S32 STATE_POINT_OF_SALE = 6;
 constexpr S32 BIRDS_EYE_VIEW = 23;
 constexpr S32 BIRDS_EYE_MENU_OFFSET = 38;
@@ -203,7 +197,7 @@ void vEmptyContainers() {
 
 void T_MENU_vSetActiveMenu(ACTIVE_MENU eMenu) {
   s_activeMenu = eMenu;
-  (void)H_DATABASE_bUpdateValueS32(CMNU, eMenu, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CMNU, eMenu, P_NORMAL);
 }
 
 void T_MENU_vTakeMenuKeys(BOOLEAN bQuickMenu) {
@@ -222,7 +216,7 @@ void T_MENU_vTakeMenuKeys(BOOLEAN bQuickMenu) {
 U32 T_MENU_u32UserLevel() {
   U32 u32Level = M_BASIC;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(CUSR, &u32Level, &bValid) || !bValid) return M_BASIC;
+  if (!H_DATABASE_bFetchU32(KEY_CUSR, &u32Level, &bValid) || !bValid) return M_BASIC;
   return u32Level;
 }
 
@@ -238,14 +232,14 @@ const char* T_MENU_pcPhrase(MENU_NAME pPhrase) {
 LAYER_ID T_MENU_eCurrentView() {
   S32 s32 = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchS32(CVEW, &s32, &bValid) || !bValid) return NO_VIEW_PRIORITY;
+  if (!H_DATABASE_bFetchS32(KEY_CVEW, &s32, &bValid) || !bValid) return NO_VIEW_PRIORITY;
   return static_cast<LAYER_ID>(s32);
 }
 
 SPLIT_WINDOW_TYPE T_MENU_eCurrentSplit() {
   S32 s32 = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchS32(CVAS, &s32, &bValid) || !bValid) return NO_SPLIT_WINDOW;
+  if (!H_DATABASE_bFetchS32(KEY_CVAS, &s32, &bValid) || !bValid) return NO_SPLIT_WINDOW;
   return static_cast<SPLIT_WINDOW_TYPE>(s32);
 }
 
@@ -267,15 +261,16 @@ void vFreeNamedMenus() {
 
 void T_MENU_vInit() {
   if (L_MBOX_GetSema(M_MENU) == 0) (void)L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
-  if (H_DATABASE_bUpdateEverythingU32(TMNU, M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TMNU, M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     vFailStart(__LINE__, "Somebody else registered the Menu Task Maibox");
   }
   L_MUTEX_GUARD guard(RES_MENU);
   s_activeMenu = NO_MENU;
   s_activeMenuItemIndex = 0;
   s_bConfirmActive = FALSE;
-  for (FOURCHARID id : {SLNG, CVEW, CVAS, KVCS}) (void)H_DATABASE_bRegisterForDataWithConditions(id, M_MENU, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bUpdateEverythingS32(CMNU, NO_MENU, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SLNG, KEY_CVEW, KEY_CVAS, KEY_KVCS})
+    (void)H_DATABASE_bRegisterForDataWithConditions(id, M_MENU, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_CMNU, NO_MENU, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   for (S32 i = 0; i < static_cast<S32>(MENU_NUM_INFO_MENUS); ++i) s_infoMenus[i].pInfoMenuName = nullptr;
   vFreeNamedMenus();
   s_SubMenuIndex = 0;
@@ -319,12 +314,12 @@ void T_MENU_vHandleExitTimer() {
 
 void T_MENU_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
   const FOURCHARID id = pMsg->FourCharId;
-  if (id == SLNG || id == CUSR || id == KVCS) {
-    if (id == KVCS && T_NAV_bGPSDetected()) (void)L_SEMA_Signal(SEMA_GPS_DETECTED);
+  if (id == KEY_SLNG || id == KEY_CUSR || id == KEY_KVCS) {
+    if (id == KEY_KVCS && T_NAV_bGPSDetected()) (void)L_SEMA_Signal(SEMA_GPS_DETECTED);
     T_MENU_vUpdateActiveMenuList();
-  } else if (id == CVAS) {
+  } else if (id == KEY_CVAS) {
     if (s_activeMenu == EXPRESS_MENU) T_MENU_vUpdateActiveHotMenu();
-  } else if (id == CVEW) {
+  } else if (id == KEY_CVEW) {
     if (s_activeMenu == EXPRESS_MENU) T_MENU_vUpdateActiveHotMenu();
     s_s32MainMenuOffset = (pMsg->dbValue.s32Val == BIRDS_EYE_VIEW) ? BIRDS_EYE_MENU_OFFSET : 0;
   }
@@ -334,22 +329,20 @@ void T_MENU_vHandleRunSystem() {
   S32 s32State = 0;
   U32 u32Level = M_ADVANCED;
   BOOLEAN bValid = FALSE;
-  const BOOLEAN bPointOfSale = (H_DATABASE_bFetchS32(CCST, &s32State, &bValid) && bValid &&
-                                s32State == STATE_POINT_OF_SALE)
-                                   ? TRUE
-                                   : FALSE;
+  const BOOLEAN bPointOfSale =
+      (H_DATABASE_bFetchS32(KEY_CCST, &s32State, &bValid) && bValid && s32State == STATE_POINT_OF_SALE) ? TRUE : FALSE;
   bValid = FALSE;
-  if (bPointOfSale || !H_DATABASE_bFetchU32(SUSR, &u32Level, &bValid) || !bValid) u32Level = M_ADVANCED;
-  (void)H_DATABASE_bUpdateValueU32(CUSR, u32Level, P_NORMAL);
-  (void)H_DATABASE_bRegisterForDataWithConditions(CUSR, M_MENU, TRUE, FALSE, FALSE);
+  if (bPointOfSale || !H_DATABASE_bFetchU32(KEY_SUSR, &u32Level, &bValid) || !bValid) u32Level = M_ADVANCED;
+  (void)H_DATABASE_bUpdateValueU32(KEY_CUSR, u32Level, P_NORMAL);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CUSR, M_MENU, TRUE, FALSE, FALSE);
   (void)U_KEYBOARD_bRegisterKeys(M_MENU, KEYMASK_MENU, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_EXCLUSIVE);
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_MENU_USER_MODE, &PHRASE_MENU_SETUP, MENU_USER_MODE, CUSR, 2,
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_MENU_USER_MODE, &PHRASE_MENU_SETUP, MENU_USER_MODE, KEY_CUSR, 2,
                                          s_apUserModeChoices, s_au32UserModeValues, M_BASIC);
 }
 
 void T_MENU_vHandleShutdown() {
   const U32 u32Saved = (T_MENU_u32UserLevel() == M_ADVANCED) ? M_ADVANCED : M_BASIC;
-  (void)H_DATABASE_bUpdateValueU32(SUSR, u32Saved, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SUSR, u32Saved, P_NORMAL);
   T_MENU_vDoRemoveMenus(FALSE);
   (void)U_KEYBOARD_bUnregisterKeys(M_MENU, KEYMASK_MENU);
 }
@@ -388,7 +381,7 @@ void T_MENU_vHandleMessage(GENERIC_MESSAGE* pMsg) {
           break;
         }
       }
-      (void)H_DATABASE_bUpdateValueU32(CUSR, M_ADVANCED, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_CUSR, M_ADVANCED, P_NORMAL);
       if (s_activeMenu != QUICK_SETUP_MENU) T_MENU_vDoRemoveMenus(FALSE);
       break;
     case CMD_ID_REGISTER_MENU_TAB:

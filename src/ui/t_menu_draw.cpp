@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/color.h"
@@ -70,17 +71,13 @@ void vLine(BITMAP* p, COLOR c, S32 x0, S32 y0, S32 x1, S32 y1) {
   G_LINE_vDraw(p, c, &a, &b);
 }
 
-constexpr FOURCHARID CLWC = MAKE_FCID("CLWC");
-constexpr FOURCHARID ICWP = MAKE_FCID("ICWP");
-constexpr FOURCHARID CLRT = MAKE_FCID("CLRT");
-constexpr FOURCHARID CCRT = MAKE_FCID("CCRT");
 const char* const PHRASE_HOLDFAST = "Holdfast";
 
 BOOLEAN bIsRouteKey(FOURCHARID id) {
   for (const char* pc : {"IRT0", "IRT1", "IRT2", "IRT3", "IRT4"}) {
     if (id == H_DATABASE_fcidFromText(pc)) return TRUE;
   }
-  return id == CLRT ? TRUE : FALSE;
+  return id == KEY_CLRT ? TRUE : FALSE;
 }
 
 // A row's title, with the name of the navigation object its key names after
@@ -100,7 +97,7 @@ const char* pcRowTitle(const MENU_ITEM* p, char* ac, size_t n) {
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);
       return ac;
     }
-    if (id == CLWC || id == ICWP) {
+    if (id == KEY_CLWC || id == KEY_ICWP) {
       WAYPOINT sWaypoint{};
       T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(u32Index), &sWaypoint);
       if (sWaypoint.u8Icon == PIVORA_HOLDFAST_ICON) return PHRASE_HOLDFAST;
@@ -112,7 +109,7 @@ const char* pcRowTitle(const MENU_ITEM* p, char* ac, size_t n) {
   if ((p->control == M_ACTION || p->control == M_ACTION_HOT || p->control == M_ACTION_EXT) &&
       p->priority == MENU_CURRENT_ACTIVE_ROUTE) {
     S32 s32Route = -1;
-    if (H_DATABASE_bFetchS32(CCRT, &s32Route, &bValid) && bValid && s32Route >= 0) {
+    if (H_DATABASE_bFetchS32(KEY_CCRT, &s32Route, &bValid) && bValid && s32Route >= 0) {
       ROUTE sRoute{};
       T_NAV_vCopyRoute(T_NAV_TWR_u16IdFromU32(static_cast<U32>(s32Route)), &sRoute);
       std::snprintf(ac, n, "%s %.*s", pcTitle, static_cast<int>(sizeof sRoute.sName), sRoute.sName);

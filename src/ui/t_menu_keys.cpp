@@ -6,6 +6,7 @@
 #include "ui/t_menu_keys.h"
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/t_startup.h"
 #include "nav/t_nav_alarm.h"
 #include "n2k/gui_readout_standin.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr FOURCHARID RMNU = MAKE_FCID("RMNU");
-constexpr FOURCHARID CVAS = MAKE_FCID("CVAS");
 TICKS tNow() { return static_cast<TICKS>(L_CLOCK_qwGetTimeInMillis()); }
 void vGood() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vBad() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
@@ -102,7 +101,7 @@ void vHandleMenuKey() {
   switch (s_activeMenu) {
     case NO_MENU: {
       BOOLEAN bRemote = FALSE;
-      if (H_DATABASE_bFetchBoolean(RMNU, &bRemote) && bRemote) {
+      if (H_DATABASE_bFetchBoolean(KEY_RMNU, &bRemote) && bRemote) {
         T_NAV_vSetNavUINote(&PHRASE_NETWORK_MENU_OPEN, nullptr, FALSE);
         vBad();
         break;
@@ -380,7 +379,7 @@ void vEastWest(const MSG_KEY_CHANGE* pKey, BOOLEAN bEast) {
     const BOOLEAN bShowList =
         (pRow->control == M_ACTION || pRow->control == M_ACTION_EXT || pRow->control == M_SUB_MENU ||
          pRow->control == M_ACTION_LIST || pRow->control == M_ACTION_LIST_SHRUNKEN ||
-         (pRow->control == M_SELECTION_BOX && pRow->parameters.selectionBox.FourCharId == CVAS))
+         (pRow->control == M_SELECTION_BOX && pRow->parameters.selectionBox.FourCharId == KEY_CVAS))
             ? TRUE
             : FALSE;
     s_bShowMenuList = bShowList;

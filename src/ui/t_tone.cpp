@@ -12,6 +12,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_tone.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
@@ -24,11 +25,6 @@
 #include "runtime/l_testreset.h"
 
 namespace {
-
-constexpr FOURCHARID TTON = MAKE_FCID("TTON");
-constexpr FOURCHARID STON = MAKE_FCID("STON");
-constexpr FOURCHARID STMD = MAKE_FCID("STMD");
-constexpr FOURCHARID CKCK = MAKE_FCID("CKCK");
 
 constexpr TONE_FREQUENCY F(F32 h, F32 n, F32 l) { return {h, n, l}; }
 
@@ -138,20 +134,22 @@ void vOnFish(SEMA s) {
 }
 
 void vWritePitch(U32 u32Value) {
-  (void)H_DATABASE_bUpdateEverythingU32(STON, u32Value, P_NORMAL, D_UNKNOWN, T_TONE_ppcPitchName(), DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STON, u32Value, P_NORMAL, D_UNKNOWN, T_TONE_ppcPitchName(),
+                                        DB_NEVER_TIMES_OUT);
 }
 
 void vWriteMode(U32 u32Value) {
-  (void)H_DATABASE_bUpdateEverythingU32(STMD, u32Value, P_NORMAL, D_UNKNOWN, T_TONE_ppcModeName(), DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STMD, u32Value, P_NORMAL, D_UNKNOWN, T_TONE_ppcModeName(),
+                                        DB_NEVER_TIMES_OUT);
 }
 
 void vOnNewData(const MESSAGE_NEW_DATA& m) {
   if (!m.bValid) return;
-  if (m.FourCharId == CKCK) {
+  if (m.FourCharId == KEY_CKCK) {
     s_Tone.bKeyClicks = m.dbValue.u32Val != 0 ? TRUE : FALSE;
-  } else if (m.FourCharId == STMD) {
+  } else if (m.FourCharId == KEY_STMD) {
     s_Tone.s32Mode = m.dbValue.s32Val;
-  } else if (m.FourCharId == STON) {
+  } else if (m.FourCharId == KEY_STON) {
     const U32 u = m.dbValue.u32Val;
     if (u < PITCH_HIGH || u > PITCH_LOW) {
       // Put right on the stored value; its own change message sets the pitch.
@@ -194,28 +192,28 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 
 void vStart() {
   H_TONE_vInit();
-  if (H_DATABASE_bUpdateEverythingU32(TTON, M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TTON, M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error("t_tone", __LINE__, "Somebody else registered the Tone Task Maibox");
     U_RESET_vReset();
   }
-  (void)H_DATABASE_bUpdateEverythingU32(STON, PITCH_NORMAL, P_DEFAULT_SETTING, D_UNKNOWN, T_TONE_ppcPitchName(),
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STON, PITCH_NORMAL, P_DEFAULT_SETTING, D_UNKNOWN, T_TONE_ppcPitchName(),
                                         DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingU32(STMD, TONE_MODE_ALL, P_DEFAULT_SETTING, D_UNKNOWN, T_TONE_ppcModeName(),
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_STMD, TONE_MODE_ALL, P_DEFAULT_SETTING, D_UNKNOWN, T_TONE_ppcModeName(),
                                         DB_NEVER_TIMES_OUT);
   U32 u32 = PITCH_NORMAL;
-  if (H_DATABASE_bFetchU32(STON, &u32)) s_Tone.s32Pitch = static_cast<S32>(u32);
-  (void)H_DATABASE_bRegisterForDataWithConditions(STON, M_TONE, TRUE, FALSE, FALSE);
+  if (H_DATABASE_bFetchU32(KEY_STON, &u32)) s_Tone.s32Pitch = static_cast<S32>(u32);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_STON, M_TONE, TRUE, FALSE, FALSE);
   u32 = TONE_MODE_ALL;
-  if (H_DATABASE_bFetchU32(STMD, &u32)) {
+  if (H_DATABASE_bFetchU32(KEY_STMD, &u32)) {
     s_Tone.s32Mode = static_cast<S32>(u32);
   } else {
     s_Tone.s32Mode = TONE_MODE_ALL;
     vWriteMode(TONE_MODE_ALL);
   }
-  (void)H_DATABASE_bRegisterForDataWithConditions(STMD, M_TONE, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_STMD, M_TONE, TRUE, FALSE, FALSE);
   s_Tone.bKeyClicks = TRUE;
-  (void)H_DATABASE_bUpdateValueBoolean(CKCK, TRUE, P_NORMAL);
-  (void)H_DATABASE_bRegisterForDataWithConditions(CKCK, M_TONE, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CKCK, TRUE, P_NORMAL);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CKCK, M_TONE, TRUE, FALSE, FALSE);
   T_TONE_vRegisterMenus();
   s_Tone.pTimer = L_TIMER_Allocate();
   if (s_Tone.s32Mode == TONE_MODE_ALL) vStartBurst(&toneStartBurst);

@@ -2,6 +2,7 @@
 // identities of the rows, so the generated tables are used by address.
 #include "t_tone_menu.h"
 
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/language.h"
 #include "ui/t_tone.h"
 #include "ui/t_menu.h"
@@ -12,9 +13,6 @@ namespace {
 // Positions of the two rows in the menus' global order.
 constexpr MENU_PRIORITY MENU_TONE_FREQUENCY = static_cast<MENU_PRIORITY>(138);
 constexpr MENU_PRIORITY MENU_TONE_MODE = static_cast<MENU_PRIORITY>(139);
-
-constexpr FOURCHARID STON = MAKE_FCID("STON");
-constexpr FOURCHARID STMD = MAKE_FCID("STMD");
 
 const MENU_NAME s_apPitchChoices[] = {&Tone_High, &Tone_Medium, &Tone_Low};
 constexpr U32 s_au32PitchValues[] = {PITCH_HIGH, PITCH_NORMAL, PITCH_LOW};
@@ -27,8 +25,8 @@ const char* const* T_TONE_ppcPitchName() { return Alarm_Tone; }
 const char* const* T_TONE_ppcModeName() { return Tone_Mode; }
 
 void T_TONE_vRegisterMenus() {
-  (void)U_MENU_bRegisterMainSelectorMenu(&Alarm_Tone, &Alarms, MENU_TONE_FREQUENCY, STON, 3, s_apPitchChoices,
+  (void)U_MENU_bRegisterMainSelectorMenu(&Alarm_Tone, &Alarms, MENU_TONE_FREQUENCY, KEY_STON, 3, s_apPitchChoices,
                                          s_au32PitchValues, M_BASIC);
-  (void)U_MENU_bRegisterMainSelectorMenu(&Sound_Control, &PHRASE_MENU_SETUP, MENU_TONE_MODE, STMD, 3, s_apModeChoices,
-                                         s_au32ModeValues, M_BASIC);
+  (void)U_MENU_bRegisterMainSelectorMenu(&Sound_Control, &PHRASE_MENU_SETUP, MENU_TONE_MODE, KEY_STMD, 3,
+                                         s_apModeChoices, s_au32ModeValues, M_BASIC);
 }

@@ -25,6 +25,10 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "n2k/gui_standin.h"
 #include "platform/h_display.h"
 #include "platform/u_reset.h"
@@ -48,18 +52,6 @@
 #include "runtime/l_testreset.h"
 
 namespace {
-
-constexpr FOURCHARID FCID_CCST = review_keys::CCST;
-constexpr FOURCHARID FCID_CSD0 = MAKE_FCID("CSD0");
-constexpr FOURCHARID FCID_CSD1 = MAKE_FCID("CSD1");
-constexpr FOURCHARID FCID_CSRE = review_keys::CSRE;
-constexpr FOURCHARID FCID_CPSP = review_keys::CPSP;
-constexpr FOURCHARID FCID_CPSM = review_keys::CPSM;
-constexpr FOURCHARID FCID_KVRA = review_keys::KVRA;
-constexpr FOURCHARID FCID_SCSC = review_keys::SCSC;
-constexpr FOURCHARID FCID_SMSG = review_keys::SMSG;
-constexpr FOURCHARID FCID_SNID = MAKE_FCID("SNID");
-constexpr FOURCHARID FCID_CMNU = MAKE_FCID("CMNU");
 
 constexpr U32 EXPRESS_MENU = 2;
 constexpr S32 PRIORITY_UNKNOWN = 101;
@@ -152,7 +144,7 @@ void vDrawDivider(BITMAP* pBitmap, S32 s32Percent) {
 void vDrawBaseView(BITMAP* pBitmap, const LAYER_ITEM* pBase) {
   const BOOLEAN bSplit = pBase->eSplit != SPLIT_FULL_WINDOW;
   U32 u32Menu = 0;
-  if (bSplit) (void)H_DATABASE_bFetchU32(FCID_CMNU, &u32Menu);
+  if (bSplit) (void)H_DATABASE_bFetchU32(KEY_CMNU, &u32Menu);
   for (const LAYER_ITEM* q = pBase; q != nullptr; q = q->pSplit) {
     vDrawItem(pBitmap, q);
     if (bSplit) vDecoratePane(pBitmap, u32Menu, pBase->layer);
@@ -215,9 +207,9 @@ void vRunSystem() {
   if (!s_bRunSystemSeen) {
     s_bRunSystemSeen = TRUE;
     (void)GUI_bRunStart();
-    vSubscribe(FCID_CCST);
+    vSubscribe(KEY_CCST);
     S32 s32State = STATE_STARTUP;
-    (void)H_DATABASE_bFetchS32(FCID_CCST, &s32State);
+    (void)H_DATABASE_bFetchS32(KEY_CCST, &s32State);
     T_VIEW_BANNER_vRunSystem(s32State);
     const S32 s32Normal = L_TASK_GetPriority(0);
     if (s32Normal > PRIORITY_BOOST && s32Normal < PRIORITY_UNKNOWN) {
@@ -232,26 +224,26 @@ void vRunSystem() {
 void vResetToDefaults() {
   T_VIEW_REVIEW_vResetToDefaults();
   S32 s32State = STATE_STARTUP;
-  if (!H_DATABASE_bFetchS32(FCID_CCST, &s32State) || s32State != STATE_INLINE_TEST) T_VIEW_vRestoreDisplayDefaults();
+  if (!H_DATABASE_bFetchS32(KEY_CCST, &s32State) || s32State != STATE_INLINE_TEST) T_VIEW_vRestoreDisplayDefaults();
   GUI_vRestoreSlotsDefault();
 }
 
 void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
   const FOURCHARID fcid = pMsg->FourCharId;
-  if (fcid == U_VIEW_FCID_CURRENT_VIEW) {
+  if (fcid == KEY_CVEW) {
     s_windowSpec.currentLayer = static_cast<LAYER_ID>(pMsg->dbValue.s32Val);
     T_VIEW_vRequestExpeditedViewUpdate();
     T_VIEW_REVIEW_vOnCurrentView(s_windowSpec.currentLayer);
-  } else if (fcid == U_VIEW_FCID_ACTIVE_SPLIT) {
+  } else if (fcid == KEY_CVAS) {
     s_windowSpec.activeWindow = static_cast<SPLIT_WINDOW_TYPE>(pMsg->dbValue.s32Val);
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  } else if (fcid == FCID_CCST) {
+  } else if (fcid == KEY_CCST) {
     T_VIEW_BANNER_vOnSystemState(pMsg->dbValue.s32Val);
-  } else if (fcid == FCID_SNID) {
+  } else if (fcid == KEY_SNID) {
     if (pMsg->dbValue.u32Val != s_u32LastSnid) {
       s_u32LastSnid = pMsg->dbValue.u32Val;
       U32 u32Snid = 0;
-      (void)H_DATABASE_bFetchU32(FCID_SNID, &u32Snid);
+      (void)H_DATABASE_bFetchU32(KEY_SNID, &u32Snid);
       if (u32Snid != 0) {
         GUI_vRegisterGatewayMenus();
         GUI_vRegisterNMEA2KUnits();
@@ -260,21 +252,21 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
         GUI_vUnRegisterNMEA2KUnits();
       }
     }
-  } else if (fcid == FCID_CSD0 || fcid == FCID_CSD1) {
-    T_VIEW_REVIEW_vOnCardSlot(fcid == FCID_CSD0 ? 0 : 1, pMsg->dbValue.u32Val);
-  } else if (fcid == FCID_SCSC) {
+  } else if (fcid == KEY_CSD0 || fcid == KEY_CSD1) {
+    T_VIEW_REVIEW_vOnCardSlot(fcid == KEY_CSD0 ? 0 : 1, pMsg->dbValue.u32Val);
+  } else if (fcid == KEY_SCSC) {
     T_VIEW_REVIEW_vOnSnapshotSetting(pMsg->dbValue.s32Val);
-  } else if (fcid == FCID_CSRE) {
+  } else if (fcid == KEY_CSRE) {
     const BOOLEAN bOn = static_cast<BOOLEAN>(pMsg->dbValue.u32Val & 0xFFu);
     if (!bOn) T_VIEW_REVIEW_vOnRecordingOff();
     T_VIEW_BANNER_vOnSonarRecording(bOn);
-  } else if (fcid == FCID_KVRA) {
+  } else if (fcid == KEY_KVRA) {
     T_VIEW_BANNER_vOnAutopilotRecording(pMsg->bValid ? pMsg->dbValue.u32Val : 0);
-  } else if (fcid == FCID_SMSG) {
+  } else if (fcid == KEY_SMSG) {
     T_VIEW_BANNER_vOnEnable(static_cast<BOOLEAN>(pMsg->dbValue.u32Val & 0xFFu));
-  } else if (fcid == FCID_CPSP) {
+  } else if (fcid == KEY_CPSP) {
     T_VIEW_PLAYBACK_vOnPlaybackMode(pMsg->dbValue.u32Val);
-  } else if (fcid == FCID_CPSM) {
+  } else if (fcid == KEY_CPSM) {
     T_VIEW_vUpdatePlaybackSpeedState(FALSE, TRUE);
   } else {
     (void)T_VIEW_bKeyChanged(fcid, pMsg->dbValue);
@@ -330,7 +322,7 @@ BOOLEAN T_VIEW_bViewChangedWhileRendering() { return s_bViewChanged; }
 S32 T_VIEW_s32RefreshesSinceLastRequest() { return s_s32RefreshesSinceLastRequest.exchange(0); }
 
 void T_VIEW_vSetBackgroundLayer(LAYER_ID layer) {
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, layer, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, layer, P_NORMAL);
   s_bViewChanged = TRUE;
   s_bViewUpdateCancelled = TRUE;
 }
@@ -491,29 +483,28 @@ void T_VIEW_vHandleMessage(GENERIC_MESSAGE* pMsg) {
 void T_VIEW_vInitialize() {
   // Main binds the mailbox on the unit; a view task started alone binds it.
   if (L_MBOX_GetSema(M_VIEW) == 0) (void)L_MBOX_DefineSema(M_VIEW, SEMA_MBOX_VIEW);
-  (void)H_DATABASE_bUpdateEverythingS32(U_VIEW_FCID_CURRENT_VIEW, NO_VIEW_PRIORITY, P_DEFAULT_SETTING, D_UNKNOWN,
-                                        nullptr, DB_NEVER_TIMES_OUT);
-  vSubscribe(U_VIEW_FCID_CURRENT_VIEW);
-  s_windowSpec.currentLayer = NO_VIEW_PRIORITY;
-  vWriteDefaultS32(U_VIEW_FCID_ACTIVE_SPLIT, SPLIT_RIGHT_WINDOW, P_DEFAULT_SETTING);
-  vSubscribe(U_VIEW_FCID_ACTIVE_SPLIT);
-  s_windowSpec.activeWindow = SPLIT_RIGHT_WINDOW;
-  vSubscribe(FCID_CSD0);
-  vSubscribe(FCID_CSD1);
-  T_VIEW_REVIEW_vInit();
-  (void)H_DATABASE_bUpdateValueBoolean(FCID_CSRE, FALSE, P_DEFAULT_SETTING);
-  vWriteDefaultS32(FCID_CPSP, PLAYBACK_MODE_STOP, P_DEFAULT_SETTING);
-  vWriteDefaultS32(FCID_CPSM, PLAYBACK_MODE_PAUSED, P_DEFAULT_SETTING);
-  vSubscribe(FCID_CSRE);
-  vSubscribe(FCID_CPSP);
-  vSubscribe(FCID_CPSM);
-  T_VIEW_PLAYBACK_vInit();
-  vSubscribe(FCID_KVRA);
-
-  (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_CVEW, NO_VIEW_PRIORITY, P_DEFAULT_SETTING, D_UNKNOWN, nullptr,
                                         DB_NEVER_TIMES_OUT);
+  vSubscribe(KEY_CVEW);
+  s_windowSpec.currentLayer = NO_VIEW_PRIORITY;
+  vWriteDefaultS32(KEY_CVAS, SPLIT_RIGHT_WINDOW, P_DEFAULT_SETTING);
+  vSubscribe(KEY_CVAS);
+  s_windowSpec.activeWindow = SPLIT_RIGHT_WINDOW;
+  vSubscribe(KEY_CSD0);
+  vSubscribe(KEY_CSD1);
+  T_VIEW_REVIEW_vInit();
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CSRE, FALSE, P_DEFAULT_SETTING);
+  vWriteDefaultS32(KEY_CPSP, PLAYBACK_MODE_STOP, P_DEFAULT_SETTING);
+  vWriteDefaultS32(KEY_CPSM, PLAYBACK_MODE_PAUSED, P_DEFAULT_SETTING);
+  vSubscribe(KEY_CSRE);
+  vSubscribe(KEY_CPSP);
+  vSubscribe(KEY_CPSM);
+  T_VIEW_PLAYBACK_vInit();
+  vSubscribe(KEY_KVRA);
+
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
   U32 u32Mailbox = 0;
-  if (!H_DATABASE_bFetchU32(U_VIEW_FCID_MAILBOX, &u32Mailbox) || u32Mailbox != static_cast<U32>(M_VIEW)) {
+  if (!H_DATABASE_bFetchU32(KEY_TVUE, &u32Mailbox) || u32Mailbox != static_cast<U32>(M_VIEW)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the View Task Maibox");
     U_RESET_vReset();
   }

@@ -15,6 +15,9 @@
 #include "g_icons.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/language.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_timer.h"
@@ -28,8 +31,6 @@
 #include "ui/u_menu.h"
 
 namespace {
-
-using namespace review_keys;
 
 constexpr TICKS TICK_MS = 1000;
 constexpr U32 SHOW_TICKS = 3, HIDE_TICKS = 8;
@@ -153,7 +154,7 @@ void T_VIEW_vStopRecordingDisplay() {
 
 void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   BOOLEAN bDemo = FALSE;
-  if ((H_DATABASE_bFetchBoolean(CDSM, &bDemo) && bDemo) || !s_b.bDisplaySimMessage) return;
+  if ((H_DATABASE_bFetchBoolean(KEY_CDSM, &bDemo) && bDemo) || !s_b.bDisplaySimMessage) return;
   const LAYER_ITEM* pView = pCurrentView();
   if (pView == nullptr) return;
   VIEW_PHRASE pText = nullptr;
@@ -162,7 +163,7 @@ void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   } else if (s_b.s32State == STATE_SIMULATION) {
     pText = pView->pSimString;
   } else if (s_b.s32State == STATE_PLAYBACK) {
-    const U32 u32Mode = u32Fetch(CPSP, PLAYBACK_MODE_STOP);
+    const U32 u32Mode = u32Fetch(KEY_CPSP, PLAYBACK_MODE_STOP);
     const bool bPaused = u32Mode == PLAYBACK_MODE_PAUSED || u32Mode == PLAYBACK_MODE_PAUSED_BEGIN ||
                          u32Mode == PLAYBACK_MODE_PAUSED_END;
     pText = bPaused ? s_apcPlaybackPaused : pView->pPlaybackString;
@@ -187,18 +188,18 @@ void T_VIEW_vDrawRecordingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
 
 void T_VIEW_BANNER_vRunSystem(S32 s32SystemState) {
   BOOLEAN bSuperUser = FALSE;
-  if (H_DATABASE_bFetchBoolean(SMSU, &bSuperUser) && bSuperUser) {
+  if (H_DATABASE_bFetchBoolean(KEY_SMSU, &bSuperUser) && bSuperUser) {
     BOOLEAN bEnabled = TRUE;
-    if (H_DATABASE_bFetchBoolean(SMSG, &bEnabled)) {
+    if (H_DATABASE_bFetchBoolean(KEY_SMSG, &bEnabled)) {
       s_b.bSimPlaybackMsgEnabled = bEnabled;
     } else {
-      (void)H_DATABASE_bUpdateEverythingBoolean(SMSG, TRUE, P_NORMAL, D_UNKNOWN, s_apcMessagesSetting,
+      (void)H_DATABASE_bUpdateEverythingBoolean(KEY_SMSG, TRUE, P_NORMAL, D_UNKNOWN, s_apcMessagesSetting,
                                                 DB_NEVER_TIMES_OUT);
       s_b.bSimPlaybackMsgEnabled = TRUE;
     }
-    (void)U_MENU_bRegisterMainSelectorMenu(&s_apcMessagesSetting, &PHRASE_MENU_SETUP, MENU_SIM_MSG_MODE, SMSG, 2,
+    (void)U_MENU_bRegisterMainSelectorMenu(&s_apcMessagesSetting, &PHRASE_MENU_SETUP, MENU_SIM_MSG_MODE, KEY_SMSG, 2,
                                            s_apChoices, s_au32Choices, M_BASIC);
-    (void)H_DATABASE_bRegisterForDataWithConditions(SMSG, M_VIEW, TRUE, FALSE, FALSE);
+    (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SMSG, M_VIEW, TRUE, FALSE, FALSE);
   } else {
     s_b.bSimPlaybackMsgEnabled = TRUE;
   }

@@ -6,6 +6,7 @@
 #include "ui/t_view_capture.h"
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
 #include "platform/h_display.h"
 #include "platform/t_mmc.h"
 #include "runtime/h_memory.h"
@@ -25,7 +26,7 @@ constexpr U32 BACKGROUND = 34;
 void vPost(T_VIEW_REVIEW_REQUEST eRequest, SR_VIEW_STATE eState = SR_VIEW_INIT) {
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(U_VIEW_FCID_MAILBOX, &u32Mailbox, &bValid) || !bValid) return;
+  if (!H_DATABASE_bFetchU32(KEY_TVUE, &u32Mailbox, &bValid) || !bValid) return;
   auto* pMsg = static_cast<MSG_REVIEW_REQUEST*>(H_MEMORY_pvMalloc(sizeof(MSG_REVIEW_REQUEST)));
   if (pMsg == nullptr) return;
   *pMsg = MSG_REVIEW_REQUEST{};
@@ -92,8 +93,7 @@ BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** ppBitmap, const char* sName, SEMA 
   auto* pMsg = static_cast<MSG_LOAD_BITMAP*>(H_MEMORY_pvMalloc(sizeof(MSG_LOAD_BITMAP)));
   auto* pcName = static_cast<char*>(H_MEMORY_pvMalloc(T_MMC_THUMBNAIL_NAME_SIZE));
   BOOLEAN bSent = FALSE;
-  if (pMsg != nullptr && pcName != nullptr && H_DATABASE_bFetchU32(review_keys::TMMC, &u32Mailbox, &bValid) &&
-      bValid) {
+  if (pMsg != nullptr && pcName != nullptr && H_DATABASE_bFetchU32(KEY_TMMC, &u32Mailbox, &bValid) && bValid) {
     T_VIEW_REVIEW_vMakeName(sName, "PNG", pcName, T_MMC_THUMBNAIL_NAME_SIZE);
     *pMsg = MSG_LOAD_BITMAP{};
     pMsg->header.Cmd = CMD_ID_LOAD_BMP;

@@ -5,6 +5,9 @@
 // work begins. Every key ends with a frame request. Runs in the view task.
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_mark.h"
 #include "platform/t_mmc.h"
 #include "runtime/h_memory.h"
@@ -14,8 +17,6 @@
 #include "ui/t_view_review_int.h"
 
 namespace {
-
-using namespace review_keys;
 
 void vClick(BOOLEAN bGood) {
   if (bGood) {
@@ -34,7 +35,7 @@ void vFrameNow(THUMBNAIL_SCROLL_STATE eScroll) {
 BOOLEAN bSendScreenDump(BITMAP* pFrozen) {
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(TMMC, &u32Mailbox, &bValid) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_TMMC, &u32Mailbox, &bValid) || !bValid) return FALSE;
   auto* pMsg = static_cast<MSG_GET_SCREEN_DUMP*>(H_MEMORY_pvMalloc(sizeof(MSG_GET_SCREEN_DUMP)));
   if (pMsg == nullptr) return FALSE;
   *pMsg = MSG_GET_SCREEN_DUMP{};
@@ -47,7 +48,7 @@ BOOLEAN bSendScreenDump(BITMAP* pFrozen) {
 
 void vOnMark(U32 u32Key) {
   S32 s32Snapshot = SCSC_OFF;
-  (void)H_DATABASE_bFetchS32(SCSC, &s32Snapshot);
+  (void)H_DATABASE_bFetchS32(KEY_SCSC, &s32Snapshot);
   if (g_sViewReview.eState == SR_VIEW_RECORDING || s32Snapshot == SCSC_OFF) {
     if (u32Key != KEYMASK_MARK) {
       T_VIEW_vBadClick();
@@ -142,7 +143,7 @@ void T_VIEW_REVIEW_vCapture() {
     return;
   }
   if (g_sViewReview.eState == SR_VIEW_PLAYBACK) {
-    (void)H_DATABASE_bUpdateValueU32(CPSP, PLAYBACK_MODE_PAUSED, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_PAUSED, P_NORMAL);
   }
   T_VIEW_vToggleDisplayUpdateFreeze(TRUE);
   BITMAP* pFrozen = T_VIEW_pFrozenBitmap();

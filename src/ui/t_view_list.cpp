@@ -7,6 +7,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_ui.h"
 #include "n2k/gui_standin.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
@@ -202,7 +203,7 @@ LAYER_ID T_VIEW_eChooseView(LAYER_ID currentLayer) {
       }
     }
   }
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, eChosen, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, eChosen, P_NORMAL);
   return eChosen;
 }
 
@@ -258,7 +259,7 @@ void T_VIEW_vSetSpcifiedBackgroundLayer(LAYER_ID layerindex) {
     const LAYER_ITEM* p = T_VIEW_pFindLayer(layerindex);
     if (p != nullptr && bIsShownView(p)) eView = layerindex;
   }
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, eView, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, eView, P_NORMAL);
 }
 
 LAYER_ID T_VIEW_GetSelectableView(const char* selectableView) {

@@ -2,6 +2,7 @@
 // "Views" tab of the main menu, and the two split controls ("Active Side",
 // "Split Position") in the express menu of each pane of a split view. Run in
 // the view task while it files or removes a registration.
+#include "generated/keys/g_keys_ui.h"
 #include "t_view_list.h"
 #include "ui/g_icon.h"
 #include "ui/u_convert.h"
@@ -51,9 +52,8 @@ void T_VIEW_vUnregisterViewsMenuItem(const LAYER_ITEM* pItem) {
 
 void T_VIEW_vRegisterSplitMenus(LAYER_ID layer, SPLIT_WINDOW_TYPE eSplit, FOURCHARID fcidSplitControl) {
   (void)U_MENU_bRegisterExpressMenu(layer, eSplit);
-  (void)U_MENU_bRegisterHotSelectorMenu(&s_apcActiveSide, layer, eSplit, &select_active_side,
-                                        MENU_SELECT_ACTIVE_SIDE, U_VIEW_FCID_ACTIVE_SPLIT, 2, s_apSides, s_au32Sides,
-                                        M_BASIC);
+  (void)U_MENU_bRegisterHotSelectorMenu(&s_apcActiveSide, layer, eSplit, &select_active_side, MENU_SELECT_ACTIVE_SIDE,
+                                        KEY_CVAS, 2, s_apSides, s_au32Sides, M_BASIC);
   (void)U_MENU_bRegisterHotSliderMenu(&s_apcSplitPosition, layer, eSplit, &adjust_screen_size,
                                       MENU_SET_SPLIT_LOCATION, fcidSplitControl, &s_splitLimits, &s_apcLeft,
                                       &s_apcRight, nullptr, M_BASIC);

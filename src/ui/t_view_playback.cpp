@@ -12,6 +12,10 @@
 #include "g_icons.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_keyboard.h"
 #include "platform/u_file.h"
 #include "runtime/h_memory.h"
@@ -23,15 +27,6 @@ T_VIEW_RECORD_STATS g_sViewRecordStats;
 
 namespace {
 
-using namespace review_keys;
-
-constexpr FOURCHARID CRTS = MAKE_FCID("CRTS");
-constexpr FOURCHARID CRBS = MAKE_FCID("CRBS");
-constexpr FOURCHARID CRPB = MAKE_FCID("CRPB");
-constexpr FOURCHARID CRCP = MAKE_FCID("CRCP");
-constexpr FOURCHARID CRAV = MAKE_FCID("CRAV");
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT");
-constexpr FOURCHARID ILON = MAKE_FCID("ILON");
 constexpr U8 NO_CARD = 0xFF;
 constexpr U32 ROW_GAP = 26;
 
@@ -172,31 +167,32 @@ U32 T_VIEW_u32SpeedListForMode(U32 u32Mode, U32 u32Current) {
 }
 
 BOOLEAN T_VIEW_bUpdatePlaybackMode(U32 u32Direction) {
-  const U32 u32Next = T_VIEW_u32NextPlaybackMode(u32Fetch(CPSP, PLAYBACK_MODE_STOP), u32Direction == CURSOR_EAST);
+  const U32 u32Next = T_VIEW_u32NextPlaybackMode(u32Fetch(KEY_CPSP, PLAYBACK_MODE_STOP), u32Direction == CURSOR_EAST);
   if (u32Next == 0) return FALSE;
-  vWriteMode(CPSP, u32Next);
+  vWriteMode(KEY_CPSP, u32Next);
   return TRUE;
 }
 
 void T_VIEW_vUpdatePlaybackSpeedState(BOOLEAN bCPSPChanged, BOOLEAN bCPSMChanged) {
   U32 u32Mode = 0, u32Memory = 0;
-  if (!H_DATABASE_bFetchU32(CPSP, &u32Mode) || !H_DATABASE_bFetchU32(CPSM, &u32Memory) || u32Mode == u32Memory) {
+  if (!H_DATABASE_bFetchU32(KEY_CPSP, &u32Mode) || !H_DATABASE_bFetchU32(KEY_CPSM, &u32Memory) ||
+      u32Mode == u32Memory) {
     return;
   }
   if (bCPSMChanged) {
     if ((u32Memory >= PLAYBACK_MODE_BEGIN && u32Memory <= PLAYBACK_MODE_REVERSE_SLOW) ||
         (u32Memory >= PLAYBACK_MODE_FORWARD_SLOW && u32Memory <= PLAYBACK_MODE_END)) {
-      vWriteMode(CPSP, u32Memory);
+      vWriteMode(KEY_CPSP, u32Memory);
     } else if (u32Memory == PLAYBACK_MODE_PAUSED && u32Mode != PLAYBACK_MODE_PAUSED_BEGIN &&
                u32Mode != PLAYBACK_MODE_PAUSED_END) {
       // A pause at the beginning or the end stays what it is.
-      vWriteMode(CPSP, u32Memory);
+      vWriteMode(KEY_CPSP, u32Memory);
     }
   } else if (bCPSPChanged) {
     if (u32Mode >= PLAYBACK_MODE_BEGIN && u32Mode <= PLAYBACK_MODE_END) {
-      vWriteMode(CPSM, u32Mode);
+      vWriteMode(KEY_CPSM, u32Mode);
     } else if (u32Mode == PLAYBACK_MODE_PAUSED_BEGIN || u32Mode == PLAYBACK_MODE_PAUSED_END) {
-      vWriteMode(CPSM, PLAYBACK_MODE_PAUSED);
+      vWriteMode(KEY_CPSM, PLAYBACK_MODE_PAUSED);
     }
   }
 }
@@ -254,16 +250,16 @@ void T_VIEW_PLAYBACK_vLiveStatistics() {
   T_VIEW_RECORD_STATS& s = g_sViewRecordStats;
   BOOLEAN bLat = FALSE, bLon = FALSE;
   S32 s32Lat = 0, s32Lon = 0;
-  s.position.bPositionValid = H_DATABASE_bFetchS32(ILAT, &s32Lat, &bLat) && bLat &&
-                                      H_DATABASE_bFetchS32(ILON, &s32Lon, &bLon) && bLon
-                                  ? TRUE
-                                  : FALSE;
+  s.position.bPositionValid =
+      H_DATABASE_bFetchS32(KEY_ILAT, &s32Lat, &bLat) && bLat && H_DATABASE_bFetchS32(KEY_ILON, &s32Lon, &bLon) && bLon
+          ? TRUE
+          : FALSE;
   s.position.s32LatitudeMM = s32Lat;
   s.position.s32LongitudeMM = s32Lon;
-  s.u32TimeFromStart = u32Fetch(CRTS, 0);
-  s.u32SizeFromStart = u32Fetch(CRBS, 0) >> 10;
-  s.u32CurrentPingPeriod = u32Fetch(CRCP, 0);
-  s.u32AveragePingPeriod = u32Fetch(CRAV, 0);
+  s.u32TimeFromStart = u32Fetch(KEY_CRTS, 0);
+  s.u32SizeFromStart = u32Fetch(KEY_CRBS, 0) >> 10;
+  s.u32CurrentPingPeriod = u32Fetch(KEY_CRCP, 0);
+  s.u32AveragePingPeriod = u32Fetch(KEY_CRAV, 0);
   if (g_sViewReview.eState == SR_VIEW_PLAYBACK) {
     // The totals of the file being played come from its summary.
     {
@@ -275,7 +271,7 @@ void T_VIEW_PLAYBACK_vLiveStatistics() {
             u32Clamp(static_cast<S64>(static_cast<U64>(p->recording->u32NumberOfPings) * p->recording->u32PingSizeBytes / 1024));
       }
     }
-    const U32 u32Mode = u32Fetch(CPSP, PLAYBACK_MODE_STOP);
+    const U32 u32Mode = u32Fetch(KEY_CPSP, PLAYBACK_MODE_STOP);
     const bool bBack = (u32Mode >= PLAYBACK_MODE_4XREVERSE && u32Mode <= PLAYBACK_MODE_REVERSE_SLOW) ||
                        u32Mode == PLAYBACK_MODE_END_FILL;
     if (bBack) {
@@ -286,7 +282,7 @@ void T_VIEW_PLAYBACK_vLiveStatistics() {
       s.u32RemainingSize = u32Clamp(static_cast<S64>(s.u32TotalFileSize) - s.u32SizeFromStart);
     }
   } else if (g_sViewReview.eState == SR_VIEW_RECORDING) {
-    const U32 u32BytesPerPing = u32Fetch(CRPB, 0);
+    const U32 u32BytesPerPing = u32Fetch(KEY_CRPB, 0);
     if (u32BytesPerPing != 0) {
       const S64 s64MsPerKB = static_cast<S64>(static_cast<U64>(s.u32AveragePingPeriod) * 1024 / u32BytesPerPing);
       const S64 s64LeftKB = static_cast<S64>(s.u32AvailableCardSize) - s.u32SizeFromStart;

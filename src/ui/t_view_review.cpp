@@ -10,6 +10,10 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_display.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_playback.h"
@@ -27,8 +31,6 @@
 T_VIEW_REVIEW g_sViewReview;
 
 namespace {
-
-using namespace review_keys;
 
 constexpr U32 BACKGROUND = 34;
 constexpr PRIORITY CARD_MESSAGE_PRIORITY = 3;
@@ -60,7 +62,7 @@ S32 s32Fetch(FOURCHARID fcid, S32 s32Default) {
 BOOLEAN bSendToCard(GENERIC_MESSAGE* pMsg) {
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;
-  if (H_DATABASE_bFetchU32(TMMC, &u32Mailbox, &bValid) && bValid &&
+  if (H_DATABASE_bFetchU32(KEY_TMMC, &u32Mailbox, &bValid) && bValid &&
       L_MBOX_Send(static_cast<MBOX>(u32Mailbox), pMsg, CARD_MESSAGE_PRIORITY, 0) == lsSUCCESS) {
     return TRUE;
   }
@@ -93,7 +95,7 @@ void vHoldKey(BOOLEAN bHold, BOOLEAN* pbHeld, U32 u32Key, BOOLEAN bRepeat, CURSO
 }
 
 void vMatchMarkKey() {
-  vHoldKey(s32Fetch(SCSC, SCSC_OFF) == SCSC_ON ? TRUE : FALSE, &R().bMarkKeyHeld, KEYMASK_MARK, FALSE,
+  vHoldKey(s32Fetch(KEY_SCSC, SCSC_OFF) == SCSC_ON ? TRUE : FALSE, &R().bMarkKeyHeld, KEYMASK_MARK, FALSE,
            NOT_CURSOR_KEY, REGISTER_SCREEN_CAPTURE);
 }
 
@@ -360,22 +362,23 @@ void T_VIEW_REVIEW_vInit() {
 }
 
 void T_VIEW_REVIEW_vRunSystem() {
-  (void)H_DATABASE_bUpdateEverythingS32(SCSC, SCSC_OFF, P_DEFAULT_SETTING, D_UNKNOWN, s_apcScreenSnapshot,
+  (void)H_DATABASE_bUpdateEverythingS32(KEY_SCSC, SCSC_OFF, P_DEFAULT_SETTING, D_UNKNOWN, s_apcScreenSnapshot,
                                         DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bRegisterForDataWithConditions(SCSC, M_VIEW, TRUE, FALSE, TRUE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SCSC, M_VIEW, TRUE, FALSE, TRUE);
   vMatchMarkKey();
-  (void)H_DATABASE_bUpdateEverythingU32(SVCR, TRUE, P_DEFAULT_SETTING, D_UNKNOWN, s_apcReviewView,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SVCR, TRUE, P_DEFAULT_SETTING, D_UNKNOWN, s_apcReviewView,
                                         DB_NEVER_TIMES_OUT);
-  (void)U_VIEW_bRegisterLayer(T_VIEW_vDrawCaptureReviewView, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, 0, SVCR,
+  (void)U_VIEW_bRegisterLayer(T_VIEW_vDrawCaptureReviewView, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, 0, KEY_SVCR,
                               TRUE, nullptr, nullptr, nullptr);
-  (void)U_MENU_bRegisterMainSelectorMenu(&s_apcScreenSnapshot, &T_STARTUP_PHRASES::PHRASE_Accessories, MENU_SCREEN_CAPTURE, SCSC, 2,
-                                         s_apSnapshotChoices, s_au32SnapshotValues, M_BASIC);
+  (void)U_MENU_bRegisterMainSelectorMenu(&s_apcScreenSnapshot, &T_STARTUP_PHRASES::PHRASE_Accessories,
+                                         MENU_SCREEN_CAPTURE, KEY_SCSC, 2, s_apSnapshotChoices, s_au32SnapshotValues,
+                                         M_BASIC);
   T_VIEW_REVIEW_vRegisterMenus();
 }
 
 void T_VIEW_REVIEW_vResetToDefaults() {
-  vWriteS32(SCSC, SCSC_OFF);
-  (void)H_DATABASE_bUpdateValueU32(SVCR, TRUE, P_NORMAL);
+  vWriteS32(KEY_SCSC, SCSC_OFF);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SVCR, TRUE, P_NORMAL);
   vMatchMarkKey();
   T_VIEW_REVIEW_vSetState(SR_VIEW_THUMBNAILS);
 }
@@ -405,7 +408,7 @@ void T_VIEW_REVIEW_vOnRecordingOff() {
   // The news may be older than a recording started since (the review's own
   // writes of CSRE come back as notifications too): only the value now counts.
   BOOLEAN bRecording = FALSE;
-  if (H_DATABASE_bFetchBoolean(CSRE, &bRecording) && bRecording) return;
+  if (H_DATABASE_bFetchBoolean(KEY_CSRE, &bRecording) && bRecording) return;
   if (R().eState == SR_VIEW_RECORDING) T_VIEW_REVIEW_vSetState(SR_VIEW_THUMBNAILS);
 }
 
@@ -442,34 +445,34 @@ void T_VIEW_REVIEW_vSetState(SR_VIEW_STATE eNew) {
   const SR_VIEW_STATE eOld = r.eState;
   if (eNew == eOld) return;
   if (eNew == SR_VIEW_RECORDING) {
-    (void)H_DATABASE_bUpdateValueBoolean(CSRE, TRUE, P_NORMAL);
-    (void)H_DATABASE_bUpdateValueU32(CPSP, PLAYBACK_MODE_RECORD, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_CSRE, TRUE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_RECORD, P_NORMAL);
   } else if (eOld == SR_VIEW_RECORDING) {
     BOOLEAN bRecording = FALSE;
-    if (H_DATABASE_bFetchBoolean(CSRE, &bRecording) && bRecording) {
-      (void)H_DATABASE_bUpdateValueBoolean(CSRE, FALSE, P_NORMAL);
+    if (H_DATABASE_bFetchBoolean(KEY_CSRE, &bRecording) && bRecording) {
+      (void)H_DATABASE_bUpdateValueBoolean(KEY_CSRE, FALSE, P_NORMAL);
     }
   }
   if (eNew == SR_VIEW_PLAYBACK) {
-    r.s32SavedSystemState = s32Fetch(CCST, STATE_NORMAL_RUN);
-    vWriteS32(CCST, STATE_PLAYBACK);
-    (void)H_DATABASE_bUpdateValueU32(CPSP, PLAYBACK_MODE_FORWARD, P_NORMAL);
+    r.s32SavedSystemState = s32Fetch(KEY_CCST, STATE_NORMAL_RUN);
+    vWriteS32(KEY_CCST, STATE_PLAYBACK);
+    (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_FORWARD, P_NORMAL);
     U32 u32Start = 0;
     {
       T_MMC_LOAD_GUARD guard;
       if (r.pCurrent->eType == THUMBNAIL_RECORDING_TYPE) u32Start = r.pCurrent->recording->RecordingStartWaypoint.u32DateTime;
     }
-    (void)H_DATABASE_bUpdateEverythingU32(CRST, u32Start, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-    vWriteS32(CVEW, CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_CRST, u32Start, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    vWriteS32(KEY_CVEW, CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY);
     T_VIEW_PLAYBACK_vSetSpeedListIndex(0);
   } else if (eOld == SR_VIEW_PLAYBACK) {
-    vWriteS32(CCST, r.s32SavedSystemState);
-    vWriteS32(CVEW, CAPTURE_REVIEW_VIEW_PRIORITY);
+    vWriteS32(KEY_CCST, r.s32SavedSystemState);
+    vWriteS32(KEY_CVEW, CAPTURE_REVIEW_VIEW_PRIORITY);
   }
   if (eNew == SR_VIEW_RECORDING || eNew == SR_VIEW_PLAYBACK) {
     T_VIEW_PLAYBACK_vClearStatistics();
   } else {
-    (void)H_DATABASE_bUpdateValueU32(CPSP, PLAYBACK_MODE_STOP, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_STOP, P_NORMAL);
   }
   // The picture's buffer goes back to the display as soon as it is not shown.
   if (eOld == SR_VIEW_FULLIMAGE) T_VIEW_REVIEW_vReleaseFileImage();

@@ -8,6 +8,8 @@
 #include <ctime>
 
 #include "chartlib/nv_conv.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/u_datum.h"
 #include "nav/u_nav.h"
 #include "runtime/language.h"
@@ -20,9 +22,6 @@
 
 namespace {
 
-constexpr FOURCHARID IDTM = MAKE_FCID("IDTM");
-constexpr FOURCHARID SIPF = MAKE_FCID("SIPF");
-constexpr FOURCHARID SDTM = MAKE_FCID("SDTM");
 constexpr U32 PANEL = 128, OUTLINE = 36, TEXT = 131;
 constexpr S32 PANEL_LEFT = 310, PANEL_TOP = 434, CELL_WIDTH = 158, CELL_HEIGHT = 60;
 constexpr size_t LINE = 40;
@@ -71,11 +70,11 @@ void vPosition(S32 s32X, S32 s32Y, CELL_TEXTS* pTexts) {
   POSITION deg{};
   (void)nv_MeterToDegr(&m, &deg);
   U32 u32Datum = 0;
-  if (H_DATABASE_bFetchU32(SDTM, &u32Datum)) {
+  if (H_DATABASE_bFetchU32(KEY_SDTM, &u32Datum)) {
     WGS84_2_Datum(deg.lat, deg.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(u32Datum));
   }
   U32 u32Format = F_DD_MM_MMM;
-  if (!H_DATABASE_bFetchU32(SIPF, &u32Format)) u32Format = F_DD_MM_MMM;
+  if (!H_DATABASE_bFetchU32(KEY_SIPF, &u32Format)) u32Format = F_DD_MM_MMM;
   const NAV_FORMAT_ENUM eFormat = static_cast<NAV_FORMAT_ENUM>(u32Format);
   char ac[LINE];
   static_assert(NAV_POSITION_TEXT_SIZE <= LINE);
@@ -112,7 +111,7 @@ void vInProgressTexts(const THUMBNAIL_HEADER_TYPE* pSlot, CELL_TEXTS* pTexts) {
     }
     U32 u32Time = 0;
     BOOLEAN bValid = FALSE;
-    if (H_DATABASE_bFetchU32(IDTM, &u32Time, &bValid) && bValid) vTime(u32Time, pTexts);
+    if (H_DATABASE_bFetchU32(KEY_IDTM, &u32Time, &bValid) && bValid) vTime(u32Time, pTexts);
     vStatistics(FALSE, pTexts);
   } else {
     vName(s.acFileName, sizeof s.acFileName, pTexts);

@@ -23,23 +23,6 @@
         text, text, text, text                                                                                 \
   }
 
-namespace review_keys {
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID CVEW = U_VIEW_FCID_CURRENT_VIEW;
-constexpr FOURCHARID CSRE = MAKE_FCID("CSRE");
-constexpr FOURCHARID CPSP = MAKE_FCID("CPSP");
-constexpr FOURCHARID CPSM = MAKE_FCID("CPSM");
-constexpr FOURCHARID CRST = MAKE_FCID("CRST");
-constexpr FOURCHARID SCSC = MAKE_FCID("SCSC");
-constexpr FOURCHARID SVCR = MAKE_FCID("SVCR");
-constexpr FOURCHARID TMMC = MAKE_FCID("TMMC");
-constexpr FOURCHARID KVRA = MAKE_FCID("KVRA");
-constexpr FOURCHARID SMSG = MAKE_FCID("SMSG");
-constexpr FOURCHARID SMSU = MAKE_FCID("SMSU");
-constexpr FOURCHARID CDSM = MAKE_FCID("CDSM");
-constexpr FOURCHARID SRPS = MAKE_FCID("SRPS");
-}  // namespace review_keys
-
 // SCSC: a snapshot on MARK.
 constexpr S32 SCSC_OFF = 0;
 constexpr S32 SCSC_ON = 2;

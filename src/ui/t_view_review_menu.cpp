@@ -3,13 +3,13 @@
 // the current file and, in playback, the list of speeds on offer. Runs in the
 // view task; it remembers what it registered last and changes only that.
 #include "g_icons.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "ui/t_view_review_int.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
 
 namespace {
-
-using namespace review_keys;
 
 constexpr LAYER_ID REVIEW = CAPTURE_REVIEW_VIEW_PRIORITY;
 constexpr SPLIT_WINDOW_TYPE FULL = SPLIT_FULL_WINDOW;
@@ -48,14 +48,14 @@ bool bBrowsing(SR_VIEW_STATE e) { return e == SR_VIEW_INIT || e == SR_VIEW_THUMB
 
 void vRegisterPingRate() {
   (void)U_MENU_bRegisterHotProgBarMenu(&s_apcPingsPerSecond, REVIEW, FULL, &xpress_ping_rate_icon, MENU_PING_RATE,
-                                       SRPS, s_aPingRate, nullptr, &s_apcAuto, nullptr, M_BASIC);
+                                       KEY_SRPS, s_aPingRate, nullptr, &s_apcAuto, nullptr, M_BASIC);
 }
 
 void vRegisterSpeeds() {
   const T_VIEW_SPEED_LIST list = T_VIEW_PLAYBACK_sSpeedList();
   (void)U_MENU_bRegisterHotIconSelectorMenu(&s_apcPlaybackSpeed, USED_BY_ALL, FULL, &xpress_playspeed_icon,
-                                            MENU_PLAYBACK_SPEED, CPSM, list.u32Length, list.ppIcons, list.pu32Values,
-                                            M_BASIC);
+                                            MENU_PLAYBACK_SPEED, KEY_CPSM, list.u32Length, list.ppIcons,
+                                            list.pu32Values, M_BASIC);
 }
 
 void vRemove(SR_VIEW_STATE eState, THUMBNAIL_TYPE eType) {

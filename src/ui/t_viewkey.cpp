@@ -14,6 +14,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "n2k/gui_keys_standin.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
@@ -33,10 +35,7 @@
 
 namespace {
 
-constexpr FOURCHARID TVKY = MAKE_FCID("TVKY");
-constexpr FOURCHARID SVEW = MAKE_FCID("SVEW");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID CVEW = U_VIEW_FCID_CURRENT_VIEW;
+constexpr FOURCHARID CVEW = KEY_CVEW;
 
 // System states (CCST) that decide what is saved and restored.
 constexpr U32 STATE_NORMAL_RUN = 3;
@@ -50,7 +49,7 @@ constexpr LAYER_ID DEFAULT_VIEW = CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY;
 
 BOOLEAN s_bFirstRun = TRUE;
 
-BOOLEAN bState(U32* pu32) { return H_DATABASE_bFetchU32(CCST, pu32); }
+BOOLEAN bState(U32* pu32) { return H_DATABASE_bFetchU32(KEY_CCST, pu32); }
 
 void vSetView(S32 s32View) { (void)H_DATABASE_bUpdateValueS32(CVEW, s32View, P_NORMAL); }
 
@@ -122,7 +121,7 @@ void vOnShutdown() {
     if (!bCurrentView(&s32View, &pcFault)) {
       log_me("view keys: %s, view not saved", pcFault);
     } else if (s32View != NO_VIEW_PRIORITY) {
-      (void)H_DATABASE_bUpdateValueS32(SVEW, s32View, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueS32(KEY_SVEW, s32View, P_NORMAL);
     }
   }
   GUI_vSaveN2KViewsVisibility();
@@ -139,7 +138,7 @@ void vOnFirstRun() {
     vSetView(DEFAULT_VIEW);
   } else {
     S32 s32Saved = DEFAULT_VIEW;
-    vSetView(H_DATABASE_bFetchS32(SVEW, &s32Saved) ? s32Saved : DEFAULT_VIEW);
+    vSetView(H_DATABASE_bFetchS32(KEY_SVEW, &s32Saved) ? s32Saved : DEFAULT_VIEW);
   }
   // The keyboard task may not have published its mailbox yet.
   while (!U_KEYBOARD_bRegisterKeys(M_VIEWKEY, KEYMASK_VIEW | KEYMASK_EXIT, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
@@ -173,9 +172,9 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 }  // namespace
 
 void T_VIEWKEY_vMain() {
-  (void)H_DATABASE_bUpdateEverythingU32(TVKY, M_VIEWKEY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_TVKY, M_VIEWKEY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
   U32 u32Mbox = 0;
-  if (!H_DATABASE_bFetchU32(TVKY, &u32Mbox) || u32Mbox != static_cast<U32>(M_VIEWKEY))
+  if (!H_DATABASE_bFetchU32(KEY_TVKY, &u32Mbox) || u32Mbox != static_cast<U32>(M_VIEWKEY))
     vFatal("Somebody else registered the View Key Task Maibox");
   const SEMA aWait[] = {SEMA_MBOX_VIEWKEY, 0};
   for (;;) {

@@ -3,18 +3,18 @@
 // caller tries again later. A request that cannot be sent is freed here.
 #include "u_keyboard.h"
 
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 
 namespace {
 
-constexpr FOURCHARID TKBD = MAKE_FCID("TKBD");
 constexpr PRIORITY KEY_REQUEST_PRIORITY = 3;
 
 BOOLEAN bKeyboardMailbox(MBOX* pMbox) {
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(TKBD, &u32Mbox, &bValid) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_TKBD, &u32Mbox, &bValid) || !bValid) return FALSE;
   *pMbox = static_cast<MBOX>(u32Mbox);
   return TRUE;
 }

@@ -9,17 +9,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_memory.h"
 
 namespace {
 
-constexpr FOURCHARID TMNU = MAKE_FCID("TMNU");
 constexpr PRIORITY MENU_MESSAGE_PRIORITY = 3;
 
 BOOLEAN bMenuMailbox(MBOX* pMbox) {
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(TMNU, &u32, &bValid) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_TMNU, &u32, &bValid) || !bValid) return FALSE;
   *pMbox = static_cast<MBOX>(u32);
   return TRUE;
 }

@@ -5,6 +5,8 @@
 // the view task frees it. Nothing is sent while TVUE is absent or invalid.
 #include "u_view.h"
 
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_memory.h"
 
 namespace {
@@ -15,7 +17,7 @@ constexpr PRIORITY VIEW_REQUEST_PRIORITY = 3;
 MBOX sViewMailbox() {
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(U_VIEW_FCID_MAILBOX, &u32Mailbox, &bValid) || !bValid) return 0;
+  if (!H_DATABASE_bFetchU32(KEY_TVUE, &u32Mailbox, &bValid) || !bValid) return 0;
   return static_cast<MBOX>(u32Mailbox);
 }
 
@@ -86,12 +88,12 @@ BOOLEAN U_VIEW_bUnRegisterLayer(LAYER_ID layer) { return U_VIEW_bUnRegisterLayer
 
 LAYER_ID U_VIEW_eCurrentView() {
   S32 s32View = NO_VIEW_PRIORITY;
-  if (!H_DATABASE_bFetchS32(U_VIEW_FCID_CURRENT_VIEW, &s32View)) return NO_VIEW_PRIORITY;
+  if (!H_DATABASE_bFetchS32(KEY_CVEW, &s32View)) return NO_VIEW_PRIORITY;
   return static_cast<LAYER_ID>(s32View);
 }
 
 SPLIT_WINDOW_TYPE U_VIEW_eCurrentSplit() {
   S32 s32Split = NO_SPLIT_WINDOW;
-  if (!H_DATABASE_bFetchS32(U_VIEW_FCID_ACTIVE_SPLIT, &s32Split)) return NO_SPLIT_WINDOW;
+  if (!H_DATABASE_bFetchS32(KEY_CVAS, &s32Split)) return NO_SPLIT_WINDOW;
   return static_cast<SPLIT_WINDOW_TYPE>(s32Split);
 }

@@ -348,8 +348,3 @@ typedef struct tag_MSG_UNREGISTER_LAYER {
 [[nodiscard]] LAYER_ID U_VIEW_eCurrentView();
 // The active split side (CVAS), NO_SPLIT_WINDOW when it cannot be read.
 [[nodiscard]] SPLIT_WINDOW_TYPE U_VIEW_eCurrentSplit();
-
-// Settings keys of the view task.
-constexpr FOURCHARID U_VIEW_FCID_MAILBOX = MAKE_FCID("TVUE");
-constexpr FOURCHARID U_VIEW_FCID_CURRENT_VIEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID U_VIEW_FCID_ACTIVE_SPLIT = MAKE_FCID("CVAS");

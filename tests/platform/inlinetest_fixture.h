@@ -169,7 +169,7 @@ class InlineTest : public ::testing::Test {
     H_COPROC_vSetMaxBackoff(5);
     H_COPROC_vInitialize();
     m_s32UartPriority = L_TASK_GetPriority(UARTTASK);
-    (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_CBUG, P_NORMAL, D_MAILBOX, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, M_CBUG, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
     (void)H_DATABASE_bUpdateEverythingU32(KEY_TBAT, M_BATTERY, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "chartlib/nv_conv.h"
+#include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
 #include "nav/u_datum.h"
 #include "sonar_view/t_n_history_cursor.h"
@@ -314,8 +315,8 @@ TEST_F(Cursor, PanesThatOwnTheCursor) {
     EXPECT_EQ(T_N_HISTORY_bIsMyCursorView(c.eView, c.eSplit), c.bCursor) << c.eView << " pane " << c.eSplit;
     EXPECT_EQ(T_N_HISTORY_bIsPlumbscopeView(c.eView, c.eSplit), c.bPlumbscope) << c.eView << " pane " << c.eSplit;
     // The same through the current view and pane.
-    SetS(U_VIEW_FCID_CURRENT_VIEW, c.eView);
-    SetS(U_VIEW_FCID_ACTIVE_SPLIT, c.eSplit);
+    SetS(KEY_CVEW, c.eView);
+    SetS(KEY_CVAS, c.eSplit);
     EXPECT_EQ(T_N_HISTORY_bIsMyCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT), c.bCursor) << c.eView;
     EXPECT_EQ(
         T_N_HISTORY_bInFlankscopeView(),

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "generated/g_cmd_id.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
 #include "sonar_view/t_n_history_cursor.h"
 #include "sonar_view/t_n_history_enhance.h"
@@ -28,7 +30,7 @@ class HistoryKeys : public HistoryFixture {
     HistoryFixture::SetUp();
     StartUnit();
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
     for (FOURCHARID id : {SSZL, IPKZ}) (void)H_DATABASE_bRegisterForDataWithConditions(id, WATCH, TRUE, FALSE, TRUE);
     (void)Requests();
@@ -100,7 +102,7 @@ class HistoryKeys : public HistoryFixture {
   // The view shown and the pane the cursor moves in.
   // The key requests of the view change are read and dropped.
   static void Pane(LAYER_ID eView, WINDOW_LOCATION w) {
-    SetS(U_VIEW_FCID_ACTIVE_SPLIT, SPLIT_FULL_WINDOW);
+    SetS(KEY_CVAS, SPLIT_FULL_WINDOW);
     ShowView(eView);
     T_N_HISTORY_vSetCursorWindow(w);
     (void)Requests();

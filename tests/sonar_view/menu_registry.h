@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_platform.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -39,7 +40,7 @@ struct REGISTRY {
 
   // Points TVUE and TMNU at the test's mailboxes.
   static void Attach() {
-    (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, VIEW_MAILBOX, P_NORMAL, D_MAILBOX, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, VIEW_MAILBOX, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMNU"), MENU_MAILBOX, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);

@@ -32,6 +32,7 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -85,13 +86,8 @@ class DisplayTask : public ::testing::Test {
     T_DISPLAY_vHandleMessage(&m.header);
     Run();
   }
-  static U32 u32(FOURCHARID id) {
-    U32 u = 999;
-    EXPECT_TRUE(H_DATABASE_bFetchU32(id, &u));
-    return u;
-  }
   static void Set(FOURCHARID id, U32 u) {
-    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(id, u, P_NORMAL));
+    test_settings::Set(id, u);
     Run();
   }
   static void RunSystem() {
@@ -105,9 +101,9 @@ class DisplayTask : public ::testing::Test {
 };
 
 TEST_F(DisplayTask, StartPublishesAndTakesPower) {
-  EXPECT_EQ(u32(MAKE_FCID("TDSP")), static_cast<U32>(M_DISPLAY));
-  EXPECT_EQ(u32(SPAL), 1u);
-  EXPECT_EQ(u32(CBAK), 10u);
+  EXPECT_EQ(test_settings::Get(MAKE_FCID("TDSP")), static_cast<U32>(M_DISPLAY));
+  EXPECT_EQ(test_settings::Get(SPAL), 1u);
+  EXPECT_EQ(test_settings::Get(CBAK), 10u);
 }
 
 TEST_F(DisplayTask, PowerBeforeQuickConfigurationOnlyClicks) {
@@ -164,17 +160,17 @@ TEST_F(DisplayTask, BacklightFollowsTheRowAndIsRestoredWhenUntouched) {
   Key(KEYMASK_CURSOR, CURSOR_SOUTH);
   ASSERT_EQ(eActive(), PwrMnu_Backlight_Adj);
   Key(KEYMASK_CURSOR, CURSOR_EAST);
-  EXPECT_EQ(u32(CBAK), 6u);
+  EXPECT_EQ(test_settings::Get(CBAK), 6u);
   EXPECT_EQ(H_BACKLIGHT_sLevels(DISPLAY_BACKLIGHT_MEDIUM).analog, 40);
   Key(KEYMASK_POWER);
-  EXPECT_EQ(u32(CBAK), 6u);  // changed in the menu: kept
+  EXPECT_EQ(test_settings::Get(CBAK), 6u);  // changed in the menu: kept
 
   Key(KEYMASK_POWER);
   // Something else changes the level while the menu is open (a palette
   // state, another screen): closing without touching Light restores it.
   Set(CBAK, 2);
   Key(KEYMASK_EXIT);
-  EXPECT_EQ(u32(CBAK), 6u);
+  EXPECT_EQ(test_settings::Get(CBAK), 6u);
 }
 
 TEST_F(DisplayTask, LightAtItsLimitsClicksBad) {
@@ -185,7 +181,7 @@ TEST_F(DisplayTask, LightAtItsLimitsClicksBad) {
   (void)bClicked(SEMA_KEYCLICK_GOOD);
   Key(KEYMASK_CURSOR, CURSOR_EAST);
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(u32(CBAK), 10u);
+  EXPECT_EQ(test_settings::Get(CBAK), 10u);
   EXPECT_FALSE(T_DISPLAY_sMenuState().bBacklightChanged);
 }
 
@@ -271,17 +267,17 @@ TEST_F(DisplayTask, SelectionsStepWithoutWrapAndMotorRowsSendCommands) {
   Key(KEYMASK_CURSOR, CURSOR_EAST);  // already On
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
   Key(KEYMASK_CURSOR, CURSOR_WEST);
-  EXPECT_EQ(u32(SSEN), 0u);
+  EXPECT_EQ(test_settings::Get(SSEN), 0u);
   Key(KEYMASK_CURSOR, CURSOR_SOUTH);
   Key(KEYMASK_CURSOR, CURSOR_SOUTH);
   ASSERT_EQ(eActive(), PwrMnu_Contrast_Adj);
   Key(KEYMASK_CURSOR, CURSOR_EAST);
   Key(KEYMASK_CURSOR, CURSOR_EAST);
-  EXPECT_EQ(u32(SPAL), 3u);
+  EXPECT_EQ(test_settings::Get(SPAL), 3u);
   (void)bClicked(SEMA_KEYCLICK_GOOD);
   Key(KEYMASK_CURSOR, CURSOR_EAST);
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(u32(SPAL), 3u);
+  EXPECT_EQ(test_settings::Get(SPAL), 3u);
   Key(KEYMASK_ZOOM_IN);
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
 }
@@ -303,16 +299,16 @@ TEST_F(DisplayTask, HighlightFollowsLinkSettings) {
 TEST_F(DisplayTask, OperatingModesAndPOSReset) {
   Set(CBAK, 3);
   Set(CCST, DISPLAY_STATE_POINT_OF_SALE);
-  EXPECT_EQ(u32(CBAK), 10u);
+  EXPECT_EQ(test_settings::Get(CBAK), 10u);
   Set(SPAL, 2);
   Set(CBAK, 4);
   GENERIC_MESSAGE m{};
   m.Cmd = CMD_ID_RESET_POS;
   T_DISPLAY_vHandleMessage(&m);
   Run();
-  EXPECT_EQ(u32(CBAK), 10u);
-  EXPECT_EQ(u32(SPAL), 1u);
-  EXPECT_EQ(u32(MAKE_FCID("SVOM")), 0u);
+  EXPECT_EQ(test_settings::Get(CBAK), 10u);
+  EXPECT_EQ(test_settings::Get(SPAL), 1u);
+  EXPECT_EQ(test_settings::Get(MAKE_FCID("SVOM")), 0u);
 }
 
 // Without the keyboard task the POWER registration is retried; once it goes

@@ -18,6 +18,7 @@
 #include "../platform/recording_fixture.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_display.h"
 #include "platform/t_mmc_snapshot.h"
 #include "platform/t_mmc_sonar_record.h"
@@ -140,7 +141,7 @@ class ReviewFixture : public CardTask {
   }
   static void RunSystem() { Command(CMD_ID_RUN_SYSTEM); }
   static void SetView(LAYER_ID eView) {
-    (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, eView, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, eView, P_NORMAL);
     PumpView();
   }
 

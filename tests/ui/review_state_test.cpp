@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_display.h"
 #include "review_fixture.h"
 
@@ -196,12 +198,12 @@ TEST_F(ReviewThreads, RequestsFromOtherTasksReachTheViewTaskInOrder) {
   ASSERT_EQ(L_TASK_Start(VIEWTASK), lsSUCCESS);
   ASSERT_TRUE(WaitFor([] {
     U32 u = 0;
-    return H_DATABASE_bFetchU32(U_VIEW_FCID_MAILBOX, &u) && u == M_VIEW;
+    return H_DATABASE_bFetchU32(KEY_TVUE, &u) && u == M_VIEW;
   }));
   GENERIC_MESSAGE run{};
   run.Cmd = CMD_ID_RUN_SYSTEM;
   ASSERT_EQ(L_MBOX_SendWaitTicks(M_VIEW, &run, 3, CBUGSEMA2, 20000), lsSUCCESS);
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, CAPTURE_REVIEW_VIEW_PRIORITY, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, CAPTURE_REVIEW_VIEW_PRIORITY, P_NORMAL);
   ViewSync();
 
   TEST_vRunAsTask(NAVTASK, [] {

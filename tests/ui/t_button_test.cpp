@@ -1,6 +1,7 @@
 // Soft-key task: a short press shows the stored view, a hold stores the view
 // on screen with the two-pulse tone, resets, and keys taken over by a menu.
 // The task's timer times run four times faster here.
+#include "generated/keys/g_keys_ui.h"
 #include "key_fixture.h"
 #include "ui/t_button.h"
 #include "ui/t_tone.h"
@@ -10,7 +11,7 @@ namespace {
 
 using keytest::WaitFor;
 
-constexpr FOURCHARID CVEW = U_VIEW_FCID_CURRENT_VIEW;
+constexpr FOURCHARID CVEW = KEY_CVEW;
 constexpr MBOX VIEW_WATCH = M_CBUG;  // stands for the view task
 constexpr MBOX TONE_WATCH = M_TONE;  // stands for the tone task
 

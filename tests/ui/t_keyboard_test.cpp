@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/keys/g_keys_platform.h"
 #include "key_fixture.h"
 #include "runtime/l_clock.h"
 #include "n2k/gui_keys_standin.h"
@@ -223,8 +224,7 @@ TEST_F(KeyFixture, ViewHoldOpensTheSelectionMenuOncePerPress) {
 }
 
 TEST_F(KeyFixture, PowerCountdownStagesAndRelease) {
-  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_CBUG, P_NORMAL, D_MAILBOX, nullptr,
-                                               DB_NEVER_TIMES_OUT));
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TVUE, M_CBUG, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
   auto NextViewCommand = [](LAYER_ID* pLayer) {
     auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_CBUG));
     if (p == nullptr) return CMD_ID_INVALID_ID;

@@ -8,6 +8,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_display.h"
 #include "platform/host/h_fbdev.h"
 #include "runtime/color.h"
@@ -211,7 +212,7 @@ TEST_F(ViewList, DisplayKeyHidesAView) {
   EXPECT_EQ(r.mainItems[0].first, T_VIEW_pViewsTabName());
   EXPECT_EQ(reinterpret_cast<const char* const*>(r.mainItems[0].second), s_apcChart);
 
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, CHART_VIEW_PRIORITY, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, CHART_VIEW_PRIORITY, P_NORMAL);
   Pump();
   T_VIEW_vHandleRefreshDisplay();
   EXPECT_TRUE(s_Drawn.empty()) << "the hidden view is not drawn";
@@ -291,7 +292,7 @@ TEST_F(ViewList, FindingAViewByItsUpperCaseName) {
 // frozen picture with the alarm layer over it.
 TEST_F(ViewList, FrozenDisplayKeepsThePictureAndTheAlarms) {
   ASSERT_TRUE(bAdd(reg(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, USED_BY_NONE, 0, vView)));
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, SONAR_VIEW_PRIORITY, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, SONAR_VIEW_PRIORITY, P_NORMAL);
   Pump();
   T_VIEW_vHandleRefreshDisplay();
   ASSERT_EQ(s_Drawn.size(), 1u);
@@ -348,7 +349,7 @@ namespace {
 // With every display buffer taken the frame is dropped, yet counted.
 TEST_F(ViewList, FrameWithoutAnIdleBufferIsDroppedAndCounted) {
   ASSERT_TRUE(bAdd(reg(SONAR_VIEW_PRIORITY)));
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, SONAR_VIEW_PRIORITY, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, SONAR_VIEW_PRIORITY, P_NORMAL);
   Pump();
   (void)T_VIEW_s32RefreshesSinceLastRequest();
   std::vector<U32*> taken;

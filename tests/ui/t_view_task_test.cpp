@@ -16,6 +16,8 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "platform/h_display.h"
 #include "platform/host/h_fbdev.h"
 #include "runtime/color.h"
@@ -114,12 +116,12 @@ class ViewTask : public ::testing::Test {
 
   // Starts the view task and waits until it has published its mailbox.
   void Start() {
-    ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(U_VIEW_FCID_MAILBOX, MB_WATCH, TRUE, FALSE, TRUE));
+    ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_TVUE, MB_WATCH, TRUE, FALSE, TRUE));
     ASSERT_EQ(L_TASK_Start(VIEWTASK), lsSUCCESS);
     void* pv = L_MBOX_ReceiveWaitTicks(MB_WATCH, 10000);
     ASSERT_NE(pv, nullptr) << "view task did not start";
     H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(pv));
-    H_DATABASE_vUnregisterMailbox(U_VIEW_FCID_MAILBOX, MB_WATCH);
+    H_DATABASE_vUnregisterMailbox(KEY_TVUE, MB_WATCH);
   }
 
   // Returns once the view task has handled the mail queued before: an
@@ -158,7 +160,7 @@ class ViewTask : public ::testing::Test {
   // Makes the view current and waits for the frame that the change brings.
   static void ShowView(LAYER_ID eView) {
     const U32 u32Pans = H_FBDEV_u32PanCount();
-    (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, eView, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, eView, P_NORMAL);
     ASSERT_TRUE(SyncUntil([u32Pans] { return H_FBDEV_u32PanCount() > u32Pans; })) << "no frame for the view";
     Sync();
   }
@@ -230,7 +232,7 @@ TEST_F(ViewTask, SplitViewPlacesPanesDividerAndBothPanesOfAnOverlay) {
   ShowView(SONAR_2D_PLUS_FK_VIEW_PRIORITY);
   // Making the left side active asks for a frame.
   (void)L_SEMA_SetPending(SEMA_DRAWN);
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_ACTIVE_SPLIT, SPLIT_LEFT_WINDOW, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVAS, SPLIT_LEFT_WINDOW, P_NORMAL);
   ASSERT_EQ(L_SEMA_WaitTicks(SEMA_DRAWN, 5000), lsSUCCESS);
   Sync();
 
@@ -480,8 +482,7 @@ TEST(ViewTaskFatal, MailboxKeyHeldByAnotherTaskResets) {
       {
         H_MEMORY_vInit();
         H_DATABASE_vInit();
-        (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, 7, P_HIGHEST, D_MAILBOX, nullptr,
-                                              DB_NEVER_TIMES_OUT);
+        (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, 7, P_HIGHEST, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
         setenv("TOLVEX_CWD", TEST_sTempDir().c_str(), 1);
         T_VIEW_vInitialize();
       },

@@ -1,18 +1,20 @@
 // View-key task: VIEW and EXIT through the view task's layer list in order
 // with wrap-around, keys driven through the host key queue; the view saved at
 // shutdown and shown again at the first run-system, by system state.
+#include "generated/keys/g_keys_ui.h"
 #include "key_fixture.h"
 #include "n2k/gui_keys_standin.h"
 #include "ui/t_view.h"
 #include "ui/t_view_list.h"
 #include "ui/t_viewkey.h"
 #include "ui/u_view.h"
+#include "test_settings.h"
 
 namespace {
 
 using keytest::WaitFor;
 
-constexpr FOURCHARID CVEW = U_VIEW_FCID_CURRENT_VIEW;
+constexpr FOURCHARID CVEW = KEY_CVEW;
 constexpr FOURCHARID SVEW = MAKE_FCID("SVEW");
 constexpr FOURCHARID CCST = MAKE_FCID("CCST");
 
@@ -34,7 +36,6 @@ class ViewKeys : public keytest::KeyFixture {
     m.eLocation = SPLIT_FULL_WINDOW;
     ASSERT_TRUE(T_VIEW_bAddLayer(&m));
   }
-  static void SetU32(FOURCHARID id, U32 u) { ASSERT_FALSE(H_DATABASE_bUpdateValueU32(id, u, P_NORMAL)); }
   static S32 View() {
     S32 s = 0;
     EXPECT_TRUE(H_DATABASE_bFetchS32(CVEW, &s));
@@ -70,7 +71,7 @@ TEST_F(ViewKeys, ViewAndExitStepThroughTheRegisteredViews) {
   AddView(CHART_VIEW_PRIORITY);
   AddView(SONAR_VIEW_PRIORITY);
   AddView(BUTTON_MESSAGE_LAYER, USED_BY_ALL);
-  SetU32(CCST, 3);
+  test_settings::Set(CCST, 3);
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(SVEW, CHART_VIEW_PRIORITY, P_NORMAL));
   Start();
   EXPECT_EQ(View(), CHART_VIEW_PRIORITY) << "the saved view comes back";
@@ -116,7 +117,7 @@ TEST_F(ViewKeys, SavedViewByState) {
   };
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(SVEW, SONAR_VIEW_PRIORITY, P_NORMAL));
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(CVEW, CHART_VIEW_PRIORITY, P_NORMAL));
-  SetU32(CCST, 6);  // point of sale: the default view whatever was saved
+  test_settings::Set(CCST, 6);  // point of sale: the default view whatever was saved
   Start();
   EXPECT_EQ(View(), CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY);
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(CVEW, RADAR_VIEW_PRIORITY, P_NORMAL));
@@ -124,7 +125,7 @@ TEST_F(ViewKeys, SavedViewByState) {
   S32 s = 0;
   ASSERT_TRUE(H_DATABASE_bFetchS32(SVEW, &s));
   EXPECT_EQ(s, SONAR_VIEW_PRIORITY) << "not saved in the point-of-sale state";
-  SetU32(CCST, 11);
+  test_settings::Set(CCST, 11);
   Command(CMD_ID_SHUTDOWN);
   ASSERT_TRUE(H_DATABASE_bFetchS32(SVEW, &s));
   EXPECT_EQ(s, RADAR_VIEW_PRIORITY) << "saved in playback";
@@ -132,11 +133,11 @@ TEST_F(ViewKeys, SavedViewByState) {
   Command(CMD_ID_RESET_POS);
   EXPECT_EQ(View(), CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY);
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(CVEW, RADAR_VIEW_PRIORITY, P_NORMAL));
-  SetU32(CCST, 9);
+  test_settings::Set(CCST, 9);
   Command(CMD_ID_RESET_POS);
   EXPECT_EQ(View(), RADAR_VIEW_PRIORITY);
   // A second run-system changes nothing.
-  SetU32(CCST, 3);
+  test_settings::Set(CCST, 3);
   Command(CMD_ID_RUN_SYSTEM);
   EXPECT_EQ(View(), RADAR_VIEW_PRIORITY);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mem.h"
@@ -28,8 +30,7 @@ class ViewRequests : public ::testing::Test {
     H_DATABASE_vInit();
   }
   static void vPublish(U32 u32Mailbox) {
-    (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, u32Mailbox, P_NORMAL, D_MAILBOX, nullptr,
-                                          DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, u32Mailbox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(ViewRequests, UnpublishedOrRefusingMailboxGivesFalseAndLeaksNothing) {
   EXPECT_FALSE(U_VIEW_bUnRegisterLayer(CHART_VIEW_PRIORITY));
 
   // A timed-out entry is not valid.
-  (void)H_DATABASE_bUpdateEverythingU32(U_VIEW_FCID_MAILBOX, M_VIEW, P_NORMAL, D_MAILBOX, nullptr, 1);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, M_VIEW, P_NORMAL, D_MAILBOX, nullptr, 1);
   H_DATABASE_vTestAdvanceClock(5);
   EXPECT_FALSE(U_VIEW_bUnRegisterLayer(CHART_VIEW_PRIORITY));
   EXPECT_EQ(L_MBOX_Receive(M_VIEW), nullptr);
@@ -109,8 +110,8 @@ TEST_F(ViewRequests, UnpublishedOrRefusingMailboxGivesFalseAndLeaksNothing) {
 TEST_F(ViewRequests, CurrentViewAndSplitFallBackWhenUnset) {
   EXPECT_EQ(U_VIEW_eCurrentView(), NO_VIEW_PRIORITY);
   EXPECT_EQ(U_VIEW_eCurrentSplit(), NO_SPLIT_WINDOW);
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_CURRENT_VIEW, SONAR_VIEW_PRIORITY, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueS32(U_VIEW_FCID_ACTIVE_SPLIT, SPLIT_LEFT_WINDOW, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, SONAR_VIEW_PRIORITY, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_CVAS, SPLIT_LEFT_WINDOW, P_NORMAL);
   EXPECT_EQ(U_VIEW_eCurrentView(), SONAR_VIEW_PRIORITY);
   EXPECT_EQ(U_VIEW_eCurrentSplit(), SPLIT_LEFT_WINDOW);
 }
