@@ -6,6 +6,7 @@
 #include "n2k/gui_readout_standin.h"
 #include "nav/t_nav_alarm.h"
 #include "ui/t_menu_keys.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -64,11 +65,6 @@ class MenuKeys : public MenuFixture {
     (void)bClick(SEMA_KEYCLICK_GOOD);
     (void)bClick(SEMA_KEYCLICK_BAD);
   }
-  static S32 s32(FOURCHARID id) {
-    S32 s = -1;
-    EXPECT_TRUE(H_DATABASE_bFetchS32(id, &s));
-    return s;
-  }
   static MENU_ITEM* Row() { return s_activeMenuList[s_activeMenuItemIndex]; }
 };
 
@@ -111,12 +107,12 @@ TEST_F(MenuKeys, SidewaysIgnoredJustAfterOpening) {
   ClearClicks();
   Cursor(CURSOR_EAST);
   Release(CURSOR_EAST);
-  EXPECT_EQ(s32(YSLD), 0);
+  EXPECT_EQ(test_settings::GetS(YSLD), 0);
   EXPECT_FALSE(bClick(SEMA_KEYCLICK_GOOD));
   T_MENU_vTestAdvanceKeyClock(MENU_SIDEWAYS_HOLD_MS + 1);
   Cursor(CURSOR_EAST);
   Release(CURSOR_EAST);
-  EXPECT_EQ(s32(YSLD), 1);
+  EXPECT_EQ(test_settings::GetS(YSLD), 1);
   EXPECT_TRUE(bClick(SEMA_KEYCLICK_GOOD));
   // South restarts the hold-over.
   Cursor(CURSOR_SOUTH);
@@ -125,7 +121,7 @@ TEST_F(MenuKeys, SidewaysIgnoredJustAfterOpening) {
   Release(CURSOR_NORTH);
   Cursor(CURSOR_EAST);
   Release(CURSOR_EAST);
-  EXPECT_EQ(s32(YSLD), 1);
+  EXPECT_EQ(test_settings::GetS(YSLD), 1);
 }
 
 // A held East: one step per event up to count 19, then count - 19 per event;
@@ -144,10 +140,10 @@ TEST_F(MenuKeys, HeldSliderAcceleratesAndWritesOnceAtRelease) {
     EXPECT_EQ(bClick(SEMA_KEYCLICK_GOOD), u32Count == 1) << u32Count;
   }
   EXPECT_EQ(s32Expected, 29);
-  EXPECT_EQ(s32(YSLD), 0);
+  EXPECT_EQ(test_settings::GetS(YSLD), 0);
   EXPECT_EQ(L_MBOX_Receive(M_DUMMY), nullptr);
   Release(CURSOR_EAST);
-  EXPECT_EQ(s32(YSLD), 29);
+  EXPECT_EQ(test_settings::GetS(YSLD), 29);
   int nWrites = 0;
   while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_DUMMY))) {
     ++nWrites;
@@ -157,7 +153,7 @@ TEST_F(MenuKeys, HeldSliderAcceleratesAndWritesOnceAtRelease) {
   // At the maximum a further step is refused.
   for (U32 u32Count = 1; u32Count <= 30; ++u32Count) Cursor(CURSOR_EAST, u32Count);
   Release(CURSOR_EAST);
-  EXPECT_EQ(s32(YSLD), 100);
+  EXPECT_EQ(test_settings::GetS(YSLD), 100);
   ClearClicks();
   Cursor(CURSOR_EAST);
   EXPECT_TRUE(bClick(SEMA_KEYCLICK_BAD));
@@ -179,12 +175,12 @@ TEST_F(MenuKeys, SelectorStopsAtItsEndsAndWritesEachChoice) {
   Release(CURSOR_EAST);
   Cursor(CURSOR_EAST);
   Release(CURSOR_EAST);
-  EXPECT_EQ(s32(YSEL), 30);
+  EXPECT_EQ(test_settings::GetS(YSEL), 30);
   ClearClicks();
   Cursor(CURSOR_EAST);  // last choice, not a looping menu
   EXPECT_TRUE(bClick(SEMA_KEYCLICK_BAD));
   Release(CURSOR_EAST);
-  EXPECT_EQ(s32(YSEL), 30);
+  EXPECT_EQ(test_settings::GetS(YSEL), 30);
 }
 
 TEST_F(MenuKeys, ListWrapsBetweenFirstAndLastRow) {
@@ -307,7 +303,7 @@ TEST_F(MenuKeys, SidewaysStepsByTheRowsLevelsAndSteps) {
       EXPECT_TRUE(H_DATABASE_bFetchFloat(YVAL, &f));
       EXPECT_FLOAT_EQ(f, c.to);
     } else {
-      EXPECT_EQ(s32(YVAL), static_cast<S32>(c.to));
+      EXPECT_EQ(test_settings::GetS(YVAL), static_cast<S32>(c.to));
     }
     Key(KEYMASK_EXIT);
     ASSERT_EQ(Cmnu(), NO_MENU);

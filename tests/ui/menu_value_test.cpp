@@ -6,6 +6,7 @@
 
 #include "menu_fixture.h"
 #include "runtime/l_mbox.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -51,12 +52,6 @@ class MenuValues : public MenuFixture {
     ASSERT_TRUE(U_MENU_bRegisterTab(&kTab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
     Pump();
   }
-  static void SetFloat(FOURCHARID id, float f, DATA_TYPE eType) {
-    (void)H_DATABASE_bUpdateEverythingFloat(id, f, P_NORMAL, eType, nullptr, DB_NEVER_TIMES_OUT);
-  }
-  static void SetUnits(FOURCHARID id, UNIT_TYPE e) {
-    (void)H_DATABASE_bUpdateEverythingU32(id, e, P_NORMAL, D_UNITS, nullptr, DB_NEVER_TIMES_OUT);
-  }
   MENU_ITEM* Slider(FOURCHARID id, const MENU_LIMITS* pLimits, MENU_NAME pLeft = nullptr, MENU_NAME pRight = nullptr,
                     MENU_NAME pSuffix = nullptr) {
     EXPECT_TRUE(U_MENU_bRegisterMainSliderMenu(&kRow, &kTab, NO_PRIORITY, id, pLimits, pLeft, pRight, pSuffix,
@@ -80,7 +75,7 @@ TEST(MenuPrecision, DecimalsFollowTheStep) {
 }
 
 TEST_F(MenuValues, DepthIsShownInTheUsersUnitWithThatUnitsLimits) {
-  SetFloat(YDEP, 10.0f, D_DEPTH);
+  test_settings::PublishF(YDEP, 10.0f, D_DEPTH);
   struct CASE {
     UNIT_TYPE eUnits;
     const char* pcText;
@@ -90,42 +85,42 @@ TEST_F(MenuValues, DepthIsShownInTheUsersUnitWithThatUnitsLimits) {
   const CASE cases[] = {{U_FEET, "33ft", 1000.0f}, {U_METRES, "10.0m", 300.0f}, {U_FATHOMS, "5.5fthm", 50.0f}};
   MENU_ITEM* p = Slider(YDEP, kDepthLimits);
   for (const CASE& c : cases) {
-    SetUnits(YUDP, c.eUnits);
+    test_settings::Publish(YUDP, c.eUnits, D_UNITS);
     T_MENU_vUpdateDisplayStrings(p, TRUE);
     EXPECT_STREQ(p->value_string, c.pcText);
     EXPECT_EQ(p->units, c.eUnits);
     EXPECT_FLOAT_EQ(p->parameters.slider.maxValue.fVal, c.fMax);
   }
-  SetUnits(YUDP, U_FATHOMS);
+  test_settings::Publish(YUDP, U_FATHOMS, D_UNITS);
   T_MENU_vUpdateDisplayStrings(p, TRUE);
   EXPECT_STREQ(p->parameters.slider.minString, "1.0");
   EXPECT_STREQ(p->parameters.slider.maxString, "50.0");
 }
 
 TEST_F(MenuValues, DistanceInKilometresUsesTheMetresRow) {
-  SetFloat(YDST, 1500.0f, D_DISTANCE);
-  SetUnits(SUDS, U_KM);
+  test_settings::PublishF(YDST, 1500.0f, D_DISTANCE);
+  test_settings::Publish(SUDS, U_KM, D_UNITS);
   MENU_ITEM* p = Slider(YDST, kDistLimits);
   EXPECT_EQ(p->units, U_METRES);
   EXPECT_STREQ(p->value_string, "1500m");
-  SetUnits(SUDS, U_STAT_MILES);
+  test_settings::Publish(SUDS, U_STAT_MILES, D_UNITS);
   T_MENU_vUpdateDisplayStrings(p, TRUE);
   EXPECT_EQ(p->units, U_FEET);
   EXPECT_STREQ(p->value_string, "4921ft");
 }
 
 TEST_F(MenuValues, EndsAndSuffixes) {
-  SetUnits(YUDP, U_METRES);
-  SetFloat(YDEP, -5.0f, D_DEPTH);
+  test_settings::Publish(YUDP, U_METRES, D_UNITS);
+  test_settings::PublishF(YDEP, -5.0f, D_DEPTH);
   MENU_ITEM* p = Slider(YDEP, kDepthLimits);
   EXPECT_STREQ(p->value_string, "0.0m") << "below the minimum shows the minimum";
   EXPECT_FLOAT_EQ(p->unitsValue.fVal, 0.0f);
   p = Slider(YDEP, kDepthLimits, &kOff, &kMax);
   EXPECT_STREQ(p->value_string, "Off") << "or the left text, without a unit";
-  SetFloat(YDEP, 400.0f, D_DEPTH);
+  test_settings::PublishF(YDEP, 400.0f, D_DEPTH);
   T_MENU_vUpdateDisplayStrings(p, TRUE);
   EXPECT_STREQ(p->value_string, "Auto");
-  SetFloat(YDEP, 12.5f, D_DEPTH);
+  test_settings::PublishF(YDEP, 12.5f, D_DEPTH);
   p = Slider(YDEP, kDepthLimits, nullptr, nullptr, &kPercent);
   EXPECT_STREQ(p->value_string, "12.5%") << "a suffix replaces the unit";
   p = Slider(YDEP, kDepthLimits, nullptr, nullptr, &PHRASE_MENU_HIDDEN);
@@ -133,8 +128,8 @@ TEST_F(MenuValues, EndsAndSuffixes) {
 }
 
 TEST_F(MenuValues, ValueBeingSteppedIsNotOverwritten) {
-  SetUnits(YUDP, U_METRES);
-  SetFloat(YDEP, 10.0f, D_DEPTH);
+  test_settings::Publish(YUDP, U_METRES, D_UNITS);
+  test_settings::PublishF(YDEP, 10.0f, D_DEPTH);
   MENU_ITEM* p = Slider(YDEP, kDepthLimits);
   p->value = F(20.0f);
   s_repeatActive = TRUE;
@@ -243,8 +238,8 @@ TEST(MenuStepping, VariableStepLevels) {
 }
 
 TEST_F(MenuValues, WrittenValueReachesTheDatabaseAndItsOwner) {
-  SetUnits(YUDP, U_METRES);
-  SetFloat(YDEP, 10.0f, D_DEPTH);
+  test_settings::Publish(YUDP, U_METRES, D_UNITS);
+  test_settings::PublishF(YDEP, 10.0f, D_DEPTH);
   ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(YDEP, M_NAV, TRUE, FALSE, FALSE));
   MENU_ITEM* p = Slider(YDEP, kDepthLimits);
   M_SLIDER_PARAMETERS& s = p->parameters.slider;

@@ -143,12 +143,6 @@ class StoreFixture : public keytest::KeyFixture {
     return m;
   }
 
-  static U32 Value(FOURCHARID id) {
-    U32 u32 = 0xDEADBEEFu;
-    (void)H_DATABASE_bFetchU32(id, &u32);
-    return u32;
-  }
-
   // A key event delivered to the keyboard task's own mailbox, as the key
   // dispatch delivers the keys a tour registered for.
   static void TourKey(U32 u32Key, KEY_STATE eState, CURSOR_POSITION eCursor = CURSOR_ILLEGAL) {

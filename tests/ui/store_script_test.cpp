@@ -7,6 +7,7 @@
 
 #include "store_fixture.h"
 #include "ui/t_view_list.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_P(ScriptLines, ErrorDelayAndEffect) {
   EXPECT_EQ(t.eError, c.eError) << t.sLine;
   EXPECT_EQ(T_KEYBOARD_u32LastTourDelay(), c.u32Delay);
   if (c.fcid != 0) {
-    EXPECT_EQ(Value(c.fcid), c.u32Value);
+    EXPECT_EQ(test_settings::Get(c.fcid), c.u32Value);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "test_png.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(StoreTour, FixedCycleOfFourViews) {
                                           {CHART_PLUS_2D_VIEW_PRIORITY, 5000}};
   for (const auto& [s32View, u32Delay] : expected) {
     Step();
-    EXPECT_EQ(static_cast<S32>(Value(CVEW)), s32View);
+    EXPECT_EQ(static_cast<S32>(test_settings::Get(CVEW)), s32View);
     EXPECT_EQ(T_KEYBOARD_u32LastTourDelay(), u32Delay);
   }
 }
@@ -86,8 +87,8 @@ TEST_F(StoreTour, KeyTouchHandsTheFixedCycleOver) {
   (void)Mail(TASK_PEER);
   Press(KEYMASK_MENU);
   Release(KEYMASK_MENU);
-  EXPECT_EQ(Value(SCPP), 0u);
-  EXPECT_EQ(Value(CKCK), static_cast<U32>(TRUE));
+  EXPECT_EQ(test_settings::Get(SCPP), 0u);
+  EXPECT_EQ(test_settings::Get(CKCK), static_cast<U32>(TRUE));
   EXPECT_EQ(T_KEYBOARD_u32LastTourDelay(), 180000u);
   EXPECT_GE(Mail(VIEW_PEER).nUnregistered, 1);
   const storetest::PEER_MAIL keys = Mail(KEY_OWNER);
@@ -96,11 +97,11 @@ TEST_F(StoreTour, KeyTouchHandsTheFixedCycleOver) {
 
   Step();  // the quiet time is over
   EXPECT_EQ(T_KEYBOARD_u32LastTourDelay(), 2u);
-  EXPECT_EQ(Value(CKCK), static_cast<U32>(FALSE));
+  EXPECT_EQ(test_settings::Get(CKCK), static_cast<U32>(FALSE));
   EXPECT_EQ(Mail(TASK_PEER).nResets, 1);
   EXPECT_GE(Mail(VIEW_PEER).nRegistered, 1);
   Step();
-  EXPECT_EQ(static_cast<S32>(Value(CVEW)), CHART_PLUS_2D_VIEW_PRIORITY);
+  EXPECT_EQ(static_cast<S32>(test_settings::Get(CVEW)), CHART_PLUS_2D_VIEW_PRIORITY);
   EXPECT_EQ(T_KEYBOARD_u32LastTourDelay(), 5000u) << "the cycle starts from its first view";
 }
 
@@ -127,7 +128,7 @@ TEST_F(StoreTour, ExitAndTheQuietTimeStartANewTour) {
   EXPECT_FALSE(t.bStarted);
   EXPECT_EQ(t.exitBox.x, -1);
   EXPECT_EQ(T_KEYBOARD_u32LastTourDelay(), 180000u);
-  EXPECT_EQ(Value(CKCK), static_cast<U32>(TRUE));
+  EXPECT_EQ(test_settings::Get(CKCK), static_cast<U32>(TRUE));
 
   Press(KEYMASK_MENU);
   Release(KEYMASK_MENU);
@@ -181,7 +182,7 @@ TEST_P(LeavingTheStore, EndsTheTour) {
   EXPECT_FALSE(t.bInTutorial);
   EXPECT_FALSE(t.bStarted);
   EXPECT_GE(Mail(VIEW_PEER).nUnregistered, 1);
-  EXPECT_EQ(Value(CKCK), static_cast<U32>(TRUE));
+  EXPECT_EQ(test_settings::Get(CKCK), static_cast<U32>(TRUE));
   SyncKeyboard();
   Press(KEYMASK_EXIT);
   Release(KEYMASK_EXIT);
@@ -206,7 +207,7 @@ TEST_F(StoreTour, StoreStateArrivingLaterStartsTheTour) {
   EXPECT_EQ(T_KEYBOARD_u32LastTourDelay(), 2u);
   EXPECT_GE(Mail(VIEW_PEER).nRegistered, 1);
   EXPECT_EQ(Mail(TASK_PEER).nResets, 1);
-  EXPECT_EQ(Value(CKCK), static_cast<U32>(FALSE));
+  EXPECT_EQ(test_settings::Get(CKCK), static_cast<U32>(FALSE));
 }
 
 // The unit's own English tour runs round without a script error, writes its
@@ -226,10 +227,10 @@ TEST_F(StoreTour, BuiltInTourRunsRound) {
   }
   EXPECT_TRUE(bOffered);
   EXPECT_TRUE(bEntered);
-  EXPECT_EQ(Value(MAKE_FCID("SVOM")), 1u);
-  EXPECT_EQ(Value(MAKE_FCID("STVG")), 0u);
-  EXPECT_EQ(Value(MAKE_FCID("SSS2")), 6u);
-  EXPECT_EQ(Value(MAKE_FCID("SSSP")), 4u);
+  EXPECT_EQ(test_settings::Get(MAKE_FCID("SVOM")), 1u);
+  EXPECT_EQ(test_settings::Get(MAKE_FCID("STVG")), 0u);
+  EXPECT_EQ(test_settings::Get(MAKE_FCID("SSS2")), 6u);
+  EXPECT_EQ(test_settings::Get(MAKE_FCID("SSSP")), 4u);
 }
 
 // A card that brings a script restarts the tour, which then plays it; the
@@ -267,7 +268,7 @@ TEST_F(StoreTour, ScriptLargerThanAnyBlockGivesTheFixedCycle) {
   Start();
   Step(2);
   EXPECT_TRUE(Tour().bFixedCycle);
-  EXPECT_EQ(static_cast<S32>(Value(CVEW)), CHART_PLUS_2D_VIEW_PRIORITY);
+  EXPECT_EQ(static_cast<S32>(test_settings::Get(CVEW)), CHART_PLUS_2D_VIEW_PRIORITY);
 }
 
 TEST_F(StoreTour, ScriptWithNoFreeBlockGivesTheFixedCycle) {
@@ -278,7 +279,7 @@ TEST_F(StoreTour, ScriptWithNoFreeBlockGivesTheFixedCycle) {
   Step(2);
   for (void* pv : taken) H_MEMORY_vFree(pv);
   EXPECT_TRUE(Tour().bFixedCycle);
-  EXPECT_EQ(static_cast<S32>(Value(CVEW)), CHART_PLUS_2D_VIEW_PRIORITY);
+  EXPECT_EQ(static_cast<S32>(test_settings::Get(CVEW)), CHART_PLUS_2D_VIEW_PRIORITY);
 }
 
 // "Demo Balloons": a tour writes it visible only as a default, so the
@@ -290,21 +291,21 @@ TEST_F(StoreTour, BalloonsSettingKeepsTheUsersChoice) {
   Script("BALLOON 1 2 3 1 \"T\"\nENDBALLOON\n");
   StartTour();
   Step();
-  EXPECT_EQ(Value(SDBV), static_cast<U32>(FALSE));
+  EXPECT_EQ(test_settings::Get(SDBV), static_cast<U32>(FALSE));
   EXPECT_FALSE(Tour().balloon.bActive);
-  EXPECT_EQ(Value(CDSM), static_cast<U32>(FALSE));
+  EXPECT_EQ(test_settings::Get(CDSM), static_cast<U32>(FALSE));
 }
 
 TEST_F(StoreTour, BalloonsVisibleHideTheBannerUntilTurnedOff) {
   Script("BALLOON 1 2 3 1 \"T\"\nENDBALLOON\n");
   StartTour();
-  EXPECT_EQ(Value(CDSM), static_cast<U32>(FALSE)) << "during the VIEW presses";
+  EXPECT_EQ(test_settings::Get(CDSM), static_cast<U32>(FALSE)) << "during the VIEW presses";
   Step();
-  EXPECT_EQ(Value(SDBV), static_cast<U32>(TRUE));
+  EXPECT_EQ(test_settings::Get(SDBV), static_cast<U32>(TRUE));
   EXPECT_TRUE(Tour().balloon.bActive);
-  EXPECT_EQ(Value(CDSM), static_cast<U32>(TRUE));
+  EXPECT_EQ(test_settings::Get(CDSM), static_cast<U32>(TRUE));
   (void)H_DATABASE_bUpdateValueBoolean(SDBV, FALSE, P_NORMAL);
-  ASSERT_TRUE(WaitFor([this] { return Value(CDSM) == FALSE; }));
+  ASSERT_TRUE(WaitFor([this] { return test_settings::Get(CDSM) == FALSE; }));
 }
 
 // Photos: the card task loads them into a full-screen bitmap on a display
