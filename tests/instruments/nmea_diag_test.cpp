@@ -108,22 +108,7 @@ class NmeaDiag : public ::testing::Test {
     return v;
   }
   void Golden(const char* pcName) {
-    const std::vector<U16> frame = Frame();
-    const std::string sPath = testpng::sGoldenPath("instruments", pcName);
-    const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-    if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-      ASSERT_TRUE(testpng::bWritePng(sPath, frame)) << sPath;
-      return;
-    }
-    std::vector<U16> golden;
-    ASSERT_TRUE(testpng::bReadPng(sPath, golden)) << "cannot read " << sPath;
-    int nDiffer = 0, nFirst = -1;
-    for (size_t i = 0; i < frame.size(); ++i) {
-      if (frame[i] == golden[i]) continue;
-      if (nFirst < 0) nFirst = static_cast<int>(i);
-      ++nDiffer;
-    }
-    EXPECT_EQ(nDiffer, 0) << pcName << ": first at x " << nFirst % W << ", physical row " << nFirst / W;
+    testpng::vCheckGolden("instruments", pcName, Frame());
   }
   // The page's settings of a fix in the English defaults.
   static void Fix() {

@@ -62,23 +62,7 @@ class InlineTestScreen : public ::testing::Test {
   void Draw() { T_INLINETEST_vDrawTestLayer(m_p, nullptr); }
   void Check(const char* pcName) {
     Draw();
-    const std::vector<U16> frame = frameRows(m_p);
-    const std::string sPath = testpng::sGoldenPath("platform", pcName);
-    const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-    if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-      ASSERT_TRUE(testpng::bWritePng(sPath, frame)) << sPath;
-      GTEST_SKIP() << "wrote " << sPath;
-    }
-    std::vector<U16> golden;
-    ASSERT_TRUE(testpng::bReadPng(sPath, golden)) << "cannot read " << sPath;
-    int nDiffer = 0, nFirst = -1;
-    for (size_t i = 0; i < frame.size(); ++i) {
-      if (frame[i] != golden[i]) {
-        if (nFirst < 0) nFirst = static_cast<int>(i);
-        ++nDiffer;
-      }
-    }
-    EXPECT_EQ(nDiffer, 0) << pcName << ": first at x " << nFirst % W << ", physical row " << nFirst / W;
+    testpng::vCheckGolden("platform", pcName, frameRows(m_p));
   }
 
   BITMAP* m_p = nullptr;

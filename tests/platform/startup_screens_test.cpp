@@ -32,14 +32,8 @@
 
 namespace {
 
-using testpng::bReadPng;
-using testpng::bWritePng;
 
 constexpr int W = 800, H = 480;
-
-std::string sGoldenPath(const char* pcName) {
-  return testpng::sGoldenPath("platform", pcName);
-}
 
 std::vector<U16> frameRows(const BITMAP* p) {
   std::vector<U16> v(static_cast<size_t>(W) * H);
@@ -65,23 +59,7 @@ class StartupScreens : public ::testing::Test {
   }
   void TearDown() override { G_BUFFERS_vFreeFullScreenBitmap(m_p); }
   void check(const char* pcName) {
-    const std::vector<U16> frame = frameRows(m_p);
-    const std::string sPath = sGoldenPath(pcName);
-    const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-    if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-      ASSERT_TRUE(bWritePng(sPath, frame)) << sPath;
-      GTEST_SKIP() << "wrote " << sPath;
-    }
-    std::vector<U16> golden;
-    ASSERT_TRUE(bReadPng(sPath, golden)) << "cannot read " << sPath;
-    int nDiffer = 0, nFirst = -1;
-    for (size_t i = 0; i < frame.size(); ++i) {
-      if (frame[i] != golden[i]) {
-        if (nFirst < 0) nFirst = static_cast<int>(i);
-        ++nDiffer;
-      }
-    }
-    EXPECT_EQ(nDiffer, 0) << "first at x " << nFirst % W << ", physical row " << nFirst / W;
+    testpng::vCheckGolden("platform", pcName, frameRows(m_p));
   }
   int countOf(COLOR c) const {
     int n = 0;

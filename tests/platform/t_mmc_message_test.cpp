@@ -102,17 +102,7 @@ TEST_F(CardMessage, GoldenSavedMessage) {
   for (int row = 0; row < 480; ++row) {
     for (int x = 0; x < 800; ++x) frame[static_cast<size_t>(row) * 800 + x] = G_PIXEL_colorGetPhysicalPixel(m_p, x, row);
   }
-  const std::string sPath = testpng::sGoldenPath("platform", "card_saved");
-  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    ASSERT_TRUE(testpng::bWritePng(sPath, frame));
-    GTEST_SKIP() << "wrote " << sPath;
-  }
-  std::vector<U16> golden;
-  ASSERT_TRUE(testpng::bReadPng(sPath, golden)) << sPath;
-  int nDiffer = 0;
-  for (size_t i = 0; i < frame.size(); ++i) nDiffer += frame[i] != golden[i];
-  EXPECT_EQ(nDiffer, 0);
+  testpng::vCheckGolden("platform", "card_saved", frame);
 }
 
 // A finished message goes with the first draw more than 2,999 ms after the

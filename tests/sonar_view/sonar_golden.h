@@ -26,24 +26,7 @@ inline std::vector<U16> frameRows(const BITMAP* p) {
 }
 
 inline void vCompare(const char* pcName, const BITMAP* p) {
-  const std::vector<U16> frame = frameRows(p);
-  const std::string sFile = testpng::sGoldenPath("sonar_view", pcName);
-  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    ASSERT_TRUE(testpng::bWritePng(sFile, frame)) << sFile;
-    return;
-  }
-  std::vector<U16> gold;
-  ASSERT_TRUE(testpng::bReadPng(sFile, gold)) << "cannot read " << sFile << " (see sonar_golden.h)";
-  int nDiffer = 0, nFirst = -1;
-  for (size_t i = 0; i < frame.size(); ++i) {
-    if (frame[i] != gold[i]) {
-      if (nFirst < 0) nFirst = static_cast<int>(i);
-      ++nDiffer;
-    }
-  }
-  EXPECT_EQ(nDiffer, 0) << pcName << ": first at x " << nFirst % testpng::W << ", physical row "
-                        << nFirst / testpng::W;
+  testpng::vCheckGolden("sonar_view", pcName, frameRows(p));
 }
 
 }  // namespace sonar_golden

@@ -87,26 +87,45 @@ inline bool bReadPng(const std::string& sFile, std::vector<U16>& pixels) {
 }
 
 #ifdef TOLVEX_SOURCE_DIR
-// Compares a frame (rows top first) pixel for pixel with the golden frame
-// tests/<folder>/golden/<name>.png; with TOLVEX_UPDATE_GOLDEN=1 writes it
-// instead (look at every written PNG before committing it).
-inline void vCheckGolden(const char* pcFolder, const char* pcName, const std::vector<U16>& frame) {
+// Compares a frame (W x H, rows top first) pixel for pixel with the golden
+// frame tests/<folder>/golden/<name>.png, leaving out the pixels for which
+// bLeftOut(x, row) holds. With TOLVEX_UPDATE_GOLDEN=1 it writes the frame
+// instead, left-out pixels black, and skips the test (look at every written
+// PNG before committing it).
+template <typename LEFT_OUT>
+void vCheckGolden(const char* pcFolder, const char* pcName, const U16* pu16, LEFT_OUT&& bLeftOut) {
+  ASSERT_NE(pu16, nullptr) << pcName;
   const std::string sFile = sGoldenPath(pcFolder, pcName);
   const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
   if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    ASSERT_TRUE(bWritePng(sFile, frame)) << sFile;
-    return;
+    std::vector<U16> v(pu16, pu16 + static_cast<size_t>(W) * H);
+    for (int row = 0; row < H; ++row) {
+      for (int x = 0; x < W; ++x) {
+        if (bLeftOut(x, row)) v[static_cast<size_t>(row) * W + x] = 0;
+      }
+    }
+    ASSERT_TRUE(bWritePng(sFile, v)) << sFile;
+    GTEST_SKIP() << "wrote " << sFile;
   }
   std::vector<U16> gold;
-  ASSERT_TRUE(bReadPng(sFile, gold)) << "cannot read " << sFile;
-  ASSERT_EQ(gold.size(), frame.size()) << sFile;
+  ASSERT_TRUE(bReadPng(sFile, gold)) << "cannot read " << sFile << " (TOLVEX_UPDATE_GOLDEN=1 writes it)";
   int nDiffer = 0, nFirst = -1;
-  for (size_t i = 0; i < frame.size(); ++i) {
-    if (frame[i] == gold[i]) continue;
-    if (nFirst < 0) nFirst = static_cast<int>(i);
-    ++nDiffer;
+  for (int row = 0; row < H; ++row) {
+    for (int x = 0; x < W; ++x) {
+      const size_t i = static_cast<size_t>(row) * W + x;
+      if (pu16[i] == gold[i] || bLeftOut(x, row)) continue;
+      if (nFirst < 0) nFirst = static_cast<int>(i);
+      ++nDiffer;
+    }
   }
   EXPECT_EQ(nDiffer, 0) << pcName << ": first at x " << nFirst % W << ", row " << nFirst / W << " from the top";
+}
+inline void vCheckGolden(const char* pcFolder, const char* pcName, const U16* pu16) {
+  vCheckGolden(pcFolder, pcName, pu16, [](int, int) { return false; });
+}
+inline void vCheckGolden(const char* pcFolder, const char* pcName, const std::vector<U16>& frame) {
+  ASSERT_EQ(frame.size(), static_cast<size_t>(W) * H) << pcName;
+  vCheckGolden(pcFolder, pcName, frame.data());
 }
 #endif
 // An 8-bit palette image (such as an engine's work image) as PNG: palette

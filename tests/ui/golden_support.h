@@ -38,23 +38,7 @@ inline std::vector<U16> frameRows(const BITMAP* p) {
 
 // Compares a drawn frame with (or, when asked to, writes) the golden of that name.
 inline void vCompare(const char* pcName, const BITMAP* p) {
-  const std::vector<U16> frame = frameRows(p);
-  const std::string sFile = sPath(pcName);
-  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    ASSERT_TRUE(bWritePng(sFile, frame)) << sFile;
-    GTEST_SKIP() << "wrote " << sFile;
-  }
-  std::vector<U16> gold;
-  ASSERT_TRUE(bReadPng(sFile, gold)) << "cannot read " << sFile << " (see golden_support.h)";
-  int nDiffer = 0, nFirst = -1;
-  for (size_t i = 0; i < frame.size(); ++i) {
-    if (frame[i] != gold[i]) {
-      if (nFirst < 0) nFirst = static_cast<int>(i);
-      ++nDiffer;
-    }
-  }
-  EXPECT_EQ(nDiffer, 0) << pcName << ": first at x " << nFirst % W << ", physical row " << nFirst / W;
+  testpng::vCheckGolden("ui", pcName, frameRows(p));
 }
 
 // Draws a scene on a fresh full-screen surface with the default colour table

@@ -30,14 +30,8 @@
 
 namespace {
 
-using testpng::bReadPng;
-using testpng::bWritePng;
 
 constexpr int W = 800, H = 480;
-
-std::string sGoldenPath(const char* pcName) {
-  return testpng::sGoldenPath("ui", pcName);
-}
 
 // Physical rows of the frame, top row first.
 std::vector<U16> frameRows(const BITMAP* p) {
@@ -59,22 +53,7 @@ void vCheckGolden(const char* pcName, SCENE&& fnScene) {
   fnScene(p);
   const std::vector<U16> frame = frameRows(p);
   G_BUFFERS_vFreeFullScreenBitmap(p);
-  const std::string sPath = sGoldenPath(pcName);
-  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    ASSERT_TRUE(bWritePng(sPath, frame)) << sPath;
-    GTEST_SKIP() << "wrote " << sPath;
-  }
-  std::vector<U16> golden;
-  ASSERT_TRUE(bReadPng(sPath, golden)) << "cannot read " << sPath << " (see the top of golden_test.cpp)";
-  int nDiffer = 0, nFirst = -1;
-  for (size_t i = 0; i < frame.size(); ++i) {
-    if (frame[i] != golden[i]) {
-      if (nFirst < 0) nFirst = static_cast<int>(i);
-      ++nDiffer;
-    }
-  }
-  EXPECT_EQ(nDiffer, 0) << "first at x " << nFirst % W << ", physical row " << nFirst / W;
+  testpng::vCheckGolden("ui", pcName, frame);
 }
 
 COLOR colorTable(U32 i) { return gCOLOR_pcolColorTable[i]; }

@@ -100,26 +100,7 @@ TEST(ReviewProcess, MarkSavesTheScreenAndTheReviewShowsItFirst) {
   // size of the host's disk, on which the card folder lies: left out.
   ASSERT_EQ(a.frame.size(), static_cast<size_t>(golden::W) * golden::H) << a.sLog;
   auto bBar = [](int x, int row) { return x >= 310 && x < 788 && row >= 480 - 215 && row < 480 - 13; };
-  const std::string sGolden = golden::sPath("review_process_new_picture");
-  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    std::vector<U16> v = a.frame;
-    for (int row = 0; row < golden::H; ++row) {
-      for (int x = 0; x < golden::W; ++x) {
-        if (bBar(x, row)) v[static_cast<size_t>(row) * golden::W + x] = 0;
-      }
-    }
-    ASSERT_TRUE(golden::bWritePng(sGolden, v));
-  }
-  std::vector<U16> gold;
-  ASSERT_TRUE(golden::bReadPng(sGolden, gold));
-  int nDiffer = 0;
-  for (int row = 0; row < golden::H; ++row) {
-    for (int x = 0; x < golden::W; ++x) {
-      if (!bBar(x, row) && At(a.frame, x, row) != At(gold, x, row)) ++nDiffer;
-    }
-  }
-  EXPECT_EQ(nDiffer, 0);
+  testpng::vCheckGolden("ui", "review_process_new_picture", a.frame.data(), bBar);
 
   // EAST: the picture over the whole screen, inside the review's frame.
   EXPECT_EQ(b.nStatus, 2);

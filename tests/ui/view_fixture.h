@@ -38,23 +38,7 @@ inline std::vector<U16> readPng(const std::string& sPath) {
 // when TOLVEX_UPDATE_GOLDEN=1).
 inline void vCheckGolden(const char* pcName, const U32* pu32Buffer) {
   ASSERT_NE(pu32Buffer, nullptr);
-  const auto* pu16 = reinterpret_cast<const U16*>(pu32Buffer);
-  const std::string sPath = testpng::sGoldenPath("ui", pcName);
-  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    ASSERT_TRUE(bWritePng(sPath, pu16)) << sPath;
-    GTEST_SKIP() << "wrote " << sPath;
-  }
-  const std::vector<U16> golden = readPng(sPath);
-  ASSERT_EQ(golden.size(), static_cast<size_t>(W) * H) << "cannot read " << sPath;
-  int nDiffer = 0, nFirst = -1;
-  for (size_t i = 0; i < golden.size(); ++i) {
-    if (pu16[i] != golden[i]) {
-      if (nFirst < 0) nFirst = static_cast<int>(i);
-      ++nDiffer;
-    }
-  }
-  EXPECT_EQ(nDiffer, 0) << "first at x " << nFirst % W << ", physical row " << nFirst / W;
+  testpng::vCheckGolden("ui", pcName, reinterpret_cast<const U16*>(pu32Buffer));
 }
 
 }  // namespace view_fixture
