@@ -61,16 +61,16 @@ struct DEFAULT_SELECTION {
   FOURCHARID descriptor;
 };
 constexpr std::array<DEFAULT_SELECTION, 10> s_aDefaults = {{
-    {MAKE_FCID("SIS1"), MAKE_FCID("BDEP")},
-    {MAKE_FCID("SIS2"), MAKE_FCID("BTMP")},
-    {MAKE_FCID("SIS3"), MAKE_FCID("BPOS")},
-    {MAKE_FCID("SIS4"), MAKE_FCID("BTMO")},
-    {MAKE_FCID("SIS5"), MAKE_FCID("BSPD")},
-    {MAKE_FCID("CISH"), MAKE_FCID("BHDG")},
-    {MAKE_FCID("CISS"), MAKE_FCID("BSPD")},
-    {MAKE_FCID("CISB"), MAKE_FCID("BBRG")},
-    {MAKE_FCID("CIS1"), MAKE_FCID("BCTD")},
-    {MAKE_FCID("CIS2"), MAKE_FCID("BTSP")},
+    {KEY_SIS1, KEY_BDEP},
+    {KEY_SIS2, KEY_BTMP},
+    {KEY_SIS3, KEY_BPOS},
+    {KEY_SIS4, KEY_BTMO},
+    {KEY_SIS5, KEY_BSPD},
+    {KEY_CISH, KEY_BHDG},
+    {KEY_CISS, KEY_BSPD},
+    {KEY_CISB, KEY_BBRG},
+    {KEY_CIS1, KEY_BCTD},
+    {KEY_CIS2, KEY_BTSP},
 }};
 
 // Readout palettes (background, light, dark, text) by colour palette.

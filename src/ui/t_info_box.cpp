@@ -12,6 +12,7 @@
 #include "autopilot/u_pivora_standin.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_icons.h"
@@ -163,18 +164,29 @@ const char* const* ppcTitle(FOURCHARID fcid) {
     const char* const* ppcNumbered;
   };
   static const TITLE s_aTitles[] = {
-      {MAKE_FCID("IDEP"), Depth, Depth},     {MAKE_FCID("IDER"), R_Depth, R_Depth},
-      {MAKE_FCID("ITMP"), Temp, Temp_1},     {MAKE_FCID("ITMT"), Temp, Temp_1},
-      {MAKE_FCID("ITMS"), Aux_Temp_InfoTitle, Temp_2}, {MAKE_FCID("IRTP"), R_Temp, Temp_3},
-      {MAKE_FCID("IRTS"), R_A_Temp, Temp_4}, {MAKE_FCID("ISPD"), Speed, Speed},
-      {MAKE_FCID("ISOG"), SOG, SOG},         {MAKE_FCID("ISTW"), STW, STW},
-      {MAKE_FCID("IHDC"), Heading, Heading}, {MAKE_FCID("IHDG"), COG, COG},
-      {MAKE_FCID("IBRG"), Bearing, Bearing}, {MAKE_FCID("IDTG"), DTG, DTG},
-      {MAKE_FCID("IDST"), DIST, DIST},       {MAKE_FCID("ITTG"), TTG, TTG},
-      {MAKE_FCID("IXTE"), XTE, XTE},         {MAKE_FCID("IVMG"), VMG, VMG},
-      {MAKE_FCID("IVLT"), VLT, VLT},         {MAKE_FCID("ITMO"), Time, Time},
-      {MAKE_FCID("ITAW"), Timer_, Timer_},   {MAKE_FCID("IPTH"), Pitch, Pitch},
-      {MAKE_FCID("IROL"), Roll, Roll},
+      {KEY_IDEP, Depth, Depth},
+      {KEY_IDER, R_Depth, R_Depth},
+      {KEY_ITMP, Temp, Temp_1},
+      {KEY_ITMT, Temp, Temp_1},
+      {KEY_ITMS, Aux_Temp_InfoTitle, Temp_2},
+      {KEY_IRTP, R_Temp, Temp_3},
+      {KEY_IRTS, R_A_Temp, Temp_4},
+      {KEY_ISPD, Speed, Speed},
+      {KEY_ISOG, SOG, SOG},
+      {KEY_ISTW, STW, STW},
+      {KEY_IHDC, Heading, Heading},
+      {KEY_IHDG, COG, COG},
+      {KEY_IBRG, Bearing, Bearing},
+      {KEY_IDTG, DTG, DTG},
+      {KEY_IDST, DIST, DIST},
+      {KEY_ITTG, TTG, TTG},
+      {KEY_IXTE, XTE, XTE},
+      {KEY_IVMG, VMG, VMG},
+      {KEY_IVLT, VLT, VLT},
+      {KEY_ITMO, Time, Time},
+      {KEY_ITAW, Timer_, Timer_},
+      {KEY_IPTH, Pitch, Pitch},
+      {KEY_IROL, Roll, Roll},
   };
   for (const TITLE& t : s_aTitles) {
     if (t.id != fcid) continue;
@@ -428,8 +440,7 @@ void T_INFO_vDrawInfoTitleText(BITMAP* pBitmap, S32 x, S32 y, const char* const*
 }
 
 void T_INFO_vDrawInfoLayer_Debug(BITMAP* pBitmap, INFO_JUSTIFICATION eJustification, U32 nLang) {
-  static constexpr FOURCHARID s_afcid[6] = {MAKE_FCID("DBB1"), MAKE_FCID("DBB2"), MAKE_FCID("DBB3"),
-                                            MAKE_FCID("DBB4"), MAKE_FCID("DBB5"), MAKE_FCID("DBB6")};
+  static constexpr FOURCHARID s_afcid[6] = {KEY_DBB1, KEY_DBB2, KEY_DBB3, KEY_DBB4, KEY_DBB5, KEY_DBB6};
   const FONT_DEF* pFont = std_11x14_font_def_ptr;
   for (S32 i = 0; i < 6; ++i) {
     (void)T_INFO_nDrawInfoBox(pBitmap, 20, 24, 0, -24 * (i + 1), s_afcid[i], pFont, pFont, IBS_WHITE_BAR,

@@ -9,6 +9,7 @@
 
 #include "autopilot/u_pivora_standin.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_ui.h"
 #include "radar/t_radar_standin.h"
 #include "runtime/language.h"
@@ -44,8 +45,7 @@ constexpr BAND s_aBands[BOXES] = {{381, 482}, {285, 386}, {189, 290}, {93, 194},
 
 // Values drawn with small tenths in the column.
 constexpr FOURCHARID s_afcidSmallTenths[] = {
-    MAKE_FCID("ISOG"), MAKE_FCID("ISPD"), MAKE_FCID("ITMP"), MAKE_FCID("ISTW"), MAKE_FCID("IVLT"), MAKE_FCID("ITMS"),
-    MAKE_FCID("IDEP"), MAKE_FCID("IVMG"), MAKE_FCID("IRTS"), MAKE_FCID("IRTP"), MAKE_FCID("ITMT"),
+    KEY_ISOG, KEY_ISPD, KEY_ITMP, KEY_ISTW, KEY_IVLT, KEY_ITMS, KEY_IDEP, KEY_IVMG, KEY_IRTS, KEY_IRTP, KEY_ITMT,
 };
 
 // A descriptor the column can draw: a value key that exists, or a draw function.

@@ -2,13 +2,13 @@
 // life of the process. It is kept without a lock: two tasks asking at the
 // same moment may both take one place. A box whose key was never set does not
 // count as free.
+#include "generated/keys/g_keys_ui.h"
 #include "u_info.h"
 #include "runtime/l_testreset.h"
 
 namespace {
 
-constexpr FOURCHARID fcidWindow[U_INFO_NUM_BOXES] = {MAKE_FCID("SIS1"), MAKE_FCID("SIS2"), MAKE_FCID("SIS3"),
-                                                     MAKE_FCID("SIS4"), MAKE_FCID("SIS5")};
+constexpr FOURCHARID fcidWindow[U_INFO_NUM_BOXES] = {KEY_SIS1, KEY_SIS2, KEY_SIS3, KEY_SIS4, KEY_SIS5};
 
 U32 s_nRequests = 0;
 FOURCHARID s_fcid[U_INFO_MAX_REQUESTS] = {};
