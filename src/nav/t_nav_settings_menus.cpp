@@ -30,6 +30,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
+#include "sonar_view/s_transducer.h"
 #include "sonar_view/t_n_history_render.h"
 #include "ui/g_icon.h"
 #include "ui/t_info.h"
@@ -296,10 +297,9 @@ void T_NAV_vEnableSonarAdvancedDisplays(BOOLEAN bEnable, U32 u32Transducer) {
     (void)U_VIEW_bUnRegisterLayerSplit(CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW);
     s_bChartPlusPKViewRegistered = FALSE;
   };
-  const bool bDownLooking = u32Transducer == 5 || u32Transducer == 9 || u32Transducer == 10 ||
-                            (u32Transducer >= 15 && u32Transducer <= 18);
+  const bool bImaging = S_TRANSDUCER_bIsImaging(u32Transducer);
   if (bEnable && !s_bChartPlusFKViewRegistered) {
-    if (bDownLooking) {
+    if (bImaging) {
       const VIEW_PHRASE pb = NAV_TEXT::Playback, sim = NAV_TEXT::Simulation;
       (void)U_VIEW_bRegisterLayerSplit(T_N_HISTORY_vDrawPlumbscopeSplit, CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY,
                                        USED_BY_NONE, 0, KEY_SVCQ, TRUE, pb, sim, sim, SPLIT_LEFT_WINDOW,
@@ -313,8 +313,8 @@ void T_NAV_vEnableSonarAdvancedDisplays(BOOLEAN bEnable, U32 u32Transducer) {
     if (!s_bChartPlusPKViewRegistered) return;
   }
   if (bEnable) {
-    // Another down-looking source keeps the view it already has.
-    if (bDownLooking) return;
+    // Another imaging source keeps the view it already has.
+    if (bImaging) return;
     s_bChartPlusFKViewRegistered = FALSE;
     if (s_bChartPlusPKViewRegistered) vRemove();
     return;

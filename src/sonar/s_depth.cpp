@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime/h_database.h"
+#include "sonar_view/s_transducer.h"
 
 BOTTOMTRACKER BottomTrackerInfo[SONAR_BEAMS];
 
@@ -75,8 +76,6 @@ constexpr U8 SECOND_RETURN_RAW = 230;
 constexpr U32 SECOND_RETURN_START_US = 10399;
 constexpr U32 PEAK_TO_EDGE = 7;  // samples from a peak back to the echo's edge
 constexpr U32 SCAN_END_MARGIN = 5;
-
-bool bDownLooking(U32 u32Transducer) { return u32Transducer == 15 || u32Transducer == 17 || u32Transducer == 18; }
 
 // The sample an echo from offset + feet comes back at, rounded.
 U32 u32SurfaceLimit(float fOffsetFeet, double dFeet, U32 u32Period) {
@@ -248,7 +247,7 @@ U32 S_DEPTH_u32FindDepth(const PING_DESCRIPTOR* pPing, U32 u32StartSearchMicroSe
   const U8* pu8Tvg = pPing->pu8TvgdData;
   const U8* pu8Raw = pPing->pu8RawSonarData;
   if (beam >= SONAR_BEAMS || n == 0 || p == 0 || pu8Tvg == nullptr || pu8Raw == nullptr) return 0;
-  const bool bDownImaging = beam >= BEAM_IMAGING_LEFT && bDownLooking(pPing->u8Transducer);
+  const bool bDownImaging = beam >= BEAM_IMAGING_LEFT && S_TRANSDUCER_bIsDownLooking(pPing->u8Transducer);
 
   // Threshold: running medians for the down beams of more than 300 samples,
   // else the mean of the non-zero samples rounded up.

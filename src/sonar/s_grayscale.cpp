@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "runtime/system_state.h"
+#include "sonar_view/s_transducer.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -54,10 +55,6 @@ constexpr CLIP_RULE CLIP_VIEW_ON_DOWN_IMAGING = {120, 120, -20, 60, 17, 16};
 constexpr CLIP_RULE CLIP_VIEW_ON = {120, 120, -20, 60, 20, 19};
 
 constexpr U32 TRANSDUCER_TRESSIAL = 11;
-
-bool bDownLookingImaging(U32 u32Transducer) {
-  return u32Transducer == 15 || u32Transducer == 17 || u32Transducer == 18;
-}
 
 U8 u8Clip(S32 s32Offset, S32 s32Slope, S32 s32N, S32 s32Q, U8 u8Sensitivity) {
   const S32 s32Level = s32Offset + s32Slope * (s32N - static_cast<S32>(u8Sensitivity)) / s32Q;
@@ -209,7 +206,7 @@ void S_GRAYSCALE_vRecalulateGrayScaleTable(GRAYSCALE_TABLE* pTable, U8 u8Sensiti
   }
   const CLIP_RULE& rule = u32Transducer == TRANSDUCER_TRESSIAL ? CLIP_TRESSIAL
                           : !bTvgView                          ? CLIP_VIEW_OFF
-                          : bDownLookingImaging(u32Transducer) ? CLIP_VIEW_ON_DOWN_IMAGING
+                          : S_TRANSDUCER_bIsDownLooking(u32Transducer) ? CLIP_VIEW_ON_DOWN_IMAGING
                                                                : CLIP_VIEW_ON;
   const U8 L = u8Clip(rule.s32LowerOffset, rule.s32LowerSlope, rule.s32N, rule.s32Q, u8Sensitivity);
   const U8 U = u8Clip(rule.s32UpperOffset, rule.s32UpperSlope, rule.s32N, rule.s32Q, u8Sensitivity);

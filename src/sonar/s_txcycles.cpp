@@ -46,8 +46,6 @@ constexpr U32 u32Cycles455kHzDownBeam(U32 d) {
 
 constexpr U32 u32Cycles455kHzDI(U32 d) { return d <= 3 ? 5 : d + 2; }
 
-bool bDownImaging(U32 u32Transducer) { return u32Transducer == 15 || u32Transducer == 17 || u32Transducer == 18; }
-
 U8 u8Limit(U32 u32Cycles, U32 u32Max) { return static_cast<U8>(u32Cycles < u32Max ? u32Cycles : u32Max); }
 
 // 83 kHz: 8 cycles to 60 m, then 3 more every 35 m, at most 20.
@@ -72,7 +70,7 @@ U8 u8Calculate50kHzTxCycles(float d) {
 }
 
 U8 u8Calculate200kHzTxCycles(U32 D, U32 u32Transducer) {
-  const U32 u32Max = bDownImaging(u32Transducer) ? 30 : 50;
+  const U32 u32Max = S_TRANSDUCER_bIsDownLooking(u32Transducer) ? 30 : 50;
   U32 u32Cycles = D < gDepthCycles200kHzMapping.size() ? u8Limit(gDepthCycles200kHzMapping[D].u32TxCycles, u32Max)
                                                        : u32Max;
   if (u32Transducer == 11) u32Cycles += 5;
@@ -87,7 +85,7 @@ U8 u8Calculate455TxCycles(BEAM Beam, U32 D, U32 u32Transducer) {
     const BOOLEAN bSet = H_DATABASE_bFetchU32(SSSF, &u32Key, &bValid);
     return bSet && bValid && u32Key == SSF5 ? 17 : 7;
   }
-  if (!bDownImaging(u32Transducer)) return 7;
+  if (!S_TRANSDUCER_bIsDownLooking(u32Transducer)) return 7;
   if (Beam == BEAM_IMAGING_RIGHT) {
     return D < gDepthCycles455kHzDIMapping.size() ? u8Limit(gDepthCycles455kHzDIMapping[D].u32TxCycles, 18) : 18;
   }

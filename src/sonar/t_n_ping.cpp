@@ -54,7 +54,6 @@ constexpr S32 PRIORITY_STEP = 5;
 constexpr U32 MONITOR_TIMEOUT_MS = 60000;
 constexpr U32 SEND_TIMEOUT_MS = 500;
 constexpr PRIORITY CONSUMER_PRIORITY = 3;
-constexpr U32 ROTATING_TRANSDUCER = 16;
 constexpr U32 IDENTITY_MASK = 0x00FFFFFFu;
 constexpr const char* MONITOR_USER_NAME = "T_N_PING";
 

@@ -49,7 +49,6 @@ constexpr U32 PING_DEPTH_FACTORS = 16;
 constexpr float s_afPingDepthFactor[PING_DEPTH_FACTORS] = {1.294f, 1.345f, 1.385f, 1.228f, 1.263f, 1.338f,
                                                           1.322f, 1.279f, 1.326f, 1.307f, 1.221f, 1.245f,
                                                           1.398f, 1.251f, 1.273f, 1.306f};
-constexpr U32 ROTATING_TRANSDUCER = 16;
 constexpr U8 BEAM_COUNTDOWN_READS = 12;
 constexpr U32 NO_IDENTITY = 0xFFFFFFFFu;
 constexpr U32 IDENTITY_MASK = 0x00FFFFFFu;
@@ -127,7 +126,7 @@ MASK sNetworkMask() { return {ENPM, g_sPing.u32NetworkPingMask}; }
 // their frequency menu up to date.
 void vWriteLocalTransducerKeys(U16 u16Source, const LOCAL_TRANSDUCER& lt, bool bRefreshMenu) {
   if (u16Source == SONAR_SOURCE_ORB) {
-    vWriteSourceTransducer(u16Source, ROTATING_TRANSDUCER);
+    vWriteSourceTransducer(u16Source, TRANSDUCER_ID_ROTATING);
     return;
   }
   vWriteSourceTransducer(u16Source, lt.u32Transducer);
@@ -205,7 +204,7 @@ BOOLEAN T_N_PING_vSwitchToLocalSonar(U16 u16LocalIndex) {
   T_N_PING_vUpdateSonarSource(u32Mac & IDENTITY_MASK, u16LocalIndex);
   T_N_PING_vUpdateSonarSourceForReceiver(u32Mac & IDENTITY_MASK, u16LocalIndex);
   U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_LOCAL, u16LocalIndex);
-  vWriteSourceTransducer(u16LocalIndex, u16LocalIndex == SONAR_SOURCE_ORB ? ROTATING_TRANSDUCER : u32Transducer);
+  vWriteSourceTransducer(u16LocalIndex, u16LocalIndex == SONAR_SOURCE_ORB ? TRANSDUCER_ID_ROTATING : u32Transducer);
   return TRUE;
 }
 
@@ -385,7 +384,7 @@ U8 u8FetchBandwidth(BEAM beam) {
       return g_sPing.bSelectTvgView ? 3 : 1;
     default: {
       const U32 t = g_sPing.db_TransducerSelect.load();
-      return (t == 5 || t == 9 || t == 10 || t == 16) ? 2 : 3;
+      return S_TRANSDUCER_bIsSideLooking(t) ? 2 : 3;
     }
   }
 }

@@ -31,17 +31,30 @@ constexpr TICKS PROCESS_SIGNAL_STOP_MS = 5000;
 // waits at most PROCESS_SIGNAL_STOP_MS for that. TRUE when it was done.
 BOOLEAN T_N_PROCESS_bStopBeforeExit();
 
-// Collects the beam's accumulated column: stores it in the column store
-// column pTsuStore (required with pu8DisplayDestination), resamples it into
-// each destination given (any may be null), copies its fish and starts a
-// fresh column. Without a new ping since the last call nothing is drawn
-// unless bForceResample redraws the previous column.
-[[nodiscard]] ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(
-    BEAM Beam, TSU_STORE_COLUMN* pTsuStore, U8* pu8DisplayDestination, U32 u32InputOffset, U32 u32InputSamplesToUse,
-    U8* pu8ZoomDestination, U32 u32ZoomInputOffset, U32 u32ZoomInputSamplesToUse, U8* pu8PlumbscopeDestination,
-    U32 u32PlumbscopeInputOffset, U32 u32PlumbscopeInputSamplesToUse, FISH_TARGET_LIST* pFishTargetList,
-    U32 u32SizeOfDisplayDestination, U32 u32SizeOfZoomDestination, U32 u32SizeOfPlumbscopeDestination,
-    BOOLEAN bForceResample, BOOLEAN* pbNoiseTooHigh);
+// One destination of a column: u32InputSamples samples of the column from
+// u32InputOffset, resampled into the u32Size bytes at pu8Dest (null: none).
+struct COLUMN_DESTINATION {
+  U8* pu8Dest = nullptr;
+  U32 u32InputOffset = 0;
+  U32 u32InputSamples = 0;
+  U32 u32Size = 0;
+};
+// What the history task asks of one beam's accumulated column.
+struct COLUMN_REQUEST {
+  BEAM Beam = BEAM_LF;
+  TSU_STORE_COLUMN* pTsuStore = nullptr;  // the column store's column (required with sDisplay)
+  COLUMN_DESTINATION sDisplay;            // resampled from the stored column
+  COLUMN_DESTINATION sZoom;               // resampled from the accumulated samples
+  COLUMN_DESTINATION sPlumbscope;         // resampled from the accumulated samples
+  FISH_TARGET_LIST* pFishTargetList = nullptr;  // receives the column's fish (null: not copied)
+  BOOLEAN bForceResample = FALSE;         // redraw the previous column when no ping came
+  BOOLEAN* pbNoiseTooHigh = nullptr;      // receives the column's noise flag (null: not given)
+};
+// Collects the beam's accumulated column: stores it in the column store's
+// column, resamples it into each destination given, copies its fish and
+// starts a fresh column. Without a new ping since the last call nothing is
+// drawn unless bForceResample redraws the previous column.
+[[nodiscard]] ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(const COLUMN_REQUEST& sRequest);
 // The latest ping of the beam alone, from u32InputOffset, resampled into the
 // destination (nothing for a null destination or a beam above 3).
 void T_N_PROCESS_vGetNowscanDataForDisplay(BEAM Beam, U8* pu8DisplayDestination, U32 u32InputOffset,

@@ -170,16 +170,10 @@ void T_N_PROCESS_vBlankAccumulator(BEAM Beam) {
   a.u8Use = 0;
 }
 
-ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(BEAM Beam, TSU_STORE_COLUMN* pTsuStore, U8* pu8DisplayDestination,
-                                                  U32 u32InputOffset, U32 u32InputSamplesToUse, U8* pu8ZoomDestination,
-                                                  U32 u32ZoomInputOffset, U32 u32ZoomInputSamplesToUse,
-                                                  U8* pu8PlumbscopeDestination, U32 u32PlumbscopeInputOffset,
-                                                  U32 u32PlumbscopeInputSamplesToUse, FISH_TARGET_LIST* pFishTargetList,
-                                                  U32 u32SizeOfDisplayDestination, U32 u32SizeOfZoomDestination,
-                                                  U32 u32SizeOfPlumbscopeDestination, BOOLEAN bForceResample,
-                                                  BOOLEAN* pbNoiseTooHigh) {
+ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(const COLUMN_REQUEST& r) {
+  const BEAM Beam = r.Beam;
   BOOLEAN bNoiseDummy = FALSE;
-  BOOLEAN* pbNoise = pbNoiseTooHigh != nullptr ? pbNoiseTooHigh : &bNoiseDummy;
+  BOOLEAN* pbNoise = r.pbNoiseTooHigh != nullptr ? r.pbNoiseTooHigh : &bNoiseDummy;
   if (Beam >= SONAR_BEAMS) return ACCUMULATOR_HAD_NO_DATA;
   RETURN_ACCUMULATOR& a = Accumulator[Beam];
   L_MUTEX_GUARD guard(a.Resource);
@@ -196,7 +190,7 @@ ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(BEAM Beam, TSU_STORE_COLUMN* p
     *pbNoise = a.bNoiseTooHigh[u];
   } else {
     *pbNoise = a.bNoiseTooHigh[o];
-    if (!bForceResample) {
+    if (!r.bForceResample) {
       a.FishTargetList.u8NumberOfTargets = 0;
       a.FishTargetList.bSimulatedFishList = FALSE;
       a.u32TimeStamp = 0;
@@ -206,18 +200,19 @@ ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(BEAM Beam, TSU_STORE_COLUMN* p
     x = o;
   }
   const U32 u32Samples = a.u32NumberOfSamples[x];
-  if (pTsuStore != nullptr) {
-    const U32 u32Factor = u32Store(a, x, pTsuStore);
-    if (pu8DisplayDestination != nullptr && u32Factor != 0) {
-      vResample(pTsuStore->au8Data, pTsuStore->u32SamplesInStore, u32InputOffset / u32Factor,
-                u32InputSamplesToUse / u32Factor, pu8DisplayDestination, u32SizeOfDisplayDestination, &a.aPlan[0]);
+  if (r.pTsuStore != nullptr) {
+    const U32 u32Factor = u32Store(a, x, r.pTsuStore);
+    const COLUMN_DESTINATION& d = r.sDisplay;
+    if (d.pu8Dest != nullptr && u32Factor != 0) {
+      vResample(r.pTsuStore->au8Data, r.pTsuStore->u32SamplesInStore, d.u32InputOffset / u32Factor,
+                d.u32InputSamples / u32Factor, d.pu8Dest, d.u32Size, &a.aPlan[0]);
     }
   }
-  vResample(a.pu8Data[x], u32Samples, u32ZoomInputOffset, u32ZoomInputSamplesToUse, pu8ZoomDestination,
-            u32SizeOfZoomDestination, &a.aPlan[1]);
-  vResample(a.pu8Data[x], u32Samples, u32PlumbscopeInputOffset, u32PlumbscopeInputSamplesToUse,
-            pu8PlumbscopeDestination, u32SizeOfPlumbscopeDestination, &a.aPlan[2]);
-  if (pFishTargetList != nullptr) S_FISHID_vCopyFishTargetList(pFishTargetList, &a.FishTargetList);
+  const COLUMN_DESTINATION& z = r.sZoom;
+  vResample(a.pu8Data[x], u32Samples, z.u32InputOffset, z.u32InputSamples, z.pu8Dest, z.u32Size, &a.aPlan[1]);
+  const COLUMN_DESTINATION& p = r.sPlumbscope;
+  vResample(a.pu8Data[x], u32Samples, p.u32InputOffset, p.u32InputSamples, p.pu8Dest, p.u32Size, &a.aPlan[2]);
+  if (r.pFishTargetList != nullptr) S_FISHID_vCopyFishTargetList(r.pFishTargetList, &a.FishTargetList);
   if (bNew) {
     // The next ping starts a fresh column; the one just read stays for a
     // forced redraw.

@@ -10,6 +10,7 @@
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "sonar/s_tvg.h"
+#include "sonar_view/s_transducer.h"
 #include "ui/u_view.h"
 
 namespace {
@@ -148,8 +149,6 @@ float fSelect(BEAM_DEPTH_HISTORY* pH, float f200, float fLF, float fST, const SE
   return fDepth;
 }
 
-bool bDownLooking(U32 u32Transducer) { return u32Transducer == 15 || u32Transducer == 17 || u32Transducer == 18; }
-
 // A depth key's value (0 when unset) and whether it is a valid, positive depth.
 float fReadDepth(FOURCHARID id, bool* pbValid) {
   float f = 0.0f;
@@ -252,7 +251,7 @@ U32 T_N_PROCESS_u32SelectBestDepthInSamples(U32 u32DepthSamples200, U32 u32Depth
   const float f200 = static_cast<float>(u32DepthSamples200 * static_cast<double>(SAMPLE_PERIOD_US) * c * 5e-7);
   const float fLF = static_cast<float>(u32DepthSamplesLF * static_cast<double>(SAMPLE_PERIOD_US) * c * 5e-7);
   float fDepth;
-  if (bDownLooking(u32Read(KEY_SSTS, 0))) {
+  if (S_TRANSDUCER_bIsDownLooking(u32Read(KEY_SSTS, 0))) {
     fDepth = T_N_PROCESS_fSelectBestDepthInMetersPKModels(f200, fLF);
   } else {
     // A redraw must not move the live selection's counters: work on a copy.

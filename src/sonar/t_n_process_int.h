@@ -171,7 +171,3 @@ void T_N_PROCESS_vSetClock(U32 (*pfMillis)());
 [[nodiscard]] U32 T_N_PROCESS_u32Now();
 // Every state, accumulator and working buffer back to its start.
 void T_N_PROCESS_vResetState();
-
-// Transducer families that change the processing.
-[[nodiscard]] constexpr bool T_N_PROCESS_bDownLooking(U32 t) { return t == 15 || t == 17 || t == 18; }
-[[nodiscard]] constexpr bool T_N_PROCESS_bSideLooking(U32 t) { return t == 5 || t == 9 || t == 10; }

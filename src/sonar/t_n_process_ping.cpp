@@ -22,6 +22,7 @@
 #include "sonar/s_tvg.h"
 #include "sonar/t_n_process_depth.h"
 #include "sonar/t_n_process_int.h"
+#include "sonar_view/s_transducer.h"
 #include "sonar_view/t_n_history.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "ui/u_convert.h"
@@ -33,7 +34,6 @@ using namespace PROCESS_KEY;
 constexpr U8 DEFAULT_SUPPRESSION_LEVEL = 5;
 constexpr U32 TRANSDUCER_QVII = 11;
 constexpr U32 TRANSDUCER_455_DOWN = 15;
-constexpr U32 ROTATING_TRANSDUCER = 16;
 constexpr U32 TVG_SCALE_FULL = 0;
 constexpr U32 TVG_SCALE_LF_VIEW = 308;
 constexpr U32 TVG_SCALE_NONE = 1;
@@ -82,11 +82,11 @@ float fMetresOf(U32 u32Micros) { return static_cast<float>(g_u32SpeedOfSoundInWa
 
 // Beams whose data are copied rather than peak-held, and which find no fish.
 bool bCopyMode(BEAM b, U32 t) {
-  return ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && T_N_PROCESS_bSideLooking(t)) ||
-         (b == BEAM_IMAGING_RIGHT && T_N_PROCESS_bDownLooking(t));
+  return ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsSideLooking(t)) ||
+         (b == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(t));
 }
 
-bool bSuppression(BEAM b, U32 t) { return b <= BEAM_200 || (b == BEAM_IMAGING_LEFT && T_N_PROCESS_bDownLooking(t)); }
+bool bSuppression(BEAM b, U32 t) { return b <= BEAM_200 || (b == BEAM_IMAGING_LEFT && S_TRANSDUCER_bIsDownLooking(t)); }
 
 // The first check of every ping: what can be indexed and divided by.
 bool bUsable(const PING_DESCRIPTOR* p) {
@@ -111,12 +111,12 @@ void vGain(PING_DESCRIPTOR* p) {
   const BOOLEAN bSuppress = bSuppression(b, t) ? TRUE : FALSE;
   const bool bAveraging = s.bExpAverageSelect && b <= BEAM_200;
   const U8* pFirst = bAveraging ? s_u8ExpAveragedData : s_u8TemporaryStore;
-  if (b == BEAM_IMAGING_RIGHT && T_N_PROCESS_bDownLooking(t)) pFirst = s_u8TemporaryStore;
+  if (b == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(t)) pFirst = s_u8TemporaryStore;
   S_TVG_TvgRawSonar(p, pFirst, p->pu8TvgdData, u8Level, bSuppress, eWater, TVG_SCALE_FULL);
 
   const bool bSideImaging =
-      (b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && (T_N_PROCESS_bSideLooking(t) || t == ROTATING_TRANSDUCER);
-  if (bSideImaging || (b == BEAM_IMAGING_RIGHT && T_N_PROCESS_bDownLooking(t))) return;
+      (b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && (S_TRANSDUCER_bIsSideLooking(t));
+  if (bSideImaging || (b == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(t))) return;
   U32 u32Scale = TVG_SCALE_FULL;
   if (b != BEAM_IMAGING_RIGHT && !s.bSelectTvgView) u32Scale = b == BEAM_LF ? TVG_SCALE_LF_VIEW : TVG_SCALE_NONE;
   U32& u32Count = s_u32ThresholdCntForExpAvg[b];
@@ -156,7 +156,7 @@ void vDepth(PING_DESCRIPTOR* p, float fOffsetMetres) {
   const BEAM b = p->Beam;
   const U32 t = p->u8Transducer;
   const bool bOwnDepth =
-      b <= BEAM_200 || (T_N_PROCESS_bDownLooking(t) && s.u32DigitalDepthSource == 0 &&
+      b <= BEAM_200 || (S_TRANSDUCER_bIsDownLooking(t) && s.u32DigitalDepthSource == 0 &&
                         (b == BEAM_IMAGING_RIGHT || (b == BEAM_IMAGING_LEFT && s.fcidSideViewFreq == SSF5)));
   if (!bOwnDepth) {
     p->fDepthMetres = fSelectBestDepth();
@@ -362,7 +362,7 @@ void T_N_PROCESS_vProcessPing(PING_DESCRIPTOR* pPing) {
     if (b == BEAM_200) vPingRate();
     vFish(pPing, s32Shift);
     const bool bCopy = bCopyMode(b, u8Transducer);
-    const bool bSecondPass = b <= BEAM_200 || (b == BEAM_IMAGING_LEFT && T_N_PROCESS_bDownLooking(u8Transducer));
+    const bool bSecondPass = b <= BEAM_200 || (b == BEAM_IMAGING_LEFT && S_TRANSDUCER_bIsDownLooking(u8Transducer));
     T_N_PROCESS_vAccumulate(pPing, &FishTargetList, bSecondPass ? s_u8TmpTvgData : pPing->pu8TvgdData,
                             bCopy ? TRUE : FALSE);
   }

@@ -4,7 +4,6 @@
 #include "s_transducer.h"
 
 #include <atomic>
-#include <initializer_list>
 
 #define S_TRANSDUCER_SAME22(s) \
   { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
@@ -41,25 +40,25 @@ PHRASE PHRASE_DownImaging83 = S_TRANSDUCER_SAME22("Down Imaging 200/83 kHz");
 PHRASE PHRASE_DownImaging50 = S_TRANSDUCER_SAME22("Down Imaging 200/50 kHz");
 
 constexpr TRANSDUCER_SPECIFICS s_sTransducerSpecifics[NUMBER_OF_TRANSDUCERS] = {
-    {0, "", &PHRASE_TRANSDUCER_UNKNOWN, 0x0, 0x0},
-    {1, "200/83", &PHRASE_DualBeam83, 0x3, 0x1},
-    {2, "200/83 455", &PHRASE_QuadBeam, 0x103, 0x7},
-    {3, "200/83 455", &PHRASE_WideSide, 0x203, 0x5},
-    {4, "200/50", &PHRASE_DualBeam50, 0x5, 0x1},
-    {5, "200/50 262/455", &PHRASE_SideScan262, 0x1405, 0x5},
-    {6, "83 455", &PHRASE_Sonar3D, 0x10002, 0x0},
-    {7, "200", &PHRASE_SingleBeam, 0x1, 0x1},
-    {8, "200/50", &PHRASE_DualBeam50Deep, 0x5, 0x1},
-    {9, "200/83 455", &PHRASE_SideScanCompact, 0x403, 0x5},
-    {10, "200/83 455/800", &PHRASE_SideScanHD, 0xC03, 0x5},
-    {11, "200/83", &PHRASE_DualBeam83Series2, 0x3, 0x1},
-    {12, "200/83", &PHRASE_TRANSDUCER_UNKNOWN, 0x3, 0x1},
-    {13, "200/83", &PHRASE_TRANSDUCER_UNKNOWN, 0x3, 0x1},
-    {14, "200/50", &PHRASE_TRANSDUCER_UNKNOWN, 0x5, 0x1},
-    {15, "455/200 800/455", &PHRASE_DownImaging455, 0x300009, 0x3},
-    {16, "455", &PHRASE_RotatingImaging, 0x1000400, 0xC},
-    {17, "83/200 800/455", &PHRASE_DownImaging83, 0x300003, 0x3},
-    {18, "50/200 800/455", &PHRASE_DownImaging50, 0x300005, 0x3},
+    {0, "", &PHRASE_TRANSDUCER_UNKNOWN, 0x0, 0x0, 0},
+    {1, "200/83", &PHRASE_DualBeam83, 0x3, 0x1, 0},
+    {2, "200/83 455", &PHRASE_QuadBeam, 0x103, 0x7, TRANSDUCER_CLASS_FOUR_BEAM},
+    {3, "200/83 455", &PHRASE_WideSide, 0x203, 0x5, 0},
+    {4, "200/50", &PHRASE_DualBeam50, 0x5, 0x1, 0},
+    {5, "200/50 262/455", &PHRASE_SideScan262, 0x1405, 0x5, TRANSDUCER_CLASS_SIDE_LOOKING},
+    {6, "83 455", &PHRASE_Sonar3D, 0x10002, 0x0, 0},
+    {7, "200", &PHRASE_SingleBeam, 0x1, 0x1, 0},
+    {8, "200/50", &PHRASE_DualBeam50Deep, 0x5, 0x1, 0},
+    {9, "200/83 455", &PHRASE_SideScanCompact, 0x403, 0x5, TRANSDUCER_CLASS_SIDE_LOOKING},
+    {10, "200/83 455/800", &PHRASE_SideScanHD, 0xC03, 0x5, TRANSDUCER_CLASS_SIDE_LOOKING},
+    {11, "200/83", &PHRASE_DualBeam83Series2, 0x3, 0x1, 0},
+    {12, "200/83", &PHRASE_TRANSDUCER_UNKNOWN, 0x3, 0x1, 0},
+    {13, "200/83", &PHRASE_TRANSDUCER_UNKNOWN, 0x3, 0x1, 0},
+    {14, "200/50", &PHRASE_TRANSDUCER_UNKNOWN, 0x5, 0x1, 0},
+    {15, "455/200 800/455", &PHRASE_DownImaging455, 0x300009, 0x3, TRANSDUCER_CLASS_DOWN_LOOKING},
+    {16, "455", &PHRASE_RotatingImaging, 0x1000400, 0xC, TRANSDUCER_CLASS_SIDE_LOOKING | TRANSDUCER_CLASS_ROTATING},
+    {17, "83/200 800/455", &PHRASE_DownImaging83, 0x300003, 0x3, TRANSDUCER_CLASS_DOWN_LOOKING},
+    {18, "50/200 800/455", &PHRASE_DownImaging50, 0x300005, 0x3, TRANSDUCER_CLASS_DOWN_LOOKING},
 };
 
 constexpr bool bRowsInOrder() {
@@ -68,6 +67,7 @@ constexpr bool bRowsInOrder() {
   return true;
 }
 static_assert(bRowsInOrder());
+static_assert(s_sTransducerSpecifics[TRANSDUCER_ID_ROTATING].u8Classes & TRANSDUCER_CLASS_ROTATING);
 
 constexpr U8 s_au8SupportedTransducers[] = {0, 1, 2, 4, 15, 17, 18};
 
@@ -91,12 +91,17 @@ const TRANSDUCER_SPECIFICS& sRow(U8 u8Transducer) {
   return s_sTransducerSpecifics[u8Transducer < NUMBER_OF_TRANSDUCERS ? u8Transducer : 0];
 }
 
-BOOLEAN bSelectedIsOneOf(std::initializer_list<U32> ids) {
+BOOLEAN bHasClass(U32 u32Transducer, U8 u8Class) {
+  return u32Transducer < NUMBER_OF_TRANSDUCERS && (s_sTransducerSpecifics[u32Transducer].u8Classes & u8Class) != 0
+             ? TRUE
+             : FALSE;
+}
+
+// FALSE when no transducer was ever selected.
+BOOLEAN bSelectedHasClass(U8 u8Class) {
   U32 u32Selected = 0;
   if (!H_DATABASE_bFetchU32(SSTS, &u32Selected)) return FALSE;
-  for (U32 u32 : ids)
-    if (u32 == u32Selected) return TRUE;
-  return FALSE;
+  return bHasClass(u32Selected, u8Class);
 }
 
 // Frequency texts of the 2D source: "<200 or empty>/<83, 50, 455 or empty>".
@@ -123,9 +128,9 @@ U32 S_TRANSDUCER_u32GetBeamsForTransducerAndSource(U8 u8Transducer, U16 u16Sourc
       return u32Beams & BEAMS_2D;
     case SONAR_SOURCE_PK:
       // The four-beam transducer feeds both imaging sources from its side pair.
-      return u32Beams & (u8Transducer == 2 ? BEAM_BIT_455KHZ_QUAD_SIDE : BEAMS_DOWN_IMAGING);
+      return u32Beams & (S_TRANSDUCER_bIsFourBeam(u8Transducer) ? BEAM_BIT_455KHZ_QUAD_SIDE : BEAMS_DOWN_IMAGING);
     case SONAR_SOURCE_FK:
-      return u32Beams & (u8Transducer == 2 ? BEAM_BIT_455KHZ_QUAD_SIDE : BEAMS_SIDE_SCAN);
+      return u32Beams & (S_TRANSDUCER_bIsFourBeam(u8Transducer) ? BEAM_BIT_455KHZ_QUAD_SIDE : BEAMS_SIDE_SCAN);
     case SONAR_SOURCE_ORB:
       return u32Beams & BEAMS_ROTATING;
     default:
@@ -180,9 +185,25 @@ U8 S_TRANSDUCER_u8GetTransducerByCapability(U32 u32Capability) {
   return 0;
 }
 
-BOOLEAN S_TRANSDUCER_bIsPlumbscope() { return bSelectedIsOneOf({15, 17, 18}); }
+BOOLEAN S_TRANSDUCER_bIsDownLooking(U32 u32Transducer) {
+  return bHasClass(u32Transducer, TRANSDUCER_CLASS_DOWN_LOOKING);
+}
 
-BOOLEAN S_TRANSDUCER_bIsFlankscope() { return bSelectedIsOneOf({5, 9, 10, 16}); }
+BOOLEAN S_TRANSDUCER_bIsSideLooking(U32 u32Transducer) {
+  return bHasClass(u32Transducer, TRANSDUCER_CLASS_SIDE_LOOKING);
+}
+
+BOOLEAN S_TRANSDUCER_bIsImaging(U32 u32Transducer) {
+  return bHasClass(u32Transducer, TRANSDUCER_CLASS_DOWN_LOOKING | TRANSDUCER_CLASS_SIDE_LOOKING);
+}
+
+BOOLEAN S_TRANSDUCER_bIsRotating(U32 u32Transducer) { return bHasClass(u32Transducer, TRANSDUCER_CLASS_ROTATING); }
+
+BOOLEAN S_TRANSDUCER_bIsFourBeam(U32 u32Transducer) { return bHasClass(u32Transducer, TRANSDUCER_CLASS_FOUR_BEAM); }
+
+BOOLEAN S_TRANSDUCER_bIsPlumbscope() { return bSelectedHasClass(TRANSDUCER_CLASS_DOWN_LOOKING); }
+
+BOOLEAN S_TRANSDUCER_bIsFlankscope() { return bSelectedHasClass(TRANSDUCER_CLASS_SIDE_LOOKING); }
 
 BOOLEAN S_TRANSDUCER_bIsDefaultTransducer() {
   U32 u32Selected = 0;

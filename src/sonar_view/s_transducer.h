@@ -15,6 +15,8 @@
 #include "ui/u_menu.h"
 
 constexpr U8 NUMBER_OF_TRANSDUCERS = 19;  // ids 0 (none) to 18
+// The rotating unit's id, which a local rotating source always names.
+constexpr U8 TRANSDUCER_ID_ROTATING = 16;
 
 // Beam bits of a transducer's beam mask.
 constexpr U32 BEAM_BIT_200KHZ = 0x1;
@@ -41,12 +43,20 @@ constexpr U32 BEAMS_800KHZ = 0x100800;
 // The beams this model of display unit can show.
 constexpr U32 BEAMS_SUPPORTED_BY_MODEL = 0x30010F;
 
+// Class bits of a transducer: the kinds of transducer that views, pinging and
+// processing treat apart.
+constexpr U8 TRANSDUCER_CLASS_DOWN_LOOKING = 0x1;  // down-looking imaging element
+constexpr U8 TRANSDUCER_CLASS_SIDE_LOOKING = 0x2;  // side-looking imaging elements
+constexpr U8 TRANSDUCER_CLASS_ROTATING = 0x4;      // the rotating imaging unit
+constexpr U8 TRANSDUCER_CLASS_FOUR_BEAM = 0x8;     // one side pair feeds both imaging sources
+
 typedef struct tag_TRANSDUCER_SPECIFICS {
   U8 u8TransducerID;  // equal to the row's index
   const char* pFrequencies;
   const PHRASE* pString;  // display name
   U32 u32BeamsSupported;
   U32 u32SonarSources;  // bit 1 << NET_SOURCE_TYPE
+  U8 u8Classes;         // TRANSDUCER_CLASS_ bits
 } TRANSDUCER_SPECIFICS;
 
 // Position of the digital depth source selector in the menu order.
@@ -86,6 +96,18 @@ void S_TRANSDUCER_vUnsetElementBit(U32* pu32SonarElementSelection, NET_SOURCE_TY
 
 // The lowest id from 1 whose beam mask equals the capability; 0 when none.
 [[nodiscard]] U8 S_TRANSDUCER_u8GetTransducerByCapability(U32 u32Capability);
+
+// The class of a transducer id; ids above 18 belong to no class.
+// Down-looking imaging (15, 17, 18).
+[[nodiscard]] BOOLEAN S_TRANSDUCER_bIsDownLooking(U32 u32Transducer);
+// Side-looking imaging (5, 9, 10 and the rotating unit 16).
+[[nodiscard]] BOOLEAN S_TRANSDUCER_bIsSideLooking(U32 u32Transducer);
+// Either of the two: a transducer with an imaging element of its own.
+[[nodiscard]] BOOLEAN S_TRANSDUCER_bIsImaging(U32 u32Transducer);
+// The rotating imaging unit (16).
+[[nodiscard]] BOOLEAN S_TRANSDUCER_bIsRotating(U32 u32Transducer);
+// The four-beam transducer (2), whose one side pair feeds both imaging sources.
+[[nodiscard]] BOOLEAN S_TRANSDUCER_bIsFourBeam(U32 u32Transducer);
 
 // Questions about the selected transducer (SSTS).
 [[nodiscard]] BOOLEAN S_TRANSDUCER_bIsPlumbscope();

@@ -81,7 +81,7 @@ void vInitBeams() {
   T_N_HISTORY_vResetColumnStores();
   T_N_HISTORY_vInitColorColumns();
   const U32 t = g_sHistory.s_db_TransducerSelectArray[1].load();
-  const bool bDownLooking = t == 15 || t == 17 || t == 18;
+  const bool bDownLooking = S_TRANSDUCER_bIsDownLooking(t);
   s_sBeamInfo[BEAM_LF].beamBlend = BEAM_COMPOSITE_DOWN;
   s_sBeamInfo[BEAM_LF].pfBlend = colorBlend83;
   s_sBeamInfo[BEAM_200].beamBlend = BEAM_COMPOSITE_DOWN;

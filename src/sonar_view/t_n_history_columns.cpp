@@ -59,8 +59,6 @@ U8 u8TsuRedrawColumn[COLUMN];
 // taken and stored, with nothing resampled.
 const SONAR_WINDOW default_sonar_window{};
 
-bool bDownLooking(U32 t) { return t == 15 || t == 17 || t == 18; }
-bool bSideLooking(U32 t) { return t == 5 || t == 9 || t == 10 || t == 16; }
 
 // What one column needs of the records, copied under RES_S_INFO so that the
 // history task may change them meanwhile.
@@ -207,11 +205,11 @@ void vAutoSensitivity(U32* pu32Peak, GRAYSCALE_TABLE* pTable, FOURCHARID fcidFre
 void vPlumbscopeColumn(BEAM b, U32 n, U32 t1, U32 u32BlackStartIndex, S8 s8Gain, U32 u32Filter) {
   HISTORY_MODULE_STATE& h = g_sHistory;
   if (b == BEAM_IMAGING_LEFT) {
-    if (!bDownLooking(t1)) memcpy(au8PlumbscopeColumnSave, au8PlumbscopeColumn, n);
+    if (!S_TRANSDUCER_bIsDownLooking(t1)) memcpy(au8PlumbscopeColumnSave, au8PlumbscopeColumn, n);
     return;
   }
   if (b != BEAM_IMAGING_RIGHT) return;
-  if (bDownLooking(t1)) memcpy(au8PlumbscopeColumnSave, au8PlumbscopeColumn, n);
+  if (S_TRANSDUCER_bIsDownLooking(t1)) memcpy(au8PlumbscopeColumnSave, au8PlumbscopeColumn, n);
   U32 u32Width = 2;
   if (!H_DATABASE_bFetchU32(SDBW, &u32Width)) u32Width = 2;
   // The narrow beam keeps what both channels see, the wide one what either sees.
@@ -364,8 +362,9 @@ void vProcessAccumulators(U8 u8Beam) {
   const S32 iDown = blend == BEAM_COMPOSITE_IMAGING ? v.as32Main[BEAM_COMPOSITE_IMAGING] : NO_WINDOW;
   const SONAR_WINDOW& W = iMain != NO_WINDOW ? v.aWindow[iMain] : default_sonar_window;
   const U32 H = std::min(W.u32HistoryHeight, COLUMN);
-  const bool bSideTable = ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && bSideLooking(tImaging)) ||
-                          (b == BEAM_IMAGING_RIGHT && bDownLooking(tImaging));
+  const bool bSideTable =
+      ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsSideLooking(tImaging)) ||
+      (b == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(tImaging));
   const GRAYSCALE_TABLE* T = bSideTable ? &h.SidescanGrayScaleTable : &h.StandardBeamGrayScaleTable;
   const S8 s8Gain = v.as8Gain[b];
   COLUMN_STATE col{false, FALSE, 0.0f};
@@ -416,10 +415,15 @@ void vProcessAccumulators(U8 u8Beam) {
       u32DownCount = D.u32LowerSample > D.u32UpperSample ? D.u32LowerSample - D.u32UpperSample : 0;
       u32DownSize = std::min(D.u32HistoryHeight, HISTORY_SHORT_SIDE);
     }
-    const ACCUMULATOR_STATUS eStatus = T_N_PROCESS_eGetDataForDisplay(
-        b, &store.aTsuStore[k], au8MainColumn, W.u32UpperSample, u32MainCount, pu8Zoom, u32ZoomOffset, u32ZoomCount,
-        pu8Down, u32DownOffset, u32DownCount, &s_sBeamInfo[b].FishList, bEndFill ? 0 : H, u32ZoomSize, u32DownSize,
-        bForce, &col.bNoise);
+    const COLUMN_REQUEST sRequest = {b,
+                                     &store.aTsuStore[k],
+                                     {au8MainColumn, W.u32UpperSample, u32MainCount, bEndFill ? 0 : H},
+                                     {pu8Zoom, u32ZoomOffset, u32ZoomCount, u32ZoomSize},
+                                     {pu8Down, u32DownOffset, u32DownCount, u32DownSize},
+                                     &s_sBeamInfo[b].FishList,
+                                     bForce,
+                                     &col.bNoise};
+    const ACCUMULATOR_STATUS eStatus = T_N_PROCESS_eGetDataForDisplay(sRequest);
     BEAM_INFO& info = s_sBeamInfo[b];
     if (eStatus == ACCUMULATOR_HAD_NO_NEW_DATA && v.abPinging[b]) {
       const U32 u32Prev = bReverse ? (k + 1) % TSU_COLUMNS : (k == 0 ? TSU_COLUMNS - 1 : k - 1);
@@ -431,16 +435,17 @@ void vProcessAccumulators(U8 u8Beam) {
     } else if (!bEndFill) {
       col.bDrawn = true;
       // Bottom black: the first row coloured as below the bottom.
-      const bool bImagingChannel = W.Beam == BEAM_IMAGING_RIGHT || (W.Beam == BEAM_IMAGING_LEFT && !bDownLooking(t1));
+      const bool bImagingChannel =
+          W.Beam == BEAM_IMAGING_RIGHT || (W.Beam == BEAM_IMAGING_LEFT && !S_TRANSDUCER_bIsDownLooking(t1));
       U32 u32Black = H;
       if (!bImagingChannel && v.BottomView == POST_PROCESS_BOTTOM_BLACK) {
         col.fBottomDepth = fRecentStoredDepth(store);
         u32Black = u32BlackStart(H, col.fBottomDepth, W);
       }
-      if (h.s_bSideScanAutoSensitivity.load() && bSideLooking(tImaging)) {
+      if (h.s_bSideScanAutoSensitivity.load() && S_TRANSDUCER_bIsSideLooking(tImaging)) {
         vAutoSensitivity(&h.au32DampedPeak[0], &h.SidescanGrayScaleTable, v.fcidSideViewFreq);
       }
-      if (h.s_bPlumbscopeAutoSensitivity.load() && (bSideLooking(tImaging) || bDownLooking(tImaging))) {
+      if (h.s_bPlumbscopeAutoSensitivity.load() && S_TRANSDUCER_bIsImaging(tImaging)) {
         vAutoSensitivity(&h.au32DampedPeak[1], &h.PlumbscopeGrayScaleTable, v.fcidSideViewFreq);
       }
       if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && tImaging == 2) T_N_HISTORY_vQuadBeamGain(au8MainColumn, H);
@@ -481,7 +486,7 @@ void vProcessAccumulators(U8 u8Beam) {
           (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
         }
       }
-      if (b < BEAM_IMAGING_LEFT || bDownLooking(t1)) {
+      if (b < BEAM_IMAGING_LEFT || S_TRANSDUCER_bIsDownLooking(t1)) {
         T_N_PROCESS_vUpdateDepthInDatabase(edge.fDepthMetres);
         const FOURCHARID id = b == BEAM_200 ? IDE2 : (b == BEAM_LF ? IDE8 : IDE4);
         (void)H_DATABASE_bUpdateEverythingFloat(id, edge.fDepthMetres, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);

@@ -310,7 +310,7 @@ BOOLEAN T_N_HISTORY_bUpdatePkZoomWindow(WINDOW_SPECIFICATION* psWindowSpec) {
   T_N_HISTORY_vSetSonarColorTable(src.u32PKColor);
   // Beam 3 feeds both channels of a down-looking imaging transducer.
   const U8 t = S_TRANSDUCER_u8CurrentTransducer(1);
-  const bool bOneBeam = t == 15 || t == 17 || t == 18;
+  const bool bOneBeam = S_TRANSDUCER_bIsDownLooking(t);
   const FULL_SCREEN_TSU* pR = s_sBeamInfo[BEAM_IMAGING_RIGHT].pTSUStore;
   const FULL_SCREEN_TSU* pL = bOneBeam ? pR : s_sBeamInfo[BEAM_IMAGING_LEFT].pTSUStore;
   if (pL == nullptr) pL = pR;

@@ -51,7 +51,6 @@ COLOR s_aNowscanColors[FULL_HIGH];
 
 COLOR colEntry(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
-bool bDownLooking(U32 t) { return t == 15 || t == 17 || t == 18; }
 
 // What a renderer draws with, copied under RES_S_INFO.
 struct RENDER_COPY {
@@ -345,7 +344,7 @@ void T_N_HISTORY_vDrawPlumbscope(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindow
   vCopy(PLUMBSCOPE_VIEW_PRIORITY, psWindowSpec, 1, &c);
   vSetCursorWindow(psWindowSpec, RIGHT);
   vRepaint(c, 0, FULL_HIGH, 800);
-  const BOOLEAN bFish = c.bFishID && !bDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
+  const BOOLEAN bFish = c.bFishID && !S_TRANSDUCER_bIsDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
   vDrawSonarWindow(pBitmap, &c.aWindow[0], 0, RIGHT, FULL_HIGH, c.unitsDepth, c.u32DepthLines, bFish, TRUE);
   if (c.bTemperatureOverlay) {
     const POINT pt{0, 387};
@@ -367,7 +366,7 @@ void T_N_HISTORY_vDrawPlumbscopeSplit(BITMAP* pBitmap, WINDOW_SPECIFICATION* psW
     vSetCursorWindow(psWindowSpec, right);
   }
   vRepaint(c, i, FULL_HIGH, static_cast<U32>(right - left + 1));
-  const BOOLEAN bFish = c.bFishID && !bDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
+  const BOOLEAN bFish = c.bFishID && !S_TRANSDUCER_bIsDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
   vDrawSonarWindow(pBitmap, &c.aWindow[i], static_cast<U32>(left), static_cast<U32>(right), FULL_HIGH, c.unitsDepth,
                    c.u32DepthLines, bFish, FALSE);
   if (eView == PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY) {
@@ -793,7 +792,7 @@ void T_N_HISTORY_vDrawComboViewPKOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION* 
   const S32 left = 800 - static_cast<S32>(W);
   T_N_HISTORY_vSetCursorWindow(WINDOW_LOCATION{left, RIGHT_TOP, RIGHT, static_cast<S32>(FULL_HIGH - H)});
   vRepaint(c, 0, H, W);
-  const BOOLEAN bFish = c.bFishID && !bDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
+  const BOOLEAN bFish = c.bFishID && !S_TRANSDUCER_bIsDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
   vDrawSonarWindow(pBitmap, &c.aWindow[0], static_cast<U32>(left), RIGHT, H, c.unitsDepth, c.u32DepthLines, bFish,
                    TRUE);
 }

@@ -54,13 +54,13 @@ S32 s_s32FilterRow = 0;
 BOOLEAN s_bSuppressScale = FALSE;
 GRAYSCALE_TABLE s_Table;  // the window's colouring table, copied at the start of a repaint
 
-bool bDownLooking(U32 t) { return t == 15 || t == 17 || t == 18; }
-bool bSideLooking(U32 t) { return t == 5 || t == 9 || t == 10 || t == 16; }
 
 const GRAYSCALE_TABLE* pTableFor(BEAM b) {
   const U32 t = S_TRANSDUCER_u8CurrentTransducer(1);
-  if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && bSideLooking(t)) return &g_sHistory.SidescanGrayScaleTable;
-  if (b == BEAM_IMAGING_RIGHT && bDownLooking(t)) return &g_sHistory.SidescanGrayScaleTable;
+  if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsSideLooking(t)) {
+    return &g_sHistory.SidescanGrayScaleTable;
+  }
+  if (b == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(t)) return &g_sHistory.SidescanGrayScaleTable;
   if (b == BEAM_COMPOSITE_IMAGING) return &g_sHistory.PlumbscopeGrayScaleTable;
   return &g_sHistory.StandardBeamGrayScaleTable;
 }
@@ -189,7 +189,7 @@ struct BEAM_SNAPSHOT {
 };
 
 void vSnapshotBeams(BEAM Window, BEAM_SNAPSHOT* s) {
-  const bool bDown = bDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
+  const bool bDown = S_TRANSDUCER_bIsDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
   L_MUTEX_GUARD guard(RES_S_INFO);
   s->u32Members = 0;
   for (BEAM b = 0; b < SONAR_BEAMS; ++b) {
@@ -335,7 +335,7 @@ BOOLEAN vTotalScreenUpdate(const SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight
     aBlack[m] = BLACK_START{H, 0};
   }
   const bool bPlumbscope = w.Beam == BEAM_COMPOSITE_IMAGING;
-  const bool bDown = bDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
+  const bool bDown = S_TRANSDUCER_bIsDownLooking(S_TRANSDUCER_u8CurrentTransducer(1));
   const U32 u32Stride = pBmp->__u32PixelWidthOfBuffer;
   // The bottom that locks the composite: the better of the two down beams'.
   U32 c200 = bBottomLockZoom ? u32FirstStored(BEAM_200, u32Columns) : 0;

@@ -522,7 +522,7 @@ void vOnLocalMask(const MESSAGE_NEW_DATA& m) {
   if (bSimulation(u32StateNow())) {
     const U32 t = u32Fetch(SSTS, 15);
     h.s_u32LocalPingMask = S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(std::min(t, MAX_TRANSDUCER_ID)));
-    if (t == 5 || t == 9 || t == 10 || t == 16) h.s_u32LocalPingMask |= SOURCE_ORB;
+    if (S_TRANSDUCER_bIsSideLooking(t)) h.s_u32LocalPingMask |= SOURCE_ORB;
     h.s_db_SonarElementSelect = h.s_u32LocalPingMask;
     log_me("[%d]%s: s_db_SonarElementSelect = %d\n", __LINE__, __func__, h.s_db_SonarElementSelect);
   } else {
@@ -585,7 +585,7 @@ void vOnSideTransducer(const MESSAGE_NEW_DATA& m) {
   const U32 u32Old = h.s_db_TransducerSelectArray[1].load();
   if (bTransducerRefused(m) || v == u32Old) return;
   h.s_bTransducerChanged = TRUE;
-  if (u32Old == 2 || v == 2) {
+  if (S_TRANSDUCER_bIsFourBeam(u32Old) || S_TRANSDUCER_bIsFourBeam(v)) {
     log_me("=== change From/To Quad\n");
     h.s_bQuadBeamChange = TRUE;
   }
@@ -878,7 +878,8 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
     h.s_db_TransducerSelectArray[1].store(u32Side);
   }
   const U32 tImaging = h.s_db_TransducerSelectArray[1].load();
-  const bool bFlank = tImaging == 5 || tImaging == 9 || tImaging == 10;
+  // The fixed side-scan transducers start with a shorter side range.
+  const bool bFlank = S_TRANSDUCER_bIsSideLooking(tImaging) && !S_TRANSDUCER_bIsRotating(tImaging);
   const float f120 = fFromFeetOrMetres(120.0, 36.0);
   const float f130 = fFromFeetOrMetres(130.0, 40.0);
   vDepth(SSSR, bFlank ? f120 : f130, p, &PHRASE_FK_Range, SUB::CHANGES);

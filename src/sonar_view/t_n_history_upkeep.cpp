@@ -262,9 +262,9 @@ void vSetLFBeamRelativeGain(U32 u32LFBeamFrequencyHz) {
 BOOLEAN bUpdate455kHzGain(U8 u8Transducer) {
   const U32 t = g_sHistory.s_db_TransducerSelectArray[1].load();
   const S8 s8Gain = s8Clamp(5 * std::clamp<S32>(g_sHistory.db_s32SidebeamSensitivity, -1000, 1000));
-  if (t == 2) {
+  if (S_TRANSDUCER_bIsFourBeam(t)) {
     s_sBeamInfo[BEAM_IMAGING_LEFT].s8Gain = s_sBeamInfo[BEAM_IMAGING_RIGHT].s8Gain = s8Gain;
-  } else if (t == 15 || t == 17 || t == 18) {
+  } else if (S_TRANSDUCER_bIsDownLooking(t)) {
     s_sBeamInfo[BEAM_IMAGING_LEFT].s8Gain = s8Gain;
   } else {
     s_sBeamInfo[BEAM_IMAGING_LEFT].s8Gain = s_sBeamInfo[BEAM_IMAGING_RIGHT].s8Gain = 0;

@@ -33,7 +33,8 @@ constexpr U32 LOOKBACK_COLUMNS = 40;
 constexpr U32 ZOOM_LOOKBACK_LIMIT = 200;
 constexpr U32 READOUT_COLUMN = 160;
 
-bool bSideRangeTransducer(U32 t) { return t == 3 || t == 5 || t == 9 || t == 10 || t == 16; }
+// The side-looking transducers and the wide side beam (3) have a side range.
+bool bSideRangeTransducer(U32 t) { return t == 3 || S_TRANSDUCER_bIsSideLooking(t); }
 
 // The shown 2D beam: the user's choice; the Nowscan strip shows the 200 kHz
 // beam of the dual-frequency picture.

@@ -31,6 +31,7 @@
 #include "sonar/t_n_ping_int.h"
 #include "sonar/u_ping.h"
 #include "sonar_test_base.h"
+#include "test_settings.h"
 #include "ui/u_convert.h"
 
 namespace ping_test {
@@ -40,18 +41,7 @@ constexpr FOURCHARID YSSV = MAKE_FCID("YSSV");
 constexpr U32 OWN_MAC = 0x123456;
 constexpr U32 SAMPLE_LIMIT = MAX_SAMPLES_PER_PING;
 
-inline void Set(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
-inline void SetF(FOURCHARID id, float f) { (void)H_DATABASE_bUpdateValueFloat(id, f, P_NORMAL); }
-inline U32 Get(FOURCHARID id, U32 u32Default = 0xDEADBEEF) {
-  U32 u32 = u32Default;
-  (void)H_DATABASE_bFetchU32(id, &u32);
-  return u32;
-}
-inline float GetF(FOURCHARID id) {
-  float f = -1.0f;
-  (void)H_DATABASE_bFetchFloat(id, &f);
-  return f;
-}
+using namespace test_settings;
 
 inline void DrainAndFree(MBOX mbox) {
   while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(mbox))) H_MEMORY_vDumpMail(p);

@@ -95,8 +95,12 @@ TEST_F(Accumulators, HandOffFillsTheColumnStore) {
   Process(b);
   std::vector<U8> display(400);
   BOOLEAN bNoise = TRUE;
-  ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, &store, display.data(), 0, u32Bottom + 300, nullptr, 0, 0, nullptr,
-                                           0, 0, nullptr, 400, 0, 0, FALSE, &bNoise),
+  COLUMN_REQUEST r;
+  r.Beam = BEAM_200;
+  r.pTsuStore = &store;
+  r.sDisplay = {display.data(), 0, u32Bottom + 300, 400};
+  r.pbNoiseTooHigh = &bNoise;
+  ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(r),
             ACCUMULATOR_HAD_NEW_DATA);
   EXPECT_EQ(store.u8SampleFactor, 3);
   EXPECT_EQ(store.u32SamplesInStore, (u32Bottom + 300) / 3);
@@ -115,8 +119,9 @@ TEST_F(Accumulators, HandOffFillsTheColumnStore) {
   // The compass heading wins.
   SetF(IHDC, 10.0f);
   Process(a);
-  ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, &store, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
-                                           0, FALSE, nullptr),
+  r.sDisplay = {};
+  r.pbNoiseTooHigh = nullptr;
+  ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(r),
             ACCUMULATOR_HAD_NEW_DATA);
   EXPECT_EQ(store.HeadingSource, HEADING_SOURCE_COMPASS);
   EXPECT_FLOAT_EQ(store.fHeadingTrueDegrees, 10.0f);
@@ -143,8 +148,12 @@ TEST_F(Accumulators, HandOffColumnsAsThePlainResamplerGives) {
     }
     Process(a);
     std::vector<U8> display(ROWS), zoom(ZOOM_ROWS);
-    ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, &store, display.data(), 0, SAMPLES, zoom.data(), ZOOM_FROM,
-                                             ZOOM_COUNT, nullptr, 0, 0, nullptr, ROWS, ZOOM_ROWS, 0, FALSE, nullptr),
+    COLUMN_REQUEST r;
+    r.Beam = BEAM_200;
+    r.pTsuStore = &store;
+    r.sDisplay = {display.data(), 0, SAMPLES, ROWS};
+    r.sZoom = {zoom.data(), ZOOM_FROM, ZOOM_COUNT, ZOOM_ROWS};
+    ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(r),
               ACCUMULATOR_HAD_NEW_DATA);
     ASSERT_EQ(store.u8SampleFactor, 2);
     std::vector<U8> want(ROWS);
@@ -154,8 +163,11 @@ TEST_F(Accumulators, HandOffColumnsAsThePlainResamplerGives) {
     // The collected samples one to one, through the Plumbscope column of a
     // forced redraw (which leaves the zoom's plan alone).
     std::vector<U8> collected(SAMPLES);
-    ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(BEAM_200, nullptr, nullptr, 0, 0, nullptr, 0, 0, collected.data(), 0,
-                                             SAMPLES, nullptr, 0, 0, SAMPLES, TRUE, nullptr),
+    COLUMN_REQUEST rCollect;
+    rCollect.Beam = BEAM_200;
+    rCollect.sPlumbscope = {collected.data(), 0, SAMPLES, SAMPLES};
+    rCollect.bForceResample = TRUE;
+    ASSERT_EQ(T_N_PROCESS_eGetDataForDisplay(rCollect),
               ACCUMULATOR_HAD_NEW_DATA);
     want.resize(ZOOM_ROWS);
     S_FRESAMPLE_vFastResampleOnPath(FRESAMPLE_PATH::PLAIN, collected.data() + ZOOM_FROM, ZOOM_COUNT,

@@ -34,6 +34,7 @@
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
+#include "test_settings.h"
 #include "ui/u_convert.h"
 
 namespace process_test {
@@ -43,18 +44,7 @@ using namespace PROCESS_KEY;
 inline std::atomic<U32> g_u32Clock{100000};
 inline U32 u32Clock() { return g_u32Clock.load(); }
 
-inline void Set(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
-inline void SetF(FOURCHARID id, float f) { (void)H_DATABASE_bUpdateValueFloat(id, f, P_NORMAL); }
-inline U32 Get(FOURCHARID id, U32 u32Default = 0xDEADBEEF) {
-  U32 u32 = u32Default;
-  (void)H_DATABASE_bFetchU32(id, &u32);
-  return u32;
-}
-inline float GetF(FOURCHARID id, float fDefault = -1.0f) {
-  float f = fDefault;
-  (void)H_DATABASE_bFetchFloat(id, &f);
-  return f;
-}
+using namespace test_settings;
 
 inline void Drain(MBOX mbox) {
   while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(mbox))) H_MEMORY_vDumpMail(p);
@@ -257,8 +247,13 @@ class ProcessFixture : public ::testing::Test {
   static ACCUMULATOR_STATUS Collect(BEAM b, std::vector<U8>* pOut, FISH_TARGET_LIST* pFish = nullptr,
                                     BOOLEAN bForce = FALSE, BOOLEAN* pbNoise = nullptr) {
     const U32 n = pOut != nullptr ? static_cast<U32>(pOut->size()) : 0;
-    return T_N_PROCESS_eGetDataForDisplay(b, nullptr, nullptr, 0, 0, pOut != nullptr ? pOut->data() : nullptr, 0, n,
-                                          nullptr, 0, 0, pFish, 0, n, 0, bForce, pbNoise);
+    COLUMN_REQUEST r;
+    r.Beam = b;
+    r.sZoom = {pOut != nullptr ? pOut->data() : nullptr, 0, n, n};
+    r.pFishTargetList = pFish;
+    r.bForceResample = bForce;
+    r.pbNoiseTooHigh = pbNoise;
+    return T_N_PROCESS_eGetDataForDisplay(r);
   }
 };
 

@@ -29,12 +29,6 @@ constexpr FOURCHARID ICAC = MAKE_FCID("ICAC"), SDTM = MAKE_FCID("SDTM");
 constexpr S32 LON = 1200000, LAT = 0;
 constexpr float UNSET = 99.0f;
 
-S32 GetS(FOURCHARID id) {
-  S32 s = -1;
-  (void)H_DATABASE_bFetchS32(id, &s);
-  return s;
-}
-
 class Cursor : public HistoryFixture {
  protected:
   void SetUp() override {

@@ -206,9 +206,9 @@ TEST_F(Columns, CursorStopsThePicture) {
   EXPECT_EQ(TSUStore[BEAM_200].u32ColumnsInUse, 0u);
   // Every accumulator was emptied, not only the beam's.
   for (BEAM b : {BEAM_200, BEAM_LF}) {
-    EXPECT_EQ(T_N_PROCESS_eGetDataForDisplay(b, nullptr, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0,
-                                             0, FALSE, nullptr),
-              ACCUMULATOR_HAD_NO_DATA)
+    COLUMN_REQUEST r;
+    r.Beam = b;
+    EXPECT_EQ(T_N_PROCESS_eGetDataForDisplay(r), ACCUMULATOR_HAD_NO_DATA)
         << int(b);
   }
   g_sHistory.s_bCursorActive = FALSE;

@@ -32,25 +32,14 @@
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "test_support.h"
+#include "test_settings.h"
 #include "ui/u_convert.h"
 
 namespace history_test {
 
 using namespace HISTORY_KEY;
 
-inline void Set(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
-inline void SetS(FOURCHARID id, S32 s32) { (void)H_DATABASE_bUpdateValueS32(id, s32, P_NORMAL); }
-inline void SetF(FOURCHARID id, float f) { (void)H_DATABASE_bUpdateValueFloat(id, f, P_NORMAL); }
-inline U32 Get(FOURCHARID id, U32 u32Default = 0xDEADBEEF) {
-  U32 u32 = u32Default;
-  (void)H_DATABASE_bFetchU32(id, &u32);
-  return u32;
-}
-inline float GetF(FOURCHARID id) {
-  float f = -1.0f;
-  (void)H_DATABASE_bFetchFloat(id, &f);
-  return f;
-}
+using namespace test_settings;
 
 // Every message waiting in the history mailbox, handled as the task would.
 inline void Drain() {

@@ -82,6 +82,30 @@ TEST_F(Transducer, RowsOfTheTable) {
   }
 }
 
+// Every class question over every transducer, as the views, the pinging and
+// the processing ask it: D down-looking imaging, S side-looking imaging, R the
+// rotating unit, 4 the four-beam transducer; imaging is D or S.
+TEST_F(Transducer, ClassesOfEveryTransducer) {
+  const char* const apcClasses[NUMBER_OF_TRANSDUCERS] = {
+      "",  "",   "4", "", "", "S", "", "", "", "S",
+      "S", "",   "",  "", "", "D", "SR", "D", "D",
+  };
+  for (U32 id = 0; id < NUMBER_OF_TRANSDUCERS + 2; ++id) {
+    const std::string sWant = id < NUMBER_OF_TRANSDUCERS ? apcClasses[id] : "";
+    const auto bHas = [&](char c) { return sWant.find(c) != std::string::npos ? TRUE : FALSE; };
+    EXPECT_EQ(S_TRANSDUCER_bIsDownLooking(id), bHas('D')) << id;
+    EXPECT_EQ(S_TRANSDUCER_bIsSideLooking(id), bHas('S')) << id;
+    EXPECT_EQ(S_TRANSDUCER_bIsImaging(id), bHas('D') || bHas('S') ? TRUE : FALSE) << id;
+    EXPECT_EQ(S_TRANSDUCER_bIsRotating(id), bHas('R')) << id;
+    EXPECT_EQ(S_TRANSDUCER_bIsFourBeam(id), bHas('4')) << id;
+    // The selected transducer's class is the same question about SSTS.
+    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SSTS, id, P_NORMAL));
+    EXPECT_EQ(S_TRANSDUCER_bIsPlumbscope(), bHas('D')) << id;
+    EXPECT_EQ(S_TRANSDUCER_bIsFlankscope(), bHas('S')) << id;
+  }
+  EXPECT_FALSE(S_TRANSDUCER_bIsImaging(0xFFFFFFFFu));
+}
+
 TEST_F(Transducer, NamesAreUnknownOnlyForTheUnnamedRows) {
   for (U8 id = 0; id < NUMBER_OF_TRANSDUCERS; ++id) {
     const PHRASE* p = S_TRANSDUCER_pasGetTransducerName(id);
