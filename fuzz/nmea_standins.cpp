@@ -22,7 +22,6 @@ BOOLEAN U_UART_bReleaseChannel(U8, BOOLEAN) { return TRUE; }
 QUEUE T_UART_nGetQueue(U8, BOOLEAN) { return -1; }
 // Nor are the menus, the info layers and the waypoint store: a heading
 // sensor's menus and the route sentences' names go nowhere.
-const char* const PHRASE_MENU_SETUP[MENU_NUM_LANGUAGES] = {};
 BOOLEAN U_MENU_bRegisterTab(MENU_NAME, TAB_PRIORITY, const ICON*, MENU_USER_LEVEL) { return FALSE; }
 BOOLEAN U_MENU_bRegisterMainActionMenu(MENU_NAME, MENU_NAME, MENU_PRIORITY, MENU_FUNCTION, BOOLEAN, MENU_USER_LEVEL) {
   return FALSE;

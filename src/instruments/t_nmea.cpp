@@ -49,19 +49,13 @@
 #include "ui/t_menu.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_nmea_phrases.h"
 #include "runtime/l_testreset.h"
 
 namespace {
 
 
-#define NMEA_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE PHRASE_NMEA_OUTPUT = NMEA_PHRASE("NMEA 0183 Output");
-PHRASE PHRASE_NMEA_OFF = NMEA_PHRASE("Off");
-PHRASE PHRASE_NMEA_ON = NMEA_PHRASE("On");
-PHRASE PHRASE_GPS_DIAGNOSTIC_VIEW = NMEA_PHRASE("GPS Diagnostic View");
-PHRASE PHRASE_NMEA_PLAYBACK = NMEA_PHRASE("Playback");
-PHRASE PHRASE_NMEA_SIMULATION = NMEA_PHRASE("Simulation");
+using namespace T_NMEA_PHRASES;
 
 constexpr MENU_PRIORITY MENU_NMEA_OUTPUT = static_cast<MENU_PRIORITY>(402);
 const MENU_NAME s_apOutputChoices[] = {&PHRASE_NMEA_OFF, &PHRASE_NMEA_ON};

@@ -28,6 +28,7 @@
 #include "ui/t_menu.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_nmea_compass_phrases.h"
 
 namespace {
 
@@ -40,18 +41,7 @@ constexpr TICKS MODE_SETTLE_MS = 10;
 constexpr TICKS STOP_SETTLE_MS = 500;
 constexpr U8 SENSOR_CHANNEL = 0;
 
-#define COMPASS_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE PHRASE_HEADING_OFFSET = COMPASS_PHRASE("Heading Offset");
-PHRASE PHRASE_HEADING_LINE = COMPASS_PHRASE("Heading Line");
-PHRASE PHRASE_OFF = COMPASS_PHRASE("Off");
-PHRASE PHRASE_ON = COMPASS_PHRASE("On");
-PHRASE PHRASE_HDG_FREQUENCY = COMPASS_PHRASE("/HDG Frequency (Hz)");
-PHRASE PHRASE_CALIBRATION_START = COMPASS_PHRASE("Compass Calibration Start");
-PHRASE PHRASE_CALIBRATION_STOP = COMPASS_PHRASE("Compass Calibration Stop");
-const char* const s_apcPitch[] = COMPASS_PHRASE("Pitch");
-const char* const s_apcRoll[] = COMPASS_PHRASE("Roll");
-const char* const s_apcHeading[] = COMPASS_PHRASE("Heading");
+using namespace T_NMEA_COMPASS_PHRASES;
 
 const MENU_NAME s_apLineChoices[] = {&PHRASE_OFF, &PHRASE_ON};
 constexpr U32 s_au32LineValues[] = {0, 1};

@@ -30,6 +30,7 @@
 #include "ui/t_info.h"
 #include "ui/u_convert.h"
 #include "ui/u_dialog.h"
+#include "generated/phrases/g_phrases_t_nmea_diag_phrases.h"
 
 namespace {
 
@@ -42,36 +43,7 @@ constexpr S32 RIGHT_X = 583, RIGHT_W = 217, RIGHT_H = 59, RIGHT_LABEL_X = 603, F
 constexpr S32 TIME_RIGHT_X = 572, POSITION_RIGHT_X = 576, UNIT_MARGIN = 20;
 constexpr U32 NUMBER_OF_UNIT_TYPES = 37, UNIT_TYPE_MINUTES = 14;
 
-#define DIAG_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE GPS_Diagnostic_View = DIAG_PHRASE("GPS Diagnostic View");
-PHRASE NORTH_cap = DIAG_PHRASE("NORTH");
-PHRASE SOUTH_cap = DIAG_PHRASE("SOUTH");
-PHRASE EAST_cap = DIAG_PHRASE("EAST");
-PHRASE WEST_cap = DIAG_PHRASE("WEST");
-PHRASE Fix_Type = DIAG_PHRASE("Fix Type");
-PHRASE HDOP = DIAG_PHRASE("HDOP");
-PHRASE Est_Pos_Error = DIAG_PHRASE("Est Pos Error");
-PHRASE Altitude = DIAG_PHRASE("Altitude");
-PHRASE Speed = DIAG_PHRASE("Speed");
-PHRASE COG = DIAG_PHRASE("COG");
-PHRASE No_Fix = DIAG_PHRASE("No Fix");
-PHRASE Fix_2D = DIAG_PHRASE("2D Fix");
-PHRASE Fix_3D = DIAG_PHRASE("3D Fix");
-PHRASE Unknown = DIAG_PHRASE("Unknown");
-PHRASE Enhanced = DIAG_PHRASE("Enhanced");
-PHRASE SD_Card = DIAG_PHRASE("SD Card");
-PHRASE MMC_Card1 = DIAG_PHRASE("MMC Card");
-PHRASE HCSD_Card = DIAG_PHRASE("HCSD Card");
-PHRASE Chart_Card = DIAG_PHRASE("Chart Card");
-PHRASE Ethernet_GPS_Receiver = DIAG_PHRASE("Ethernet GPS");
-PHRASE Gateway_GPS_Receiver = DIAG_PHRASE("Vellicor GPS");
-PHRASE Local_External_GPS_Receiver = DIAG_PHRASE("External GPS");
-PHRASE Local_Internal_GPS_Receiver = DIAG_PHRASE("Internal GPS");
-PHRASE Remote_External_GPS_Receiver = DIAG_PHRASE("Remote External GPS");
-PHRASE Remote_Internal_GPS_Receiver = DIAG_PHRASE("Remote Internal GPS");
-PHRASE NMEA2K_GPS = DIAG_PHRASE("NMEA2K GPS");
-PHRASE Auto = DIAG_PHRASE("Auto");
+using namespace T_NMEA_DIAG_PHRASES;
 
 COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 

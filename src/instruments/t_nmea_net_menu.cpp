@@ -11,19 +11,13 @@
 #include "network/t_ethernet_standin.h"
 #include "ui/t_info.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_nmea_net_menu_phrases.h"
 
 namespace {
 
 constexpr MENU_PRIORITY MENU_GPS_RECEIVER_OVERRIDE = static_cast<MENU_PRIORITY>(312);
 
-#define OVERRIDE_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE PHRASE_GPS_RECEIVER_OVERRIDE = OVERRIDE_PHRASE("GPS Receiver Override");
-PHRASE PHRASE_AUTO = OVERRIDE_PHRASE("Auto");
-PHRASE PHRASE_GATEWAY_GPS = OVERRIDE_PHRASE("Vellicor GPS");
-PHRASE PHRASE_EXTERNAL_GPS = OVERRIDE_PHRASE("External GPS");
-PHRASE PHRASE_REMOTE_EXTERNAL_GPS = OVERRIDE_PHRASE("Remote External GPS");
-PHRASE PHRASE_REMOTE_INTERNAL_GPS = OVERRIDE_PHRASE("Remote Internal GPS");
+using namespace T_NMEA_NET_MENU_PHRASES;
 
 // The sources that may be offered besides "Auto", in menu order, each with
 // the key that says it is present.

@@ -32,6 +32,7 @@
 #include "runtime/system_state.h"
 #include "ui/t_info.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_nmea_setup_phrases.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ constexpr TICKS SHORT_PAUSE_MS = 10;
 constexpr TICKS PAUSE_MS = 100;
 constexpr U8 UBX_RATE_250_MS = 0xFA;
 
-#define SETUP_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE PHRASE_NAV_TAB = SETUP_PHRASE("Nav");
-const char* const s_apcNoFix[] = SETUP_PHRASE("No Fix");
-const char* const s_apc2D[] = SETUP_PHRASE("2D Fix");
-const char* const s_apc3D[] = SETUP_PHRASE("3D Fix");
-const char* const s_apcEnhanced[] = SETUP_PHRASE("Enhanced");
-const char* const s_apcFix[] = SETUP_PHRASE("Fix");
-const char* const s_apcUnknown[] = SETUP_PHRASE("Unknown");
+using namespace T_NMEA_SETUP_PHRASES;
 
 constexpr std::array<U8, 12> UBX_ColdStart_Initialization = {0xB5, 0x62, 0x06, 0x04, 0x04, 0x00,
                                                               0xFF, 0xFF, 0x02, 0x00, 0x0E, 0x61};

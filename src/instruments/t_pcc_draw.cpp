@@ -13,6 +13,7 @@
 #include "ui/g_bmp.h"
 #include "ui/g_fonts.h"
 #include "ui/u_dialog.h"
+#include "generated/phrases/g_phrases_t_pcc_draw_phrases.h"
 
 namespace {
 
@@ -21,13 +22,8 @@ constexpr U32 COLOR_BLOCK = 32;  // the blocks behind the texts
 constexpr S32 WARNING_FIRST_LIGHT = DISPLAY_BACKLIGHT_LOW;
 constexpr S32 WARNING_LAST_LIGHT = DISPLAY_BACKLIGHT_HIGH;
 
-#define PCC_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
 static_assert(NUMBER_OF_LANGUAGES == 22);
-constexpr PHRASE PHRASE_PC_Connect = PCC_SAME22("PC Connect");
-// English only: the other languages show nothing.
-constexpr PHRASE PHRASE_PC_Connect_Warning = {"Must upgrade software-Corvane PC", "", "", "", "", "", "", "", "",
-                                              "",  "", "", "", "", "", "", "", "", "", "", "", ""};
+using namespace T_PCC_DRAW_PHRASES;
 
 std::atomic<BOOLEAN> s_bShowWarningWindow{FALSE};
 std::atomic<S32> s_nLightIndex{0};

@@ -18,19 +18,11 @@
 #include "radar/t_radar_ais_standin.h"
 #include "runtime/l_mutex.h"
 #include "ui/u_convert.h"
-
-#define NAV_AIS_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
+#include "generated/phrases/g_phrases_t_nav_ais_menu_phrases.h"
 
 namespace {
 
-PHRASE AIS = NAV_AIS_PHRASE("AIS");
-PHRASE Track_Target = NAV_AIS_PHRASE("Tracking Target");
-PHRASE CPA_Limits = NAV_AIS_PHRASE("CPA Limits");
-PHRASE Target_List = NAV_AIS_PHRASE("Target List");
-PHRASE Target_Course_Line = NAV_AIS_PHRASE("Target Course Line");
-PHRASE time_60_00 = NAV_AIS_PHRASE("60:00");
-PHRASE MMSI_Label = NAV_AIS_PHRASE("MMSI Label");
+using namespace T_NAV_AIS_MENU_PHRASES;
 
 const MENU_NAME s_apAis[] = {&AIS};
 // The course line in seconds of travel, 0 ("Off") to an hour in steps of 10.

@@ -16,18 +16,13 @@
 #include "nav/t_nav_travel.h"
 #include "ui/t_menu.h"
 #include "ui/u_menu.h"
-
-#define NAV_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
+#include "generated/phrases/g_phrases_t_nav_goto_menu_phrases.h"
 
 namespace {
 
 constexpr U32 SLOTS = 5;
 
-PHRASE s_aRouteAll[SLOTS] = {NAV_PHRASE("Route"), NAV_PHRASE("Route"), NAV_PHRASE("Route"), NAV_PHRASE("Route"),
-                             NAV_PHRASE("Route")};
-PHRASE s_aRouteTravelled[SLOTS] = {NAV_PHRASE("Route"), NAV_PHRASE("Route"), NAV_PHRASE("Route"),
-                                   NAV_PHRASE("Route"), NAV_PHRASE("Route")};
+using namespace T_NAV_GOTO_MENU_PHRASES;
 
 const MENU_NAME s_apRouteChoices[] = {&NAV_TEXT::Forward_from_Point, &NAV_TEXT::Reverse_from_Point,
                                       &NAV_TEXT::Travel_Forward, &NAV_TEXT::Travel_Reverse};

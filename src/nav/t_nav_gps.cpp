@@ -38,9 +38,7 @@
 #include "ui/u_menu.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_sim.h"
-
-#define GPS_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
+#include "generated/phrases/g_phrases_t_nav_gps_phrases.h"
 
 namespace {
 
@@ -54,57 +52,19 @@ TIMER_INFO* s_pOneSecondTimer = nullptr;
 
 // ---- choice lists ----
 
-PHRASE s_aDatum[] = {
-    GPS_PHRASE("Australian Geod. 1966"), GPS_PHRASE("Australian Geod. 1984"), GPS_PHRASE("Bermuda 1957"),
-    GPS_PHRASE("Cape Canaveral Mean"), GPS_PHRASE("Chatham 1971"), GPS_PHRASE("European 1950 Mean"),
-    GPS_PHRASE("European 1979 Mean"), GPS_PHRASE("Geodetic Datum 1949"), GPS_PHRASE("Ireland 1965"),
-    GPS_PHRASE("L.C. 5 Astro 1961"), GPS_PHRASE("N American 1927 Alaska"), GPS_PHRASE("N American 1927 Bahamas"),
-    GPS_PHRASE("N American 1927 Canada"), GPS_PHRASE("N American 1927 Canal"), GPS_PHRASE("N American 1927 Carrib."),
-    GPS_PHRASE("N American 1927 Central"), GPS_PHRASE("N American 1927 Cuba"), GPS_PHRASE("N American 1927 Grnland"),
-    GPS_PHRASE("N American 1927 Mean"), GPS_PHRASE("N American 1927 Mexico"),
-    GPS_PHRASE("N American 1927 San Salv."), GPS_PHRASE("N American 1983"), GPS_PHRASE("Old Hawaiian Mean"),
-    GPS_PHRASE("Ord. Surv. Gr. Brit. 36"), GPS_PHRASE("Puerto Rico"), GPS_PHRASE("Rome 1940"),
-    GPS_PHRASE("S American 1969 Mean"), GPS_PHRASE("Swiss CH 1903"), GPS_PHRASE("Tokyo Mean"),
-    GPS_PHRASE("WGS 84 (Default)"),
-};
+using namespace T_NAV_GPS_PHRASES;
+
 const U32 s_au32Datum[] = {7, 8, 10, 11, 1, 2, 3, 12, 4, 13, 14, 15, 16, 17, 18,
                            19, 20, 21, 22, 23, 24, 25, 26, 5, 27, 6, 28, 9, 29, 0};
 static_assert(std::size(s_aDatum) == 30 && std::size(s_au32Datum) == 30);
 
-PHRASE s_aZoneDomestic[] = {GPS_PHRASE("HST (UTC-10)"), GPS_PHRASE("AKST (UTC-9)"), GPS_PHRASE("PST (UTC-8)"),
-                            GPS_PHRASE("MST (UTC-7)"),  GPS_PHRASE("CST (UTC-6)"),  GPS_PHRASE("EST (UTC-5)"),
-                            GPS_PHRASE("AST (UTC-4)")};
 const S32 s_as32ZoneDomestic[] = {-600, -540, -480, -420, -360, -300, -240};
 static_assert(std::size(s_aZoneDomestic) == 7 && std::size(s_as32ZoneDomestic) == 7);
 
-PHRASE s_aZoneWorld[] = {
-    GPS_PHRASE("UTC-11"),         GPS_PHRASE("HST (UTC-10)"),   GPS_PHRASE("AKST (UTC-9)"),    GPS_PHRASE("PST (UTC-8)"),
-    GPS_PHRASE("MST (UTC-7)"),    GPS_PHRASE("CST (UTC-6)"),    GPS_PHRASE("EST (UTC-5)"),     GPS_PHRASE("AST (UTC-4)"),
-    GPS_PHRASE("NST (UTC-3:30)"), GPS_PHRASE("UTC-3"),          GPS_PHRASE("UTC-2"),           GPS_PHRASE("UTC-1"),
-    GPS_PHRASE("GMT (UTC)"),      GPS_PHRASE("CET (UTC+1)"),    GPS_PHRASE("EET (UTC+2)"),     GPS_PHRASE("MSK (UTC+3)"),
-    GPS_PHRASE("UTC+3:30"),       GPS_PHRASE("UTC+4"),          GPS_PHRASE("UTC+4:30"),        GPS_PHRASE("UTC+5"),
-    GPS_PHRASE("UTC+5:30"),       GPS_PHRASE("UTC+5:45"),       GPS_PHRASE("UTC+6"),           GPS_PHRASE("UTC+6:30"),
-    GPS_PHRASE("UTC+7"),          GPS_PHRASE("AWST (UTC+8)"),   GPS_PHRASE("UTC+9"),           GPS_PHRASE("ACST (UTC+9:30)"),
-    GPS_PHRASE("AEST (UTC+10)"),  GPS_PHRASE("UTC+11"),         GPS_PHRASE("NFT (UTC+11:30)"), GPS_PHRASE("NZST (UTC+12)"),
-    GPS_PHRASE("CHAST (UTC+12:45)"), GPS_PHRASE("UTC+13"),      GPS_PHRASE("UTC+14"),
-};
 const S32 s_as32ZoneWorld[] = {-660, -600, -540, -480, -420, -360, -300, -240, -210, -180, -120, -60,
                                0,    60,   120,  180,  210,  240,  270,  300,  330,  345,  360,  390,
                                420,  480,  540,  570,  600,  660,  690,  720,  765,  780,  840};
 static_assert(std::size(s_aZoneWorld) == 35 && std::size(s_as32ZoneWorld) == 35);
-
-PHRASE s_aDateMDY = GPS_PHRASE("mm/dd/yy"), s_aDateDMY = GPS_PHRASE("dd.mm.yy"), s_aDateYMD = GPS_PHRASE("yy.mm.dd");
-PHRASE s_a12Hour = GPS_PHRASE("12-Hour"), s_a24Hour = GPS_PHRASE("24-Hour");
-PHRASE s_aPosDeg = GPS_PHRASE("dd.ddddd" LANGUAGE_DEGREE_SIGN), s_aPosMin = GPS_PHRASE("dd" LANGUAGE_DEGREE_SIGN "mm.mmm'"),
-       s_aPosSec = GPS_PHRASE("dd" LANGUAGE_DEGREE_SIGN "mm'ss\"");
-PHRASE s_aNorthUp = GPS_PHRASE("North-Up"), s_aHeadUp = GPS_PHRASE("Head-Up"), s_aCourseUp = GPS_PHRASE("Course-Up");
-PHRASE s_aTrue = GPS_PHRASE("True"), s_aMagnetic = GPS_PHRASE("Magnetic");
-PHRASE s_a1s = GPS_PHRASE("1 second"), s_a5s = GPS_PHRASE("5 seconds"), s_a10s = GPS_PHRASE("10 seconds"),
-       s_a15s = GPS_PHRASE("15 seconds"), s_a30s = GPS_PHRASE("30 seconds"), s_a60s = GPS_PHRASE("60 seconds");
-PHRASE s_aStandard = GPS_PHRASE("Standard"), s_aSingleVector = GPS_PHRASE("Single Vector"),
-       s_aCogSog = GPS_PHRASE("COG/SOG");
-PHRASE s_aMmcSdOnly = GPS_PHRASE("MMC/SD Only"), s_aAllVisible = GPS_PHRASE("All Visible");
-PHRASE s_aLeftCard = GPS_PHRASE("Left Chart Card"), s_aRightCard = GPS_PHRASE("Right Chart Card");
 
 const MENU_NAME s_apDate[] = {&s_aDateMDY, &s_aDateDMY, &s_aDateYMD};
 const U32 s_au32Date[] = {0, 1, 2};

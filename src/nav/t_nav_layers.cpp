@@ -14,9 +14,7 @@
 #include "nav/t_nav_phrases.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
-
-#define LAYER_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
+#include "generated/phrases/g_phrases_t_nav_layers_phrases.h"
 
 namespace {
 
@@ -27,32 +25,10 @@ constexpr U32 ROW_SATELLITE_CONTOUR = 38;
 constexpr U32 CSM_FENWATER = 1;
 constexpr U32 CHART_SELECTION_SECOND_CARD = 4;
 
-// The custom-map layer table: row n names folder n; its path index is n.
-PHRASE s_aLayerNames[ROWS] = {
-    LAYER_PHRASE("Default"), LAYER_PHRASE("Satellite-Only"), LAYER_PHRASE("ZP"), LAYER_PHRASE("ZP1"),
-    LAYER_PHRASE("ZP2"), LAYER_PHRASE("ZP3"), LAYER_PHRASE("FK"), LAYER_PHRASE("FK1"), LAYER_PHRASE("FK2"),
-    LAYER_PHRASE("FK3"), LAYER_PHRASE("IMG"), LAYER_PHRASE("IMG1"), LAYER_PHRASE("IMG2"), LAYER_PHRASE("IMG3"),
-    LAYER_PHRASE("BT"), LAYER_PHRASE("BT1"), LAYER_PHRASE("BT2"), LAYER_PHRASE("BT3"), LAYER_PHRASE("AUX"),
-    LAYER_PHRASE("AUX1"), LAYER_PHRASE("AUX2"), LAYER_PHRASE("AUX3"), LAYER_PHRASE("Custom"),
-    LAYER_PHRASE("Custom1"), LAYER_PHRASE("Custom2"), LAYER_PHRASE("Custom3"), LAYER_PHRASE("Topographic Map"),
-    LAYER_PHRASE("NOAA BSB Marine Chart"), LAYER_PHRASE("Shaded Relief Map"), LAYER_PHRASE("Historical Map"),
-    LAYER_PHRASE("Weather Data Pack"), LAYER_PHRASE("Tide Information"), LAYER_PHRASE("Gullwhistle"),
-    LAYER_PHRASE("Update"), LAYER_PHRASE("Notice To Mariner Update"), LAYER_PHRASE("Fishing Report"),
-    LAYER_PHRASE("Fishing Regulations"), LAYER_PHRASE("Satellite-Land"), LAYER_PHRASE("Satellite + Contour"),
-    LAYER_PHRASE("AER1991"), LAYER_PHRASE("AER1992"), LAYER_PHRASE("AER1999"), LAYER_PHRASE("AER2000"),
-    LAYER_PHRASE("AER2001"), LAYER_PHRASE("AER2002"), LAYER_PHRASE("AER2003"), LAYER_PHRASE("AER2004"),
-    LAYER_PHRASE("AER2005"), LAYER_PHRASE("AER2006"), LAYER_PHRASE("AER2007"), LAYER_PHRASE("AER2008"),
-    LAYER_PHRASE("AER2009"), LAYER_PHRASE("AER2010"), LAYER_PHRASE("AER2011"), LAYER_PHRASE("AER2012"),
-    LAYER_PHRASE("AER2013"), LAYER_PHRASE("AER2014"), LAYER_PHRASE("AER2015"), LAYER_PHRASE("AER2016"),
-    LAYER_PHRASE("AER2017"), LAYER_PHRASE("AER2018"), LAYER_PHRASE("AER2019"), LAYER_PHRASE("AER2020"),
-};
+using namespace T_NAV_LAYERS_PHRASES;
+
 static_assert(std::size(s_aLayerNames) == ROWS);
 
-PHRASE s_aDetailBasic = LAYER_PHRASE("Basic");
-PHRASE s_aDetailNavigation = LAYER_PHRASE("Navigation");
-PHRASE s_aDetailUnderwater = LAYER_PHRASE("Underwater");
-PHRASE s_aDetailAll = LAYER_PHRASE("All");
-PHRASE s_aDetailCustom = LAYER_PHRASE("Custom");
 const MENU_NAME s_apDetail[] = {&s_aDetailBasic, &s_aDetailNavigation, &s_aDetailUnderwater, &s_aDetailAll,
                                 &s_aDetailCustom};
 const U32 s_au32Detail[] = {0, 1, 2, 3, 4};

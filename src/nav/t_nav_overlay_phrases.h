@@ -3,8 +3,5 @@
 #pragma once
 
 #include "generated/g_language.h"
+#include "generated/phrases/g_phrases_nav_overlay_text.h"
 
-namespace NAV_OVERLAY_TEXT {
-extern PHRASE m, km, ft, nm, sm, Unknown, min;
-extern PHRASE N_up, H_up, COG, C_up;
-}  // namespace NAV_OVERLAY_TEXT

@@ -5,10 +5,5 @@
 
 #include "generated/g_language.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_nav_text.h"
 
-namespace NAV_TEXT {
-extern PHRASE Wakeline_, Move, Copy, Move_Wakeline, Copy_Wakeline, Direction, Distance, Data_In_Use_Cannot_Edit,
-    Wakeline_In_Use_Cannot_Delete;
-extern PHRASE Contour_Offset, Path_Below_Mindepth_Warning, No, Yes;
-extern PHRASE Adjust_Direction, Set_New_Heading;
-}  // namespace NAV_TEXT

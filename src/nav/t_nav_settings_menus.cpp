@@ -41,6 +41,7 @@
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_target.h"
 #include "nav/t_nav_travel.h"
+#include "generated/phrases/g_phrases_t_nav_settings_menus_phrases.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ const MENU_FUNCTION s_apfWaypoint[] = {T_NAV_vEditLastWaypoint,   T_NAV_vDeleteL
                                        T_NAV_vTargetLastWaypoint, T_NAV_vGridLastWaypoint,   T_NAV_vHoldfastLastWaypoint};
 const BOOLEAN s_abWaypointConfirm[] = {FALSE, TRUE, FALSE, FALSE, FALSE, FALSE};
 
-PHRASE s_aHiddenLandWater[] = {
-    {"Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden",
-     "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden"}};
+using namespace T_NAV_SETTINGS_MENUS_PHRASES;
 const MENU_NAME s_apAerial[] = {&NAV_TEXT::Hidden, &NAV_TEXT::Land, &NAV_TEXT::Land_Water};
 const U32 s_au32Aerial[] = {0, 1, 2};
 constexpr MENU_LIMITS s_aTransparency[] = {{U_NONE, 0.0f, 100.0f, 10.0f}};

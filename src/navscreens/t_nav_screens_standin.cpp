@@ -12,6 +12,7 @@
 #include "nav/t_nav_standin_log.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
+#include "generated/phrases/g_phrases_t_nav_screens_standin_phrases.h"
 
 namespace {
 struct LAKE {
@@ -25,10 +26,7 @@ LAKE s_aLakes[LAKES];
 char s_acRouteName[8];
 T_NAV_SCREENS_LIST s_sList{};
 
-#define IN_USE "The selected data is in use and cannot be edited"
-PHRASE s_aInUse = {IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE,
-                   IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE, IN_USE};
-#undef IN_USE
+using namespace T_NAV_SCREENS_STANDIN_PHRASES;
 
 void vOpened(const T_NAV_SCREENS_LIST& l) {
   std::lock_guard<std::mutex> guard(s_Lock);

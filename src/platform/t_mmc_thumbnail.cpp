@@ -37,10 +37,12 @@
 #include "runtime/l_sema.h"
 #include "runtime/language.h"
 #include "ui/t_view_capture.h"
+#include "generated/phrases/g_phrases_t_mmc_thumbnail_phrases.h"
 
 namespace {
 
-constexpr PHRASE PHRASE_None = T_STARTUP_SAME22("None");
+using namespace T_MMC_THUMBNAIL_PHRASES;
+
 constexpr const char* ALL_IMAGES = "all images";
 constexpr const char* ALL_RECORDINGS = "all recordings";
 constexpr const char* s_apcFolders[] = {"IMAGES", "SNAPSHOT", "RECORD"};

@@ -16,17 +16,10 @@
 #include "runtime/l_clock.h"
 #include "runtime/language.h"
 #include "ui/t_alarm.h"
-
-#define S_DEPTHALARM_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
+#include "generated/phrases/g_phrases_s_depthalarm.h"
 
 constinit const TONE_BURST g_tDepthAlarmTone = {1, 2, {{{3500.0f, 2500.0f, 1500.0f}, 400, 50}}, 0};
 constinit const TONE_BURST g_tDepthAlarmReminderTone = {1, 1, {{{3500.0f, 2500.0f, 1500.0f}, 400, 1500}}, 0};
-
-PHRASE PHRASE_Depth_Alarm = S_DEPTHALARM_SAME22("Depth Alarm");
-PHRASE PHRASE_Remote_Depth_Alarm = S_DEPTHALARM_SAME22("Remote Depth Alarm");
-PHRASE PHRASE_ShallowWater2 = S_DEPTHALARM_SAME22("Shallow Water");
-PHRASE PHRASE_Deep_Water = S_DEPTHALARM_SAME22("Deep Water");
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "generated/g_language.h"
 #include "runtime/l_types.h"
 #include "ui/t_tone.h"
+#include "generated/phrases/g_phrases_s_depthalarm.h"
 
 enum DEPTH_SOURCE : U32 {
   DEPTH_SOURCE_LOCAL_DEPTH = 0,
@@ -30,12 +31,6 @@ enum DEPTH_ALARM_STATE : U32 {
 // source triggered less than DEPTH_ALARM_HOLD_MS ago.
 constexpr float DEPTH_ALARM_HYSTERESIS_M = 3.048f;
 constexpr U32 DEPTH_ALARM_HOLD_MS = 5000;
-
-// The alarm texts: local and remote source, and the two-set-point variant's.
-extern PHRASE PHRASE_Depth_Alarm;
-extern PHRASE PHRASE_Remote_Depth_Alarm;
-extern PHRASE PHRASE_ShallowWater2;
-extern PHRASE PHRASE_Deep_Water;
 
 extern const TONE_BURST g_tDepthAlarmTone;
 extern const TONE_BURST g_tDepthAlarmReminderTone;

@@ -29,9 +29,7 @@
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_enable.h"
 #include "ui/u_alarm.h"
-
-#define T_N_PING_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
+#include "generated/phrases/g_phrases_t_n_ping_source_phrases.h"
 
 namespace {
 
@@ -55,10 +53,7 @@ constexpr U32 IDENTITY_MASK = 0x00FFFFFFu;
 constexpr PRIORITY SLP_MSG_PRIORITY = 3;
 constexpr U32 DEFAULT_PINGS_PER_SECOND = 11;
 
-PHRASE PHRASE_FK_Range = T_N_PING_SAME22("FK Range");
-PHRASE PHRASE_Orb_Range = T_N_PING_SAME22("Orb Range");
-PHRASE PHRASE_Ping_Depth = T_N_PING_SAME22("Ping Depth");
-PHRASE PHRASE_Ping_Depth_Side = T_N_PING_SAME22("/Ping Depth Side");
+using namespace T_N_PING_SOURCE_PHRASES;
 
 U32 u32Bit(U16 u16Source) { return 1u << u16Source; }
 

@@ -42,9 +42,7 @@
 #include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "ui/u_convert.h"
-
-#define T_N_PROCESS_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
+#include "generated/phrases/g_phrases_t_n_process_phrases.h"
 
 PROCESS_TASK_STATE g_sProcess;
 
@@ -52,11 +50,7 @@ namespace {
 
 using namespace PROCESS_KEY;
 
-PHRASE PHRASE_Depth_Offset = T_N_PROCESS_SAME22("Depth Offset");
-PHRASE PHRASE_Water_Type = T_N_PROCESS_SAME22("Water Type");
-PHRASE PHRASE_Plumbscope_Beam_Width = T_N_PROCESS_SAME22("Beam Width");
-PHRASE PHRASE_Fish_ID_Sensitivity = T_N_PROCESS_SAME22("Fish ID Sensitivity");
-PHRASE PHRASE_Depth = T_N_PROCESS_SAME22("Depth");
+using namespace T_N_PROCESS_PHRASES;
 
 constexpr U32 SELECT_BOTH_BEAMS = 4;
 constexpr U32 BEAMS_LOW_FREQUENCY = BEAM_BIT_83KHZ | BEAM_BIT_50KHZ;

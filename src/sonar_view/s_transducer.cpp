@@ -4,12 +4,9 @@
 #include "s_transducer.h"
 
 #include <atomic>
-
-#define S_TRANSDUCER_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
-
-PHRASE PHRASE_SONAR_TAB = S_TRANSDUCER_SAME22("Sonar");
-PHRASE PHRASE_TRANSDUCER_UNKNOWN = S_TRANSDUCER_SAME22("Unknown");
+#include <initializer_list>
+#include "generated/phrases/g_phrases_s_transducer.h"
+#include "generated/phrases/g_phrases_s_transducer_phrases.h"
 
 std::atomic<U8> s_u8CurrentSelectedTransducer[2] = {0, 0};
 
@@ -23,21 +20,7 @@ constexpr FOURCHARID SDDS = MAKE_FCID("SDDS");
 constexpr U32 DEFAULT_TRANSDUCER = 15;
 constexpr U32 DEFAULT_LF_KHZ = 83;
 
-PHRASE PHRASE_DualBeam83 = S_TRANSDUCER_SAME22("Dual Beam 200/83 kHz");
-PHRASE PHRASE_QuadBeam = S_TRANSDUCER_SAME22("Quad Beam 200/83 kHz, 455 kHz Side");
-PHRASE PHRASE_WideSide = S_TRANSDUCER_SAME22("200/83 kHz, 455 kHz Wide Side");
-PHRASE PHRASE_DualBeam50 = S_TRANSDUCER_SAME22("Dual Beam 200/50 kHz");
-PHRASE PHRASE_SideScan262 = S_TRANSDUCER_SAME22("Side Scan 200/50 kHz, 262/455 kHz");
-PHRASE PHRASE_Sonar3D = S_TRANSDUCER_SAME22("3D Sonar 83/455 kHz");
-PHRASE PHRASE_SingleBeam = S_TRANSDUCER_SAME22("Single Beam 200 kHz");
-PHRASE PHRASE_DualBeam50Deep = S_TRANSDUCER_SAME22("Dual Beam 200/50 kHz Deep");
-PHRASE PHRASE_SideScanCompact = S_TRANSDUCER_SAME22("Side Scan 200/83 kHz, 455 kHz");
-PHRASE PHRASE_SideScanHD = S_TRANSDUCER_SAME22("Side Scan 200/83 kHz, 455/800 kHz");
-PHRASE PHRASE_DualBeam83Series2 = S_TRANSDUCER_SAME22("Dual Beam 200/83 kHz, Series 2");
-PHRASE PHRASE_DownImaging455 = S_TRANSDUCER_SAME22("Down Imaging 200/455 kHz");
-PHRASE PHRASE_RotatingImaging = S_TRANSDUCER_SAME22("Rotating Imaging 455 kHz");
-PHRASE PHRASE_DownImaging83 = S_TRANSDUCER_SAME22("Down Imaging 200/83 kHz");
-PHRASE PHRASE_DownImaging50 = S_TRANSDUCER_SAME22("Down Imaging 200/50 kHz");
+using namespace S_TRANSDUCER_PHRASES;
 
 constexpr TRANSDUCER_SPECIFICS s_sTransducerSpecifics[NUMBER_OF_TRANSDUCERS] = {
     {0, "", &PHRASE_TRANSDUCER_UNKNOWN, 0x0, 0x0, 0},
@@ -80,9 +63,6 @@ static_assert(u32ModelBeams() == BEAMS_SUPPORTED_BY_MODEL);
 
 std::atomic<float> s_fMaximumDepthRangeMetres{200.0f};
 
-PHRASE PHRASE_Digital_Depth_Source = S_TRANSDUCER_SAME22("Digital Depth Source");
-PHRASE PHRASE_Auto = S_TRANSDUCER_SAME22("Auto");
-PHRASE PHRASE_2D_Element = S_TRANSDUCER_SAME22("2D Element");
 constexpr MENU_NAME s_apDepthSources[] = {&PHRASE_Auto, &PHRASE_2D_Element};
 constexpr U32 s_au32DepthSources[] = {0, 1};
 

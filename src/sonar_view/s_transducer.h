@@ -13,6 +13,7 @@
 #include "runtime/h_database.h"
 #include "sonar/s_sonar_types.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_s_transducer.h"
 
 constexpr U8 NUMBER_OF_TRANSDUCERS = 19;  // ids 0 (none) to 18
 // The rotating unit's id, which a local rotating source always names.
@@ -61,9 +62,6 @@ typedef struct tag_TRANSDUCER_SPECIFICS {
 
 // Position of the digital depth source selector in the menu order.
 constexpr MENU_PRIORITY MENU_DIGITAL_DEPTH_SOURCE = static_cast<MENU_PRIORITY>(410);
-// The "Sonar" menu tab: menus name a tab by the address of its phrase.
-extern PHRASE PHRASE_SONAR_TAB;
-extern PHRASE PHRASE_TRANSDUCER_UNKNOWN;
 
 // The transducers whose views are enabled (index 0 2D, 1 imaging; 0 none),
 // written by the transducer enabling and read by any task.

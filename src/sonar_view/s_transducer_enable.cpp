@@ -19,6 +19,7 @@
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_menus.h"
 #include "ui/u_convert.h"
+#include "generated/phrases/g_phrases_s_transducer_enable_phrases.h"
 
 namespace {
 
@@ -209,15 +210,7 @@ constexpr SONAR_SOURCE_EVENT SonarCompositeEventBase[] = {
 };
 static_assert(std::size(SonarCompositeEventBase) == 18);
 
-
-PHRASE PHRASE_Connected_Transducer = S_TRANSDUCER_SAME22("Connected Transducer");
-PHRASE PHRASE_Jigging_Mode = S_TRANSDUCER_SAME22("Jigging Mode");
-PHRASE PHRASE_Imaging_Frequency = S_TRANSDUCER_SAME22("Imaging Frequency");
-PHRASE PHRASE_455kHz = S_TRANSDUCER_SAME22("455kHz");
-PHRASE PHRASE_800kHz = S_TRANSDUCER_SAME22("800kHz");
-PHRASE PHRASE_262kHz = S_TRANSDUCER_SAME22("262kHz");
-PHRASE PHRASE_Remote_Depth_Alarm = S_TRANSDUCER_SAME22("Remote Depth Alarm");
-PHRASE PHRASE_Remote_Depth = S_TRANSDUCER_SAME22("Remote Depth");
+using namespace S_TRANSDUCER_ENABLE_PHRASES;
 
 constexpr FOURCHARID SSTS = MAKE_FCID("SSTS"), YST2 = MAKE_FCID("YST2"), YST3 = MAKE_FCID("YST3");
 constexpr FOURCHARID ELPM = MAKE_FCID("ELPM"), YJIG = MAKE_FCID("YJIG"), YSSF = MAKE_FCID("YSSF");

@@ -12,31 +12,13 @@
 #include "sonar_view/s_transducer_menus.h"
 #include "sonar_view/t_n_history_enhance.h"
 #include "ui/u_convert.h"
+#include "generated/phrases/g_phrases_s_transducer_express_phrases.h"
 
 namespace {
 
 using namespace SONAR_MENU;
 
-#define PH(name, text) PHRASE name = S_TRANSDUCER_SAME22(text)
-PH(PHRASE_Quad_Layout, "Quad Layout");
-PH(PHRASE_Bottom_Lock, "Bottom Lock");
-PH(PHRASE_FK_Side, "FK Side");
-PH(PHRASE_FK_Range_Lines, "FK Range Lines");
-PH(PHRASE_FK_Range, "FK Range");
-PH(PHRASE_Sensitivity, "Sensitivity");
-PH(PHRASE_Chart_Speed, "Chart Speed");
-PH(PHRASE_PK_Enhance, "PK Enhance");
-PH(PHRASE_Down_Sensitivity, "Down Sensitivity");
-PH(PHRASE_Upper_Range, "Upper Range");
-PH(PHRASE_Lower_Range, "Lower Range");
-PH(PHRASE_Max_Depth, "Max Depth");
-PH(PHRASE_Default, "Default");
-PH(PHRASE_Classic, "Classic");
-PH(PHRASE_Slanted, "Slanted");
-PH(PHRASE_Left, "Left");
-PH(PHRASE_Both, "Both");
-PH(PHRASE_Right, "Right");
-#undef PH
+using namespace S_TRANSDUCER_EXPRESS_PHRASES;
 
 const MENU_NAME s_apQuadLayout[3] = {&PHRASE_Default, &PHRASE_Classic, &PHRASE_Slanted};
 const U32 s_au32QuadLayout[3] = {1, 0, 3};

@@ -15,11 +15,9 @@
 #include "sonar_view/s_transducer.h"
 #include "ui/t_menu.h"
 #include "ui/u_convert.h"
+#include "generated/phrases/g_phrases_s_transducer_menus.h"
+#include "generated/phrases/g_phrases_s_transducer_menus_phrases.h"
 
-PHRASE PHRASE_SIDE_VIEW_TAB = S_TRANSDUCER_SAME22("Side View");
-PHRASE PHRASE_SONAR_OFF = S_TRANSDUCER_SAME22("Off");
-PHRASE PHRASE_SONAR_ON = S_TRANSDUCER_SAME22("On");
-PHRASE PHRASE_SONAR_AUTO = S_TRANSDUCER_SAME22("Auto");
 const MENU_NAME s_apOffOn[2] = {&PHRASE_SONAR_OFF, &PHRASE_SONAR_ON};
 const U32 s_au32OffOn[2] = {0, 1};
 
@@ -27,82 +25,7 @@ namespace {
 
 using namespace SONAR_MENU;
 
-#define PH(name, text) PHRASE name = S_TRANSDUCER_SAME22(text)
-PH(PHRASE_FK_Readouts, "FK Readouts");
-PH(PHRASE_455kHz_Sensitivity, "455kHz Sensitivity");
-PH(PHRASE_83kHz_Sensitivity, "83kHz Sensitivity");
-PH(PHRASE_50kHz_Sensitivity, "50kHz Sensitivity");
-PH(PHRASE_Beam_Select, "Beam Select");
-PH(PHRASE_Noise_Filter, "Noise Filter");
-PH(PHRASE_Color_Bar, "Color Bar");
-PH(PHRASE_Sonar_Colors, "Sonar Colors");
-PH(PHRASE_Zoom_Width, "Zoom Width");
-PH(PHRASE_LF_Adj, "/LF Adj");
-PH(PHRASE_200kHz_Adj, "/200kHz Adj");
-PH(PHRASE_Depth_Offset, "Depth Offset");
-PH(PHRASE_Nowscan_Window, "Nowscan Window");
-PH(PHRASE_Surface_Clutter, "Surface Clutter");
-PH(PHRASE_Dunmore, "Dunmore");
-PH(PHRASE_Bottom_View, "Bottom View");
-PH(PHRASE_Pisceon, "Pisceon");
-PH(PHRASE_Fish_ID_Sensitivity, "Fish ID Sensitivity");
-PH(PHRASE_Depth_Alarm, "Depth Alarm");
-PH(PHRASE_Fish_ID_Alarm, "Fish ID Alarm");
-PH(PHRASE_Temperature_Graph, "Temperature Graph");
-PH(PHRASE_Water_Type, "Water Type");
-PH(PHRASE_Depth_Lines, "Depth Lines");
-PH(PHRASE_Nowscan_Mode, "Nowscan Mode");
-PH(PHRASE_Transmit_Power, "Transmit Power");
-PH(PHRASE_Transmit_Cycles, "Transmit Cycles");
-PH(PHRASE_WhiteLine_Level, "WhiteLine Level");
-PH(PHRASE_50kHz_Cutoff, "50kHz Cutoff");
-PH(PHRASE_83kHz_Cutoff, "83kHz Cutoff");
-PH(PHRASE_200kHz_Cutoff, "200kHz Cutoff");
-PH(PHRASE_455kHz_Cutoff, "455kHz Cutoff");
-PH(PHRASE_Bandwidth_50_83, "/Bandwidth 50/83");
-PH(PHRASE_Bandwidth_200, "/Bandwidth 200");
-PH(PHRASE_Bandwidth_FK, "/Bandwidth FK");
-PH(PHRASE_TVG_Adjust, "TVG Adjust");
-PH(PHRASE_800kHz_Adj, "/800kHz Adj");
-PH(PHRASE_462kHz_Adj, "/462kHz Adj");
-PH(PHRASE_262kHz_Adj, "/262kHz Adj");
-PH(PHRASE_FK_Colors, "FK Colors");
-PH(PHRASE_PK_Colors, "PK Colors");
-// Choices.
-PH(PHRASE_Low, "Low");
-PH(PHRASE_Medium, "Medium");
-PH(PHRASE_High_1, "High 1");
-PH(PHRASE_High_2, "High 2");
-PH(PHRASE_High_3, "High 3");
-PH(PHRASE_High, "High");
-PH(PHRASE_Gray, "Gray");
-PH(PHRASE_Green, "Green");
-PH(PHRASE_Inverse, "Inverse");
-PH(PHRASE_Original_Palette, "Original Palette");
-PH(PHRASE_Palette_1, "Palette 1");
-PH(PHRASE_Palette_2, "Palette 2");
-PH(PHRASE_Palette_3, "Palette 3");
-PH(PHRASE_Blue, "Blue");
-PH(PHRASE_Amber_1, "Amber 1");
-PH(PHRASE_Amber_2, "Amber 2");
-PH(PHRASE_Brown, "Brown");
-PH(PHRASE_Green_Red, "Green/Red");
-PH(PHRASE_Narrow, "Narrow");
-PH(PHRASE_Wide, "Wide");
-PH(PHRASE_Structure_ID, "Structure ID");
-PH(PHRASE_WhiteLine, "WhiteLine");
-PH(PHRASE_Max_Mode, "Max Mode");
-PH(PHRASE_Clear_Mode, "Clear Mode");
-PH(PHRASE_Fresh, "Fresh");
-PH(PHRASE_Salt_Shallow, "Salt (shallow)");
-PH(PHRASE_Salt_Deep, "Salt (deep)");
-PH(PHRASE_200_83kHz, "200/83kHz");
-PH(PHRASE_200_50kHz, "200/50kHz");
-PH(PHRASE_200kHz, "200kHz");
-PH(PHRASE_83kHz, "83kHz");
-PH(PHRASE_50kHz, "50kHz");
-PH(PHRASE_455kHz, "455kHz");
-#undef PH
+using namespace S_TRANSDUCER_MENUS_PHRASES;
 
 // A list of choices: the phrase and the stored value of each.
 template <size_t N>

@@ -9,9 +9,7 @@
 #include "runtime/l_types.h"
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
-
-#define S_TRANSDUCER_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
+#include "generated/phrases/g_phrases_s_transducer_menus.h"
 
 // A view and one of its panes.
 struct VIEW_AND_SPLIT {
@@ -105,13 +103,6 @@ constexpr MENU_PRIORITY BANDWIDTH_200 = P(509);
 constexpr MENU_PRIORITY BANDWIDTH_FK = P(510);
 }  // namespace SONAR_MENU
 
-// Tabs the members put items in besides "Sonar" (PHRASE_SONAR_TAB). Nothing
-// registers a "Side View" tab, so its items are dropped by the menu task.
-extern PHRASE PHRASE_SIDE_VIEW_TAB;
-// "Off", "On" and "Auto", shared by the event tables.
-extern PHRASE PHRASE_SONAR_OFF;
-extern PHRASE PHRASE_SONAR_ON;
-extern PHRASE PHRASE_SONAR_AUTO;
 extern const MENU_NAME s_apOffOn[2];
 extern const U32 s_au32OffOn[2];
 

@@ -8,11 +8,11 @@
 #include "sonar_view/s_transducer_menus.h"
 #include "sonar_view/t_n_history_render.h"
 #include "ui/t_info.h"
+#include "generated/phrases/g_phrases_s_transducer_views_phrases.h"
 
 namespace {
 
-PHRASE PHRASE_Playback = S_TRANSDUCER_SAME22("Playback");
-PHRASE PHRASE_Simulation = S_TRANSDUCER_SAME22("Simulation");
+using namespace S_TRANSDUCER_VIEWS_PHRASES;
 
 // One alpha value per display palette, low byte first.
 constexpr U32 INFO_ALPHA = 0x8C8C56;

@@ -22,24 +22,13 @@
 #include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_menu_arrow.h"
-
-#define T_N_HISTORY_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
+#include "generated/phrases/g_phrases_t_n_history_enhance_phrases.h"
 
 namespace {
 
 using namespace HISTORY_KEY;
 
-PHRASE PHRASE_PK_Enhance = T_N_HISTORY_SAME22("PK Enhance");
-PHRASE PHRASE_Sensitivity = T_N_HISTORY_SAME22("Sensitivity");
-PHRASE PHRASE_Contrast = T_N_HISTORY_SAME22("Contrast");
-PHRASE PHRASE_Sharpness = T_N_HISTORY_SAME22("Sharpness");
-PHRASE PHRASE_Off = T_N_HISTORY_SAME22("Off");
-PHRASE PHRASE_Low = T_N_HISTORY_SAME22("Low");
-PHRASE PHRASE_Med = T_N_HISTORY_SAME22("Med");
-PHRASE PHRASE_High = T_N_HISTORY_SAME22("High");
-PHRASE PHRASE_On = T_N_HISTORY_SAME22("On");
-PHRASE PHRASE_Auto = T_N_HISTORY_SAME22("Auto");
+using namespace T_N_HISTORY_ENHANCE_PHRASES;
 
 constexpr U32 ALL_BUT_CURSOR = 0xFFEF;
 constexpr S32 ROW_HEIGHT = 18;

@@ -30,47 +30,13 @@
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "ui/u_menu.h"
-
-#define T_N_HISTORY_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
+#include "generated/phrases/g_phrases_t_n_history_settings_phrases.h"
 
 namespace {
 
 using namespace HISTORY_KEY;
 
-PHRASE PHRASE_Sonar_View = T_N_HISTORY_SAME22("Sonar View");
-PHRASE PHRASE_Plumbscope_View = T_N_HISTORY_SAME22("Plumbscope View");
-PHRASE PHRASE_Split_Sonar_View = T_N_HISTORY_SAME22("Split Sonar View");
-PHRASE PHRASE_Sonar_Zoom_View = T_N_HISTORY_SAME22("Sonar Zoom View");
-PHRASE PHRASE_Big_Digits_View = T_N_HISTORY_SAME22("Big Digits View");
-PHRASE PHRASE_Side_Beam_View = T_N_HISTORY_SAME22("Side Beam View");
-PHRASE PHRASE_FK_Range_Lines = T_N_HISTORY_SAME22("FK Range Lines");
-PHRASE PHRASE_FK_Navigation = T_N_HISTORY_SAME22("FK Navigation");
-PHRASE PHRASE_Flankscope_View = T_N_HISTORY_SAME22("Flankscope View");
-PHRASE PHRASE_FK_Readouts = T_N_HISTORY_SAME22("FK Readouts");
-PHRASE PHRASE_Sonar = T_N_HISTORY_SAME22("Sonar");
-PHRASE PHRASE_Color_Bar = T_N_HISTORY_SAME22("Color Bar");
-PHRASE PHRASE_Temperature = T_N_HISTORY_SAME22("Temperature");
-PHRASE PHRASE_Bottom_View = T_N_HISTORY_SAME22("Bottom View");
-PHRASE PHRASE_Sensitivity = T_N_HISTORY_SAME22("Sensitivity");
-PHRASE PHRASE_83kHz_Balance = T_N_HISTORY_SAME22("83kHz Balance");
-PHRASE PHRASE_50kHz_Sensitivity = T_N_HISTORY_SAME22("50kHz Sensitivity");
-PHRASE PHRASE_455kHz_Balance = T_N_HISTORY_SAME22("455kHz Balance");
-PHRASE PHRASE_TVG_Adjust = T_N_HISTORY_SAME22("TVG Adjust");
-PHRASE PHRASE_Zoom_Level = T_N_HISTORY_SAME22("Zoom Level");
-PHRASE PHRASE_Bottom_Lock = T_N_HISTORY_SAME22("Bottom Lock");
-PHRASE PHRASE_Bottom_Range = T_N_HISTORY_SAME22("Bottom Range");
-PHRASE PHRASE_WhiteLine_Level = T_N_HISTORY_SAME22("WhiteLine Level");
-PHRASE PHRASE_Units_Depth = T_N_HISTORY_SAME22("Units - Depth");
-PHRASE PHRASE_Chart_Speed = T_N_HISTORY_SAME22("Chart Speed");
-PHRASE PHRASE_Beam_Select = T_N_HISTORY_SAME22("Beam Select");
-PHRASE PHRASE_Connected_Transducer = T_N_HISTORY_SAME22("Connected Transducer");
-PHRASE PHRASE_FK_Range = T_N_HISTORY_SAME22("FK Range");
-PHRASE PHRASE_Depth_Lines = T_N_HISTORY_SAME22("Depth Lines");
-PHRASE PHRASE_Pisceon = T_N_HISTORY_SAME22("Pisceon");
-PHRASE PHRASE_Fish_Alarm = T_N_HISTORY_SAME22("Fish Alarm");
-PHRASE PHRASE_Side_Sonar_Combo_View = T_N_HISTORY_SAME22("Side/Sonar Combo View");
-PHRASE PHRASE_Down_Sonar_Combo_View = T_N_HISTORY_SAME22("Down/Sonar Combo View");
+using namespace T_N_HISTORY_SETTINGS_PHRASES;
 
 constexpr MENU_PRIORITY MENU_SONAR_ZOOM = static_cast<MENU_PRIORITY>(46);
 const MENU_LIMITS BottomRangeLimits[4] = {

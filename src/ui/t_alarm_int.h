@@ -9,30 +9,7 @@
 #include "ui/t_alarm.h"
 #include "ui/u_alarm.h"
 #include "ui/u_keyboard.h"
-
-// ---- phrases (every language slot holds the English text) ----
-extern PHRASE PHRASE_ALARM_LOST_SOURCE;
-extern PHRASE PHRASE_ALARM_TIMER;
-extern PHRASE PHRASE_ALARM_HOURS;
-extern PHRASE PHRASE_ALARM_MINUTES;
-extern PHRASE PHRASE_ALARM_SECONDS;
-extern PHRASE PHRASE_ALARM_SAVE_AND_CLOSE;
-extern PHRASE PHRASE_ALARM_SAVE_AND_START;
-extern PHRASE PHRASE_ALARM_SAVE_CHANGES;
-extern PHRASE PHRASE_ALARM_YES;
-extern PHRASE PHRASE_ALARM_NO;
-extern PHRASE PHRASE_ALARM_TIMER_ALARM;
-extern PHRASE PHRASE_ALARM_CLEAR;
-extern PHRASE PHRASE_ALARM_REPEAT;
-extern PHRASE PHRASE_ALARM_TIMER_SETUP;
-extern PHRASE PHRASE_ALARM_START_TIMER;
-extern PHRASE PHRASE_ALARM_STOP_TIMER;
-extern PHRASE PHRASE_ALARM_OFF;
-extern PHRASE PHRASE_ALARM_ON;
-extern PHRASE PHRASE_ALARM_PERCENT;
-extern PHRASE PHRASE_ALARM_N2K_ENGINE;
-extern PHRASE PHRASE_ALARM_N2K_ENVIRONMENT;
-extern PHRASE PHRASE_ALARM_N2K_DEPTH;
+#include "generated/phrases/g_phrases_t_alarm_phrases.h"
 
 // The text of a phrase in the current language.
 [[nodiscard]] const char* T_ALARM_pcText(const PHRASE& apcPhrase);

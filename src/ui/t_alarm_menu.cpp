@@ -9,6 +9,7 @@
 #include "ui/t_alarm_int.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_alarm_menu_phrases.h"
 
 namespace {
 
@@ -26,22 +27,7 @@ constexpr MENU_PRIORITY MENU_ENGINE_GROUP = static_cast<MENU_PRIORITY>(548);
 constexpr MENU_PRIORITY MENU_ALARM_TIMER_SETUP = static_cast<MENU_PRIORITY>(573);
 constexpr MENU_PRIORITY MENU_ALARM_TIMER_START = static_cast<MENU_PRIORITY>(574);
 
-#define N2K_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE PHRASE_N2K_SHALLOW = N2K_PHRASE("NMEA2K Shallow Water Alarm");
-PHRASE PHRASE_N2K_DEEP = N2K_PHRASE("NMEA2K Deep Water Alarm");
-PHRASE PHRASE_N2K_AIR = N2K_PHRASE("NMEA2K Temperature Alarm (Air)");
-PHRASE PHRASE_N2K_WATER = N2K_PHRASE("NMEA2K Temperature Alarm (Water)");
-PHRASE PHRASE_N2K_TOTAL_FUEL = N2K_PHRASE("Total Fuel Alarm");
-PHRASE PHRASE_N2K_CHECK_ENGINE = N2K_PHRASE("Check Engine Alarm");
-PHRASE PHRASE_N2K_OVER_TEMPERATURE = N2K_PHRASE("Engine Over Temperature Alarm");
-PHRASE PHRASE_N2K_LOW_OIL_PRESSURE = N2K_PHRASE("Engine Low Oil Pressure Alarm");
-PHRASE PHRASE_N2K_LOW_OIL_LEVEL = N2K_PHRASE("Engine Low Oil Level Alarm");
-PHRASE PHRASE_N2K_LOW_FUEL_PRESSURE = N2K_PHRASE("Engine Low Fuel Pressure Alarm");
-PHRASE PHRASE_N2K_LOW_SYSTEM_VOLTAGE = N2K_PHRASE("Engine Low System Voltage Alarm");
-PHRASE PHRASE_N2K_LOW_COOLANT_LEVEL = N2K_PHRASE("Engine Low Coolant Level Alarm");
-PHRASE PHRASE_N2K_WATER_FLOW = N2K_PHRASE("Engine Water Flow Alarm");
-PHRASE PHRASE_N2K_CHARGE_INDICATOR = N2K_PHRASE("Engine Charge Indicator Alarm");
+using namespace T_ALARM_MENU_PHRASES;
 
 constexpr MENU_LIMITS s_aDepthLimits[] = {{U_FEET, 0.0f, 100.0f, 1.0f},
                                           {U_METRES, 0.0f, 30.0f, 0.5f},

@@ -49,6 +49,7 @@
 #include "ui/t_menu.h"
 #include "ui/u_menu.h"
 #include "ui/u_menu_controls.h"
+#include "generated/phrases/g_phrases_t_display_phrases.h"
 
 namespace {
 
@@ -401,13 +402,7 @@ BOOLEAN bReadOrDefaultU32(FOURCHARID id, U32 u32Default) {
   return u32Default != 0 ? TRUE : FALSE;
 }
 
-// Texts of the "Video Out" selector; every language slot holds the English.
-#define DISPLAY_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-const char* const PHRASE_VIDEO_OUT[NUMBER_OF_LANGUAGES] = DISPLAY_PHRASE("Video Out");
-const char* const PHRASE_VIDEO_MODES[5][NUMBER_OF_LANGUAGES] = {DISPLAY_PHRASE("Off"), DISPLAY_PHRASE("NTSC"),
-                                                                DISPLAY_PHRASE("NTSC-J"), DISPLAY_PHRASE("PAL"),
-                                                                DISPLAY_PHRASE("PAL-M")};
+using namespace T_DISPLAY_PHRASES;
 
 // The video-out choices of this model group: Off always, the TV systems of
 // the group after it (PAL-N is never offered).

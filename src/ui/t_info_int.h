@@ -8,16 +8,7 @@
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "ui/t_info.h"
-
-// ---- phrases (every language slot holds the English text) ----
-namespace T_INFO_PHRASE {
-extern PHRASE Depth, R_Depth, Temp, Temp_1, Temp_2, Temp_3, Temp_4, Aux_Temp_InfoTitle, R_Temp, R_A_Temp;
-extern PHRASE Speed, SOG, STW, Heading, COG, Bearing, DTG, DIST, TTG, XTE, VMG, VLT, Time, Timer_, Pitch, Roll;
-extern PHRASE Digits_Format, Small_tenths, Large_tenths, No_tenths;
-extern PHRASE Units_Depth, Meters, Feet, Fathoms;
-extern PHRASE Select_Readouts, Off, Readout_1, Readout_2, Readout_3, Readout_4, Readout_5;
-extern PHRASE MOB_at, Elapsed_Time, BRG, Distance, Zoom, Cursor, V;
-}  // namespace T_INFO_PHRASE
+#include "generated/phrases/g_phrases_t_info_phrase.h"
 
 // A phrase's text in a language (English for a language out of range).
 [[nodiscard]] const char* T_INFO_pcText(const char* const* ppcPhrase, U32 nLang);

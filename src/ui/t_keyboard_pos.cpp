@@ -31,6 +31,7 @@
 #include "ui/t_keyboard_int.h"
 #include "ui/t_menu.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_keyboard_pos_phrases.h"
 
 T_KEYBOARD_POS g_sPOS;
 
@@ -56,11 +57,8 @@ constexpr POS_SCRIPT_ITEM s_scriptItems[POS_FIXED_CYCLE_ITEMS] = {
     {SONAR_VIEW_PRIORITY, 0, 0, 0, KEY_DOWN, CURSOR_ILLEGAL, 0, 0, 15000},
 };
 
-#define POS_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE Demo_Balloons = POS_PHRASE("Demo Balloons");
-PHRASE Hidden = POS_PHRASE("Hidden");
-PHRASE Visible = POS_PHRASE("Visible");
+using namespace T_KEYBOARD_POS_PHRASES;
+
 const MENU_NAME s_apBalloonChoices[] = {&Hidden, &Visible};
 constexpr U32 s_au32BalloonValues[] = {0, 1};
 

@@ -18,6 +18,7 @@
 #include "ui/g_string.h"
 #include "ui/t_keyboard_pos.h"
 #include "ui/u_dialog.h"
+#include "generated/phrases/g_phrases_t_keyboard_pos_draw_phrases.h"
 
 const char* const errorMessages[MAX_ERROR_CODES] = {
     "",
@@ -44,9 +45,8 @@ const char* const errorMessages[MAX_ERROR_CODES] = {
 
 namespace {
 
-#define POS_PHRASE(t) \
-  { t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t }
-PHRASE Press_exit_to_leave_demo = POS_PHRASE("Press EXIT to leave demo");
+using namespace T_KEYBOARD_POS_DRAW_PHRASES;
+
 constexpr const char* MORE_INFORMATION = "Press > for more information";
 
 constexpr U32 DARK = 32;

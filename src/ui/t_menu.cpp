@@ -38,28 +38,7 @@
 #include "runtime/runtime_error.h"
 #include "ui/t_menu_state.h"
 #include "ui/u_keyboard.h"
-#include "runtime/l_testreset.h"
-
-#define MENU_PHRASE(text)                                                                                        \
-  {                                                                                                              \
-    text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, \
-        text, text, text, text                                                                                   \
-  }
-
-const char* const PHRASE_MENU_SETUP[MENU_NUM_LANGUAGES] = MENU_PHRASE("Setup");
-const char* const PHRASE_MENU_USER_MODE[MENU_NUM_LANGUAGES] = MENU_PHRASE("User Mode");
-const char* const PHRASE_MENU_NORMAL[MENU_NUM_LANGUAGES] = MENU_PHRASE("Normal");
-const char* const PHRASE_MENU_ADVANCED[MENU_NUM_LANGUAGES] = MENU_PHRASE("Advanced");
-const char* const PHRASE_MENU_HIDDEN[MENU_NUM_LANGUAGES] = MENU_PHRASE("Hidden");
-const char* const PHRASE_MENU_INSTALLATION[MENU_NUM_LANGUAGES] = MENU_PHRASE("Installation");
-const char* const PHRASE_MENU_RADAR_VIEW_NOTE[MENU_NUM_LANGUAGES] =
-    MENU_PHRASE("Change to a radar view before adjusting the installation settings");
-const char* const PHRASE_NETWORK_MENU_OPEN[MENU_NUM_LANGUAGES] = MENU_PHRASE(
-    "Another menu is open on the network.  This menu cannot be opened until the other one is closed.");
-const char* const PHRASE_MENU_TRIGGER_DELAY[MENU_NUM_LANGUAGES] = MENU_PHRASE("Trigger Delay");
-const char* const PHRASE_MENU_MANUAL_TUNE[MENU_NUM_LANGUAGES] = MENU_PHRASE("Manual Tune");
-const char* const PHRASE_MENU_TUNE[MENU_NUM_LANGUAGES] = MENU_PHRASE("Tune");
-const char* const PHRASE_MENU_SELECT_READOUTS[MENU_NUM_LANGUAGES] = MENU_PHRASE("Select Readouts");
+#include "generated/phrases/g_phrases_t_menu.h"
 
 MENU_TAB s_mainMenuTabs[MENU_NUM_TABS];
 S32 s_lastTabIndex;

@@ -29,6 +29,7 @@
 #include "ui/t_view_review_int.h"
 #include "ui/u_dialog.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_view_banner_phrases.h"
 
 namespace {
 
@@ -38,13 +39,10 @@ constexpr U32 RECORDING_SHOW_TICKS = 2, RECORDING_HIDE_TICKS = 3;
 constexpr MENU_PRIORITY MENU_SIM_MSG_MODE = static_cast<MENU_PRIORITY>(194);
 constexpr size_t ACTIVE_TEXT = 12;
 
-const char* const s_apcMessagesSetting[] = T_VIEW_SAME22("/Simulation Playback Messages");
-const char* const s_apcOff[] = T_VIEW_SAME22("Off");
-const char* const s_apcOn[] = T_VIEW_SAME22("On");
+using namespace T_VIEW_BANNER_PHRASES;
+
 const MENU_NAME s_apChoices[] = {&s_apcOff, &s_apcOn};
 const U32 s_au32Choices[] = {0, 1};
-const char* const s_apcPlaybackPaused[] = T_VIEW_SAME22("Playback Paused");
-const char* const s_apcRecording[] = T_VIEW_SAME22("Recording");
 
 struct BANNERS {
   TIMER_INFO* pSimMessageTimer = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/g_icon.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_view_menus_phrases.h"
 
 namespace {
 
@@ -14,18 +15,7 @@ namespace {
 constexpr MENU_PRIORITY MENU_SELECT_ACTIVE_SIDE = static_cast<MENU_PRIORITY>(19);
 constexpr MENU_PRIORITY MENU_SET_SPLIT_LOCATION = static_cast<MENU_PRIORITY>(20);
 
-// Interface texts: English in every language slot until translated.
-#define T_VIEW_PHRASE(name, text)                                                                              \
-  PHRASE name = {text, text, text, text, text, text, text, text, text, text, text,                              \
-                 text, text, text, text, text, text, text, text, text, text, text}
-T_VIEW_PHRASE(s_apcViews, "Views");
-T_VIEW_PHRASE(s_apcHidden, "Hidden");
-T_VIEW_PHRASE(s_apcVisible, "Visible");
-T_VIEW_PHRASE(s_apcActiveSide, "Active Side");
-T_VIEW_PHRASE(s_apcLeft, "Left");
-T_VIEW_PHRASE(s_apcRight, "Right");
-T_VIEW_PHRASE(s_apcSplitPosition, "Split Position");
-#undef T_VIEW_PHRASE
+using namespace T_VIEW_MENUS_PHRASES;
 
 const MENU_NAME s_apVisibility[] = {&s_apcHidden, &s_apcVisible};
 const U32 s_au32Visibility[] = {0, 1};

@@ -27,6 +27,7 @@
 #include "ui/t_view.h"
 #include "ui/t_view_review_int.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_view_review_phrases.h"
 
 T_VIEW_REVIEW g_sViewReview;
 
@@ -38,10 +39,8 @@ constexpr MENU_PRIORITY MENU_SCREEN_CAPTURE = static_cast<MENU_PRIORITY>(620);
 constexpr const char* ALL_IMAGES = "all images";
 constexpr const char* ALL_RECORDINGS = "all recordings";
 
-const char* const s_apcScreenSnapshot[] = T_VIEW_SAME22("Screen Snapshot");
-const char* const s_apcReviewView[] = T_VIEW_SAME22("Snapshot and Recording View");
-const char* const s_apcOff[] = T_VIEW_SAME22("Off");
-const char* const s_apcOn[] = T_VIEW_SAME22("On");
+using namespace T_VIEW_REVIEW_PHRASES;
+
 const MENU_NAME s_apSnapshotChoices[] = {&s_apcOff, &s_apcOn};
 const U32 s_au32SnapshotValues[] = {static_cast<U32>(SCSC_OFF), static_cast<U32>(SCSC_ON)};
 

@@ -20,6 +20,7 @@
 #include "ui/t_view_playback.h"
 #include "ui/t_view_review_int.h"
 #include "ui/u_dialog.h"
+#include "generated/phrases/g_phrases_t_view_review_draw_phrases.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ constexpr S32 SCROLL_X = 6;
 constexpr S32 SCROLL_TRACK_BOTTOM = 23;
 constexpr S32 SCROLL_TRACK_LENGTH = 434;
 
-const char* const s_apcNoImages[] = T_VIEW_SAME22("No Images Found");
-const char* const s_apcTitle[] = T_VIEW_SAME22("Snapshot and Recording View");
+using namespace T_VIEW_REVIEW_DRAW_PHRASES;
 
 S32 s32W(const ICON* p) { return static_cast<S32>(G_ICON_u32GetWidth(p)); }
 S32 s32H(const ICON* p) { return static_cast<S32>(G_ICON_u32GetHeight(p)); }

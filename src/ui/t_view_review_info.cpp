@@ -19,6 +19,7 @@
 #include "ui/t_info.h"
 #include "ui/t_view_playback.h"
 #include "ui/t_view_review_int.h"
+#include "generated/phrases/g_phrases_t_view_review_info_phrases.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ constexpr S32 PANEL_LEFT = 310, PANEL_TOP = 434, CELL_WIDTH = 158, CELL_HEIGHT =
 constexpr size_t LINE = 40;
 static_assert(T_INFO_MAX_TEXT + 1 <= static_cast<S32>(LINE));
 
-const char* const s_apcCurrentPing[] = T_VIEW_SAME22("Current Ping");
-const char* const s_apcAveragePing[] = T_VIEW_SAME22("Average Ping");
-const char* const s_apcRemaining[] = T_VIEW_SAME22("Remaining");
+using namespace T_VIEW_REVIEW_INFO_PHRASES;
 
 struct CELL_TEXTS {
   char acLine[6][2][LINE];  // cell 0 uses its first line only

@@ -8,6 +8,7 @@
 #include "ui/t_view_review_int.h"
 #include "ui/u_convert.h"
 #include "ui/u_menu.h"
+#include "generated/phrases/g_phrases_t_view_review_menu_phrases.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ constexpr MENU_PRIORITY MENU_DELETE_ALL_IMAGES = static_cast<MENU_PRIORITY>(95);
 constexpr MENU_PRIORITY MENU_DELETE_ALL_RECORDINGS = static_cast<MENU_PRIORITY>(96);
 constexpr MENU_PRIORITY MENU_PING_RATE = static_cast<MENU_PRIORITY>(97);
 
-const char* const s_apcStartRecording[] = T_VIEW_SAME22("Start Recording");
-const char* const s_apcDeleteImage[] = T_VIEW_SAME22("Delete Image");
-const char* const s_apcDeleteRecording[] = T_VIEW_SAME22("Delete Recording");
-const char* const s_apcDeleteAllImages[] = T_VIEW_SAME22("Delete All Images");
-const char* const s_apcDeleteAllRecordings[] = T_VIEW_SAME22("Delete All Recordings");
-const char* const s_apcPingsPerSecond[] = T_VIEW_SAME22("Pings Per Second");
-const char* const s_apcAuto[] = T_VIEW_SAME22("Auto");
-const char* const s_apcStopPlayback[] = T_VIEW_SAME22("Stop Playback");
-const char* const s_apcPlaybackSpeed[] = T_VIEW_SAME22("Playback Speed");
-const char* const s_apcStopRecording[] = T_VIEW_SAME22("Stop Recording");
+using namespace T_VIEW_REVIEW_MENU_PHRASES;
 
 const MENU_LIMITS s_aPingRate[] = {{U_NONE, 1.0f, 11.0f, 1.0f}};
 

@@ -28,11 +28,8 @@
 #include "runtime/language.h"
 #include "ui/t_alarm.h"
 #include "ui/u_convert.h"
-
-#define T_NMEA_AIS_SAME22(s) \
-  { s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s }
-
-PHRASE PHRASE_Ais_Alarm = T_NMEA_AIS_SAME22("AIS Alarm for");
+#include "generated/phrases/g_phrases_t_nmea_ais.h"
+#include "generated/phrases/g_phrases_t_nmea_ais_phrases.h"
 
 namespace {
 
@@ -45,28 +42,7 @@ constexpr PRIORITY ALARM_MSG_PRIORITY = 3;
 
 AISPOOL s_aAisDB;
 
-// Ship-type phrases (English in every language slot).
-PHRASE PHRASE_Wing_In_Ground = T_NMEA_AIS_SAME22("Wing in ground");
-PHRASE PHRASE_Fishing = T_NMEA_AIS_SAME22("Fishing");
-PHRASE PHRASE_Towing = T_NMEA_AIS_SAME22("Towing");
-PHRASE PHRASE_Dredger = T_NMEA_AIS_SAME22("Dredger");
-PHRASE PHRASE_Dive_Vessel = T_NMEA_AIS_SAME22("Dive vessel");
-PHRASE PHRASE_Millitary = T_NMEA_AIS_SAME22("Millitary");
-PHRASE PHRASE_Sailing = T_NMEA_AIS_SAME22("Sailing");
-PHRASE PHRASE_Passenger = T_NMEA_AIS_SAME22("Passenger");
-PHRASE PHRASE_Reserved = T_NMEA_AIS_SAME22("Reserved");
-PHRASE PHRASE_High_Speed_Craft = T_NMEA_AIS_SAME22("High speed craft");
-PHRASE PHRASE_Pilot_Vessel = T_NMEA_AIS_SAME22("Pilot Vessel");
-PHRASE PHRASE_Tugs = T_NMEA_AIS_SAME22("Tugs");
-PHRASE PHRASE_Port_Tenders = T_NMEA_AIS_SAME22("Port tenders");
-PHRASE PHRASE_Vessel_With_Antipollution = T_NMEA_AIS_SAME22("Vessel with antipollution");
-PHRASE PHRASE_Law_Enforcement = T_NMEA_AIS_SAME22("Law enforcement");
-PHRASE PHRASE_Spare_For_Assignment = T_NMEA_AIS_SAME22("Spare for assignment");
-PHRASE PHRASE_Medical_Transport = T_NMEA_AIS_SAME22("Medical transport");
-PHRASE PHRASE_RR_Resolution_N18 = T_NMEA_AIS_SAME22("RR resolution N18");
-PHRASE PHRASE_Cargo = T_NMEA_AIS_SAME22("Cargo");
-PHRASE PHRASE_Tanker = T_NMEA_AIS_SAME22("Tanker");
-PHRASE PHRASE_Unknown = T_NMEA_AIS_SAME22("Unknown");
+using namespace T_NMEA_AIS_PHRASES;
 
 struct SHIP_TYPE_ROW {
   U32 u32First, u32Last;
