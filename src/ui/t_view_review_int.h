@@ -16,13 +16,6 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
-// An interface text with English in every language slot until translated.
-#define T_VIEW_SAME22(text)                                                                                    \
-  {                                                                                                            \
-    text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, text, \
-        text, text, text, text                                                                                 \
-  }
-
 // SCSC: a snapshot on MARK.
 constexpr S32 SCSC_OFF = 0;
 constexpr S32 SCSC_ON = 2;
