@@ -39,6 +39,7 @@
 #include "ui/t_menu_state.h"
 #include "ui/u_keyboard.h"
 #include "generated/phrases/g_phrases_t_menu.h"
+#include "runtime/l_testreset.h"
 
 MENU_TAB s_mainMenuTabs[MENU_NUM_TABS];
 S32 s_lastTabIndex;
