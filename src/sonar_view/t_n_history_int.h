@@ -172,7 +172,11 @@ void vSelectPingMode();
 void vCalculateDisplayedDepthRanges(BOOLEAN bForceRecalculation);
 void vAutoSelectLowerDepthRange();
 void vSetupZoomRange(BOOLEAN bForceRecalculation);
+// The side range: published for the side beams' pings, and the range of
+// windows 1 and 2 in the views where they are the side-looking pair.
 void vSetSideBeamRange(BOOLEAN bForceRecalculation);
+// The views whose windows 1 and 2 are the side-looking pair.
+[[nodiscard]] BOOLEAN T_N_HISTORY_bSideRangeView(LAYER_ID eView);
 // Window 1 of the dual-beam view takes window 0's range.
 void vCopyWindow0RangeToWindow1();
 // The sample index of a depth edge: the metres rounded to whole display

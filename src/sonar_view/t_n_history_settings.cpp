@@ -97,11 +97,6 @@ float fFromFeetOrMetres(double dFeet, double dMetres) {
 
 // ---- the named steps of the notifications ----
 
-bool bSideView(LAYER_ID e) {
-  return e == CHART_PLUS_FK_VIEW_PRIORITY || e == CHART_PLUS_SIDESCAN_VIEW_PRIORITY || e == SONAR_SIDEVIEW_AND_DOWN ||
-         e == SONAR_SIDEVIEW || e == SONAR_2D_PLUS_FK_VIEW_PRIORITY || e == SONAR_SIDESCAN_PLUS_2D_PRIORITY;
-}
-
 void vRelayout() {
   vSetupSonarWindows();
   vTriggerAllTotalScreenUpdate();
@@ -111,7 +106,7 @@ void vRangeTail() {
   const LAYER_ID e = g_sHistory.CurrentView;
   if (e == SONAR_ZOOM_VIEW_PRIORITY) {
     vSetupZoomRange(TRUE);
-  } else if (bSideView(e)) {
+  } else if (T_N_HISTORY_bSideRangeView(e)) {
     vSetSideBeamRange(TRUE);
   } else if (e == SONAR_DUAL_BEAM_VIEW_PRIORITY) {
     vCopyWindow0RangeToWindow1();
@@ -131,7 +126,7 @@ void vTransducerApply() {
   S32 s32View = NO_VIEW_PRIORITY;
   (void)H_DATABASE_bFetchS32(CVEW, &s32View);
   vSelectPingMode();
-  if (bSideView(static_cast<LAYER_ID>(s32View))) vSetSideBeamRange(TRUE);
+  if (T_N_HISTORY_bSideRangeView(static_cast<LAYER_ID>(s32View))) vSetSideBeamRange(TRUE);
   (void)bUpdate455kHzGain(static_cast<U8>(g_sHistory.s_db_TransducerSelectArray[1].load()));
   T_N_HISTORY_vRebuild2D();
   T_N_HISTORY_vRedraw();

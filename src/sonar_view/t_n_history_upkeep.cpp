@@ -36,9 +36,6 @@ constexpr LAYER_ID s_aNowscanViews[] = {
     static_cast<LAYER_ID>(4), CHART_PLUS_2D_VIEW_PRIORITY,     PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY,
     SONAR_VIEW_PRIORITY,      SONAR_SIDESCAN_PLUS_2D_PRIORITY, MEGA_DIGIT_VIEW_PRIORITY,
     SONAR_FLASHER_PRIORITY};
-constexpr LAYER_ID s_aSideRangeViews[] = {
-    SONAR_SIDESCAN_PLUS_2D_PRIORITY,   SONAR_SIDEVIEW_AND_DOWN,        SONAR_SIDEVIEW,
-    CHART_PLUS_SIDESCAN_VIEW_PRIORITY, SONAR_2D_PLUS_FK_VIEW_PRIORITY, CHART_PLUS_FK_VIEW_PRIORITY};
 
 template <size_t N>
 bool bIn(const LAYER_ID (&a)[N], LAYER_ID e) {
@@ -104,7 +101,7 @@ void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId) {
   w0.fUpperDisplayedMetres = fUpper;
   vCalculateDisplayedDepthRanges(TRUE);
   if (LayerId == SONAR_ZOOM_VIEW_PRIORITY) vSetupZoomRange(TRUE);
-  if (bIn(s_aSideRangeViews, LayerId)) vSetSideBeamRange(TRUE);
+  if (T_N_HISTORY_bSideRangeView(LayerId)) vSetSideBeamRange(TRUE);
   if (LayerId == PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY || LayerId == SONAR_DUAL_BEAM_VIEW_PRIORITY) {
     vCopyWindow0RangeToWindow1();
   }

@@ -410,16 +410,29 @@ void vSetupZoomRange(BOOLEAN bForceRecalculation) {
   h.bForceResample.store(TRUE);
 }
 
+BOOLEAN T_N_HISTORY_bSideRangeView(LAYER_ID eView) {
+  switch (eView) {
+    case SONAR_SIDESCAN_PLUS_2D_PRIORITY:
+    case SONAR_SIDEVIEW_AND_DOWN:
+    case SONAR_SIDEVIEW:
+    case CHART_PLUS_SIDESCAN_VIEW_PRIORITY:
+    case SONAR_2D_PLUS_FK_VIEW_PRIORITY:
+    case CHART_PLUS_FK_VIEW_PRIORITY:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
 void vSetSideBeamRange(BOOLEAN bForceRecalculation) {
   HISTORY_MODULE_STATE& h = g_sHistory;
-  SONAR_WINDOW& w0 = SonarViewInfo.Window[0];
-  SONAR_WINDOW& w1 = SonarViewInfo.Window[1];
-  SONAR_WINDOW& w2 = SonarViewInfo.Window[2];
+  const SONAR_WINDOW& w0 = SonarViewInfo.Window[0];
   const UNIT_TYPE eUnits = SonarViewInfo.unitsDepth;
+  float fLower = h.fLastSideLower;
+  BOOLEAN bManual = TRUE;
   if (bSideRangeTransducer(h.s_db_TransducerSelectArray[1].load())) {
     float f = 0.0f;
-    if (H_DATABASE_bFetchFloat(SSDR, &f)) w1.fLowerDisplayedMetres = f;
-    w1.bManualDepthRange = TRUE;
+    if (H_DATABASE_bFetchFloat(SSDR, &f)) fLower = f;
   } else {
     double dCeiling = 0.0;
     switch (eUnits) {
@@ -439,24 +452,32 @@ void vSetSideBeamRange(BOOLEAN bForceRecalculation) {
     }
     const float fCeiling = static_cast<float>(dConvertToInternal(dCeiling, D_DEPTH, eUnits));
     if (w0.fLowerDisplayedMetres <= fCeiling) {
-      w1.fLowerDisplayedMetres = w0.fLowerDisplayedMetres;
-      w1.bManualDepthRange = w0.bManualDepthRange;
+      fLower = w0.fLowerDisplayedMetres;
+      bManual = w0.bManualDepthRange;
     } else {
-      w1.fLowerDisplayedMetres = fCeiling;
-      w1.bManualDepthRange = FALSE;
+      fLower = fCeiling;
+      bManual = FALSE;
     }
   }
   float fAuto = 0.0f;
   U32 u32SideTransducer = 0;
   (void)H_DATABASE_bFetchU32(YST3, &u32SideTransducer);
-  if (w1.fLowerDisplayedMetres <= 2.0f && u32SideTransducer != 16) {
+  if (fLower <= 2.0f && u32SideTransducer != 16) {
     const float fDepth = h.s_fCurrentDepth.load();
     if (std::fabs(fDepth - h.fLastSideDepth) >= 2.0f) h.fLastSideDepth = fDepth;
     const float fFeet = static_cast<float>(dConvertFromInternal(h.fLastSideDepth, D_DEPTH, U_FEET));
     fAuto = static_cast<float>(dConvertToInternal(T_N_HISTORY_fAutoSideRangeFeet(fFeet), D_DEPTH, U_FEET));
-    w1.fLowerDisplayedMetres = fAuto;
+    fLower = fAuto;
   }
+  // The side beams ping to this range in every view.
   (void)H_DATABASE_bUpdateEverythingFloat(CFKR, fAuto, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
+  // Elsewhere window 1 is the zoom, dual-beam or Plumbscope window and keeps
+  // its own range; a side view takes the side range when it is set up.
+  if (!T_N_HISTORY_bSideRangeView(h.CurrentView)) return;
+  SONAR_WINDOW& w1 = SonarViewInfo.Window[1];
+  SONAR_WINDOW& w2 = SonarViewInfo.Window[2];
+  w1.fLowerDisplayedMetres = fLower;
+  w1.bManualDepthRange = bManual;
   if (bForceRecalculation || std::fabs(w1.fLowerDisplayedMetres - h.fLastSideLower) > METRE_EPSILON) {
     w1.fUpperDisplayedMetres = 0.0f;
     w1.u32UpperDigits = 0;

@@ -232,6 +232,61 @@ TEST_F(SideRange, CappedBelowTheCeiling) {
   EXPECT_TRUE(Window(1).bManualDepthRange);
 }
 
+// A new side range ("FK Range" from a peer, a restore of the defaults) while
+// a view without side windows is shown: its window 1 keeps its own range, so
+// the bottom-locked zoom window keeps its band (a window 1 starting at the
+// surface makes the zoom view draw nothing). A side view takes the range.
+struct SIDE_RANGE_CASE {
+  const char* pcName;
+  LAYER_ID eView;
+  BOOLEAN bBottomLock;
+  bool bSideWindows;
+};
+
+class SideRangeByView : public HistoryFixture, public ::testing::WithParamInterface<SIDE_RANGE_CASE> {};
+
+TEST_P(SideRangeByView, OnlySideWindowsTakeIt) {
+  const SIDE_RANGE_CASE& c = GetParam();
+  StartUnit(1, STATE_NORMAL_RUN, U_FEET);
+  {
+    L_MUTEX_GUARD guard(RES_S_INFO);
+    g_sHistory.s_fCurrentDepth = 20 * FOOT;
+    g_sHistory.s_db_TransducerSelectArray[1] = 9;  // its side range is SSDR
+  }
+  Notify(SSBL, c.bBottomLock);
+  ShowView(c.eView);
+  NotifyF(YSLD, 60 * FOOT);
+  const SONAR_WINDOW before = Window(1);
+  NotifyF(YSSR, 100 * FOOT);
+  const SONAR_WINDOW after = Window(1);
+  EXPECT_NEAR(GetF(SSDR), 100 * FOOT, 1e-3);
+  if (c.bSideWindows) {
+    EXPECT_EQ(after.u32UpperSample, 0u);
+    EXPECT_EQ(after.u32LowerDigits, 100u);
+    EXPECT_EQ(Window(2).u32LowerSample, after.u32LowerSample);
+    return;
+  }
+  if (c.bBottomLock) {
+    EXPECT_NE(after.u32UpperSample, 0u);
+  }
+  EXPECT_EQ(after.u32UpperDigits, before.u32UpperDigits);
+  EXPECT_EQ(after.u32LowerDigits, before.u32LowerDigits);
+  EXPECT_EQ(after.u32UpperSample, before.u32UpperSample);
+  EXPECT_EQ(after.u32LowerSample, before.u32LowerSample);
+  EXPECT_FLOAT_EQ(after.fUpperDisplayedMetres, before.fUpperDisplayedMetres);
+  EXPECT_FLOAT_EQ(after.fLowerDisplayedMetres, before.fLowerDisplayedMetres);
+  EXPECT_EQ(after.bManualDepthRange, before.bManualDepthRange);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SideRangeByView,
+    ::testing::Values(SIDE_RANGE_CASE{"ZoomBottomLock", SONAR_ZOOM_VIEW_PRIORITY, TRUE, false},
+                      SIDE_RANGE_CASE{"Zoom", SONAR_ZOOM_VIEW_PRIORITY, FALSE, false},
+                      SIDE_RANGE_CASE{"DualBeam", SONAR_DUAL_BEAM_VIEW_PRIORITY, FALSE, false},
+                      SIDE_RANGE_CASE{"PlumbscopeAnd2D", PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY, FALSE, false},
+                      SIDE_RANGE_CASE{"SideView", SONAR_SIDEVIEW, FALSE, true}),
+    [](const ::testing::TestParamInfo<SIDE_RANGE_CASE>& info) { return std::string(info.param.pcName); });
+
 // ---- window sizes ----
 
 struct SIZE_CASE {
