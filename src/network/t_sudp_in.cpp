@@ -114,7 +114,7 @@ void vCompleteIfWhole(sudpReceiverContextType* s) {
   T_SUDP_IN_vSendToClient(s, pu8, s->u32CollectSize, s->u32CollectFrom);
 }
 
-// Part 0 begins a message when what it announces is a message this unit can hold.
+// The packet of index 0 begins a message when what it announces is a message this unit can hold.
 void vStartMessage(sudpReceiverContextType* s, const U8* pu8Payload, U32 u32From, const char* pcNoMemory) {
   const U32 u32Parts = s->messageTotalPartsCount, u32Size = s->messageTotalSize;
   if (u32Parts == 0 || u32Parts > SUDP_MAX_PARTS || u32Size == 0 || u32Size > u32Parts * SUDP_PAYLOAD_SIZE) {

@@ -6,7 +6,7 @@
 //
 // A multi-packet datagram is always 1,040 bytes: four little-endian U32
 // (sequence number, part index, part count, total size) and 1,024 payload
-// bytes, bytes index x 1,024 onwards of the message. Part 1 of a 1,025-byte
+// bytes, bytes index x 1,024 onwards of the message. The second packet of a 1,025-byte
 // message number 7 begins 07 00 00 00 01 00 00 00 02 00 00 00 01 04 00 00
 // and carries one meaningful payload byte.
 #pragma once

@@ -26,7 +26,7 @@
 
 namespace {
 
-// Imaging clip levels by sensitivity step 0 to 20.
+// Imaging clip levels for each sensitivity setting, 0 to 20.
 constexpr std::array<U8, 21> s_u8Sensitivity455KhzLE = {84, 77, 70, 63, 56, 49, 42, 35, 32, 28, 25,
                                                         22, 19, 16, 13, 10, 7,  4,  2,  0,  0};
 constexpr std::array<U8, 21> s_u8Sensitivity455KhzUE = {250, 245, 240, 235, 230, 225, 220, 215, 210, 206, 200,

@@ -270,7 +270,7 @@ TEST_F(Bitmaps, ClippingMovesTheSourceStart) {
   for (S32 y = 0; y < 256; ++y) {
     for (S32 x = 0; x < 256; ++x) src[y * 256 + x] = static_cast<U8>(x % 250);
   }
-  // 256 source pixels into 512: step 128 (half a source pixel a pixel);
+  // 256 source pixels into 512: an increment of 128 (half a source pixel a pixel);
   // cutting 100 destination pixels on the left moves the source by 50.
   (void)StretchCorvaneBits(&m_work, -100, 0, 512, 256, 0, 0, 256, 256, src.data(), 256, 256, 256, quads.data());
   EXPECT_EQ(WorkColour(0, 10), QuadColour(quads, 50));

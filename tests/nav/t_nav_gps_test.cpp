@@ -74,7 +74,7 @@ class NavGpsDetected : public ::testing::TestWithParam<bool> {
     capture.vForget();
   }
   // Everything captured so far, waiting (bounded) until the keys of the
-  // set-up's step 17, its last request, have come.
+  // set-up's seventeenth and last request have come.
   std::vector<REQUEST> aAfterSetUp(size_t nKeyRegistrations) {
     std::vector<REQUEST> v;
     EXPECT_TRUE(WaitFor([&] {
