@@ -33,18 +33,14 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace serial_fixture {
 
 // Waits, at most nMs, until the condition holds.
 template <typename F>
 bool WaitFor(F f, int nMs = 5000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test_wait::bUntil(f, nMs);
 }
 
 constexpr std::array<const char*, 4> s_apcDevices = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttySC0", "/dev/ttySC1"};

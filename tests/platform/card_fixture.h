@@ -46,6 +46,7 @@
 #include "ui/t_view_capture.h"
 #include "ui/t_view_review_int.h"
 #include "ui/u_fonts.h"
+#include "test_wait.h"
 
 namespace card_fixture {
 
@@ -79,12 +80,7 @@ inline bool bSnapshotReported() {
 
 template <typename F>
 bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return test_wait::bUntil(f, nMillis);
 }
 
 // The pauses of the card check: recorded, returning at once unless held.

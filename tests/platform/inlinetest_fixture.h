@@ -42,6 +42,7 @@
 #include "test_support.h"
 #include "ui/u_fonts.h"
 #include "ui/u_keyboard.h"
+#include "test_wait.h"
 
 namespace inlinetest {
 
@@ -49,12 +50,7 @@ namespace fs = std::filesystem;
 
 template <typename F>
 bool WaitFor(F f, int nMs = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test_wait::bUntil(f, nMs);
 }
 
 constexpr std::array<const char*, 4> s_apcPorts = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttySC0", "/dev/ttySC1"};

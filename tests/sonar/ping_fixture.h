@@ -33,6 +33,7 @@
 #include "sonar_test_base.h"
 #include "test_settings.h"
 #include "ui/u_convert.h"
+#include "test_wait.h"
 
 namespace ping_test {
 
@@ -102,12 +103,7 @@ inline std::vector<CONSUMED> Consume() {
 
 template <typename F>
 bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test_wait::bUntil(f, nMillis);
 }
 
 class PingFixture : public ::testing::Test {

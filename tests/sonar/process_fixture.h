@@ -36,6 +36,7 @@
 #include "sonar_view/t_n_history_tsu.h"
 #include "test_settings.h"
 #include "ui/u_convert.h"
+#include "test_wait.h"
 
 namespace process_test {
 
@@ -52,12 +53,7 @@ inline void Drain(MBOX mbox) {
 
 template <typename F>
 bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test_wait::bUntil(f, nMillis);
 }
 
 // The depth of a sample at the test's speed of sound: the time of the sample

@@ -34,6 +34,7 @@
 #include "test_support.h"
 #include "test_settings.h"
 #include "ui/u_convert.h"
+#include "test_wait.h"
 
 namespace history_test {
 
@@ -67,12 +68,7 @@ inline void Clear(SEMA s) {
 
 template <typename F>
 bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test_wait::bUntil(f, nMillis);
 }
 
 // The stepped clock of the deepest-depth decay.

@@ -22,18 +22,14 @@
 #include "runtime/l_task.h"
 #include "runtime/u_gmsg.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace fake_gmsg {
 
 // Waits, at most nMs, until the condition holds.
 template <typename F>
 bool Eventually(F f, int nMs = 5000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test_wait::bUntil(f, nMs);
 }
 
 // An IPv4 address a.b.c.d in network byte order.

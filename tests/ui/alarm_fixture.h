@@ -25,6 +25,7 @@
 #include "ui/u_convert.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
+#include "test_wait.h"
 
 namespace alarmtest {
 
@@ -58,12 +59,7 @@ inline void vResetCalls() {
 
 template <typename F>
 bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return test_wait::bUntil(f, nMillis);
 }
 
 // Ends a table task that waits on semaphore s in its loop (0: one that waits
