@@ -362,9 +362,7 @@ void vProcessAccumulators(U8 u8Beam) {
   const S32 iDown = blend == BEAM_COMPOSITE_IMAGING ? v.as32Main[BEAM_COMPOSITE_IMAGING] : NO_WINDOW;
   const SONAR_WINDOW& W = iMain != NO_WINDOW ? v.aWindow[iMain] : default_sonar_window;
   const U32 H = std::min(W.u32HistoryHeight, COLUMN);
-  const bool bSideTable =
-      ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsSideLooking(tImaging)) ||
-      (b == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(tImaging));
+  const bool bSideTable = T_N_HISTORY_bSidescanTable(b, tImaging);
   const GRAYSCALE_TABLE* T = bSideTable ? &h.SidescanGrayScaleTable : &h.StandardBeamGrayScaleTable;
   const S8 s8Gain = v.as8Gain[b];
   COLUMN_STATE col{false, FALSE, 0.0f};
@@ -448,7 +446,9 @@ void vProcessAccumulators(U8 u8Beam) {
       if (h.s_bPlumbscopeAutoSensitivity.load() && S_TRANSDUCER_bIsImaging(tImaging)) {
         vAutoSensitivity(&h.au32DampedPeak[1], &h.PlumbscopeGrayScaleTable, v.fcidSideViewFreq);
       }
-      if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && tImaging == 2) T_N_HISTORY_vQuadBeamGain(au8MainColumn, H);
+      if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsFourBeam(tImaging)) {
+        T_N_HISTORY_vQuadBeamGain(au8MainColumn, H);
+      }
       T_N_HISTORY_vCategorize(au8MainColumn, s_aColorColumnMain[b], H, T, u32Black, s8Gain);
       const S32 iComposite5 = v.as32Main[BEAM_COMPOSITE_IMAGING];
       if (iComposite5 != NO_WINDOW) {
@@ -520,7 +520,7 @@ void vProcessAccumulators(U8 u8Beam) {
         return true;
       };
       col.bDrawn = bRecolour(W, v.as32BitmapWidth[iMain], H, s_aColorColumnMain[b],
-                             (b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && tImaging == 2);
+                             (b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsFourBeam(tImaging));
       if (iZoom != NO_WINDOW) {
         const U32 zh = std::min(v.aWindow[iZoom].u32HistoryHeight, COLUMN);
         (void)bRecolour(v.aWindow[iZoom], v.as32BitmapWidth[iZoom], zh, s_aColorColumnZoom[b], false);

@@ -177,6 +177,10 @@ void vSetupZoomRange(BOOLEAN bForceRecalculation);
 void vSetSideBeamRange(BOOLEAN bForceRecalculation);
 // The views whose windows 1 and 2 are the side-looking pair.
 [[nodiscard]] BOOLEAN T_N_HISTORY_bSideRangeView(LAYER_ID eView);
+// Whether a beam's echoes are coloured by the side-scan table with this
+// imaging transducer: both imaging beams of a side-looking one, the right
+// (down-imaging) beam of a down-looking one.
+[[nodiscard]] bool T_N_HISTORY_bSidescanTable(BEAM eBeam, U32 u32ImagingTransducer);
 // Window 1 of the dual-beam view takes window 0's range.
 void vCopyWindow0RangeToWindow1();
 // The sample index of a depth edge: the metres rounded to whole display

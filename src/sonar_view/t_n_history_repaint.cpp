@@ -56,11 +56,7 @@ GRAYSCALE_TABLE s_Table;  // the window's colouring table, copied at the start o
 
 
 const GRAYSCALE_TABLE* pTableFor(BEAM b) {
-  const U32 t = S_TRANSDUCER_u8CurrentTransducer(1);
-  if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsSideLooking(t)) {
-    return &g_sHistory.SidescanGrayScaleTable;
-  }
-  if (b == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(t)) return &g_sHistory.SidescanGrayScaleTable;
+  if (T_N_HISTORY_bSidescanTable(b, S_TRANSDUCER_u8CurrentTransducer(1))) return &g_sHistory.SidescanGrayScaleTable;
   if (b == BEAM_COMPOSITE_IMAGING) return &g_sHistory.PlumbscopeGrayScaleTable;
   return &g_sHistory.StandardBeamGrayScaleTable;
 }
@@ -136,7 +132,7 @@ void vResample(const TSU_STORE_COLUMN& c, const SONAR_WINDOW& w, BEAM b, U32 H, 
   } else {
     S_FRESAMPLE_vFastResample(pu8In, u32Span, u32Extent, pu8Out + k, H - k);
   }
-  if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_u8CurrentTransducer(1) == 2) {
+  if ((b == BEAM_IMAGING_LEFT || b == BEAM_IMAGING_RIGHT) && S_TRANSDUCER_bIsFourBeam(S_TRANSDUCER_u8CurrentTransducer(1))) {
     T_N_HISTORY_vQuadBeamGain(pu8Out, H);
   }
 }

@@ -410,6 +410,12 @@ void vSetupZoomRange(BOOLEAN bForceRecalculation) {
   h.bForceResample.store(TRUE);
 }
 
+bool T_N_HISTORY_bSidescanTable(BEAM eBeam, U32 u32ImagingTransducer) {
+  const bool bImagingBeam = eBeam == BEAM_IMAGING_LEFT || eBeam == BEAM_IMAGING_RIGHT;
+  return (bImagingBeam && S_TRANSDUCER_bIsSideLooking(u32ImagingTransducer)) ||
+         (eBeam == BEAM_IMAGING_RIGHT && S_TRANSDUCER_bIsDownLooking(u32ImagingTransducer));
+}
+
 BOOLEAN T_N_HISTORY_bSideRangeView(LAYER_ID eView) {
   switch (eView) {
     case SONAR_SIDESCAN_PLUS_2D_PRIORITY:
