@@ -509,10 +509,13 @@ TEST_F(StreamFlood, FloodUnderTheServersAddressCostsDatagramsNotThePools) {
   ASSERT_TRUE(bStreamOpen(server));
   for (U32 k = 0; k < 400; ++k) spoofer.Send(9000 + k);
   EXPECT_TRUE(WaitFor([] { return T_SUDP_IN_sStats().u32QueueFull > 0; })) << "deliveries beyond the bound";
-  // Everything delivered is handled, the descriptors given back as they come.
+  // Everything delivered is received and handled (a datagram is counted as
+  // received before it is taken or dropped), the descriptors given back as
+  // they come.
   EXPECT_TRUE(WaitFor([&] {
     for (const CONSUMED& c : Consume()) m_Indexes.push_back(c.u32Index);
-    return T_NET_PING_RECEIVE_sStats().u32Received == T_SUDP_IN_sStats().u32Delivered;
+    const NET_PING_RECEIVE_STATS s = T_NET_PING_RECEIVE_sStats();
+    return s.u32Received == T_SUDP_IN_sStats().u32Delivered && s.u32Processed + s.u32NoDescriptor == s.u32Received;
   }));
   const NET_PING_RECEIVE_STATS rx = T_NET_PING_RECEIVE_sStats();
   EXPECT_EQ(rx.u32Processed + rx.u32NoDescriptor, rx.u32Received) << "taken, or dropped without a descriptor";
