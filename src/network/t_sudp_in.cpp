@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@
 #include "runtime/gsocket.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
+#include "runtime/l_task.h"
 #include "runtime/u_gmsg.h"
 
 namespace {
@@ -444,10 +446,17 @@ void T_SUDP_IN_vCycle() {
   while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_SUDPIN))) T_SUDP_IN_vHandleMessage(pMsg);
 }
 
+// The task ends between cycles, when asked, never inside a read or a
+// hand-over: every wait in a cycle is bounded, so the end comes within one.
 void T_SUDP_IN_vMain() {
-  while (!T_ETHERNET_bIsAddressReady()) L_CLOCK_Sleep(IDLE_SLEEP_MS);
+  int nOldCancel;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
+  while (!T_ETHERNET_bIsAddressReady()) {
+    if (L_TASK_bMyEndRequested()) return;
+    L_CLOCK_Sleep(IDLE_SLEEP_MS);
+  }
   T_SUDP_IN_vInit();
-  for (;;) T_SUDP_IN_vCycle();
+  while (!L_TASK_bMyEndRequested()) T_SUDP_IN_vCycle();
 }
 
 sudpReceiverContextType* T_SUDP_IN_pSlot(U32 u32Slot) {

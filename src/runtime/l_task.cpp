@@ -45,7 +45,10 @@ struct TASK_INFO {
   std::atomic<U32> u32Started;
   std::atomic<U32> u32Ended;
   BOOLEAN bKickedOff;  // under the kick-off lock
-  U32 u32LiveStart;    // under the kick-off lock: the start whose thread runs, or 0
+  // Under the kick-off lock: the start whose thread runs, or 0. Atomic too: a
+  // cancelled thread clears it while unwinding, where the race checker loses
+  // sight of the lock it holds.
+  std::atomic<U32> u32LiveStart;
 };
 
 struct TASK_TABLE {
