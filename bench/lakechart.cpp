@@ -2,7 +2,8 @@
 // block, then the run-length code into the bitmap image) beside
 // lzo1x_decompress_safe of the same bytes alone, in the same binary; the
 // tile is the generated card's busiest (most contour lines, the longest
-// record). Goal: within 2x. And the engine heap against malloc/free for the
+// record). Goal: within 2x; LZO then one memset of the image shows the floor
+// that any decoder writing the image pays. And the engine heap against malloc/free for the
 // engine's mix of one render: per tile a record, its compressed bytes and the
 // unpacking block, then the label and object records, with the read buffer
 // held throughout. Goal: within 2x. And the render of a 1,024 x 1,024 work
@@ -14,6 +15,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +84,27 @@ void BM_RunLengthAlone(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.image.size()));
 }
 BENCHMARK(BM_RunLengthAlone);
+
+// The floor of any decoder: LZO1X of the record, then the 64 KB image written
+// once (a memset), the least a decoded tile costs beyond the anchor.
+void BM_LzoThenImageWrite(benchmark::State& state) {
+  TILE_DATA& t = Tile();
+  std::vector<U8> code(t.image.size() + t.image.size() / 64 + 64);
+  std::vector<U8> out(t.image.size());
+  U8 u8Fill = 0;
+  for (auto _ : state) {
+    lzo_uint uOut = code.size();
+    if (lzo1x_decompress_safe(t.data.data(), t.data.size(), code.data(), &uOut, nullptr) != LZO_E_OK) {
+      state.SkipWithError("LZO failed");
+      break;
+    }
+    benchmark::DoNotOptimize(code.data());
+    memset(out.data(), u8Fill++, out.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.image.size()));
+}
+BENCHMARK(BM_LzoThenImageWrite);
 
 void BM_DecompressTile(benchmark::State& state) {
   TILE_DATA& t = Tile();
