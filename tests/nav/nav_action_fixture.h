@@ -28,22 +28,22 @@ class NavActionFixture : public NavFixture {
     m_ptBoat = ptDeg(45.0, -93.0);
     vFix(m_ptBoat);
     vView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
-    vSetU32("INIP", 0);
-    vSetU32("ITWP", NAV_NO_ID);
-    vSetU32("IGWP", NAV_NO_ID);
+    test_settings::Set(KEY_INIP, 0);
+    test_settings::Set(KEY_ITWP, NAV_NO_ID);
+    test_settings::Set(KEY_IGWP, NAV_NO_ID);
     vClearClicks();
   }
 
   static void vView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
-    vSetS32("CVEW", eView);
-    vSetS32("CVAS", eSplit);
+    test_settings::SetS(KEY_CVEW, eView);
+    test_settings::SetS(KEY_CVAS, eSplit);
   }
   // The cursor active at the point with a heading.
   static void vCursorAt(POINT pt, float fHeading = 0.0f) {
-    vSetBool("ICAC", TRUE);
-    vSetS32("ICLT", pt.y);
-    vSetS32("ICLN", pt.x);
-    vSetFloat("ICHD", fHeading);
+    test_settings::Set(KEY_ICAC, TRUE);
+    test_settings::SetS(KEY_ICLT, pt.y);
+    test_settings::SetS(KEY_ICLN, pt.x);
+    test_settings::SetF(KEY_ICHD, fHeading);
   }
   // Stored route n made of the waypoints, in order.
   static void vStoredRoute(U16 n, std::initializer_list<U16> aWaypoints, const char* pcName = "R") {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chartlib/nv_conv.h"
+#include "generated/g_keys.h"
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_end.h"
@@ -26,6 +27,7 @@
 #include "runtime/l_sema.h"
 #include "generated/g_semaphores.h"
 #include "runtime/system_state.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/t_alarm.h"
 #include "ui/u_convert.h"
@@ -60,30 +62,6 @@ inline const std::string& sBaseDir() {
 constexpr U32 CLOCK = 1700000000u;
 constexpr MBOX MB_ALARM = M_ALARM;
 
-inline void vSetS32(const char (&ac)[5], S32 v) { ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID(ac), v, P_NORMAL)); }
-inline void vSetU32(const char (&ac)[5], U32 v) { ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID(ac), v, P_NORMAL)); }
-inline void vSetFloat(const char (&ac)[5], float v) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueFloat(MAKE_FCID(ac), v, P_NORMAL));
-}
-inline void vSetBool(const char (&ac)[5], BOOLEAN v) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueBoolean(MAKE_FCID(ac), v, P_NORMAL));
-}
-inline U32 u32Get(const char (&ac)[5]) {
-  U32 u = 0xDEADBEEF;
-  EXPECT_TRUE(H_DATABASE_bFetchU32(MAKE_FCID(ac), &u)) << ac;
-  return u;
-}
-inline S32 s32Get(const char (&ac)[5]) { return static_cast<S32>(u32Get(ac)); }
-inline float fGet(const char (&ac)[5]) {
-  float f = -12345.0f;
-  EXPECT_TRUE(H_DATABASE_bFetchFloat(MAKE_FCID(ac), &f)) << ac;
-  return f;
-}
-inline bool bHas(const char (&ac)[5]) {
-  DB_DATA_TYPE d{};
-  return H_DATABASE_bFetch(MAKE_FCID(ac), &d, nullptr, nullptr) != FALSE;
-}
-
 // A point from degrees.
 inline POINT ptDeg(double dLat, double dLon) {
   const POSITION p{dLat, dLon};
@@ -108,10 +86,10 @@ class NavFixture : public ::testing::Test {
     }
     T_NAV_NVRAM_vErase();
     T_NAV_NVRAM_vInit();
-    vSetU32("CCST", STATE_NORMAL_RUN);
+    test_settings::Set(KEY_CCST, STATE_NORMAL_RUN);
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("IDTM"), CLOCK, P_NORMAL, D_DATETIME, nullptr, DB_NEVER_TIMES_OUT);
     CAPTURE::vInstall();
-    vSetU32("TALR", MB_ALARM);
+    test_settings::Set(KEY_TALR, MB_ALARM);
   }
   void TearDown() override {
     (void)aTexts();
@@ -119,8 +97,8 @@ class NavFixture : public ::testing::Test {
   }
 
   static void vFix(POINT pt) {
-    vSetS32("ILAT", pt.y);
-    vSetS32("ILON", pt.x);
+    test_settings::SetS(KEY_ILAT, pt.y);
+    test_settings::SetS(KEY_ILON, pt.x);
   }
   // A saved (or temporary) own waypoint at the point.
   static U16 u16Waypoint(const char* pcName, POINT pt, U8 u8Status = WAYPOINT_STATUS_SAVED) {

@@ -126,7 +126,7 @@ class PivoraFixture : public NavActionFixture {
   void vFollow(int nWay, float fOffsetMetres, const std::vector<S32>& aDepth = {60, 60, 60}) {
     vPick();
     vTrace(aTrack(static_cast<U32>(aDepth.size())), aDepth);
-    vSetFloat("KVFO", fOffsetMetres);
+    test_settings::SetF(KEY_KVFO, fOffsetMetres);
     vCommand(NAV_PIVORA_CMD_FTC, nWay);
     ASSERT_NE(T_NAV_psFTCData()->pPivoraStructAddr, nullptr);
   }

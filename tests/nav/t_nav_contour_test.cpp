@@ -64,7 +64,7 @@ TEST_F(NavContour, WaysRoundToQuartersAndTheMenuOffersThem) {
       if (r.eCmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM && r.sTab == "Follow the Contour") aItems.push_back(r.sName);
     }
     EXPECT_EQ(aItems, (std::vector<std::string>{"Navigate to Start", "Navigate to End", "Contour Offset"}));
-    EXPECT_FLOAT_EQ(fGet("KVFO"), 0.0f);
+    EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVFO), 0.0f);
     T_NAV_vClearContour();
     EXPECT_EQ(T_NAV_pContourPick(), nullptr);
     EXPECT_EQ(T_FNW_u32StandInLiveRequests(), 0u) << "the pick is cleared once";
@@ -94,7 +94,7 @@ TEST_F(NavContour, OffsetGoesTowardDeeperWaterAndTheTrackGoesToTheAutopilot) {
     T_FNW_vStandInReset();
     vPick(c.nDeeper1, c.nDeeper2);
     vTrace(aTrack(3), {60, 60, 60});
-    vSetFloat("KVFO", c.fFeet * 0.3048f);
+    test_settings::SetF(KEY_KVFO, c.fFeet * 0.3048f);
     vClearClicks();
     vCommand(NAV_PIVORA_CMD_FTC, c.nWay);
     EXPECT_EQ(cClick(), 'g');
@@ -155,8 +155,8 @@ TEST_F(NavContour, ShallowTrackRaisesTheAlarmAndNoStopsTheAutopilot) {
   EXPECT_EQ(v[0].pInitial, &g_tDepthAlarmTone);
   EXPECT_EQ(v[0].pReminder, &g_tDepthAlarmReminderTone);
   // "No" while the autopilot follows the contour: it stops, the prop goes off.
-  vSetU32("KVMD", PIVORA_CONTOUR_MODE);
-  vSetBool("KVRP", TRUE);
+  test_settings::Set(KEY_KVMD, PIVORA_CONTOUR_MODE);
+  test_settings::Set(KEY_KVRP, TRUE);
   ASSERT_NE(v[0].pfLeft, nullptr);
   v[0].pfLeft();
   EXPECT_EQ(u32Calls("U_PIVORA_vStopGoto"), 1u);
@@ -165,7 +165,7 @@ TEST_F(NavContour, ShallowTrackRaisesTheAlarmAndNoStopsTheAutopilot) {
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].nKind, -1);
   // In another mode "No" only clears the alarm.
-  vSetU32("KVMD", 2);
+  test_settings::Set(KEY_KVMD, 2);
   T_NAV_PIVORA_vCancelFTCNavReqFromUser();
   EXPECT_EQ(u32Calls("U_PIVORA_vStopGoto"), 1u);
   EXPECT_EQ(aDepthAlarms().size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(NavContour, FailedTracesKeepThePickAndTheFollowedTrack) {
   EXPECT_EQ(T_NAV_psFTCData()->nCtrPoints, 3);
   EXPECT_EQ(u32Calls("U_PIVORA_vExtendFTContour"), 0u);
   vNewFloat("KVOT", 8.0f, FALSE);
-  EXPECT_FLOAT_EQ(fGet("KVFO"), 2.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVFO), 2.0f);
   EXPECT_EQ(T_NAV_psFTCData()->pPivoraStructAddr, pTrack);
   EXPECT_EQ(T_FNW_u32StandInLiveRequests(), 1u);
 }
@@ -249,7 +249,7 @@ TEST_F(NavContour, FailedTracesKeepThePickAndTheFollowedTrack) {
 TEST_F(NavContour, OffsetSliderRetracesAfterASecondAndTheAutopilotGetsItAfterThree) {
   vFollow(NAV_KV_FTC_START_2, 10.0f);  // way 2 lies toward shallower water
   vNewFloat("KVFO", 12.0f);
-  EXPECT_FLOAT_EQ(fGet("KVOT"), 12.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVOT), 12.0f);
   vNewFloat("KVOT", 12.0f, TRUE);
   EXPECT_EQ(T_NAV_sTaskState().nOffsetWklnTimeout, -1) << "still moving";
   const U32 nTraces = u32Calls("FnwPivoraRequestTrack");
@@ -268,7 +268,7 @@ TEST_F(NavContour, OffsetSliderRetracesAfterASecondAndTheAutopilotGetsItAfterThr
   // A pick pending: the slider's changes wait.
   vPick();
   vNewFloat("KVFO", 30.0f);
-  EXPECT_FLOAT_EQ(fGet("KVOT"), 12.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVOT), 12.0f);
   // The water level: "-3.5 ft" (whole feet toward zero) with a picked depth
   // of 12 ft is 9 feet; never negative.
   vNewFloat("SCLO", static_cast<float>(-3.5 * 0.3048));
@@ -324,7 +324,7 @@ TEST_F(NavContour, EndAndCardChangeDropTheTrack) {
   EXPECT_EQ(v[0].nKind, -1);
   // A card change while the autopilot follows: it stops, the contour goes.
   vFollow(NAV_KV_FTC_START_1, 0.0f);
-  vSetU32("KVMD", PIVORA_CONTOUR_MODE);
+  test_settings::Set(KEY_KVMD, PIVORA_CONTOUR_MODE);
   T_NAV_PIVORA_vOnFenwaterCardOpen();
   EXPECT_EQ(u32Calls("U_PIVORA_vStopGoto"), 1u);
   EXPECT_EQ(T_NAV_psFTCData()->pPivoraStructAddr, nullptr);

@@ -54,7 +54,7 @@ TEST_F(NavCursorMenu, WaypointListByOwnerAutopilotAndIcon) {
   };
   for (const CASE& c : aCases) {
     T_NAV_TWR_vClearTables();
-    vSetBool("KVNE", c.bPivora);
+    test_settings::Set(KEY_KVNE, c.bPivora);
     U16 id = c.bPeer ? u16Peer("P", POINT{10, 20}) : u16Waypoint("W", POINT{10, 20});
     if (!c.bPeer) T_NAV_pGetWaypoint(id)->u8Icon = c.u8Icon;
     m_capture.vForget();
@@ -67,7 +67,7 @@ TEST_F(NavCursorMenu, WaypointListByOwnerAutopilotAndIcon) {
     EXPECT_EQ(item[0].eView, CHART_VIEW_PRIORITY);
     EXPECT_EQ(item[0].eSplit, SPLIT_FULL_WINDOW);
     EXPECT_EQ(item[0].aConfirm[c.bPeer ? 0 : 1], c.bPeer ? FALSE : TRUE) << "only Delete is confirmed";
-    EXPECT_EQ(u32Get("ICWP"), id);
+    EXPECT_EQ(test_settings::Get(KEY_ICWP), id);
   }
 }
 
@@ -88,14 +88,14 @@ TEST_F(NavCursorMenu, RouteSlotsFollowTheCursorWaypoint) {
   }
   EXPECT_EQ(slots[0].nPriority, 99);
   EXPECT_EQ(slots[1].nPriority, 100);
-  const std::vector<U32> aRoutes = {u32Get("IRT0"), u32Get("IRT1")};
+  const std::vector<U32> aRoutes = {test_settings::Get(KEY_IRT0), test_settings::Get(KEY_IRT1)};
   EXPECT_TRUE((aRoutes == std::vector<U32>{3, 8}) || (aRoutes == std::vector<U32>{8, 3}));
 
   T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
   v = m_capture.aDrain();
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Waypoint"), 1u);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Route"), 2u);
-  EXPECT_EQ(s32Get("IRT0"), -1);
+  EXPECT_EQ(test_settings::GetS(KEY_IRT0), -1);
   EXPECT_FALSE(T_NAV_ROUTE_MENU_bRegistered(0));
   // A peer's waypoint has no route items.
   T_NAV_vUpdateCursorWaypoint(u16Peer("P", POINT{1, 2}));
@@ -120,12 +120,12 @@ TEST_F(NavCursorMenu, DeleteRefusedByARoute) {
     EXPECT_EQ(texts.back(), "Waypoint cannot be deleted because it is used in a route");
   }
   const U16 d = u16Waypoint("D", POINT{70, 80});
-  vSetU32("ICWP", d);
+  test_settings::Set(KEY_ICWP, d);
   T_NAV_vDeleteCursorWaypoint();
   EXPECT_FALSE(bWaypointExists(d));
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(sArgs("U_PIVORA_vDeleteWaypoint"), "D");
-  EXPECT_EQ(u32Get("ICWP"), 0xFFFFu) << "the store's follow-up left the cursor waypoint";
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), 0xFFFFu) << "the store's follow-up left the cursor waypoint";
 }
 
 // "Cursor To": absent without waypoints, in all 10 chart panes once one is
@@ -140,7 +140,7 @@ TEST_F(NavCursorMenu, CursorToItemFollowsTheStore) {
   const auto items = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Cursor To Waypoint");
   ASSERT_EQ(items.size(), 10u);
   EXPECT_EQ(items[0].nPriority, 57);
-  vSetBool("KVNE", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
   T_NAV_vUpdateCursorToWaypointMenuRegistration();
   EXPECT_EQ(m_capture.aDrain().size(), 0u) << "an existing item keeps its title";
   T_NAV_TWR_vClearTables();

@@ -22,7 +22,7 @@ class NavCursor : public NavFixture {
   void SetUp() override {
     NavFixture::SetUp();
     vFix(ptBoat);
-    vSetFloat("IHDG", 33.0f);
+    test_settings::SetF(KEY_IHDG, 33.0f);
     (void)bClicked(SEMA_KEYCLICK_GOOD);
     (void)bClicked(SEMA_KEYCLICK_BAD);
   }
@@ -30,20 +30,20 @@ class NavCursor : public NavFixture {
 };
 
 TEST_F(NavCursor, PlacingSetsEveryKey) {
-  vSetFloat("IHDC", 41.0f);
+  test_settings::SetF(KEY_IHDC, 41.0f);
   const POINT pt{ptBoat.x + 1000, ptBoat.y + 1000};
   T_NAV_vMoveCursorToWaypoint(pt);
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(u32Get("ICAC"), 1u);
-  EXPECT_EQ(s32Get("ICLT"), pt.y);
-  EXPECT_EQ(s32Get("ICLN"), pt.x);
-  EXPECT_FLOAT_EQ(fGet("ICHD"), 41.0f) << "the compass heading wins";
+  EXPECT_EQ(test_settings::Get(KEY_ICAC), 1u);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLT), pt.y);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLN), pt.x);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ICHD), 41.0f) << "the compass heading wins";
   POSITION deg{};
   ASSERT_EQ(nv_MeterToDegr(&pt, &deg), NV_OK);
-  EXPECT_NEAR(fGet("ICTD"), deg.lat, 1e-5);
-  EXPECT_NEAR(fGet("ICND"), deg.lon, 1e-5);
-  EXPECT_NEAR(fGet("ICBH"), 45.0f, 0.3f);
-  EXPECT_NEAR(fGet("ICBD"), T_NAV_fDistanceBetweenPoints(&ptBoat, &pt), 1e-3);
+  EXPECT_NEAR(test_settings::GetF(KEY_ICTD), deg.lat, 1e-5);
+  EXPECT_NEAR(test_settings::GetF(KEY_ICND), deg.lon, 1e-5);
+  EXPECT_NEAR(test_settings::GetF(KEY_ICBH), 45.0f, 0.3f);
+  EXPECT_NEAR(test_settings::GetF(KEY_ICBD), T_NAV_fDistanceBetweenPoints(&ptBoat, &pt), 1e-3);
   const auto req = m_capture.aDrain();
   ASSERT_EQ(req.size(), 1u) << "EXIT registered once";
   EXPECT_EQ(req[0].eCmd, CMD_ID_REGISTER_FOR_KEYS);
@@ -52,20 +52,20 @@ TEST_F(NavCursor, PlacingSetsEveryKey) {
   // A second placing keeps the registration; the cursor on the boat.
   T_NAV_vMoveCursorToWaypoint(ptBoat);
   EXPECT_TRUE(m_capture.aDrain().empty());
-  EXPECT_FLOAT_EQ(fGet("ICBH"), 0.0f);
-  EXPECT_FLOAT_EQ(fGet("ICBD"), 0.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ICBH), 0.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ICBD), 0.0f);
   // In another datum the degrees move; the Mercator position does not.
-  vSetU32("SDTM", 2);  // European 1950
+  test_settings::Set(KEY_SDTM, 2);  // European 1950
   T_NAV_vMoveCursorToWaypoint(pt);
-  EXPECT_GT(std::fabs(fGet("ICTD") - deg.lat), 1e-5);
-  EXPECT_EQ(s32Get("ICLT"), pt.y);
+  EXPECT_GT(std::fabs(test_settings::GetF(KEY_ICTD) - deg.lat), 1e-5);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLT), pt.y);
   // Inactive: EXIT goes, the cursor's items clear, the position stays.
-  vSetU32("ICWP", 7);
+  test_settings::Set(KEY_ICWP, 7);
   T_NAV_vMakeCursorInactive();
-  EXPECT_EQ(u32Get("ICAC"), 0u);
-  EXPECT_EQ(u32Get("ICWP"), 0xFFFFu);
-  EXPECT_EQ(u32Get("ICIT"), 0xFFFFu);
-  EXPECT_EQ(s32Get("ICLT"), pt.y);
+  EXPECT_EQ(test_settings::Get(KEY_ICAC), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_ICIT), 0xFFFFu);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLT), pt.y);
   EXPECT_EQ(nLayers(m_capture.aDrain(), CMD_ID_UNREGISTER_FOR_KEYS, NO_VIEW_PRIORITY), 1u);
 }
 
@@ -73,21 +73,21 @@ TEST_F(NavCursor, NoFixOrHeadingChangesNothing) {
   H_DATABASE_vDeleteEntry(MAKE_FCID("IHDG"));
   T_NAV_vMoveCursorToWaypoint(POINT{1, 2});
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
-  EXPECT_FALSE(bHas("ICAC"));
-  EXPECT_FALSE(bHas("ICLT"));
+  EXPECT_FALSE(test_settings::Has(KEY_ICAC));
+  EXPECT_FALSE(test_settings::Has(KEY_ICLT));
   // A route point is not a place for the cursor.
   ST_POINT_TYPE_INDEX sel{};
   sel.nType = 2;
   T_NAV_vCursorToTWRPoint(&sel);
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_BAD));
-  EXPECT_FALSE(bHas("ICLT"));
+  EXPECT_FALSE(test_settings::Has(KEY_ICLT));
 }
 
 TEST_F(NavCursor, ToWaypointAndWakeline) {
   const U16 w = u16Waypoint("W", POINT{ptBoat.x + 77, ptBoat.y});
   T_NAV_vCursorToWaypoint(w);
-  EXPECT_EQ(s32Get("ICLN"), ptBoat.x + 77);
-  EXPECT_EQ(u32Get("ICWP"), w);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLN), ptBoat.x + 77);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), w);
   WAKELINE* pWk = T_NAV_pGetWakeline(3);
   pWk->tHeader.nCount = 2;
   pWk->aTrackPoints[0] = POINT{ptBoat.x - 50, ptBoat.y + 60};
@@ -95,19 +95,19 @@ TEST_F(NavCursor, ToWaypointAndWakeline) {
   sel.nType = 1;
   sel.nIndex = 3;
   T_NAV_vCursorToTWRPoint(&sel);
-  EXPECT_EQ(s32Get("ICLN"), ptBoat.x - 50);
-  EXPECT_EQ(u32Get("ICIT"), 3u);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLN), ptBoat.x - 50);
+  EXPECT_EQ(test_settings::Get(KEY_ICIT), 3u);
 }
 
 TEST_F(NavCursor, LakeListHonoursTheMapOffset) {
   const POINT ptLake{ptBoat.x + 5000, ptBoat.y - 4000};
   T_NAV_vStandInSetLake(2, ptLake, 15);
-  vSetS32("SCON", 30);
-  vSetS32("SCOT", -20);
+  test_settings::SetS(KEY_SCON, 30);
+  test_settings::SetS(KEY_SCOT, -20);
   T_NAV_vCursorToLakeList(2);
-  EXPECT_EQ(s32Get("ICLN"), ptLake.x - 30);
-  EXPECT_EQ(s32Get("ICLT"), ptLake.y + 20);
-  EXPECT_EQ(s32Get("SNCS"), 15);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLN), ptLake.x - 30);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLT), ptLake.y + 20);
+  EXPECT_EQ(test_settings::GetS(KEY_SNCS), 15);
   EXPECT_EQ(nCount(m_capture.aDrain(), CMD_ID_CLEAR_MENU, ""), 1u) << "the menus close first";
 }
 
@@ -131,19 +131,19 @@ TEST_F(NavCursor, MapOffsetTable) {
       {"no fix", b, {b.x, b.y + 50}, true, false, 0, 0, "GPS Fix required for this operation"},
   };
   for (const CASE& c : aCases) {
-    vSetS32("SCOT", 0);
-    vSetS32("SCON", 0);
+    test_settings::SetS(KEY_SCOT, 0);
+    test_settings::SetS(KEY_SCON, 0);
     vFix(c.ptBoat);
-    vSetS32("ICLT", c.ptCursor.y);
-    vSetS32("ICLN", c.ptCursor.x);
-    vSetBool("ICAC", c.bActive ? TRUE : FALSE);
+    test_settings::SetS(KEY_ICLT, c.ptCursor.y);
+    test_settings::SetS(KEY_ICLN, c.ptCursor.x);
+    test_settings::Set(KEY_ICAC, c.bActive ? TRUE : FALSE);
     if (!c.bFix) (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID("ILAT"), c.ptBoat.y, P_NORMAL, D_UNKNOWN, nullptr, 1);
     if (!c.bFix) H_DATABASE_vTestAdvanceClock(3);
     (void)aTexts();
     m_capture.vForget();
     T_NAV_vSetMapOffset();
-    EXPECT_EQ(s32Get("SCOT"), c.s32North) << c.pcName;
-    EXPECT_EQ(s32Get("SCON"), c.s32East) << c.pcName;
+    EXPECT_EQ(test_settings::GetS(KEY_SCOT), c.s32North) << c.pcName;
+    EXPECT_EQ(test_settings::GetS(KEY_SCON), c.s32East) << c.pcName;
     const auto texts = aTexts();
     if (c.pcText != nullptr) {
       ASSERT_EQ(texts.size(), 1u) << c.pcName;
@@ -152,7 +152,7 @@ TEST_F(NavCursor, MapOffsetTable) {
       continue;
     }
     EXPECT_TRUE(bClicked(SEMA_KEYCLICK_GOOD)) << c.pcName;
-    EXPECT_EQ(u32Get("ICAC"), 0u) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_ICAC), 0u) << c.pcName;
     const auto req = m_capture.aDrain();
     EXPECT_EQ(nCount(req, CMD_ID_REGISTER_MENU_ITEM, "Clear Map Offset"), 1u) << c.pcName;
     EXPECT_EQ(nCount(req, CMD_ID_UNREGISTER_MENU_ITEM, "Set Map Offset"), 1u) << c.pcName;
@@ -161,7 +161,7 @@ TEST_F(NavCursor, MapOffsetTable) {
   // Clearing brings "Set Map Offset" back.
   m_capture.vForget();
   T_NAV_vClearMapOffset();
-  EXPECT_EQ(s32Get("SCOT"), 0);
+  EXPECT_EQ(test_settings::GetS(KEY_SCOT), 0);
   const auto req = m_capture.aDrain();
   const auto set = aFind(req, CMD_ID_REGISTER_MENU_ITEM, "Set Map Offset");
   ASSERT_EQ(set.size(), 1u);
@@ -191,17 +191,17 @@ TEST_F(NavCursor, InfoKeyTable) {
   for (const CASE& c : aCases) {
     H_DATABASE_vInit();
     CAPTURE::vInstall();
-    vSetU32("TALR", MB_ALARM);
+    test_settings::Set(KEY_TALR, MB_ALARM);
     if (c.bFix) vFix(ptBoat);
     if (c.bAis) T_NAV_vSetupAISMenuItems();
     if (c.bActive) {
-      vSetBool("ICAC", TRUE);
-      vSetS32("ICLT", ptBoat.y);
-      vSetS32("ICLN", ptBoat.x);
-      vSetFloat("ICTD", 45.0f);
-      vSetFloat("ICND", 10.0f);
+      test_settings::Set(KEY_ICAC, TRUE);
+      test_settings::SetS(KEY_ICLT, ptBoat.y);
+      test_settings::SetS(KEY_ICLN, ptBoat.x);
+      test_settings::SetF(KEY_ICTD, 45.0f);
+      test_settings::SetF(KEY_ICND, 10.0f);
     }
-    if (c.bWakeline) vSetU32("ICIT", 4);
+    if (c.bWakeline) test_settings::Set(KEY_ICIT, 4);
     T_NAV_STANDIN_vReset();
     m_capture.vForget();
     T_NAV_vHandleInfo();
@@ -225,8 +225,8 @@ TEST_F(NavCursor, InfoKeyTable) {
 
 TEST_F(NavCursor, WakelineSearchBoxAndDepth) {
   // Ten pixels at the pane's scale, at least 5 m; none in the bird's-eye view.
-  vSetS32("ICLT", ptBoat.y);
-  vSetS32("ICLN", ptBoat.x);
+  test_settings::SetS(KEY_ICLT, ptBoat.y);
+  test_settings::SetS(KEY_ICLN, ptBoat.x);
   // A shown Wakeline whose nearest point lies 8 m east of the cursor.
   WAKELINE* pWakeline = T_NAV_pGetWakeline(3);
   pWakeline->tHeader.nCount = 2;
@@ -235,11 +235,11 @@ TEST_F(NavCursor, WakelineSearchBoxAndDepth) {
   pWakeline->tHeader.u32DisplayedOnChart = 1;
   pWakeline->aTrackPoints[0] = POINT{ptBoat.x + 8, ptBoat.y};
   pWakeline->aTrackPoints[1] = POINT{ptBoat.x + 400, ptBoat.y};
-  vSetU32("ICPM", 1u << 20);  // a pixel per metre: a box of 10 m
+  test_settings::Set(KEY_ICPM, 1u << 20);  // a pixel per metre: a box of 10 m
   EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 3u);
-  vSetU32("ICPM", 1u << 24);  // the smallest box, 5 m
+  test_settings::Set(KEY_ICPM, 1u << 24);  // the smallest box, 5 m
   EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 0xFFFFu);
-  vSetS32("CVEW", BIRDS_EYE_VIEW_PRIORITY);
+  test_settings::SetS(KEY_CVEW, BIRDS_EYE_VIEW_PRIORITY);
   EXPECT_EQ(T_NAV_nNearByCursorWakeline(), 0xFFFFu);
   // The depth stored with track points and marks, in hundredths.
   struct DEPTH {
@@ -247,7 +247,7 @@ TEST_F(NavCursor, WakelineSearchBoxAndDepth) {
     U16 u16;
   };
   for (const DEPTH d : {DEPTH{3.456f, 346}, DEPTH{700.0f, 65535}, DEPTH{0.0f, 0}}) {
-    vSetFloat("IDEP", d.f);
+    test_settings::SetF(KEY_IDEP, d.f);
     EXPECT_EQ(T_NAV_u16GetDepth(), d.u16) << d.f;
   }
   H_DATABASE_vDeleteEntry(MAKE_FCID("IDEP"));

@@ -47,16 +47,16 @@ TEST_F(NavGoTo, OpenWaterMakesATemporaryWaypoint) {
     T_NAV_vEndNavigationNow();
     vView(c.eView, c.eSplit);
     vCursorAt(m_ptWater);
-    vSetU32("ICWP", NAV_NO_ID);
+    test_settings::Set(KEY_ICWP, NAV_NO_ID);
     vClearClicks();
     T_NAV_vHandleGoTo();
-    ASSERT_EQ(u32Get("INIP"), 1u) << c.eView;
-    const U32 id = u32Get("IDWP");
+    ASSERT_EQ(test_settings::Get(KEY_INIP), 1u) << c.eView;
+    const U32 id = test_settings::Get(KEY_IDWP);
     const WAYPOINT* w = T_NAV_pGetWaypoint(static_cast<U16>(id));
     EXPECT_EQ(w->u8Status, WAYPOINT_STATUS_TEMPORARY);
     EXPECT_EQ(w->pt.x, m_ptWater.x);
     EXPECT_EQ(w->pt.y, m_ptWater.y);
-    EXPECT_EQ(u32Get("ICWP"), c.bCursorWaypoint ? id : NAV_NO_ID) << c.eView;
+    EXPECT_EQ(test_settings::Get(KEY_ICWP), c.bCursorWaypoint ? id : NAV_NO_ID) << c.eView;
     EXPECT_EQ(cClick(), 'g');
     EXPECT_EQ(sArgs("U_VELLICOR_u16SendAddToTravelRoute"), std::to_string(id));
   }
@@ -64,13 +64,13 @@ TEST_F(NavGoTo, OpenWaterMakesATemporaryWaypoint) {
 
 // A go-to that cannot start leaves no temporary waypoint behind.
 TEST_F(NavGoTo, FailedGoToRemovesItsTemporaryWaypoint) {
-  vSetU32("CCST", STATE_PLAYBACK);
+  test_settings::Set(KEY_CCST, STATE_PLAYBACK);
   vCursorAt(m_ptWater);
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'b');
-  EXPECT_EQ(u32Get("INIP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
   EXPECT_EQ(u32Temporaries(), 0u);
-  EXPECT_EQ(u32Get("ICWP"), NAV_NO_ID);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), NAV_NO_ID);
 }
 
 TEST_F(NavGoTo, RefusalsAndThePointList) {
@@ -80,7 +80,7 @@ TEST_F(NavGoTo, RefusalsAndThePointList) {
   EXPECT_EQ(cClick(), 'b');
   EXPECT_EQ(aTexts().back(), "MOB navigation is in progress");
   EXPECT_EQ(T_NAV_s32LastNoteSeconds(), 2);
-  EXPECT_EQ(u32Get("INIP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
   T_NAV_vResetMOB();
 
   H_DATABASE_vDeleteEntry(MAKE_FCID("ILAT"));
@@ -93,7 +93,7 @@ TEST_F(NavGoTo, RefusalsAndThePointList) {
   (void)u16Waypoint("A", m_ptWater);
   for (bool bCursor : {true, false}) {
     vView(bCursor ? DOWNRIGGER_VIEW_PRIORITY : CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
-    vSetBool("ICAC", bCursor ? TRUE : FALSE);
+    test_settings::Set(KEY_ICAC, bCursor ? TRUE : FALSE);
     (void)T_NAV_SCREENS_sStandInList();
     T_NAV_vHandleGoTo();
     EXPECT_EQ(sText(T_NAV_SCREENS_sStandInList().pTitle), "Select Point to Go To") << bCursor;
@@ -105,7 +105,7 @@ TEST_F(NavGoTo, RefusalsAndThePointList) {
 TEST_F(NavGoTo, WaypointOnRoutesOpensTheGoToMenu) {
   const U16 a = u16Waypoint("A", m_ptWater), b = u16Waypoint("B", POINT{m_ptWater.x + 500, m_ptWater.y});
   vCursorAt(m_ptWater);
-  vSetU32("ICWP", a);
+  test_settings::Set(KEY_ICWP, a);
   vStoredRoute(4, {a, b});
   using V = std::vector<std::string>;
   struct CASE {
@@ -120,37 +120,37 @@ TEST_F(NavGoTo, WaypointOnRoutesOpensTheGoToMenu) {
   };
   for (const CASE& c : aCases) {
     if (c.bSecondRoute) vStoredRoute(9, {b, a});
-    vSetS32("CCRT", c.s32Travelled);
+    test_settings::SetS(KEY_CCRT, c.s32Travelled);
     m_capture.vForget();
     T_NAV_vHandleGoTo();
     const auto menus = aFind(m_capture.aDrain(), CMD_ID_ACTIVATE_INFO_MENU, "GoTo Menu");
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0].aChoices, c.aItems);
     EXPECT_EQ(cClick(), 'g');
-    EXPECT_EQ(u32Get("INIP"), 0u) << "nothing navigated before a choice";
+    EXPECT_EQ(test_settings::Get(KEY_INIP), 0u) << "nothing navigated before a choice";
   }
-  EXPECT_EQ(u32Get("IRT0") + u32Get("IRT1"), 13u) << "the slots name the two routes";
+  EXPECT_EQ(test_settings::Get(KEY_IRT0) + test_settings::Get(KEY_IRT1), 13u) << "the slots name the two routes";
   // "Go To Point" of the menu goes to the cursor waypoint.
   T_NAV_vGoToWaypointInMenu();
-  EXPECT_EQ(u32Get("IDWP"), a);
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), a);
 }
 
 // The autopilot: too far and not navigating is refused; navigating it takes
 // the go-to; a Wakeline under the cursor needs the autopilot.
 TEST_F(NavGoTo, AutopilotReachAndWakelines) {
-  vSetBool("KVNE", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
   const U16 a = u16Waypoint("A", m_ptWater);
   vCursorAt(m_ptWater);
-  vSetU32("ICWP", a);
+  test_settings::Set(KEY_ICWP, a);
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'b');
   EXPECT_EQ(aTexts().back(), "Selected location is too far for Pivora navigation");
   EXPECT_EQ(T_NAV_s32LastNoteSeconds(), 3);
-  vSetU32("INIP", 1);
+  test_settings::Set(KEY_INIP, 1);
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(sArgs("U_PIVORA_vGotoWaypoint"), std::to_string(a) + " 0");
-  vSetU32("INIP", 0);
+  test_settings::Set(KEY_INIP, 0);
 
   // A Wakeline end at the cursor, shown on the chart.
   WAKELINE* w = T_NAV_pGetWakeline(6);
@@ -160,14 +160,14 @@ TEST_F(NavGoTo, AutopilotReachAndWakelines) {
   std::strncpy(w->tHeader.sName, "WL0006", sizeof w->tHeader.sName);
   w->aTrackPoints[0] = POINT{m_ptWater.x + 1, m_ptWater.y};
   w->aTrackPoints[1] = POINT{m_ptWater.x + 900, m_ptWater.y};
-  vSetU32("ICWP", NAV_NO_ID);
-  vSetU32("ICIT", 6);
-  vSetBool("KVUF", TRUE);
-  vSetBool("KVNE", FALSE);
+  test_settings::Set(KEY_ICWP, NAV_NO_ID);
+  test_settings::Set(KEY_ICIT, 6);
+  test_settings::Set(KEY_KVUF, TRUE);
+  test_settings::Set(KEY_KVNE, FALSE);
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'b');
   EXPECT_EQ(aTexts().back(), "Pivora Navigation is off. Wakelines cannot be followed.");
-  vSetBool("KVNE", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
   T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{TRUE, FALSE, TRUE});
   m_capture.vForget();
   T_NAV_vHandleGoTo();
@@ -187,8 +187,8 @@ TEST_F(NavGoTo, AutopilotReachAndWakelines) {
 // A contour under the cursor is offered; without one the cursor position is
 // the destination, with the search's single click.
 TEST_F(NavGoTo, ContourOfferOrTheCursorPosition) {
-  vSetBool("KVNE", TRUE);
-  vSetBool("SCCL", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
+  test_settings::Set(KEY_SCCL, TRUE);
   T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{TRUE, FALSE, FALSE});
   vCursorAt(m_ptWater);
   T_FNW_vStandInSetFolders("PS1", nullptr);
@@ -237,13 +237,13 @@ TEST_F(NavGoTo, PointListChoices) {
   p.nIndex = b;
   T_NAV_vEndNavigationNow();
   T_NAV_vGoToPoint(&p);
-  EXPECT_EQ(u32Get("IDWP"), b);
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), b);
   EXPECT_EQ(cClick(), 'g');
   p.nType = 5;
   T_NAV_vGoToPoint(&p);
   EXPECT_EQ(cClick(), 'b');
 
-  vSetBool("KVNE", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
   struct CASE {
     U32 u32Type;
     BOOLEAN bClose;
@@ -275,12 +275,12 @@ TEST_F(NavGoTo, PointListChoices) {
 // last waypoint only when it is a position-hold point.
 TEST_F(NavGoTo, PositionHolds) {
   const U16 a = u16Waypoint("A", m_ptWater);
-  vSetU32("ICWP", a);
-  vSetU32("CLWC", a);
+  test_settings::Set(KEY_ICWP, a);
+  test_settings::Set(KEY_CLWC, a);
   T_NAV_vHoldfastCursorWaypoint();
   EXPECT_EQ(cClick(), 'b') << "too far";
   T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{TRUE, FALSE, FALSE});
-  vSetBool("KVNE", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
   T_NAV_vHoldfastCursorWaypoint();
   EXPECT_EQ(sArgs("U_PIVORA_vGotoWaypoint"), std::to_string(a) + " 1");
   EXPECT_EQ(cClick(), 'g');
@@ -290,9 +290,9 @@ TEST_F(NavGoTo, PositionHolds) {
   T_NAV_pGetWaypoint(a)->u8Icon = PIVORA_HOLDFAST_ICON;
   T_NAV_vHoldfastLastWaypoint();
   EXPECT_EQ(sArgs("U_PIVORA_vGotoWaypoint"), std::to_string(a) + " 1");
-  vSetBool("KVNE", FALSE);
+  test_settings::Set(KEY_KVNE, FALSE);
   T_NAV_vHoldfastLastWaypoint();
-  EXPECT_EQ(u32Get("IDWP"), a) << "without the autopilot the unit navigates";
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), a) << "without the autopilot the unit navigates";
 }
 
 // Where a mark goes: the chart or radar cursor, the sonar cursor with a
@@ -310,12 +310,12 @@ TEST_F(NavGoTo, PlaceOfANewMark) {
     EXPECT_EQ(pt.y, m_ptWater.y) << e;
   }
   vView(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
-  vSetBool("ICLV", TRUE);
+  test_settings::Set(KEY_ICLV, TRUE);
   (void)aTexts();
   EXPECT_FALSE(T_NAV_vGetPosBeforeMark(&pt)) << "no cursor depth";
   EXPECT_EQ(cClick(), 'b');
   EXPECT_TRUE(aTexts().empty()) << "no note";
-  vSetFloat("ICDP", 4.5f);
+  test_settings::SetF(KEY_ICDP, 4.5f);
   EXPECT_TRUE(T_NAV_vGetPosBeforeMark(&pt));
 }
 

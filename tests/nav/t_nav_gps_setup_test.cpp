@@ -49,9 +49,9 @@ TEST_F(NavGpsSetUp, ChoicesTable) {
   };
   for (const CASE& c : aCases) {
     T_NAV_GPS_vTestReset();
-    vSetS32("IPCS", c.s32Source);
-    vSetS32("SCOT", c.s32North);
-    vSetS32("SCON", c.s32East);
+    test_settings::SetS(KEY_IPCS, c.s32Source);
+    test_settings::SetS(KEY_SCOT, c.s32North);
+    test_settings::SetS(KEY_SCON, c.s32East);
     T_CHART_NAV_STANDIN s{};
     s.abCardValid[0] = c.abValid[0];
     s.abCardValid[1] = c.abValid[1];

@@ -75,9 +75,9 @@ class NavKeyEvents : public ::testing::Test {
     T_MAIN_vSetupMailboxes();
     g_u32Clock = 100000;
     H_KEYBOARD_vSetClock(u32Clock);
-    vSetU32("CCST", 3);
-    vSetU32("STMD", TONE_MODE_ALL);
-    vSetBool("CKCK", TRUE);
+    test_settings::Set(KEY_CCST, 3);
+    test_settings::Set(KEY_STMD, TONE_MODE_ALL);
+    test_settings::Set(KEY_CKCK, TRUE);
     T_NAV_vSetAddressReadyCheck(bNoAddress);
     vStart(MAKE_FCID("TTON"), [] { ASSERT_EQ(L_TASK_Start(TONETASK), lsSUCCESS); });
     ASSERT_EQ(L_TASK_Start(KBDTASK), lsSUCCESS);
@@ -95,16 +95,16 @@ class NavKeyEvents : public ::testing::Test {
     vStart(MAKE_FCID("TNAV"), [] { TEST_vRunAsTask(NAVTASK, T_NAV_vMain); });
     vSync();  // the start-up, with its subscriptions, is over
     // A chart view hands the view keys to the navigation task.
-    vSetS32("CVAS", SPLIT_FULL_WINDOW);
-    vSetS32("CVEW", CHART_VIEW_PRIORITY);
+    test_settings::SetS(KEY_CVAS, SPLIT_FULL_WINDOW);
+    test_settings::SetS(KEY_CVEW, CHART_VIEW_PRIORITY);
     vSync();
     vSyncKeyboard();
     ASSERT_TRUE(T_NAV_KEYS_sState().bViewKeysRegistered);
     m_ptBoat = ptDeg(45.0, -93.0);
-    vSetS32("ILAT", m_ptBoat.y);
-    vSetS32("ILON", m_ptBoat.x);
-    vSetFloat("IHDG", 0.0f);
-    vSetU32("ICPM", SCALE);
+    test_settings::SetS(KEY_ILAT, m_ptBoat.y);
+    test_settings::SetS(KEY_ILON, m_ptBoat.x);
+    test_settings::SetF(KEY_IHDG, 0.0f);
+    test_settings::Set(KEY_ICPM, SCALE);
     vIdle();
   }
   void TearDown() override {
@@ -158,12 +158,12 @@ class NavKeyEvents : public ::testing::Test {
     return std::vector<S32>(v.begin() + static_cast<long>(n), v.end());
   }
   static void vCursorAt(POINT pt) {
-    vSetBool("ICAC", TRUE);
-    vSetS32("ICLT", pt.y);
-    vSetS32("ICLN", pt.x);
-    vSetFloat("ICHD", 0.0f);
+    test_settings::Set(KEY_ICAC, TRUE);
+    test_settings::SetS(KEY_ICLT, pt.y);
+    test_settings::SetS(KEY_ICLN, pt.x);
+    test_settings::SetF(KEY_ICHD, 0.0f);
   }
-  static POINT ptCursor() { return POINT{s32Get("ICLN"), s32Get("ICLT")}; }
+  static POINT ptCursor() { return POINT{test_settings::GetS(KEY_ICLN), test_settings::GetS(KEY_ICLT)}; }
   POINT m_ptBoat{};
 };
 
@@ -176,12 +176,12 @@ TEST_F(NavKeyEvents, ZoomAndCursorTable) {
     bool (*pfAfter)(POINT ptBoat);
   };
   const CASE aCases[] = {
-      {"zoom in at level 8 without a card", [](POINT) { vSetS32("SNCS", 8); }, CODE_ZOOM_IN, BAD,
-       [](POINT) { return s32Get("SNCS") == 8; }},
-      {"zoom out from 24", [](POINT) { vSetS32("SNCS", 24); }, CODE_ZOOM_OUT, GOOD,
-       [](POINT) { return s32Get("SNCS") == 25; }},
-      {"zoom out at 25", [](POINT) {}, CODE_ZOOM_OUT, BAD, [](POINT) { return s32Get("SNCS") == 25; }},
-      {"first cursor press: one pixel from the boat", [](POINT) { vSetBool("ICAC", FALSE); }, CODE_EAST, GOOD,
+      {"zoom in at level 8 without a card", [](POINT) { test_settings::SetS(KEY_SNCS, 8); }, CODE_ZOOM_IN, BAD,
+       [](POINT) { return test_settings::GetS(KEY_SNCS) == 8; }},
+      {"zoom out from 24", [](POINT) { test_settings::SetS(KEY_SNCS, 24); }, CODE_ZOOM_OUT, GOOD,
+       [](POINT) { return test_settings::GetS(KEY_SNCS) == 25; }},
+      {"zoom out at 25", [](POINT) {}, CODE_ZOOM_OUT, BAD, [](POINT) { return test_settings::GetS(KEY_SNCS) == 25; }},
+      {"first cursor press: one pixel from the boat", [](POINT) { test_settings::Set(KEY_ICAC, FALSE); }, CODE_EAST, GOOD,
        [](POINT b) { return ptCursor().x == b.x + 8 && ptCursor().y == b.y; }},
       {"west across the antimeridian", [](POINT) { vCursorAt(POINT{NAV_CURSOR_WEST_WRAP + 4, 1000}); }, CODE_WEST,
        GOOD, [](POINT) { return ptCursor().x == NAV_CURSOR_WEST_WRAP + 4 - 8 + NAV_CURSOR_WRAP_SPAN; }},
@@ -208,7 +208,7 @@ TEST_F(NavKeyEvents, SnapOnTheFifthRepeat) {
   const size_t n = aTones().size();
   vContact(CODE_EAST, true);
   EXPECT_EQ(ptCursor().x, m_ptBoat.x + 40);
-  EXPECT_EQ(u32Get("ICWP"), id);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), id);
   for (U32 u32Repeat = 1; u32Repeat <= 4; ++u32Repeat) {
     g_u32Clock = 100000 + 300 + 200 * u32Repeat;  // repeats at 500 ms, then every 200 ms
     vPolls();

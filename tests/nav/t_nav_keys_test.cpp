@@ -26,17 +26,17 @@ class NavKeys : public NavActionFixture {
  protected:
   void SetUp() override {
     NavActionFixture::SetUp();
-    vSetU32("ICPM", SCALE);
-    vSetFloat("IHDG", 0.0f);
-    vSetU32("SCOR", 0);
-    vSetBool("ICAC", FALSE);
+    test_settings::Set(KEY_ICPM, SCALE);
+    test_settings::SetF(KEY_IHDG, 0.0f);
+    test_settings::Set(KEY_SCOR, 0);
+    test_settings::Set(KEY_ICAC, FALSE);
   }
   static void vKey(U32 u32Key, KEY_STATE e = KEY_DOWN, U32 u32Count = 1, CURSOR_POSITION c = CURSOR_ILLEGAL) {
     MSG_KEY_CHANGE m = sKey(u32Key, e, u32Count, c);
     T_NAV_vHandleKeys(&m);
   }
   static void vCursor(CURSOR_POSITION c, U32 u32Count = 1) { vKey(KEYMASK_CURSOR, KEY_DOWN, u32Count, c); }
-  static POINT ptCursor() { return POINT{s32Get("ICLN"), s32Get("ICLT")}; }
+  static POINT ptCursor() { return POINT{test_settings::GetS(KEY_ICLN), test_settings::GetS(KEY_ICLT)}; }
   // A short press and release of a zoom key.
   static void vZoom(U32 u32Key) {
     vKey(u32Key, KEY_DOWN);
@@ -108,34 +108,34 @@ TEST_F(NavKeys, ZoomStepsAndLimits) {
     T_CHART_NAV_STANDIN s{};
     s.bCardOpen = c.bCard;
     T_CHART_vStandInSet(s);
-    const char ac[5] = {c.pcKey[0], c.pcKey[1], c.pcKey[2], c.pcKey[3], '\0'};
-    vSetS32(ac, c.s32From);
+    const FOURCHARID id = H_DATABASE_fcidFromText(c.pcKey);
+    test_settings::SetS(id, c.s32From);
     vZoom(c.u32Key);
-    EXPECT_EQ(s32Get(ac), c.s32To) << c.pcName;
+    EXPECT_EQ(test_settings::GetS(id), c.s32To) << c.pcName;
     EXPECT_EQ(cClick(), c.cClick) << c.pcName;
     EXPECT_EQ(T_NAV_u32ZoomKeyDownTime(), 0u) << c.pcName;
   }
   // A zoom in of the main chart starts its transition; navigating, auto
   // range is overridden.
   vView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
-  vSetU32("INIP", 1);
-  vSetBool("IARO", FALSE);
-  vSetS32("SNCS", 15);
+  test_settings::Set(KEY_INIP, 1);
+  test_settings::Set(KEY_IARO, FALSE);
+  test_settings::SetS(KEY_SNCS, 15);
   vZoom(KEYMASK_ZOOM_IN);
-  EXPECT_EQ(u32Get("KZMC"), 1u);
-  EXPECT_EQ(u32Get("IARO"), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_KZMC), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_IARO), 1u);
 }
 
 // A zoom key held until the one-second update took it over changes no level.
 TEST_F(NavKeys, HeldZoomKeyStepsNoLevel) {
-  vSetS32("SNCS", 17);
+  test_settings::SetS(KEY_SNCS, 17);
   vKey(KEYMASK_ZOOM_IN, KEY_DOWN);
   EXPECT_NE(T_NAV_u32ZoomKeyDownTime(), 0u);
   T_NAV_vSetZoomKeyDownTime(0);  // what the update does after 1.8 s
   vKey(KEYMASK_ZOOM_IN, KEY_UP);
-  EXPECT_EQ(s32Get("SNCS"), 17);
+  EXPECT_EQ(test_settings::GetS(KEY_SNCS), 17);
   EXPECT_EQ(cClick(), '-');
-  EXPECT_EQ(u32Get("KZHD"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_KZHD), 0u);
   EXPECT_GE(u32Calls("T_CHART_vChartDeclutterHandleZoom"), 2u);
 }
 
@@ -156,14 +156,14 @@ TEST_F(NavKeys, CursorStepsGrowWithTheRepeats) {
     EXPECT_EQ(cClick(), c.cClick) << c.u32Count;
   }
   // The first press starts at the boat with the cursor made active.
-  vSetBool("ICAC", FALSE);
+  test_settings::Set(KEY_ICAC, FALSE);
   vCursor(CURSOR_NORTH);
-  EXPECT_EQ(u32Get("ICAC"), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_ICAC), 1u);
   EXPECT_EQ(ptCursor().y, m_ptBoat.y + 8);
-  EXPECT_NEAR(fGet("ICTD"), 45.0f, 1e-3);
-  EXPECT_NEAR(fGet("ICBH"), 0.0f, 1e-4) << "bearing from the boat";
+  EXPECT_NEAR(test_settings::GetF(KEY_ICTD), 45.0f, 1e-3);
+  EXPECT_NEAR(test_settings::GetF(KEY_ICBH), 0.0f, 1e-4) << "bearing from the boat";
   // Closer than a pixel a metre, a step is at least a whole metre's pixels.
-  vSetU32("ICPM", 3u << 20);
+  test_settings::Set(KEY_ICPM, 3u << 20);
   const POINT pt1 = ptCursor();
   vCursor(CURSOR_SOUTH);
   EXPECT_EQ(pt1.y - ptCursor().y, 1) << "3 pixels: one metre";
@@ -198,7 +198,7 @@ TEST_F(NavKeys, SnapRestsFourRepeats) {
   const U16 w = u16Waypoint("W", POINT{m_ptBoat.x + 40, m_ptBoat.y});  // 5 pixels east
   vCursor(CURSOR_EAST, 1);
   EXPECT_EQ(ptCursor().x, m_ptBoat.x + 40) << "caught by the waypoint";
-  EXPECT_EQ(u32Get("ICWP"), w);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), w);
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(T_NAV_KEYS_sState().nSnapCount, 1);
   for (U32 n = 2; n <= 5; ++n) {
@@ -207,7 +207,7 @@ TEST_F(NavKeys, SnapRestsFourRepeats) {
   }
   vCursor(CURSOR_EAST, 6);
   EXPECT_EQ(ptCursor().x, m_ptBoat.x + 48) << "the fifth repeat moves one pixel";
-  EXPECT_EQ(u32Get("ICWP"), NAV_NO_ID);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), NAV_NO_ID);
   vCursor(CURSOR_EAST, 7);
   EXPECT_EQ(ptCursor().x, m_ptBoat.x + 48 + 7 * 8) << "then on at the step of its count";
   EXPECT_EQ(cClick(), '-');
@@ -223,14 +223,14 @@ TEST_F(NavKeys, SnapRestsFourRepeats) {
   vCursorAt(POINT{m_ptBoat.x + 1000, m_ptBoat.y});
   vCursor(CURSOR_SOUTH, 1);
   EXPECT_EQ(ptCursor().y, m_ptBoat.y - 24);
-  EXPECT_EQ(u32Get("ICIT"), 3u);
-  EXPECT_EQ(u32Get("ICWP"), NAV_NO_ID);
+  EXPECT_EQ(test_settings::Get(KEY_ICIT), 3u);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), NAV_NO_ID);
 }
 
 // Head-up: the north key moves toward the top of the screen, which is the
 // cursor's heading on the chart.
 TEST_F(NavKeys, HeadUpNorthIsTheCursorHeading) {
-  vSetU32("SCOR", 1);
+  test_settings::Set(KEY_SCOR, 1);
   vCursorAt(m_ptBoat, 90.0f);
   vCursor(CURSOR_NORTH, 1);
   EXPECT_EQ(ptCursor().x, m_ptBoat.x + 8);
@@ -243,17 +243,17 @@ TEST_F(NavKeys, HeadUpNorthIsTheCursorHeading) {
 // The highway view's cursor drives along its heading and turns by 3 degrees.
 TEST_F(NavKeys, HighwayCursorDrivesAndTurns) {
   vView(BIRDS_EYE_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
-  vSetU32("IBPM", 0x800000 / 100);  // 100 m a press
-  vSetFloat("IHDG", 90.0f);
+  test_settings::Set(KEY_IBPM, 0x800000 / 100);  // 100 m a press
+  test_settings::SetF(KEY_IHDG, 90.0f);
   vCursor(CURSOR_NORTH, 1);
   EXPECT_EQ(ptCursor().x, m_ptBoat.x + 100) << "forward along the boat's heading";
   EXPECT_EQ(cClick(), 'g');
   vCursor(CURSOR_EAST, 2);
-  EXPECT_FLOAT_EQ(fGet("ICHD"), 93.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ICHD), 93.0f);
   EXPECT_EQ(ptCursor().x, m_ptBoat.x + 100) << "a turn does not move";
   vCursor(CURSOR_WEST, 3);
   vCursor(CURSOR_WEST, 4);
-  EXPECT_FLOAT_EQ(fGet("ICHD"), 87.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ICHD), 87.0f);
   vCursor(CURSOR_SOUTH, 5);
   EXPECT_EQ(cClick(), '-') << "repeats are silent";
   EXPECT_NEAR(ptCursor().x, m_ptBoat.x, 6);
@@ -266,12 +266,12 @@ TEST_F(NavKeys, OtherKeysAndTheirOrder) {
   vCursorAt(m_ptBoat);
   vKey(KEYMASK_EXIT);
   EXPECT_EQ(cClick(), 'g');
-  EXPECT_EQ(u32Get("ICAC"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_ICAC), 0u);
 
-  vSetBool("STOS", TRUE);
+  test_settings::Set(KEY_STOS, TRUE);
   vKey(KEYMASK_MARK);
   EXPECT_EQ(u32Calls("T_NAV_GROUP_vSelectWaypointIconForMark"), 1u) << "the icon is chosen first";
-  vSetBool("STOS", FALSE);
+  test_settings::Set(KEY_STOS, FALSE);
   vKey(KEYMASK_MARK);
   EXPECT_NE(T_NAV_nFindWaypointAtPosition(m_ptBoat.x, m_ptBoat.y, FALSE), NAV_NO_ID);
   (void)cClick();
@@ -288,7 +288,7 @@ TEST_F(NavKeys, OtherKeysAndTheirOrder) {
   vCursorAt(m_ptBoat);
   vKey(KEYMASK_EXIT);
   EXPECT_TRUE(s_bNo);
-  EXPECT_EQ(u32Get("ICAC"), 1u) << "the cursor stays";
+  EXPECT_EQ(test_settings::Get(KEY_ICAC), 1u) << "the cursor stays";
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST_F(NavLayers, DetailLevel) {
   };
   for (const CASE& c : aCases) {
     H_DATABASE_vDeleteEntry(MAKE_FCID("IPCS"));
-    if (c.s32Source >= 0) vSetS32("IPCS", c.s32Source);
-    vSetU32("SCDL", c.u32Level);
+    if (c.s32Source >= 0) test_settings::SetS(KEY_IPCS, c.s32Source);
+    test_settings::Set(KEY_SCDL, c.u32Level);
     T_CHART_NAV_STANDIN s{};
     s.bCustomNeeded = c.bCustom;
     T_CHART_vStandInSet(s);
@@ -120,7 +120,7 @@ TEST_F(NavLayers, BaseLayerLists) {
   // A second card with a lone folder that the menu does not use leaves the
   // first card's item in place.
   vCards({0, 2}, {0});
-  vSetU32("SCSL", 0);
+  test_settings::Set(KEY_SCSL, 0);
   v = aBase(2, 1, FALSE);
   EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, "Base Layer"), 1u);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Base Layer"), 0u);
@@ -146,9 +146,9 @@ TEST_F(NavLayers, OverlayItems) {
   for (const CASE& c : aCases) {
     T_NAV_vLayerMenusRemoved(TRUE, TRUE);
     vCards(c.aRows0, c.aRows1);
-    vSetU32("SCSL", c.u32Scsl);
-    vSetU32("CSD0", c.u32Csd0);
-    vSetU32("CSD1", c.u32Csd1);
+    test_settings::Set(KEY_SCSL, c.u32Scsl);
+    test_settings::Set(KEY_CSD0, c.u32Csd0);
+    test_settings::Set(KEY_CSD1, c.u32Csd1);
     const auto v = aOverlay(c.n0, c.n1, FALSE);
     const auto items = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Overlay");
     if (c.aExpect.empty()) {
@@ -170,8 +170,8 @@ TEST_F(NavLayers, OverlayItems) {
   }
   EXPECT_FALSE(T_NAV_bLayerExpressMenuRegistered());
   vCards({0, 1, 2}, {});
-  vSetU32("CSD0", 1);
-  vSetU32("CSD1", 0);
+  test_settings::Set(KEY_CSD0, 1);
+  test_settings::Set(KEY_CSD1, 0);
   const auto v = aOverlay(3, 0, TRUE);
   const auto items = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Overlay");
   ASSERT_EQ(items.size(), 1u);

@@ -23,8 +23,8 @@ class NavMark : public NavActionFixture {
 };
 
 TEST_F(NavMark, AtTheBoatOnceAndTheDuplicate) {
-  vSetU32("SWDI", 7);
-  vSetFloat("IDEP", 12.35f);
+  test_settings::Set(KEY_SWDI, 7);
+  test_settings::SetF(KEY_IDEP, 12.35f);
   (void)aTexts();
   T_NAV_vHandleMark();
   ASSERT_EQ(aSaved().size(), 1u);
@@ -33,7 +33,7 @@ TEST_F(NavMark, AtTheBoatOnceAndTheDuplicate) {
   EXPECT_EQ(w.pt.y, m_ptBoat.y);
   EXPECT_EQ(w.u8Icon, 7) << "the default icon SWDI";
   EXPECT_EQ(w.u16Depth, 1235);
-  EXPECT_EQ(u32Get("CLWC"), aSaved()[0]) << "the last created waypoint";
+  EXPECT_EQ(test_settings::Get(KEY_CLWC), aSaved()[0]) << "the last created waypoint";
   EXPECT_EQ(cClick(), 'g');
   const std::string sName(w.sName, strnlen(w.sName, sizeof w.sName));
   EXPECT_EQ(aTexts().back(), "Waypoint " + sName + " Created");
@@ -68,17 +68,17 @@ TEST_F(NavMark, PlaceByViewAndCursor) {
   for (const CASE& c : aCases) {
     T_NAV_TWR_vClearTables();
     vView(c.eView, SPLIT_FULL_WINDOW);
-    vSetBool("ICAC", c.bCursor ? TRUE : FALSE);
-    vSetS32("ICLT", ptCursor.y);
-    vSetS32("ICLN", ptCursor.x);
-    vSetBool("ICLV", c.bSonarOnPicture);
-    vSetFloat("ICDP", c.fCursorDepth);
+    test_settings::Set(KEY_ICAC, c.bCursor ? TRUE : FALSE);
+    test_settings::SetS(KEY_ICLT, ptCursor.y);
+    test_settings::SetS(KEY_ICLN, ptCursor.x);
+    test_settings::Set(KEY_ICLV, c.bSonarOnPicture);
+    test_settings::SetF(KEY_ICDP, c.fCursorDepth);
     if (c.bFix) {
       vFix(m_ptBoat);
     } else {
       H_DATABASE_vDeleteEntry(MAKE_FCID("ILON"));
     }
-    vSetU32("ICWP", NAV_NO_ID);
+    test_settings::Set(KEY_ICWP, NAV_NO_ID);
     (void)aTexts();
     POINT ptUsed{};
     BOOLEAN bValid = TRUE;
@@ -97,7 +97,7 @@ TEST_F(NavMark, PlaceByViewAndCursor) {
     EXPECT_EQ(ptUsed.x, ptCursor.x) << c.pcName;
     EXPECT_EQ(w.u16Depth, c.u16Depth) << c.pcName;
     EXPECT_EQ(std::string(w.sName, strnlen(w.sName, sizeof w.sName)), "A LONG NAME") << "11 characters kept";
-    EXPECT_EQ(u32Get("ICWP"), aSaved()[0]) << "the cursor rests on the new waypoint";
+    EXPECT_EQ(test_settings::Get(KEY_ICWP), aSaved()[0]) << "the cursor rests on the new waypoint";
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(NavMark, HoldfastNotesAndTheManagersPoint) {
 
   // The manager's point: marked where given, with IDEP, the plain note.
   H_DATABASE_vDeleteEntry(MAKE_FCID("ILAT"));
-  vSetFloat("IDEP", 2.5f);
+  test_settings::SetF(KEY_IDEP, 2.5f);
   POINT pt{m_ptBoat.x - 800, m_ptBoat.y};
   T_NAV_vHandleNamedMarkWithoutUpdatingPos("PT", PIVORA_HOLDFAST_ICON, &pt, nullptr);
   const U16 id = T_NAV_nFindWaypointAtPosition(pt.x, pt.y, FALSE);

@@ -43,10 +43,10 @@ TEST_F(NavMob, NameFromTheLocalDateAndTime) {
       {false, -300, TRUE, "MOB"},
   };
   for (const CASE& c : aCases) {
-    vSetS32("SLTZ", c.s32Zone);
-    vSetBool("SDST", c.bDst);
+    test_settings::SetS(KEY_SLTZ, c.s32Zone);
+    test_settings::Set(KEY_SDST, c.bDst);
     if (c.bTime) {
-      vSetU32("IDTM", u32Utc(2021, 3, 3, 14, 7));
+      test_settings::Set(KEY_IDTM, u32Utc(2021, 3, 3, 14, 7));
     } else {
       H_DATABASE_vDeleteEntry(MAKE_FCID("IDTM"));
     }
@@ -57,7 +57,7 @@ TEST_F(NavMob, NameFromTheLocalDateAndTime) {
 }
 
 TEST_F(NavMob, StartMarksTargetsAndNavigatesBack) {
-  vSetFloat("IDEP", 700.0f);
+  test_settings::SetF(KEY_IDEP, 700.0f);
   vView(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
   m_capture.vForget();
   (void)aTexts();
@@ -71,16 +71,16 @@ TEST_F(NavMob, StartMarksTargetsAndNavigatesBack) {
   EXPECT_EQ(w.pt.x, m_ptBoat.x);
   EXPECT_EQ(w.pt.y, m_ptBoat.y);
   EXPECT_EQ(w.u16Depth, 65535) << "700 m is kept as 655.35 m";
-  EXPECT_EQ(u32Get("CLWC"), id) << "the last created waypoint";
-  EXPECT_EQ(u32Get("ITWP"), id);
+  EXPECT_EQ(test_settings::Get(KEY_CLWC), id) << "the last created waypoint";
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), id);
   EXPECT_EQ(aRoute(), (std::vector<U16>{id, id}));
-  EXPECT_EQ(u32Get("INIP"), 1u);
-  EXPECT_EQ(u32Get("IDWP"), id);
-  EXPECT_EQ(u32Get("IOWP"), id);
-  EXPECT_FLOAT_EQ(fGet("ITRK"), 0.0f);
-  EXPECT_NEAR(fGet("MOBX"), 45.0f, 1e-4);
-  EXPECT_NEAR(fGet("MOBY"), -93.0f, 1e-4);
-  EXPECT_EQ(s32Get("CVEW"), CHART_VIEW_PRIORITY) << "the chart comes up";
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), id);
+  EXPECT_EQ(test_settings::Get(KEY_IOWP), id);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ITRK), 0.0f);
+  EXPECT_NEAR(test_settings::GetF(KEY_MOBX), 45.0f, 1e-4);
+  EXPECT_NEAR(test_settings::GetF(KEY_MOBY), -93.0f, 1e-4);
+  EXPECT_EQ(test_settings::GetS(KEY_CVEW), CHART_VIEW_PRIORITY) << "the chart comes up";
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(sArgs("U_VELLICOR_u16SendMOBStart"), std::to_string(id));
   EXPECT_EQ(aTexts().back(), "MOB navigation started");
@@ -95,8 +95,8 @@ TEST_F(NavMob, StartMarksTargetsAndNavigatesBack) {
   // Cancel: navigation and target end, the waypoint stays.
   T_NAV_vCancelMOB();
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(u32Get("INIP"), 0u);
-  EXPECT_EQ(u32Get("ITWP"), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), 0xFFFFu);
   EXPECT_EQ(T_NAV_pGetWaypoint(id)->u8Status, WAYPOINT_STATUS_MOB);
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(u32Calls("U_VELLICOR_u16SendMOBCancel"), 1u);
@@ -106,18 +106,18 @@ TEST_F(NavMob, StartMarksTargetsAndNavigatesBack) {
 // A grid shown goes (and its removal is the feedback); in playback the
 // waypoint and the target come but no navigation.
 TEST_F(NavMob, GridRemovalAndPlayback) {
-  vSetU32("IGWP", 4);
+  test_settings::Set(KEY_IGWP, 4);
   T_NAV_vStartMOB();
-  EXPECT_EQ(u32Get("IGWP"), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_IGWP), 0xFFFFu);
   EXPECT_EQ(cClick(), '-');
   T_NAV_vCancelMOB();
 
-  vSetU32("CCST", STATE_PLAYBACK);
+  test_settings::Set(KEY_CCST, STATE_PLAYBACK);
   vClearClicks();
   T_NAV_vStartMOB();
   ASSERT_TRUE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(u32Get("ITWP"), T_NAV_u16GetMOBWaypoint());
-  EXPECT_EQ(u32Get("INIP"), 0u) << "no navigation during playback";
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), T_NAV_u16GetMOBWaypoint());
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u) << "no navigation during playback";
 }
 
 // Without a slot, even of the six kept for MOB: the store's error, and
@@ -133,8 +133,8 @@ TEST_F(NavMob, NoSlotLeftNavigatesNowhere) {
   (void)aTexts();
   T_NAV_vStartMOB();
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(u32Get("INIP"), 0u);
-  EXPECT_EQ(u32Get("ITWP"), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), 0xFFFFu);
   EXPECT_EQ(cClick(), 'b');
   EXPECT_EQ(aTexts().back(), "No more waypoints can be saved. Out of waypoint memory.");
   EXPECT_EQ(u32Calls("U_VELLICOR_u16SendMOBStart"), 0u);
@@ -150,7 +150,7 @@ TEST_F(NavMob, LinkBoxStartAndStop) {
   const U16 id = T_NAV_u16WaypointAdd(&w, TRUE, FALSE);
   T_NAV_vInitiateMOB(id);
   EXPECT_TRUE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(u32Get("IDWP"), id);
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), id);
   EXPECT_EQ(T_NAV_psRouteState()->u32TimeOWT, CLOCK - 90);
   EXPECT_EQ(T_NAV_u32NavStartTime(), CLOCK - 90);
   EXPECT_EQ(u32Calls("U_VELLICOR_u16SendTargetWaypoint"), 0u) << "the link box is not told back";
@@ -158,7 +158,7 @@ TEST_F(NavMob, LinkBoxStartAndStop) {
   m_capture.vForget();
   T_NAV_vStopMOB();
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(u32Get("ITWP"), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), 0xFFFFu);
   EXPECT_EQ(cClick(), '-');
   EXPECT_EQ(u32Calls("U_VELLICOR_u16SendMOBCancel"), 0u);
   EXPECT_EQ(nCount(m_capture.aDrain(), CMD_ID_UNREGISTER_MENU_ITEM, "Cancel MOB Navigation"), 1u)
@@ -166,7 +166,7 @@ TEST_F(NavMob, LinkBoxStartAndStop) {
 
   T_NAV_vInitiateMOB(2999);
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(u32Get("INIP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
 }
 
 // Ending a route of the user's asks first (and tells the link box at once);
@@ -176,15 +176,15 @@ TEST_F(NavMob, EndNavigationAsksForARoute) {
   const U16 b = u16Waypoint("B", POINT{m_ptBoat.x + 900, m_ptBoat.y});
   ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(a));
   T_NAV_vEndNavigation(TRUE, nullptr);
-  EXPECT_EQ(u32Get("INIP"), 0u) << "a go-to ends at once";
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u) << "a go-to ends at once";
   ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(a));
   ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(b));
   T_NAV_vEndNavigation(TRUE, nullptr);
   EXPECT_TRUE(bAsked());
-  EXPECT_EQ(u32Get("INIP"), 1u) << "still navigating while the question is open";
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 1u) << "still navigating while the question is open";
   EXPECT_EQ(u32Calls("U_VELLICOR_u16SendStopNavigation"), 2u);
   T_NAV_vEndNavigation(FALSE, nullptr);
-  EXPECT_EQ(u32Get("INIP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class NavNotice : public NavActionFixture {
     NavActionFixture::SetUp();
     T_NAV_NOTICE_vSetPauseMs(0);
     T_NAV_TWR_vSetDeleteAllWaits(0, 0);
-    vSetS32("SGID", 7);
-    vSetS32("SWID", 9);
+    test_settings::SetS(KEY_SGID, 7);
+    test_settings::SetS(KEY_SWID, 9);
   }
   static std::vector<std::string> aQueued() {
     const char* ap[8] = {};
@@ -83,10 +83,10 @@ TEST_F(NavNotice, DeleteAllRefusedAskedAndDone) {
   };
   for (const CASE& c : aCases) {
     T_NAV_CONF_vReset(P_NORMAL);
-    vSetU32("INIP", c.u32Inip);
+    test_settings::Set(KEY_INIP, c.u32Inip);
     T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{FALSE, c.bWakeline, FALSE});
     T_GATEWAY_NAV_vStandInSetParticipating(c.bParticipating);
-    vSetBool("NLUF", c.bLinkBox);
+    test_settings::Set(KEY_NLUF, c.bLinkBox);
     (void)aTexts();
     T_NAV_vDeleteAllNavData();
     if (c.pcAsked == nullptr) {
@@ -100,8 +100,8 @@ TEST_F(NavNotice, DeleteAllRefusedAskedAndDone) {
       EXPECT_EQ(cClick(), 'g') << c.pcName;
       EXPECT_EQ(aQueued(), std::vector<std::string>{c.pcAsked}) << c.pcName;
     }
-    EXPECT_EQ(s32Get("SGID"), 7) << c.pcName << ": nothing deleted, the counters stay";
-    EXPECT_EQ(s32Get("SWID"), 9) << c.pcName;
+    EXPECT_EQ(test_settings::GetS(KEY_SGID), 7) << c.pcName << ": nothing deleted, the counters stay";
+    EXPECT_EQ(test_settings::GetS(KEY_SWID), 9) << c.pcName;
   }
   // The yes-answer deletes under the busy notice and restarts the counters.
   WAYPOINT w{};
@@ -111,8 +111,8 @@ TEST_F(NavNotice, DeleteAllRefusedAskedAndDone) {
   m_capture.vForget();
   T_NAV_vDoDeleteAllNavData();
   EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0);
-  EXPECT_EQ(s32Get("SGID"), 1);
-  EXPECT_EQ(s32Get("SWID"), 0);
+  EXPECT_EQ(test_settings::GetS(KEY_SGID), 1);
+  EXPECT_EQ(test_settings::GetS(KEY_SWID), 0);
   EXPECT_EQ(cClick(), 'g');
   const auto v = m_capture.aDrain();
   EXPECT_EQ(nLayers(v, CMD_ID_REGISTER_LAYER, NOTE_LAYER), 1u);
@@ -127,7 +127,7 @@ TEST_F(NavNotice, ExportToTheCardTask) {
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(aQueued(), (std::vector<std::string>{"Save tracks, waypoints and routes to MMC/SD, overwriting ALL tracks, "
                                                  "waypoints and routes on the MMC/SD card."}));
-  vSetU32("TMMC", MB_CARD);
+  test_settings::Set(KEY_TMMC, MB_CARD);
   T_NAV_vExportSelectNavData();
   EXPECT_TRUE(aQueued().empty()) << "a pending export question is withdrawn";
   EXPECT_EQ(aCardCommands(), std::vector<CMD_ID>{CMD_ID_EXPORT_SELECTED_NAV_DATA});

@@ -146,7 +146,7 @@ TEST_F(NavPivora, OriginDepthAndAFullStore) {
   for (const CASE& c : aCases) {
     T_NAV_PIVORA_vTestReset();
     T_NAV_TWR_vClearTables();
-    vSetFloat("IDEP", c.fDepth);
+    test_settings::SetF(KEY_IDEP, c.fDepth);
     const WAKELINE w = wakeline(2);
     U_NAV_PIVORA_vWklnNavStarted(&w, TRUE, 0, WAKELINE_TYPE_REGULAR);
     EXPECT_EQ(vDeliver(), 1);
@@ -202,19 +202,19 @@ TEST_F(NavPivora, ContourAndSynchronisedWakelinesTakeTheirLook) {
 }
 
 TEST_F(NavPivora, NewHeadingMenuSendsTheHeading) {
-  vSetFloat("IBRG", 123.9f);
+  test_settings::SetF(KEY_IBRG, 123.9f);
   m_capture.vForget();
   U_NAV_PIVORA_vDisplayAutopilotAdjustMenu();
   EXPECT_EQ(vDeliver(), 1);
   EXPECT_EQ(cClick(), 'g');
-  EXPECT_EQ(u32Get("KVAO"), 123u);
+  EXPECT_EQ(test_settings::Get(KEY_KVAO), 123u);
   EXPECT_TRUE(T_NAV_bDisplayAPNewHeadingLine());
   const auto v = m_capture.aDrain();
   const auto items = aFind(v, CMD_ID_REGISTER_FLOATING_MENU_ITEM, "Adjust Direction");
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].sTab, "Navigate Wakeline");
   EXPECT_EQ(aFind(v, CMD_ID_ACTIVATE_FLOATING_MENU, "Navigate Wakeline").size(), 1u);
-  vSetU32("KVAO", 140);
+  test_settings::Set(KEY_KVAO, 140);
   T_NAV_PIVORA_vOnSetNewAPHeading();
   EXPECT_EQ(sArgs("U_PIVORA_vAdjustAutoPilot"), "140");
   EXPECT_FALSE(T_NAV_bDisplayAPNewHeadingLine());

@@ -34,7 +34,7 @@ class NavRouteMenu : public NavActionFixture {
 
 TEST_F(NavRouteMenu, FiveSlotsTheTravelledRouteAndRekeying) {
   for (U16 n = 0; n < 6; ++n) vStoredRoute(n, {m_x, m_w});
-  vSetS32("CCRT", 2);
+  test_settings::SetS(KEY_CCRT, 2);
   m_capture.vForget();
   T_NAV_vUpdateCursorWaypoint(m_w);
   const auto slots = aSlots(m_capture.aDrain());
@@ -49,7 +49,7 @@ TEST_F(NavRouteMenu, FiveSlotsTheTravelledRouteAndRekeying) {
   // A registered slot only changes its key.
   T_NAV_vRegister_Routes_Under_Cursor_Menu(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 0, 42);
   EXPECT_EQ(m_capture.aDrain().size(), 0u);
-  EXPECT_EQ(u32Get("IRT0"), 42u);
+  EXPECT_EQ(test_settings::Get(KEY_IRT0), 42u);
 }
 
 TEST_F(NavRouteMenu, DeleteFromASlotMovesTheOthersUp) {
@@ -65,14 +65,14 @@ TEST_F(NavRouteMenu, DeleteFromASlotMovesTheOthersUp) {
   ASSERT_EQ(slots.size(), 2u);
   EXPECT_EQ(slots[0].nPriority, MENU_CURSORED_ROUTE_0);
   EXPECT_EQ(slots[1].nPriority, MENU_CURSORED_ROUTE_0 + 1);
-  for (U32 n = 0; n < 2; ++n) EXPECT_NE(static_cast<S32>(u32Get(n == 0 ? "IRT0" : "IRT1")), s32Deleted);
+  for (U32 n = 0; n < 2; ++n) EXPECT_NE(test_settings::GetS(n == 0 ? KEY_IRT0 : KEY_IRT1), s32Deleted);
   EXPECT_FALSE(T_NAV_ROUTE_MENU_bRegistered(2));
 }
 
 TEST_F(NavRouteMenu, LastSavedRouteRemovalRebuildsTheSlots) {
   vStoredRoute(7, {m_x, m_w});
   vStoredRoute(9, {m_w});
-  vSetU32("CLRT", 9);
+  test_settings::Set(KEY_CLRT, 9);
   T_NAV_vUpdateCursorWaypoint(m_w);
   m_capture.vForget();
   *T_NAV_pGetRoute(9) = ROUTE{};  // deleted by the store, which then asks for this
@@ -83,7 +83,7 @@ TEST_F(NavRouteMenu, LastSavedRouteRemovalRebuildsTheSlots) {
   EXPECT_GE(nLastSaved, 13u) << "the last saved route's item leaves the 14 panes";
   const auto slots = aSlots(v);
   ASSERT_EQ(slots.size(), 1u);
-  EXPECT_EQ(u32Get("IRT0"), 7u);
+  EXPECT_EQ(test_settings::Get(KEY_IRT0), 7u);
 }
 
 TEST_F(NavRouteMenu, EditActionsOpenThePopups) {
@@ -91,7 +91,7 @@ TEST_F(NavRouteMenu, EditActionsOpenThePopups) {
   T_NAV_vUpdateCursorWaypoint(m_w);
   T_NAV_vEditCursoredRoute0();
   EXPECT_EQ(sArgs("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup"), "3");
-  vSetU32("CLRT", 17);
+  test_settings::Set(KEY_CLRT, 17);
   T_NAV_vEditLastSavedRoute();
   EXPECT_EQ(sArgs("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup"), "17");
 }

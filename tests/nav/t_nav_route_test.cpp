@@ -53,10 +53,10 @@ TEST_F(NavRoute, GoToFromTheBoatStartsAtATemporaryOrigin) {
   EXPECT_EQ(pOrigin->u8Status, WAYPOINT_STATUS_TEMPORARY);
   EXPECT_STREQ(pOrigin->sName, "START");
   EXPECT_EQ(pOrigin->pt.x, ptBoat.x);
-  EXPECT_EQ(u32Get("INIP"), 1u);
-  EXPECT_EQ(u32Get("IDWP"), a);
-  EXPECT_EQ(u32Get("IOWP"), r[0]);
-  EXPECT_NEAR(fGet("ITRK"), 45.0, 0.5);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), a);
+  EXPECT_EQ(test_settings::Get(KEY_IOWP), r[0]);
+  EXPECT_NEAR(test_settings::GetF(KEY_ITRK), 45.0, 0.5);
   EXPECT_FLOAT_EQ(T_NAV_fDistTraveled(), -1.0f);
   EXPECT_EQ(T_NAV_u32NavStartTime(), CLOCK);
   const auto texts = aTexts();
@@ -70,7 +70,7 @@ TEST_F(NavRoute, GoToFromTheBoatStartsAtATemporaryOrigin) {
   T_NAV_vEndNavigationNow();
   EXPECT_FALSE(bWaypointExists(r[0]));
   EXPECT_TRUE(bWaypointExists(a));
-  EXPECT_EQ(u32Get("INIP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
   EXPECT_EQ(T_NAV_pGetCurrentRoute()->nCount, 0u);
   EXPECT_EQ(T_NAV_pGetCurrentRoute()->bRtNotShared, 1u);
   EXPECT_EQ(T_NAV_sRoutePoints().nUsed, 0);
@@ -115,7 +115,7 @@ TEST_F(NavRoute, AppendingTable) {
   // A go-to becoming a route offers Skip and Save in the 14 panes.
   EXPECT_EQ(nCount(m_capture.aDrain(), CMD_ID_REGISTER_MENU_ITEM, "Skip Next Waypoint"), 14u);
   // Playback refuses.
-  vSetU32("CCST", STATE_PLAYBACK);
+  test_settings::Set(KEY_CCST, STATE_PLAYBACK);
   EXPECT_FALSE(T_NAV_bWaypointToCurrentRoute(ids[1]));
 }
 
@@ -157,11 +157,11 @@ TEST_F(NavRoute, ReverseTable) {
     T_NAV_vEndNavigationNow();
     (void)aStartRoute(4);
     std::vector<U16> all = aRoute();
-    vSetU32("INIP", c.u32Inip);
+    test_settings::Set(KEY_INIP, c.u32Inip);
     const POINT ptHere{ptBoat.x + 111, ptBoat.y - 222};
     vFix(ptHere);
     EXPECT_EQ(T_NAV_bReverseCurrentRoute(), c.bResult) << c.u32Inip;
-    EXPECT_EQ(u32Get("INIP"), c.u32NewInip) << c.u32Inip;
+    EXPECT_EQ(test_settings::Get(KEY_INIP), c.u32NewInip) << c.u32Inip;
     if (!c.bResult) {
       EXPECT_TRUE(bAsked());
       EXPECT_EQ(aRoute(), all) << "unchanged while the question waits";
@@ -171,7 +171,7 @@ TEST_F(NavRoute, ReverseTable) {
     std::vector<U16> expect;
     for (int i : c.aExpect) expect.push_back(all[static_cast<size_t>(i)]);
     EXPECT_EQ(aRoute(), expect) << c.u32Inip;
-    EXPECT_EQ(u32Get("IDWP"), expect[c.u32NewInip]);
+    EXPECT_EQ(test_settings::Get(KEY_IDWP), expect[c.u32NewInip]);
     EXPECT_EQ(T_NAV_pGetWaypoint(expect[0])->pt.x, ptHere.x) << "the origin moved to the boat";
     EXPECT_TRUE(T_NAV_psRouteState()->bRecalculate);
     vFix(ptBoat);
@@ -180,7 +180,7 @@ TEST_F(NavRoute, ReverseTable) {
 
 TEST_F(NavRoute, RemainingRouteToTheLinkBox) {
   const auto ids = aStartRoute(5);  // six entries
-  vSetU32("INIP", 3);
+  test_settings::Set(KEY_INIP, 3);
   T_NAV_vSendRemainingCurrentRoute();
   char ac[64];
   std::snprintf(ac, sizeof ac, "3 0: %u %u %u", ids[2], ids[3], ids[4]);
@@ -197,7 +197,7 @@ TEST_F(NavRoute, AutopilotRewrites) {
   const WAYPOINT* pB = T_NAV_pGetWaypoint(b);
   EXPECT_TRUE(T_NAV_bUpdateCurrentGoToWayPt(pB, b));
   EXPECT_EQ(aRoute()[1], b);
-  EXPECT_NEAR(fGet("ITRK"), 0.0, 3.0);
+  EXPECT_NEAR(test_settings::GetF(KEY_ITRK), 0.0, 3.0);
   // A stored route sent by the autopilot, in reverse with its index 1 next.
   ROUTE stored{};
   stored.nCount = 3;
@@ -208,8 +208,8 @@ TEST_F(NavRoute, AutopilotRewrites) {
   ASSERT_EQ(r.size(), 4u);
   EXPECT_EQ(r[1], c);
   EXPECT_EQ(r[3], ids[0]);
-  EXPECT_EQ(u32Get("INIP"), 2u);
-  EXPECT_EQ(u32Get("IDWP"), b);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 2u);
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), b);
   EXPECT_TRUE(T_NAV_psRouteState()->bCurrentRouteIsInReverse);
   EXPECT_FALSE(T_NAV_bUpdateCurrentRoute(&stored, 3, TRUE)) << "an index beyond the route";
   // An id list from the autopilot: the operation takes the block over.
@@ -245,28 +245,28 @@ TEST_F(NavRoute, ArrivalTable) {
   for (const CASE& c : aCases) {
     T_NAV_CONF_vReset(0);
     T_NAV_vEndNavigationNow();
-    vSetU32("CCST", c.u32State);
-    vSetBool("KVNO", c.bPivora ? TRUE : FALSE);
+    test_settings::Set(KEY_CCST, c.u32State);
+    test_settings::Set(KEY_KVNO, c.bPivora ? TRUE : FALSE);
     const auto ids = aStartRoute(c.u32Entries);
-    vSetU32("INIP", c.u32Inip);
+    test_settings::Set(KEY_INIP, c.u32Inip);
     const POINT ptHere{ptBoat.x + 3, ptBoat.y + 4};
     vFix(ptHere);
-    vSetU32("IDTM", CLOCK + 77);
+    test_settings::Set(KEY_IDTM, CLOCK + 77);
     T_NAV_vOnArrival(nullptr);
-    EXPECT_EQ(u32Get("INIP"), c.u32InipAfter) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_INIP), c.u32InipAfter) << c.pcName;
     EXPECT_EQ(bAsked(), c.bAsked) << c.pcName;
     if (c.u32InipAfter == c.u32Inip + 1) {
       const auto r = aRoute();
-      EXPECT_EQ(u32Get("IOWP"), r[c.u32Inip]) << c.pcName;
-      EXPECT_EQ(u32Get("IDWP"), r[c.u32Inip + 1]) << c.pcName;
+      EXPECT_EQ(test_settings::Get(KEY_IOWP), r[c.u32Inip]) << c.pcName;
+      EXPECT_EQ(test_settings::Get(KEY_IDWP), r[c.u32Inip + 1]) << c.pcName;
       const POINT a = T_NAV_pGetWaypoint(r[c.u32Inip])->pt, b = T_NAV_pGetWaypoint(r[c.u32Inip + 1])->pt;
-      EXPECT_NEAR(fGet("ITRK"), T_NAV_dCourseBetweenPoints(&a, &b), 1e-3) << "the leg between the waypoints";
+      EXPECT_NEAR(test_settings::GetF(KEY_ITRK), T_NAV_dCourseBetweenPoints(&a, &b), 1e-3) << "the leg between the waypoints";
       EXPECT_EQ(T_NAV_psRouteState()->ptOWT.x, ptHere.x);
       EXPECT_EQ(T_NAV_psRouteState()->u32TimeOWT, CLOCK + 77);
       EXPECT_EQ(T_NAV_sRoutePoints().nTarget, 2);
     }
     vFix(ptBoat);
-    vSetU32("IDTM", CLOCK);
+    test_settings::Set(KEY_IDTM, CLOCK);
   }
 }
 
@@ -275,10 +275,10 @@ TEST_F(NavRoute, SaveQuestionAnswers) {
   for (bool bYes : {true, false}) {
     T_NAV_vEndNavigationNow();
     (void)aStartRoute(3);  // four entries
-    vSetU32("INIP", 3);
+    test_settings::Set(KEY_INIP, 3);
     T_NAV_vOnArrival(nullptr);
     ASSERT_TRUE(bAsked());
-    EXPECT_EQ(u32Get("INIP"), 3u) << "navigation goes on while the question waits";
+    EXPECT_EQ(test_settings::Get(KEY_INIP), 3u) << "navigation goes on while the question waits";
     (void)aTexts();
     if (bYes) {
       T_NAV_vSaveRouteAndEndNavigation();
@@ -295,7 +295,7 @@ TEST_F(NavRoute, SaveQuestionAnswers) {
       for (U16 n = 0; n < NAV_ROUTES; ++n) nStored += T_NAV_TWR_bIsRouteUsed(T_NAV_pGetRoute(n)) ? 1 : 0;
       EXPECT_EQ(nStored, 1u) << "only the yes stored one";
     }
-    EXPECT_EQ(u32Get("INIP"), 0u);
+    EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
     EXPECT_FALSE(bAsked()) << "the end withdraws the question";
   }
 }
@@ -319,27 +319,27 @@ TEST_F(NavRoute, SkipTable) {
     T_NAV_vEndNavigationNow();
     (void)aStartRoute(c.u32Entries);
     const auto before = aRoute();
-    vSetU32("INIP", c.u32Inip);
+    test_settings::Set(KEY_INIP, c.u32Inip);
     T_NAV_vSkipCurrentRouteWaypoint();
     EXPECT_EQ(bAsked(), c.bAsked) << c.pcName;
     if (c.bStopped) {
-      EXPECT_EQ(u32Get("INIP"), 0u) << c.pcName;
+      EXPECT_EQ(test_settings::Get(KEY_INIP), 0u) << c.pcName;
       continue;
     }
     if (c.aExpect.empty()) continue;
     std::vector<U16> expect;
     for (int i : c.aExpect) expect.push_back(before[static_cast<size_t>(i)]);
     EXPECT_EQ(aRoute(), expect) << c.pcName;
-    EXPECT_EQ(u32Get("INIP"), c.u32Inip) << c.pcName;
-    EXPECT_EQ(u32Get("IDWP"), expect[c.u32Inip]);
+    EXPECT_EQ(test_settings::Get(KEY_INIP), c.u32Inip) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_IDWP), expect[c.u32Inip]);
     const POINT d = T_NAV_pGetWaypoint(expect[c.u32Inip])->pt;
-    EXPECT_NEAR(fGet("ITRK"), T_NAV_dCourseBetweenPoints(&ptBoat, &d), 1e-3) << "course boat to the new destination";
+    EXPECT_NEAR(test_settings::GetF(KEY_ITRK), T_NAV_dCourseBetweenPoints(&ptBoat, &d), 1e-3) << "course boat to the new destination";
   }
   // The skip key: refused without navigation, handed to the autopilot when it navigates.
   T_NAV_vEndNavigationNow();
   T_NAV_vSkipNextWaypoint();
   (void)aStartRoute(3);
-  vSetBool("KVNE", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
   T_NAV_vSkipNextWaypoint();
   EXPECT_EQ(T_NAV_STANDIN_u32Calls("U_PIVORA_vSkipNextRoutePt"), 1u);
   EXPECT_EQ(aRoute().size(), 4u);
@@ -354,7 +354,7 @@ TEST_F(NavRoute, CancelTable) {
     T_NAV_vCancelNavigation();
     EXPECT_EQ(T_NAV_STANDIN_u32Calls("U_VELLICOR_u16SendStopNavigation"), u32Stops + 1) << "at once, whatever the answer";
     EXPECT_EQ(bAsked(), n > 1) << n;
-    EXPECT_EQ(u32Get("INIP"), n > 1 ? 1u : 0u) << n;
+    EXPECT_EQ(test_settings::Get(KEY_INIP), n > 1 ? 1u : 0u) << n;
     EXPECT_EQ(T_NAV_psRouteState()->s16RouteStartWPIndex, -1);
   }
 }
@@ -380,19 +380,19 @@ TEST_F(NavRoute, CompletionActionAndStartWaypoint) {
 TEST_F(NavRoute, EndReleasesTemporaryTargetAndCursor) {
   const U16 t = u16Waypoint("T", POINT{ptBoat.x + 4000, ptBoat.y}, WAYPOINT_STATUS_TEMPORARY);
   ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(t));
-  vSetU32("ITWP", t);
-  vSetU32("ICWP", t);
+  test_settings::Set(KEY_ITWP, t);
+  test_settings::Set(KEY_ICWP, t);
   m_capture.vForget();
   T_NAV_vEndNavigationNow();
   EXPECT_FALSE(bWaypointExists(t));
-  EXPECT_EQ(u32Get("ITWP"), 0xFFFFu);
-  EXPECT_EQ(u32Get("ICWP"), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), 0xFFFFu);
   const auto req = m_capture.aDrain();
   EXPECT_EQ(nCount(req, CMD_ID_UNREGISTER_MENU_ITEM, "Remove Target"), 14u);
   EXPECT_EQ(nCount(req, CMD_ID_UNREGISTER_MENU_ITEM, "Cancel Navigation"), 1u);
   EXPECT_EQ(nCount(req, CMD_ID_REGISTER_MENU_ITEM, "Clear Current Track"), 14u) << "tracking is on";
-  EXPECT_EQ(u32Get("CCNC"), 0u);
-  EXPECT_EQ(s32Get("CCRT"), -1);
+  EXPECT_EQ(test_settings::Get(KEY_CCNC), 0u);
+  EXPECT_EQ(test_settings::GetS(KEY_CCRT), -1);
 }
 
 TEST_F(NavRoute, SavingCopiesAndMakesWaypointsPermanent) {
@@ -419,7 +419,7 @@ TEST_F(NavRoute, SavingCopiesAndMakesWaypointsPermanent) {
   pStored->bRtNotShared = 1;
   std::memcpy(pStored->sName, T_NAV_pGetCurrentRoute()->sName, sizeof pStored->sName);
   EXPECT_TRUE(T_NAV_bDeleteRoute(0, FALSE));
-  EXPECT_EQ(u32Get("INIP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
 }
 
 TEST_F(NavRoute, ResetXteAndStartWithoutAClock) {
@@ -435,7 +435,7 @@ TEST_F(NavRoute, ResetXteAndStartWithoutAClock) {
   EXPECT_EQ(c.nUsed, nUsed + 1);
   EXPECT_EQ(c.apt[1].y, ptAside.y) << "the boat became a point of the drawn route";
   EXPECT_EQ(c.nTarget, 2);
-  EXPECT_EQ(u32Get("INIP"), 1u) << "the route itself does not change";
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 1u) << "the route itself does not change";
   // Without a fix nothing is recomputed or drawn.
   H_DATABASE_vDeleteEntry(MAKE_FCID("ILAT"));
   T_NAV_vResetXTE();

@@ -64,8 +64,8 @@ TEST_F(NavSettingsMenus, TravelledRouteAndLastSavedRoute) {
     r->u32DateTime = 100 + n;
     r->anWaypoint[0] = w;
   }
-  vSetU32("ICWP", w);
-  vSetS32("CVEW", CHART_VIEW_PRIORITY);
+  test_settings::Set(KEY_ICWP, w);
+  test_settings::SetS(KEY_CVEW, CHART_VIEW_PRIORITY);
   v = aChange("CLRT", 6);
   const auto list = aRouteItems(v, false);
   ASSERT_EQ(list.size(), 14u);
@@ -80,7 +80,7 @@ TEST_F(NavSettingsMenus, TravelledRouteAndLastSavedRoute) {
   EXPECT_EQ(aRouteItems(aChange("CLRT", 2), false).size(), 14u) << "again once removed";
   // Travelling a route of the slots turns its item into the two-choice form.
   const size_t nSlot = pSlots[0] == 6 ? 0 : 1;
-  vSetS32("CCRT", 6);
+  test_settings::SetS(KEY_CCRT, 6);
   v = aChange("CCRT", 6);
   const auto slot = aRouteItems(v, true);
   ASSERT_EQ(slot.size(), 1u);
@@ -101,8 +101,8 @@ TEST_F(NavSettingsMenus, LastWaypointAndTheAutopilot) {
     w.u8Status = WAYPOINT_STATUS_SAVED;
     w.u8Icon = c.u8Icon;
     const U16 id = T_NAV_nAddWaypoint(&w, FALSE);
-    vSetU32("CLWC", id);
-    vSetBool("KVNE", c.bPivora);
+    test_settings::Set(KEY_CLWC, id);
+    test_settings::Set(KEY_KVNE, c.bPivora);
     T_NAV_vSetLastWaypointMenuCreated(FALSE);
     const auto list = aFind(aChange("CLWC", id), CMD_ID_REGISTER_MENU_ITEM, "Waypoint");
     ASSERT_EQ(list.size(), 14u);
@@ -113,8 +113,8 @@ TEST_F(NavSettingsMenus, LastWaypointAndTheAutopilot) {
   EXPECT_GE(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vHandleNewData"), 3u);
   // The autopilot's switch re-registers the list by its new state and
   // refreshes the cursor's items.
-  vSetU32("ICWP", 12);
-  vSetBool("KVNE", FALSE);
+  test_settings::Set(KEY_ICWP, 12);
+  test_settings::Set(KEY_KVNE, FALSE);
   T_NAV_vSetCursorToWaypointMenu(&NAV_TEXT::Route);  // an item is registered under some title
   const auto v = aChange("KVNE", 0);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Route"), 10u) << "the cursor-to item leaves the 10 chart panes";
@@ -127,12 +127,12 @@ TEST_F(NavSettingsMenus, LastWaypointAndTheAutopilot) {
                           [](const REQUEST& q) { return q.nPriority == MENU_LAST_CREATED_WYPT; }),
             14);
   EXPECT_EQ(list[0].aChoices.size(), 5u);
-  EXPECT_EQ(u32Get("ICWP"), 12u) << "refreshed to the same waypoint";
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), 12u) << "refreshed to the same waypoint";
 }
 
 TEST_F(NavSettingsMenus, RoduvadeFeatures) {
-  vSetU32("SPCO", 1);
-  vSetBool("IPEN", TRUE);
+  test_settings::Set(KEY_SPCO, 1);
+  test_settings::Set(KEY_IPEN, TRUE);
   auto v = aChange("IPEN", 1);
   EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_TAB, "Roduvade"), 1u);
   for (const char* pc : {"Chart Aerial Overlay", "Roduvade 3D", "3D Aerial Overlay"}) {
@@ -144,7 +144,7 @@ TEST_F(NavSettingsMenus, RoduvadeFeatures) {
   EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, "Overlay Transparency"), 10u);
   v = aChange("SPCO", 0);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Overlay Transparency"), 10u);
-  vSetBool("IPEN", FALSE);
+  test_settings::Set(KEY_IPEN, FALSE);
   v = aChange("IPEN", 0);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_TAB, "Roduvade"), 1u);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Exaggeration"), 2u);
@@ -155,9 +155,9 @@ TEST_F(NavSettingsMenus, PilotBook) {
   auto v = aChange("IPPB", 1);
   EXPECT_EQ(nSplits(v, CMD_ID_REGISTER_LAYER, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY), 2u);
   EXPECT_EQ(nSplits(v, CMD_ID_REGISTER_LAYER, INFO_CHART_PILOT_BOOK_LAYER), 1u);
-  vSetS32("CVEW", CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
+  test_settings::SetS(KEY_CVEW, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
   v = aChange("IPPB", 0);
-  EXPECT_EQ(s32Get("CVEW"), CHART_VIEW_PRIORITY) << "out of the view before its panes go";
+  EXPECT_EQ(test_settings::GetS(KEY_CVEW), CHART_VIEW_PRIORITY) << "out of the view before its panes go";
   EXPECT_EQ(nSplits(v, CMD_ID_UNREGISTER_LAYER, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY), 2u);
   EXPECT_EQ(nSplits(v, CMD_ID_UNREGISTER_LAYER, INFO_CHART_PILOT_BOOK_LAYER), 1u);
 }
@@ -182,7 +182,7 @@ TEST_F(NavSettingsMenus, SonarSourcesTable) {
       {"sonar off", "ISEN", 0, STATE_NORMAL_RUN, 0, -1},
   };
   for (const CASE& c : aCases) {
-    vSetU32("CCST", c.u32State);
+    test_settings::Set(KEY_CCST, c.u32State);
     const auto v = aChange(c.pcKey, c.u32Value);
     const auto vCheck = [&](LAYER_ID e, int n) {
       EXPECT_EQ(nSplits(v, CMD_ID_REGISTER_LAYER, e), n > 0 ? 2u : 0u) << c.pcName;

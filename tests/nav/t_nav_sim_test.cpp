@@ -28,15 +28,15 @@ class NavSim : public NavActionFixture {
     NavActionFixture::SetUp();
     g_u32Now = 100000;
     T_NAV_SIM_vSetClock(u32Now);
-    vSetU32("CCST", STATE_SIMULATION);
+    test_settings::Set(KEY_CCST, STATE_SIMULATION);
   }
   static void vStep(U32 u32Ms = 1000) {
     g_u32Now += u32Ms;
     T_NAV_vUpdateBoatPosition();
   }
   static void vStartAt(POINT pt) {
-    vSetS32("SNLT", pt.y);
-    vSetS32("SNLN", pt.x);
+    test_settings::SetS(KEY_SNLT, pt.y);
+    test_settings::SetS(KEY_SNLN, pt.x);
     T_NAV_vInitSimulation();
   }
 };
@@ -45,9 +45,9 @@ class NavSim : public NavActionFixture {
 // used), the 2008 clock and the rest of a three-dimensional fix.
 TEST_F(NavSim, BuiltInStartAndConstellation) {
   T_NAV_vInitSimulation();
-  EXPECT_FLOAT_EQ(fGet("ILTD"), 34.325f);
-  EXPECT_NEAR(fGet("ILND"), -83.958333f, 1e-5);
-  EXPECT_EQ(u32Get("IDTM"), 1213461000u);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ILTD), 34.325f);
+  EXPECT_NEAR(test_settings::GetF(KEY_ILND), -83.958333f, 1e-5);
+  EXPECT_EQ(test_settings::Get(KEY_IDTM), 1213461000u);
   U32 u32Used = 0;
   for (int n = 1; n <= 9; ++n) {
     U32 u32 = 0;
@@ -59,13 +59,13 @@ TEST_F(NavSim, BuiltInStartAndConstellation) {
   ASSERT_TRUE(H_DATABASE_bFetchU32(T_NMEA_fcidSatSlot(1), &u32));
   EXPECT_EQ(T_NMEA_u32SatNumber(u32), 4u);
   EXPECT_EQ(T_NMEA_u32SatAzimuth(u32), 246u);
-  EXPECT_EQ(u32Get("IPFI"), 2u);
-  EXPECT_EQ(u32Get("IGSM"), 3u);
-  EXPECT_EQ(u32Get("CGPS"), 6u);
-  EXPECT_FLOAT_EQ(fGet("IEPE"), 5.3f);
-  EXPECT_FLOAT_EQ(fGet("IALT"), 330.0f);
-  EXPECT_FLOAT_EQ(fGet("ISOG"), 0.0f);
-  EXPECT_EQ(s32Get("ICLT"), s32Get("ILAT")) << "the cursor at the start";
+  EXPECT_EQ(test_settings::Get(KEY_IPFI), 2u);
+  EXPECT_EQ(test_settings::Get(KEY_IGSM), 3u);
+  EXPECT_EQ(test_settings::Get(KEY_CGPS), 6u);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_IEPE), 5.3f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_IALT), 330.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_ISOG), 0.0f);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLT), test_settings::GetS(KEY_ILAT)) << "the cursor at the start";
   const POINT ptStart = T_NAV_SIM_sState().ptStart;
   EXPECT_EQ(T_NAV_SIM_sState().ptAim.y, ptStart.y + 1000);
   EXPECT_DOUBLE_EQ(T_NAV_SIM_sState().dHeading, 90.0);
@@ -81,7 +81,7 @@ TEST_F(NavSim, StepLengthAndTheClock) {
   vStep(1000);
   EXPECT_NEAR(T_NAV_SIM_sState().dY - dY, 2.5 * s / 1024.0, 1e-4);
   EXPECT_NEAR(T_NAV_SIM_sState().dX, 1000.0, 1e-9);
-  EXPECT_EQ(u32Get("IDTM"), 1213461001u) << "the simulated clock advances one second per step";
+  EXPECT_EQ(test_settings::Get(KEY_IDTM), 1213461001u) << "the simulated clock advances one second per step";
   vStep(2000);
   EXPECT_NEAR(T_NAV_SIM_sState().dY - dY, 7.5 * s / 1024.0, 1e-3) << "a late step covers its time";
 }
@@ -133,8 +133,8 @@ TEST_F(NavSim, SquareCornersAndAcceleration) {
 TEST_F(NavSim, NavigationWeaveAndNoSquareAfterwards) {
   vStartAt(POINT{2000, 3000000});
   const U16 d = u16Waypoint("D", POINT{5000, 3004000});
-  vSetU32("INIP", 1);
-  vSetU32("IDWP", d);
+  test_settings::Set(KEY_INIP, 1);
+  test_settings::Set(KEY_IDWP, d);
   g_u32Now = 20000 * 10 + 500;  // inside the window
   vStep(1000);
   T_NAV_SIM_STATE s = T_NAV_SIM_sState();
@@ -145,7 +145,7 @@ TEST_F(NavSim, NavigationWeaveAndNoSquareAfterwards) {
   g_u32Now = 20000 * 11 + 9000;  // outside it
   vStep(0);
   EXPECT_EQ(T_NAV_SIM_sState().u32WeaveIndex, 1u) << "no weave outside the window";
-  vSetU32("INIP", 0);
+  test_settings::Set(KEY_INIP, 0);
   vFix(POINT{5000, 3004000 - 5});
   vStep(1000);
   s = T_NAV_SIM_sState();
@@ -169,11 +169,11 @@ TEST_F(NavSim, StartPositionFromTheCursor) {
   T_NAV_SIM_vSetBoat(45.0, 2.0f, 2.5f, 0.1f);
   T_NAV_vSetBoatSimulationStartPosition();
   EXPECT_EQ(cClick(), 'g');
-  EXPECT_EQ(s32Get("SNLT"), pt.y);
-  EXPECT_EQ(s32Get("ILAT"), pt.y);
-  EXPECT_EQ(s32Get("ILON"), pt.x);
+  EXPECT_EQ(test_settings::GetS(KEY_SNLT), pt.y);
+  EXPECT_EQ(test_settings::GetS(KEY_ILAT), pt.y);
+  EXPECT_EQ(test_settings::GetS(KEY_ILON), pt.x);
   EXPECT_FLOAT_EQ(T_NAV_SIM_sState().fSpeed, 0.0f);
-  EXPECT_NEAR(fGet("ILTD"), 44.0f, 1e-4);
+  EXPECT_NEAR(test_settings::GetF(KEY_ILTD), 44.0f, 1e-4);
 }
 
 // A step asks for a frame in a chart view and moves the radar's cursor in a

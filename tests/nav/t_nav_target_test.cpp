@@ -16,7 +16,7 @@ TEST_F(NavTarget, TargetThenGridReplacesIt) {
   m_capture.vForget();
   T_NAV_vTargetWaypoint(5);
   auto v = m_capture.aDrain();
-  EXPECT_EQ(u32Get("ITWP"), 5u);
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), 5u);
   const auto items = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Remove Target");
   ASSERT_EQ(items.size(), 14u);
   EXPECT_EQ(items[0].nPriority, 88);
@@ -26,8 +26,8 @@ TEST_F(NavTarget, TargetThenGridReplacesIt) {
 
   T_NAV_vGridWaypoint(7);
   v = m_capture.aDrain();
-  EXPECT_EQ(u32Get("ITWP"), 0xFFFFu);
-  EXPECT_EQ(u32Get("IGWP"), 7u);
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_IGWP), 7u);
   EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Remove Target"), 14u);
   EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, "Remove Grid"), 14u);
   EXPECT_EQ(aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Remove Grid")[0].nPriority, 89);
@@ -37,8 +37,8 @@ TEST_F(NavTarget, TargetThenGridReplacesIt) {
 
 // Which waypoint each action takes, and whether the link box hears of it.
 TEST_F(NavTarget, SourcesOfTheWaypointAndTheLinkBox) {
-  vSetU32("ICWP", 11);
-  vSetU32("CLWC", 12);
+  test_settings::Set(KEY_ICWP, 11);
+  test_settings::Set(KEY_CLWC, 12);
   struct CASE {
     void (*pf)();
     const char* pcKey;
@@ -70,7 +70,7 @@ TEST_F(NavTarget, RemovalsByTheUserAndFromOutside) {
   vClearClicks();
   m_capture.vForget();
   T_NAV_vRemoveTarget();
-  EXPECT_EQ(u32Get("ITWP"), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_ITWP), 0xFFFFu);
   EXPECT_EQ(nCount(m_capture.aDrain(), CMD_ID_UNREGISTER_MENU_ITEM, "Remove Target"), 14u);
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(u32Calls("U_VELLICOR_u16SendTargetCancel"), 1u);
@@ -78,7 +78,7 @@ TEST_F(NavTarget, RemovalsByTheUserAndFromOutside) {
   T_NAV_vGridWaypoint(4);
   vClearClicks();
   T_NAV_vRemoveGridNow();
-  EXPECT_EQ(u32Get("IGWP"), 0xFFFFu);
+  EXPECT_EQ(test_settings::Get(KEY_IGWP), 0xFFFFu);
   EXPECT_EQ(cClick(), '-');
   EXPECT_EQ(u32Calls("U_VELLICOR_u16SendGridCancel"), 0u) << "a removal from the link box is not sent back";
 }

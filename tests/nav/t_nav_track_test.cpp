@@ -26,8 +26,8 @@ class NavTrackRecording : public NavFixture {
  protected:
   void SetUp() override {
     NavFixture::SetUp();
-    vSetU32("SNTI", 1);
-    vSetU32("IPFI", 1);
+    test_settings::Set(KEY_SNTI, 1);
+    test_settings::Set(KEY_IPFI, 1);
     (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("SNTD"), 5.0f, P_NORMAL, D_DISTANCE, nullptr,
                                             DB_NEVER_TIMES_OUT);
   }
@@ -74,9 +74,9 @@ TEST_F(NavTrackRecording, RecordingTable) {
   };
   for (const CASE& c : aCases) {
     T_NAV_TRACK_vReset();
-    vSetU32("SNTI", 1);
-    vSetU32("IPFI", 1);
-    vSetU32("KVMD", 0);
+    test_settings::Set(KEY_SNTI, 1);
+    test_settings::Set(KEY_IPFI, 1);
+    test_settings::Set(KEY_KVMD, 0);
     vStep(p0);  // the first point
     ASSERT_EQ(h().u16Count, 1u) << c.pcName;
     if (c.pcKey != nullptr) {
@@ -94,7 +94,7 @@ TEST_F(NavTrackRecording, RecordingTable) {
 
 TEST_F(NavTrackRecording, MovingOutRecordsAtOnceAndGapsFollowContours) {
   vStep(p0);
-  vSetU32("SNTI", 5);
+  test_settings::Set(KEY_SNTI, 5);
   for (int i = 0; i < 4; ++i) vStep(p0);
   vStep(POINT{p0.x + 2, p0.y});  // the interval is reached, the boat is still close
   EXPECT_EQ(h().u16Count, 1u);
@@ -102,11 +102,11 @@ TEST_F(NavTrackRecording, MovingOutRecordsAtOnceAndGapsFollowContours) {
   EXPECT_EQ(h().u16Count, 2u);
   EXPECT_EQ(T_NAV_TRACK_sState().u32TickCounter, 0u);
   // Following a contour: nothing, then the next point starts a gap.
-  vSetU32("SNTI", 1);
-  vSetU32("KVMD", 9);
+  test_settings::Set(KEY_SNTI, 1);
+  test_settings::Set(KEY_KVMD, 9);
   vStep(POINT{p0.x + 400, p0.y});
   EXPECT_EQ(h().u16Count, 2u);
-  vSetU32("KVMD", 0);
+  test_settings::Set(KEY_KVMD, 0);
   vStep(POINT{p0.x + 600, p0.y});
   EXPECT_EQ(h().u16Count, 5u) << "a gap's three entries";
   const TRACK* t = T_NAV_pGetCurrentTrackPtr();
@@ -117,18 +117,18 @@ TEST_F(NavTrackRecording, MovingOutRecordsAtOnceAndGapsFollowContours) {
 TEST_F(NavTrackRecording, ReversePlaybackCutsBackAndLeavesNoLog) {
   for (int i = 0; i < 5; ++i) vStep(POINT{p0.x + 100 * i, p0.y});
   ASSERT_EQ(h().u16Count, 5u);
-  vSetU32("CPSP", 3);  // reverse, normal speed
+  test_settings::Set(KEY_CPSP, 3);  // reverse, normal speed
   vStep(POINT{p0.x + 250, p0.y}, STATE_PLAYBACK);
   EXPECT_EQ(h().u16Count, 3u);
   EXPECT_EQ(h().ptLast.x, p0.x + 200);
-  vSetU32("CPSP", 1);  // forward playback records, but not into the log
+  test_settings::Set(KEY_CPSP, 1);  // forward playback records, but not into the log
   vStep(POINT{p0.x + 900, p0.y}, STATE_PLAYBACK);
   EXPECT_EQ(h().u16Count, 4u);
   EXPECT_EQ(u16LoggedPoints(), 5u) << "what was logged before playback";
 }
 
 TEST_F(NavTrackRecording, MemoryWarning) {
-  vSetU32("SNTI", 10);
+  test_settings::Set(KEY_SNTI, 10);
   // 21,774 points and the power-on gap's three entries: 21,777 points, and
   // at 21,776 there were 60 points of room, 600 s at 10 s: no warning yet.
   vFill(21774);
@@ -152,7 +152,7 @@ TEST_F(NavTrackRecording, MemoryWarning) {
 }
 
 TEST_F(NavTrackRecording, WarningClosesByKeyOrWhenRoomReturns) {
-  vSetU32("SNTI", 10);
+  test_settings::Set(KEY_SNTI, 10);
   vFill(21790);
   for (int i = 0; i < 10; ++i) vStep(POINT{10 * 21790 + 100, 0});
   ASSERT_TRUE(T_NAV_TRACK_sState().bWarningDisplayed);
@@ -161,7 +161,7 @@ TEST_F(NavTrackRecording, WarningClosesByKeyOrWhenRoomReturns) {
   EXPECT_FALSE(T_NAV_TRACK_bKeyClosesWarning()) << "the next key is the view's again";
   // Raised again after a save made room, then room returns while it shows.
   T_NAV_TRACK_vReset();
-  vSetU32("SNTI", 10);
+  test_settings::Set(KEY_SNTI, 10);
   vFill(21790);
   for (int i = 0; i < 10; ++i) vStep(POINT{10 * 21790 + 100, 0});
   ASSERT_TRUE(T_NAV_TRACK_sState().bWarningDisplayed);
@@ -214,7 +214,7 @@ TEST_F(NavTrackRecording, StopStartClearAndSave) {
   (void)aTexts();
   T_NAV_vStopTrack();
   EXPECT_EQ(h().u16Count, 0u);
-  EXPECT_EQ(u32Get("CTRE"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_CTRE), 0u);
   EXPECT_EQ(aTexts(), std::vector<std::string>{"Track cleared"});
   auto req = m_capture.aDrain();
   EXPECT_EQ(nCount(req, CMD_ID_UNREGISTER_MENU_ITEM, "Clear Current Track"), 14u);
@@ -224,7 +224,7 @@ TEST_F(NavTrackRecording, StopStartClearAndSave) {
   vStep(POINT{p0.x + 900, p0.y});
   EXPECT_EQ(h().u16Count, 0u) << "nothing is recorded while stopped";
   T_NAV_vStartTrack();
-  EXPECT_EQ(u32Get("CTRE"), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_CTRE), 1u);
   req = m_capture.aDrain();
   list = aFind(req, CMD_ID_REGISTER_MENU_ITEM, "Current Track");
   ASSERT_EQ(list.size(), 1u);

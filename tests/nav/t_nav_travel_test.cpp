@@ -26,8 +26,8 @@ class NavTravel : public NavActionFixture {
   U16 D() const { return m_aw[3]; }
   // Slot 0 of the routes under the cursor names route n; the cursor rests on w.
   static void vCursorRoute(U16 n, U16 w) {
-    vSetS32("IRT0", n);
-    vSetU32("ICWP", w);
+    test_settings::SetS(KEY_IRT0, n);
+    test_settings::Set(KEY_ICWP, w);
   }
   U16 m_aw[4] = {};
 };
@@ -55,9 +55,9 @@ TEST_F(NavTravel, ForwardReverseAndFromAPoint) {
     std::vector<U16> aExpected;
     for (U32 i : c.aOrder) aExpected.push_back(m_aw[i]);
     EXPECT_EQ(aDestinations(), aExpected) << c.pcName;
-    EXPECT_EQ(u32Get("INIP"), c.u32Inip) << c.pcName;
-    EXPECT_EQ(u32Get("IDWP"), aRoute()[c.u32Inip]) << c.pcName;
-    EXPECT_EQ(s32Get("CCRT"), 5) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_INIP), c.u32Inip) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_IDWP), aRoute()[c.u32Inip]) << c.pcName;
+    EXPECT_EQ(test_settings::GetS(KEY_CCRT), 5) << c.pcName;
     EXPECT_EQ(cClick(), 'g') << c.pcName;
     const bool bReverse = c.aOrder[0] == 3;
     EXPECT_EQ(aTexts().back(), bReverse ? "Navigation begun along route ABCD in reverse"
@@ -72,20 +72,20 @@ TEST_F(NavTravel, ReverseWhileTravelling) {
   vStoredRoute(2, {A(), B(), C(), D()});
   T_NAV_vTravelSavedRoute(2, 0, FALSE);
   T_NAV_vReverseRoute();
-  EXPECT_EQ(u32Get("INIP"), 0u) << "reversing on the first leg ends the navigation";
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u) << "reversing on the first leg ends the navigation";
 
   T_NAV_vTravelSavedRoute(2, 0, FALSE);
   T_NAV_vOnArrival(nullptr);
   T_NAV_vOnArrival(nullptr);
-  ASSERT_EQ(u32Get("INIP"), 3u);  // heading for C
+  ASSERT_EQ(test_settings::Get(KEY_INIP), 3u);  // heading for C
   T_NAV_vReverseRoute();
   EXPECT_EQ(aDestinations(), (std::vector<U16>{D(), C(), B(), A()}));
-  EXPECT_EQ(u32Get("INIP"), 3u);
-  EXPECT_EQ(u32Get("IDWP"), B()) << "back toward the waypoint last passed";
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 3u);
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), B()) << "back toward the waypoint last passed";
   // Reversing again turns it forward toward C.
   T_NAV_vReverseRoute();
   EXPECT_EQ(aDestinations(), (std::vector<U16>{A(), B(), C(), D()}));
-  EXPECT_EQ(u32Get("IDWP"), C());
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), C());
 }
 
 // Started forward from B and reversed: back to B, then to where it began.
@@ -93,10 +93,10 @@ TEST_F(NavTravel, MiddleStartReversedReturnsToItsStart) {
   vStoredRoute(4, {A(), B(), C(), D()});
   vCursorRoute(4, B());
   T_NAV_vForwardFromPoint0();
-  ASSERT_EQ(u32Get("IDWP"), B());
+  ASSERT_EQ(test_settings::Get(KEY_IDWP), B());
   const POINT ptStart = m_ptBoat;
   T_NAV_vOnArrival(nullptr);  // on to C
-  ASSERT_EQ(u32Get("IDWP"), C());
+  ASSERT_EQ(test_settings::Get(KEY_IDWP), C());
   vFix(POINT{m_ptBoat.x + 2500, m_ptBoat.y});
   T_NAV_vReverseRoute();
   const std::vector<U16> v = aDestinations();
@@ -107,7 +107,7 @@ TEST_F(NavTravel, MiddleStartReversedReturnsToItsStart) {
   EXPECT_EQ(ptLast.x, ptStart.x) << "the remembered start, not A";
   EXPECT_EQ(ptLast.y, ptStart.y);
   EXPECT_NE(v[3], A());
-  EXPECT_EQ(u32Get("IDWP"), B());
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), B());
 }
 
 // A route longer than the current route holds: what fits is navigated, the
@@ -121,8 +121,8 @@ TEST_F(NavTravel, TooLongARouteNavigatesWhatFits) {
   T_NAV_vTravelSavedRoute(1, 0, FALSE);
   EXPECT_EQ(cClick(), 'b');
   EXPECT_EQ(aRoute().size(), NAV_ROUTE_POINTS) << "the origin and the 49 that fit";
-  EXPECT_EQ(u32Get("INIP"), 1u);
-  EXPECT_EQ(s32Get("CCRT"), -1);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 1u);
+  EXPECT_EQ(test_settings::GetS(KEY_CCRT), -1);
   const auto texts = aTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "No more waypoints can be added to the route"), texts.end());
 }
@@ -132,20 +132,20 @@ TEST_F(NavTravel, MissingRouteAutopilotAndLastSaved) {
   EXPECT_EQ(cClick(), 'b');
   T_NAV_vTravelSavedRoute(7, 0, FALSE);  // an empty slot
   EXPECT_EQ(cClick(), 'b');
-  EXPECT_EQ(u32Get("INIP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u);
 
   vStoredRoute(7, {A(), B()});
-  vSetBool("KVNE", TRUE);
+  test_settings::Set(KEY_KVNE, TRUE);
   T_NAV_vTravelSavedRoute(7, 1, TRUE);
   EXPECT_EQ(sArgs("U_PIVORA_vFollowRouteFromPt"), "7 1 1");
-  EXPECT_EQ(s32Get("CCRT"), 7) << "written although the autopilot travels";
-  EXPECT_EQ(u32Get("INIP"), 0u) << "the unit itself does not navigate";
+  EXPECT_EQ(test_settings::GetS(KEY_CCRT), 7) << "written although the autopilot travels";
+  EXPECT_EQ(test_settings::Get(KEY_INIP), 0u) << "the unit itself does not navigate";
   EXPECT_EQ(cClick(), 'g');
   T_NAV_vReverseRoute();
   EXPECT_EQ(u32Calls("U_PIVORA_vReverseRoute"), 1u);
 
-  vSetBool("KVNE", FALSE);
-  vSetU32("CLRT", 7);
+  test_settings::Set(KEY_KVNE, FALSE);
+  test_settings::Set(KEY_CLRT, 7);
   T_NAV_vTravelReverse();
   EXPECT_EQ(aDestinations(), (std::vector<U16>{B(), A()}));
 }
@@ -156,9 +156,9 @@ TEST_F(NavTravel, AutopilotReachedAWaypoint) {
   T_NAV_vTravelSavedRoute(3, 0, FALSE);
   T_NAV_vUnifiedNextRouteWaypoint(3);
   EXPECT_EQ(aDestinations(), (std::vector<U16>{B(), C()})) << "the reached destination leaves the route";
-  EXPECT_EQ(u32Get("IDWP"), B());
+  EXPECT_EQ(test_settings::Get(KEY_IDWP), B());
   T_NAV_vUnifiedNextRouteWaypoint(3);
-  ASSERT_EQ(u32Get("IDWP"), C());
+  ASSERT_EQ(test_settings::Get(KEY_IDWP), C());
   T_NAV_vUnifiedNextRouteWaypoint(3);  // the final waypoint: back the other way
   EXPECT_EQ(aDestinations(), (std::vector<U16>{B(), A()}));
   EXPECT_TRUE(T_NAV_psRouteState()->bCurrentRouteIsInReverse);

@@ -36,14 +36,14 @@ class NavUpdate : public NavFixture {
       (void)H_DATABASE_bUpdateEverythingFloat(H_DATABASE_fcidFromText(pc), pc[3] == 'O' ? 100.0f : 50.0f, P_NORMAL,
                                                D_DISTANCE, nullptr, DB_NEVER_TIMES_OUT);
     }
-    vSetBool("SNCM", FALSE);
-    vSetBool("CCNC", FALSE);
+    test_settings::Set(KEY_SNCM, FALSE);
+    test_settings::Set(KEY_CCNC, FALSE);
   }
   // One second with the boat at pt.
   static void vTick(POINT pt, float fSog, float fCog) {
     vFix(pt);
-    vSetFloat("ISOG", fSog);
-    vSetFloat("IHDG", fCog);
+    test_settings::SetF(KEY_ISOG, fSog);
+    test_settings::SetF(KEY_IHDG, fCog);
     T_NAV_vHandleUpdateTimer();
   }
   // The alarm posts since the last call (notes left out).
@@ -109,7 +109,7 @@ TEST_F(NavUpdate, BearingAndDistanceAgreeWithRhumbSolve) {
     const POINT pt{static_cast<S32>(ptStart.x + f * (ptGoTo.x - ptStart.x) + 700 * std::sin(i * 0.7)),
                    static_cast<S32>(ptStart.y + f * (ptGoTo.y - ptStart.y) + 500 * std::cos(i * 0.3))};
     vTick(pt, 5.0f, 120.0f);
-    samples.push_back({posOf(pt), posOf(ptGoTo), fGet("IBRG"), fGet("IDTG")});
+    samples.push_back({posOf(pt), posOf(ptGoTo), test_settings::GetF(KEY_IBRG), test_settings::GetF(KEY_IDTG)});
   }
   T_NAV_vEndNavigationNow();
 
@@ -122,13 +122,13 @@ TEST_F(NavUpdate, BearingAndDistanceAgreeWithRhumbSolve) {
   }
   POINT ptLegStart = ptFrom;
   for (int w = 0; w < 4; ++w) {
-    ASSERT_EQ(u32Get("INIP"), static_cast<U32>(w + 1));
+    ASSERT_EQ(test_settings::Get(KEY_INIP), static_cast<U32>(w + 1));
     for (int i = 0; i < 12; ++i) {
       const double f = i / 14.0;
       const POINT pt{static_cast<S32>(ptLegStart.x + f * (aWay[w].x - ptLegStart.x) - 300 * std::sin(i)),
                      static_cast<S32>(ptLegStart.y + f * (aWay[w].y - ptLegStart.y))};
       vTick(pt, 6.0f, 45.0f);
-      samples.push_back({posOf(pt), posOf(aWay[w]), fGet("IBRG"), fGet("IDTG")});
+      samples.push_back({posOf(pt), posOf(aWay[w]), test_settings::GetF(KEY_IBRG), test_settings::GetF(KEY_IDTG)});
     }
     if (w < 3) T_NAV_vOnArrival(nullptr);
     ptLegStart = aWay[w];
@@ -191,19 +191,19 @@ TEST_F(NavUpdate, CrossTrackAndPassed) {
     (void)u16GoTo(ptLeg, ptTo);
     const POINT ptBoat{ptLeg.x + c.ptBoatOffset.x, ptLeg.y + c.ptBoatOffset.y};
     const float fBearing = static_cast<float>(T_NAV_dCourseBetweenPoints(&ptBoat, &ptTo));
-    vSetFloat("ITRK", c.fLegCourse);
+    test_settings::SetF(KEY_ITRK, c.fLegCourse);
     vTick(ptBoat, 4.0f, c.fHeading == 0.0f ? fBearing : c.fHeading);
-    const float fXteMetres = fGet("IXTE");
+    const float fXteMetres = test_settings::GetF(KEY_IXTE);
     if (std::fabs(c.fXte) == 20000.0f) {
-      EXPECT_NEAR(std::fabs(fXteMetres), fGet("IDTG"), 1.0) << c.pcName;
+      EXPECT_NEAR(std::fabs(fXteMetres), test_settings::GetF(KEY_IDTG), 1.0) << c.pcName;
       EXPECT_EQ(fXteMetres > 0, c.fXte > 0) << c.pcName;
     } else {
       // Ground metres: a Mercator offset shrinks by cos(latitude) on the ground.
       EXPECT_NEAR(fXteMetres, c.fXte * std::cos(45.0 * M_PI / 180.0), 1.0) << c.pcName;
     }
-    EXPECT_EQ(u32Get("IPPD"), static_cast<U32>(c.bPassed)) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_IPPD), static_cast<U32>(c.bPassed)) << c.pcName;
     if (c.ptBoatOffset.x == 0 && c.fLegCourse == 0.0f) {
-      EXPECT_NEAR(fGet("IDCV"), 4.0f, 1e-4) << c.pcName;
+      EXPECT_NEAR(test_settings::GetF(KEY_IDCV), 4.0f, 1e-4) << c.pcName;
     }
   }
 }
@@ -229,11 +229,11 @@ TEST_F(NavUpdate, TimesToGoAndArrivals) {
   };
   for (const CASE& c : aCases) {
     vTick(ptFrom, c.fSog, c.fCog);
-    EXPECT_EQ(s32Get("ITTG"), c.s32Ttg) << c.pcName;
-    EXPECT_EQ(s32Get("ITTF"), c.s32Ttg) << c.pcName << ": a go-to's final waypoint is its destination";
-    const U32 u32Now = u32Get("IDTM");
-    EXPECT_EQ(u32Get("IETA"), c.s32Ttg == -1 ? 0xFFFFFFFFu : u32Now + static_cast<U32>(c.s32Ttg)) << c.pcName;
-    EXPECT_EQ(u32Get("IETF"), u32Get("IETA")) << c.pcName;
+    EXPECT_EQ(test_settings::GetS(KEY_ITTG), c.s32Ttg) << c.pcName;
+    EXPECT_EQ(test_settings::GetS(KEY_ITTF), c.s32Ttg) << c.pcName << ": a go-to's final waypoint is its destination";
+    const U32 u32Now = test_settings::Get(KEY_IDTM);
+    EXPECT_EQ(test_settings::Get(KEY_IETA), c.s32Ttg == -1 ? 0xFFFFFFFFu : u32Now + static_cast<U32>(c.s32Ttg)) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_IETF), test_settings::Get(KEY_IETA)) << c.pcName;
   }
 }
 
@@ -259,11 +259,11 @@ TEST_F(NavUpdate, ArrivalIsStrictAndZeroLimitsNeverFire) {
   for (const CASE& c : aCases) {
     T_NAV_ALARM_vReset();
     (void)aAlarms();
-    vSetFloat("SNAA", c.fArrival);
-    vSetFloat("SNAO", c.fOffCourse);
-    vSetFloat("ITRK", c.fItrk);
+    test_settings::SetF(KEY_SNAA, c.fArrival);
+    test_settings::SetF(KEY_SNAO, c.fOffCourse);
+    test_settings::SetF(KEY_ITRK, c.fItrk);
     vTick(ptFrom, 2.0f, 45.0f);
-    EXPECT_EQ(u32Get("IACE"), static_cast<U32>(c.bArrival)) << c.fArrival;
+    EXPECT_EQ(test_settings::Get(KEY_IACE), static_cast<U32>(c.bArrival)) << c.fArrival;
     const auto a = aAlarms();
     EXPECT_EQ(bRaised(a, NAV_ARRIVAL_ALARM), c.bArrival == TRUE) << c.fArrival;
     EXPECT_EQ(bRaised(a, NAV_OFF_COURSE_ALARM), c.bOffCourse) << c.fOffCourse << " " << c.fItrk;
@@ -277,30 +277,30 @@ TEST_F(NavUpdate, BackingAwayBehindTheStartIsOffCourse) {
   (void)aAlarms();
   // 150 m (ground) straight behind the origin, on the leg's line.
   vTick(POINT{ptFrom.x, ptFrom.y - 212}, 1.0f, 180.0f);
-  EXPECT_NEAR(fGet("IXTE"), 0.0f, 1.0f);
+  EXPECT_NEAR(test_settings::GetF(KEY_IXTE), 0.0f, 1.0f);
   EXPECT_TRUE(bRaised(aAlarms(), NAV_OFF_COURSE_ALARM));
 }
 
 TEST_F(NavUpdate, ContinuousModeLatchesOnTheFinalLeg) {
-  vSetBool("SNCM", TRUE);
+  test_settings::Set(KEY_SNCM, TRUE);
   const POINT ptFrom = ptDeg(45.0, 10.0);
   const POINT ptDest{ptFrom.x, ptFrom.y + 3000};
   (void)u16GoTo(ptFrom, ptDest);
   (void)aAlarms();
   vTick(ptFrom, 2.0f, 0.0f);
-  EXPECT_EQ(u32Get("CCNC"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_CCNC), 0u);
   vTick(POINT{ptDest.x, ptDest.y - 20}, 2.0f, 0.0f);  // inside the arrival circle
-  EXPECT_EQ(u32Get("CCNC"), 1u);
-  EXPECT_FALSE(bHas("IACE")) << "the final leg of a continuous navigation writes no arrival";
+  EXPECT_EQ(test_settings::Get(KEY_CCNC), 1u);
+  EXPECT_FALSE(test_settings::Has(KEY_IACE)) << "the final leg of a continuous navigation writes no arrival";
   vTick(POINT{ptDest.x, ptDest.y - 2000}, 2.0f, 180.0f);
-  EXPECT_EQ(u32Get("CCNC"), 1u) << "latched";
+  EXPECT_EQ(test_settings::Get(KEY_CCNC), 1u) << "latched";
   auto a = aAlarms();
   EXPECT_FALSE(bRaised(a, NAV_ARRIVAL_ALARM));
   // Circling beyond the limit with the final waypoint behind: off course.
   vTick(POINT{ptDest.x, ptDest.y + 400}, 2.0f, 0.0f);
   EXPECT_TRUE(bRaised(aAlarms(), NAV_OFF_COURSE_ALARM));
   T_NAV_vEndNavigationNow();
-  EXPECT_EQ(u32Get("CCNC"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_CCNC), 0u);
 }
 
 TEST_F(NavUpdate, NoFixSkipsTheSecond) {
@@ -308,7 +308,7 @@ TEST_F(NavUpdate, NoFixSkipsTheSecond) {
   (void)u16GoTo(ptFrom, POINT{ptFrom.x + 9000, ptFrom.y});
   vTick(ptFrom, 1.0f, 90.0f);
   const U32 u32Tick = T_NAV_ALARM_sState().u32Tick;
-  const float fBearing = fGet("IBRG");
+  const float fBearing = test_settings::GetF(KEY_IBRG);
   vTick(POINT{0, 0}, 1.0f, 90.0f);
   vTick(POINT{ptFrom.x, 0}, 1.0f, 90.0f);
   EXPECT_EQ(T_NAV_ALARM_sState().u32Tick, u32Tick) << "no alarm update and no note countdown";
@@ -317,38 +317,38 @@ TEST_F(NavUpdate, NoFixSkipsTheSecond) {
   H_DATABASE_vTestAdvanceClock(5);
   T_NAV_vHandleUpdateTimer();
   EXPECT_EQ(T_NAV_ALARM_sState().u32Tick, u32Tick);
-  EXPECT_FLOAT_EQ(fGet("IBRG"), fBearing);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_IBRG), fBearing);
 }
 
 TEST_F(NavUpdate, SpeedMadeGoodDistanceTravelledAndManOverboard) {
   const POINT ptFrom = ptDeg(45.0, 10.0);
   const POINT ptDest{ptFrom.x + 20000, ptFrom.y};
   (void)u16GoTo(ptFrom, ptDest);
-  vSetU32("IDTM", CLOCK + 1);
+  test_settings::Set(KEY_IDTM, CLOCK + 1);
   vTick(ptFrom, 3.0f, 90.0f);
-  EXPECT_FALSE(bHas("ISMG")) << "no progress yet";
+  EXPECT_FALSE(test_settings::Has(KEY_ISMG)) << "no progress yet";
   EXPECT_FLOAT_EQ(T_NAV_fDistTraveled(), 0.0f);
-  vSetU32("IDTM", CLOCK + 4);
+  test_settings::Set(KEY_IDTM, CLOCK + 4);
   vTick(POINT{ptFrom.x + 30, ptFrom.y}, 3.0f, 90.0f);
-  EXPECT_FALSE(bHas("ISMG")) << "under 6 s";
-  vSetU32("IDTM", CLOCK + 10);
+  EXPECT_FALSE(test_settings::Has(KEY_ISMG)) << "under 6 s";
+  test_settings::Set(KEY_IDTM, CLOCK + 10);
   const POINT ptOn{ptFrom.x + 140, ptFrom.y};
   vTick(ptOn, 3.0f, 90.0f);
   const float fProgress = T_NAV_fDistanceBetweenPoints(&ptFrom, &ptOn);
-  EXPECT_NEAR(fGet("ISMG"), fProgress / 10.0f, 0.01f);
-  EXPECT_NEAR(fGet("IDST"), fProgress, 0.5f);
-  EXPECT_EQ(s32Get("IETM"), 10);
-  EXPECT_NEAR(fGet("IVMG"), 3.0f, 1e-3);
+  EXPECT_NEAR(test_settings::GetF(KEY_ISMG), fProgress / 10.0f, 0.01f);
+  EXPECT_NEAR(test_settings::GetF(KEY_IDST), fProgress, 0.5f);
+  EXPECT_EQ(test_settings::GetS(KEY_IETM), 10);
+  EXPECT_NEAR(test_settings::GetF(KEY_IVMG), 3.0f, 1e-3);
   // Man overboard: no made-good velocity, the time counts from the MOB, no
   // alarms but drift.
-  vSetU32("IDTM", CLOCK + 20);
+  test_settings::Set(KEY_IDTM, CLOCK + 20);
   T_NAV_vStartMOB();
   ASSERT_TRUE(T_NAV_bIsMOBInProgress());
   (void)aAlarms();
-  vSetU32("IDTM", CLOCK + 45);
+  test_settings::Set(KEY_IDTM, CLOCK + 45);
   vTick(ptDest, 3.0f, 0.0f);
-  EXPECT_FLOAT_EQ(fGet("IVMG"), 0.0f);
-  EXPECT_EQ(u32Get("MOBT"), 25u);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_IVMG), 0.0f);
+  EXPECT_EQ(test_settings::Get(KEY_MOBT), 25u);
   EXPECT_TRUE(aAlarms().empty());
   T_NAV_vResetMOB();
 }
@@ -356,8 +356,8 @@ TEST_F(NavUpdate, SpeedMadeGoodDistanceTravelledAndManOverboard) {
 TEST_F(NavUpdate, DriftZoomHoldAndCursor) {
   const POINT ptHere = ptDeg(45.0, 10.0);
   (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("CNDA"), 20.0f, P_NORMAL, D_DISTANCE, nullptr, DB_NEVER_TIMES_OUT);
-  vSetS32("IDLT", ptHere.y);
-  vSetS32("IDLN", ptHere.x);
+  test_settings::SetS(KEY_IDLT, ptHere.y);
+  test_settings::SetS(KEY_IDLN, ptHere.x);
   (void)aAlarms();
   vTick(POINT{ptHere.x + 10, ptHere.y}, 0.0f, 0.0f);
   EXPECT_FALSE(bRaised(aAlarms(), NAV_DRIFT_ALARM));
@@ -366,14 +366,14 @@ TEST_F(NavUpdate, DriftZoomHoldAndCursor) {
   // The zoom key held 1.8 s.
   T_NAV_vSetZoomKeyDownTime(H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - 2000);
   vTick(ptHere, 0.0f, 0.0f);
-  EXPECT_EQ(u32Get("KZHD"), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_KZHD), 1u);
   // The cursor's bearing and distance follow the boat.
-  vSetBool("ICAC", TRUE);
-  vSetS32("ICLT", ptHere.y + 1000);
-  vSetS32("ICLN", ptHere.x);
+  test_settings::Set(KEY_ICAC, TRUE);
+  test_settings::SetS(KEY_ICLT, ptHere.y + 1000);
+  test_settings::SetS(KEY_ICLN, ptHere.x);
   vTick(ptHere, 0.0f, 0.0f);
-  EXPECT_NEAR(fGet("ICBH"), 0.0f, 0.01f);
-  EXPECT_NEAR(fGet("ICBD"), 1000.0 * std::cos(45.0 * M_PI / 180.0), 6.0);
+  EXPECT_NEAR(test_settings::GetF(KEY_ICBH), 0.0f, 0.01f);
+  EXPECT_NEAR(test_settings::GetF(KEY_ICBD), 1000.0 * std::cos(45.0 * M_PI / 180.0), 6.0);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(NavWakelineMenu, ChoicesFollowPermissionAndNavigation) {
   (void)pStored(5, "OTHER", POINT{m_ptBoat.x, m_ptBoat.y + 900});
   for (const CASE& c : aCases) {
     T_NAV_PIVORA_vTestReset();
-    vSetBool("KVNE", c.bAllowed);
+    test_settings::Set(KEY_KVNE, c.bAllowed);
     if (c.bNavigated) vNavigated(2);
     m_capture.vForget();
     T_NAV_vUpdateCursorWakeline(2);
@@ -86,18 +86,18 @@ TEST_F(NavWakelineMenu, ChoicesFollowPermissionAndNavigation) {
     EXPECT_EQ(items[0].eSplit, SPLIT_FULL_WINDOW);
     EXPECT_EQ(items[0].aConfirm[1], TRUE) << "Delete is confirmed";
     EXPECT_EQ(items[0].aConfirm[0], FALSE);
-    EXPECT_EQ(u32Get("ICIT"), 2u);
+    EXPECT_EQ(test_settings::Get(KEY_ICIT), 2u);
     EXPECT_EQ(T_NAV_PIVORA_bIsWakelineUnderNavigation(5), FALSE) << "another Wakeline is free";
   }
   m_capture.vForget();
   T_NAV_vUpdateCursorWakeline(NONE);
   EXPECT_EQ(aFind(m_capture.aDrain(), CMD_ID_UNREGISTER_MENU_ITEM, "Wakeline").size(), 1u);
-  EXPECT_EQ(u32Get("ICIT"), NONE);
+  EXPECT_EQ(test_settings::Get(KEY_ICIT), NONE);
 }
 
 TEST_F(NavWakelineMenu, EditAndDeleteAreRefusedWhileNavigated) {
   (void)pStored(3, "TROLL", m_ptBoat);
-  vSetU32("ICIT", 3);
+  test_settings::Set(KEY_ICIT, 3);
   vNavigated(3);
   (void)aTexts();
   T_NAV_vEditCursorWakeline();
@@ -118,14 +118,14 @@ TEST_F(NavWakelineMenu, EditAndDeleteAreRefusedWhileNavigated) {
   EXPECT_EQ(T_NAV_pGetWakeline(3)->tHeader.nCount, 0u);
   EXPECT_EQ(sArgs("U_PIVORA_vDeleteWakeline"), "TROLL");
   EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u16LastUnlinkItem, 0x4C03);
-  EXPECT_EQ(u32Get("ICIT"), NONE);
+  EXPECT_EQ(test_settings::Get(KEY_ICIT), NONE);
 }
 
 TEST_F(NavWakelineMenu, NavigateWithinReachFromEitherEnd) {
   (void)pStored(4, "TROLL", m_ptBoat);
   T_NAV_vNavigateToStartCursorWakeline();
   EXPECT_EQ(cClick(), 'b') << "no cursor Wakeline";
-  vSetU32("ICIT", 4);
+  test_settings::Set(KEY_ICIT, 4);
   (void)aTexts();
   T_NAV_vNavigateToEndCursorWakeline();
   EXPECT_EQ(cClick(), 'b');
@@ -158,7 +158,7 @@ TEST_F(NavWakelineMenu, CopiesTakeTheNextFreeName) {
   for (const CASE& c : aCases) {
     T_NAV_TWR_vClearTables();
     if (c.bSiid) {
-      vSetU32("SIID", c.u32Siid);
+      test_settings::Set(KEY_SIID, c.u32Siid);
     } else {
       H_DATABASE_vDeleteEntry(MAKE_FCID("SIID"));
     }
@@ -168,17 +168,17 @@ TEST_F(NavWakelineMenu, CopiesTakeTheNextFreeName) {
       (void)pStored(static_cast<U16>(9 + nAway), pc, POINT{m_ptBoat.x, m_ptBoat.y + 1000 * nAway});
       ++nAway;
     }
-    vSetU32("ICIT", 0);
+    test_settings::Set(KEY_ICIT, 0);
     T_NAV_vShowCopyCursorWakelineMenu();
     T_NAV_vCopyCursorWakeline();
     const U32 u32Copy = u32Named(c.pcExpected);
     ASSERT_NE(u32Copy, NONE) << c.pcName;
     EXPECT_EQ(u32Copy, 1u) << "the first free slot";
-    EXPECT_EQ(u32Get("SIID"), c.u32SiidAfter) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_SIID), c.u32SiidAfter) << c.pcName;
     const WAKELINE* pCopy = T_NAV_pGetWakeline(static_cast<U16>(u32Copy));
     EXPECT_NE(pCopy->tHeader.u64UID, T_NAV_pGetWakeline(0)->tHeader.u64UID) << "a new id";
     EXPECT_EQ(T_NAV_pGetWakeline(0)->tHeader.nCount, 3u) << "the source stays";
-    EXPECT_EQ(u32Get("ICIT"), NONE);
+    EXPECT_EQ(test_settings::Get(KEY_ICIT), NONE);
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(NavWakelineMenu, MoveMenuSlidersAndA100FootMoveEast) {
   ORACLE_REQUIRE("RhumbSolve");
   const POINT ptAt = ptDeg(10.0, -60.0);
   const WAKELINE sSource = *pStored(6, "TROLL", ptAt);
-  vSetU32("ICIT", 6);
+  test_settings::Set(KEY_ICIT, 6);
   m_capture.vForget();
   T_NAV_vShowMoveCursorWakelineMenu();
   std::vector<std::string> aItems;
@@ -195,11 +195,11 @@ TEST_F(NavWakelineMenu, MoveMenuSlidersAndA100FootMoveEast) {
   }
   EXPECT_EQ(aItems, (std::vector<std::string>{"Direction", "Distance", "Move Wakeline"}));
   EXPECT_EQ(T_NAV_u32MoveCopyWakelineId(), 6u);
-  EXPECT_FLOAT_EQ(fGet("KVIO"), 3.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVIO), 3.0f);
   // The sliders: 90 degrees, 100 feet; the task's preview follows each change.
-  vSetFloat("KVID", 90.0f);
+  test_settings::SetF(KEY_KVID, 90.0f);
   vNewFloat("KVID", 90.0f);
-  vSetFloat("KVIO", 30.48f);
+  test_settings::SetF(KEY_KVIO, 30.48f);
   vNewFloat("KVIO", 30.48f);
   {
     const WAKELINE* pCopy = T_NAV_psMoveCopyWakeline();
@@ -231,7 +231,7 @@ TEST_F(NavWakelineMenu, MoveMenuSlidersAndA100FootMoveEast) {
     EXPECT_NEAR(v[1], 30.48, 0.6) << s;
   }
   EXPECT_EQ(T_NAV_u32MoveCopyWakelineId(), NONE);
-  EXPECT_FLOAT_EQ(fGet("KVIO"), 3.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVIO), 3.0f);
 }
 
 TEST_F(NavWakelineMenu, MoveByNothingKeepsPointsNameAndId) {
@@ -239,9 +239,9 @@ TEST_F(NavWakelineMenu, MoveByNothingKeepsPointsNameAndId) {
   WAKELINE* pSource = pStored(7, "", m_ptBoat);
   std::memcpy(pSource->tHeader.sName, "LONGWAKELINE", 12);  // the whole field, no terminator
   const WAKELINE sSource = *pSource;
-  vSetU32("ICIT", 7);
+  test_settings::Set(KEY_ICIT, 7);
   T_NAV_vShowMoveCursorWakelineMenu();
-  vSetFloat("KVIO", 0.0f);
+  test_settings::SetF(KEY_KVIO, 0.0f);
   vNewFloat("KVIO", 0.0f);
   T_NAV_vMoveCursorWakeline();
   const WAKELINE* p = T_NAV_pGetWakeline(1);
@@ -256,15 +256,15 @@ TEST_F(NavWakelineMenu, MoveByNothingKeepsPointsNameAndId) {
 
 TEST_F(NavWakelineMenu, ExitStoresNothingAndAMoveWithoutSourceMovesNothing) {
   (void)pStored(8, "TROLL", m_ptBoat);
-  vSetU32("ICIT", 8);
+  test_settings::Set(KEY_ICIT, 8);
   T_NAV_vShowCopyCursorWakelineMenu();
-  vSetFloat("KVID", -45.0f);
+  test_settings::SetF(KEY_KVID, -45.0f);
   vNewFloat("KVID", -45.0f);
   EXPECT_EQ(T_NAV_psMoveCopyWakeline()->tHeader.nCount, 3u);
   T_NAV_vResetMoveCopyWakeline();
   EXPECT_EQ(u32Stored(), 1u);
-  EXPECT_FLOAT_EQ(fGet("KVID"), 0.0f);
-  EXPECT_FLOAT_EQ(fGet("KVIO"), 3.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVID), 0.0f);
+  EXPECT_FLOAT_EQ(test_settings::GetF(KEY_KVIO), 3.0f);
   EXPECT_EQ(T_NAV_psMoveCopyWakeline()->tHeader.nCount, 0u);
   EXPECT_EQ(T_NAV_psMoveCopyWakeline()->tHeader.u32Visible, 0u);
   EXPECT_EQ(T_NAV_u32MoveCopyWakelineId(), NONE);
@@ -272,7 +272,7 @@ TEST_F(NavWakelineMenu, ExitStoresNothingAndAMoveWithoutSourceMovesNothing) {
   vNewFloat("KVID", 10.0f);
   EXPECT_EQ(T_NAV_psMoveCopyWakeline()->tHeader.nCount, 0u);
   // No cursor Wakeline: the move's final action leaves every slot alone.
-  vSetU32("ICIT", NONE);
+  test_settings::Set(KEY_ICIT, NONE);
   T_NAV_vShowMoveCursorWakelineMenu();
   T_NAV_vMoveCursorWakeline();
   EXPECT_EQ(u32Stored(), 1u);

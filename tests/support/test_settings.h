@@ -50,6 +50,11 @@ inline void StopSettingsTask() {
   }
 }
 
+// TRUE when the key holds a value, valid or not.
+inline bool Has(FOURCHARID id) {
+  DB_DATA_TYPE d;
+  return H_DATABASE_bFetch(id, &d, nullptr, nullptr) != FALSE;
+}
 // TRUE when the key holds a value that has not timed out.
 inline bool IsValid(FOURCHARID id) {
   DB_DATA_TYPE d;
