@@ -117,8 +117,8 @@ TEST_F(NavDeclutter, TablesEqualTheAllPairsOracle) {
   std::mt19937 rng(2024);
   vFillRandom(rng);
   for (S32 s = 8; s <= 25; ++s) {
-    NAVDB_vSetS32(KEY_SNCS, s);
-    NAVDB_vSetS32(KEY_SNCL, 33 - s);
+    test_settings::PublishS(KEY_SNCS, s, D_SIGNED32);
+    test_settings::PublishS(KEY_SNCL, 33 - s, D_SIGNED32);
     T_NAV_TWR_vInitialScan();
     vExpectTablesEqual(sOracle(s), s_bDeclutterWaypoints, ("main pane, scale " + std::to_string(s)).c_str());
     vExpectTablesEqual(sOracle(33 - s), s_bDeclutterWaypointsLeft, ("left pane, scale " + std::to_string(33 - s)).c_str());
@@ -139,8 +139,8 @@ TEST_F(NavDeclutter, TablesOfAnAreaAtTheWidestZoomsEqualTheOracle) {
       vPlace((n % 4) << 12 | n / 4, w);
     }
     for (S32 s : {23, 24, 25}) {
-      NAVDB_vSetS32(KEY_SNCS, s);
-      NAVDB_vSetS32(KEY_SNCL, s);
+      test_settings::PublishS(KEY_SNCS, s, D_SIGNED32);
+      test_settings::PublishS(KEY_SNCL, s, D_SIGNED32);
       T_NAV_TWR_vInitialScan();
       const std::string sWhat = "x " + std::to_string(x0) + ", scale " + std::to_string(s);
       vExpectTablesEqual(sOracle(s), s_bDeclutterWaypoints, sWhat.c_str());
@@ -179,8 +179,8 @@ TEST_F(NavDeclutter, WaypointsAddedOneByOneGiveTheRebuiltTables) {
 
 TEST_F(NavDeclutter, EdgeCases) {
   const S32 W = static_cast<S32>(3 * G_ICON_u32GetWidth(g_NAV_Icons_Large[0]) / 2);
-  NAVDB_vSetS32(KEY_SNCS, 12);  // one pixel per metre
-  NAVDB_vSetS32(KEY_SNCL, 20);  // one pixel per 256 m
+  test_settings::PublishS(KEY_SNCS, 12, D_SIGNED32);  // one pixel per metre
+  test_settings::PublishS(KEY_SNCL, 20, D_SIGNED32);  // one pixel per 256 m
   WAYPOINT a = NAVDB_sWaypoint("A", 1000, 1000);
   WAYPOINT b = NAVDB_sWaypoint("B", 1000 + 256, 1000);  // one pixel apart in the left pane only
   vPlace(0, a);

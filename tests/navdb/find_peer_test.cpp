@@ -124,8 +124,8 @@ TEST_F(NavFind, PositionQueriesAndTheNearestAisTarget) {
   ASSERT_EQ(nv_DegrToMeter(&pos, &pt), NV_OK);
   WAYPOINT w = NAVDB_sWaypoint("E", pt.x, pt.y);
   const U16 id = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
-  NAVDB_vSetS32(KEY_ILON, pt.x);
-  NAVDB_vSetS32(KEY_ILAT, pt.y - 1000);
+  test_settings::PublishS(KEY_ILON, pt.x, D_SIGNED32);
+  test_settings::PublishS(KEY_ILAT, pt.y - 1000, D_SIGNED32);
   double dLat = 0, dLon = 0;
   float fDist = 0;
   T_NAV_TWR_vEvalWP(id, &dLat, &dLon, &fDist);

@@ -238,9 +238,9 @@ class NavStartUp : public NavDbTest {
   }
   // The grouped-management flag as the start-up takes it.
   static void vSetUpgrade(bool bUpgrade) {
-    NAVDB_vSetU32(KEY_SFVR, 1);
-    NAVDB_vSetU32(KEY_SAGS, 1);
-    NAVDB_vSetU32(KEY_SAGE, bUpgrade ? 2 : 1);
+    test_settings::Publish(KEY_SFVR, 1, D_UNSIGNED32);
+    test_settings::Publish(KEY_SAGS, 1, D_UNSIGNED32);
+    test_settings::Publish(KEY_SAGE, bUpgrade ? 2 : 1, D_UNSIGNED32);
     (void)VERSION_bDetectVersionChange();
   }
 };
@@ -321,7 +321,7 @@ TEST_F(NavStartUp, RootIsFoundAnywhereAndKeepsItsGroups) {
     if (s != 12) v.push_back(s);
   }
   ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinks(g, v.data(), static_cast<U32>(v.size())));
-  NAVDB_vSetU32(KEY_SNDG, 0xC000 | 13);  // a waypoint's slot: not a group
+  test_settings::Publish(KEY_SNDG, 0xC000 | 13, D_UNSIGNED32);  // a waypoint's slot: not a group
 
   T_NAV_TWR_vClearTables();
   T_NAV_vInitTracksWaypointsRoutes();
@@ -346,9 +346,9 @@ TEST_F(NavStartUp, UnitIdFromSettings) {
   };
   for (const CASE& c : aCases) {
     NAVDB_vReset();
-    if (c.bSuid) NAVDB_vSetU32(KEY_SUID, c.u32Suid);
-    NAVDB_vSetU32(KEY_SMDL, c.u32Model);
-    NAVDB_vSetU32(KEY_SENU, c.u32Serial);
+    if (c.bSuid) test_settings::Publish(KEY_SUID, c.u32Suid, D_UNSIGNED32);
+    test_settings::Publish(KEY_SMDL, c.u32Model, D_UNSIGNED32);
+    test_settings::Publish(KEY_SENU, c.u32Serial, D_UNSIGNED32);
     T_NAV_vInitTracksWaypointsRoutes();
     EXPECT_EQ(T_NAV_GROUP_DATA_u16Getu7UnitID(), c.u16Expected) << c.u32Suid;
     U32 u32 = 0;

@@ -23,12 +23,14 @@
 #include "navdb/t_nav_twr_init.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "generated/g_mutexes.h"
+#include "generated/g_keys.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_fs.h"
 #include "ui/u_convert.h"
 #include "runtime/system_state.h"
 #include "test_support.h"
+#include "test_settings.h"
 
 // The process's base directory, made once and removed at exit. The reset
 // after each test puts the environment back, so it names the folder again.
@@ -73,13 +75,6 @@ inline void NAVDB_vPeerCallback(U32 u32Address, U16 u16Start, U16 u16Count, cons
   c.u32LastAddress = u32Address;
 }
 
-inline void NAVDB_vSetU32(FOURCHARID id, U32 v) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-}
-inline void NAVDB_vSetS32(FOURCHARID id, S32 v) {
-  (void)H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-}
-
 // Empties the tables, the settings and the flash folders.
 inline void NAVDB_vReset() {
   (void)NAVDB_sBaseDir();
@@ -87,10 +82,10 @@ inline void NAVDB_vReset() {
   LS_sync_vSetFlush([] {});
   U_CONVERT_vInitialiseConversionUtility();  // Main builds the unit tables before any task
   H_DATABASE_vInit();
-  NAVDB_vSetU32(KEY_CCST, STATE_NORMAL_RUN);
-  NAVDB_vSetS32(KEY_SNCS, 12);
-  NAVDB_vSetS32(KEY_SNCL, 14);
-  NAVDB_vSetU32(KEY_IDTM, 1700000000u);
+  test_settings::Publish(KEY_CCST, STATE_NORMAL_RUN, D_UNSIGNED32);
+  test_settings::PublishS(KEY_SNCS, 12, D_SIGNED32);
+  test_settings::PublishS(KEY_SNCL, 14, D_SIGNED32);
+  test_settings::Publish(KEY_IDTM, 1700000000u, D_UNSIGNED32);
   T_NAV_TWR_vTestReset();
   T_NAV_TWR_vSetDeleteAllWaits(0, 0);
   // Removed directly: the wipe flushes the file system once per file.

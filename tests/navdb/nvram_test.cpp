@@ -77,7 +77,7 @@ TEST_F(NavFlash, PointOfSaleStateBlocksWritesUnlessOverridden) {
   const WAYPOINT a = NAVDB_sWaypoint("OLD", 1, 1), b = NAVDB_sWaypoint("NEW", 2, 2);
   T_NAV_NVRAM_vSaveWaypoint(&a, 7, FALSE);
   const std::vector<U8> vOld = aRead(sFile(NAV_DIR_WAYPOINTS, 7));
-  NAVDB_vSetU32(KEY_CCST, STATE_POINT_OF_SALE);
+  test_settings::Publish(KEY_CCST, STATE_POINT_OF_SALE, D_UNSIGNED32);
   T_NAV_NVRAM_vSaveWaypoint(&b, 7, FALSE);
   EXPECT_EQ(aRead(sFile(NAV_DIR_WAYPOINTS, 7)), vOld);
   T_NAV_NVRAM_vDeleteWaypoint(7, FALSE);

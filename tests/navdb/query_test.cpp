@@ -386,7 +386,7 @@ TEST_F(NavQuery, WaypointCounterCancel) {
   BOOLEAN bValid = FALSE;
   ASSERT_TRUE(H_DATABASE_bFetchS32(KEY_SWID, &s, &bValid));
   EXPECT_EQ(s, 0);
-  NAVDB_vSetS32(KEY_SWID, 12);
+  test_settings::PublishS(KEY_SWID, 12, D_SIGNED32);
   T_NAV_vCancelWaypointCounterIncrease();
   ASSERT_TRUE(H_DATABASE_bFetchS32(KEY_SWID, &s, &bValid));
   EXPECT_EQ(s, 11);

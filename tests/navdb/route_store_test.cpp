@@ -172,7 +172,7 @@ TEST_F(NavRoutes, LockDeleteAndTheLinkBoxsSlots) {
   // The navigated route (its origin first) ends when it is deleted.
   ROUTE current = sRoute("R", {0x0999, w});
   NAVDB_vSetCurrentRoute(&current);
-  NAVDB_vSetU32(KEY_INIP, 1);
+  test_settings::Publish(KEY_INIP, 1, D_UNSIGNED32);
   EXPECT_TRUE(T_NAV_bDeleteRoute(n, FALSE));
   U32 u32Navigating = 1;
   ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_INIP, &u32Navigating));

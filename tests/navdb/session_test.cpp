@@ -225,7 +225,7 @@ TEST_F(NavSession, ScriptedSessionSurvivesARestart) {
   const size_t nSettings = sizeof s_aKept / sizeof s_aKept[0];
   for (size_t i = 0; i < nSettings; ++i) {
     const U8* p = &vWritten[vWritten.size() - 8 * (nSettings - i)];
-    if (T_NAV_TWR_u32GetLe32(p) != 0) NAVDB_vSetU32(s_aKept[i], T_NAV_TWR_u32GetLe32(p + 4));
+    if (T_NAV_TWR_u32GetLe32(p) != 0) test_settings::Publish(s_aKept[i], T_NAV_TWR_u32GetLe32(p + 4), D_UNSIGNED32);
   }
   T_NAV_vInitTracksWaypointsRoutes();
   const std::vector<U8> vLoaded = vDump();
@@ -252,8 +252,8 @@ void vFillSomething() {
   WAKELINE k{};
   k.tHeader.nCount = 2;
   ASSERT_NE(T_NAV_u16SaveWakelineFromPivora(&k), NAV_NO_ID);
-  NAVDB_vSetU32(KEY_ICWP, a);
-  NAVDB_vSetS32(KEY_SWID, 17);
+  test_settings::Publish(KEY_ICWP, a, D_UNSIGNED32);
+  test_settings::PublishS(KEY_SWID, 17, D_SIGNED32);
 }
 
 std::set<std::string> sFiles(NAV_FLASH_DIR e) {

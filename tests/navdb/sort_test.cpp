@@ -47,8 +47,8 @@ TEST_F(NavSort, WaypointListsArePermutationsSortedByTheTestsKeys) {
   std::mt19937 rng(114);
   std::map<U16, WAYPOINT> all;
   const POINT ptBoat{100000, 200000};
-  NAVDB_vSetS32(KEY_ILON, ptBoat.x);
-  NAVDB_vSetS32(KEY_ILAT, ptBoat.y);
+  test_settings::PublishS(KEY_ILON, ptBoat.x, D_SIGNED32);
+  test_settings::PublishS(KEY_ILAT, ptBoat.y, D_SIGNED32);
   const char* apcNames[] = {"b", "A", "a", "WP001", "WP010", "Zed", "zed", "A"};
   for (U32 t = 0; t < NAV_WAYPOINT_TABLES; ++t) {
     for (U32 k = 0; k < 60; ++k) {
@@ -163,8 +163,8 @@ TEST_F(NavSort, PointListCases) {
   EXPECT_EQ(vList(NAV_WPT_SORT_BY_TIME, TRUE, FALSE)[2], "ALPHA");
   EXPECT_EQ(vList(NAV_WPT_SORT_BY_TIME, TRUE, FALSE).back(), "MIDROUTE");
   // By distance from a boat at the origin: the route's end lies at HOLD.
-  NAVDB_vSetS32(KEY_ILON, 0);
-  NAVDB_vSetS32(KEY_ILAT, 0);
+  test_settings::PublishS(KEY_ILON, 0, D_SIGNED32);
+  test_settings::PublishS(KEY_ILAT, 0, D_SIGNED32);
   // A route's start lies at ALPHA and its end at HOLD: equal distances go by
   // kind, waypoints before routes.
   EXPECT_EQ(vList(NAV_WPT_SORT_BY_DISTANCE, FALSE, TRUE),

@@ -307,14 +307,14 @@ TEST_F(NavTrackLog, NothingHappensOutsideNormalRun) {
   std::memset(static_cast<void*>(&t), 0, sizeof t);
   vRecord(&t, POINT{1, 1}, 0, FALSE);
   vRecord(&t, POINT{2, 1}, 0, FALSE);
-  NAVDB_vSetU32(KEY_CCST, STATE_PLAYBACK);
+  test_settings::Publish(KEY_CCST, STATE_PLAYBACK, D_UNSIGNED32);
   T_NAV_NVRAM_vEraseCurrentTrack();
   EXPECT_EQ(aRead(sLog("track.2")).size(), 16u);
   static TRACK back;
   back.sHeader.u16Count = 77;
   T_NAV_NVRAM_vScanCurrentTrack(&back);
   EXPECT_EQ(back.sHeader.u16Count, 77);
-  NAVDB_vSetU32(KEY_CCST, STATE_NORMAL_RUN);
+  test_settings::Publish(KEY_CCST, STATE_NORMAL_RUN, D_UNSIGNED32);
   T_NAV_NVRAM_vEraseCurrentTrack();
   EXPECT_FALSE(std::filesystem::exists(sLog("track.2")));
   EXPECT_EQ(T_NAV_NVRAM_s32CurrentTrackOffset(), 0);

@@ -38,9 +38,9 @@ class NavTracks : public NavGroupTest {
 
 TEST_F(NavTracks, AddingNamesAndAppearance) {
   for (int i = 0; i < 4; ++i) ASSERT_EQ(T_NAV_nAddTrack(pTrack(vSteps(0, 3, 10)), 7, "NAMED", FALSE), i);
-  NAVDB_vSetU32(KEY_SNRC, 16);
-  NAVDB_vSetU32(KEY_SNDS, TRACK_STYLE_WIDE_LINE);
-  NAVDB_vSetU32(KEY_SNDV, 0x100);  // low byte 0: a new track starts hidden
+  test_settings::Publish(KEY_SNRC, 16, D_UNSIGNED32);
+  test_settings::Publish(KEY_SNDS, TRACK_STYLE_WIDE_LINE, D_UNSIGNED32);
+  test_settings::Publish(KEY_SNDV, 0x100, D_UNSIGNED32);  // low byte 0: a new track starts hidden
   TRACK* p = pTrack(vSteps(0, 3, 10));
   ASSERT_EQ(T_NAV_nAddTrack(p, 1650000000u, nullptr, FALSE), 4);
   EXPECT_STREQ(T_NAV_pGetTrackHeader(4)->sName, "05");
@@ -61,7 +61,7 @@ TEST_F(NavTracks, AddingNamesAndAppearance) {
   EXPECT_STREQ(pLoaded->sHeader.sName, "RENAMED-TO-A-LONG-N");
   EXPECT_EQ(pLoaded->sHeader.u16Count, 3);
   T_NAV_NVRAM_vReleaseTrack();
-  NAVDB_vSetU32(KEY_SNV2, 0);
+  test_settings::Publish(KEY_SNV2, 0, D_UNSIGNED32);
   T_NAV_vDeleteTrack(40, FALSE);
   U32 u32 = 0;
   EXPECT_TRUE(H_DATABASE_bFetchU32(KEY_SNV2, &u32));
@@ -164,7 +164,7 @@ TEST_F(NavTracks, BackTrackCases) {
     NAVDB_vReset();
     SetUp();
     if (c.fLongest > 0.0f) vSetFloat(KEY_SIBT, c.fLongest);
-    NAVDB_vSetU32(KEY_SIID, u32Counter);
+    test_settings::Publish(KEY_SIID, u32Counter, D_UNSIGNED32);
     TRACK* p = pTrack(c.vX);
     NAVDB_vSetCurrentTrack(p);
     T_NAV_TWR_vCreateBackTrackWkln(10.0f);
@@ -211,8 +211,8 @@ TEST_F(NavTracks, ClosestPointsAndTheNearbyWakeline) {
   k.aTrackPoints[3] = k.aTrackPoints[1];  // the line comes back: points 1 and 3 are one place
   const U16 n = T_NAV_u16WakelineAdd(&k);
   // The boat nearest to points 1 and 3: the earlier one wins.
-  NAVDB_vSetS32(KEY_ILON, 1200);
-  NAVDB_vSetS32(KEY_ILAT, 0);
+  test_settings::PublishS(KEY_ILON, 1200, D_SIGNED32);
+  test_settings::PublishS(KEY_ILAT, 0, D_SIGNED32);
   U32 u32Bearing = 0, u32Distance = 0;
   EXPECT_EQ(T_NAV_u32FindClosestWakelinePoint(T_NAV_pGetWakeline(n), &u32Bearing, &u32Distance), 1u);
   EXPECT_NEAR(u32Distance, 200.0, 2.0) << "metres, the internal unit";

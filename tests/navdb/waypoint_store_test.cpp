@@ -75,7 +75,7 @@ class NavStore : public NavDbTest {
 };
 
 TEST_F(NavStore, AddFillsNameAndDateAndReachesFlashPeersAndLinkBox) {
-  NAVDB_vSetS32(KEY_SWID, 41);
+  test_settings::PublishS(KEY_SWID, 41, D_SIGNED32);
   WAYPOINT w = NAVDB_sWaypoint("", 100, 200);
   w.u32DateTime = 0;
   const U16 u16 = T_NAV_nAddWaypoint(&w, FALSE);
@@ -214,12 +214,12 @@ TEST_F(NavStore, LockPermanentShareAndDelete) {
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32LastEditId, a);
   vExpectConsistent("after share", true, false);
 
-  NAVDB_vSetU32(KEY_ICWP, a);
-  NAVDB_vSetU32(KEY_ITWP, a);
-  NAVDB_vSetU32(KEY_IGWP, 77);
-  NAVDB_vSetU32(KEY_CLWC, a);
+  test_settings::Publish(KEY_ICWP, a, D_UNSIGNED32);
+  test_settings::Publish(KEY_ITWP, a, D_UNSIGNED32);
+  test_settings::Publish(KEY_IGWP, 77, D_UNSIGNED32);
+  test_settings::Publish(KEY_CLWC, a, D_UNSIGNED32);
   // The menu requests of the deletion's follow-up go to a mailbox of the test.
-  NAVDB_vSetU32(KEY_TMNU, M_MENU);
+  test_settings::Publish(KEY_TMNU, M_MENU, D_UNSIGNED32);
   EXPECT_TRUE(T_NAV_bDeleteWaypoint(a, FALSE));
   EXPECT_FALSE(bFile(a));
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Deletes, 1u);
@@ -320,10 +320,10 @@ TEST_F(NavStore, WaypointCounterFromNames) {
   for (const CASE& c : aCases) {
     NAVDB_vReset();
     T_NAV_TWR_vStatisticWaypointStore(FALSE);
-    NAVDB_vSetS32(KEY_SWID, c.s32Before);
+    test_settings::PublishS(KEY_SWID, c.s32Before, D_SIGNED32);
     WAYPOINT w = NAVDB_sWaypoint(c.pcName, 0, 0);
     const U16 u16 = T_NAV_u16WaypointAdd(&w, TRUE, FALSE);
-    NAVDB_vSetS32(KEY_SWID, c.s32Before);
+    test_settings::PublishS(KEY_SWID, c.s32Before, D_SIGNED32);
     T_NAV_vUpdateWaypointCounter(u16);
     S32 s32 = -1;
     BOOLEAN bValid = FALSE;
@@ -335,7 +335,7 @@ TEST_F(NavStore, WaypointCounterFromNames) {
   WAYPOINT a = NAVDB_sWaypoint("WP0077", 0, 0), b = NAVDB_sWaypoint("WP0012", 0, 0, WAYPOINT_STATUS_TEMPORARY);
   (void)T_NAV_u16WaypointAdd(&a, TRUE, FALSE);
   (void)T_NAV_u16WaypointAdd(&b, TRUE, FALSE);
-  NAVDB_vSetS32(KEY_SWID, 3);
+  test_settings::PublishS(KEY_SWID, 3, D_SIGNED32);
   EXPECT_EQ(T_NAV_s32GetMaxWayPointCounter(), 77);
 }
 

@@ -36,12 +36,14 @@
 #include "platform/t_mmc_message.h"
 #include "platform/t_mmc_snapshot.h"
 #include "runtime/color.h"
+#include "generated/g_keys.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_fs.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/t_view_capture.h"
 #include "ui/t_view_review_int.h"
@@ -286,9 +288,6 @@ class CardTask : public ::testing::Test {
     BOOLEAN bValid = FALSE;
     const FOURCHARID id = u32Slot == 0 ? KEY_CSD0 : KEY_CSD1;
     return H_DATABASE_bFetchBoolean(id, &b, &bValid) && bValid ? b : FALSE;
-  }
-  static void SetU32(const char (&acKey)[5], U32 u) {
-    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID(acKey), u, P_NORMAL));
   }
 
   // Layer requests the card task sent to the view task since the last drain.

@@ -34,27 +34,27 @@ TEST_F(InlineTest, ValueChecksAgainstTheLimits) {
   StartRun();
   const CHECK_CASE aCases[] = {
       // The comparison takes the value as measured, the report rounds it.
-      {"SpeedAboveMaximum", [] { SetFloat("ISTW", 3.4f); }, "#t8,3,1\r", "Paddle Wheel Test Fail , 3\n\r", -1},
-      {"SpeedWithin", [] { SetFloat("ISTW", 2.6f); }, "#t8,3,1\r", "Paddle Wheel Test Pass , 3\n\r", 7},
+      {"SpeedAboveMaximum", [] { test_settings::PublishF(KEY_ISTW, 3.4f); }, "#t8,3,1\r", "Paddle Wheel Test Fail , 3\n\r", -1},
+      {"SpeedWithin", [] { test_settings::PublishF(KEY_ISTW, 2.6f); }, "#t8,3,1\r", "Paddle Wheel Test Pass , 3\n\r", 7},
       {"NoSpeed", [] { Drop("ISTW"); }, "#t8,3,1\r", "Paddle Wheel Test --No speed detected\n\r", -1},
       {"TransducerTemperatureMissing", [] {}, "#t9,25,15\r", "#NAK\n\r", -1},
-      {"TransducerTemperatureHigh", [] { SetFloat("ITMT", 30.0f); }, "#t9,25,15\r",
+      {"TransducerTemperatureHigh", [] { test_settings::PublishF(KEY_ITMT, 30.0f); }, "#t9,25,15\r",
        "Transducer Water Test Fail , 30\n\r", -1},
-      {"TransducerTemperatureWithin", [] { SetFloat("ITMT", 20.6f); }, "#t9,25,15\r",
+      {"TransducerTemperatureWithin", [] { test_settings::PublishF(KEY_ITMT, 20.6f); }, "#t9,25,15\r",
        "Transducer Water Test Pass , 21\n\r", 8},
-      {"SpeedPortTemperatureWithin", [] { SetFloat("ITMS", 10.2f); }, "#t10,12,8\r", "Speed Water Test Pass , 10\n\r",
+      {"SpeedPortTemperatureWithin", [] { test_settings::PublishF(KEY_ITMS, 10.2f); }, "#t10,12,8\r", "Speed Water Test Pass , 10\n\r",
        9},
-      {"AccessoryAbsent", [] { Set("AC01", FALSE); }, "#t11\r", "Accessory Port Test Fail , 10\n\r", -1},
-      {"AccessoryPresent", [] { Set("AC01", TRUE); }, "#t11\r", "Accessory Port Test Pass , 10\n\r", 10},
-      {"BatteryLow", [] { SetFloat("IVLT", 9.4f); }, "#t12,14,10\r", "Battery Test Fail , 9\n\r", -1},
-      {"BatteryWithin", [] { SetFloat("IVLT", 12.6f); }, "#t12,14,10\r", "Battery Test Pass , 13\n\r", 11},
+      {"AccessoryAbsent", [] { test_settings::Publish(KEY_AC01, FALSE); }, "#t11\r", "Accessory Port Test Fail , 10\n\r", -1},
+      {"AccessoryPresent", [] { test_settings::Publish(KEY_AC01, TRUE); }, "#t11\r", "Accessory Port Test Pass , 10\n\r", 10},
+      {"BatteryLow", [] { test_settings::PublishF(KEY_IVLT, 9.4f); }, "#t12,14,10\r", "Battery Test Fail , 9\n\r", -1},
+      {"BatteryWithin", [] { test_settings::PublishF(KEY_IVLT, 12.6f); }, "#t12,14,10\r", "Battery Test Pass , 13\n\r", 11},
   };
   for (const CHECK_CASE& c : aCases) {
     c.fnSetUp();
-    const U32 u32Before = Get("STTP");
+    const U32 u32Before = test_settings::Get(KEY_STTP, 0);
     EXPECT_EQ(Ask(c.pcLine), c.pcReply) << c.pcName;
     const U32 u32Bit = c.s32PassedBit >= 0 ? 1u << c.s32PassedBit : 0;
-    EXPECT_EQ(Get("STTP"), u32Before | u32Bit) << c.pcName;
+    EXPECT_EQ(test_settings::Get(KEY_STTP, 0), u32Before | u32Bit) << c.pcName;
     EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest == WAITING_FOR_TEST, c.s32PassedBit >= 0) << c.pcName;
   }
   V3_TEST_PARAMETERS p{};
@@ -82,7 +82,7 @@ TEST_F(InlineTest, ValueChecksWaitUpToTheirTimeOut) {
   EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));
   std::thread late([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    SetFloat("ISTW", 2.0f);
+    test_settings::PublishF(KEY_ISTW, 2.0f);
   });
   EXPECT_EQ(Ask("#t8,3,1,5000\r"), "Paddle Wheel Test Pass , 2\n\r");
   late.join();
@@ -102,7 +102,7 @@ TEST_F(InlineTest, StorageFilesOpenForReading) {
       {"#t14,/usr/tolvex/data/none.bin,,0\r", "NAND Simulator Test Fail \n\r"},
   };
   for (const auto& c : aCases) EXPECT_EQ(Ask(c.pcLine), c.pcReply) << c.pcLine;
-  EXPECT_EQ(Get("STTP"), (1u << 12) | (1u << 13));
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), (1u << 12) | (1u << 13));
 }
 
 class InlineTestCards : public InlineTest {
@@ -134,7 +134,7 @@ TEST_F(InlineTestCards, CardSlotsAnswerWithTheirNames) {
   EXPECT_EQ(Ask("#t16,0\r"), "MMC Test Pass in Left slot\n\r");
   EXPECT_EQ(Ask("#t16,0\r"), "MMC Test Pass in Left slot\n\r") << "the card was left unmounted";
   EXPECT_EQ(Ask("#t16,1\r"), "MMC Test Fail in Right slot\n\r");
-  EXPECT_EQ(Get("STTP"), 1u << 15);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 15);
   V3_TEST_PARAMETERS p{};
   T_INLINETEST_vGetTestParameters(&p);
   EXPECT_EQ(p.u8NumberMMC_Slots, 2) << "each pass counts";
@@ -143,7 +143,7 @@ TEST_F(InlineTestCards, CardSlotsAnswerWithTheirNames) {
   ASSERT_TRUE(H_SDCARD_bRemove(1));
   EXPECT_EQ(Ask("#t17,1\r"), "MMC Test Pass in Right slot\n\r");
   EXPECT_EQ(Ask("#t16,1\r"), "MMC Test Fail Card not Found in Right slot\n\r");
-  EXPECT_EQ(Get("STTP"), 1u << 15) << "a card taken out leaves no bit";
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 15) << "a card taken out leaves no bit";
 
   // The unit has two slots: any other answers NAK and changes nothing.
   for (const char* pc : {"#t16,2\r", "#t17,-1\r", "#t16,7\r"}) EXPECT_EQ(Ask(pc), "#NAK\n\r") << pc;
@@ -193,11 +193,11 @@ TEST_F(InlineTest, SerialLoopBackOnPortsTwoAndThree) {
     LoopPlug plug3(m_lines.Master(3), 'D', 'X');
     EXPECT_EQ(Ask("#t18\r"), "External NMEA Test Fail%TEST PASSEX\n\r");
   }
-  EXPECT_EQ(Get("STTP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 0u);
   LoopPlug plug2(m_lines.Master(2));
   LoopPlug plug3(m_lines.Master(3));
   EXPECT_EQ(Ask("#t18\r"), "External NMEA Test Pass %TEST PASSED\n\r");
-  EXPECT_EQ(Get("STTP"), 1u << 17);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 17);
 }
 
 std::vector<std::string> TempFiles() {
@@ -239,7 +239,7 @@ TEST_F(InlineTest, EthernetPingsOnlyAnAddress) {
   }
   EXPECT_EQ(asPings, std::vector<std::string>{"ping -c 1 192.168.1.5 > /dev/null"});
   EXPECT_EQ(TempFiles(), asTempBefore) << "no temporary file is left";
-  EXPECT_EQ(Get("STTP"), 0u) << "the network test leaves no bit";
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 0u) << "the network test leaves no bit";
 }
 
 }  // namespace

@@ -33,12 +33,14 @@
 #include "platform/t_inlinetest.h"
 #include "platform/t_main.h"
 #include "runtime/color.h"
+#include "generated/g_keys.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/u_fonts.h"
 #include "ui/u_keyboard.h"
@@ -228,17 +230,6 @@ class InlineTest : public ::testing::Test {
     }
     ADD_FAILURE() << "no answer to " << sLine << ", got \"" << s << "\"";
     return s;
-  }
-  static void Set(const char (&ac)[5], U32 u32) {
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(ac), u32, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  }
-  static void SetFloat(const char (&ac)[5], float f) {
-    (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(ac), f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  }
-  static U32 Get(const char (&ac)[5]) {
-    U32 u = 0;
-    (void)H_DATABASE_bFetchU32(MAKE_FCID(ac), &u);
-    return u;
   }
   // A key change as the keyboard task sends it.
   static void Key(U32 u32Mask, KEY_STATE eState, CURSOR_POSITION eCursor = CURSOR_UP) {

@@ -90,7 +90,7 @@ TEST_F(InlineTestKeypad, EveryKeyPressedAndReleasedPasses) {
   EXPECT_EQ(Ask(""), "") << "without a line end, and nothing after it";
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, WAITING_FOR_TEST);
   EXPECT_EQ(T_INLINETEST_sStatus().eTestResult, PASS);
-  EXPECT_EQ(Get("STTP"), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u);
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_GOOD));
 }
 
@@ -183,7 +183,7 @@ TEST_F(InlineTest, DisplayTestWaitsForTheColours) {
   Key(KEYMASK_MENU, KEY_DOWN);
   EXPECT_EQ(m_lines.Read(0, 4), "Pass");
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(Get("STTP"), 1u << 1);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 1);
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, WAITING_FOR_TEST);
 
   EXPECT_EQ(Ask("#t2,1\r"), "");
@@ -206,12 +206,12 @@ TEST_F(InlineTest, BacklightTestStepsTheLevels) {
   Key(KEYMASK_MENU, KEY_DOWN);
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD)) << "before the three levels";
   for (U32 u32Level : {3u, 6u, 10u}) {
-    EXPECT_TRUE(WaitFor([=] { return Get("CBAK") == u32Level; }, 3000)) << u32Level;
+    EXPECT_TRUE(WaitFor([=] { return test_settings::Get(KEY_CBAK, 0) == u32Level; }, 3000)) << u32Level;
   }
   ASSERT_TRUE(WaitFor([] { return static_cast<S32>(Counter()) < 1; }, 3000));
   Key(KEYMASK_MENU, KEY_DOWN);
   EXPECT_EQ(m_lines.Read(0, 4), "Pass");
-  EXPECT_EQ(Get("STTP"), 1u << 4);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 4);
 }
 
 TEST_F(InlineTest, BuzzerTestSoundsTheFishAlarm) {
@@ -230,7 +230,7 @@ TEST_F(InlineTest, BuzzerTestSoundsTheFishAlarm) {
   EXPECT_FALSE(Signalled(SEMA_KEYCLICK_BAD, 100));
   Key(KEYMASK_MENU, KEY_DOWN);
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(Get("STTP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 0u);
 }
 
 }  // namespace

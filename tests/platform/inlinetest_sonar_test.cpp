@@ -73,7 +73,7 @@ TEST_F(InlineTestSonar, PassingBeamReportsOnceAndCountsOnce) {
     EXPECT_LE(l.nDepth, static_cast<int>(BottomDepth()) + 1);
     EXPECT_LE(l.nNoise, H_SONARECHO_NOISE_MAX);
   }
-  EXPECT_EQ(Get("STTP"), 1u << 6) << "the sonar's bit, once";
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 6) << "the sonar's bit, once";
   V3_TEST_PARAMETERS p{};
   T_INLINETEST_vGetTestParameters(&p);
   EXPECT_EQ(p.u8NumberSonarBeams, 2);
@@ -99,7 +99,7 @@ TEST_F(InlineTestSonar, FailingBeamReportsItsMeasure) {
   const SONAR_LINE l = RunSonar("#t7,0,200,0,1,100,255,1,200,15,500\r");
   EXPECT_EQ(l.sVerdict, "Fail");
   EXPECT_LT(l.nSignal, 100) << "no transducer, no echo";
-  EXPECT_EQ(Get("STTP"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 0u);
   V3_TEST_PARAMETERS p{};
   T_INLINETEST_vGetTestParameters(&p);
   EXPECT_EQ(p.u8NumberSonarBeams, 0) << "only beams that passed count";
@@ -182,13 +182,13 @@ TEST_F(InlineTestSonar, TuningEndsWithTheOperatorsVerdict) {
   EXPECT_EQ(m_lines.Read(0, 6), "Pass\n\r");
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, WAITING_FOR_TEST);
-  EXPECT_EQ(Get("STTP"), 1u << 20);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 20);
 
   EXPECT_NE(Ask("#t21,0,200,0,1,0,0\r"), "");
   Key(KEYMASK_EXIT, KEY_DOWN);
   EXPECT_EQ(m_lines.Read(0, 6), "Fail\n\r");
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, WAITING_FOR_TEST);
-  EXPECT_EQ(Get("STTP"), 1u << 20);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 1u << 20);
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST_F(InlineTest, QuestionMarkStartsTheRunOnce) {
   const INLINETEST_STATUS s = T_INLINETEST_sStatus();
   EXPECT_TRUE(s.bTestRunActive);
   EXPECT_EQ(s.eCurrentTest, WAITING_FOR_TEST);
-  EXPECT_EQ(static_cast<S32>(Get("CCST")), STATE_INLINE_TEST);
-  EXPECT_EQ(static_cast<S32>(Get("CVEW")), IN_LINE_TEST_LAYER);
+  EXPECT_EQ(static_cast<S32>(test_settings::Get(KEY_CCST, 0)), STATE_INLINE_TEST);
+  EXPECT_EQ(static_cast<S32>(test_settings::Get(KEY_CVEW, 0)), IN_LINE_TEST_LAYER);
   // The sonar, history and card tasks were stopped; the accessory task runs on.
   // A task ended from outside leaves at its next wait, soon after the run starts.
   for (TASK t : {PINGTASK, PROCESSTASK, HISTORYTASK, MMCTASK})
@@ -110,7 +110,7 @@ struct LINE_CASE {
 TEST_F(InlineTest, CommandsAnswerAsTheProtocolSays) {
   (void)H_DATABASE_bUpdateEverythingVoidPointer(MAKE_FCID("CPTR"), &m_lines, P_NORMAL, D_POINTER, nullptr,
                                                 DB_NEVER_TIMES_OUT);
-  Set("STST", 7);
+  test_settings::Publish(H_DATABASE_fcidFromText("STST"), 7);  // a key of the test's own
   StartRun();
   const std::string s600(600, 'z');
   const LINE_CASE aCases[] = {
@@ -142,8 +142,8 @@ TEST_F(InlineTest, CommandsAnswerAsTheProtocolSays) {
       {"TestWithoutNumber", "#t\r", ""},
   };
   for (const LINE_CASE& c : aCases) EXPECT_EQ(Ask(c.sLine), c.sReply) << c.pcName;
-  EXPECT_EQ(Get("SLNG"), 3u);
-  EXPECT_EQ(Get("TVUE"), static_cast<U32>(M_CBUG));
+  EXPECT_EQ(test_settings::Get(KEY_SLNG, 0), 3u);
+  EXPECT_EQ(test_settings::Get(KEY_TVUE, 0), static_cast<U32>(M_CBUG));
   EXPECT_TRUE(Signalled(SEMA_NVRAM_UPDATE)) << "a write asks for the settings to be saved";
   // The display text keeps its first 200 characters.
   EXPECT_EQ(StatusText(), s600.substr(0, 200));
@@ -213,7 +213,7 @@ TEST_F(InlineTest, MapChecksumsAreCheckedOnceTheyMatch) {
 TEST_F(InlineTest, BurnInChecksTheMapsAtRunSystem) {
   H_SHELL_vEnable(FALSE);
   for (const S32 s32State : {STATE_NORMAL_RUN, STATE_BURN_IN}) {
-    Set("CCST", static_cast<U32>(s32State));
+    test_settings::Publish(KEY_CCST, static_cast<U32>(s32State));
     const U32 u32Before = H_SHELL_u32Count();
     GENERIC_MESSAGE m{};
     m.Cmd = CMD_ID_RUN_SYSTEM;
@@ -251,15 +251,15 @@ TEST_F(InlineTest, FinalRecordsGoToTheSonarBlock) {
   T_NVRAM_vInitHardware();
   const std::vector<U8> au8Old(SONAR_DATA_BYTES, 0xEE);
   ASSERT_TRUE(H_NVRAM_bWriteBlock(nfSONAR_DATA, au8Old.data(), SONAR_DATA_BYTES));
-  Set("STTP", 0x10);
+  test_settings::Publish(KEY_STTP, 0x10);
   StartRun();
   EXPECT_EQ(Ask("#t8,3,1\r"), "Paddle Wheel Test --No speed detected\n\r");
   EXPECT_EQ(Ask("#t32\r"), "#NAK\n\r");
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, TESTING_FINISHED_FAIL);
-  EXPECT_EQ(Get("STTP"), 0x10u);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 0x10u);
   EXPECT_EQ(Ask("#t31\r"), "#ACK\n\r");
   EXPECT_EQ(T_INLINETEST_sStatus().eCurrentTest, TESTING_FINISHED_PASS);
-  EXPECT_EQ(Get("STTP"), 0x40000010u);
+  EXPECT_EQ(test_settings::Get(KEY_STTP, 0), 0x40000010u);
   const std::vector<U8> au8 = ReadFile(H_NVRAM_pcFilePath(nfSONAR_DATA));
   ASSERT_EQ(au8.size(), SONAR_DATA_BYTES);
   V3_TEST_PARAMETERS p{};

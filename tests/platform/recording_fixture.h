@@ -15,8 +15,10 @@
 
 #include "platform/t_mmc_playback.h"
 #include "platform/t_mmc_sonar_record.h"
+#include "generated/g_keys.h"
 #include "runtime/h_database.h"
 #include "sonar/s_sonar_types.h"
+#include "test_settings.h"
 
 namespace recording_fixture {
 
@@ -131,22 +133,6 @@ inline READ Read(PING& p, PLAYBACK_MODE_TYPE eMode, BOOLEAN* pbSeek = nullptr) {
   S32 s32Delay = -1;
   const U32 u = T_MMC_u32ReadPingFromMMC(&p.d, &s32Delay, eMode, pbSeek);
   return {u, s32Delay, p.d.Beam, p.d.u32TimeStampMilliSeconds};
-}
-
-inline U32 FetchU32(const char (&acKey)[5]) {
-  U32 u = 0xDEADBEEF;
-  BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID(acKey), &u, &bValid) || !bValid) return 0xDEADBEEF;
-  return u;
-}
-inline float FetchFloat(const char (&acKey)[5]) {
-  float f = -1.0f;
-  BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchFloat(MAKE_FCID(acKey), &f, &bValid) || !bValid) return -1.0f;
-  return f;
-}
-inline void SetFloat(const char (&acKey)[5], float f) {
-  (void)H_DATABASE_bUpdateValueFloat(MAKE_FCID(acKey), f, P_NORMAL);
 }
 
 }  // namespace recording_fixture

@@ -148,7 +148,7 @@ TEST_F(CardMessage, TimeOuts) {
   EXPECT_FALSE(T_MMC_bIsMessageShown());
   // End fill: done once CTCU passes 818, then gone 3 s later.
   T_MMC_vShowMessageWith(BUSY_ENDFILL, nullptr);
-  SetU32("CTCU", 819);
+  test_settings::Set(KEY_CTCU, 819);
   DrawAt(40000);
   EXPECT_EQ(T_MMC_eGetStatus(), BUSY_ENDFILL_DONE);
   DrawAt(43001);

@@ -109,7 +109,7 @@ TEST_F(Playback, ForwardMergesBeamsAndEndsBeforeEachLastRecord) {
   // Past the end of every beam: the playback pauses.
   EXPECT_EQ(std::get<0>(steps[13]), MMC_PING_NOTHING_READ);
   EXPECT_EQ(delays[13], 300);
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_PAUSED));
+  EXPECT_EQ(test_settings::GetValid(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED));
 }
 
 // 2x plays every second and 4x every fourth ping of a beam; the others
@@ -158,7 +158,7 @@ TEST_F(Playback, EndThenReversePlaysBackToBlankPings) {
   const READ rEnd = Read(m_ping, PLAYBACK_MODE_END);
   EXPECT_EQ(rEnd.u32Result, MMC_PING_NOTHING_READ);
   EXPECT_EQ(rEnd.s32Delay, 50);
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_END_FILL));
+  EXPECT_EQ(test_settings::GetValid(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_END_FILL));
   EXPECT_EQ(T_MMC_eGetStatus(), BUSY_ENDFILL);
   const std::vector<STEP> got = Play(PLAYBACK_MODE_REVERSE, 10);
   EXPECT_TRUE(m_ping.d.bReversePing);
@@ -202,7 +202,7 @@ TEST_F(Playback, EndFillReturnsPingsAtOnce) {
   EXPECT_EQ(r.u32Result, MMC_PING_READ);
   EXPECT_EQ(r.s32Delay, 5);
   EXPECT_EQ(r.u32Time, 300u);
-  EXPECT_EQ(FetchU32("ILAT"), 0xDEADBEEFu);
+  EXPECT_EQ(test_settings::GetValid(KEY_ILAT), 0xDEADBEEFu);
   EXPECT_EQ(T_MMC_eGetStatus(), BUSY_ENDFILL);
   T_MMC_vSetEndFillDone();
   EXPECT_EQ(T_MMC_eGetStatus(), BUSY_ENDFILL_DONE);
@@ -292,7 +292,7 @@ TEST_F(Playback, OffsetBeyondTheDataEndsPlayback) {
   ASSERT_TRUE(T_MMC_bOpenPlaybackFile(TRUE, sSummary.c_str()));
   EXPECT_EQ(Play(PLAYBACK_MODE_FORWARD, 4),
             (std::vector<STEP>{{1, 0, 0}, {1, 0, 100}, {1, 0, 200}, {0, 99, 0}}));
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_PAUSED));
+  EXPECT_EQ(test_settings::GetValid(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED));
 }
 
 // A seek places each beam at its first record not before the time asked;
@@ -326,9 +326,9 @@ TEST_F(Playback, ModesWithoutPings) {
   READ r = Read(m_ping, PLAYBACK_MODE_BEGIN);
   EXPECT_EQ(r.u32Result, MMC_PING_NOTHING_READ);
   EXPECT_EQ(r.s32Delay, 300);
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_PAUSED_BEGIN));
+  EXPECT_EQ(test_settings::GetValid(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED_BEGIN));
   EXPECT_EQ(T_N_HISTORY_u32PlaybackPreparations(), 1u);
-  EXPECT_EQ(FetchU32("CRTS"), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 0u);
   for (PLAYBACK_MODE_TYPE e : {PLAYBACK_MODE_STOP, PLAYBACK_MODE_RECORD, PLAYBACK_MODE_PAUSED}) {
     r = Read(m_ping, e);
     EXPECT_EQ(r.u32Result, MMC_PING_NOTHING_READ) << e;
@@ -360,30 +360,30 @@ TEST_F(Playback, PlayedPingsRepublishTheirPlace) {
         {1, 5000}});
   ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CRST, 1000000, P_NORMAL));
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 3000u);
-  EXPECT_EQ(FetchU32("ILAT"), 6000000u);
-  EXPECT_EQ(FetchU32("ILON"), 0x00100000u);
+  EXPECT_EQ(test_settings::GetValid(KEY_ILAT), 6000000u);
+  EXPECT_EQ(test_settings::GetValid(KEY_ILON), 0x00100000u);
   const POINT pt{0x00100000, 6000000};
   POSITION deg{};
   ASSERT_EQ(nv_MeterToDegr(&pt, &deg), NV_OK);
-  EXPECT_FLOAT_EQ(FetchFloat("ILTD"), static_cast<float>(deg.lat));
-  EXPECT_FLOAT_EQ(FetchFloat("ILND"), static_cast<float>(deg.lon));
-  EXPECT_NEAR(FetchFloat("IHDG"), 123.4f, 1e-4);
-  EXPECT_NEAR(FetchFloat("ISPD"), 4.2f, 1e-5);
-  EXPECT_NEAR(FetchFloat("ISOG"), 4.2f, 1e-5);
-  EXPECT_EQ(FetchU32("IDTM"), 1000003u);
-  EXPECT_EQ(FetchU32("CPTS"), 9u);
-  EXPECT_EQ(FetchU32("CPF2"), 200000u);
+  EXPECT_FLOAT_EQ(test_settings::GetValidF(KEY_ILTD), static_cast<float>(deg.lat));
+  EXPECT_FLOAT_EQ(test_settings::GetValidF(KEY_ILND), static_cast<float>(deg.lon));
+  EXPECT_NEAR(test_settings::GetValidF(KEY_IHDG), 123.4f, 1e-4);
+  EXPECT_NEAR(test_settings::GetValidF(KEY_ISPD), 4.2f, 1e-5);
+  EXPECT_NEAR(test_settings::GetValidF(KEY_ISOG), 4.2f, 1e-5);
+  EXPECT_EQ(test_settings::GetValid(KEY_IDTM), 1000003u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CPTS), 9u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CPF2), 200000u);
   // Without position, heading or speed the settings keep their values.
   (void)H_DATABASE_bUpdateValueU32(KEY_CPTS, 77, P_NORMAL);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 4000u);
   EXPECT_FALSE(m_ping.d.Location.bPositionValid);
-  EXPECT_EQ(FetchU32("ILAT"), 6000000u);
-  EXPECT_NEAR(FetchFloat("IHDG"), 123.4f, 1e-4);
-  EXPECT_EQ(FetchU32("IDTM"), 1000004u);
-  EXPECT_EQ(FetchU32("CPTS"), 77u) << "the same transducer is not reported again";
+  EXPECT_EQ(test_settings::GetValid(KEY_ILAT), 6000000u);
+  EXPECT_NEAR(test_settings::GetValidF(KEY_IHDG), 123.4f, 1e-4);
+  EXPECT_EQ(test_settings::GetValid(KEY_IDTM), 1000004u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CPTS), 77u) << "the same transducer is not reported again";
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 4500u);
-  EXPECT_EQ(FetchU32("CPTS"), 7u);
-  EXPECT_EQ(FetchU32("CPFL"), 83000u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CPTS), 7u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CPFL), 83000u);
   T_MMC_vCleanupDatabaseAfterPlayback();
   for (const char* pc : {"ILAT", "ILON", "ILTD", "ILND", "IHDG", "IDTM", "ISOG", "ISPD"}) {
     U32 u = 0;
@@ -397,22 +397,22 @@ TEST_F(Playback, StatisticsFollowTheLowestBeamStillPlaying) {
   Open(Join(Beam(0, 0, 100, 5, 10), Beam(1, 50, 100, 5, 20)));
   (void)H_DATABASE_bUpdateValueU32(KEY_CSBP, 3, P_NORMAL);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 0u);  // the first after positioning resets
-  EXPECT_EQ(FetchU32("CRCP"), 0u);
-  EXPECT_EQ(FetchU32("CRBS"), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRCP), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), 0u);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 50u);
-  EXPECT_EQ(FetchU32("CRTS"), 0u);
-  EXPECT_EQ(FetchU32("CRBS"), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), 0u);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 100u);
-  EXPECT_EQ(FetchU32("CRCP"), 100u);
-  EXPECT_EQ(FetchU32("CRTS"), 100u);
-  EXPECT_EQ(FetchU32("CRBS"), SON_HEADER_SIZE + 10);
-  EXPECT_EQ(FetchU32("CRPB"), SON_HEADER_SIZE + 10);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRCP), 100u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 100u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), SON_HEADER_SIZE + 10);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRPB), SON_HEADER_SIZE + 10);
   (void)H_DATABASE_bUpdateValueU32(KEY_CSBP, 2, P_NORMAL);
   EXPECT_EQ(Read(m_ping, PLAYBACK_MODE_FORWARD).u32Time, 150u);
-  EXPECT_EQ(FetchU32("CRTS"), 150u);
-  EXPECT_EQ(FetchU32("CRCP"), 50u) << "since the last ping of the reference beam before";
-  EXPECT_EQ(FetchU32("CRAV"), 75u);
-  EXPECT_EQ(FetchU32("CRBS"), SON_HEADER_SIZE + 20);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 150u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRCP), 50u) << "since the last ping of the reference beam before";
+  EXPECT_EQ(test_settings::GetValid(KEY_CRAV), 75u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), SON_HEADER_SIZE + 20);
 }
 
 // The folder is the summary's path without the extension of its file name;

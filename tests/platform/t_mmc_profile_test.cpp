@@ -152,7 +152,7 @@ class ProfileExchange : public CardTask {
     std::error_code ec;
     fs::create_directories(fs::path(m_sPersonal).parent_path(), ec);
     fs::remove(m_sPersonal, ec);
-    SetU32("CCST", STATE_NORMAL_RUN);
+    test_settings::Set(KEY_CCST, STATE_NORMAL_RUN);
     const char* apc[] = {"SEDB", "SEDU", "SEIB", "SEIU", "SENB", "SENU", "SETB", "SMDL", "SIMT"};
     for (U32 i = 0; i < 9; ++i) ASSERT_FALSE(H_DATABASE_bUpdateValueU32(H_DATABASE_fcidFromText(apc[i]), 0x100 + i, P_NORMAL));
     StartSettingsTask();
@@ -356,7 +356,7 @@ TEST_F(ProfileExchange, ChartCardsAndTheBurnInStateHaveNoExchange) {
   EXPECT_EQ(Exchange(sChart), "");
   ASSERT_TRUE(H_SDCARD_bRemove(0));
   CheckCards();
-  SetU32("CCST", STATE_BURN_IN);
+  test_settings::Set(KEY_CCST, STATE_BURN_IN);
   EXPECT_EQ(Exchange(Card()), "");
 }
 

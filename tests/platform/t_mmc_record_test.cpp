@@ -110,11 +110,11 @@ class Recorder : public CardTask {
 // byte for byte, the summary the totals, and playback gives every ping but
 // each beam's last back in time order with its fields and samples.
 TEST_F(Recorder, RecordingRoundTripsThroughItsFiles) {
-  SetFloat("IHDG", 123.4f);
-  SetFloat("ISPD", 4.2f);
-  SetFloat("IDEP", 12.3f);
+  test_settings::SetF(KEY_IHDG, 123.4f);
+  test_settings::SetF(KEY_ISPD, 4.2f);
+  test_settings::SetF(KEY_IDEP, 12.3f);
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
-  EXPECT_EQ(FetchU32("SFSR"), 1u);
+  EXPECT_EQ(test_settings::GetValid(KEY_SFSR), 1u);
   Save(0, 5000, 300 + 5000 % 7);
   {
     // The format's sample record, as the recording's second ping.
@@ -200,7 +200,7 @@ TEST_F(Recorder, RecordingRoundTripsThroughItsFiles) {
       EXPECT_EQ(p.d.Location.s32LongitudeMM, -15918528);
     }
     EXPECT_FALSE(p.d.bReversePing);
-    EXPECT_NEAR(FetchFloat("IHDG"), 123.4f, 1e-4);
+    EXPECT_NEAR(test_settings::GetValidF(KEY_IHDG), 123.4f, 1e-4);
   }
   EXPECT_EQ(ended, (std::set<U32>{0, 1}));
   // Every ping but the last of each beam, in time-stamp order.
@@ -237,20 +237,20 @@ TEST_F(Recorder, FoldersAreNumberedFromTheLastOne) {
     fs::create_directories(Record());
     for (U32 n : c.taken) fs::create_directories(Record() + "/R" + std::string(5 - std::to_string(n).size(), '0') + std::to_string(n));
     if (c.s64Sfsr < 0) H_DATABASE_vDeleteEntry(KEY_SFSR);
-    else SetU32("SFSR", static_cast<U32>(c.s64Sfsr));
+    else test_settings::Set(KEY_SFSR, static_cast<U32>(c.s64Sfsr));
     ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles()) << c.pcWhat;
     Save(0, 10);
     T_MMC_vCloseSonarMMCFiles(FALSE);
     EXPECT_TRUE(fs::exists(Record() + "/" + c.pcWant + "/B000.SON")) << c.pcWhat;
-    EXPECT_EQ(FetchU32("SFSR"), static_cast<U32>(std::stoul(c.pcWant + 1))) << c.pcWhat;
+    EXPECT_EQ(test_settings::GetValid(KEY_SFSR), static_cast<U32>(std::stoul(c.pcWant + 1))) << c.pcWhat;
   }
   std::error_code ec;
   fs::remove_all(Record(), ec);
   for (U32 n = 5; n <= 25; ++n) fs::create_directories(Record() + "/R000" + (n < 10 ? "0" : "") + std::to_string(n));
-  SetU32("SFSR", 4);
+  test_settings::Set(KEY_SFSR, 4);
   const std::set<std::string> before = Names(Record());
   EXPECT_FALSE(T_MMC_bOpenSonarMMCFiles());
-  EXPECT_EQ(FetchU32("SFSR"), 5u);
+  EXPECT_EQ(test_settings::GetValid(KEY_SFSR), 5u);
   EXPECT_EQ(Names(Record()), before);
   EXPECT_FALSE(T_MMC_bIsRecording());
 }
@@ -258,12 +258,12 @@ TEST_F(Recorder, FoldersAreNumberedFromTheLastOne) {
 // The start sends CMD_ID_PING_START and marks the place; the summary takes
 // the settings of that moment.
 TEST_F(Recorder, StartAnnouncesAndMarksTheRecording) {
-  SetU32("YSWA", 1);
-  SetFloat("IVLT", 12.46f);
-  SetU32("SMDL", 4021);
-  SetFloat("ITMP", 17.6f);
-  SetFloat("IBAR", 1013.2f);
-  SetU32("IDTM", 777000);
+  test_settings::Set(KEY_YSWA, 1);
+  test_settings::SetF(KEY_IVLT, 12.46f);
+  test_settings::Set(KEY_SMDL, 4021);
+  test_settings::SetF(KEY_ITMP, 17.6f);
+  test_settings::SetF(KEY_IBAR, 1013.2f);
+  test_settings::Set(KEY_IDTM, 777000);
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 6000000, P_NORMAL));
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, -3000, P_NORMAL));
   DrainView();
@@ -334,7 +334,7 @@ TEST_F(Recorder, FailedStartAndRemovalLeaveNothing) {
 
   // A recording without pings leaves its empty summary and folder.
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
-  const std::string sName = "R0000" + std::to_string(FetchU32("SFSR"));
+  const std::string sName = "R0000" + std::to_string(test_settings::GetValid(KEY_SFSR));
   T_MMC_vCloseSonarMMCFiles(FALSE);
   EXPECT_EQ(Names(Record()), (std::set<std::string>{sName, sName + ".DAT"}));
   EXPECT_EQ(fs::file_size(Record() + "/" + sName + ".DAT"), 0u);
@@ -350,36 +350,36 @@ TEST_F(Recorder, StatisticsFollowTheReferenceBeam) {
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
   const U32 u32Size = SON_HEADER_SIZE + 8;
   Save(1, 1000);
-  EXPECT_EQ(FetchU32("CRCP"), 0u);
-  EXPECT_EQ(FetchU32("CRAV"), 0u);
-  EXPECT_EQ(FetchU32("CRTS"), 0u);
-  EXPECT_EQ(FetchU32("CRPB"), u32Size);
-  EXPECT_EQ(FetchU32("CRBS"), u32Size);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRCP), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRAV), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRPB), u32Size);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), u32Size);
   Save(0, 1040);  // beam 1 pinged lately: it is the reference
-  EXPECT_EQ(FetchU32("CRTS"), 0u);
-  EXPECT_EQ(FetchU32("CRBS"), 2 * u32Size);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), 2 * u32Size);
   Save(1, 1100);  // beam 0 is now the lowest that pinged lately
-  EXPECT_EQ(FetchU32("CRBS"), 3 * u32Size);
-  EXPECT_EQ(FetchU32("CRTS"), 0u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), 3 * u32Size);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 0u);
   Save(0, 1240);
-  EXPECT_EQ(FetchU32("CRCP"), 240u);
-  EXPECT_EQ(FetchU32("CRAV"), 240u);
-  EXPECT_EQ(FetchU32("CRTS"), 240u);
-  EXPECT_EQ(FetchU32("CRPB"), 3 * u32Size);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRCP), 240u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRAV), 240u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRTS), 240u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRPB), 3 * u32Size);
   Save(0, 1300);
-  EXPECT_EQ(FetchU32("CRCP"), 60u);
-  EXPECT_EQ(FetchU32("CRAV"), 150u);
-  EXPECT_EQ(FetchU32("CRPB"), u32Size);
-  EXPECT_EQ(FetchU32("CRBS"), 5 * u32Size);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRCP), 60u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRAV), 150u);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRPB), u32Size);
+  EXPECT_EQ(test_settings::GetValid(KEY_CRBS), 5 * u32Size);
 }
 
 // The heading word prefers the compass; missing values are written as 0.
 TEST_F(Recorder, HeadingSpeedAndDepthComeFromTheSettings) {
   ASSERT_TRUE(T_MMC_bOpenSonarMMCFiles());
-  SetFloat("IHDG", 10.0f);
-  SetFloat("IHDC", 270.5f);
-  SetFloat("ISPD", 70000.0f);  // beyond 16 bits: held at the largest
-  SetFloat("IDEP", 3.45f);
+  test_settings::SetF(KEY_IHDG, 10.0f);
+  test_settings::SetF(KEY_IHDC, 270.5f);
+  test_settings::SetF(KEY_ISPD, 70000.0f);  // beyond 16 bits: held at the largest
+  test_settings::SetF(KEY_IDEP, 3.45f);
   Save(0, 0);
   for (const char* pc : {"IHDG", "IHDC", "ISPD", "IDEP"}) H_DATABASE_vDeleteEntry(H_DATABASE_fcidFromText(pc));
   Save(0, 10);

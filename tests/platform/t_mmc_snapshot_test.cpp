@@ -124,11 +124,11 @@ class Snapshot : public CardTask {
 // The frame becomes S00001.PNG (SFID 99,999 wraps to 1) and S00001.DAT on
 // a blank card, with a waypoint at the boat.
 TEST_F(Snapshot, KnownFrameIsSavedAsPngAndThumbnail) {
-  SetU32("SFID", 99999);
+  test_settings::Set(KEY_SFID, 99999);
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 5000123, P_NORMAL));
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, -812345, P_NORMAL));
   ASSERT_FALSE(H_DATABASE_bUpdateValueFloat(KEY_IDEP, 12.345f, P_NORMAL));
-  SetU32("IDTM", 123456789);
+  test_settings::Set(KEY_IDTM, 123456789);
   Insert(0, Card());
   StartTask();
   CheckCards();
@@ -228,7 +228,7 @@ TEST_F(Snapshot, NumberingSkipsTakenNames) {
     m_asCards.push_back(sFolder);
     for (const std::string& s : c.files) Put(sFolder + "/" + s, "x");
     H_DATABASE_vDeleteEntry(KEY_SFID);
-    if (c.bSet) SetU32("SFID", c.u32Sfid);
+    if (c.bSet) test_settings::Set(KEY_SFID, c.u32Sfid);
     U32 u = 0;
     ASSERT_TRUE(T_MMC_bNextSnapshotNumber(sFolder.c_str(), &u));
     EXPECT_EQ(u, c.u32Want);
@@ -300,7 +300,7 @@ TEST_F(Snapshot, NoCardPlacesAPlainMark) {
 // A picture from the trolling-motor link is written as it came, numbered
 // with the snapshots, in PIVORA.
 TEST_F(Snapshot, LinkPictureIsSavedUnderTheSharedNumber) {
-  SetU32("SFID", 6);
+  test_settings::Set(KEY_SFID, 6);
   Insert(1, Card());
   StartTask();
   CheckCards();

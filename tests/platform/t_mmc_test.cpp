@@ -73,7 +73,7 @@ TEST_F(CardCheck, InsertedCardOffersImportUnlessNavigating) {
   for (const Case& c : aCases) {
     SCOPED_TRACE(c.pcWhat);
     H_DATABASE_vDeleteEntry(KEY_INIP);
-    if (c.bSetInip) SetU32("INIP", c.u32Inip);
+    if (c.bSetInip) test_settings::Set(KEY_INIP, c.u32Inip);
     T_NAV_CONF_vReset(0);
     ForgetPauses();
     DrainView();

@@ -210,15 +210,15 @@ TEST_F(CaptureList, Lookups) {
 
   // The latest capture of each kind, by SFID and SFSR.
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(ac, THUMBNAIL_IMAGE_TYPE, &u32Pos), THUMBNAIL_NONE);  // SFID unset
-  SetU32("SFID", 3);
-  SetU32("SFSR", 10);
+  test_settings::Set(KEY_SFID, 3);
+  test_settings::Set(KEY_SFSR, 10);
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(ac, THUMBNAIL_IMAGE_TYPE, &u32Pos), THUMBNAIL_IMAGE_TYPE);
   EXPECT_EQ(std::string(ac), Name(0, "IMAGES/S00003.DAT"));
   EXPECT_EQ(u32Pos, 3u);
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(ac, THUMBNAIL_RECORDING_TYPE, &u32Pos), THUMBNAIL_RECORDING_TYPE);
   EXPECT_EQ(u32Pos, 6u);
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(ac, THUMBNAIL_NONE, &u32Pos), THUMBNAIL_NONE);
-  SetU32("SFID", 8);
+  test_settings::Set(KEY_SFID, 8);
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(ac, THUMBNAIL_IMAGE_TYPE, &u32Pos), THUMBNAIL_NONE);
   EXPECT_STREQ(ac, "None");
 }

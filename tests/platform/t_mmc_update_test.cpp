@@ -134,8 +134,8 @@ class Update : public CardTask {
     s_nExit = -1;
     T_MMC_vSetUpdateExit([](int n) { s_nExit = n; });
     T_NAV_ALARM_vReset();
-    SetU32("CCST", STATE_NORMAL_RUN);
-    SetU32("SMDL", 339);
+    test_settings::Set(KEY_CCST, STATE_NORMAL_RUN);
+    test_settings::Set(KEY_SMDL, 339);
   }
   void TearDown() override {
     CardTask::TearDown();
@@ -303,7 +303,7 @@ TEST_F(Update, ImagesThatDoNotFitArePassedOver) {
   // A model without a row finds no image at all.
   ASSERT_TRUE(H_SDCARD_bRemove(0));
   CheckCards();
-  SetU32("SMDL", 7);
+  test_settings::Set(KEY_SMDL, 7);
   InsertAndCheck(0, Card({{"A.BIN", Image({"model=all", "version=9000"})}}));
   ASSERT_TRUE(WaitFor([] { return Present(0) == TRUE; }));
   EXPECT_EQ(T_MMC_eReflashState(), REFLASH_ABORT);

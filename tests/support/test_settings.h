@@ -19,6 +19,9 @@ inline void SetF(FOURCHARID id, float f) { (void)H_DATABASE_bUpdateValueFloat(id
 inline void Publish(FOURCHARID id, U32 u32, DATA_TYPE eType = D_UNKNOWN, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
   (void)H_DATABASE_bUpdateEverythingU32(id, u32, P_NORMAL, eType, nullptr, u32TimeOut);
 }
+inline void PublishS(FOURCHARID id, S32 s32, DATA_TYPE eType = D_SIGNED32, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
+  (void)H_DATABASE_bUpdateEverythingS32(id, s32, P_NORMAL, eType, nullptr, u32TimeOut);
+}
 inline void PublishF(FOURCHARID id, float f, DATA_TYPE eType = D_UNKNOWN, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
   (void)H_DATABASE_bUpdateEverythingFloat(id, f, P_NORMAL, eType, nullptr, u32TimeOut);
 }
@@ -35,6 +38,18 @@ inline S32 GetS(FOURCHARID id, S32 s32Default = -1) {
 inline float GetF(FOURCHARID id, float fDefault = -1.0f) {
   float f = fDefault;
   return H_DATABASE_bFetchFloat(id, &f) ? f : fDefault;
+}
+
+// The value only while it is valid; the default when unset or timed out.
+inline U32 GetValid(FOURCHARID id, U32 u32Default = 0xDEADBEEF) {
+  U32 u32 = u32Default;
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchU32(id, &u32, &bValid) && bValid ? u32 : u32Default;
+}
+inline float GetValidF(FOURCHARID id, float fDefault = -1.0f) {
+  float f = fDefault;
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchFloat(id, &f, &bValid) && bValid ? f : fDefault;
 }
 
 // The settings-file task started on the test thread (T_NVRAM_vStart) stopped
