@@ -38,7 +38,7 @@ class ReviewStates : public ReviewFixture, public ::testing::WithParamInterface<
     const std::string sCard = Card();
     AddSnapshot(sCard, 1, GREEN, 2000000);
     (void)AddRecording(sCard, 5, 1000000);
-    SetU32("CCST", STATE_NORMAL_RUN);
+    test_settings::Set(MAKE_FCID("CCST"), STATE_NORMAL_RUN);
     StartWithCard(sCard);
     RunSystem();
     SetView(CAPTURE_REVIEW_VIEW_PRIORITY);

@@ -106,7 +106,7 @@ TEST_F(Review, RecordingShowsItsPanelAndProgressBar) {
 TEST_F(Review, OpeningARecordingEntersPlaybackAndStopPlaybackLeavesIt) {
   const std::string sCard = Card();
   (void)AddRecording(sCard, 9, 777000);
-  SetU32("CCST", STATE_NORMAL_RUN);
+  test_settings::Set(MAKE_FCID("CCST"), STATE_NORMAL_RUN);
   Open(sCard);
   Cursor(CURSOR_EAST);
   EXPECT_EQ(TakeClick(), CLICK::GOOD);
@@ -143,11 +143,11 @@ TEST_F(Review, PlaybackPausedAtTheEnd) {
   ASSERT_EQ(g_sViewReview.eState, SR_VIEW_PLAYBACK);
   EXPECT_EQ(TakeClick(), CLICK::GOOD);
   (void)MenuItems();
-  SetU32("CRTS", 2000);
-  SetU32("CRBS", 9 * (SON_HEADER_SIZE + 400));
-  SetU32("CRCP", 250);
-  SetU32("CRAV", 250);
-  SetU32("CPSP", PLAYBACK_MODE_PAUSED_END);
+  test_settings::Set(MAKE_FCID("CRTS"), 2000);
+  test_settings::Set(MAKE_FCID("CRBS"), 9 * (SON_HEADER_SIZE + 400));
+  test_settings::Set(MAKE_FCID("CRCP"), 250);
+  test_settings::Set(MAKE_FCID("CRAV"), 250);
+  test_settings::Set(MAKE_FCID("CPSP"), PLAYBACK_MODE_PAUSED_END);
   SetView(CAPTURE_REVIEW_VIEW_PRIORITY);
   Draw();
   golden::vCompare("review_playback_paused_at_end", m_pBitmap);
@@ -239,7 +239,7 @@ TEST_F(Review, DeletionsMoveTheListUp) {
 TEST_F(Review, KeysFollowTheirSettings) {
   Open(Card());
   EXPECT_EQ(KeysHeld(), std::set<U32>{KEYMASK_CURSOR});
-  SetU32("SCSC", SCSC_ON);
+  test_settings::Set(MAKE_FCID("SCSC"), SCSC_ON);
   PumpView();
   EXPECT_EQ(KeysHeld(), (std::set<U32>{KEYMASK_CURSOR, KEYMASK_MARK}));
   SetView(SONAR_VIEW_PRIORITY);
