@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/u_chart_cache_standin.h"
+#include "chart/u_chart_cache.h"
 #include "chartlib/ch2_types.h"
 
 // The bytes as a chart file: at least 8 of them, the signature at offset 4.

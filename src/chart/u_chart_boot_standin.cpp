@@ -1,6 +1,4 @@
-// STAND-IN: the chart view's boot-time set-ups have nothing to set up until
-// the chart view exists.
+// STAND-IN: the 3D chart view has no image toolkit to set up until it exists.
 #include "u_chart_boot_standin.h"
 
-void U_CHART_CACHE_vInit() {}
 void T_CHART_3D_vInitImageToolkit() {}

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "chart/u_chart_cache_standin.h"
+#include "chart/u_chart_cache.h"
 #include "chartlib/gr_types.h"
 #include "chartlib/nv_types.h"
 

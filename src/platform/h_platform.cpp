@@ -4,6 +4,7 @@
 #include "h_platform.h"
 
 #include "chart/u_chart_boot_standin.h"
+#include "chart/u_chart_cache.h"
 #include "chartlib/chartlib_standin.h"
 #include "chartlib/gr_context.h"
 #include "nav/t_nav_overlay.h"

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
@@ -24,17 +23,4 @@ TestChartFile::~TestChartFile() {
   (void)rmdir(m_sDir.c_str());
 }
 
-BOOLEAN TEST_CHART_bGuarded(void (*pfBody)(void*), void* pvBody) {
-  std::jmp_buf outer;
-  std::memcpy(&outer, U_CHART_CACHE_pJumpBuffer(), sizeof outer);
-  const BOOLEAN bWasArmed = U_CHART_CACHE_bArmed();
-  volatile BOOLEAN bReturned = FALSE;
-  U_CHART_CACHE_vArm();
-  if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) {
-    pfBody(pvBody);
-    bReturned = TRUE;
-  }
-  std::memcpy(U_CHART_CACHE_pJumpBuffer(), &outer, sizeof outer);
-  if (bWasArmed == FALSE) U_CHART_CACHE_vDisarm();
-  return bReturned;
-}
+BOOLEAN TEST_CHART_bGuarded(void (*pfBody)(void*), void* pvBody) { return U_CHART_CACHE_bGuarded(pfBody, pvBody); }

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "chart/u_chart_cache_standin.h"
+#include "chart/u_chart_cache.h"
 
 // The bytes written to a file of a fresh temporary folder and opened as a
 // card's chart file; closed and removed with the object.
