@@ -78,6 +78,7 @@ U32 s_u32Unused = 0;
 CACHE_BLOCK* s_psOldest = nullptr;
 CACHE_BLOCK* s_psMostRecentlyUsed = nullptr;
 LOADED_BLOCK s_sLoadedBlock = LOADED_NONE;
+U32 s_u32Loads = 0;
 
 // Threads outside the task table all count as one task to resource 20, which
 // would let two of them nest into each other's hold; this lock keeps them apart.
@@ -211,6 +212,7 @@ CACHE_BLOCK* psLoadBlock(U32 u32Slot, U32 u32Base) {
     vPushPool(p);
     return nullptr;
   }
+  ++s_u32Loads;
   p->nearestBlock = u32Base;
   p->u16Length = static_cast<U16>(nGot);
   vAppendAge(p);
@@ -367,6 +369,13 @@ void U_CHART_CACHE_vCloseChartFile(U32 u32ChartIndex) {
 
 void U_CHART_CACHE_vCloseAllChartFiles() {
   for (U32 u32Slot = 0; u32Slot < U_CHART_CACHE_FILE_SLOTS; ++u32Slot) U_CHART_CACHE_vCloseChartFile(u32Slot);
+}
+
+U32 U_CHART_CACHE_u32Loads() {
+  vLock();
+  const U32 u32Loads = s_u32Loads;
+  vUnlock();
+  return u32Loads;
 }
 
 BOOLEAN U_CHART_CACHE_bSetupRoduvadeCharts() {

@@ -53,6 +53,10 @@ void U_CHART_CACHE_vInit();
 void U_CHART_CACHE_vCloseChartFile(U32 u32ChartIndex);
 void U_CHART_CACHE_vCloseAllChartFiles();
 
+// Blocks read from files since start: a figure of the card's load (and how
+// tests tell a cached block from a reloaded one).
+[[nodiscard]] U32 U_CHART_CACHE_u32Loads();
+
 // Links the files of each chart to each other by their common name prefix.
 // TRUE when any open file is of a type above NV2; FALSE without files.
 [[nodiscard]] BOOLEAN U_CHART_CACHE_bSetupRoduvadeCharts();

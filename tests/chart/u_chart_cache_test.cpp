@@ -1,7 +1,9 @@
-// The chart file readers' stand-in: little-endian reads that advance the
-// address, reads that cannot be served (past the end, wrapping, a free or
-// closed slot) unwinding to the armed buffer or failing plainly without one,
-// the slot table, and each thread's own jump buffer.
+// The chart file block cache and its readers: little-endian reads that
+// advance the address, reads that cannot be served (past the end, wrapping, a
+// free or closed slot) unwinding to the armed buffer or failing plainly
+// without one, the slot table, each thread's own jump buffer, and the block
+// cache itself (random reads against pread, eviction, tasks reading while
+// files close), linking, the port-services and in-memory readers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
