@@ -4,16 +4,24 @@
 // tasks, and by the card set-up, which opens, links and closes the files.
 //
 // Invariants, all under resource 20: every block is either in the free pool
-// (a stack through pNewer), never handed out yet (index at or above
-// s_u32Unused), or both in the age queue (oldest first) and in the hash
-// chain of its owner's slot at bucket (nearestBlock >> 9) & 2047. A slot is
-// free exactly when its device is DEVICE_NONE; a free slot owns no block.
-// The loaded-block record names the most recently used block or none.
-// u16Length holds the bytes the file had there: a read past it is an error,
-// so the bytes after the end of a file are never handed out.
+// (a stack of block numbers), never handed out yet (index at or above
+// s_u32Unused), or in the age queue (oldest first), in the hash chain of its
+// (slot, offset) and in its slot's list of blocks. A slot is free exactly
+// when its device is DEVICE_NONE; a free slot owns no block. The loaded-block
+// record names the most recently used block or none. u16Length holds the
+// bytes the file had there: a read past it is an error, so the bytes after
+// the end of a file are never handed out.
+//
+// The hash is one table of 262,144 chains over all files, so a file with
+// tens of thousands of cached blocks still finds each in a chain of one or
+// two; the slot's own list lets a close give its blocks back without walking
+// the whole cache. A read of several missing blocks in a row loads them with
+// one vectored read straight into the blocks.
 #include "u_chart_cache.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -34,11 +42,13 @@ namespace {
 
 typedef struct tag_CACHE_BLOCK {
   U32 nearestBlock;  // file offset of data[0], a multiple of 512
+  U32 ownerIndex;    // slot of the file
   tag_CACHE_BLOCK* pOlder;
-  tag_CACHE_BLOCK* pNewer;  // also the link of the free pool
-  tag_CACHE_BLOCK* pNext;   // next block of the same hash chain
-  U32 ownerIndex;           // slot of the file
-  U16 u16Length;            // bytes of the file in data (1..512)
+  tag_CACHE_BLOCK* pNewer;
+  tag_CACHE_BLOCK* pNext;      // next block of the same hash chain
+  tag_CACHE_BLOCK* pFileNext;  // the slot's list of blocks
+  tag_CACHE_BLOCK* pFilePrev;
+  U16 u16Length;  // bytes of the file in data (1..512)
   BYTE data[U_CHART_CACHE_BLOCK_SIZE];
 } CACHE_BLOCK;
 
@@ -46,9 +56,9 @@ typedef struct {
   CHART_DEVICE device;
   S32 unit;  // card slot number
   union {
-    FILE* pFile;
+    int fd;  // read with pread: no stream position is shared between reads
   } u;
-  CACHE_BLOCK* pHashEntry[U_CHART_CACHE_HASH_HEADS];
+  CACHE_BLOCK* pBlocks;  // the blocks of this file, in no order
   char cFileName[255];
   CHART_FILETYPE eChartFileType;
   S32 s32EchartIndex;
@@ -68,12 +78,19 @@ constexpr U32 NO_CHART = 0xFFFFFFFFu;
 constexpr U32 OFFSET_MASK = U_CHART_CACHE_BLOCK_SIZE - 1;
 // No block: an offset no block starts at, so no reading position matches it.
 constexpr LOADED_BLOCK LOADED_NONE = {NO_CHART, 1, nullptr};
+constexpr U32 HASH_BITS = 18;
+// Blocks loaded by one vectored read at most.
+constexpr U32 RUN_BLOCKS = 256;
 
 FILE_CONTROL s_sFileControl[U_CHART_CACHE_FILE_SLOTS];
 CACHE_BLOCK s_sBlocks[U_CHART_CACHE_BLOCKS];
-CACHE_BLOCK* s_psBlockPool = nullptr;
+CACHE_BLOCK* s_apHash[1u << HASH_BITS];
+// The free pool as an array: taking a run of blocks reads it in order
+// instead of chasing a link through each cold block.
+U32 s_au32BlockPool[U_CHART_CACHE_BLOCKS];
+U32 s_u32PoolSize = 0;
 // Blocks from here on were never used: the pool is filled lazily, so the
-// 68 MB behind the blocks are only touched as far as charts are read.
+// 70 MB behind the blocks are only touched as far as charts are read.
 U32 s_u32Unused = 0;
 CACHE_BLOCK* s_psOldest = nullptr;
 CACHE_BLOCK* s_psMostRecentlyUsed = nullptr;
@@ -86,14 +103,16 @@ std::mutex s_outsideLock;
 
 // ---- lock ----
 
-void vLock() {
-  if (L_TASK_GetMyID() == MAIN_THREAD_TASK) s_outsideLock.lock();
+TASK vLock() {
+  const TASK t = L_TASK_GetMyID();
+  if (t == MAIN_THREAD_TASK) s_outsideLock.lock();
   (void)L_MUTEX_LockWait(RES_CHART_CACHE);
+  return t;
 }
 
-void vUnlock() {
+void vUnlock(TASK t) {
   (void)L_MUTEX_Unlock(RES_CHART_CACHE);
-  if (L_TASK_GetMyID() == MAIN_THREAD_TASK) s_outsideLock.unlock();
+  if (t == MAIN_THREAD_TASK) s_outsideLock.unlock();
 }
 
 // ---- jump buffers ----
@@ -138,14 +157,14 @@ JUMP* psMyJump() {
 
 // A read that cannot be served: forget the loaded block, give resource 20
 // back and leave to the armed buffer. Unarmed, the reader returns a failure.
-void vReadError() {
+void vReadError(TASK t) {
   s_sLoadedBlock = LOADED_NONE;
-  vUnlock();
+  vUnlock(t);
   JUMP* pJump = psMyJump();
   if (pJump->bArmed) std::longjmp(pJump->buffer, 1);
 }
 
-// ---- age queue, hash chains, pool ----
+// ---- age queue, hash chains, file lists, pool ----
 
 void vUnlinkAge(CACHE_BLOCK* p) {
   if (p->pOlder != nullptr) p->pOlder->pNewer = p->pNewer;
@@ -163,8 +182,10 @@ void vAppendAge(CACHE_BLOCK* p) {
   s_psMostRecentlyUsed = p;
 }
 
-CACHE_BLOCK** ppBucket(U32 u32Slot, U32 u32Base) {
-  return &s_sFileControl[u32Slot].pHashEntry[(u32Base >> 9) & (U_CHART_CACHE_HASH_HEADS - 1)];
+// Neighbouring blocks of a file take neighbouring chains, so a sequential
+// read walks the table in order; each slot starts at its own place in it.
+inline CACHE_BLOCK** ppBucket(U32 u32Slot, U32 u32Base) {
+  return &s_apHash[((u32Base >> 9) + u32Slot * 40503u) & ((1u << HASH_BITS) - 1)];
 }
 
 void vUnlinkHash(CACHE_BLOCK* p) {
@@ -174,58 +195,81 @@ void vUnlinkHash(CACHE_BLOCK* p) {
   p->pNext = nullptr;
 }
 
+void vUnlinkFile(CACHE_BLOCK* p) {
+  if (p->pFilePrev != nullptr) p->pFilePrev->pFileNext = p->pFileNext;
+  else s_sFileControl[p->ownerIndex].pBlocks = p->pFileNext;
+  if (p->pFileNext != nullptr) p->pFileNext->pFilePrev = p->pFilePrev;
+  p->pFileNext = p->pFilePrev = nullptr;
+}
+
 void vPushPool(CACHE_BLOCK* p) {
-  p->pOlder = nullptr;
-  p->pNext = nullptr;
-  p->pNewer = s_psBlockPool;
-  s_psBlockPool = p;
+  p->pOlder = p->pNewer = p->pNext = nullptr;
+  s_au32BlockPool[s_u32PoolSize++] = static_cast<U32>(p - s_sBlocks);
 }
 
 // A block to load into: from the pool, a never used one, or the oldest.
 CACHE_BLOCK* psTakeBlock() {
-  CACHE_BLOCK* p = s_psBlockPool;
-  if (p != nullptr) {
-    s_psBlockPool = p->pNewer;
-    p->pNewer = nullptr;
-    return p;
-  }
+  if (s_u32PoolSize > 0) return &s_sBlocks[s_au32BlockPool[--s_u32PoolSize]];
   if (s_u32Unused < U_CHART_CACHE_BLOCKS) return &s_sBlocks[s_u32Unused++];
-  p = s_psOldest;
+  CACHE_BLOCK* p = s_psOldest;
   vUnlinkAge(p);
   vUnlinkHash(p);
+  vUnlinkFile(p);
   if (s_sLoadedBlock.pCacheBlock == p) s_sLoadedBlock = LOADED_NONE;
   return p;
 }
 
-// Reads the block at u32Base of the slot's file; null, the block back in the
-// pool, when the seek fails or no byte is there.
-CACHE_BLOCK* psLoadBlock(U32 u32Slot, U32 u32Base) {
-  CACHE_BLOCK* p = psTakeBlock();
-  p->ownerIndex = u32Slot;
-  FILE* pFile = s_sFileControl[u32Slot].u.pFile;
-  size_t nGot = 0;
-  if (fseeko(pFile, static_cast<off_t>(u32Base), SEEK_SET) == 0) {
-    nGot = fread(p->data, 1, U_CHART_CACHE_BLOCK_SIZE, pFile);
-    if (nGot < U_CHART_CACHE_BLOCK_SIZE) clearerr(pFile);
-  }
-  if (nGot == 0) {
-    vPushPool(p);
-    return nullptr;
-  }
-  ++s_u32Loads;
-  p->nearestBlock = u32Base;
-  p->u16Length = static_cast<U16>(nGot);
-  vAppendAge(p);
-  CACHE_BLOCK** pp = ppBucket(u32Slot, u32Base);
-  p->pNext = *pp;
-  *pp = p;
+inline CACHE_BLOCK* psFindCached(U32 u32Slot, U32 u32Base) {
+  CACHE_BLOCK* p = *ppBucket(u32Slot, u32Base);
+  while (p != nullptr && (p->nearestBlock != u32Base || p->ownerIndex != u32Slot)) p = p->pNext;
   return p;
 }
 
+// Reads the blocks from u32Base on, as many as u32Count and as the file has
+// there, in one vectored read; each becomes the most recently used in turn.
+// The first block, or null when the file has no byte at u32Base (every block
+// taken back to the pool).
+CACHE_BLOCK* psLoadRun(U32 u32Slot, U32 u32Base, U32 u32Count) {
+  CACHE_BLOCK* apRun[RUN_BLOCKS];
+  struct iovec aIov[RUN_BLOCKS];
+  for (U32 i = 0; i < u32Count; ++i) {
+    apRun[i] = psTakeBlock();
+    __builtin_prefetch(apRun[i], 1);
+    aIov[i].iov_base = apRun[i]->data;
+    aIov[i].iov_len = U_CHART_CACHE_BLOCK_SIZE;
+  }
+  const ssize_t nGot = preadv(s_sFileControl[u32Slot].u.fd, aIov, static_cast<int>(u32Count), static_cast<off_t>(u32Base));
+  size_t nLeft = nGot > 0 ? static_cast<size_t>(nGot) : 0;
+  FILE_CONTROL& fc = s_sFileControl[u32Slot];
+  for (U32 i = 0; i < u32Count; ++i) {
+    CACHE_BLOCK* p = apRun[i];
+    if (nLeft == 0) {
+      vPushPool(p);
+      continue;
+    }
+    const size_t n = nLeft < U_CHART_CACHE_BLOCK_SIZE ? nLeft : U_CHART_CACHE_BLOCK_SIZE;
+    nLeft -= n;
+    ++s_u32Loads;
+    p->ownerIndex = u32Slot;
+    p->nearestBlock = u32Base + i * U_CHART_CACHE_BLOCK_SIZE;
+    p->u16Length = static_cast<U16>(n);
+    vAppendAge(p);
+    CACHE_BLOCK** pp = ppBucket(u32Slot, p->nearestBlock);
+    p->pNext = *pp;
+    *pp = p;
+    p->pFilePrev = nullptr;
+    p->pFileNext = fc.pBlocks;
+    if (fc.pBlocks != nullptr) fc.pBlocks->pFilePrev = p;
+    fc.pBlocks = p;
+  }
+  return nGot > 0 ? apRun[0] : nullptr;
+}
+
 // The bytes from u32Address to the end of its block as far as the file
-// holds them (*pu32Avail of them, at least 1), or null for a read error.
+// holds them (*pu32Avail of them, at least 1), or null for a read error. A
+// miss loads the missing blocks of the next u32Want bytes in one go.
 // Call with resource 20 held.
-const BYTE* pu8Locate(S32 s32ChartId, U32 u32Address, U32* pu32Avail) {
+const BYTE* pu8Locate(S32 s32ChartId, U32 u32Address, U32* pu32Avail, U32 u32Want = 1) {
   const U32 u32Slot = static_cast<U32>(s32ChartId);
   const U32 u32Base = u32Address & ~OFFSET_MASK;
   const U32 u32Offset = u32Address & OFFSET_MASK;
@@ -234,16 +278,28 @@ const BYTE* pu8Locate(S32 s32ChartId, U32 u32Address, U32* pu32Avail) {
     p = s_sLoadedBlock.pCacheBlock;
   } else {
     if (u32Slot >= U_CHART_CACHE_FILE_SLOTS || s_sFileControl[u32Slot].device == DEVICE_NONE) return nullptr;
-    p = *ppBucket(u32Slot, u32Base);
-    while (p != nullptr && p->nearestBlock != u32Base) p = p->pNext;
+    p = psFindCached(u32Slot, u32Base);
     if (p != nullptr) {
       if (p != s_psMostRecentlyUsed) {
         vUnlinkAge(p);
         vAppendAge(p);
       }
     } else {
-      p = psLoadBlock(u32Slot, u32Base);
+      // The run of missing blocks that the read goes on into.
+      const U64 u64End = static_cast<U64>(u32Offset) + u32Want;
+      U32 u32Count = 1;
+      while (u32Count < RUN_BLOCKS && U64{u32Count} * U_CHART_CACHE_BLOCK_SIZE < u64End &&
+             U64{u32Base} + U64{u32Count} * U_CHART_CACHE_BLOCK_SIZE <= 0xFFFFFFFFu &&
+             psFindCached(u32Slot, u32Base + u32Count * U_CHART_CACHE_BLOCK_SIZE) == nullptr)
+        ++u32Count;
+      p = psLoadRun(u32Slot, u32Base, u32Count);
       if (p == nullptr) return nullptr;
+      // The run's later blocks are newer: keep this one the most recently
+      // used, as the loaded block always is.
+      if (p != s_psMostRecentlyUsed) {
+        vUnlinkAge(p);
+        vAppendAge(p);
+      }
     }
     s_sLoadedBlock = {u32Slot, u32Base, p};
   }
@@ -257,7 +313,7 @@ const BYTE* pu8Locate(S32 s32ChartId, U32 u32Address, U32* pu32Avail) {
 bool bCopy(S32 s32ChartId, U32 u32Address, U8* pu8Out, U32 n) {
   while (n > 0) {
     U32 u32Avail = 0;
-    const BYTE* pb = pu8Locate(s32ChartId, u32Address, &u32Avail);
+    const BYTE* pb = pu8Locate(s32ChartId, u32Address, &u32Avail, n);
     if (pb == nullptr) return false;
     const U32 u32Piece = n < u32Avail ? n : u32Avail;
     std::memcpy(pu8Out, pb, u32Piece);
@@ -283,16 +339,16 @@ inline bool bReadValue(CHARTCONTEXT2* pContext, U8* pu8Out, U32 n) {
 
 void vFreeSlotBlocks(U32 u32Slot) {
   FILE_CONTROL& fc = s_sFileControl[u32Slot];
-  for (CACHE_BLOCK*& pHead : fc.pHashEntry) {
-    CACHE_BLOCK* p = pHead;
-    while (p != nullptr) {
-      CACHE_BLOCK* pNext = p->pNext;
-      vUnlinkAge(p);
-      vPushPool(p);
-      p = pNext;
-    }
-    pHead = nullptr;
+  CACHE_BLOCK* p = fc.pBlocks;
+  while (p != nullptr) {
+    CACHE_BLOCK* pNext = p->pFileNext;
+    vUnlinkAge(p);
+    vUnlinkHash(p);
+    p->pFileNext = p->pFilePrev = nullptr;
+    vPushPool(p);
+    p = pNext;
   }
+  fc.pBlocks = nullptr;
 }
 
 // The card slot number of a card path: the path starts with the card root
@@ -317,54 +373,54 @@ inline const FILE_CONTROL* psSlot(S32 s32ChartId) {
 }  // namespace
 
 void U_CHART_CACHE_vInit() {
-  vLock();
-  // Set up once; should a file be open all the same, its stream is closed.
+  const TASK t = vLock();
+  // Set up once; should a file be open all the same, it is closed.
   for (FILE_CONTROL& fc : s_sFileControl) {
-    if (fc.device != DEVICE_NONE && fc.u.pFile != nullptr) (void)fclose(fc.u.pFile);
+    if (fc.device != DEVICE_NONE) (void)close(fc.u.fd);
     fc.device = DEVICE_NONE;
-    fc.u.pFile = nullptr;
+    fc.pBlocks = nullptr;
   }
-  s_psBlockPool = nullptr;
+  std::memset(s_apHash, 0, sizeof s_apHash);
+  s_u32PoolSize = 0;
   s_u32Unused = 0;
   s_psOldest = s_psMostRecentlyUsed = nullptr;
   s_sLoadedBlock = LOADED_NONE;
-  vUnlock();
+  vUnlock(t);
 }
 
 U32 U_CHART_CACHE_u32OpenChartFile(CHART_DEVICE device, const char* pbyteFileName, CHART_FILETYPE eChartFileType) {
   if ((device != DEVICE_MMC && device != DEVICE_MOVINAND) || pbyteFileName == nullptr) return U_CHART_CACHE_NO_SLOT;
-  vLock();
+  const TASK t = vLock();
   U32 u32Slot = 0;
   while (u32Slot < U_CHART_CACHE_FILE_SLOTS && s_sFileControl[u32Slot].device != DEVICE_NONE) ++u32Slot;
-  FILE* pFile = u32Slot < U_CHART_CACHE_FILE_SLOTS ? U_FILE_pOpen(pbyteFileName, "rb") : nullptr;
-  if (pFile == nullptr) {
-    vUnlock();
+  const int fd = u32Slot < U_CHART_CACHE_FILE_SLOTS ? U_FILE_nOpen(pbyteFileName, O_RDONLY) : -1;
+  if (fd < 0) {
+    vUnlock(t);
     return U_CHART_CACHE_NO_SLOT;
   }
   FILE_CONTROL& fc = s_sFileControl[u32Slot];
   fc.device = device;
   fc.unit = device == DEVICE_MMC ? s32UnitOfPath(pbyteFileName) : 0;
-  fc.u.pFile = pFile;
-  std::memset(fc.pHashEntry, 0, sizeof fc.pHashEntry);
+  fc.u.fd = fd;
+  fc.pBlocks = nullptr;
   fc.eChartFileType = eChartFileType;
   fc.s32EchartIndex = fc.s32BluePages2Index = fc.s32PanphoIndex = fc.s32PsgIndex = fc.s32ApIndex = -1;
   U_FILE_vIsolateFileName(pbyteFileName, fc.cFileName, sizeof fc.cFileName);
-  vUnlock();
+  vUnlock(t);
   return u32Slot;
 }
 
 void U_CHART_CACHE_vCloseChartFile(U32 u32ChartIndex) {
   if (u32ChartIndex >= U_CHART_CACHE_FILE_SLOTS) return;
-  vLock();
+  const TASK t = vLock();
   FILE_CONTROL& fc = s_sFileControl[u32ChartIndex];
   if (fc.device != DEVICE_NONE) {
     s_sLoadedBlock = LOADED_NONE;
     vFreeSlotBlocks(u32ChartIndex);
-    if (fc.u.pFile != nullptr) (void)fclose(fc.u.pFile);
-    fc.u.pFile = nullptr;
+    (void)close(fc.u.fd);
     fc.device = DEVICE_NONE;
   }
-  vUnlock();
+  vUnlock(t);
 }
 
 void U_CHART_CACHE_vCloseAllChartFiles() {
@@ -372,9 +428,9 @@ void U_CHART_CACHE_vCloseAllChartFiles() {
 }
 
 U32 U_CHART_CACHE_u32Loads() {
-  vLock();
+  const TASK t = vLock();
   const U32 u32Loads = s_u32Loads;
-  vUnlock();
+  vUnlock(t);
   return u32Loads;
 }
 
@@ -497,39 +553,39 @@ BOOLEAN U_CHART_CACHE_bGuarded(void (*pfBody)(void*), void* pvBody) {
 }
 
 S32 ch2_ReadByte(CHARTCONTEXT2* pChartContext) {
-  vLock();
+  const TASK t = vLock();
   U32 u32Avail = 0;
   const BYTE* pb = pu8Locate(pChartContext->ChartId, pChartContext->Address, &u32Avail);
   if (pb == nullptr) {
-    vReadError();
+    vReadError(t);
     return -1;
   }
   const S32 s32Value = pb[0];
-  vUnlock();
+  vUnlock(t);
   pChartContext->Address += 1;
   return s32Value;
 }
 
 S32 ch2_ReadWord(CHARTCONTEXT2* pChartContext) {
   U8 b[2];
-  vLock();
+  const TASK t = vLock();
   if (!bReadValue(pChartContext, b, 2)) {
-    vReadError();
+    vReadError(t);
     return -1;
   }
-  vUnlock();
+  vUnlock(t);
   pChartContext->Address += 2;
   return static_cast<S32>(b[0] | (static_cast<U32>(b[1]) << 8));
 }
 
 U32 ch2_ReadLong(CHARTCONTEXT2* pChartContext) {
   U8 b[4];
-  vLock();
+  const TASK t = vLock();
   if (!bReadValue(pChartContext, b, 4)) {
-    vReadError();
+    vReadError(t);
     return 0xFFFFFFFFu;
   }
-  vUnlock();
+  vUnlock(t);
   pChartContext->Address += 4;
   return b[0] | (static_cast<U32>(b[1]) << 8) | (static_cast<U32>(b[2]) << 16) | (static_cast<U32>(b[3]) << 24);
 }
@@ -539,9 +595,9 @@ S32 ch2_ReadBlock(U8* Buffer, S32 NumberOfBytes, CHARTCONTEXT2* pChartContext) {
   const S32 s32Id = pChartContext->ChartId;
   const U32 u32Address = pChartContext->Address;
   const U32 n = static_cast<U32>(NumberOfBytes);
-  vLock();
+  const TASK t = vLock();
   U32 u32Avail = 0;
-  const BYTE* pb = NumberOfBytes > 0 && Buffer != nullptr ? pu8Locate(s32Id, u32Address, &u32Avail) : nullptr;
+  const BYTE* pb = NumberOfBytes > 0 && Buffer != nullptr ? pu8Locate(s32Id, u32Address, &u32Avail, n) : nullptr;
   bool bOk = pb != nullptr;
   if (bOk && u32Avail >= n) {
     std::memcpy(Buffer, pb, n);
@@ -552,10 +608,10 @@ S32 ch2_ReadBlock(U8* Buffer, S32 NumberOfBytes, CHARTCONTEXT2* pChartContext) {
           bCopy(s32Id, u32Address, Buffer, n);
   }
   if (!bOk) {
-    vReadError();
+    vReadError(t);
     return 0;
   }
-  vUnlock();
+  vUnlock(t);
   pChartContext->Address += n;
   return NumberOfBytes;
 }

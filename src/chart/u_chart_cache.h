@@ -37,7 +37,6 @@ enum CHART_FILETYPE : U32 {
 constexpr U32 U_CHART_CACHE_FILE_SLOTS = 472;
 constexpr U32 U_CHART_CACHE_BLOCKS = 131072;
 constexpr U32 U_CHART_CACHE_BLOCK_SIZE = 512;
-constexpr U32 U_CHART_CACHE_HASH_HEADS = 2048;
 constexpr U32 U_CHART_CACHE_NO_SLOT = 0xFFFFFFFFu;
 
 // Every block to the free pool, every slot free, no loaded block. Once at
