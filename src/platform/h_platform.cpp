@@ -4,6 +4,7 @@
 #include "h_platform.h"
 
 #include "chart/u_chart_boot_standin.h"
+#include "chart/t_chart_image.h"
 #include "chart/u_chart_cache.h"
 #include "chartlib/chartlib_standin.h"
 #include "chartlib/gr_context.h"
@@ -30,6 +31,7 @@ void H_PLATFORM_vSetup() {
   G_ICON_vSetIconPalette(gCOLOR_pcolColorTable + 80);
   DD_SD_vInit();
   U_CHART_CACHE_vInit();
+  T_CHART_vInitChartImages();
   H_PLATFORM_vVuvedadisSetup();
   T_CHART_3D_vInitImageToolkit();
 }

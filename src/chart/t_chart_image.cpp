@@ -1,0 +1,272 @@
+// Chart image cache. The chart task takes, describes and returns images; the
+// view task finds them. Invariant under resource 21: each of the first
+// s_nChartImageCount images is in exactly one list, the free list (through
+// pOlder) or the in-use list (newest first through pOlder, back through
+// pNewer). An image being rendered carries scale 7 and rotation -5 until it
+// is described, and the search passes over it by that mark, whatever path
+// or scale it is asked for. The allocator's position moves only in the
+// chart task, while no render runs.
+#include "t_chart_image.h"
+
+#include <cstring>
+
+#include "generated/g_mutexes.h"
+#include "nav/u_nav.h"
+#include "runtime/l_mutex.h"
+#include "ui/g_buffers.h"
+
+namespace {
+
+constexpr S32 RENDERING_SCALE = 7;
+constexpr S32 RENDERING_ROTATION = -5;
+constexpr S32 MERCATOR_CIRCUMFERENCE = 40076600;
+
+CHART_IMAGE s_aChartImage[T_CHART_IMAGE_COUNT];
+BITMAP s_aChartBitmap[T_CHART_IMAGE_COUNT];
+alignas(64) U8 s_aChartBitmapBuffer[T_CHART_IMAGE_COUNT * T_CHART_IMAGE_BYTES];
+CHART_IMAGE* s_pUnused = nullptr;
+CHART_IMAGE* s_pNewest = nullptr;
+CHART_IMAGE* s_pOldest = nullptr;
+S32 s_nChartImageCount = T_CHART_IMAGE_COUNT;
+U8* s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
+S32 s_nBorderPixelsLeft = 0;
+S32 s_nBorderPixelsRight = 0;
+S32 s_nBorderPixelsBottom = 0;
+S32 s_nBorderPixelsTop = 0;
+
+inline bool bRendering(const CHART_IMAGE* p) {
+  return p->nChartScale == RENDERING_SCALE && p->nChartRotation == RENDERING_ROTATION;
+}
+
+// Call with resource 21 held.
+void vUnlinkInUse(CHART_IMAGE* p) {
+  if (p->pNewer != nullptr) p->pNewer->pOlder = p->pOlder;
+  else s_pNewest = p->pOlder;
+  if (p->pOlder != nullptr) p->pOlder->pNewer = p->pNewer;
+  else s_pOldest = p->pNewer;
+  p->pOlder = p->pNewer = nullptr;
+}
+
+void vPushNewest(CHART_IMAGE* p) {
+  p->pNewer = nullptr;
+  p->pOlder = s_pNewest;
+  if (s_pNewest != nullptr) s_pNewest->pNewer = p;
+  else s_pOldest = p;
+  s_pNewest = p;
+}
+
+// Images 0 .. count-1 free in index order, none in use.
+void vDropAll() {
+  for (S32 i = 0; i < s_nChartImageCount; ++i) {
+    s_aChartImage[i].pOlder = i + 1 < s_nChartImageCount ? &s_aChartImage[i + 1] : nullptr;
+    s_aChartImage[i].pNewer = nullptr;
+  }
+  s_pUnused = s_nChartImageCount > 0 ? &s_aChartImage[0] : nullptr;
+  s_pNewest = s_pOldest = nullptr;
+}
+
+}  // namespace
+
+void T_CHART_vInitChartImages() {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  for (S32 i = 0; i < T_CHART_IMAGE_COUNT; ++i) {
+    CHART_IMAGE& image = s_aChartImage[i];
+    image = CHART_IMAGE{};
+    const U32* pu32Pixels =
+        reinterpret_cast<const U32*>(s_aChartBitmapBuffer + static_cast<size_t>(i) * T_CHART_IMAGE_BYTES);
+    image.pBitmap = G_BUFFERS_pCreateBitmap(T_CHART_IMAGE_WIDTH, T_CHART_IMAGE_HEIGHT, &s_aChartBitmap[i], pu32Pixels);
+    std::strcpy(image.PathID, T_CHART_INVALID_PATH);
+  }
+  s_nChartImageCount = T_CHART_IMAGE_COUNT;
+  s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
+  vDropAll();
+}
+
+CHART_IMAGE* T_CHART_pTakeChartImage() {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  CHART_IMAGE* p = s_pUnused;
+  if (p != nullptr) {
+    s_pUnused = p->pOlder;
+    vPushNewest(p);
+  } else {
+    p = s_pOldest;
+    if (p == nullptr) return nullptr;  // no usable image at all
+    if (p != s_pNewest) {
+      vUnlinkInUse(p);
+      vPushNewest(p);
+    }
+  }
+  p->nChartScale = RENDERING_SCALE;
+  p->nChartRotation = RENDERING_ROTATION;
+  p->bRenderComplete = FALSE;
+  return p;
+}
+
+void T_CHART_vDescribeChartImage(CHART_IMAGE* pImage, const CHART_IMAGE_VIEW* pView) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  pImage->bRenderComplete = FALSE;
+  pImage->nPixelsPerMMM = pView->nPixelsPerMMM;
+  pImage->ptCenterRel = pView->ptCenterRel;
+  pImage->RotContext = pView->RotContext;
+  pImage->nSuitability = pView->nSuitability;
+  pImage->bChartView = pView->bChartView;
+  pImage->nChartRotation = pView->nChartRotation;
+  pImage->nChartScale = pView->nChartScale;
+  std::memset(pImage->PathID, 0, sizeof pImage->PathID);
+  if (pView->pcPath != nullptr) std::strncpy(pImage->PathID, pView->pcPath, sizeof pImage->PathID - 1);
+  pImage->PlotsmithTransparency = pView->PlotsmithTransparency;
+  pImage->Chart_Type = pView->Chart_Type;
+}
+
+void T_CHART_vSetChartImageComplete(CHART_IMAGE* pImage, BOOLEAN bComplete) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  pImage->bRenderComplete = bComplete;
+}
+
+void T_CHART_vInvalidateChartImage(CHART_IMAGE* pImage) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  std::strcpy(pImage->PathID, T_CHART_INVALID_PATH);
+}
+
+void T_CHART_vReturnUnusedChartImage(CHART_IMAGE* pImage) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  vUnlinkInUse(pImage);
+  pImage->pOlder = s_pUnused;
+  s_pUnused = pImage;
+}
+
+void T_CHART_vInvalidateChartImages() {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  vDropAll();
+}
+
+void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  s_nBorderPixelsLeft = nLeft;
+  s_nBorderPixelsRight = nRight;
+  s_nBorderPixelsBottom = nBottom;
+  s_nBorderPixelsTop = nTop;
+}
+
+S32 T_CHART_nRotationDifference(S32 a, S32 b) {
+  S32 d = (a - b) % 360;
+  if (d < 0) d += 360;
+  return d > 180 ? 360 - d : d;
+}
+
+CHART_IMAGE* T_CHART_pGetChartImage(const POINT* pptCenter, S32 nChartRotation, S32 nChartScale, POINT* pptCenterRel,
+                                    BOOLEAN* pbCovered, BOOLEAN bChartView, BOOLEAN bHasOffset,
+                                    const char* ChartPathString, U8 ChartTransparency, U8 Chart_Type) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  CHART_IMAGE* pCovering = nullptr;
+  CHART_IMAGE* pPartial = nullptr;
+  POINT ptCovering{}, ptPartial{};
+  S32 nBestShortfall = T_CHART_IMAGE_MAX_SHORTFALL;
+  if (ChartPathString != nullptr && std::strcmp(ChartPathString, T_CHART_INVALID_PATH) != 0) {
+    for (CHART_IMAGE* p = s_pNewest; p != nullptr; p = p->pOlder) {
+      if (bRendering(p) || std::strncmp(p->PathID, T_CHART_INVALID_PATH, sizeof p->PathID) == 0) continue;
+      const S32 nTurn = T_CHART_nRotationDifference(p->nChartRotation, nChartRotation);
+      if (bHasOffset && nTurn > 20) continue;
+      if (p->nChartScale != nChartScale || std::strncmp(p->PathID, ChartPathString, sizeof p->PathID) != 0 ||
+          p->bChartView != bChartView || p->PlotsmithTransparency != ChartTransparency ||
+          p->Chart_Type != Chart_Type)
+        continue;
+      if (pCovering != nullptr &&
+          (!p->bRenderComplete || (p->nSuitability <= pCovering->nSuitability &&
+                                   nTurn >= T_CHART_nRotationDifference(pCovering->nChartRotation, nChartRotation))))
+        continue;
+      POINT pt;
+      T_CHART_vConvertMMtoRelPixel(&p->MapContext, pptCenter, &pt);
+      pt.x -= p->ptCenterRel.x;
+      pt.y -= p->ptCenterRel.y;
+      pt = u_nav_detail::ptRotate(&p->RotContext, pt);
+      const S32 w = p->pBitmap->pixels_wide, h = p->pBitmap->pixels_high;
+      pt.x += w / 2;
+      pt.y += h / 2;
+      if (pt.x <= 0 || pt.x >= w || pt.y <= 0 || pt.y >= h) continue;
+      if (s_nBorderPixelsLeft < pt.x && pt.x < w - s_nBorderPixelsRight && s_nBorderPixelsBottom < pt.y &&
+          pt.y < h - s_nBorderPixelsTop) {
+        pCovering = p;
+        ptCovering = pt;
+        continue;
+      }
+      S32 nShortfall = 0;
+      const S32 parts[4] = {s_nBorderPixelsLeft - pt.x, s_nBorderPixelsRight + pt.x - w,
+                            s_nBorderPixelsBottom - pt.y, s_nBorderPixelsTop + pt.y - h};
+      for (S32 n : parts)
+        if (n > 0) nShortfall += n;
+      if (nShortfall < nBestShortfall) {
+        nBestShortfall = nShortfall;
+        pPartial = p;
+        ptPartial = pt;
+      }
+    }
+  }
+  CHART_IMAGE* pResult = pCovering != nullptr ? pCovering : pPartial;
+  if (pbCovered != nullptr) *pbCovered = pCovering != nullptr || pPartial == nullptr ? TRUE : FALSE;
+  if (pResult != nullptr) {
+    if (pResult != s_pNewest) {
+      vUnlinkInUse(pResult);
+      vPushNewest(pResult);
+    }
+    if (pptCenterRel != nullptr) *pptCenterRel = pCovering != nullptr ? ptCovering : ptPartial;
+  }
+  return pResult;
+}
+
+BOOLEAN T_CHART_bExistingImageServes(const CHART_IMAGE* pExistingChartImage, S32 nViewRotation, S32 nSuitability,
+                                     BOOLEAN bCoveredByView, BOOLEAN bCoveredByImage) {
+  if (pExistingChartImage == nullptr) return FALSE;
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  if (!bCoveredByImage && bCoveredByView) return FALSE;
+  if (T_CHART_nRotationDifference(pExistingChartImage->nChartRotation, nViewRotation) > 5) return FALSE;
+  return pExistingChartImage->nSuitability >= nSuitability ? TRUE : FALSE;
+}
+
+void* T_CHART_pvMalloc(U32 nBytes) {
+  const size_t nFree = static_cast<size_t>(s_pbMallocPosition - s_aChartBitmapBuffer);
+  // Aligned for any record; a request that would reach the area's start
+  // gets nothing rather than resetting the unit.
+  const size_t nTake = (static_cast<size_t>(nBytes) + 7u) & ~size_t{7};
+  if (nTake >= nFree) return nullptr;
+  s_pbMallocPosition -= nTake;
+  const S32 nFit = static_cast<S32>((s_pbMallocPosition - s_aChartBitmapBuffer) / T_CHART_IMAGE_BYTES);
+  if (nFit < s_nChartImageCount) {
+    L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+    s_nChartImageCount = nFit;
+    vDropAll();
+  }
+  return s_pbMallocPosition;
+}
+
+void T_CHART_vResetChartMemory() {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
+  s_nChartImageCount = T_CHART_IMAGE_COUNT;
+  vDropAll();
+}
+
+void* T_CHART_vpAlloc() { return s_aChartBitmapBuffer; }
+
+S32 T_CHART_nChartImageCount() {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  return s_nChartImageCount;
+}
+
+void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pMapContext, const POINT* pptMM, POINT* pptRel) {
+  const MAPHEADER2& h = pMapContext->sMapHeader;
+  S64 dx = S64{pptMM->x} - pMapContext->sMapView.sLeftBottomInMM.x;
+  S64 w = S64{h.slRightInMercatorMeters} - h.slLeftInMercatorMeters;
+  if (dx < 0) dx += MERCATOR_CIRCUMFERENCE;
+  if (w < 0) w += MERCATOR_CIRCUMFERENCE;
+  const S64 hgt = S64{h.slTopInMercatorMeters} - h.slBottomInMercatorMeters;
+  S64 x = w != 0 ? dx * h.slResolutionX / w : 0;
+  S64 y = hgt != 0 ? (S64{pptMM->y} - pMapContext->sMapView.sLeftBottomInMM.y) * h.slResolutionY / hgt : 0;
+  const SINT s = pMapContext->sMapZoom.iScaling;
+  if (s > 0) {
+    x += S64{1} << (s > 32 ? 31 : s - 1);
+    y += S64{1} << (s > 32 ? 31 : s - 1);
+  }
+  pptRel->x = static_cast<S32>(CH2_s64Shift(x, s));
+  pptRel->y = static_cast<S32>(CH2_s64Shift(y, s));
+}
