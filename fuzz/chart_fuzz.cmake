@@ -1,9 +1,9 @@
 # The chart library's records, directory, zoom, layers, features, vectors,
 # attributes and texts over the chart
-# file readers' stand-in, on the shared library; and the writer of their
+# file block cache, on the shared library; and the writer of their
 # seeds (the chart card writer of the tests):
 #   build/fuzz/chart_seed fuzz/corpus
-set(_chart_sources ${ROOT}/src/chart/u_chart_cache_standin.cpp ${ROOT}/src/chartlib/ch2_utils.cpp
+set(_chart_sources ${ROOT}/src/chart/u_chart_cache.cpp ${ROOT}/src/chartlib/ch2_utils.cpp
     ${ROOT}/src/chartlib/ch2_mpdir.cpp ${ROOT}/src/chartlib/ch2_mpzoom.cpp ${ROOT}/src/chartlib/ch2_layer.cpp
     ${ROOT}/src/chartlib/nv_conv.cpp ${ROOT}/src/chartlib/nv_calc.cpp ${ROOT}/src/chartlib/nv_distn.cpp
     ${ROOT}/src/chartlib/ch2_featu.cpp ${ROOT}/src/chartlib/ch2_vector.cpp ${ROOT}/src/chartlib/ch2_attr.cpp

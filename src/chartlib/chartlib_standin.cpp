@@ -1,6 +1,7 @@
 // STAND-IN for the built-in fonts' records and the presentation's tables.
 #include "chartlib/chartlib_standin.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -27,3 +28,13 @@ SINT fnt_INIT_Vuvedadis06x11(FONT* pFont) { return nInitFont(pFont, "Vuvedadis06
 SINT fnt_INIT_Vuvedadis09x15(FONT* pFont) { return nInitFont(pFont, "Vuvedadis09x15", 9, 15, 2, 3); }
 
 void plt_InstallPatternsAndBitmaps() {}
+
+namespace {
+std::atomic<BOOLEAN> s_bCreekBeds{TRUE};
+std::atomic<BOOLEAN> s_bNatureOfSeabed{FALSE};
+}  // namespace
+
+void pl_CreekBedsOn(BOOLEAN bOn) { s_bCreekBeds = bOn ? TRUE : FALSE; }
+void pl_NatureOfSeabedOn(BOOLEAN bOn) { s_bNatureOfSeabed = bOn ? TRUE : FALSE; }
+BOOLEAN PL_STANDIN_bCreekBedsOn() { return s_bCreekBeds.load(); }
+BOOLEAN PL_STANDIN_bNatureOfSeabedOn() { return s_bNatureOfSeabed.load(); }

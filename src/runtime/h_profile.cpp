@@ -12,7 +12,7 @@
 #include <array>
 #include <mutex>
 
-#include "chart/t_chart_layer_standin.h"
+#include "chart/t_chart_layer.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_sonar.h"

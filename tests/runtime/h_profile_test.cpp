@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/t_chart_layer_standin.h"
+#include "chart/t_chart_layer.h"
+#include "generated/keys/g_keys_chart.h"
 #include "generated/g_mailboxes.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
@@ -43,7 +44,6 @@ class Profiles : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     H_PROFILE_vReset();
-    T_CHART_LAYER_vStandInReset();
     Drain();
   }
   void TearDown() override {
@@ -196,7 +196,7 @@ TEST_F(Profiles, Cases) {
          EXPECT_FALSE(H_PROFILE_bSaveSonarMenuSetting(MENU_SONAR_ZOOM, V(1)));
          EXPECT_FALSE(H_PROFILE_bSaveSonarNonMenuSetting(KEY_SSWA, V(1)));
          EXPECT_FALSE(H_PROFILE_bSaveChartNonMenuSetting(KEY_SLAY, V(1)));
-         EXPECT_EQ(T_CHART_LAYER_u32StandInSetups(), 0u);
+         EXPECT_EQ(test_settings::Get(KEY_JL00, 7u), 7u) << "the layer mirrors were not set up";
        }},
       {"non-menu changes: SSWA feeds YSWA, SLAY its own pair, other keys nothing",
        [] {
@@ -214,8 +214,9 @@ TEST_F(Profiles, Cases) {
        [] {
          ASSERT_TRUE(H_PROFILE_bLoadChartProfile(0));
          ASSERT_TRUE(H_PROFILE_bUpdateChartMenuSetting(1));
-         EXPECT_EQ(T_CHART_LAYER_u32StandInSetups(), 1u);
          EXPECT_EQ(test_settings::Get(KEY_SLAY), T_CHART_LAYER_DEFAULT_MASK);
+         EXPECT_EQ(test_settings::Get(KEY_JL00), 1u) << "and mirrored its rows";
+         EXPECT_EQ(test_settings::Get(KEY_JL17), 0u);
        }},
       {"defaults come from the database; restore writes what differs from them; reset copies them",
        [] {
