@@ -4,7 +4,6 @@
 // jump out of the run is a normal end).
 #pragma once
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <csetjmp>
@@ -17,17 +16,22 @@
 #include "chartlib/ch2_types.h"
 
 // The bytes as a chart file: at least 8 of them, the signature at offset 4.
-// The file is an in-memory one, opened by its path as a card file would be.
+// The file is a temporary one, rewritten for every input and opened by its
+// path as a card file would be (the cache opens no file through a link).
 inline S32 FUZZ_s32OpenChart(const uint8_t* pu8, size_t n) {
-  static const int s_nFd = memfd_create("chart", MFD_CLOEXEC);
+  static char s_acPath[] = "/tmp/tolvex-chart-fuzz-XXXXXX";
+  static const int s_nFd = [] {
+    const int fd = mkstemp(s_acPath);
+    std::atexit([] { (void)unlink(s_acPath); });
+    return fd;
+  }();
   std::string bytes(reinterpret_cast<const char*>(pu8), n);
   if (bytes.size() < 8) bytes.resize(8, '\0');
   for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<char>(CH2_CHART_SIGNATURE >> (8 * i));
   if (s_nFd < 0 || ftruncate(s_nFd, 0) != 0 ||
       pwrite(s_nFd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
     abort();
-  const std::string sPath = "/proc/self/fd/" + std::to_string(s_nFd);
-  const U32 u32Slot = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, sPath.c_str(), CHART_FILETYPE_NV2);
+  const U32 u32Slot = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, s_acPath, CHART_FILETYPE_NV2);
   if (u32Slot == U_CHART_CACHE_NO_SLOT) abort();
   return static_cast<S32>(u32Slot);
 }
