@@ -31,7 +31,7 @@ std::vector<U8> Codes() {
   return v;
 }
 
-class ChartLayers : public ::testing::Test {
+class ChartLayerSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     H_MEMORY_vInit();
@@ -45,7 +45,7 @@ class ChartLayers : public ::testing::Test {
   void TearDown() override { T_CHART_vStandInReset(); }
 };
 
-TEST_F(ChartLayers, ListsEqualTheirTables) {
+TEST_F(ChartLayerSettings, ListsEqualTheirTables) {
   // Group numbers of every row with all rows on, in row order.
   const std::vector<U8> allRows = {1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 13, 14, 15, 16, 17,
                                    18, 20, 21, 22, 24, 25, 31, 23, 30, 26, 27, 28, 29, 32, 19};
@@ -90,7 +90,7 @@ TEST_F(ChartLayers, ListsEqualTheirTables) {
   EXPECT_EQ(T_CHART_LAYERS_pu8GetLayerListPointer()[1], nullptr);
 }
 
-TEST_F(ChartLayers, RowsFollowTheMaskAndItsMirrors) {
+TEST_F(ChartLayerSettings, RowsFollowTheMaskAndItsMirrors) {
   EXPECT_EQ(test_settings::Get(KEY_SLAY), T_CHART_LAYER_DEFAULT_MASK);
   EXPECT_EQ(test_settings::Get(KEY_JL16), 1u);
   EXPECT_EQ(test_settings::Get(KEY_JL17), 0u);
@@ -130,7 +130,7 @@ TEST_F(ChartLayers, RowsFollowTheMaskAndItsMirrors) {
   EXPECT_FALSE(PL_STANDIN_bCreekBedsOn());
 }
 
-TEST_F(ChartLayers, SameTokenTwiceLeavesTheBuffersAndDeclutterEndsInTheLevelsList) {
+TEST_F(ChartLayerSettings, SameTokenTwiceLeavesTheBuffersAndDeclutterEndsInTheLevelsList) {
   T_CHART_LAYERS_vSetupLayers(GRP_NAVIGATION);
   U8* pu8Groups = const_cast<U8*>(T_CHART_LAYERS_pu8GetGroupListPointer()[0]);
   pu8Groups[0] = 99;
@@ -172,7 +172,7 @@ TEST_F(ChartLayers, SameTokenTwiceLeavesTheBuffersAndDeclutterEndsInTheLevelsLis
   EXPECT_EQ(Groups(), (std::vector<U8>{5, 11, 27})) << "the weather view's own list";
 }
 
-TEST_F(ChartLayers, RebuildFlagIsWrittenFromSeveralThreads) {
+TEST_F(ChartLayerSettings, RebuildFlagIsWrittenFromSeveralThreads) {
   test_settings::Set(KEY_SCDL, 4);
   std::vector<std::thread> writers;
   for (int t = 0; t < 2; ++t) {
