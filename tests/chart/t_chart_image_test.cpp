@@ -225,7 +225,7 @@ TEST_F(ChartImages, AllocatorTakesImagesFromTheTop) {
   // Memory that runs out gives null and takes nothing.
   EXPECT_EQ(T_CHART_pvMalloc(T_CHART_IMAGE_BYTES), nullptr);
   EXPECT_EQ(T_CHART_nChartImageCount(), 1);
-  EXPECT_NE(T_CHART_pvMalloc(1000), nullptr) << "a smaller piece still fits";
+  EXPECT_NE(T_CHART_pvMalloc(1000), nullptr) << "a smaller request still fits";
   EXPECT_EQ(T_CHART_nChartImageCount(), 0);
   EXPECT_EQ(T_CHART_pTakeChartImage(), nullptr) << "no image left to render into";
   T_CHART_vResetChartMemory();
