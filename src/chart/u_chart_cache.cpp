@@ -315,12 +315,12 @@ bool bCopy(S32 s32ChartId, U32 u32Address, U8* pu8Out, U32 n) {
     U32 u32Avail = 0;
     const BYTE* pb = pu8Locate(s32ChartId, u32Address, &u32Avail, n);
     if (pb == nullptr) return false;
-    const U32 u32Piece = n < u32Avail ? n : u32Avail;
-    std::memcpy(pu8Out, pb, u32Piece);
-    pu8Out += u32Piece;
-    n -= u32Piece;
-    if (n > 0 && u32Address + u32Piece < u32Address) return false;  // wraps the address space
-    u32Address += u32Piece;
+    const U32 u32Chunk = n < u32Avail ? n : u32Avail;
+    std::memcpy(pu8Out, pb, u32Chunk);
+    pu8Out += u32Chunk;
+    n -= u32Chunk;
+    if (n > 0 && u32Address + u32Chunk < u32Address) return false;  // wraps the address space
+    u32Address += u32Chunk;
   }
   return true;
 }
