@@ -392,6 +392,35 @@ void SortFileTimes() {
   }
 }
 
+S32 ClLoadFile(const char* pcPath, S32 s32Site, S32 s32MaxBytes, U8** ppu8Block) {
+  *ppu8Block = nullptr;
+  FILE* pFile = pcPath != nullptr ? db_fopen(pcPath, "rb") : nullptr;
+  if (pFile == nullptr) return CL_LOAD_NO_FILE;
+  S32 s32Size = -1;
+  if (db_fseek(pFile, 0, SEEK_END) == 0) {
+    s32Size = db_ftell(pFile);
+    if (db_fseek(pFile, 0, SEEK_SET) != 0) s32Size = -1;
+  }
+  if (s32Size < 0) {
+    db_fclose(pFile);
+    return CL_LOAD_NO_FILE;
+  }
+  U8* pu8 = s32Size <= s32MaxBytes && s32Size < 0x7FFFFFF0 ? static_cast<U8*>(cl_malloc(s32Size + 1)) : nullptr;
+  if (pu8 == nullptr) {
+    db_fclose(pFile);
+    return CL_LOAD_NO_MEMORY;
+  }
+  const S32 s32Read = s32Size > 0 ? db_fread(pu8, s32Site, s32Size, pFile) : 0;
+  db_fclose(pFile);
+  if (s32Read != s32Size) {
+    cl_free(pu8);
+    return CL_LOAD_SHORT;
+  }
+  pu8[s32Size] = 0;
+  *ppu8Block = pu8;
+  return s32Size;
+}
+
 void CL_FS_vTestReset() {
   s_pIndex = nullptr;
   s_pu8Data = nullptr;

@@ -70,6 +70,17 @@ void db_fclose(FILE* pFile);
 [[nodiscard]] S16 cl_freadS16(FILE* pFile);
 [[nodiscard]] double cl_freadF64(FILE* pFile);
 
+// Result of ClLoadFile besides the size.
+enum : S32 {
+  CL_LOAD_NO_FILE = -1,    // cannot be opened or measured
+  CL_LOAD_NO_MEMORY = -2,  // larger than the limit or the engine heap
+  CL_LOAD_SHORT = -3,      // read fewer bytes than its size
+};
+// Reads a whole card file into a new engine-heap block with a zero after it
+// (so text parsing cannot run past the end), counted under the read site.
+// The size and *ppu8Block, or a CL_LOAD_ value and null.
+[[nodiscard]] S32 ClLoadFile(const char* pcPath, S32 s32Site, S32 s32MaxBytes, U8** ppu8Block);
+
 // The read-buffer core behind db_fread for table entry s32File. File -2
 // answers the share of bytes served from memory, in percent of the bytes
 // asked for since the last such call, and starts both counts again.

@@ -144,6 +144,10 @@ CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels) {
   c.texts = {LONG_TEXT{100, "Rock pile, 2 ft at low water"}};
   c.symbolNames = {SYMBOL_NAME{7, "Buoy"}, SYMBOL_NAME{12, "Boat Ramp"}, SYMBOL_NAME{30, "Chart Text"}};
   c.contourLabels = BasinContourLabels(c.basin);
+  c.lakes = {
+      LAKE_ENTRY{"TEST LAKE", "Itasca", 44.98, -93.55, 3800, 2800, 2630, "QM-2"},
+      LAKE_ENTRY{"SHOAL COVE", "Itasca", 45.0, -93.53, 1200, 800, 0, "STD"},
+  };
   return c;
 }
 
@@ -522,6 +526,10 @@ bool bWriteContourTexts(const CARD& c, const std::string& sBase) {
 bool bWriteObjects(const CARD& c) {
   const std::string sBase = c.sFolder + c.sPrefix;
   bool bDone = bWriteSymbolList(c, sBase) && bWriteContourTexts(c, sBase);
+  if (!c.lakes.empty()) {
+    const std::string sText = LakeListText(c.lakes);
+    bDone = bDone && bWriteFile(c.sFolder + "lakelist.txt", std::vector<U8>(sText.begin(), sText.end()));
+  }
   if (!c.points.empty() && c.nObjectGrid < c.grids.size()) {
     bDone = bDone && bWritePoints(c, c.points, c.nObjectGrid, sBase + "pnts.bin", false);
   }
@@ -580,6 +588,19 @@ bool bWriteCard(const CARD& c) {
     bDone = bDone && bWriteFile(sBase + std::to_string(g.s32Id) + "X.bin", index);
   }
   return bDone && bWriteObjects(c);
+}
+
+std::string LakeListText(const std::vector<LAKE_ENTRY>& lakes, bool bFinalLineFeed) {
+  std::string s = "NAME\tCOUNTY\tLAT\tLON\tWIDTH\tHEIGHT\tACRES\tTYPE\n";
+  char ac[64];
+  for (size_t i = 0; i < lakes.size(); ++i) {
+    const LAKE_ENTRY& l = lakes[i];
+    snprintf(ac, sizeof ac, "\t%.6f\t%.6f\t%d\t%d\t%d\t", l.dLatitude, l.dLongitude, l.s32Width, l.s32Height,
+             l.s32Acres);
+    s += l.sName + "\t" + l.sCounty + ac + l.sType;
+    if (bFinalLineFeed || i + 1 < lakes.size()) s += "\n";
+  }
+  return s;
 }
 
 bool bWriteBmp8(const std::string& sPath, S32 w, S32 h, const std::vector<U8>& pixels, const std::vector<U8>& quads,

@@ -95,6 +95,19 @@ struct CONTOUR_LABEL {
   bool bNoFilter = false;
 };
 
+// A line of lakelist.txt: name, county, latitude, longitude, width and
+// height in metres, acres and type ("QM..." for high-definition lakes).
+struct LAKE_ENTRY {
+  std::string sName;
+  std::string sCounty;
+  double dLatitude;
+  double dLongitude;
+  S32 s32Width;
+  S32 s32Height;
+  S32 s32Acres;
+  std::string sType;
+};
+
 enum class SYMBOL_LIST { WIDE, NARROW, NONE };  // symls2.bin, symlst.bin, neither
 
 struct CARD {
@@ -129,6 +142,7 @@ struct CARD {
   std::vector<LONG_TEXT> texts;
   std::vector<SYMBOL_NAME> symbolNames;
   std::vector<CONTOUR_LABEL> contourLabels;
+  std::vector<LAKE_ENTRY> lakes;  // lakelist.txt, written when not empty
 };
 
 // The demonstration card: three grids (8, 4 and 2 m per pixel) over a lake of
@@ -157,6 +171,11 @@ struct PLACE {
 [[nodiscard]] PLACE Place(const CARD& card, size_t nGrid, double dE, double dN, bool bFromNorth = false);
 // The symbol depth list entries {shallow, deep} of symbols 0, 1, ...
 [[nodiscard]] std::vector<std::pair<S32, S32>> SymbolDepths(const BASIN& basin);
+
+// The text of lakelist.txt: a header line, then one tab-separated line per
+// lake with %.6f positions, each ended by a line feed (the last one only
+// with bFinalLineFeed).
+[[nodiscard]] std::string LakeListText(const std::vector<LAKE_ENTRY>& lakes, bool bFinalLineFeed = true);
 
 // Writes the whole folder; false when a file cannot be written.
 [[nodiscard]] bool bWriteCard(const CARD& card);
