@@ -12,3 +12,4 @@ void FNW_OBJECTS_vTestReset();
 void FNW_COLORS_vTestReset();
 void FNW_RENDER_vTestReset();
 void FNW_OBJTEXT_vTestReset();
+void CL_TEXT_vTestReset();

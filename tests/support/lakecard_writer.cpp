@@ -1,6 +1,8 @@
 // Lake-chart card writer. Records are encoded byte by byte, little-endian.
 #include "lakecard_writer.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <lzo/lzo1x.h>
 #include <sys/stat.h>
 
@@ -144,6 +146,7 @@ CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels) {
   c.texts = {LONG_TEXT{100, "Rock pile, 2 ft at low water"}};
   c.symbolNames = {SYMBOL_NAME{7, "Buoy"}, SYMBOL_NAME{12, "Boat Ramp"}, SYMBOL_NAME{30, "Chart Text"}};
   c.contourLabels = BasinContourLabels(c.basin);
+  c.fontSizes = {14, 16, 18};
   c.lakes = {
       LAKE_ENTRY{"TEST LAKE", "Itasca", 44.98, -93.55, 3800, 2800, 2630, "QM-2"},
       LAKE_ENTRY{"SHOAL COVE", "Itasca", 45.0, -93.53, 1200, 800, 0, "STD"},
@@ -526,6 +529,16 @@ bool bWriteContourTexts(const CARD& c, const std::string& sBase) {
 bool bWriteObjects(const CARD& c) {
   const std::string sBase = c.sFolder + c.sPrefix;
   bool bDone = bWriteSymbolList(c, sBase) && bWriteContourTexts(c, sBase);
+  if (!c.fontSizes.empty()) {
+    std::string sList;
+    for (const S32 s32Size : c.fontSizes) {
+      const std::vector<GLYPH> glyphs = RenderGlyphs(c.sFontFace, s32Size);
+      const std::string sFile = "font" + std::to_string(s32Size) + ".bin";
+      bDone = bDone && !glyphs.empty() && bWriteFile(c.sFolder + sFile, FontFile(glyphs));
+      sList += FontListLine(s32Size, sFile);
+    }
+    bDone = bDone && bWriteFile(c.sFolder + "fonts.txt", std::vector<U8>(sList.begin(), sList.end()));
+  }
   if (!c.lakes.empty()) {
     const std::string sText = LakeListText(c.lakes);
     bDone = bDone && bWriteFile(c.sFolder + "lakelist.txt", std::vector<U8>(sText.begin(), sText.end()));
@@ -589,6 +602,61 @@ bool bWriteCard(const CARD& c) {
   }
   return bDone && bWriteObjects(c);
 }
+
+std::vector<GLYPH> RenderGlyphs(const std::string& sFace, S32 s32Size) {
+  std::vector<GLYPH> glyphs;
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) return glyphs;
+  FT_Face face = nullptr;
+  if (FT_New_Face(lib, sFace.c_str(), 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(s32Size)) == 0) {
+    const S32 s32Ascender = static_cast<S32>((face->size->metrics.ascender + 63) >> 6);
+    const S32 s32Descender = static_cast<S32>((-face->size->metrics.descender + 63) >> 6);
+    const S32 h = s32Ascender + s32Descender;
+    for (S32 code = 32; code < 127; ++code) {
+      if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
+      const FT_GlyphSlot g = face->glyph;
+      const S32 w = std::max<S32>(1, static_cast<S32>((g->advance.x + 32) >> 6));
+      GLYPH out{code, w, h, std::vector<U8>(static_cast<size_t>(w) * h, 0)};
+      const FT_Bitmap& bm = g->bitmap;
+      for (S32 r = 0; r < static_cast<S32>(bm.rows); ++r) {
+        // Bitmap row r lies bitmap_top - r rows above the baseline, which is
+        // s32Descender rows above the glyph's bottom row.
+        const S32 s32Row = s32Descender + g->bitmap_top - 1 - r;
+        if (s32Row < 0 || s32Row >= h) continue;
+        for (S32 col = 0; col < static_cast<S32>(bm.width); ++col) {
+          const S32 x = g->bitmap_left + col;
+          const U8 u8Byte = bm.buffer[r * bm.pitch + col / 8];
+          if (x >= 0 && x < w && (u8Byte & (0x80 >> (col % 8))) != 0) out.pixels[static_cast<size_t>(s32Row) * w + x] = 1;
+        }
+      }
+      glyphs.push_back(std::move(out));
+    }
+  }
+  if (face != nullptr) FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  return glyphs;
+}
+
+std::vector<U8> FontFile(const std::vector<GLYPH>& glyphs) {
+  const S32 s32Head = 8 + 16 * static_cast<S32>(glyphs.size());
+  std::vector<U8> pixels;
+  std::vector<U8> v;
+  vPut32(&v, 0);  // total size, set below
+  vPut32(&v, static_cast<S32>(glyphs.size()));
+  for (const GLYPH& g : glyphs) {
+    vPut32(&v, g.s32Code);
+    vPut32(&v, s32Head + static_cast<S32>(pixels.size()));
+    vPut32(&v, g.s32Width);
+    vPut32(&v, g.s32Height);
+    pixels.insert(pixels.end(), g.pixels.begin(), g.pixels.end());
+  }
+  v.insert(v.end(), pixels.begin(), pixels.end());
+  const S32 s32Total = static_cast<S32>(v.size());
+  for (int i = 0; i < 4; ++i) v[static_cast<size_t>(i)] = static_cast<U8>(static_cast<U32>(s32Total) >> (8 * i));
+  return v;
+}
+
+std::string FontListLine(S32 s32Size, const std::string& sFile) { return std::to_string(s32Size) + " ," + sFile + "\r\n"; }
 
 std::string LakeListText(const std::vector<LAKE_ENTRY>& lakes, bool bFinalLineFeed) {
   std::string s = "NAME\tCOUNTY\tLAT\tLON\tWIDTH\tHEIGHT\tACRES\tTYPE\n";

@@ -108,6 +108,18 @@ struct LAKE_ENTRY {
   std::string sType;
 };
 
+// A glyph of a bitmap font file: one byte per pixel (non-zero ink), rows of
+// width bytes, the bottom row first.
+struct GLYPH {
+  S32 s32Code;
+  S32 s32Width;
+  S32 s32Height;
+  std::vector<U8> pixels;
+};
+
+// The free face the card fonts are rendered from.
+constexpr const char* FONT_FACE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 enum class SYMBOL_LIST { WIDE, NARROW, NONE };  // symls2.bin, symlst.bin, neither
 
 struct CARD {
@@ -143,6 +155,10 @@ struct CARD {
   std::vector<SYMBOL_NAME> symbolNames;
   std::vector<CONTOUR_LABEL> contourLabels;
   std::vector<LAKE_ENTRY> lakes;  // lakelist.txt, written when not empty
+  // Bitmap fonts font<size>.bin listed in fonts.txt, rendered from sFontFace;
+  // none written when empty.
+  std::vector<S32> fontSizes;
+  std::string sFontFace = FONT_FACE;
 };
 
 // The demonstration card: three grids (8, 4 and 2 m per pixel) over a lake of
@@ -176,6 +192,16 @@ struct PLACE {
 // lake with %.6f positions, each ended by a line feed (the last one only
 // with bFinalLineFeed).
 [[nodiscard]] std::string LakeListText(const std::vector<LAKE_ENTRY>& lakes, bool bFinalLineFeed = true);
+
+// The printable ASCII glyphs (32 to 126) of a face at a pixel size, each as
+// wide as its advance and as high as the face's line (ascender to
+// descender), standing on the bottom row; empty when the face cannot be read.
+[[nodiscard]] std::vector<GLYPH> RenderGlyphs(const std::string& sFace, S32 s32Size);
+// A font file: total size, glyph count, the 16-byte glyph records and the
+// pixels of the glyphs in order.
+[[nodiscard]] std::vector<U8> FontFile(const std::vector<GLYPH>& glyphs);
+// The fonts.txt line of a font: "<size> ,<file>\r\n".
+[[nodiscard]] std::string FontListLine(S32 s32Size, const std::string& sFile);
 
 // Writes the whole folder; false when a file cannot be written.
 [[nodiscard]] bool bWriteCard(const CARD& card);
