@@ -13,3 +13,4 @@ void FNW_COLORS_vTestReset();
 void FNW_RENDER_vTestReset();
 void FNW_OBJTEXT_vTestReset();
 void CL_TEXT_vTestReset();
+void FNW_LABELS_vTestReset();

@@ -539,6 +539,24 @@ bool bWriteObjects(const CARD& c) {
     }
     bDone = bDone && bWriteFile(c.sFolder + "fonts.txt", std::vector<U8>(sList.begin(), sList.end()));
   }
+  if (c.bPictures) {
+    const auto quads = [](U32 u) {
+      return std::vector<U8>{255, 255, 255, 0, static_cast<U8>(u >> 16), static_cast<U8>(u >> 8), static_cast<U8>(u), 0};
+    };
+    std::vector<U8> disc(81, 0);
+    for (S32 i = 0; i < 81; ++i) disc[static_cast<size_t>(i)] = (i % 9 - 4) * (i % 9 - 4) + (i / 9 - 4) * (i / 9 - 4) <= 16;
+    for (const POINT_OBJECT& o : c.points) {
+      bDone = bDone && bWriteBmp8(c.sFolder + c.sPrefix + std::to_string(std::abs(o.s16Symbol)) + ".bmp", 9, 9, disc,
+                                  quads(SYMBOL_COLOUR), 2, false);
+    }
+    for (const POINT_OBJECT& o : c.gridObjects) {
+      for (const S32 w : {15, 23}) {
+        std::vector<U8> box(static_cast<size_t>(w) * 11, 1);
+        const std::string sName = "sh" + std::to_string(std::abs(o.s16Symbol)) + (w == 15 ? "a" : "b") + ".bmp";
+        bDone = bDone && bWriteBmp8(c.sFolder + sName, w, 11, box, quads(SHIELD_COLOUR), 2, false);
+      }
+    }
+  }
   if (!c.lakes.empty()) {
     const std::string sText = LakeListText(c.lakes);
     bDone = bDone && bWriteFile(c.sFolder + "lakelist.txt", std::vector<U8>(sText.begin(), sText.end()));

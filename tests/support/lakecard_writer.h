@@ -159,7 +159,16 @@ struct CARD {
   // none written when empty.
   std::vector<S32> fontSizes;
   std::string sFontFace = FONT_FACE;
+  // Pictures: <prefix><symbol>.bmp for every point object's symbol and
+  // sh<number>a.bmp and sh<number>b.bmp for every grid object's.
+  bool bPictures = true;
 };
+
+// The colours of the pictures the writer draws (red | green << 8 | blue << 16)
+// on a white, transparent ground: symbols a 9 x 9 disc, shields a box of
+// 15 x 11 (a) or 23 x 11 (b).
+constexpr U32 SYMBOL_COLOUR = 0x2080E0;
+constexpr U32 SHIELD_COLOUR = 0x206020;
 
 // The demonstration card: three grids (8, 4 and 2 m per pixel) over a lake of
 // 4 x 3 km whose south-west corner is at (s32OriginE, s32OriginN), with a few
