@@ -8,7 +8,7 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 C="$SRC/corpus"
 mkdir -p "$C/lake_card" "$C/lake_tile" "$C/lake_bitmap" "$C/lake_lltran" "$C/lake_objects" "$C/lake_symlist" \
-  "$C/lake_objlst" "$C/lake_ctext" "$C/lake_lakelist"
+  "$C/lake_objlst" "$C/lake_ctext" "$C/lake_lakelist" "$C/lake_text"
 SEP=$'\n@@\n'
 
 printf 'DBUG=1\nREADBUF=4096\nIMAGEBUF=2\nSDF=250\nHDC=255 0 0\nCHARTTC=1 2 3\nMXCTTS=6\n' >"$WORK/tuning.txt"
@@ -54,3 +54,6 @@ cp "${P}objlst.txt" "$C/lake_objlst/three_names.txt"
 cp "$WORK/plain/lakelist.txt" "$C/lake_lakelist/two_lakes.txt"
 printf 'HEADER\nSHORT\tCass\t47.2\n\nGAP\t\t1\t2\t3\t4\t5\tQM\r\nLAST\tHubbard\t47.3\t-95.1\t400\t500\t60\tQM-2' \
   >"$C/lake_lakelist/damaged_lines.txt"
+
+{ printf '14 ,f.bin\r\n16 ,g.bin'; printf '%s' "$SEP"; cat "$WORK/plain/font14.bin"; printf '%s' "$SEP"
+  cat "$WORK/symbol.bmp"; printf '%s' "$SEP"; printf '\016\062\005\012Test Lake 12'; } >"$C/lake_text/font14_symbol"
