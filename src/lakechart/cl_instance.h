@@ -5,7 +5,9 @@
 #pragma once
 
 #include "lakechart/cl_bitmap.h"
+#include "lakechart/cl_chart.h"
 #include "lakechart/cl_lakelist.h"
+#include "lakechart/cl_text.h"
 #include "lakechart/cl_types.h"
 
 constexpr S32 CL_FOLDER_SIZE = 128;
@@ -18,5 +20,7 @@ struct ClInstance {
   S32 s32Zone;
   CL_BOOL bImageValid;
   double dScale;  // metres per pixel of the last completed render
+  ClRenderChartParams lastRequest;  // of the last completed render, its rotation the one used
+  TEXT_IMAGES text;
   CL_LAKE_LIST lakes;
 };

@@ -14,3 +14,4 @@ void FNW_RENDER_vTestReset();
 void FNW_OBJTEXT_vTestReset();
 void CL_TEXT_vTestReset();
 void FNW_LABELS_vTestReset();
+void CL_CHART_vTestReset();
