@@ -9,7 +9,11 @@
 // held throughout. Goal: within 2x. And the render of a 1,024 x 1,024 work
 // image from 16 generated tiles (index look-ups through the read buffer,
 // decoding, colour conversion, the copy into the work image) beside decoding
-// the same 16 tiles alone. Goal: within 3x.
+// the same 16 tiles alone. Goal: within 3x. And a labelled 800 x 480
+// ClRenderChart (turned 30 degrees, at a scale that shows contour labels,
+// symbols and chart texts, over a lake crowded with them) beside the same
+// render of the same tiles without labels. Goals: within 1.5x, and below
+// the chart task's 1 s tick.
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
 #include <malloc.h>
@@ -22,8 +26,11 @@
 
 #include "lakecard_writer.h"
 #include "lakechart/cl_bitmap.h"
+#include "lakechart/cl_chart.h"
 #include "lakechart/cl_fs.h"
 #include "lakechart/cl_malloc.h"
+#include "lakechart/cl_text.h"
+#include "lakechart/cl_utm.h"
 #include "lakechart/fnw_card.h"
 #include "lakechart/fnw_render.h"
 #include "lakechart/fnw_tile.h"
@@ -270,6 +277,97 @@ void BM_RenderSixteenTiles(benchmark::State& state) {
   if (GetReadStats()->s32StretchCalls != 16) state.SkipWithError("not 16 tiles");
 }
 BENCHMARK(BM_RenderSixteenTiles)->Unit(benchmark::kMicrosecond);
+
+// The demonstration card crowded with labels: a symbol and a chart text
+// every 150 m and a depth label every 100 m over the whole lake; and the
+// same card without any label data, fonts or pictures.
+struct LABEL_SCENE {
+  std::string sRoot[2];  // labelled, plain
+  lakecard::CARD card;
+  bool bReady = false;
+  LABEL_SCENE() {
+    (void)Tile();  // the engine heap
+    char acDir[] = "/tmp/tolvex_bench_labels.XXXXXX";
+    if (mkdtemp(acDir) == nullptr) return;
+    sRoot[0] = std::string(acDir) + "/labelled/";
+    sRoot[1] = std::string(acDir) + "/plain/";
+    card = lakecard::DefaultCard(sRoot[0] + "Fenwater/");
+    const lakecard::BASIN& b = card.basin;
+    S32 s32Id = 1000;
+    for (double e = b.dCentreE - b.dRadiusE; e < b.dCentreE + b.dRadiusE; e += 150.0) {
+      for (double n = b.dCentreN - b.dRadiusN; n < b.dCentreN + b.dRadiusN; n += 150.0) {
+        card.points.push_back(lakecard::POINT_OBJECT{s32Id++, 12, 0, e, n, ""});
+        card.points.push_back(lakecard::POINT_OBJECT{s32Id++, 30, 1, e + 75, n + 75, "Point " + std::to_string(s32Id)});
+      }
+    }
+    for (double e = b.dCentreE - b.dRadiusE; e < b.dCentreE + b.dRadiusE; e += 100.0) {
+      for (double n = b.dCentreN - b.dRadiusN; n < b.dCentreN + b.dRadiusN; n += 100.0) {
+        const double d = lakecard::dDepthAt(b, e, n);
+        if (d > 1.0) {
+          card.contourLabels.push_back(
+              lakecard::CONTOUR_LABEL{std::to_string(static_cast<int>(d)), e, n, static_cast<S16>(300), 14, false});
+        }
+      }
+    }
+    lakecard::CARD plain = card;
+    plain.sFolder = sRoot[1] + "Fenwater/";
+    plain.points.clear();
+    plain.gridObjects.clear();
+    plain.names.clear();
+    plain.contourLabels.clear();
+    plain.fontSizes.clear();
+    plain.bPictures = false;
+    bReady = lakecard::bWriteCard(card) && lakecard::bWriteCard(plain);
+  }
+  ~LABEL_SCENE() {
+    if (!sRoot[0].empty()) std::filesystem::remove_all(std::filesystem::path(sRoot[0]).parent_path().parent_path());
+  }
+};
+
+LABEL_SCENE& LabelScene() {
+  static LABEL_SCENE s_Scene;
+  return s_Scene;
+}
+
+// One 800 x 480 view turned 30 degrees at 3 m per pixel on the lake's
+// centre, from the plain card (labels 0, the anchor) or the labelled one.
+void BM_ChartView800x480(benchmark::State& state) {
+  LABEL_SCENE& d = LabelScene();
+  const bool bLabels = state.range(0) != 0;
+  ClInstanceHandle h = d.bReady ? ClCreateInstance(d.sRoot[bLabels ? 0 : 1].c_str(), nullptr) : nullptr;
+  if (h == nullptr) {
+    state.SkipWithError("no scene");
+    return;
+  }
+  std::vector<U8> dest(800 * 480);
+  const ClBitmap bm{800, 480, dest.data()};
+  ClRenderChartParams p{};
+  if (!UTMtoLL(CL_WGS84, d.card.basin.dCentreN, d.card.basin.dCentreE, d.card.s32Zone, 1, &p.dblLatitude,
+               &p.dblLongitude)) {
+    state.SkipWithError("centre not converted");
+  }
+  const S32 s32Labels = nDisplayTextChar;
+  for (auto _ : state) {
+    p.dblScale = 3.0;
+    p.bIsNorthUp = FALSE;
+    p.iHeadingRotation = 30;
+    p.iWantDepthColors = 4;
+    p.iWantContourLines = 1;
+    const S32 s32Result = ClRenderChart(h, &p, &bm, nullptr, nullptr);
+    // The plain card has no fonts: its labels end at once.
+    if (s32Result != clError_Success && (bLabels || s32Result != clError_FontFileIo)) {
+      state.SkipWithError("render failed");
+      break;
+    }
+    benchmark::DoNotOptimize(dest.data());
+  }
+  state.counters["depth_labels"] =
+      benchmark::Counter(nDisplayTextChar - s32Labels, benchmark::Counter::kAvgIterations);
+  ClDestroyInstance(h);
+  // The sixteen-tile scene's card is open again for the benchmarks before.
+  if (Scene().bReady) (void)FnwToCorvaneInit(Scene().sFolder.c_str(), nullptr);
+}
+BENCHMARK(BM_ChartView800x480)->Arg(0)->Arg(1)->ArgName("labels")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
