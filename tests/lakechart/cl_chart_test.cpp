@@ -194,6 +194,47 @@ TEST_F(ChartTest, ALabelledRenderFillsTheDestination) {
   EXPECT_LE(m_h->lastRequest.iHeadingRotation, 31);
 }
 
+// In a turned view the symbols sit where their positions fall in the
+// turned chart.
+TEST_F(ChartTest, SymbolsTurnWithTheChart) {
+  Open();
+  ClRenderChartParams p = Request(m_card.basin.dCentreE, m_card.basin.dCentreN, 4.0);
+  p.bIsNorthUp = FALSE;
+  p.iHeadingRotation = 30;
+  ASSERT_EQ(Render(&p), clError_Success);
+  S32 s32Symbol = -1;
+  for (S32 i = 0; i < m_h->work.palette.nColorCount; ++i) {
+    const ClColor& c = m_h->work.palette.colors[i];
+    if (CL_u32Rgb(c.ucRed, c.ucGreen, c.ucBlue) == lakecard::SYMBOL_COLOUR) s32Symbol = i;
+  }
+  ASSERT_GE(s32Symbol, 0);
+  S32 nChecked = 0;
+  for (const lakecard::POINT_OBJECT& o : m_card.points) {
+    if (!o.sName.empty() || o.s16TextFlag == 1) continue;  // chart texts, not symbols
+    const lakecard::PLACE place = lakecard::Place(m_card, m_card.nObjectGrid, o.dE, o.dN);
+    double dLat = 0, dLon = 0;
+    ASSERT_TRUE(UTMtoLL(CL_WGS84, place.s32N, place.s32E, 15, 1, &dLat, &dLon));
+    S32 x = 0, y = 0;
+    ASSERT_TRUE(ClCalcPixelCoord(m_h, &m_h->lastRequest, W, H, dLat, dLon, &x, &y));
+    // The centre of the symbol's pixels within 10 pixels of that point.
+    double dSumX = 0, dSumY = 0;
+    S32 n = 0;
+    for (S32 row = std::max(0, y - 10); row <= std::min(H - 1, y + 10); ++row) {
+      for (S32 col = std::max(0, x - 10); col <= std::min(W - 1, x + 10); ++col) {
+        if (m_dest[static_cast<size_t>(row) * W + col] != s32Symbol) continue;
+        dSumX += col;
+        dSumY += row;
+        ++n;
+      }
+    }
+    ASSERT_GT(n, 30) << o.s16Symbol;
+    EXPECT_NEAR(dSumX / n, x, 1.5) << o.s16Symbol;
+    EXPECT_NEAR(dSumY / n, y, 1.5) << o.s16Symbol;
+    ++nChecked;
+  }
+  EXPECT_EQ(nChecked, 2);
+}
+
 TEST_F(ChartTest, ErrorResultsLeaveTheDestinationUntouched) {
   // A damaged tile in the finest grid's sub-file B.
   const lakecard::GRID& g = m_card.grids[2];
