@@ -14,6 +14,12 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -24,8 +30,6 @@
 #include "ui/u_convert.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 constexpr U32 SAMPLES = 2100;
 constexpr U32 ROWS = 480;
@@ -45,14 +49,14 @@ void vSetUp() {
   T_N_PROCESS_vInitAccumulators();
   g_sHistory.tRegistrationPause = 0;
   auto vSet = [](FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); };
-  vSet(CCST, STATE_NORMAL_RUN);
-  vSet(ITXD, 1);
-  vSet(SSTS, 2);
-  vSet(ELPM, 7);
-  vSet(SSQL, QUAD_LAYOUT_3_PANE_FLAT);
-  vSet(YUDP, U_METRES);
-  vSet(CVEW, SONAR_SIDEVIEW_AND_DOWN);
-  (void)H_DATABASE_bUpdateValueFloat(YSLD, 40.0f, P_NORMAL);
+  vSet(KEY_CCST, STATE_NORMAL_RUN);
+  vSet(KEY_ITXD, 1);
+  vSet(KEY_SSTS, 2);
+  vSet(KEY_ELPM, 7);
+  vSet(KEY_SSQL, QUAD_LAYOUT_3_PANE_FLAT);
+  vSet(KEY_YUDP, U_METRES);
+  vSet(KEY_CVEW, SONAR_SIDEVIEW_AND_DOWN);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_YSLD, 40.0f, P_NORMAL);
   T_N_HISTORY_vInit();
   while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_HISTORY))) T_N_HISTORY_vHandleMessage(p);
   std::mt19937 rng(7);

@@ -12,6 +12,10 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "platform/h_coproc.h"
 #include "platform/host/h_sonardev.h"
 #include "runtime/h_memory.h"
@@ -22,8 +26,6 @@
 #include "ui/u_convert.h"
 
 namespace {
-
-using namespace PING_KEY;
 
 void vSet(FOURCHARID id, U32 u32) { (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL); }
 
@@ -40,12 +42,17 @@ void vStartPingTask() {
   H_SONARDEV_vSetListenNanosPerSample(0);
   H_SONARDEV_vSetRepeatBlock(TRUE);
   (void)L_MBOX_DefineSema(M_PING, 47);
-  for (const auto& [id, u32] : {std::pair{TSMG, 31u}, {ITXD, 1u}, {SSTS, 1u}, {SSES, 1u}, {SMAC, 0x123456u},
-                                {CCST, static_cast<U32>(STATE_NORMAL_RUN)}, {SSSV, 4u}}) {
+  for (const auto& [id, u32] : {std::pair{KEY_TSMG, 31u},
+                                {KEY_ITXD, 1u},
+                                {KEY_SSTS, 1u},
+                                {KEY_SSES, 1u},
+                                {KEY_SMAC, 0x123456u},
+                                {KEY_CCST, static_cast<U32>(STATE_NORMAL_RUN)},
+                                {KEY_SSSV, 4u}}) {
     vSet(id, u32);
   }
-  (void)H_DATABASE_bUpdateValueFloat(IDEP, 1100.0f, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueFloat(SSMD, 2000.0f, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_IDEP, 1100.0f, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_SSMD, 2000.0f, P_NORMAL);
   T_N_PING_vInit();
   (void)T_N_PING_bDrainMailbox();
   T_N_PING_vRunSystem();

@@ -12,6 +12,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -59,10 +61,10 @@ void vSetUp() {
     SonarViewInfo.Window[0].u32UpperSample = 0;
     SonarViewInfo.Window[0].u32LowerSample = 1900;
   }
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("ICAC"), TRUE, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("IPKZ"), 3, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueS32(MAKE_FCID("ICPX"), 480, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueS32(MAKE_FCID("ICPY"), 240, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_ICAC, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_IPKZ, 3, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_ICPX, 480, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_ICPY, 240, P_NORMAL);
 }
 
 void BM_PkZoomRebuild(benchmark::State& state) {

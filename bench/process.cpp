@@ -14,6 +14,9 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_options.h"
@@ -25,8 +28,6 @@
 #include "ui/u_convert.h"
 
 namespace {
-
-using namespace PROCESS_KEY;
 
 U32 s_u32Clock = 100000;
 U32 u32Clock() { return s_u32Clock; }
@@ -46,14 +47,14 @@ void vStart() {
   H_MEMORY_vInit();
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("ITXD"), 1, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_ITXD, 1, P_NORMAL);
   vInitialisePingDescriptorQueue();
   T_N_HISTORY_vResetColumnStores();
   T_N_PROCESS_vResetState();
   T_N_PROCESS_vSetClock(u32Clock);
   T_N_PROCESS_vInit();
-  (void)H_DATABASE_bUpdateValueU32(ISEN, TRUE, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueU32(YST1, 1, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_ISEN, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_YST1, 1, P_NORMAL);
   vHandleMail();
 }
 

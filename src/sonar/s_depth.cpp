@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "generated/keys/g_keys_sonar.h"
 #include "runtime/h_database.h"
 #include "sonar_view/s_transducer.h"
 
@@ -65,7 +66,6 @@ DEPTH_HISTORY s_aHistory[SONAR_BEAMS];
 
 U8 s_au8Threshold[MAX_SAMPLES_PER_PING];
 
-constexpr FOURCHARID KEY_YSLD = MAKE_FCID("YSLD");
 constexpr U32 MEDIAN_WINDOW = 25;
 constexpr U32 MEDIAN_RANK = 12;          // the 13th smallest
 constexpr U32 MEDIAN_MIN_SAMPLES = 300;  // up to this a ping takes one threshold

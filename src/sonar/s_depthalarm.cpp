@@ -10,20 +10,20 @@
 
 #include "generated/g_language.h"
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/phrases/g_phrases_s_depthalarm.h"
 #include "instruments/t_nmea_types.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
 #include "runtime/language.h"
 #include "ui/t_alarm.h"
-#include "generated/phrases/g_phrases_s_depthalarm.h"
 
 constinit const TONE_BURST g_tDepthAlarmTone = {1, 2, {{{3500.0f, 2500.0f, 1500.0f}, 400, 50}}, 0};
 constinit const TONE_BURST g_tDepthAlarmReminderTone = {1, 1, {{{3500.0f, 2500.0f, 1500.0f}, 400, 1500}}, 0};
 
 namespace {
 
-constexpr FOURCHARID KEY_TALR = MAKE_FCID("TALR");
 constexpr PRIORITY ALARM_MSG_PRIORITY = 3;
 
 std::mutex s_Lock;

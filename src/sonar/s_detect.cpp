@@ -6,6 +6,8 @@
 // pings' scaled differences for the service screens.
 #include "s_detect.h"
 
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "platform/h_coproc.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -16,10 +18,7 @@
 
 namespace {
 
-constexpr FOURCHARID AD02 = MAKE_FCID("AD02");
-constexpr FOURCHARID SDET = MAKE_FCID("SDET");
-constexpr FOURCHARID detect_fcids[5] = {MAKE_FCID("DET1"), MAKE_FCID("DET2"), MAKE_FCID("DET3"), MAKE_FCID("DET4"),
-                                        MAKE_FCID("DET5")};
+constexpr FOURCHARID detect_fcids[5] = {KEY_DET1, KEY_DET2, KEY_DET3, KEY_DET4, KEY_DET5};
 
 constexpr U32 THERMISTOR_OPEN = 0xFD00;  // AD02 at or above: no sensor on the line
 constexpr U8 DEFAULT_DETECT_DELTA = 32;
@@ -35,8 +34,8 @@ U8 au8SampleData[TEST_ECHO_SAMPLES];
 
 U8 u8GetDetectDelta() {
   U32 u32 = 0;
-  if (!H_DATABASE_bFetchU32(SDET, &u32) || (u32 & 0xFF) == 0) {
-    (void)H_DATABASE_bUpdateValueU32(SDET, DEFAULT_DETECT_DELTA, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(KEY_SDET, &u32) || (u32 & 0xFF) == 0) {
+    (void)H_DATABASE_bUpdateValueU32(KEY_SDET, DEFAULT_DETECT_DELTA, P_NORMAL);
     return DEFAULT_DETECT_DELTA;
   }
   return static_cast<U8>(u32 & 0xFF);
@@ -44,7 +43,7 @@ U8 u8GetDetectDelta() {
 
 BOOLEAN bThermistorConnected() {
   U32 u32 = 0;
-  return H_DATABASE_bFetchU32(AD02, &u32) && u32 < THERMISTOR_OPEN ? TRUE : FALSE;
+  return H_DATABASE_bFetchU32(KEY_AD02, &u32) && u32 < THERMISTOR_OPEN ? TRUE : FALSE;
 }
 
 U8 u8AverageLevel(const U8* pu8, U32 u32Count) {

@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "runtime/system_state.h"
 #include "sonar_view/s_transducer.h"
 
@@ -35,15 +38,6 @@ constexpr std::array<U8, 21> s_u8Sensitivity800KhzLE = {0,  38, 35, 32, 29, 26, 
                                                         11, 10, 9,  8,  7,  6,  5,  4,  2,  0};
 constexpr std::array<U8, 21> s_u8Sensitivity800KhzUE = {0,  168, 160, 151, 142, 131, 122, 114, 106, 100, 97,
                                                         92, 86,  81,  76,  71,  66,  61,  57,  53,  50};
-
-constexpr FOURCHARID KEY_CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID KEY_CPTS = MAKE_FCID("CPTS");
-constexpr FOURCHARID KEY_CPFS = MAKE_FCID("CPFS");
-constexpr FOURCHARID KEY_SSTS = MAKE_FCID("SSTS");
-constexpr FOURCHARID KEY_YSSF = MAKE_FCID("YSSF");
-constexpr FOURCHARID KEY_YTVG = MAKE_FCID("YTVG");
-constexpr FOURCHARID KEY_SSF4 = MAKE_FCID("SSF4");
-constexpr FOURCHARID KEY_SSF5 = MAKE_FCID("SSF5");
 
 // The 2D clip levels: L or U = max(0, offset + slope * (n - s) / q).
 struct CLIP_RULE {

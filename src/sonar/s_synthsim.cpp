@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "generated/keys/g_keys_nav.h"
 #include "platform/u_mmc.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT");
-constexpr FOURCHARID ILON = MAKE_FCID("ILON");
 constexpr int FILE_BUFFER_SIZE = 16384;
 
 struct DEPTH_DATA {
@@ -145,8 +144,8 @@ RECORD eReadRecord(U32 u32Offset, PING_DESCRIPTOR* pPing) {
 // The unit's present position replaces the recorded one.
 void vTakePresentPosition(PING_DESCRIPTOR* pPing) {
   BOOLEAN bLatValid = FALSE, bLonValid = FALSE;
-  const BOOLEAN bLat = H_DATABASE_bFetchS32(ILAT, &pPing->Location.s32LatitudeMM, &bLatValid);
-  const BOOLEAN bLon = H_DATABASE_bFetchS32(ILON, &pPing->Location.s32LongitudeMM, &bLonValid);
+  const BOOLEAN bLat = H_DATABASE_bFetchS32(KEY_ILAT, &pPing->Location.s32LatitudeMM, &bLatValid);
+  const BOOLEAN bLon = H_DATABASE_bFetchS32(KEY_ILON, &pPing->Location.s32LongitudeMM, &bLonValid);
   pPing->Location.bPositionValid = bLat && bLatValid && bLon && bLonValid ? TRUE : FALSE;
 }
 

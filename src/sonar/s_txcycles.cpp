@@ -2,15 +2,13 @@
 // time from the runs that define them; each row holds its own depth.
 #include "s_txcycles.h"
 
+#include "generated/keys/g_keys_sonar.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
 #include "runtime/runtime_error.h"
 #include "sonar_view/s_transducer.h"
 
 namespace {
-
-constexpr FOURCHARID SSSF = MAKE_FCID("SSSF");
-constexpr FOURCHARID SSF5 = MAKE_FCID("SSF5");
 
 // Depths beyond any range a unit pings; keeps the whole-metre conversion defined.
 constexpr float MAX_DEPTH = 100000.0f;
@@ -82,8 +80,8 @@ U8 u8Calculate455TxCycles(BEAM Beam, U32 D, U32 u32Transducer) {
   if (u32Transducer == 10 || u32Transducer == 16) {
     U32 u32Key = 0;
     BOOLEAN bValid = FALSE;
-    const BOOLEAN bSet = H_DATABASE_bFetchU32(SSSF, &u32Key, &bValid);
-    return bSet && bValid && u32Key == SSF5 ? 17 : 7;
+    const BOOLEAN bSet = H_DATABASE_bFetchU32(KEY_SSSF, &u32Key, &bValid);
+    return bSet && bValid && u32Key == KEY_SSF5 ? 17 : 7;
   }
   if (!S_TRANSDUCER_bIsDownLooking(u32Transducer)) return 7;
   if (Beam == BEAM_IMAGING_RIGHT) {

@@ -18,6 +18,12 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "network/t_ethernet_standin.h"
 #include "network/u_networkdest.h"
 #include "network/u_server_monitor.h"
@@ -45,8 +51,6 @@
 PING_MODULE_STATE g_sPing;
 
 namespace {
-
-using namespace PING_KEY;
 
 constexpr TICKS TSMG_POLL_MS = 5;
 constexpr TICKS CCST_POLL_MS = 1;
@@ -86,8 +90,8 @@ void vOnSystemState(const MESSAGE_NEW_DATA& m) {
   if (!bSimulationState(eState)) return;
   g_sPing.bSystemPinging.store(bShouldSystemPing());
   U32 u32Transducer = 0;
-  if (H_DATABASE_bFetchU32(SSTS, &u32Transducer)) g_sPing.db_TransducerSelect.store(u32Transducer);
-  (void)H_DATABASE_bUpdateValueU32(ITXD, 1, P_NORMAL);
+  if (H_DATABASE_bFetchU32(KEY_SSTS, &u32Transducer)) g_sPing.db_TransducerSelect.store(u32Transducer);
+  (void)H_DATABASE_bUpdateValueU32(KEY_ITXD, 1, P_NORMAL);
   (void)T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_2D);
   (void)T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_PK);
 }
@@ -100,7 +104,7 @@ void vOnTransducer(const MESSAGE_NEW_DATA& m) {
     L_MUTEX_GUARD guard(RES_SONAR_SHARE);
     U32 u32Detected = 0;
     U32 u32Offered = 0;
-    if (!H_DATABASE_bFetchU32(ITXD, &u32Detected) || u32Detected == 0xFFFFFFFFu || u32Detected == 0) {
+    if (!H_DATABASE_bFetchU32(KEY_ITXD, &u32Detected) || u32Detected == 0xFFFFFFFFu || u32Detected == 0) {
       g_sPing.db_TransducerSelect.store(0);
     } else {
       g_sPing.db_TransducerSelect.store(u32New);
@@ -108,21 +112,23 @@ void vOnTransducer(const MESSAGE_NEW_DATA& m) {
     }
     const U32 u32Transducer = g_sPing.db_TransducerSelect.load();
     U32 u32State = 0;
-    while (!H_DATABASE_bFetchU32(CCST, &u32State)) L_CLOCK_Sleep(CCST_POLL_MS);
+    while (!H_DATABASE_bFetchU32(KEY_CCST, &u32State)) L_CLOCK_Sleep(CCST_POLL_MS);
     const bool bSimulation = bSimulationState(static_cast<SYSTEM_STATE>(u32State));
     if (bSimulation) {
       const U32 u32Sources = S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(u32New == 0 ? 15 : u32New));
-      (void)H_DATABASE_bUpdateValueU32(YST[SONAR_SOURCE_2D], (u32Sources & 1u) ? u32Transducer : 0, P_NORMAL);
-      (void)H_DATABASE_bUpdateValueU32(YST[SONAR_SOURCE_PK], (u32Sources & 2u) ? u32Transducer : 0, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D], (u32Sources & 1u) ? u32Transducer : 0,
+                                       P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_PK], (u32Sources & 2u) ? u32Transducer : 0,
+                                       P_NORMAL);
     } else {
       const bool bDetected = T_STARTUP_bIsSonarTransducerDetected() != FALSE;
       for (U16 i = SONAR_SOURCE_2D; i <= SONAR_SOURCE_FK; ++i) {
         if (U_PING_eGetNetworkClientState(i) != NETWORK_CLIENT_STATE_LOCAL) continue;
         const U32 u32Value = (u32Offered & (1u << i)) != 0 && bDetected ? u32Transducer : 0;
-        (void)H_DATABASE_bUpdateValueU32(YST[i], u32Value, P_NORMAL);
+        (void)H_DATABASE_bUpdateValueU32(SOURCE_TRANSDUCER_KEY[i], u32Value, P_NORMAL);
         if (i != SONAR_SOURCE_2D && u32Value != 0) vMenuSideScanFrequency(u32Value);
       }
-      (void)H_DATABASE_bUpdateValueU32(YST[SONAR_SOURCE_ORB], u32Transducer, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_ORB], u32Transducer, P_NORMAL);
     }
     U32 au32Element[SONAR_SOURCE_COUNT];
     for (U32 i = 0; i < SONAR_SOURCE_COUNT; ++i) au32Element[i] = u32Offered & (1u << i);
@@ -135,7 +141,7 @@ void vOnTransducer(const MESSAGE_NEW_DATA& m) {
     if (!bSimulation) {
       U32 u32Mac = 0;
       BOOLEAN bValid = FALSE;
-      if (H_DATABASE_bFetchU32(SMAC, &u32Mac, &bValid) && bValid) {
+      if (H_DATABASE_bFetchU32(KEY_SMAC, &u32Mac, &bValid) && bValid) {
         // A source stays this unit's only while its sonar is this unit's.
         for (U32 i = 0; i < SONAR_SOURCE_ORB; ++i)
           if (g_sPing.au32SonarSourceMAC[i].load() != (u32Mac & IDENTITY_MASK)) au32Element[i] = 0;
@@ -146,8 +152,8 @@ void vOnTransducer(const MESSAGE_NEW_DATA& m) {
   }
   DB_DATA_TYPE beam, frequency;
   BOOLEAN bBeamValid = FALSE, bFrequencyValid = FALSE;
-  if (!H_DATABASE_bFetch(SSSV, &beam, &bBeamValid, nullptr) || !bBeamValid ||
-      !H_DATABASE_bFetch(SSSF, &frequency, &bFrequencyValid, nullptr) || !bFrequencyValid) {
+  if (!H_DATABASE_bFetch(KEY_SSSV, &beam, &bBeamValid, nullptr) || !bBeamValid ||
+      !H_DATABASE_bFetch(KEY_SSSF, &frequency, &bFrequencyValid, nullptr) || !bFrequencyValid) {
     return;
   }
   const FOURCHARID f = frequency.u32Val;
@@ -158,21 +164,21 @@ void vOnTransducer(const MESSAGE_NEW_DATA& m) {
     case 12:
     case 13:
     case 14:
-      if (beam.u32Val > 4) (void)H_DATABASE_bUpdateValueU32(SSSV, 1, P_NORMAL);
+      if (beam.u32Val > 4) (void)H_DATABASE_bUpdateValueU32(KEY_SSSV, 1, P_NORMAL);
       break;
     case 2:
     case 3:
     case 9:
-      if (f != SSF4) (void)H_DATABASE_bUpdateValueU32(SSSF, SSF4, P_NORMAL);
+      if (f != KEY_SSF4) (void)H_DATABASE_bUpdateValueU32(KEY_SSSF, KEY_SSF4, P_NORMAL);
       break;
     case 5:
-      if (f != SSF4 && f != SSF3) (void)H_DATABASE_bUpdateValueU32(SSSF, SSF4, P_NORMAL);
+      if (f != KEY_SSF4 && f != KEY_SSF3) (void)H_DATABASE_bUpdateValueU32(KEY_SSSF, KEY_SSF4, P_NORMAL);
       break;
     case 10:
     case 15:
     case 17:
     case 18:
-      if (f != SSF5 && f != SSF4) (void)H_DATABASE_bUpdateValueU32(SSSF, SSF4, P_NORMAL);
+      if (f != KEY_SSF5 && f != KEY_SSF4) (void)H_DATABASE_bUpdateValueU32(KEY_SSSF, KEY_SSF4, P_NORMAL);
       break;
     default:
       break;
@@ -190,13 +196,13 @@ void vOnSonarEnable(const MESSAGE_NEW_DATA& m) {
       if (bSimulationState(eState)) {
         log_me("System State SIM or POS DO NOT zero ELPM\n");
       } else if (g_sPing.s32LocalPingMaskSonarOff != -1) {
-        (void)H_DATABASE_bUpdateValueU32(ELPM, static_cast<U32>(g_sPing.s32LocalPingMaskSonarOff), P_NORMAL);
+        (void)H_DATABASE_bUpdateValueU32(KEY_ELPM, static_cast<U32>(g_sPing.s32LocalPingMaskSonarOff), P_NORMAL);
       }
     }
     vPerformNullPing();
   } else {
-    g_sPing.s32LocalPingMaskSonarOff = static_cast<S32>(u32FetchOr(ELPM, 0));
-    (void)H_DATABASE_bUpdateValueU32(ELPM, 0, P_NORMAL);
+    g_sPing.s32LocalPingMaskSonarOff = static_cast<S32>(u32FetchOr(KEY_ELPM, 0));
+    (void)H_DATABASE_bUpdateValueU32(KEY_ELPM, 0, P_NORMAL);
   }
   T_N_PING_vSetSonarViewEnable();
 }
@@ -284,11 +290,11 @@ struct NEW_DATA_HANDLER {
 // Keys the task follows; others it is subscribed to (SSCL, SJIG, SSES and
 // the controls' keys) change nothing here.
 constexpr NEW_DATA_HANDLER s_aNewDataHandlers[] = {
-    {CCST, vOnSystemState},  {SSTS, vOnTransducer},  {SSEN, vOnSonarEnable},  {SSSV, vOnBeamSelect},
-    {CVEW, vOnView},         {YSWA, vOnWaterType},   {YSLD, vOnLowerRange},   {SSMD, vOnMaximumDepth},
-    {SUDP, vOnDepthUnits},   {SSTC, vOnCycles},      {SSTP, vOnPower},        {SLFD, vOnDelayAfterLF},
-    {SRPS, vOnPingRate},     {YJIG, vOnJigging},     {STVG, vOnTvgView},      {ELPM, vOnLocalMask},
-    {ECPM, vOnClientMask},   {ENPM, vOnNetworkMask}, {CSRE, vOnRecording},    {CPSP, vOnPlaybackMode},
+    {KEY_CCST, vOnSystemState}, {KEY_SSTS, vOnTransducer},  {KEY_SSEN, vOnSonarEnable}, {KEY_SSSV, vOnBeamSelect},
+    {KEY_CVEW, vOnView},        {KEY_YSWA, vOnWaterType},   {KEY_YSLD, vOnLowerRange},  {KEY_SSMD, vOnMaximumDepth},
+    {KEY_SUDP, vOnDepthUnits},  {KEY_SSTC, vOnCycles},      {KEY_SSTP, vOnPower},       {KEY_SLFD, vOnDelayAfterLF},
+    {KEY_SRPS, vOnPingRate},    {KEY_YJIG, vOnJigging},     {KEY_STVG, vOnTvgView},     {KEY_ELPM, vOnLocalMask},
+    {KEY_ECPM, vOnClientMask},  {KEY_ENPM, vOnNetworkMask}, {KEY_CSRE, vOnRecording},   {KEY_CPSP, vOnPlaybackMode},
 };
 
 // ---- network ----
@@ -358,8 +364,8 @@ void vUpdateSystemState(SYSTEM_STATE eNewState) {
     g_sPing.bNeedSeekPing.store(FALSE);
     g_sPing.bReverseScroll = FALSE;
     T_N_PING_vSetSonarViewEnable();
-    vWriteZeroDepth(IDE2);
-    vWriteZeroDepth(IDE8);
+    vWriteZeroDepth(KEY_IDE2);
+    vWriteZeroDepth(KEY_IDE8);
   } else if (!bOtherState && eNewState == STATE_PLAYBACK) {
     g_sPing.bSimulateCoprocessor.store(FALSE);
     H_COPROC_vSimulate(FALSE);
@@ -368,8 +374,8 @@ void vUpdateSystemState(SYSTEM_STATE eNewState) {
     g_sPing.bReverseScroll = FALSE;
     T_N_PING_vSetSonarViewEnable();
     g_sPing.u32TimeOfNextRecordedPing.store(0);
-    vWriteZeroDepth(IDE2);
-    vWriteZeroDepth(IDE8);
+    vWriteZeroDepth(KEY_IDE2);
+    vWriteZeroDepth(KEY_IDE8);
     vUpdateReadBeamPinging(BEAM_LF, TRUE, FALSE);
   } else {
     g_sPing.bSimulateCoprocessor.store(FALSE);
@@ -417,7 +423,7 @@ void vRegisterFcidsOfInterest() {
 
 void T_N_PING_vRunSystem() {
   U32 u32State = 0;
-  if (H_DATABASE_bFetchU32(CCST, &u32State)) {
+  if (H_DATABASE_bFetchU32(KEY_CCST, &u32State)) {
     L_MUTEX_GUARD guard(RES_SONAR_SHARE);
     vUpdateSystemState(static_cast<SYSTEM_STATE>(u32State));
     g_sPing.bSystemPinging.store(bShouldSystemPing());
@@ -431,11 +437,11 @@ void T_N_PING_vRunSystem() {
       (void)H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC);
     }
   }
-  (void)H_DATABASE_bRegisterForDataWithConditions(CCST, M_PING, TRUE, FALSE, FALSE);
-  g_sPing.u32PlaybackMode.store(u32FetchOr(CPSP, g_sPing.u32PlaybackMode.load()));
-  (void)H_DATABASE_bRegisterForDataWithConditions(CPSP, M_PING, TRUE, FALSE, FALSE);
-  g_sPing.bRecordingActive = u32FetchOr(CSRE, g_sPing.bRecordingActive) != 0 ? TRUE : FALSE;
-  (void)H_DATABASE_bRegisterForDataWithConditions(CSRE, M_PING, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CCST, M_PING, TRUE, FALSE, FALSE);
+  g_sPing.u32PlaybackMode.store(u32FetchOr(KEY_CPSP, g_sPing.u32PlaybackMode.load()));
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CPSP, M_PING, TRUE, FALSE, FALSE);
+  g_sPing.bRecordingActive = u32FetchOr(KEY_CSRE, g_sPing.bRecordingActive) != 0 ? TRUE : FALSE;
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSRE, M_PING, TRUE, FALSE, FALSE);
 }
 
 void T_N_PING_vHandleMessage(GENERIC_MESSAGE* pMsg) {
@@ -457,8 +463,8 @@ void T_N_PING_vHandleMessage(GENERIC_MESSAGE* pMsg) {
       vUnregisterFromServers();
       if (!T_ETHERNET_bIsAddressReady()) {
         vDropAllClients();
-        (void)H_DATABASE_bUpdateValueU32(ENPM, 0, P_NORMAL);
-        (void)H_DATABASE_bUpdateValueU32(ECPM, 0, P_NORMAL);
+        (void)H_DATABASE_bUpdateValueU32(KEY_ENPM, 0, P_NORMAL);
+        (void)H_DATABASE_bUpdateValueU32(KEY_ECPM, 0, P_NORMAL);
       }
       vRegisterDatabaseItems(TRUE);
       break;
@@ -508,7 +514,7 @@ void T_N_PING_vBeforeWait() {
   }
   if (bSimulationState(eState)) {
     L_MUTEX_GUARD guard(RES_SONAR_SHARE);
-    (void)H_DATABASE_bUpdateValueBoolean(ISEN, TRUE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_ISEN, TRUE, P_NORMAL);
   }
 }
 
@@ -524,7 +530,7 @@ void T_N_PING_vInit() {
   }
   // The history task's mailbox tells that the sonar settings it owns exist.
   U32 u32HistoryMailbox = 0;
-  while (!H_DATABASE_bFetchU32(TSMG, &u32HistoryMailbox)) L_CLOCK_Sleep(TSMG_POLL_MS);
+  while (!H_DATABASE_bFetchU32(KEY_TSMG, &u32HistoryMailbox)) L_CLOCK_Sleep(TSMG_POLL_MS);
   g_sPing.pTimer = L_TIMER_Allocate();
   if (g_sPing.pTimer == nullptr) {
     ERROR_error("t_n_ping", __LINE__, "No timers available");

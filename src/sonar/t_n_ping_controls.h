@@ -5,6 +5,9 @@
 // subscribes to both columns and copies a local change from one to the other.
 #pragma once
 
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 
 struct FCID_TRANSLATE_TYPE {
@@ -16,28 +19,17 @@ struct FCID_TRANSLATE_TYPE {
 constexpr U32 NUMBER_OF_SONAR_CONTROLS = 43;
 
 inline constexpr FCID_TRANSLATE_TYPE s_fcidTranslateTable[NUMBER_OF_SONAR_CONTROLS] = {
-    {MAKE_FCID("YSSR"), MAKE_FCID("SSSR"), 6},  {MAKE_FCID("YSLD"), MAKE_FCID("SSLD"), 3},
-    {MAKE_FCID("YSSV"), MAKE_FCID("SSSV"), 1},  {MAKE_FCID("YSNF"), MAKE_FCID("SSNF"), 15},
-    {MAKE_FCID("YSNU"), MAKE_FCID("SSNU"), 15}, {MAKE_FCID("YSMD"), MAKE_FCID("SSMD"), 3},
-    {MAKE_FCID("YSWA"), MAKE_FCID("SSWA"), 7},  {MAKE_FCID("YTVG"), MAKE_FCID("STVG"), 1},
-    {MAKE_FCID("YSDA"), MAKE_FCID("SSDA"), 1},  {MAKE_FCID("YSFA"), MAKE_FCID("SSFA"), 1},
-    {MAKE_FCID("YSFI"), MAKE_FCID("SSFI"), 1},  {MAKE_FCID("YSFS"), MAKE_FCID("SSFS"), 1},
-    {MAKE_FCID("YUDP"), MAKE_FCID("SUDP"), 3},  {MAKE_FCID("YDPO"), MAKE_FCID("SDPO"), 3},
-    {MAKE_FCID("YICE"), MAKE_FCID("SICE"), 1},  {MAKE_FCID("YSSF"), MAKE_FCID("SSSF"), 6},
-    {MAKE_FCID("YJIG"), MAKE_FCID("SJIG"), 1},  {MAKE_FCID("YSPS"), MAKE_FCID("SSPS"), 8},
-    {MAKE_FCID("YMDR"), MAKE_FCID("MSSD"), 8},  {MAKE_FCID("YMRR"), MAKE_FCID("MSSC"), 8},
-    {MAKE_FCID("YMSS"), MAKE_FCID("MSSS"), 8},  {MAKE_FCID("YMSC"), MAKE_FCID("MS01"), 8},
-    {MAKE_FCID("YISO"), MAKE_FCID("MS03"), 8},  {MAKE_FCID("YISS"), MAKE_FCID("MS04"), 8},
-    {MAKE_FCID("YISR"), MAKE_FCID("MS05"), 8},  {MAKE_FCID("YQSO"), MAKE_FCID("MS06"), 8},
-    {MAKE_FCID("YQSS"), MAKE_FCID("MS07"), 8},  {MAKE_FCID("YQSR"), MAKE_FCID("MS08"), 8},
-    {MAKE_FCID("YSPL"), MAKE_FCID("MS09"), 8},  {MAKE_FCID("YBT1"), MAKE_FCID("MS10"), 8},
-    {MAKE_FCID("YBT2"), MAKE_FCID("MS11"), 8},  {MAKE_FCID("YASS"), MAKE_FCID("MS12"), 8},
-    {MAKE_FCID("YHBT"), MAKE_FCID("MHBT"), 8},  {MAKE_FCID("YHM1"), MAKE_FCID("MHM1"), 8},
-    {MAKE_FCID("YMSD"), MAKE_FCID("SMSD"), 8},  {MAKE_FCID("YMSM"), MAKE_FCID("SMSM"), 8},
-    {MAKE_FCID("YMSE"), MAKE_FCID("MSE1"), 8},  {MAKE_FCID("YASR"), MAKE_FCID("SASR"), 8},
-    {MAKE_FCID("YADS"), MAKE_FCID("SADS"), 8},  {MAKE_FCID("YBMT"), MAKE_FCID("MBMT"), 8},
-    {MAKE_FCID("YMSO"), MAKE_FCID("SMSO"), 8},  {MAKE_FCID("YMHL"), MAKE_FCID("SMHL"), 8},
-    {MAKE_FCID("YPKA"), MAKE_FCID("SPKA"), 2},
+    {KEY_YSSR, KEY_SSSR, 6},  {KEY_YSLD, KEY_SSLD, 3}, {KEY_YSSV, KEY_SSSV, 1}, {KEY_YSNF, KEY_SSNF, 15},
+    {KEY_YSNU, KEY_SSNU, 15}, {KEY_YSMD, KEY_SSMD, 3}, {KEY_YSWA, KEY_SSWA, 7}, {KEY_YTVG, KEY_STVG, 1},
+    {KEY_YSDA, KEY_SSDA, 1},  {KEY_YSFA, KEY_SSFA, 1}, {KEY_YSFI, KEY_SSFI, 1}, {KEY_YSFS, KEY_SSFS, 1},
+    {KEY_YUDP, KEY_SUDP, 3},  {KEY_YDPO, KEY_SDPO, 3}, {KEY_YICE, KEY_SICE, 1}, {KEY_YSSF, KEY_SSSF, 6},
+    {KEY_YJIG, KEY_SJIG, 1},  {KEY_YSPS, KEY_SSPS, 8}, {KEY_YMDR, KEY_MSSD, 8}, {KEY_YMRR, KEY_MSSC, 8},
+    {KEY_YMSS, KEY_MSSS, 8},  {KEY_YMSC, KEY_MS01, 8}, {KEY_YISO, KEY_MS03, 8}, {KEY_YISS, KEY_MS04, 8},
+    {KEY_YISR, KEY_MS05, 8},  {KEY_YQSO, KEY_MS06, 8}, {KEY_YQSS, KEY_MS07, 8}, {KEY_YQSR, KEY_MS08, 8},
+    {KEY_YSPL, KEY_MS09, 8},  {KEY_YBT1, KEY_MS10, 8}, {KEY_YBT2, KEY_MS11, 8}, {KEY_YASS, KEY_MS12, 8},
+    {KEY_YHBT, KEY_MHBT, 8},  {KEY_YHM1, KEY_MHM1, 8}, {KEY_YMSD, KEY_SMSD, 8}, {KEY_YMSM, KEY_SMSM, 8},
+    {KEY_YMSE, KEY_MSE1, 8},  {KEY_YASR, KEY_SASR, 8}, {KEY_YADS, KEY_SADS, 8}, {KEY_YBMT, KEY_MBMT, 8},
+    {KEY_YMSO, KEY_SMSO, 8},  {KEY_YMHL, KEY_SMHL, 8}, {KEY_YPKA, KEY_SPKA, 2},
 };
 
 // The first row that holds the key in either column, or null.

@@ -9,6 +9,10 @@
 #include <algorithm>
 
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "network/u_networkdest.h"
 #include "platform/h_coproc.h"
 #include "platform/h_selects.h"
@@ -24,8 +28,6 @@
 #include "sonar_view/t_n_history_upkeep.h"
 
 namespace {
-
-using namespace PING_KEY;
 
 constexpr float SINGLE_BEAM_MAX_DEPTH_METRES = 200.0f;
 constexpr float HIGH_FREQUENCY_MAX_LISTEN_METRES = 350.0f;
@@ -107,7 +109,7 @@ void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in) {
     u8Cycles200 = S_TXCYCLES_u8CalculateTxCycles(BEAM_200, in.fDepthToPing, 0.0f, in.u32Transducer);
     u8CyclesLF = S_TXCYCLES_u8CalculateTxCycles(BEAM_LF, in.fDepthToPing, 0.0f, in.u32Transducer);
   }
-  (void)H_DATABASE_bUpdateValueFloat(CSPD, in.fDepthToPing, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_CSPD, in.fDepthToPing, P_NORMAL);
   const bool bSingle = in.BeamSelected != BEAM_LF && in.BeamSelected != BEAM_COMPOSITE_DOWN &&
                        in.fDepthToPing <= SINGLE_BEAM_MAX_DEPTH_METRES &&
                        in.u32View != static_cast<U32>(SONAR_DUAL_BEAM_VIEW_PRIORITY) && !in.bClientUsing;
@@ -138,8 +140,8 @@ void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in) {
 // another frequency (the short transmit's 400 kHz) gives no usable ping.
 void vConvertDownBeamSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel, U32 u32Samples,
                                               PING_DESCRIPTOR* pPing) {
-  const U32 u32High = u32FetchOr(CSF2, 200);
-  const U32 u32Low = u32FetchOr(CSFL, 83);
+  const U32 u32High = u32FetchOr(KEY_CSF2, 200);
+  const U32 u32Low = u32FetchOr(KEY_CSFL, 83);
   const TX_PULSE* pPulse = nullptr;
   if (u32Channel == 0) {
     if (seq.TxPulse[0].u16TxFreq == u32Low) pPulse = &seq.TxPulse[0];
@@ -190,8 +192,8 @@ float T_N_PING_fFindDepthToPing(float* pfDepthToListen, BOOLEAN bJigging) {
 SONAR_PING_LOCATION T_N_PING_sPingLocation() {
   SONAR_PING_LOCATION loc{};
   BOOLEAN bLatValid = FALSE, bLonValid = FALSE;
-  const BOOLEAN bLat = H_DATABASE_bFetchS32(ILAT, &loc.s32LatitudeMM, &bLatValid);
-  const BOOLEAN bLon = H_DATABASE_bFetchS32(ILON, &loc.s32LongitudeMM, &bLonValid);
+  const BOOLEAN bLat = H_DATABASE_bFetchS32(KEY_ILAT, &loc.s32LatitudeMM, &bLatValid);
+  const BOOLEAN bLon = H_DATABASE_bFetchS32(KEY_ILON, &loc.s32LongitudeMM, &bLonValid);
   loc.bPositionValid = bLat && bLon && bLatValid && bLonValid ? TRUE : FALSE;
   return loc;
 }
@@ -235,9 +237,9 @@ void vPerformDownBeamOnlyPing() {
   if (u8Bw200 == 0) u8Bw200 = 1;
   U8 u8BwLF = u8FetchBandwidth(BEAM_LF);
   if (u8BwLF == 0) u8BwLF = 2;
-  const U32 u32View = u32FetchOr(CVEW, static_cast<U32>(NO_VIEW_PRIORITY));
-  const U32 u32High = u32FetchOr(CSF2, 200);
-  const U32 u32Low = u32FetchOr(CSFL, 83);
+  const U32 u32View = u32FetchOr(KEY_CVEW, static_cast<U32>(NO_VIEW_PRIORITY));
+  const U32 u32High = u32FetchOr(KEY_CSF2, 200);
+  const U32 u32Low = u32FetchOr(KEY_CSFL, 83);
   PING_DESCRIPTOR* apPing[CHANNELS] = {nullptr, nullptr};
   for (PING_DESCRIPTOR*& p : apPing) (void)L_QUEUE_GetWait(Q_PING, &p);
   if ((T_N_PING_u32GetSourcesToPingOnLocalTx() & 1u) == 0) {

@@ -13,6 +13,9 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "network/u_networkdest.h"
 #include "platform/t_mmc_playback.h"
 #include "platform/u_reset.h"
@@ -286,8 +289,8 @@ S32 vPerformReadPing(bool bPaced) {
     case MMC_PING_BEAM_ENDED: {
       vUpdateReadBeamPinging(pPing->Beam, FALSE, TRUE);
       U32 u32Beams = 0;
-      if (H_DATABASE_bFetchU32(PING_KEY::CSBP, &u32Beams) && u32Beams == 0) {
-        (void)H_DATABASE_bUpdateValueU32(PING_KEY::CPSP, PLAYBACK_MODE_PAUSED_END, P_NORMAL);
+      if (H_DATABASE_bFetchU32(KEY_CSBP, &u32Beams) && u32Beams == 0) {
+        (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_PAUSED_END, P_NORMAL);
         s32DelayMs = LAST_BEAM_DELAY_MS;
       }
       vSleep();
@@ -308,10 +311,10 @@ S32 vPerformReadPing(bool bPaced) {
 
 void vInitialisePingDescriptorQueue() {
   U32 u32Detected = 0;
-  if (!H_DATABASE_bFetchU32(PING_KEY::ITXD, &u32Detected) || u32Detected == 0xFFFFFFFFu) {
-    (void)H_DATABASE_bUpdateValueBoolean(PING_KEY::ISEN, FALSE, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(KEY_ITXD, &u32Detected) || u32Detected == 0xFFFFFFFFu) {
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_ISEN, FALSE, P_NORMAL);
   } else {
-    (void)H_DATABASE_bUpdateValueBoolean(PING_KEY::ISEN, u32Detected == 1 && g_sPing.bSonarEnabled.load(), P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_ISEN, u32Detected == 1 && g_sPing.bSonarEnabled.load(), P_NORMAL);
   }
   if (L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), NUMBER_OF_PING_DESCRIPTORS,
                      reinterpret_cast<U8*>(QueueOfAvailableDescriptorPointers), 0) != lsSUCCESS) {

@@ -14,6 +14,9 @@
 #include <ctime>
 
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "network/u_networkdest.h"
 #include "platform/h_coproc.h"
 #include "platform/h_selects.h"
@@ -26,8 +29,6 @@
 #include "sonar/t_n_ping_int.h"
 
 namespace {
-
-using namespace PING_KEY;
 
 constexpr U32 CHANNELS = BLOCK_CHANNELS;
 constexpr float SINGLE_MODE_MAX_DEPTH_METRES = 200.0f;
@@ -63,7 +64,7 @@ float fFetchOr(FOURCHARID id, float fDefault) {
 // The imaging frequency: the value of the key SSSF names.
 U32 u32ImagingkHz() {
   U32 u32Key = 0, u32kHz = 0;
-  if (H_DATABASE_bFetchU32(SSSF, &u32Key) && H_DATABASE_bFetchU32(u32Key, &u32kHz) && u32kHz != 0) return u32kHz;
+  if (H_DATABASE_bFetchU32(KEY_SSSF, &u32Key) && H_DATABASE_bFetchU32(u32Key, &u32kHz) && u32kHz != 0) return u32kHz;
   return DEFAULT_IMAGING_KHZ;
 }
 
@@ -104,20 +105,20 @@ IMAGING_PROGRAM sCommonInputs(float fDepthToPing, float fDepthToListen, float fI
   in.fDepthToListen = fDepthToListen;
   in.u32ImagingkHz = u32ImagingkHz();
   in.bSimulate = g_sPing.bSimulateCoprocessor.load();
-  in.u32View = u32FetchOr(CVEW, static_cast<U32>(NO_VIEW_PRIORITY));
+  in.u32View = u32FetchOr(KEY_CVEW, static_cast<U32>(NO_VIEW_PRIORITY));
   in.bBurnIn = g_sPing.bBurnInMode;
   in.fImagingRange = fImagingRange;
   U32 u32Index = 0;
   in.bClientUsing = U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr) != nullptr ? TRUE : FALSE;
   in.u32Sources = u32Sources;
-  in.u32HighkHz = u32FetchOr(CSF2, 200);
-  in.u32LowkHz = u32FetchOr(CSFL, 83);
+  in.u32HighkHz = u32FetchOr(KEY_CSF2, 200);
+  in.u32LowkHz = u32FetchOr(KEY_CSFL, 83);
   return in;
 }
 
 void vSendProgram(IMAGING_CYCLE* pCycle, const MULTI_TX& tx, const IMAGING_PROGRAM& in, U32 u32Transducer) {
-  (void)H_DATABASE_bUpdateValueFloat(CSPD, in.fDepthToPing, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueFloat(CSSD, in.fImagingRange, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_CSPD, in.fDepthToPing, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_CSSD, in.fImagingRange, P_NORMAL);
   if (gpu8NonCachedDataBlock == nullptr) H_COPROC_vInitialize();
   if (gpu8NonCachedDataBlock == nullptr) return;
   S_COPROC_vEncodeMultiTx(&tx, std::span<U8, MULTI_TX_SIZE>(gpu8NonCachedDataBlock, MULTI_TX_SIZE));
@@ -212,7 +213,7 @@ U8 u8ElementCycles(float fDepthToPing, U32 u32ImagingkHz, U32 u32Transducer) {
   if (u32ImagingkHz == HIGH_IMAGING_KHZ) return HIGH_IMAGING_CYCLES;
   // Shallow water with a shallow display keeps the element's pulse to the display.
   float fLower = 0.0f;
-  if (fDepthToPing <= SHALLOW_PING_METRES && H_DATABASE_bFetchFloat(CSLD, &fLower) &&
+  if (fDepthToPing <= SHALLOW_PING_METRES && H_DATABASE_bFetchFloat(KEY_CSLD, &fLower) &&
       fLower < SHALLOW_LOWER_RANGE_METRES) {
     return S_TXCYCLES_u8CalculateTxCycles(BEAM_IMAGING_RIGHT, fLower, 0.0f, u32Transducer);
   }
@@ -393,7 +394,7 @@ void vConvertSideScanTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32C
   BEAM beam = u32Channel == 1 ? BEAM_IMAGING_LEFT : BEAM_IMAGING_RIGHT;
   if (u32Channel == 0) {
     // The short transmit's pulse gives nothing to show.
-    if (pPulse->u16TxFreq == u32FetchOr(CSF2, 200)) {
+    if (pPulse->u16TxFreq == u32FetchOr(KEY_CSF2, 200)) {
       beam = BEAM_200;
     } else {
       beam = pPulse->u16TxFreq == SHORT_TRANSMIT_KHZ ? BEAM_NONE : BEAM_LF;
@@ -412,7 +413,7 @@ void vConvertPKTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel
   BEAM beam = u32Channel == 1 ? BEAM_IMAGING_LEFT : BEAM_IMAGING_RIGHT;
   if (u32Channel == 0) {
     // Transducer 15's second down beam is heard on channel 1, not here.
-    if (pPulse->u16TxFreq == u32FetchOr(CSF2, 200)) {
+    if (pPulse->u16TxFreq == u32FetchOr(KEY_CSF2, 200)) {
       beam = BEAM_200;
     } else {
       beam = g_sPing.db_TransducerSelect.load() == 15 ? BEAM_NONE : BEAM_LF;
@@ -423,8 +424,8 @@ void vConvertPKTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel
 
 void vConvertPKLFTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel, U32 u32Samples,
                                             PING_DESCRIPTOR* pPing) {
-  const U16 u16High = static_cast<U16>(u32FetchOr(CSF2, 200));
-  const U16 u16Low = static_cast<U16>(u32FetchOr(CSFL, 83));
+  const U16 u16High = static_cast<U16>(u32FetchOr(KEY_CSF2, 200));
+  const U16 u16Low = static_cast<U16>(u32FetchOr(KEY_CSFL, 83));
   const U16 u16Imaging = static_cast<U16>(u32ImagingkHz());
   const TX_PULSE& p0 = seq.TxPulse[0];
   const TX_PULSE& p1 = seq.TxPulse[1];
@@ -465,8 +466,8 @@ void vPerformSideScanPing() {
   const U32 u32Sources = T_N_PING_u32GetSourcesToPingOnLocalTx();
   float fDepthToListen = 0.0f;
   float fDepthToPing = T_N_PING_fFindDepthToPing(&fDepthToListen, TRUE);
-  const float fCurrentRange = fFetchOr(CFKR, 0.0f);
-  const float fImagingRange = fCurrentRange > 0.0f ? fCurrentRange : fFetchOr(SSSR, 0.0f);
+  const float fCurrentRange = fFetchOr(KEY_CFKR, 0.0f);
+  const float fImagingRange = fCurrentRange > 0.0f ? fCurrentRange : fFetchOr(KEY_SSSR, 0.0f);
   if (g_sPing.bJiggingModeOn && (u32Sources & (SOURCE_PK | SOURCE_FK)) != 0 && fImagingRange > fDepthToPing) {
     fDepthToPing = fDepthToListen = fImagingRange;
   }
@@ -485,9 +486,9 @@ void vPerformSideScanPing() {
 }
 
 void vPerformPKPing() {
-  const U8 u8Bw455 = u8SetOr(SSW3, 1);
+  const U8 u8Bw455 = u8SetOr(KEY_SSW3, 1);
   const U32 u32kHz = u32ImagingkHz();
-  const U8 u8BwElement = u8SetOr(SSW3, u32kHz == HIGH_IMAGING_KHZ ? 3 : 1);
+  const U8 u8BwElement = u8SetOr(KEY_SSW3, u32kHz == HIGH_IMAGING_KHZ ? 3 : 1);
   // One code serves both down beams: the 200 kHz beam's.
   const U8 u8BwDown = u8FetchBandwidth(BEAM_LF) != 0 ? u8FetchBandwidth(BEAM_200) : 1;
   PING_DESCRIPTOR* apPing[CHANNELS];
@@ -495,7 +496,7 @@ void vPerformPKPing() {
   const U32 u32Sources = T_N_PING_u32GetSourcesToPingOnLocalTx();
   float fDepthToListen = 0.0f;
   const float fDepthToPing = T_N_PING_fFindDepthToPing(&fDepthToListen, FALSE);
-  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fDepthToListen, fFetchOr(SSSR, 0.0f), u32Sources);
+  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fDepthToListen, fFetchOr(KEY_SSSR, 0.0f), u32Sources);
   in.u8Bw200 = in.u8BwLF = u8BwDown;
   in.u8Bw455 = u8Bw455;
   in.u8BwImaging = u8BwElement;

@@ -5,35 +5,15 @@
 
 #include <atomic>
 
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/l_timer.h"
 #include "sonar/s_coproc.h"
 #include "sonar/t_n_ping.h"
 
-// Settings keys of the ping module.
-namespace PING_KEY {
-constexpr FOURCHARID CCST = MAKE_FCID("CCST"), CPSP = MAKE_FCID("CPSP"), CSRE = MAKE_FCID("CSRE");
-constexpr FOURCHARID CSFL = MAKE_FCID("CSFL"), CSF2 = MAKE_FCID("CSF2"), CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID CSPD = MAKE_FCID("CSPD"), CSSD = MAKE_FCID("CSSD"), CFKR = MAKE_FCID("CFKR");
-constexpr FOURCHARID CSLD = MAKE_FCID("CSLD"), CSBP = MAKE_FCID("CSBP");
-constexpr FOURCHARID SSCL = MAKE_FCID("SSCL"), SSSF = MAKE_FCID("SSSF"), SSSV = MAKE_FCID("SSSV");
-constexpr FOURCHARID SSW1 = MAKE_FCID("SSW1"), SSW2 = MAKE_FCID("SSW2"), SSW3 = MAKE_FCID("SSW3");
-constexpr FOURCHARID SSEN = MAKE_FCID("SSEN"), ISEN = MAKE_FCID("ISEN"), SSMD = MAKE_FCID("SSMD");
-constexpr FOURCHARID YSMD = MAKE_FCID("YSMD"), SSTC = MAKE_FCID("SSTC"), SSTP = MAKE_FCID("SSTP");
-constexpr FOURCHARID SUDP = MAKE_FCID("SUDP"), SSTS = MAKE_FCID("SSTS"), SSES = MAKE_FCID("SSES");
-constexpr FOURCHARID SSSR = MAKE_FCID("SSSR"), SASR = MAKE_FCID("SASR");
-constexpr FOURCHARID SSF3 = MAKE_FCID("SSF3"), SSF4 = MAKE_FCID("SSF4"), SSF5 = MAKE_FCID("SSF5");
-constexpr FOURCHARID SJIG = MAKE_FCID("SJIG"), YJIG = MAKE_FCID("YJIG"), SRPS = MAKE_FCID("SRPS");
-constexpr FOURCHARID STVG = MAKE_FCID("STVG"), SN2D = MAKE_FCID("SN2D"), SNPK = MAKE_FCID("SNPK");
-constexpr FOURCHARID ECPM = MAKE_FCID("ECPM"), ENPM = MAKE_FCID("ENPM"), ELPM = MAKE_FCID("ELPM");
-constexpr FOURCHARID YSWA = MAKE_FCID("YSWA"), YSLD = MAKE_FCID("YSLD"), SLFD = MAKE_FCID("SLFD");
-constexpr FOURCHARID TPNG = MAKE_FCID("TPNG"), TSMG = MAKE_FCID("TSMG"), ITXD = MAKE_FCID("ITXD");
-constexpr FOURCHARID SMAC = MAKE_FCID("SMAC"), SFEF = MAKE_FCID("SFEF"), IDEP = MAKE_FCID("IDEP");
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT"), ILON = MAKE_FCID("ILON"), IDE2 = MAKE_FCID("IDE2");
-constexpr FOURCHARID IDE8 = MAKE_FCID("IDE8"), YBMT = MAKE_FCID("YBMT");
-constexpr FOURCHARID YST[SONAR_SOURCE_COUNT] = {MAKE_FCID("YST1"), MAKE_FCID("YST2"), MAKE_FCID("YST3"),
-                                                MAKE_FCID("YST4")};
-}  // namespace PING_KEY
+// The key naming the transducer of each sonar source.
+constexpr FOURCHARID SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_COUNT] = {KEY_YST1, KEY_YST2, KEY_YST3, KEY_YST4};
 
 // The settings of the program last sent to the coprocessor by the down-beam
 // cycle; a cycle whose inputs all match sends nothing.

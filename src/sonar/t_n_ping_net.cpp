@@ -18,6 +18,9 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "network/u_networkdest.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
@@ -33,8 +36,6 @@
 #include "ui/u_convert.h"
 
 namespace {
-
-using namespace PING_KEY;
 
 constexpr U32 SEND_TIMEOUT_MS = 500;
 constexpr PRIORITY MESSAGE_PRIORITY = 3;
@@ -107,7 +108,7 @@ void vSetMaskBit(FOURCHARID id, std::atomic<U32>& copy, U32 u32Source, bool bSet
 }
 
 void vWriteSourceTransducer(U32 u32Source, U32 u32Transducer) {
-  (void)H_DATABASE_bUpdateEverythingU32(YST[u32Source], u32Transducer, P_NORMAL, D_UNKNOWN, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(SOURCE_TRANSDUCER_KEY[u32Source], u32Transducer, P_NORMAL, D_UNKNOWN, nullptr,
                                         DB_NEVER_TIMES_OUT);
 }
 
@@ -165,7 +166,7 @@ void vRegisterClient(const GMSG_ADDRESS& client, U32 u32Limit, U32 u32Source) {
       (void)T_N_PING_bSynchronizeNewClientControls(&client, u32Source);
       L_MUTEX_GUARD guard(RES_SONAR_SHARE);
       U_PING_vAddClientNode(&g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], u32Ip);
-      vSetMaskBit(ECPM, g_sPing.u32ClientPingMask, SONAR_SOURCE_2D, true);
+      vSetMaskBit(KEY_ECPM, g_sPing.u32ClientPingMask, SONAR_SOURCE_2D, true);
       break;
     }
     case SONAR_SOURCE_PK:
@@ -175,7 +176,7 @@ void vRegisterClient(const GMSG_ADDRESS& client, U32 u32Limit, U32 u32Source) {
       // Both imaging sources share one stream: the client hears it in both lists.
       U_PING_vAddClientNode(&g_sPing.sonarSourcesArray[SONAR_SOURCE_FK], u32Ip);
       U_PING_vAddClientNode(&g_sPing.sonarSourcesArray[SONAR_SOURCE_PK], u32Ip);
-      vSetMaskBit(ECPM, g_sPing.u32ClientPingMask, u32Source, true);
+      vSetMaskBit(KEY_ECPM, g_sPing.u32ClientPingMask, u32Source, true);
       break;
     }
     default:
@@ -252,8 +253,8 @@ void vLeaveLostServer(U32 u32Source, const GMSG_ADDRESS& lost, BOOLEAN bTimeout)
                                 lost.u.Socket.u32Address, M_NETPING);
   }
   T_N_PING_vUpdateSonarSource(0xFFFFFFFFu, static_cast<U16>(u32Source));
-  vSetMaskBit(ENPM, g_sPing.u32NetworkPingMask, u32Source, false);
-  (void)H_DATABASE_bUpdateValueU32(YST[u32Source], 0, P_NORMAL);
+  vSetMaskBit(KEY_ENPM, g_sPing.u32NetworkPingMask, u32Source, false);
+  (void)H_DATABASE_bUpdateValueU32(SOURCE_TRANSDUCER_KEY[u32Source], 0, P_NORMAL);
 }
 
 // A lost client leaves every list, its destinations and the alarm peers.
@@ -381,7 +382,7 @@ void T_N_PING_vHandleClients(U32 u32SonarSource) {
   L_MUTEX_GUARD guard(RES_SONAR_SHARE);
   const sonarRegisteredClientNode* p = g_sPing.sonarSourcesArray[u32SonarSource];
   if (p == nullptr) {
-    vSetMaskBit(ECPM, g_sPing.u32ClientPingMask, u32SonarSource, false);
+    vSetMaskBit(KEY_ECPM, g_sPing.u32ClientPingMask, u32SonarSource, false);
     return;
   }
   for (; p != nullptr; p = p->next) log_me("T_N_PING_vHandleClients: source %u client 0x%X", u32SonarSource, p->u32ClientAddress);
@@ -445,7 +446,7 @@ BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, v
       vCount(s_Counts.u32UnknownSender);
       return TRUE;
     }
-    if (!bFromServer && (fcid == SSSR || fcid == MAKE_FCID("YSSR"))) {
+    if (!bFromServer && (fcid == KEY_SSSR || fcid == KEY_YSSR)) {
       log_me("[%d]: t_n_ping.c - sidescan range update for local transudcer, do not sync to MSS", __LINE__);
       s_bLocalSideRange.store(TRUE);
     }
@@ -461,7 +462,7 @@ BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, v
     return TRUE;
   }
   U32 u32Value = pChange->value;
-  if ((fcid == SUDP || fcid == MAKE_FCID("YUDP")) && MODEL_bDomesticModel() && u32Value == U_METRES) u32Value = U_FEET;
+  if ((fcid == KEY_SUDP || fcid == KEY_YUDP) && MODEL_bDomesticModel() && u32Value == U_METRES) u32Value = U_FEET;
   if (!T_N_PING_bControlValueAcceptable(fcid, u32Value)) {
     log_me("T_N_PING_bHandleControlChangeRecieve: %c%c%c%c = 0x%X from 0x%X refused", static_cast<char>(fcid),
            static_cast<char>(fcid >> 8), static_cast<char>(fcid >> 16), static_cast<char>(fcid >> 24), u32Value,

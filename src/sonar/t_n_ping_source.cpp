@@ -15,6 +15,14 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
+#include "generated/phrases/g_phrases_t_n_ping_source_phrases.h"
 #include "network/t_ethernet_standin.h"
 #include "network/t_slp_client_standin.h"
 #include "network/u_server_monitor.h"
@@ -29,11 +37,8 @@
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_enable.h"
 #include "ui/u_alarm.h"
-#include "generated/phrases/g_phrases_t_n_ping_source_phrases.h"
 
 namespace {
-
-using namespace PING_KEY;
 
 constexpr float MIN_DEPTH_METRES = 2.1336f;  // 7 feet
 constexpr float NO_BOTTOM_METRES = 0.05f;
@@ -72,7 +77,7 @@ void vWriteU32(FOURCHARID id, U32 u32Value) { (void)H_DATABASE_bUpdateValueU32(i
 
 // YST1 to YST4: the transducer in use for a source.
 void vWriteSourceTransducer(U16 u16Source, U32 u32Transducer) {
-  (void)H_DATABASE_bUpdateEverythingU32(YST[u16Source], u32Transducer, P_NORMAL, D_UNKNOWN, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(SOURCE_TRANSDUCER_KEY[u16Source], u32Transducer, P_NORMAL, D_UNKNOWN, nullptr,
                                         DB_NEVER_TIMES_OUT);
 }
 
@@ -84,8 +89,8 @@ struct LOCAL_TRANSDUCER {
 // This unit's transducer and its sources: none unless one was detected.
 LOCAL_TRANSDUCER sLocalTransducer() {
   U32 u32Detected = 0;
-  if (!H_DATABASE_bFetchU32(ITXD, &u32Detected) || u32Detected == 0xFFFFFFFFu || u32Detected == 0) return {0, 0};
-  return {u32FetchOr(SSTS, 0), u32FetchOr(SSES, 0)};
+  if (!H_DATABASE_bFetchU32(KEY_ITXD, &u32Detected) || u32Detected == 0xFFFFFFFFu || u32Detected == 0) return {0, 0};
+  return {u32FetchOr(KEY_SSTS, 0), u32FetchOr(KEY_SSES, 0)};
 }
 
 // A ping mask as the rules see it: the module's copy, or the setting itself
@@ -114,8 +119,8 @@ void vSetMaskBitNow(const MASK& m, U16 u16Source, bool bSet) {
   m.copy.store(u32New);
 }
 
-MASK sLocalMask() { return {ELPM, g_sPing.u32LocalPingMask}; }
-MASK sNetworkMask() { return {ENPM, g_sPing.u32NetworkPingMask}; }
+MASK sLocalMask() { return {KEY_ELPM, g_sPing.u32LocalPingMask}; }
+MASK sNetworkMask() { return {KEY_ENPM, g_sPing.u32NetworkPingMask}; }
 
 // The transducer keys of a source made local; the imaging sources also bring
 // their frequency menu up to date.
@@ -135,7 +140,7 @@ void vUpdateSonarSource(U32 u32SonarSource, U16 i, bool bReceiverRules) {
   const U32 u32Identity = u32SonarSource & IDENTITY_MASK;
   if (!bReceiverRules) g_sPing.au32SonarSourceMAC[i].store(u32Identity);
   U32 u32Mac = 0;
-  if (!bFetchValidU32(SMAC, &u32Mac)) return;
+  if (!bFetchValidU32(KEY_SMAC, &u32Mac)) return;
   const bool bOwn = u32Identity == (u32Mac & IDENTITY_MASK);
   const bool bDetected = T_STARTUP_bIsSonarTransducerDetected() != FALSE;
   const bool bRefreshMenu = !bReceiverRules;
@@ -187,8 +192,8 @@ void T_N_PING_vUpdateSonarSourceForReceiver(U32 u32SonarSource, U16 u16SourceTyp
 BOOLEAN T_N_PING_vSwitchToLocalSonar(U16 u16LocalIndex) {
   if (u16LocalIndex >= SONAR_SOURCE_COUNT) return FALSE;
   L_MUTEX_GUARD guard(RES_SONAR_SHARE);
-  const U32 u32Mac = u32FetchOr(SMAC, 0);
-  const U32 u32Transducer = u32FetchOr(SSTS, 0);
+  const U32 u32Mac = u32FetchOr(KEY_SMAC, 0);
+  const U32 u32Transducer = u32FetchOr(KEY_SSTS, 0);
   const U32 u32Sources = S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(u32Transducer & 0xFF));
   if ((u32Sources & u32Bit(u16LocalIndex)) == 0) {
     log_me("[%d]%s: source %d unavailable on transducer %d", __LINE__, __func__, u16LocalIndex, u32Transducer);
@@ -244,7 +249,7 @@ void T_N_PING_vUpdateLocalDatabaseItems(U16 u16Index) {
     BOOLEAN bValid = FALSE;
     if (!H_DATABASE_bFetch(row.fcidSavedSetting, &value, &bValid, nullptr) || !bValid) {
       value = DB_DATA_TYPE{};
-      value.u32Val = row.fcidUIControl == YBMT ? 255 : 0;
+      value.u32Val = row.fcidUIControl == KEY_YBMT ? 255 : 0;
     }
     (void)H_DATABASE_bUpdateValue(row.fcidUIControl, value, P_NORMAL);
   }
@@ -254,7 +259,7 @@ void T_N_PING_vSetPingBitMask(U32 u32Element2D, U32 u32ElementPK, U32 u32Element
   const U32 au32Element[SONAR_SOURCE_COUNT] = {u32Element2D, u32ElementPK, u32ElementFK, u32ElementOrb};
   U32 u32Mask = g_sPing.u32LocalPingMask.load();
   for (U16 i = 0; i < SONAR_SOURCE_COUNT; ++i) u32Mask = au32Element[i] ? (u32Mask | u32Bit(i)) : (u32Mask & ~u32Bit(i));
-  vWriteU32(ELPM, u32Mask);
+  vWriteU32(KEY_ELPM, u32Mask);
 }
 
 U32 T_N_PING_u32GetSourcesSelectedByLocal() {
@@ -269,22 +274,22 @@ void T_N_PING_vSetSonarViewEnable() {
   const BOOLEAN bPlayback = U_PING_bGetPlayback();
   g_sPing.bPlayback.store(bPlayback);
   BOOLEAN bSonarOn = FALSE;
-  if (H_DATABASE_bFetchBoolean(SSEN, &bSonarOn)) g_sPing.bSonarEnabled.store(bSonarOn ? TRUE : FALSE);
+  if (H_DATABASE_bFetchBoolean(KEY_SSEN, &bSonarOn)) g_sPing.bSonarEnabled.store(bSonarOn ? TRUE : FALSE);
   auto bEither = [](NETWORK_CLIENT_STATE e) {
     return U_PING_eGetNetworkClientState(SONAR_SOURCE_2D) == e || U_PING_eGetNetworkClientState(SONAR_SOURCE_PK) == e;
   };
   BOOLEAN bNetwork = FALSE;
   U32 u32Detected = 0;
-  const bool bTransducer = bFetchValidU32(ITXD, &u32Detected) && u32Detected != 0 && u32Detected != 0xFFFFFFFFu;
+  const bool bTransducer = bFetchValidU32(KEY_ITXD, &u32Detected) && u32Detected != 0 && u32Detected != 0xFFFFFFFFu;
   BOOLEAN bEnable = FALSE;
   if (bPlayback) {
     bEnable = TRUE;
-  } else if (H_DATABASE_bFetchBoolean(SFEF, &bNetwork) && bNetwork && bEither(NETWORK_CLIENT_STATE_CONNECTED)) {
+  } else if (H_DATABASE_bFetchBoolean(KEY_SFEF, &bNetwork) && bNetwork && bEither(NETWORK_CLIENT_STATE_CONNECTED)) {
     bEnable = TRUE;
   } else if (bTransducer && g_sPing.bSonarEnabled.load() && bEither(NETWORK_CLIENT_STATE_LOCAL)) {
     bEnable = TRUE;
   }
-  (void)H_DATABASE_bUpdateValueBoolean(ISEN, bEnable, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_ISEN, bEnable, P_NORMAL);
 }
 
 BOOLEAN bShouldSystemPing() {
@@ -298,7 +303,8 @@ BOOLEAN bShouldSystemPing() {
   }
   if (eState == STATE_SIMULATION || eState == STATE_POINT_OF_SALE) return TRUE;
   BOOLEAN bNetwork = FALSE;
-  if (H_DATABASE_bFetchBoolean(SFEF, &bNetwork) && bNetwork && !T_STARTUP_bIsSonarTransducerDetected()) return FALSE;
+  if (H_DATABASE_bFetchBoolean(KEY_SFEF, &bNetwork) && bNetwork && !T_STARTUP_bIsSonarTransducerDetected())
+    return FALSE;
   if (eState == 0) return FALSE;
   return eState != STATE_PC_CONNECT ? TRUE : FALSE;
 }
@@ -306,7 +312,7 @@ BOOLEAN bShouldSystemPing() {
 float fLocalFindDepthToPing(float* pfDepthToListen) {
   float fDepth = 0.0f;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchFloat(IDEP, &fDepth, &bValid) || !bValid) {
+  if (!H_DATABASE_bFetchFloat(KEY_IDEP, &fDepth, &bValid) || !bValid) {
     fDepth = 0.0f;
     if (++g_sPing.u32InvalidDepthCount > INVALID_DEPTHS_BEFORE_UNKNOWN) U_PING_vSetDepthKnownCnt(0);
   } else {
@@ -323,7 +329,7 @@ float fLocalFindDepthToPing(float* pfDepthToListen) {
   }
   float fD = std::max(fDepth, DEFAULT_LOWER_RANGE_METRES);
   float fLower = DEFAULT_LOWER_RANGE_METRES;
-  if (H_DATABASE_bFetchFloat(CSLD, &fLower)) {
+  if (H_DATABASE_bFetchFloat(KEY_CSLD, &fLower)) {
     fD = std::max(fD, fLower);
   } else {
     fLower = DEFAULT_LOWER_RANGE_METRES;
@@ -364,15 +370,15 @@ BOOLEAN T_N_PING_bAutoDepthRange(float fLowerDepthSetting, UNIT_TYPE DepthUnits)
 }
 
 U8 u8FetchBandwidth(BEAM beam) {
-  constexpr FOURCHARID aKey[3] = {SSW1, SSW2, SSW3};
+  constexpr FOURCHARID aKey[3] = {KEY_SSW1, KEY_SSW2, KEY_SSW3};
   if (beam > BEAM_IMAGING_RIGHT) return 3;
   const U32 u32Chosen = u32FetchOr(aKey[beam < BEAM_IMAGING_LEFT ? beam : 2], 0) & 0xFF;
   if (u32Chosen != 0) return static_cast<U8>(u32Chosen);
   switch (beam) {
     case BEAM_LF: {
-      if (u32FetchOr(CSFL, 0) > 60) return 1;
+      if (u32FetchOr(KEY_CSFL, 0) > 60) return 1;
       float fLower = 0.0f;
-      if (!g_sPing.bAutoDepthRange && H_DATABASE_bFetchFloat(CSLD, &fLower) && fLower > 350.0f) return 2;
+      if (!g_sPing.bAutoDepthRange && H_DATABASE_bFetchFloat(KEY_CSLD, &fLower) && fLower > 350.0f) return 2;
       return 3;
     }
     case BEAM_200:
@@ -412,7 +418,7 @@ void vUpdateReadBeamPinging(BEAM Beam, BOOLEAN bInitialize, BOOLEAN bClearBeam) 
   if (bInitialize) {
     for (U8& u8 : g_sPing.au8BeamCountdown) u8 = 0;
     g_sPing.u32LastBeamMask = 0;
-    (void)H_DATABASE_bUpdateEverythingU32(CSBP, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_CSBP, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
     return;
   }
   if (Beam >= SONAR_BEAMS) return;
@@ -431,7 +437,7 @@ void vUpdateReadBeamPinging(BEAM Beam, BOOLEAN bInitialize, BOOLEAN bClearBeam) 
   }
   if (u32Mask != g_sPing.u32LastBeamMask) {
     g_sPing.u32LastBeamMask = u32Mask;
-    (void)H_DATABASE_bUpdateEverythingU32(CSBP, u32Mask, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_CSBP, u32Mask, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   }
 }
 
@@ -462,52 +468,52 @@ U32 u32SavedSource(FOURCHARID id) {
 
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   const U32 P = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
-  vDefaultU32(CSFL, 83, P);
-  vDefaultU32(CSF2, 200, P);
-  for (FOURCHARID id : {SSCL, SSSF, CVEW}) vSubscribe(id);
-  for (FOURCHARID id : {SSW1, SSW2, SSW3}) vDefaultU32(id, 0, P);
-  vDefaultU32(SSEN, TRUE, P);
-  vDefaultU32(ISEN, TRUE, P);
+  vDefaultU32(KEY_CSFL, 83, P);
+  vDefaultU32(KEY_CSF2, 200, P);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSCL, KEY_SSSF, KEY_CVEW}) vSubscribe(id);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSW1, KEY_SSW2, KEY_SSW3}) vDefaultU32(id, 0, P);
+  vDefaultU32(KEY_SSEN, TRUE, P);
+  vDefaultU32(KEY_ISEN, TRUE, P);
   BOOLEAN bSonarOn = TRUE;
-  if (H_DATABASE_bFetchBoolean(SSEN, &bSonarOn)) g_sPing.bSonarEnabled.store(bSonarOn ? TRUE : FALSE);
-  vSubscribe(SSEN);
+  if (H_DATABASE_bFetchBoolean(KEY_SSEN, &bSonarOn)) g_sPing.bSonarEnabled.store(bSonarOn ? TRUE : FALSE);
+  vSubscribe(KEY_SSEN);
   g_sPing.db_MaximumDepthToPing = 0.0f;
-  vDefaultFloat(SSMD, 0.0f, P);
-  vDefaultFloat(YSMD, 0.0f, P);
-  vSubscribe(SSMD);
-  vSubscribe(SSSV);
-  vDefaultU32(SSTC, 0, P);
+  vDefaultFloat(KEY_SSMD, 0.0f, P);
+  vDefaultFloat(KEY_YSMD, 0.0f, P);
+  vSubscribe(KEY_SSMD);
+  vSubscribe(KEY_SSSV);
+  vDefaultU32(KEY_SSTC, 0, P);
   g_sPing.db_u32TransmitCycles = 0;
-  vSubscribe(SSTC);
-  vDefaultU32(SSTP, TXPOWER_AUTO, P);
+  vSubscribe(KEY_SSTC);
+  vDefaultU32(KEY_SSTP, TXPOWER_AUTO, P);
   g_sPing.db_u32TransmitPower = TXPOWER_AUTO;
-  vSubscribe(SSTP);
-  vDefaultU32(SUDP, U_FEET, P_UNOWNED, D_UNITS);
+  vSubscribe(KEY_SSTP);
+  vDefaultU32(KEY_SUDP, U_FEET, P_UNOWNED, D_UNITS);
   g_sPing.unitsDepth = U_FEET;
-  vSubscribe(SUDP);
-  vSubscribe(SSTS);
-  vSubscribe(SSES);
-  vDefaultFloat(SSSR, 10.0f, P_DEFAULT_SETTING, PHRASE_FK_Range);
-  vSubscribe(SSSR);
-  vDefaultFloat(SASR, 10.0f, P_DEFAULT_SETTING, PHRASE_Orb_Range);
-  vSubscribe(SASR);
-  vDefaultU32(SSF5, 800, P);
-  vDefaultU32(SSF4, 455, P);
-  vDefaultU32(SSF3, 262, P);
-  vDefaultU32(SSSF, SSF4, P);
-  vDefaultFloat(CSPD, 0.0f, P_NORMAL, PHRASE_Ping_Depth);
-  vDefaultFloat(CSSD, 0.0f, P_NORMAL, PHRASE_Ping_Depth_Side);
-  vDefaultFloat(CFKR, 0.0f, P_NORMAL);
-  vSubscribe(SJIG);
-  vSubscribe(YJIG);
+  vSubscribe(KEY_SUDP);
+  vSubscribe(KEY_SSTS);
+  vSubscribe(KEY_SSES);
+  vDefaultFloat(KEY_SSSR, 10.0f, P_DEFAULT_SETTING, PHRASE_FK_Range);
+  vSubscribe(KEY_SSSR);
+  vDefaultFloat(KEY_SASR, 10.0f, P_DEFAULT_SETTING, PHRASE_Orb_Range);
+  vSubscribe(KEY_SASR);
+  vDefaultU32(KEY_SSF5, 800, P);
+  vDefaultU32(KEY_SSF4, 455, P);
+  vDefaultU32(KEY_SSF3, 262, P);
+  vDefaultU32(KEY_SSSF, KEY_SSF4, P);
+  vDefaultFloat(KEY_CSPD, 0.0f, P_NORMAL, PHRASE_Ping_Depth);
+  vDefaultFloat(KEY_CSSD, 0.0f, P_NORMAL, PHRASE_Ping_Depth_Side);
+  vDefaultFloat(KEY_CFKR, 0.0f, P_NORMAL);
+  vSubscribe(KEY_SJIG);
+  vSubscribe(KEY_YJIG);
   BOOLEAN bJigging = FALSE;
-  if (H_DATABASE_bFetchBoolean(SJIG, &bJigging)) g_sPing.bJiggingModeOn = bJigging ? TRUE : FALSE;
+  if (H_DATABASE_bFetchBoolean(KEY_SJIG, &bJigging)) g_sPing.bJiggingModeOn = bJigging ? TRUE : FALSE;
   DB_DATA_TYPE rate{};
   rate.u32Val = DEFAULT_PINGS_PER_SECOND;
   const DB_ATTRIBUTES none{};
-  H_DATABASE_vReadOrSetDefault(SRPS, &rate, P_NORMAL, &none);
+  H_DATABASE_vReadOrSetDefault(KEY_SRPS, &rate, P_NORMAL, &none);
   g_sPing.u32MaxPingsPerSecond = rate.u32Val;
-  vSubscribe(SRPS);
+  vSubscribe(KEY_SRPS);
 
   g_sPing.bRecordingActive = FALSE;
   g_sPing.bNeedSeekPing.store(FALSE);
@@ -519,24 +525,24 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   g_sPing.u32PlaybackMode.store(PLAYBACK_MODE_STOP);
   T_N_PING_vSetSonarViewEnable();
   BOOLEAN bTvgView = TRUE;
-  g_sPing.bSelectTvgView = H_DATABASE_bFetchBoolean(STVG, &bTvgView) ? bTvgView : TRUE;
-  vSubscribe(STVG);
-  vSubscribe(CCST);
+  g_sPing.bSelectTvgView = H_DATABASE_bFetchBoolean(KEY_STVG, &bTvgView) ? bTvgView : TRUE;
+  vSubscribe(KEY_STVG);
+  vSubscribe(KEY_CCST);
   {
     L_MUTEX_GUARD guard(RES_SONAR_SHARE);
-    T_N_PING_vUpdateSonarSource(u32SavedSource(SN2D), SONAR_SOURCE_2D);
-    T_N_PING_vUpdateSonarSource(u32SavedSource(SNPK), SONAR_SOURCE_PK);
+    T_N_PING_vUpdateSonarSource(u32SavedSource(KEY_SN2D), SONAR_SOURCE_2D);
+    T_N_PING_vUpdateSonarSource(u32SavedSource(KEY_SNPK), SONAR_SOURCE_PK);
     if (T_STARTUP_bIsSonarTransducerDetected()) {
       (void)T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_2D);
       (void)T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_PK);
     }
   }
-  for (FOURCHARID id : {ECPM, ENPM, ELPM}) vSubscribe(id, TRUE);
-  vSubscribe(YSWA);
-  vSubscribe(YSLD);
-  vDefaultU32(SLFD, g_sPing.u32DelayAfterLFBeamMS, P_NORMAL);
-  vSubscribe(SLFD);
-  vDefaultU32(TPNG, static_cast<U32>(M_PING), P_NORMAL, D_MAILBOX);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_ECPM, KEY_ENPM, KEY_ELPM}) vSubscribe(id, TRUE);
+  vSubscribe(KEY_YSWA);
+  vSubscribe(KEY_YSLD);
+  vDefaultU32(KEY_SLFD, g_sPing.u32DelayAfterLFBeamMS, P_NORMAL);
+  vSubscribe(KEY_SLFD);
+  vDefaultU32(KEY_TPNG, static_cast<U32>(M_PING), P_NORMAL, D_MAILBOX);
   H_DATABASE_vSendMailboxAllRegisteredItems(M_PING);
 }
 

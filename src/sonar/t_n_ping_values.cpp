@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 
+#include "generated/keys/g_keys_sonar.h"
 #include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_ping_net.h"
 #include "ui/u_convert.h"
@@ -27,7 +28,7 @@ struct CONTROL_RULE {
 constexpr U32 BEAM_CHOICES[] = {BEAM_LF, BEAM_200, BEAM_IMAGING_LEFT, BEAM_COMPOSITE_DOWN};
 constexpr U32 NOISE_FILTER_CHOICES[] = {0, 25, 50, 75, 100, 125};
 constexpr U32 DEPTH_UNIT_CHOICES[] = {U_METRES, U_FEET, U_FATHOMS};
-constexpr U32 SIDE_FREQUENCY_CHOICES[] = {MAKE_FCID("SSF3"), MAKE_FCID("SSF4"), MAKE_FCID("SSF5")};
+constexpr U32 SIDE_FREQUENCY_CHOICES[] = {KEY_SSF3, KEY_SSF4, KEY_SSF5};
 
 // The largest value of the menus' limits in feet, metres and fathoms.
 constexpr float SIDE_RANGE_MAX_METRES = 120.0f;    // 360 ft, 120 m, 60 fa

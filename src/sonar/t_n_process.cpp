@@ -20,6 +20,12 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
+#include "generated/phrases/g_phrases_t_n_process_phrases.h"
 #include "platform/t_mmc_playback.h"
 #include "platform/t_mmc_record.h"
 #include "platform/u_reset.h"
@@ -33,22 +39,19 @@
 #include "sonar/s_depth.h"
 #include "sonar/s_depthalarm.h"
 #include "sonar/s_filter.h"
-#include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_ping.h"
+#include "sonar/t_n_ping_controls.h"
 #include "sonar/t_n_process_depth.h"
 #include "sonar/t_n_process_int.h"
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/t_n_history.h"
-#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "ui/u_convert.h"
-#include "generated/phrases/g_phrases_t_n_process_phrases.h"
 
 PROCESS_TASK_STATE g_sProcess;
 
 namespace {
-
-using namespace PROCESS_KEY;
 
 using namespace T_N_PROCESS_PHRASES;
 
@@ -85,59 +88,66 @@ U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   const U32 P = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
   PROCESS_TASK_STATE& s = g_sProcess;
-  for (FOURCHARID id : {SSDA, YSDA}) vDefaultDepth(id, 0.0f, P, PHRASE_Depth_Alarm);
-  vSubscribe(YSDA);
-  vDefaultDepth(CRDA, 0.0f, P, PHRASE_Remote_Depth_Alarm);
-  vSubscribe(CRDA);
-  vSubscribe(IDER);
-  vDefaultU32(SSCL, 5, P);
-  for (FOURCHARID id : {SSNF, YSNF}) vDefaultU32(id, 25, P);
-  vSubscribe(YSNF);
-  for (FOURCHARID id : {SSNU, YSNU}) vDefaultU32(id, 75, P);
-  vSubscribe(YSNU);
-  for (FOURCHARID id : {SDPO, YDPO}) vDefaultDepth(id, 0.0f, P, PHRASE_Depth_Offset);
-  vSubscribe(YDPO);
-  vDefaultU32(SSZC, 0, P);
-  for (FOURCHARID id : {SSWA, YSWA}) vDefaultU32(id, 0, P, D_UNKNOWN, PHRASE_Water_Type);
-  vSubscribe(YSWA);
-  vDefaultU32(SDBW, 2, P, D_UNKNOWN, PHRASE_Plumbscope_Beam_Width);
-  vSubscribe(SDBW);
-  for (FOURCHARID id : {SSFS, YSFS}) vDefaultU32(id, 5, P, D_UNKNOWN, PHRASE_Fish_ID_Sensitivity);
-  vSubscribe(YSFS);
-  vDefaultU32(SSN8, 100, P);
-  vDefaultU32(SSN5, 80, P);
-  vDefaultU32(SSN2, 160, P);
-  vDefaultU32(SSN4, 255, P);
-  for (FOURCHARID id : {SSN8, SSN5, SSN2, SSN4}) vSubscribe(id);
-  vDefaultU32(CSRB, 255, P_UNOWNED);
-  vDefaultU32(BDEP, IDEP, P_NORMAL, D_FCID, PHRASE_Depth);
-  vDefaultS32(SSDB, 1637, P);
-  vDefaultDepth(SSSD, static_cast<float>(dConvertToInternal(SHALLOWEST_SEARCH_FEET, D_DEPTH, U_FEET)), P);
-  vDefaultS32(SSMB, 3, P);
-  vDefaultU32(TSNR, static_cast<U32>(M_PROCESS), P_NORMAL, D_MAILBOX);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSDA, KEY_YSDA})
+    vDefaultDepth(id, 0.0f, P, PHRASE_Depth_Alarm);
+  vSubscribe(KEY_YSDA);
+  vDefaultDepth(KEY_CRDA, 0.0f, P, PHRASE_Remote_Depth_Alarm);
+  vSubscribe(KEY_CRDA);
+  vSubscribe(KEY_IDER);
+  vDefaultU32(KEY_SSCL, 5, P);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSNF, KEY_YSNF}) vDefaultU32(id, 25, P);
+  vSubscribe(KEY_YSNF);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSNU, KEY_YSNU}) vDefaultU32(id, 75, P);
+  vSubscribe(KEY_YSNU);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SDPO, KEY_YDPO})
+    vDefaultDepth(id, 0.0f, P, PHRASE_Depth_Offset);
+  vSubscribe(KEY_YDPO);
+  vDefaultU32(KEY_SSZC, 0, P);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSWA, KEY_YSWA})
+    vDefaultU32(id, 0, P, D_UNKNOWN, PHRASE_Water_Type);
+  vSubscribe(KEY_YSWA);
+  vDefaultU32(KEY_SDBW, 2, P, D_UNKNOWN, PHRASE_Plumbscope_Beam_Width);
+  vSubscribe(KEY_SDBW);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSFS, KEY_YSFS})
+    vDefaultU32(id, 5, P, D_UNKNOWN, PHRASE_Fish_ID_Sensitivity);
+  vSubscribe(KEY_YSFS);
+  vDefaultU32(KEY_SSN8, 100, P);
+  vDefaultU32(KEY_SSN5, 80, P);
+  vDefaultU32(KEY_SSN2, 160, P);
+  vDefaultU32(KEY_SSN4, 255, P);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSN8, KEY_SSN5, KEY_SSN2, KEY_SSN4}) vSubscribe(id);
+  vDefaultU32(KEY_CSRB, 255, P_UNOWNED);
+  vDefaultU32(KEY_BDEP, KEY_IDEP, P_NORMAL, D_FCID, PHRASE_Depth);
+  vDefaultS32(KEY_SSDB, 1637, P);
+  vDefaultDepth(KEY_SSSD, static_cast<float>(dConvertToInternal(SHALLOWEST_SEARCH_FEET, D_DEPTH, U_FEET)), P);
+  vDefaultS32(KEY_SSMB, 3, P);
+  vDefaultU32(KEY_TSNR, static_cast<U32>(M_PROCESS), P_NORMAL, D_MAILBOX);
 
-  s.u32SystemState = u32FetchOr(CCST, s.u32SystemState);
-  s.u32PlaybackMode = u32FetchOr(CPSP, s.u32PlaybackMode);
+  s.u32SystemState = u32FetchOr(KEY_CCST, s.u32SystemState);
+  s.u32PlaybackMode = u32FetchOr(KEY_CPSP, s.u32PlaybackMode);
   const bool bDemo = s.u32SystemState == STATE_SIMULATION || s.u32SystemState == STATE_POINT_OF_SALE;
-  for (FOURCHARID id : {STVG, YTVG}) vDefaultBoolean(id, bDemo ? FALSE : TRUE, P);
-  vSubscribe(YTVG);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_STVG, KEY_YTVG})
+    vDefaultBoolean(id, bDemo ? FALSE : TRUE, P);
+  vSubscribe(KEY_YTVG);
   s.bSelectTvgView = bDemo ? FALSE : TRUE;
-  vDefaultBoolean(SEAS, TRUE, P);
-  vSubscribe(SEAS);
+  vDefaultBoolean(KEY_SEAS, TRUE, P);
+  vSubscribe(KEY_SEAS);
   s.bExpAverageSelect = TRUE;
-  vDefaultU32(SEAF, 3, P);
-  vSubscribe(SEAF);
+  vDefaultU32(KEY_SEAF, 3, P);
+  vSubscribe(KEY_SEAF);
   s.u32ExpAverageFactor = 3;
   S_FILTER_vInitExponentialAverageData();
-  vDefaultBoolean(SJIG, FALSE, P);
+  vDefaultBoolean(KEY_SJIG, FALSE, P);
   BOOLEAN bJig = FALSE;
-  s.bJiggingModeOn = H_DATABASE_bFetchBoolean(SJIG, &bJig) && bJig ? TRUE : FALSE;
-  vSubscribe(SJIG);
-  vSubscribe(YJIG);
-  vDefaultU32(SDDS, 0, P);
-  s.u32DigitalDepthSource = u32FetchOr(SDDS, 0);
-  vSubscribe(SDDS);
-  for (FOURCHARID id : {CSRE, CCST, ISEN, FKTM, YSSV, YSSF, YSLD, CVEW, ENPM}) vSubscribe(id);
+  s.bJiggingModeOn = H_DATABASE_bFetchBoolean(KEY_SJIG, &bJig) && bJig ? TRUE : FALSE;
+  vSubscribe(KEY_SJIG);
+  vSubscribe(KEY_YJIG);
+  vDefaultU32(KEY_SDDS, 0, P);
+  s.u32DigitalDepthSource = u32FetchOr(KEY_SDDS, 0);
+  vSubscribe(KEY_SDDS);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_CSRE, KEY_CCST, KEY_ISEN, KEY_FKTM, KEY_YSSV, KEY_YSSF,
+                                                         KEY_YSLD, KEY_CVEW, KEY_ENPM})
+    vSubscribe(id);
   H_DATABASE_vSendMailboxAllRegisteredItems(M_PROCESS);
 }
 
@@ -151,7 +161,7 @@ void vOnRecording(const MESSAGE_NEW_DATA& m) {
       s.bRecordSonarActive = TRUE;
     } else {
       (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD);
-      (void)H_DATABASE_bUpdateValueU32(CSRE, 0, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_CSRE, 0, P_NORMAL);
       T_MMC_vDrawErrorMessage();
     }
   } else if (s.bRecordSonarActive) {
@@ -163,8 +173,8 @@ void vOnRecording(const MESSAGE_NEW_DATA& m) {
 void vOnSideFrequency(const MESSAGE_NEW_DATA& m) {
   const FOURCHARID f = m.dbValue.u32Val;
   const U32 u32Beams = g_sProcess.u32SupportedBeams;
-  if ((f == SSF3 && (u32Beams & BEAM_BIT_262KHZ_SIDE_SCAN) == 0) ||
-      (f == SSF5 && (u32Beams & BEAM_BIT_800KHZ_SIDE_SCAN) == 0)) {
+  if ((f == KEY_SSF3 && (u32Beams & BEAM_BIT_262KHZ_SIDE_SCAN) == 0) ||
+      (f == KEY_SSF5 && (u32Beams & BEAM_BIT_800KHZ_SIDE_SCAN) == 0)) {
     log_me("T_N_PROCESS: side frequency %08x not supported by this unit", f);
     return;
   }
@@ -173,14 +183,14 @@ void vOnSideFrequency(const MESSAGE_NEW_DATA& m) {
 
 void vOnSonarEnable(const MESSAGE_NEW_DATA& m) {
   g_sProcess.bSonarEnabled = m.dbValue.u32Val != 0 ? TRUE : FALSE;
-  if (!g_sProcess.bSonarEnabled) H_DATABASE_vDeleteEntry(IDEP);
+  if (!g_sProcess.bSonarEnabled) H_DATABASE_vDeleteEntry(KEY_IDEP);
 }
 
 void vOnBeamSelect(const MESSAGE_NEW_DATA& m) {
   U32 u32Beam = m.dbValue.u32Val;
   if (u32Beam == 3 || u32Beam > SELECT_BOTH_BEAMS) u32Beam = SELECT_BOTH_BEAMS;
   const U32 u32Beams =
-      S_TRANSDUCER_u32GetBeamsForTransducer(static_cast<U8>(u32FetchOr(YST1, 0))) & g_sProcess.u32SupportedBeams;
+      S_TRANSDUCER_u32GetBeamsForTransducer(static_cast<U8>(u32FetchOr(KEY_YST1, 0))) & g_sProcess.u32SupportedBeams;
   if ((u32Beams & BEAMS_LOW_FREQUENCY) == 0 && (u32Beam == BEAM_LF || u32Beam == SELECT_BOTH_BEAMS)) {
     u32Beam = BEAM_200;
   }
@@ -220,31 +230,31 @@ struct NEW_DATA_HANDLER {
 
 constexpr NEW_DATA_HANDLER s_aNewDataHandlers[] = {
     // Values that are simply kept.
-    {SSN2, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff200 = m.dbValue.u32Val; }},
-    {SSN4, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff455 = m.dbValue.u32Val; }},
-    {SSN5, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff50 = m.dbValue.u32Val; }},
-    {SSN8, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff83 = m.dbValue.u32Val; }},
-    {CRDA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fRemoteAlarmSetPoint = m.dbValue.fVal; }},
-    {YSDA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fLocalAlarmSetPoint = m.dbValue.fVal; }},
-    {YSWA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32WaterType = m.dbValue.u32Val; }},
-    {YSFS, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishSensitivity = m.dbValue.u32Val; }},
-    {SEAF, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32ExpAverageFactor = m.dbValue.u32Val; }},
-    {SDDS, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32DigitalDepthSource = m.dbValue.u32Val; }},
-    {ENPM, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32SonarNetworkElementSelect = m.dbValue.u32Val; }},
-    {FKTM, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bTerrainMode = bOn(m); }},
-    {YTVG, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bSelectTvgView = bOn(m); }},
-    {CVEW, [](const MESSAGE_NEW_DATA& m) { g_sProcess.s32CurrentView = m.dbValue.s32Val; }},
-    {YSLD, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fLowerDepth = m.dbValue.fVal; }},
-    {SJIG, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bJiggingModeOn = bOn(m); }},
+    {KEY_SSN2, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff200 = m.dbValue.u32Val; }},
+    {KEY_SSN4, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff455 = m.dbValue.u32Val; }},
+    {KEY_SSN5, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff50 = m.dbValue.u32Val; }},
+    {KEY_SSN8, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishCutoff83 = m.dbValue.u32Val; }},
+    {KEY_CRDA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fRemoteAlarmSetPoint = m.dbValue.fVal; }},
+    {KEY_YSDA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fLocalAlarmSetPoint = m.dbValue.fVal; }},
+    {KEY_YSWA, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32WaterType = m.dbValue.u32Val; }},
+    {KEY_YSFS, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32FishSensitivity = m.dbValue.u32Val; }},
+    {KEY_SEAF, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32ExpAverageFactor = m.dbValue.u32Val; }},
+    {KEY_SDDS, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32DigitalDepthSource = m.dbValue.u32Val; }},
+    {KEY_ENPM, [](const MESSAGE_NEW_DATA& m) { g_sProcess.u32SonarNetworkElementSelect = m.dbValue.u32Val; }},
+    {KEY_FKTM, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bTerrainMode = bOn(m); }},
+    {KEY_YTVG, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bSelectTvgView = bOn(m); }},
+    {KEY_CVEW, [](const MESSAGE_NEW_DATA& m) { g_sProcess.s32CurrentView = m.dbValue.s32Val; }},
+    {KEY_YSLD, [](const MESSAGE_NEW_DATA& m) { g_sProcess.fLowerDepth = m.dbValue.fVal; }},
+    {KEY_SJIG, [](const MESSAGE_NEW_DATA& m) { g_sProcess.bJiggingModeOn = bOn(m); }},
     // Values that act.
-    {CSRE, vOnRecording},
-    {YSSF, vOnSideFrequency},
-    {YJIG, vOnJigging},
-    {ISEN, vOnSonarEnable},
-    {IDER, vOnRemoteDepth},
-    {SEAS, vOnExpAveraging},
-    {CCST, vOnSystemState},
-    {YSSV, vOnBeamSelect},
+    {KEY_CSRE, vOnRecording},
+    {KEY_YSSF, vOnSideFrequency},
+    {KEY_YJIG, vOnJigging},
+    {KEY_ISEN, vOnSonarEnable},
+    {KEY_IDER, vOnRemoteDepth},
+    {KEY_SEAS, vOnExpAveraging},
+    {KEY_CCST, vOnSystemState},
+    {KEY_YSSV, vOnBeamSelect},
 };
 
 void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {

@@ -10,6 +10,9 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
@@ -20,8 +23,6 @@
 RETURN_ACCUMULATOR Accumulator[SONAR_BEAMS];
 
 namespace {
-
-using namespace PROCESS_KEY;
 
 constexpr MUTEX s_aResource[SONAR_BEAMS] = {RES_ACC_83, RES_ACC_200, RES_ACC_455_L, RES_ACC_455_R};
 constexpr U32 SMOOTHING_SHIFT = 3;  // new + 7 x old, over 8
@@ -75,10 +76,11 @@ void vStoreHeading(TSU_STORE_COLUMN* pColumn) {
   BOOLEAN bValid = FALSE;
   pColumn->HeadingSource = HEADING_SOURCE_NO_DATA;
   pColumn->fHeadingTrueDegrees = 0.0f;
-  if ((H_DATABASE_bFetchFloat(ICHT, &f, &bValid) && bValid) || (H_DATABASE_bFetchFloat(IHDC, &f, &bValid) && bValid)) {
+  if ((H_DATABASE_bFetchFloat(KEY_ICHT, &f, &bValid) && bValid) ||
+      (H_DATABASE_bFetchFloat(KEY_IHDC, &f, &bValid) && bValid)) {
     pColumn->HeadingSource = HEADING_SOURCE_COMPASS;
     pColumn->fHeadingTrueDegrees = f;
-  } else if (H_DATABASE_bFetchFloat(IHDG, &f, &bValid) && bValid) {
+  } else if (H_DATABASE_bFetchFloat(KEY_IHDG, &f, &bValid) && bValid) {
     pColumn->HeadingSource = HEADING_SOURCE_GPS;
     pColumn->fHeadingTrueDegrees = f;
   }
@@ -159,7 +161,7 @@ void T_N_PROCESS_vAccumulate(const PING_DESCRIPTOR* pPing, const FISH_TARGET_LIS
     if (s_aNoise[b].bTooHigh) a.bNoiseTooHigh[u] = TRUE;
   }
   U32 u32NowscanBeam = 0;
-  if (H_DATABASE_bFetchU32(CSRB, &u32NowscanBeam) && u32NowscanBeam == b) (void)L_SEMA_Signal(SEMA_NOWSCAN);
+  if (H_DATABASE_bFetchU32(KEY_CSRB, &u32NowscanBeam) && u32NowscanBeam == b) (void)L_SEMA_Signal(SEMA_NOWSCAN);
 }
 
 void T_N_PROCESS_vBlankAccumulator(BEAM Beam) {

@@ -4,13 +4,13 @@
 // playback), and the duplication that keeps the beams of an uneven ping
 // sequence scrolling together. Runs in the processing task's thread.
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_process_int.h"
 #include "sonar_view/t_n_history.h"
 
 namespace {
-
-using namespace PROCESS_KEY;
 
 constexpr U32 DEFAULT_SCROLL_SPEED = 5;
 constexpr U32 COLUMNS_DIVISOR = 5;  // speed / 5 columns per ping
@@ -30,16 +30,16 @@ bool bSourceOn(NET_SOURCE_TYPE eSource) {
 
 }  // namespace
 
-U8 T_N_PROCESS_u8CurrentTransducer() { return static_cast<U8>(u32Fetch(YST1, 0)); }
+U8 T_N_PROCESS_u8CurrentTransducer() { return static_cast<U8>(u32Fetch(KEY_YST1, 0)); }
 
 BOOLEAN bCheckAddColumns(BEAM Beam, U8, U8) {
   const bool b2D =
       Beam <= BEAM_200 || (Beam == BEAM_IMAGING_LEFT && T_N_PROCESS_u8CurrentTransducer() == TRANSDUCER_455_DOWN);
-  if (b2D) return u32Fetch(YST1, 0) != 0 && bSourceOn(SONAR_SOURCE_2D) ? TRUE : FALSE;
-  const auto bBeam2Rule = [] { return u32Fetch(YST3, 0) != 0 && bSourceOn(SONAR_SOURCE_FK); };
+  if (b2D) return u32Fetch(KEY_YST1, 0) != 0 && bSourceOn(SONAR_SOURCE_2D) ? TRUE : FALSE;
+  const auto bBeam2Rule = [] { return u32Fetch(KEY_YST3, 0) != 0 && bSourceOn(SONAR_SOURCE_FK); };
   if (Beam == BEAM_IMAGING_LEFT) return bBeam2Rule() ? TRUE : FALSE;
   if (Beam == BEAM_IMAGING_RIGHT) {
-    if (u32Fetch(YST2, 0) != 0 && bSourceOn(SONAR_SOURCE_PK)) return TRUE;
+    if (u32Fetch(KEY_YST2, 0) != 0 && bSourceOn(SONAR_SOURCE_PK)) return TRUE;
     return bBeam2Rule() ? TRUE : FALSE;
   }
   return FALSE;
@@ -48,7 +48,7 @@ BOOLEAN bCheckAddColumns(BEAM Beam, U8, U8) {
 void vAddNewColumns(U32, BEAM Beam, U8 u8Transducer) {
   PROCESS_TASK_STATE& s = g_sProcess;
   if (Beam >= SONAR_BEAMS) return;
-  U32 u32Speed = u32Fetch(SSSP, DEFAULT_SCROLL_SPEED);
+  U32 u32Speed = u32Fetch(KEY_SSSP, DEFAULT_SCROLL_SPEED);
   if (s.u32SystemState == STATE_PLAYBACK) {
     if (s.u32PlaybackMode == PLAYBACK_MODE_4XFORWARD || s.u32PlaybackMode == PLAYBACK_MODE_4XREVERSE) u32Speed *= 4;
     if (s.u32PlaybackMode == PLAYBACK_MODE_2XFORWARD || s.u32PlaybackMode == PLAYBACK_MODE_2XREVERSE) u32Speed *= 2;

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <mutex>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "sonar/s_tvg.h"
@@ -14,18 +18,6 @@
 #include "ui/u_view.h"
 
 namespace {
-
-constexpr FOURCHARID KEY_YSSV = MAKE_FCID("YSSV");
-constexpr FOURCHARID KEY_CVEW = MAKE_FCID("CVEW");
-constexpr FOURCHARID KEY_YSWA = MAKE_FCID("YSWA");
-constexpr FOURCHARID KEY_YSLD = MAKE_FCID("YSLD");
-constexpr FOURCHARID KEY_SSTS = MAKE_FCID("SSTS");
-constexpr FOURCHARID KEY_SDDS = MAKE_FCID("SDDS");
-constexpr FOURCHARID KEY_CCST = MAKE_FCID("CCST");
-constexpr FOURCHARID KEY_IDE2 = MAKE_FCID("IDE2");
-constexpr FOURCHARID KEY_IDE8 = MAKE_FCID("IDE8");
-constexpr FOURCHARID KEY_IDES = MAKE_FCID("IDES");
-constexpr FOURCHARID KEY_IDE4 = MAKE_FCID("IDE4");
 
 constexpr U32 SELECT_BOTH_BEAMS = 4;
 constexpr U32 TRANSDUCER_455_DOWN = 15;

@@ -5,34 +5,12 @@
 
 #include <atomic>
 
+#include "generated/keys/g_keys_sonar.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
 #include "sonar/s_fresamp.h"
 #include "sonar/s_sonar_types.h"
 #include "sonar/t_n_process.h"
-
-namespace PROCESS_KEY {
-constexpr FOURCHARID SSDA = MAKE_FCID("SSDA"), YSDA = MAKE_FCID("YSDA"), CRDA = MAKE_FCID("CRDA");
-constexpr FOURCHARID IDER = MAKE_FCID("IDER"), SSCL = MAKE_FCID("SSCL"), SSNF = MAKE_FCID("SSNF");
-constexpr FOURCHARID YSNF = MAKE_FCID("YSNF"), SSNU = MAKE_FCID("SSNU"), YSNU = MAKE_FCID("YSNU");
-constexpr FOURCHARID SDPO = MAKE_FCID("SDPO"), YDPO = MAKE_FCID("YDPO"), SSZC = MAKE_FCID("SSZC");
-constexpr FOURCHARID SSWA = MAKE_FCID("SSWA"), YSWA = MAKE_FCID("YSWA"), SDBW = MAKE_FCID("SDBW");
-constexpr FOURCHARID SSFS = MAKE_FCID("SSFS"), YSFS = MAKE_FCID("YSFS"), SSN8 = MAKE_FCID("SSN8");
-constexpr FOURCHARID SSN5 = MAKE_FCID("SSN5"), SSN2 = MAKE_FCID("SSN2"), SSN4 = MAKE_FCID("SSN4");
-constexpr FOURCHARID CSRB = MAKE_FCID("CSRB"), BDEP = MAKE_FCID("BDEP"), IDEP = MAKE_FCID("IDEP");
-constexpr FOURCHARID SSDB = MAKE_FCID("SSDB"), SSSD = MAKE_FCID("SSSD"), SSMB = MAKE_FCID("SSMB");
-constexpr FOURCHARID TSNR = MAKE_FCID("TSNR"), STVG = MAKE_FCID("STVG"), YTVG = MAKE_FCID("YTVG");
-constexpr FOURCHARID SEAS = MAKE_FCID("SEAS"), SEAF = MAKE_FCID("SEAF"), SJIG = MAKE_FCID("SJIG");
-constexpr FOURCHARID YJIG = MAKE_FCID("YJIG"), SDDS = MAKE_FCID("SDDS"), CSRE = MAKE_FCID("CSRE");
-constexpr FOURCHARID CCST = MAKE_FCID("CCST"), ISEN = MAKE_FCID("ISEN"), FKTM = MAKE_FCID("FKTM");
-constexpr FOURCHARID YSSV = MAKE_FCID("YSSV"), YSSF = MAKE_FCID("YSSF"), YSLD = MAKE_FCID("YSLD");
-constexpr FOURCHARID CVEW = MAKE_FCID("CVEW"), ENPM = MAKE_FCID("ENPM"), CPSP = MAKE_FCID("CPSP");
-constexpr FOURCHARID YST1 = MAKE_FCID("YST1"), YST2 = MAKE_FCID("YST2"), YST3 = MAKE_FCID("YST3");
-constexpr FOURCHARID IDE2 = MAKE_FCID("IDE2"), IDE4 = MAKE_FCID("IDE4"), IDE8 = MAKE_FCID("IDE8");
-constexpr FOURCHARID CSPT = MAKE_FCID("CSPT"), SSSP = MAKE_FCID("SSSP"), SSF3 = MAKE_FCID("SSF3");
-constexpr FOURCHARID SSF4 = MAKE_FCID("SSF4"), SSF5 = MAKE_FCID("SSF5"), ICHT = MAKE_FCID("ICHT");
-constexpr FOURCHARID IHDC = MAKE_FCID("IHDC"), IHDG = MAKE_FCID("IHDG");
-}  // namespace PROCESS_KEY
 
 // One accumulator per beam 0 to 3: the display column being filled and the
 // last one collected, with what the display needs of its latest ping. Every
@@ -75,7 +53,7 @@ struct PROCESS_TASK_STATE {
   U32 u32RefillAccumulatorBeams = 0;
   U32 u32LastProcessed2DBeam = BEAM_200;
   U32 u32BeamSelected = BEAM_200;  // YSSV as taken: 0, 1, 2 or 4
-  FOURCHARID fcidSideViewFreq = PROCESS_KEY::SSF4;
+  FOURCHARID fcidSideViewFreq = KEY_SSF4;
   U32 u32SupportedBeams = 0;
   float fCurrentDepth = 0.0f;  // last published, metres
   float fLowerDepth = 0.0f;    // YSLD

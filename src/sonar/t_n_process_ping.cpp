@@ -9,6 +9,10 @@
 #include <cstring>
 
 #include "generated/g_queues.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "platform/t_mmc_record.h"
 #include "platform/u_reset.h"
 #include "runtime/l_clock.h"
@@ -28,8 +32,6 @@
 #include "ui/u_convert.h"
 
 namespace {
-
-using namespace PROCESS_KEY;
 
 constexpr U8 DEFAULT_SUPPRESSION_LEVEL = 5;
 constexpr U32 TRANSDUCER_QVII = 11;
@@ -107,7 +109,7 @@ void vGain(PING_DESCRIPTOR* p) {
   const BEAM b = p->Beam;
   const U32 t = p->u8Transducer;
   const auto eWater = static_cast<WATER_TYPE>(s.u32WaterType);
-  const U8 u8Level = static_cast<U8>(std::min<U32>(u32Fetch(SSCL, DEFAULT_SUPPRESSION_LEVEL), 255));
+  const U8 u8Level = static_cast<U8>(std::min<U32>(u32Fetch(KEY_SSCL, DEFAULT_SUPPRESSION_LEVEL), 255));
   const BOOLEAN bSuppress = bSuppression(b, t) ? TRUE : FALSE;
   const bool bAveraging = s.bExpAverageSelect && b <= BEAM_200;
   const U8* pFirst = bAveraging ? s_u8ExpAveragedData : s_u8TemporaryStore;
@@ -157,12 +159,12 @@ void vDepth(PING_DESCRIPTOR* p, float fOffsetMetres) {
   const U32 t = p->u8Transducer;
   const bool bOwnDepth =
       b <= BEAM_200 || (S_TRANSDUCER_bIsDownLooking(t) && s.u32DigitalDepthSource == 0 &&
-                        (b == BEAM_IMAGING_RIGHT || (b == BEAM_IMAGING_LEFT && s.fcidSideViewFreq == SSF5)));
+                        (b == BEAM_IMAGING_RIGHT || (b == BEAM_IMAGING_LEFT && s.fcidSideViewFreq == KEY_SSF5)));
   if (!bOwnDepth) {
     p->fDepthMetres = fSelectBestDepth();
     return;
   }
-  const FOURCHARID fcidKey = b == BEAM_200 ? IDE2 : (t == TRANSDUCER_455_DOWN ? IDE4 : IDE8);
+  const FOURCHARID fcidKey = b == BEAM_200 ? KEY_IDE2 : (t == TRANSDUCER_455_DOWN ? KEY_IDE4 : KEY_IDE8);
   float fDepth;
   if (p->bSimulated) {
     fDepth = p->fDepthMetres + fOffsetMetres;
@@ -177,7 +179,7 @@ void vDepth(PING_DESCRIPTOR* p, float fOffsetMetres) {
             u32MicrosOf(u32PingMicros > u32MicrosOf(SALT_LONG_PING_M) ? SALT_DEEP_START_M : SALT_SHALLOW_START_M);
       }
     } else {
-      u32Start = u32MicrosOf(fFetch(SSSD, 0.3048f));
+      u32Start = u32MicrosOf(fFetch(KEY_SSSD, 0.3048f));
     }
     fDepth = fMetresOf(S_DEPTH_u32FindDepth(p, u32Start, u32PingMicros));
   }
@@ -187,8 +189,8 @@ void vDepth(PING_DESCRIPTOR* p, float fOffsetMetres) {
     p->fDepthMetres = T_N_PROCESS_fSelectBestDepthInMeters(afDepth[BEAM_200], afDepth[BEAM_LF], -1.0f);
     return;
   }
-  if (s.fcidSideViewFreq == SSF5 && ((b == BEAM_IMAGING_LEFT && fDepth <= SSF5_BEAM2_MIN_M) ||
-                                     (b == BEAM_IMAGING_RIGHT && fDepth > SSF5_BEAM3_MAX_M))) {
+  if (s.fcidSideViewFreq == KEY_SSF5 && ((b == BEAM_IMAGING_LEFT && fDepth <= SSF5_BEAM2_MIN_M) ||
+                                         (b == BEAM_IMAGING_RIGHT && fDepth > SSF5_BEAM3_MAX_M))) {
     p->fDepthMetres = 0.0f;
     return;
   }
@@ -219,7 +221,7 @@ void vPingRate() {
     s.u32PeriodSum = u32Period * PING_RATE_PERIODS;
     u32Average = u32Period;
   }
-  (void)H_DATABASE_bUpdateEverythingU32(CSPT, u32Average, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_CSPT, u32Average, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
 // The ping's fish: the simulator's list as it came (moved with the data),
@@ -257,8 +259,8 @@ U32 vFilterSonarData(PING_DESCRIPTOR* pPing) {
   PROCESS_TASK_STATE& s = g_sProcess;
   const BEAM b = pPing->Beam;
   const U32 n = pPing->u32NumberOfSamples;
-  const U32 u32Strength = u32Fetch(pPing->u8Transducer == TRANSDUCER_QVII ? YSNU : YSNF, 0);
-  const U32 u32Lowest = u32Fetch(SSZC, 0);
+  const U32 u32Strength = u32Fetch(pPing->u8Transducer == TRANSDUCER_QVII ? KEY_YSNU : KEY_YSNF, 0);
+  const U32 u32Lowest = u32Fetch(KEY_SSZC, 0);
   U32 u32Cutoff;
   if (u32Strength > 0) {
     const double dNoise = pPing->u8NoiseLevel;
@@ -352,7 +354,7 @@ void T_N_PROCESS_vProcessPing(PING_DESCRIPTOR* pPing) {
   if (pPing->u8TransmitCycles != 0) {
     const U32 u32Cutoff = vFilterSonarData(pPing);
     vGain(pPing);
-    const float fOffset = fFetch(YDPO, 0.0f);
+    const float fOffset = fFetch(KEY_YDPO, 0.0f);
     const S32 s32Shift = T_N_PROCESS_s32ApplyDepthOffset(pPing, s_u8TmpTvgData, fOffset);
     if (u32Cutoff != 0) {
       S_FILTER_vNoiseRemoval(pPing->u32NumberOfSamples, pPing->pu8RawSonarData, s_u8TmpTvgData, s_u8TmpTvgData,
@@ -376,7 +378,8 @@ void T_N_PROCESS_vProcessPing(PING_DESCRIPTOR* pPing) {
   }
   const bool bPlayback = s.u32SystemState == STATE_PLAYBACK;
   if (!bCheckAddColumns(b, 0, u8Transducer) && !bPlayback) return;
-  if (b >= BEAM_IMAGING_LEFT && s.bJiggingModeOn && u32Fetch(YST3, 0) != 0 && s.u32LastProcessed2DBeam != BEAM_200) {
+  if (b >= BEAM_IMAGING_LEFT && s.bJiggingModeOn && u32Fetch(KEY_YST3, 0) != 0 &&
+      s.u32LastProcessed2DBeam != BEAM_200) {
     return;
   }
   vAddNewColumns(u32TimeStamp, b, u8Transducer);
@@ -393,7 +396,7 @@ void T_N_PROCESS_vUpdateDepthInDatabase(float fDepthInMetres) {
   }
   const float fValue = static_cast<float>(dConvertToInternal(fDepthInMetres, D_DEPTH, U_METRES));
   if (!(fValue > 0.0f)) return;
-  (void)H_DATABASE_bUpdateEverythingFloat(IDEP, fValue, P_NORMAL, D_DEPTH, nullptr,
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_IDEP, fValue, P_NORMAL, D_DEPTH, nullptr,
                                           bPlayback ? DB_NEVER_TIMES_OUT : IDEP_TIMEOUT_S);
   if (bPlayback) {
     s.u32LastDepthPublishMs = u32Now;

@@ -36,6 +36,10 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "network/t_ethernet_standin.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
@@ -54,9 +58,6 @@
 
 namespace {
 
-using namespace PING_KEY;
-
-constexpr FOURCHARID SNFK = MAKE_FCID("SNFK"), SORB = MAKE_FCID("SORB");
 constexpr TICKS DESCRIPTOR_WAIT_MS = 20;
 constexpr S32 PRIORITY_STEP = 5;
 constexpr PRIORITY MESSAGE_PRIORITY = 3;
@@ -156,7 +157,7 @@ bool bSourceOfGroup(const char acGroup[SUDP_GROUP_TEXT], U16* pu16Source, U8 au8
 
 // The source a registration names by its key, or -1.
 S32 s32SourceOfKey(U32 u32Key) {
-  constexpr FOURCHARID aKeys[SONAR_SOURCE_COUNT] = {SN2D, SNPK, SNFK, SORB};
+  constexpr FOURCHARID aKeys[SONAR_SOURCE_COUNT] = {KEY_SN2D, KEY_SNPK, KEY_SNFK, KEY_SORB};
   for (U32 i = 0; i < SONAR_SOURCE_COUNT; ++i)
     if (aKeys[i] == u32Key) return static_cast<S32>(i);
   return -1;
@@ -208,7 +209,7 @@ STREAM eCheckStream(U16 u16Source, const U8 au8Tail[2], U32 u32Sender, GMSG_ADDR
     // The server shows it is sending: its transducer, until the ping task connects the source.
     const U32 u32Transducer =
         T_SLP_CLIENT_u32GetTransducerFromServerIP(pServer->u.Socket.u32Address, pServer->u.Socket.u32Port, u16Source);
-    (void)H_DATABASE_bUpdateEverythingU32(YST[u16Source], u32Transducer, P_NORMAL, D_UNKNOWN, nullptr,
+    (void)H_DATABASE_bUpdateEverythingU32(SOURCE_TRANSDUCER_KEY[u16Source], u32Transducer, P_NORMAL, D_UNKNOWN, nullptr,
                                           DB_NEVER_TIMES_OUT);
   }
   if (e != NETWORK_CLIENT_STATE_CONNECTED) return STREAM::NOT_CONNECTED;
@@ -308,17 +309,18 @@ void vReportRegistrationFailed(U32 u32Source, const GMSG_ADDRESS& server) {
 // is there, this unit cannot ping for itself and a source still counts on it.
 void vDecideSonarViews() {
   BOOLEAN bSonarOn = TRUE;
-  if (H_DATABASE_bFetchBoolean(SSEN, &bSonarOn)) s_bSonarEnabled.store(bSonarOn ? TRUE : FALSE);
+  if (H_DATABASE_bFetchBoolean(KEY_SSEN, &bSonarOn)) s_bSonarEnabled.store(bSonarOn ? TRUE : FALSE);
   BOOLEAN bNetwork = FALSE, bNetworkValid = FALSE;
-  const bool bNetworkPresent = H_DATABASE_bFetchBoolean(SFEF, &bNetwork, &bNetworkValid) && bNetworkValid && bNetwork;
+  const bool bNetworkPresent =
+      H_DATABASE_bFetchBoolean(KEY_SFEF, &bNetwork, &bNetworkValid) && bNetworkValid && bNetwork;
   U32 u32Detected = 0;
   const bool bTransducer =
-      H_DATABASE_bFetchU32(ITXD, &u32Detected) && u32Detected != 0xFFFFFFFFu && u32Detected != 0;
+      H_DATABASE_bFetchU32(KEY_ITXD, &u32Detected) && u32Detected != 0xFFFFFFFFu && u32Detected != 0;
   const bool bLocalCannotServe = !bTransducer || !s_bSonarEnabled.load();
   const bool bLocalSource = U_PING_eGetNetworkClientState(SONAR_SOURCE_2D) == NETWORK_CLIENT_STATE_LOCAL ||
                             U_PING_eGetNetworkClientState(SONAR_SOURCE_PK) == NETWORK_CLIENT_STATE_LOCAL;
   const BOOLEAN bEnable = !U_PING_bGetPlayback() && bNetworkPresent && bLocalCannotServe && bLocalSource ? FALSE : TRUE;
-  (void)H_DATABASE_bUpdateValueBoolean(ISEN, bEnable, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_ISEN, bEnable, P_NORMAL);
 }
 
 // The source update after a registration change, with the identity the
@@ -327,10 +329,10 @@ void vUpdateSourceOfKey(U32 u32Key) {
   U32 u32Value = 0;
   BOOLEAN bValid = FALSE;
   const BOOLEAN bRead = H_DATABASE_bFetchU32(u32Key, &u32Value, &bValid);
-  if (u32Key == SNPK || u32Key == SN2D) {
+  if (u32Key == KEY_SNPK || u32Key == KEY_SN2D) {
     T_NET_PING_RECEIVE_vUpdateSonarSource(bRead && bValid ? u32Value : NO_IDENTITY,
-                                          u32Key == SN2D ? SONAR_SOURCE_2D : SONAR_SOURCE_PK);
-  } else if (u32Key == SNFK) {
+                                          u32Key == KEY_SN2D ? SONAR_SOURCE_2D : SONAR_SOURCE_PK);
+  } else if (u32Key == KEY_SNFK) {
     T_NET_PING_RECEIVE_vUpdateSonarSource(bRead ? u32Value : NO_IDENTITY, SONAR_SOURCE_FK);
   }
 }
@@ -425,7 +427,7 @@ void T_NET_PING_RECEIVE_vHandleMessage(GENERIC_MESSAGE* pMsg) {
 
 void T_NET_PING_RECEIVE_vInit() {
   BOOLEAN bSonarOn = TRUE;
-  s_bSonarEnabled.store(H_DATABASE_bFetchBoolean(SSEN, &bSonarOn) && !bSonarOn ? FALSE : TRUE);
+  s_bSonarEnabled.store(H_DATABASE_bFetchBoolean(KEY_SSEN, &bSonarOn) && !bSonarOn ? FALSE : TRUE);
   L_MUTEX_GUARD guard(RES_SONAR_SHARE);
   U_PING_vInitServerAddress();
 }

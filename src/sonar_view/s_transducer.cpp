@@ -5,17 +5,15 @@
 
 #include <atomic>
 #include <initializer_list>
+
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "generated/phrases/g_phrases_s_transducer.h"
 #include "generated/phrases/g_phrases_s_transducer_phrases.h"
 
 std::atomic<U8> s_u8CurrentSelectedTransducer[2] = {0, 0};
 
 namespace {
-
-constexpr FOURCHARID SSTS = MAKE_FCID("SSTS");
-constexpr FOURCHARID SSTD = MAKE_FCID("SSTD");
-constexpr FOURCHARID CSFL = MAKE_FCID("CSFL");
-constexpr FOURCHARID SDDS = MAKE_FCID("SDDS");
 
 constexpr U32 DEFAULT_TRANSDUCER = 15;
 constexpr U32 DEFAULT_LF_KHZ = 83;
@@ -80,7 +78,7 @@ BOOLEAN bHasClass(U32 u32Transducer, U8 u8Class) {
 // FALSE when no transducer was ever selected.
 BOOLEAN bSelectedHasClass(U8 u8Class) {
   U32 u32Selected = 0;
-  if (!H_DATABASE_bFetchU32(SSTS, &u32Selected)) return FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_SSTS, &u32Selected)) return FALSE;
   return bHasClass(u32Selected, u8Class);
 }
 
@@ -187,15 +185,15 @@ BOOLEAN S_TRANSDUCER_bIsFlankscope() { return bSelectedHasClass(TRANSDUCER_CLASS
 
 BOOLEAN S_TRANSDUCER_bIsDefaultTransducer() {
   U32 u32Selected = 0;
-  if (!H_DATABASE_bFetchU32(SSTS, &u32Selected)) return TRUE;
+  if (!H_DATABASE_bFetchU32(KEY_SSTS, &u32Selected)) return TRUE;
   U32 u32Default = DEFAULT_TRANSDUCER;
-  if (!H_DATABASE_bFetchU32(SSTD, &u32Default)) u32Default = DEFAULT_TRANSDUCER;
+  if (!H_DATABASE_bFetchU32(KEY_SSTD, &u32Default)) u32Default = DEFAULT_TRANSDUCER;
   return u32Selected == u32Default ? TRUE : FALSE;
 }
 
 U32 S_TRANSDUCER_u32LFBeamFrequencyHertz() {
   U32 u32kHz = DEFAULT_LF_KHZ;
-  (void)H_DATABASE_bFetchU32(CSFL, &u32kHz);
+  (void)H_DATABASE_bFetchU32(KEY_CSFL, &u32kHz);
   return u32kHz * 1000;
 }
 
@@ -213,7 +211,7 @@ void S_TRANSDUCER_vCrossCheckDigitalDepthSource(U32 DIPingsSource) {
 void vDigitalDepthSelectMenu(const BOOLEAN bEnable) {
   if (bEnable) {
     (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Digital_Depth_Source, &PHRASE_SONAR_TAB, MENU_DIGITAL_DEPTH_SOURCE,
-                                           SDDS, 2, s_apDepthSources, s_au32DepthSources, M_ADVANCED);
+                                           KEY_SDDS, 2, s_apDepthSources, s_au32DepthSources, M_ADVANCED);
   } else {
     (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_Digital_Depth_Source, &PHRASE_SONAR_TAB);
   }

@@ -12,6 +12,10 @@
 #include "g_icons.h"
 #include "generated/g_language.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
+#include "generated/phrases/g_phrases_s_transducer_enable_phrases.h"
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
 #include "sonar/t_n_ping_net.h"
@@ -19,7 +23,6 @@
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_menus.h"
 #include "ui/u_convert.h"
-#include "generated/phrases/g_phrases_s_transducer_enable_phrases.h"
 
 namespace {
 
@@ -212,10 +215,6 @@ static_assert(std::size(SonarCompositeEventBase) == 18);
 
 using namespace S_TRANSDUCER_ENABLE_PHRASES;
 
-constexpr FOURCHARID SSTS = MAKE_FCID("SSTS"), YST2 = MAKE_FCID("YST2"), YST3 = MAKE_FCID("YST3");
-constexpr FOURCHARID ELPM = MAKE_FCID("ELPM"), YJIG = MAKE_FCID("YJIG"), YSSF = MAKE_FCID("YSSF");
-constexpr FOURCHARID CRDA = MAKE_FCID("CRDA"), BDER = MAKE_FCID("BDER"), IDER = MAKE_FCID("IDER");
-
 // The transducer selector: 15 first, then those of this list the table names.
 constexpr U8 s_au8SelectorOrder[] = {15, 17, 4, 1, 2, 18};
 MENU_NAME TransducerList[NUMBER_OF_TRANSDUCERS];
@@ -233,9 +232,9 @@ constexpr VIEW_AND_SPLIT s_aJiggingViews[] = {
 };
 
 const MENU_NAME s_apFrequency455800[2] = {&PHRASE_455kHz, &PHRASE_800kHz};
-const U32 s_au32Frequency455800[2] = {MAKE_FCID("SSF4"), MAKE_FCID("SSF5")};
+const U32 s_au32Frequency455800[2] = {KEY_SSF4, KEY_SSF5};
 const MENU_NAME s_apFrequency455262[2] = {&PHRASE_455kHz, &PHRASE_262kHz};
-const U32 s_au32Frequency455262[2] = {MAKE_FCID("SSF4"), MAKE_FCID("SSF3")};
+const U32 s_au32Frequency455262[2] = {KEY_SSF4, KEY_SSF3};
 
 constexpr MENU_LIMITS s_RemoteDepthAlarm[] = {
     {U_FEET, 0, 100, 1}, {U_METRES, 0, 30, 0.5f}, {U_FATHOMS, 0, 50, 0.1f}, {U_NONE, 1, 10, 1}};
@@ -273,7 +272,7 @@ void vSetUpSonarTab() {
     TransducerValues[u8TransducersInList] = u8Id;
     ++u8TransducersInList;
   }
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Connected_Transducer, &PHRASE_SONAR_TAB, TRANSDUCER_SELECT, SSTS,
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Connected_Transducer, &PHRASE_SONAR_TAB, TRANSDUCER_SELECT, KEY_SSTS,
                                          u8TransducersInList, TransducerList, TransducerValues, M_BASIC);
   for (std::span<const VIEW_AND_SPLIT> list :
        {std::span<const VIEW_AND_SPLIT>(All2DViews), std::span<const VIEW_AND_SPLIT>(AllSideViews),
@@ -282,9 +281,9 @@ void vSetUpSonarTab() {
   }
   U32 u32Imaging = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(YST2, &u32Imaging, &bValid) || !bValid || u32Imaging == 0) {
+  if (!H_DATABASE_bFetchU32(KEY_YST2, &u32Imaging, &bValid) || !bValid || u32Imaging == 0) {
     bValid = FALSE;
-    if (!H_DATABASE_bFetchU32(YST3, &u32Imaging, &bValid) || !bValid) u32Imaging = 15;
+    if (!H_DATABASE_bFetchU32(KEY_YST3, &u32Imaging, &bValid) || !bValid) u32Imaging = 15;
   }
   vMenuSideScanFrequency(u32Imaging);
 }
@@ -316,7 +315,7 @@ void S_TRANSDUCER_vImagingEnable(const U8 u8RequestedTransducer) {
 
 void S_TRANSDUCER_vCompositeEnable(const U8 u8RequestedTransducer, const U32 u32RequestedTransducerElement) {
   U32 u32Side = 0;
-  (void)H_DATABASE_bFetchU32(YST3, &u32Side);
+  (void)H_DATABASE_bFetchU32(KEY_YST3, &u32Side);
   const NETWORK_CLIENT_STATE eOrb = U_PING_eGetNetworkClientState(SONAR_SOURCE_ORB);
   for (const SONAR_SOURCE_EVENT& r : SonarCompositeEventBase) {
     if (bCompositeRowOf(r, u8RequestedTransducer, u32RequestedTransducerElement)) {
@@ -340,12 +339,13 @@ void S_TRANSDUCER_vCompositeOrbEnable(const U8, const U32) {}
 
 void S_TRANSDUCER_vRemoteDepthSensorFound(BOOLEAN bOnOffLine) {
   if (bOnOffLine) {
-    (void)U_MENU_bRegisterMainSliderMenu(&PHRASE_Remote_Depth_Alarm, &Alarms, REMOTE_DEPTH_ALARM, CRDA,
+    (void)U_MENU_bRegisterMainSliderMenu(&PHRASE_Remote_Depth_Alarm, &Alarms, REMOTE_DEPTH_ALARM, KEY_CRDA,
                                          s_RemoteDepthAlarm, &PHRASE_SONAR_OFF, nullptr, nullptr, M_BASIC);
-    (void)H_DATABASE_bUpdateEverythingU32(BDER, IDER, P_NORMAL, D_FCID, PHRASE_Remote_Depth, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_BDER, KEY_IDER, P_NORMAL, D_FCID, PHRASE_Remote_Depth,
+                                          DB_NEVER_TIMES_OUT);
   } else {
     (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_Remote_Depth_Alarm, &Alarms);
-    H_DATABASE_vDeleteEntry(BDER);
+    H_DATABASE_vDeleteEntry(KEY_BDER);
   }
   (void)L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
 }
@@ -356,7 +356,7 @@ void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerFK) {
     if (bRegistered2D) return;
     for (const VIEW_AND_SPLIT& v : s_aJiggingViews) {
       (void)U_MENU_bRegisterHotSelectorMenu(&PHRASE_Jigging_Mode, v.eView, v.eSplit, &xpress_bottom_lock_icon, JIGGING,
-                                            YJIG, 2, s_apOffOn, s_au32OffOn, M_BASIC);
+                                            KEY_YJIG, 2, s_apOffOn, s_au32OffOn, M_BASIC);
     }
     bRegistered2D = TRUE;
     return;
@@ -364,9 +364,9 @@ void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerFK) {
   if (!bRegistered2D) return;
   // Jigging stays on while a network client still uses this unit's side picture.
   U32 u32Local = 0;
-  (void)H_DATABASE_bFetchU32(ELPM, &u32Local);
+  (void)H_DATABASE_bFetchU32(KEY_ELPM, &u32Local);
   if ((u32Local & SOURCE_FK) == 0 && !T_N_PING_bCheckActiveClientList(SONAR_SOURCE_FK)) {
-    (void)H_DATABASE_bUpdateValueBoolean(YJIG, FALSE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_YJIG, FALSE, P_NORMAL);
   }
   for (const VIEW_AND_SPLIT& v : s_aJiggingViews) {
     (void)U_MENU_bUnregisterHotMenuItem(&PHRASE_Jigging_Mode, v.eView, v.eSplit);
@@ -393,8 +393,8 @@ void vMenuSideScanFrequency(U32 u32TransducerAdv) {
       (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_Imaging_Frequency, &PHRASE_SONAR_TAB);
       return;
   }
-  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Imaging_Frequency, &PHRASE_SONAR_TAB, SIDE_VIEW_FREQUENCY_SELECT, YSSF,
-                                         2, pNames, pValues, M_BASIC);
+  (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_Imaging_Frequency, &PHRASE_SONAR_TAB, SIDE_VIEW_FREQUENCY_SELECT,
+                                         KEY_YSSF, 2, pNames, pValues, M_BASIC);
 }
 
 static_assert(std::size(TransducerDataBaseDownLooking) + std::size(TransducerDataBaseImaging) +

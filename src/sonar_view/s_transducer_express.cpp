@@ -7,12 +7,15 @@
 #include <span>
 
 #include "g_icons.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/phrases/g_phrases_s_transducer_express_phrases.h"
 #include "runtime/h_database.h"
 #include "sonar_view/s_transducer.h"
 #include "sonar_view/s_transducer_menus.h"
 #include "sonar_view/t_n_history_enhance.h"
 #include "ui/u_convert.h"
-#include "generated/phrases/g_phrases_s_transducer_express_phrases.h"
 
 namespace {
 
@@ -86,25 +89,25 @@ void vUpperRange(BOOLEAN bEnable, const RANGE_LIMITS& limits) {
     if (v.eView == SONAR_ZOOM_VIEW_PRIORITY) return;
     if (!bEnable) return vRemoveHot(&PHRASE_Upper_Range, v);
     (void)U_MENU_bRegisterHotVarStepSliderMenu(&PHRASE_Upper_Range, v.eView, v.eSplit, &xpress_upper_range_icon,
-                                               UPPER_DEPTH, MAKE_FCID("SSUD"), limits.data(), s_StepLevels, nullptr,
-                                               nullptr, nullptr, M_ADVANCED);
+                                               UPPER_DEPTH, KEY_SSUD, limits.data(), s_StepLevels, nullptr, nullptr,
+                                               nullptr, M_ADVANCED);
   });
 }
 
 void vLowerRange(BOOLEAN bEnable, const RANGE_LIMITS& limits, float fMaximumMetres) {
   S_TRANSDUCER_vSetMaximumDepthRangeMetres(bEnable ? fMaximumMetres : NO_RANGE_MENU_METRES);
   if (bEnable) {
-    (void)U_MENU_bRegisterMainVarStepSliderMenu(&PHRASE_Max_Depth, &PHRASE_SONAR_TAB, MAX_DEPTH_TO_PING,
-                                                MAKE_FCID("YSMD"), limits.data(), s_StepLevels, &PHRASE_SONAR_AUTO,
-                                                nullptr, nullptr, M_ADVANCED);
+    (void)U_MENU_bRegisterMainVarStepSliderMenu(&PHRASE_Max_Depth, &PHRASE_SONAR_TAB, MAX_DEPTH_TO_PING, KEY_YSMD,
+                                                limits.data(), s_StepLevels, &PHRASE_SONAR_AUTO, nullptr, nullptr,
+                                                M_ADVANCED);
   } else {
     (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_Max_Depth, &PHRASE_SONAR_TAB);
   }
   vEachView({All2DViews, AllPlumbscopeViews}, [&](const VIEW_AND_SPLIT& v) {
     if (!bEnable) return vRemoveHot(&PHRASE_Lower_Range, v);
     (void)U_MENU_bRegisterHotVarStepSliderMenu(&PHRASE_Lower_Range, v.eView, v.eSplit, &xpress_lower_range_icon,
-                                               LOWER_DEPTH, MAKE_FCID("YSLD"), limits.data(), s_StepLevels,
-                                               &PHRASE_SONAR_AUTO, nullptr, nullptr, M_BASIC);
+                                               LOWER_DEPTH, KEY_YSLD, limits.data(), s_StepLevels, &PHRASE_SONAR_AUTO,
+                                               nullptr, nullptr, M_BASIC);
   });
 }
 
@@ -112,22 +115,22 @@ void vLowerRange(BOOLEAN bEnable, const RANGE_LIMITS& limits, float fMaximumMetr
 
 void vMenuQuadLayout(const BOOLEAN bEnable) {
   vHotSelector(bEnable, &PHRASE_Quad_Layout, {SONAR_SIDEVIEW_AND_DOWN, SPLIT_FULL_WINDOW}, &xpress_quad_layout_icon,
-               QUAD_LAYOUT, MAKE_FCID("SSQL"), 3, s_apQuadLayout, s_au32QuadLayout);
+               QUAD_LAYOUT, KEY_SSQL, 3, s_apQuadLayout, s_au32QuadLayout);
 }
 
 void vMenuBottomLockZoom(const BOOLEAN bEnable) {
   vHotSelector(bEnable, &PHRASE_Bottom_Lock, {SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW}, &xpress_bottom_lock_icon,
-               SONAR_BOTTOM_LOCK_ZOOM, MAKE_FCID("SSBL"), 2, s_apOffOn, s_au32OffOn);
+               SONAR_BOTTOM_LOCK_ZOOM, KEY_SSBL, 2, s_apOffOn, s_au32OffOn);
 }
 
 void vMenuSideView(const BOOLEAN bEnable) {
   for (const VIEW_AND_SPLIT& v : AllSideViews) {
-    vHotSelector(bEnable, &PHRASE_FK_Side, v, &xpress_side_view_icon, SIDEBEAM_VIEW, MAKE_FCID("SSWV"), 3, s_apSideBeam,
+    vHotSelector(bEnable, &PHRASE_FK_Side, v, &xpress_side_view_icon, SIDEBEAM_VIEW, KEY_SSWV, 3, s_apSideBeam,
                  s_au32SideBeam);
   }
   if (bEnable) {
-    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_FK_Range_Lines, &PHRASE_SONAR_TAB, SIDE_VIEW_LINES,
-                                           MAKE_FCID("SSVL"), 2, s_apOffOn, s_au32OffOn, M_ADVANCED);
+    (void)U_MENU_bRegisterMainSelectorMenu(&PHRASE_FK_Range_Lines, &PHRASE_SONAR_TAB, SIDE_VIEW_LINES, KEY_SSVL, 2,
+                                           s_apOffOn, s_au32OffOn, M_ADVANCED);
   } else {
     (void)U_MENU_bUnregisterMainMenuItem(&PHRASE_FK_Range_Lines, &PHRASE_SONAR_TAB);
   }
@@ -141,17 +144,16 @@ void vMenuSideScanRange(const BOOLEAN bEnable) {
     }
     // The rotating unit has no automatic side range.
     U32 u32Side = 0;
-    (void)H_DATABASE_bFetchU32(MAKE_FCID("YST3"), &u32Side);
-    (void)U_MENU_bRegisterHotVarStepSliderMenu(&PHRASE_FK_Range, v.eView, v.eSplit, &xpress_side_range_icon,
-                                               SIDEBEAM_RANGE, MAKE_FCID("YSSR"), s_SideBeamRange, s_StepLevels,
-                                               u32Side == ROTATING_UNIT ? nullptr : &PHRASE_SONAR_AUTO, nullptr,
-                                               nullptr, M_BASIC);
+    (void)H_DATABASE_bFetchU32(KEY_YST3, &u32Side);
+    (void)U_MENU_bRegisterHotVarStepSliderMenu(
+        &PHRASE_FK_Range, v.eView, v.eSplit, &xpress_side_range_icon, SIDEBEAM_RANGE, KEY_YSSR, s_SideBeamRange,
+        s_StepLevels, u32Side == ROTATING_UNIT ? nullptr : &PHRASE_SONAR_AUTO, nullptr, nullptr, M_BASIC);
   }
 }
 
 void vMenuSensitivity(const BOOLEAN bEnable) {
   for (const VIEW_AND_SPLIT& v : All2DViews) {
-    vHotBar(bEnable, &PHRASE_Sensitivity, v, &xpress_sensitivity_icon, SENSITIVITY, MAKE_FCID("SSS2"), s_Sensitivity);
+    vHotBar(bEnable, &PHRASE_Sensitivity, v, &xpress_sensitivity_icon, SENSITIVITY, KEY_SSS2, s_Sensitivity);
   }
 }
 
@@ -159,7 +161,7 @@ void vMenuChartSpeed(const BOOLEAN bEnable) {
   vEachView({All2DViews, AllSideViews, AllPlumbscopeViews}, [&](const VIEW_AND_SPLIT& v) {
     // The flasher has no history to scroll; its item is only ever removed.
     if (bEnable && v.eView == SONAR_FLASHER_PRIORITY) return;
-    vHotBar(bEnable, &PHRASE_Chart_Speed, v, &xpress_chart_speed_icon, SONAR_SPEED, MAKE_FCID("SSSP"), s_ChartSpeed);
+    vHotBar(bEnable, &PHRASE_Chart_Speed, v, &xpress_chart_speed_icon, SONAR_SPEED, KEY_SSSP, s_ChartSpeed);
   });
 }
 
@@ -171,7 +173,7 @@ void vMenuSideScanGrayscaleAdjustAllSideViews(const BOOLEAN bEnable) {
     } else {
       vRemoveHot(&PHRASE_PK_Enhance, v);
     }
-    vHotBar(bEnable, &PHRASE_Down_Sensitivity, v, &xpress_sensitivity_icon, PLUMBSCOPE_SENSITIVITY, MAKE_FCID("SDSS"),
+    vHotBar(bEnable, &PHRASE_Down_Sensitivity, v, &xpress_sensitivity_icon, PLUMBSCOPE_SENSITIVITY, KEY_SDSS,
             s_Sensitivity);
   }
 }

@@ -11,12 +11,16 @@
 
 #include "g_icons.h"
 #include "generated/g_language.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/phrases/g_phrases_s_transducer_menus.h"
+#include "generated/phrases/g_phrases_s_transducer_menus_phrases.h"
 #include "runtime/h_database.h"
 #include "sonar_view/s_transducer.h"
 #include "ui/t_menu.h"
 #include "ui/u_convert.h"
-#include "generated/phrases/g_phrases_s_transducer_menus.h"
-#include "generated/phrases/g_phrases_s_transducer_menus_phrases.h"
 
 const MENU_NAME s_apOffOn[2] = {&PHRASE_SONAR_OFF, &PHRASE_SONAR_ON};
 const U32 s_au32OffOn[2] = {0, 1};
@@ -74,10 +78,6 @@ constexpr MENU_LIMITS s_DepthOffset[] = {
 constexpr MENU_LIMITS s_DepthAlarm[] = {
     {U_FEET, 0, 100, 1}, {U_METRES, 0, 30, 0.5f}, {U_FATHOMS, 0, 50, 0.1f}, {U_NONE, 1, 10, 1}};
 
-constexpr FOURCHARID YST1 = MAKE_FCID("YST1");
-constexpr FOURCHARID YST2 = MAKE_FCID("YST2");
-constexpr FOURCHARID CSFL = MAKE_FCID("CSFL");
-
 MENU_NAME pAlarms() { return &Alarms; }
 MENU_NAME pSetup() { return &PHRASE_MENU_SETUP; }
 
@@ -130,8 +130,8 @@ void vImagingColors(BOOLEAN bEnable) {
   for (const VIEW_AND_SPLIT& v : AllSideViews) {
     if (bEnable) {
       (void)U_MENU_bRegisterHotSelectorMenu(&PHRASE_FK_Colors, v.eView, v.eSplit, &xpress_palette_icon,
-                                            SIDE_VIEW_SONAR_COLORS, MAKE_FCID("SSSC"), 8,
-                                            s_ImagingColors.apNames.data(), s_ImagingColors.au32Values.data(), M_BASIC);
+                                            SIDE_VIEW_SONAR_COLORS, KEY_SSSC, 8, s_ImagingColors.apNames.data(),
+                                            s_ImagingColors.au32Values.data(), M_BASIC);
     } else {
       (void)U_MENU_bUnregisterHotMenuItem(&PHRASE_FK_Colors, v.eView, v.eSplit);
     }
@@ -139,12 +139,12 @@ void vImagingColors(BOOLEAN bEnable) {
   for (const VIEW_AND_SPLIT& v : AllPlumbscopeViews) {
     if (bEnable) {
       (void)U_MENU_bRegisterHotSelectorMenu(&PHRASE_PK_Colors, v.eView, v.eSplit, &xpress_palette_icon,
-                                            SIDE_VIEW_SONAR_COLORS, MAKE_FCID("SDSC"), 8,
-                                            s_ImagingColors.apNames.data(), s_ImagingColors.au32Values.data(), M_BASIC);
+                                            SIDE_VIEW_SONAR_COLORS, KEY_SDSC, 8, s_ImagingColors.apNames.data(),
+                                            s_ImagingColors.au32Values.data(), M_BASIC);
     } else {
       (void)U_MENU_bUnregisterHotMenuItem(&PHRASE_PK_Colors, v.eView, v.eSplit);
     }
-    vSelector(bEnable, &PHRASE_PK_Colors, &PHRASE_SONAR_TAB, SIDE_VIEW_SONAR_COLORS, MAKE_FCID("SDSC"), s_ImagingColors,
+    vSelector(bEnable, &PHRASE_PK_Colors, &PHRASE_SONAR_TAB, SIDE_VIEW_SONAR_COLORS, KEY_SDSC, s_ImagingColors,
               M_BASIC);
   }
 }
@@ -155,44 +155,42 @@ bool S_TRANSDUCER_bModelHas(U32 u32Beams) { return (S_TRANSDUCER_u32GetBeamsSupp
 
 bool S_TRANSDUCER_bSuperUser() {
   BOOLEAN b = FALSE, bValid = FALSE;
-  return H_DATABASE_bFetchBoolean(MAKE_FCID("SMSU"), &b, &bValid) && bValid && b;
+  return H_DATABASE_bFetchBoolean(KEY_SMSU, &b, &bValid) && bValid && b;
 }
 
-void vMenuFKReadouts(const BOOLEAN bEnable) {
-  vOnOff(bEnable, &PHRASE_FK_Readouts, FK_READOUTS, MAKE_FCID("FKRO"), M_BASIC);
-}
+void vMenuFKReadouts(const BOOLEAN bEnable) { vOnOff(bEnable, &PHRASE_FK_Readouts, FK_READOUTS, KEY_FKRO, M_BASIC); }
 
 void vMenu455kHzSensitivity(const BOOLEAN bEnable) {
   if (!S_TRANSDUCER_bModelHas(0x308)) return;
-  vSlider(bEnable, &PHRASE_455kHz_Sensitivity, &PHRASE_SONAR_TAB, KHZ455_QB_SENSITIVITY, MAKE_FCID("SSS4"),
+  vSlider(bEnable, &PHRASE_455kHz_Sensitivity, &PHRASE_SONAR_TAB, KHZ455_QB_SENSITIVITY, KEY_SSS4,
           s_RelativeSensitivity, M_ADVANCED);
 }
 
 void vMenu83kHzSensitivity(const BOOLEAN bEnable) {
   if (!S_TRANSDUCER_bModelHas(BEAM_BIT_83KHZ)) return;
-  vSlider(bEnable, &PHRASE_83kHz_Sensitivity, &PHRASE_SONAR_TAB, KHZ83_SENSITIVITY, MAKE_FCID("SSS8"),
-          s_RelativeSensitivity, M_ADVANCED);
+  vSlider(bEnable, &PHRASE_83kHz_Sensitivity, &PHRASE_SONAR_TAB, KHZ83_SENSITIVITY, KEY_SSS8, s_RelativeSensitivity,
+          M_ADVANCED);
 }
 
 void vMenu50kHzSensitivity(const BOOLEAN bEnable) {
   if (!S_TRANSDUCER_bModelHas(BEAM_BIT_50KHZ)) return;
-  vSlider(bEnable, &PHRASE_50kHz_Sensitivity, &PHRASE_SONAR_TAB, KHZ50_SENSITIVITY, MAKE_FCID("SSS5"),
-          s_RelativeSensitivity, M_ADVANCED);
+  vSlider(bEnable, &PHRASE_50kHz_Sensitivity, &PHRASE_SONAR_TAB, KHZ50_SENSITIVITY, KEY_SSS5, s_RelativeSensitivity,
+          M_ADVANCED);
 }
 
 void vMenuBeam83kHzSelect(const BOOLEAN bEnable) {
   if (!S_TRANSDUCER_bModelHas(BEAM_BIT_83KHZ)) return;
-  vSelector(bEnable, &PHRASE_Beam_Select, &PHRASE_SONAR_TAB, BEAM_SELECT, MAKE_FCID("YSSV"), s_Beam83, M_BASIC);
+  vSelector(bEnable, &PHRASE_Beam_Select, &PHRASE_SONAR_TAB, BEAM_SELECT, KEY_YSSV, s_Beam83, M_BASIC);
 }
 
 void vMenuBeam50kHzSelect(const BOOLEAN bEnable) {
   if (!S_TRANSDUCER_bModelHas(BEAM_BIT_50KHZ)) return;
-  vSelector(bEnable, &PHRASE_Beam_Select, &PHRASE_SONAR_TAB, BEAM_SELECT, MAKE_FCID("YSSV"), s_Beam50, M_BASIC);
+  vSelector(bEnable, &PHRASE_Beam_Select, &PHRASE_SONAR_TAB, BEAM_SELECT, KEY_YSSV, s_Beam50, M_BASIC);
 }
 
 void vMenuBeam200kHzSelect(const BOOLEAN bEnable) {
   U32 u32Transducer = 0;
-  (void)H_DATABASE_bFetchU32(YST1, &u32Transducer);
+  (void)H_DATABASE_bFetchU32(KEY_YST1, &u32Transducer);
   const CHOICES<2>* pChoices = nullptr;
   U32 u32Needed = BEAM_BIT_455KHZ_DOWN;
   if (u32Transducer == 17) {
@@ -205,75 +203,69 @@ void vMenuBeam200kHzSelect(const BOOLEAN bEnable) {
     pChoices = &s_Beam200Or455;
   }
   if (!S_TRANSDUCER_bModelHas(u32Needed)) return;
-  vSelector(bEnable, &PHRASE_Beam_Select, &PHRASE_SONAR_TAB, BEAM_SELECT, MAKE_FCID("YSSV"), *pChoices, M_BASIC);
+  vSelector(bEnable, &PHRASE_Beam_Select, &PHRASE_SONAR_TAB, BEAM_SELECT, KEY_YSSV, *pChoices, M_BASIC);
 }
 
 void vMenuNoiseFilter(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Noise_Filter, &PHRASE_SONAR_TAB, NOISE_FILTER, MAKE_FCID("YSNF"), s_NoiseFilter,
-            M_ADVANCED);
+  vSelector(bEnable, &PHRASE_Noise_Filter, &PHRASE_SONAR_TAB, NOISE_FILTER, KEY_YSNF, s_NoiseFilter, M_ADVANCED);
 }
 
 void vMenuNoiseFilterQV2(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Noise_Filter, &PHRASE_SONAR_TAB, NOISE_FILTER, MAKE_FCID("YSNU"), s_NoiseFilter,
-            M_ADVANCED);
+  vSelector(bEnable, &PHRASE_Noise_Filter, &PHRASE_SONAR_TAB, NOISE_FILTER, KEY_YSNU, s_NoiseFilter, M_ADVANCED);
 }
 
 void vMenuColorIntensityBar(const BOOLEAN bEnable) {
-  vOnOff(bEnable, &PHRASE_Color_Bar, COLOR_INTENSITY_BAR, MAKE_FCID("SSCI"), M_BASIC);
+  vOnOff(bEnable, &PHRASE_Color_Bar, COLOR_INTENSITY_BAR, KEY_SSCI, M_BASIC);
 }
 
 void vMenu2DSonarColors(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Sonar_Colors, &PHRASE_SONAR_TAB, SONAR_COLORS, MAKE_FCID("SSPL"), s_2DColors, M_BASIC);
+  vSelector(bEnable, &PHRASE_Sonar_Colors, &PHRASE_SONAR_TAB, SONAR_COLORS, KEY_SSPL, s_2DColors, M_BASIC);
 }
 
 void vMenuZoomWidthWindow(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Zoom_Width, &PHRASE_SONAR_TAB, ZOOM_WIDTH_WINDOW, MAKE_FCID("SSZW"), s_ZoomWidth, M_BASIC);
+  vSelector(bEnable, &PHRASE_Zoom_Width, &PHRASE_SONAR_TAB, ZOOM_WIDTH_WINDOW, KEY_SSZW, s_ZoomWidth, M_BASIC);
 }
 
 void vMenuLFFrequency(const BOOLEAN bEnable) {
   if (!S_TRANSDUCER_bSuperUser()) return;
-  vSlider(bEnable, &PHRASE_LF_Adj, &PHRASE_SONAR_TAB, LF_FREQUENCY, CSFL, s_LFFrequency, M_BASIC);
+  vSlider(bEnable, &PHRASE_LF_Adj, &PHRASE_SONAR_TAB, LF_FREQUENCY, KEY_CSFL, s_LFFrequency, M_BASIC);
 }
 
 void vMenu200kHzFrequency(const BOOLEAN bEnable) {
   if (!S_TRANSDUCER_bSuperUser()) return;
-  vSlider(bEnable, &PHRASE_200kHz_Adj, &PHRASE_SONAR_TAB, KHZ200_FREQUENCY, MAKE_FCID("CSF2"), s_200kHzFrequency,
-          M_BASIC);
+  vSlider(bEnable, &PHRASE_200kHz_Adj, &PHRASE_SONAR_TAB, KHZ200_FREQUENCY, KEY_CSF2, s_200kHzFrequency, M_BASIC);
 }
 
 void vMenuDepthOffset(const BOOLEAN bEnable) {
-  vSlider(bEnable, &PHRASE_Depth_Offset, pSetup(), DEPTH_OFFSET, MAKE_FCID("YDPO"), s_DepthOffset, M_ADVANCED);
+  vSlider(bEnable, &PHRASE_Depth_Offset, pSetup(), DEPTH_OFFSET, KEY_YDPO, s_DepthOffset, M_ADVANCED);
 }
 
 void vMenuNowscanWindow(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Nowscan_Window, &PHRASE_SONAR_TAB, NOWSCAN_WINDOW, MAKE_FCID("SSRW"), s_NowscanWindow,
-            M_BASIC);
+  vSelector(bEnable, &PHRASE_Nowscan_Window, &PHRASE_SONAR_TAB, NOWSCAN_WINDOW, KEY_SSRW, s_NowscanWindow, M_BASIC);
 }
 
 void vMenuSurfaceClutter(const BOOLEAN bEnable) {
-  vBar(bEnable, &PHRASE_Surface_Clutter, &PHRASE_SONAR_TAB, SURFACE_CLUTTER, MAKE_FCID("SSCL"), s_OneToTen, M_BASIC);
-  vSelector(bEnable, &PHRASE_Dunmore, &PHRASE_SONAR_TAB, SONAR_TVG_SELECT, MAKE_FCID("YTVG"), s_Dunmore, M_BASIC);
+  vBar(bEnable, &PHRASE_Surface_Clutter, &PHRASE_SONAR_TAB, SURFACE_CLUTTER, KEY_SSCL, s_OneToTen, M_BASIC);
+  vSelector(bEnable, &PHRASE_Dunmore, &PHRASE_SONAR_TAB, SONAR_TVG_SELECT, KEY_YTVG, s_Dunmore, M_BASIC);
 }
 
 void vMenuBottomView(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Bottom_View, &PHRASE_SONAR_TAB, BOTTOM_VIEW, MAKE_FCID("SSBV"), s_BottomView, M_BASIC);
+  vSelector(bEnable, &PHRASE_Bottom_View, &PHRASE_SONAR_TAB, BOTTOM_VIEW, KEY_SSBV, s_BottomView, M_BASIC);
 }
 
-void vMenuFishId(const BOOLEAN bEnable) { vOnOff(bEnable, &PHRASE_Pisceon, FISH_ID, MAKE_FCID("YSFI"), M_BASIC); }
+void vMenuFishId(const BOOLEAN bEnable) { vOnOff(bEnable, &PHRASE_Pisceon, FISH_ID, KEY_YSFI, M_BASIC); }
 
 void vMenuFishSensitivity(const BOOLEAN bEnable) {
-  vBar(bEnable, &PHRASE_Fish_ID_Sensitivity, &PHRASE_SONAR_TAB, FISH_ID_SENSITIVITY, MAKE_FCID("YSFS"), s_OneToTen,
-       M_BASIC);
+  vBar(bEnable, &PHRASE_Fish_ID_Sensitivity, &PHRASE_SONAR_TAB, FISH_ID_SENSITIVITY, KEY_YSFS, s_OneToTen, M_BASIC);
 }
 
 void vMenuDepthAlarm(const BOOLEAN bEnable) {
-  vSlider(bEnable, &PHRASE_Depth_Alarm, pAlarms(), DEPTH_ALARM, MAKE_FCID("YSDA"), s_DepthAlarm, M_BASIC,
-          &PHRASE_SONAR_OFF);
+  vSlider(bEnable, &PHRASE_Depth_Alarm, pAlarms(), DEPTH_ALARM, KEY_YSDA, s_DepthAlarm, M_BASIC, &PHRASE_SONAR_OFF);
 }
 
 void vMenuFishAlarm(const BOOLEAN bEnable) {
   if (bEnable) {
-    (void)U_MENU_bRegisterMainIconSelectorMenu(&PHRASE_Fish_ID_Alarm, pAlarms(), FISH_ID_ALARM, MAKE_FCID("YSFA"), 4,
+    (void)U_MENU_bRegisterMainIconSelectorMenu(&PHRASE_Fish_ID_Alarm, pAlarms(), FISH_ID_ALARM, KEY_YSFA, 4,
                                                s_apFishAlarmIcons, s_au32FishAlarm, M_BASIC);
   } else {
     vRemove(&PHRASE_Fish_ID_Alarm, pAlarms());
@@ -281,31 +273,31 @@ void vMenuFishAlarm(const BOOLEAN bEnable) {
 }
 
 void vMenuTemperatureOverlay(const BOOLEAN bEnable) {
-  vOnOff(bEnable, &PHRASE_Temperature_Graph, TEMPERATURE_OVERLAY, MAKE_FCID("SSTO"), M_BASIC);
+  vOnOff(bEnable, &PHRASE_Temperature_Graph, TEMPERATURE_OVERLAY, KEY_SSTO, M_BASIC);
 }
 
 void vMenuWaterType(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Water_Type, &PHRASE_SONAR_TAB, WATER_TYPE, MAKE_FCID("YSWA"), s_WaterType, M_ADVANCED);
+  vSelector(bEnable, &PHRASE_Water_Type, &PHRASE_SONAR_TAB, WATER_TYPE, KEY_YSWA, s_WaterType, M_ADVANCED);
 }
 
 void vMenuDepthLines(const BOOLEAN bEnable) {
-  vSelector(bEnable, &PHRASE_Depth_Lines, &PHRASE_SONAR_TAB, DEPTH_LINES, MAKE_FCID("SSDL"), s_DepthLines, M_ADVANCED);
+  vSelector(bEnable, &PHRASE_Depth_Lines, &PHRASE_SONAR_TAB, DEPTH_LINES, KEY_SSDL, s_DepthLines, M_ADVANCED);
 }
 
 void vMenuSuperUserExtras(const BOOLEAN bEnable) {
   const MENU_NAME pTab = &PHRASE_SONAR_TAB;
   if (bEnable && S_TRANSDUCER_bSuperUser()) {
-    vSelector(TRUE, &PHRASE_Transmit_Power, pTab, TRANSMIT_POWER, MAKE_FCID("SSTP"), s_TransmitPower, M_ADVANCED);
-    vSlider(TRUE, &PHRASE_Transmit_Cycles, pTab, TRANSMIT_CYCLES, MAKE_FCID("SSTC"), s_TransmitCycles, M_ADVANCED,
+    vSelector(TRUE, &PHRASE_Transmit_Power, pTab, TRANSMIT_POWER, KEY_SSTP, s_TransmitPower, M_ADVANCED);
+    vSlider(TRUE, &PHRASE_Transmit_Cycles, pTab, TRANSMIT_CYCLES, KEY_SSTC, s_TransmitCycles, M_ADVANCED,
             &PHRASE_SONAR_AUTO);
-    vBar(TRUE, &PHRASE_WhiteLine_Level, pTab, WHITELINE_LEVEL, MAKE_FCID("SSWF"), s_WhiteLineLevel, M_ADVANCED);
-    vBar(TRUE, &PHRASE_50kHz_Cutoff, pTab, KHZ50_CUTOFF, MAKE_FCID("SSN5"), s_Cutoff, M_ADVANCED);
-    vBar(TRUE, &PHRASE_83kHz_Cutoff, pTab, KHZ83_CUTOFF, MAKE_FCID("SSN8"), s_Cutoff, M_ADVANCED);
-    vBar(TRUE, &PHRASE_200kHz_Cutoff, pTab, KHZ200_CUTOFF, MAKE_FCID("SSN2"), s_Cutoff, M_ADVANCED);
-    vBar(TRUE, &PHRASE_455kHz_Cutoff, pTab, KHZ455_CUTOFF, MAKE_FCID("SSN4"), s_Cutoff, M_ADVANCED);
-    vSelector(TRUE, &PHRASE_Bandwidth_50_83, pTab, BANDWIDTH_50_83, MAKE_FCID("SSW1"), s_Bandwidth, M_ADVANCED);
-    vSelector(TRUE, &PHRASE_Bandwidth_200, pTab, BANDWIDTH_200, MAKE_FCID("SSW2"), s_Bandwidth, M_ADVANCED);
-    vSelector(TRUE, &PHRASE_Bandwidth_FK, pTab, BANDWIDTH_FK, MAKE_FCID("SSW3"), s_Bandwidth, M_ADVANCED);
+    vBar(TRUE, &PHRASE_WhiteLine_Level, pTab, WHITELINE_LEVEL, KEY_SSWF, s_WhiteLineLevel, M_ADVANCED);
+    vBar(TRUE, &PHRASE_50kHz_Cutoff, pTab, KHZ50_CUTOFF, KEY_SSN5, s_Cutoff, M_ADVANCED);
+    vBar(TRUE, &PHRASE_83kHz_Cutoff, pTab, KHZ83_CUTOFF, KEY_SSN8, s_Cutoff, M_ADVANCED);
+    vBar(TRUE, &PHRASE_200kHz_Cutoff, pTab, KHZ200_CUTOFF, KEY_SSN2, s_Cutoff, M_ADVANCED);
+    vBar(TRUE, &PHRASE_455kHz_Cutoff, pTab, KHZ455_CUTOFF, KEY_SSN4, s_Cutoff, M_ADVANCED);
+    vSelector(TRUE, &PHRASE_Bandwidth_50_83, pTab, BANDWIDTH_50_83, KEY_SSW1, s_Bandwidth, M_ADVANCED);
+    vSelector(TRUE, &PHRASE_Bandwidth_200, pTab, BANDWIDTH_200, KEY_SSW2, s_Bandwidth, M_ADVANCED);
+    vSelector(TRUE, &PHRASE_Bandwidth_FK, pTab, BANDWIDTH_FK, KEY_SSW3, s_Bandwidth, M_ADVANCED);
     s_bSuperUserMenusEnabled = true;
     return;
   }
@@ -319,11 +311,11 @@ void vMenuSuperUserExtras(const BOOLEAN bEnable) {
 }
 
 void vSetLFBeam83kHz(const BOOLEAN bEnable) {
-  if (bEnable && S_TRANSDUCER_bModelHas(BEAM_BIT_83KHZ)) (void)H_DATABASE_bUpdateValueU32(CSFL, 83, P_NORMAL);
+  if (bEnable && S_TRANSDUCER_bModelHas(BEAM_BIT_83KHZ)) (void)H_DATABASE_bUpdateValueU32(KEY_CSFL, 83, P_NORMAL);
 }
 
 void vSetLFBeam50kHz(const BOOLEAN bEnable) {
-  if (bEnable && S_TRANSDUCER_bModelHas(BEAM_BIT_50KHZ)) (void)H_DATABASE_bUpdateValueU32(CSFL, 50, P_NORMAL);
+  if (bEnable && S_TRANSDUCER_bModelHas(BEAM_BIT_50KHZ)) (void)H_DATABASE_bUpdateValueU32(KEY_CSFL, 50, P_NORMAL);
 }
 
 void vMenuSideScanSettingsAll(const BOOLEAN bEnable, U32 u32Transducer) {
@@ -336,16 +328,16 @@ void vMenuSideScanSettingsAll(const BOOLEAN bEnable, U32 u32Transducer) {
       u32Transducer = 9;
     }
     if (bSuper) {
-      vBar(TRUE, &PHRASE_TVG_Adjust, pSide, TVG_ADJUST, MAKE_FCID("SSST"), s_TvgAdjust, M_BASIC);
+      vBar(TRUE, &PHRASE_TVG_Adjust, pSide, TVG_ADJUST, KEY_SSST, s_TvgAdjust, M_BASIC);
       const bool bHigh = u32Transducer == 10 || u32Transducer == 15 || u32Transducer == 17 || u32Transducer == 18;
       if (bHigh) {
-        vSlider(TRUE, &PHRASE_800kHz_Adj, pSide, KHZ800_FREQUENCY, MAKE_FCID("SSF5"), s_SideFrequency, M_BASIC);
+        vSlider(TRUE, &PHRASE_800kHz_Adj, pSide, KHZ800_FREQUENCY, KEY_SSF5, s_SideFrequency, M_BASIC);
       }
       if (bHigh || u32Transducer == 9 || u32Transducer == 5) {
-        vSlider(TRUE, &PHRASE_462kHz_Adj, pSide, KHZ462_FREQUENCY, MAKE_FCID("SSF4"), s_SideFrequency, M_BASIC);
+        vSlider(TRUE, &PHRASE_462kHz_Adj, pSide, KHZ462_FREQUENCY, KEY_SSF4, s_SideFrequency, M_BASIC);
       }
       if (u32Transducer == 5) {
-        vSlider(TRUE, &PHRASE_262kHz_Adj, pSide, KHZ262_FREQUENCY, MAKE_FCID("SSF3"), s_SideFrequency, M_BASIC);
+        vSlider(TRUE, &PHRASE_262kHz_Adj, pSide, KHZ262_FREQUENCY, KEY_SSF3, s_SideFrequency, M_BASIC);
       }
     }
     vImagingColors(TRUE);
@@ -366,7 +358,7 @@ void vMenuSideScanSettingsHiDef(const BOOLEAN bEnable) { vMenuSideScanSettingsAl
 
 void vMenuPKSettings(const BOOLEAN bEnable) {
   U32 u32Transducer = 0;
-  (void)H_DATABASE_bFetchU32(YST2, &u32Transducer);
+  (void)H_DATABASE_bFetchU32(KEY_YST2, &u32Transducer);
   vMenuSideScanSettingsAll(bEnable, u32Transducer == 17 || u32Transducer == 18 ? u32Transducer : 15);
 }
 

@@ -18,6 +18,10 @@
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "platform/u_reset.h"
 #include "runtime/color.h"
 #include "runtime/h_memory.h"
@@ -47,8 +51,6 @@ std::atomic<BOOLEAN> gbSonarWindowsSetup{FALSE};
 HISTORY_MODULE_STATE g_sHistory;
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 constexpr TICKS MAILBOX_KEY_POLL_MS = 5;
 
@@ -152,7 +154,7 @@ void T_N_HISTORY_vTransducerSelection() {
   if (h.s_pTransducerSelectionDelay != nullptr) (void)L_TIMER_Stop(h.s_pTransducerSelectionDelay);
   BOOLEAN bOn = FALSE;
   const U32 mask =
-      H_DATABASE_bFetchBoolean(ISEN, &bOn) && bOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
+      H_DATABASE_bFetchBoolean(KEY_ISEN, &bOn) && bOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
   if (h.s_bQuadBeamChange || h.s_b2DBeamChange) {
     T_N_HISTORY_vWithdrawTransducers();
     h.s_bQuadBeamChange = h.s_b2DBeamChange = FALSE;
@@ -161,11 +163,11 @@ void T_N_HISTORY_vTransducerSelection() {
          mask);
   TRANSDUCER_WALK w{};
   U32 u32Value = 0;
-  if ((mask & (1u << SONAR_SOURCE_2D)) != 0 && H_DATABASE_bFetchU32(YST1, &u32Value) && u32Value != 0) {
+  if ((mask & (1u << SONAR_SOURCE_2D)) != 0 && H_DATABASE_bFetchU32(KEY_YST1, &u32Value) && u32Value != 0) {
     w.u8TwoD = static_cast<U8>(u32Value);
   }
   U32 t = 0;
-  const std::pair<U32, FOURCHARID> aImaging[] = {{1u << SONAR_SOURCE_PK, YST2}, {1u << SONAR_SOURCE_FK, YST3}};
+  const std::pair<U32, FOURCHARID> aImaging[] = {{1u << SONAR_SOURCE_PK, KEY_YST2}, {1u << SONAR_SOURCE_FK, KEY_YST3}};
   for (U32 i = 0; i < 2; ++i) {
     if ((mask & aImaging[i].first) == 0) continue;
     u32Value = 0;
@@ -238,9 +240,9 @@ BOOLEAN T_N_HISTORY_bRunOnce() {
 
 void T_N_HISTORY_vMain() {
   T_N_HISTORY_vInit();
-  vWaitForMailboxKey(TVUE);
-  vWaitForMailboxKey(TPNG);
-  vWaitForMailboxKey(TSNR);
+  vWaitForMailboxKey(KEY_TVUE);
+  vWaitForMailboxKey(KEY_TPNG);
+  vWaitForMailboxKey(KEY_TSNR);
   while (T_N_HISTORY_bRunOnce()) {
   }
   for (;;) (void)T_N_HISTORY_bRunOnce();

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 
@@ -79,8 +80,6 @@ constexpr std::array<const PALETTE*, 9> s_apImaging = {nullptr,
                                                        &acSideScanPaletteAmber1,
                                                        &acSideScanPaletteAmber2,
                                                        &acSideScanPaletteGreenRed};
-
-constexpr FOURCHARID KEY_SSPL = MAKE_FCID("SSPL");
 
 COLOR s_colorFrequencyIndicator = 0x424A;
 

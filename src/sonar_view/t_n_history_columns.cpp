@@ -24,6 +24,12 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_view.h"
 #include "platform/t_mmc_playback.h"
 #include "platform/u_reset.h"
@@ -41,8 +47,6 @@
 #include "ui/t_view.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 constexpr U32 COLUMN = HISTORY_LONG_SIDE;  // the longest colour column
 constexpr S32 NO_WINDOW = -1;
@@ -211,7 +215,7 @@ void vPlumbscopeColumn(BEAM b, U32 n, U32 t1, U32 u32BlackStartIndex, S8 s8Gain,
   if (b != BEAM_IMAGING_RIGHT) return;
   if (S_TRANSDUCER_bIsDownLooking(t1)) memcpy(au8PlumbscopeColumnSave, au8PlumbscopeColumn, n);
   U32 u32Width = 2;
-  if (!H_DATABASE_bFetchU32(SDBW, &u32Width)) u32Width = 2;
+  if (!H_DATABASE_bFetchU32(KEY_SDBW, &u32Width)) u32Width = 2;
   // The narrow beam keeps what both channels see, the wide one what either sees.
   const U32 wMin = u32Width == 0 ? 256 : (u32Width == 1 ? 166 : 0);
   const U32 wMax = 256 - wMin;
@@ -334,7 +338,7 @@ void vProcessAccumulators(U8 u8Beam) {
   HISTORY_MODULE_STATE& h = g_sHistory;
   const BEAM b = u8Beam;
   U32 u32State = 0;
-  (void)H_DATABASE_bFetchU32(CCST, &u32State);
+  (void)H_DATABASE_bFetchU32(KEY_CCST, &u32State);
   const bool bPlayback = u32State == STATE_PLAYBACK;
   if (bPlayback && h.s_bWaitEndFillDone.load()) return;
   ROLES roles{};
@@ -476,11 +480,11 @@ void vProcessAccumulators(U8 u8Beam) {
       const U32 r = store.u32NextFreeColumn == 0 ? TSU_COLUMNS - 1 : store.u32NextFreeColumn - 1;
       const TSU_STORE_COLUMN& edge = store.aTsuStore[r];
       if (edge.Location.bPositionValid) {
-        (void)H_DATABASE_bUpdateEverythingS32(ILAT, edge.Location.s32LatitudeMM, P_NORMAL, D_POSITION_LAT_MM, nullptr,
-                                              DB_NEVER_TIMES_OUT);
-        (void)H_DATABASE_bUpdateEverythingS32(ILON, edge.Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM, nullptr,
-                                              DB_NEVER_TIMES_OUT);
-        (void)H_DATABASE_bUpdateEverythingFloat(IHDG, edge.fHeadingTrueDegrees, P_NORMAL, D_HEADING, nullptr,
+        (void)H_DATABASE_bUpdateEverythingS32(KEY_ILAT, edge.Location.s32LatitudeMM, P_NORMAL, D_POSITION_LAT_MM,
+                                              nullptr, DB_NEVER_TIMES_OUT);
+        (void)H_DATABASE_bUpdateEverythingS32(KEY_ILON, edge.Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM,
+                                              nullptr, DB_NEVER_TIMES_OUT);
+        (void)H_DATABASE_bUpdateEverythingFloat(KEY_IHDG, edge.fHeadingTrueDegrees, P_NORMAL, D_HEADING, nullptr,
                                                 DB_NEVER_TIMES_OUT);
         if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) {
           (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -488,7 +492,7 @@ void vProcessAccumulators(U8 u8Beam) {
       }
       if (b < BEAM_IMAGING_LEFT || S_TRANSDUCER_bIsDownLooking(t1)) {
         T_N_PROCESS_vUpdateDepthInDatabase(edge.fDepthMetres);
-        const FOURCHARID id = b == BEAM_200 ? IDE2 : (b == BEAM_LF ? IDE8 : IDE4);
+        const FOURCHARID id = b == BEAM_200 ? KEY_IDE2 : (b == BEAM_LF ? KEY_IDE8 : KEY_IDE4);
         (void)H_DATABASE_bUpdateEverythingFloat(id, edge.fDepthMetres, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
       }
       if (bEndFill) {
@@ -611,14 +615,14 @@ void vProcessAccumulators(U8 u8Beam) {
       u32InUse = pStore->u32ColumnsInUse;
     }
     if (bEndFill) {
-      (void)H_DATABASE_bUpdateValueU32(CTCU, TSU_COLUMNS - 1 - u32Next, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_CTCU, TSU_COLUMNS - 1 - u32Next, P_NORMAL);
       if (u32Next < 2) {
-        (void)H_DATABASE_bUpdateValueU32(CPSP, PLAYBACK_MODE_PAUSED_END, P_NORMAL);
+        (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_PAUSED_END, P_NORMAL);
         T_MMC_vSetEndFillDone();
         h.s_bWaitEndFillDone.store(TRUE);
       }
     } else if (u32InUse == 0) {
-      (void)H_DATABASE_bUpdateValueU32(CPSP, PLAYBACK_MODE_BEGIN, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_BEGIN, P_NORMAL);
     }
   }
   h.bForceResample.store(FALSE);
@@ -629,7 +633,7 @@ void T_N_HISTORY_vUpdateTemperature() {
   DB_DATA_TYPE value{};
   BOOLEAN bValid = FALSE;
   DB_ATTRIBUTES attr{};
-  if (!H_DATABASE_bFetch(ITMP, &value, &bValid, &attr)) return;
+  if (!H_DATABASE_bFetch(KEY_ITMP, &value, &bValid, &attr)) return;
   h.u32TemperatureRange = H_DATABASE_CurrentUnits(attr.DataType) == U_FAHRENHEIT ? 20 : 10;
   if (!bValid) return;
   const float r = value.fVal;

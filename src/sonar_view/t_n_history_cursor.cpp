@@ -5,7 +5,6 @@
 // draws the strip from those settings after the redraw request. A missing
 // column store or a side-beam view outside its three choices leaves the
 // readouts as they were. The view queries read only settings.
-#include "nav/t_nav_cursor.h"
 #include "sonar_view/t_n_history_cursor.h"
 
 #include <cmath>
@@ -14,6 +13,11 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "nav/t_nav_cursor.h"
 #include "nav/u_datum.h"
 #include "nav/u_nav.h"
 #include "runtime/h_database.h"
@@ -26,13 +30,6 @@
 #include "ui/u_keyboard.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
-
-constexpr FOURCHARID ICPX = MAKE_FCID("ICPX"), ICPY = MAKE_FCID("ICPY"), ICCD = MAKE_FCID("ICCD");
-constexpr FOURCHARID ICDP = MAKE_FCID("ICDP"), ICLN = MAKE_FCID("ICLN"), ICLT = MAKE_FCID("ICLT");
-constexpr FOURCHARID ICTD = MAKE_FCID("ICTD"), ICND = MAKE_FCID("ICND"), ICLV = MAKE_FCID("ICLV");
-constexpr FOURCHARID ICAC = MAKE_FCID("ICAC"), SDTM = MAKE_FCID("SDTM");
 
 constexpr U32 ZOOM_KEYS = KEYMASK_ZOOM_IN | KEYMASK_ZOOM_OUT;
 // The side view of this side-looking transducer has no cursor of its own.
@@ -90,8 +87,8 @@ const FULL_SCREEN_TSU* pHorizontalStore(BEAM b) {
 // store (nothing else is written then).
 template <typename INDEX>
 bool bColumnUnderCursor(const POINT& pt, const FULL_SCREEN_TSU* pStore, INDEX fnIndex, CURSOR_COLUMN* pColumn) {
-  (void)H_DATABASE_bUpdateValueS32(ICPX, pt.x, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueS32(ICPY, pt.y, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_ICPX, pt.x, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_ICPY, pt.y, P_NORMAL);
   if (pStore == nullptr) {
     log_me("[%d]%s: No TSUStore for Window 0, cursor readouts kept\n", __LINE__, __func__);
     return false;
@@ -110,8 +107,8 @@ bool bInZoomedPane(S32 x) {
 // ICCD from ICPY: the depth of the row in the window the cursor is over.
 void vDepthUnderCursor(const CURSOR_GEOMETRY& g) {
   S32 y = 0, x = 0;
-  if (!H_DATABASE_bFetchS32(ICPY, &y)) return;
-  (void)H_DATABASE_bFetchS32(ICPX, &x);
+  if (!H_DATABASE_bFetchS32(KEY_ICPY, &y)) return;
+  (void)H_DATABASE_bFetchS32(KEY_ICPX, &x);
   const float b = static_cast<float>(g.sWindow.s32ClipBottom), t = static_cast<float>(g.sWindow.s32ClipTop);
   if (t <= b) return;
   const float fRise = static_cast<float>(y) - b;
@@ -124,7 +121,7 @@ void vDepthUnderCursor(const CURSOR_GEOMETRY& g) {
   } else {
     fDepth = g.fLower0 + fRise * (g.fUpper0 - g.fLower0) / (t - b);
   }
-  vWriteFloat(ICCD, fDepth, D_DEPTH);
+  vWriteFloat(KEY_ICCD, fDepth, D_DEPTH);
 }
 
 void vRequestFrame() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
@@ -168,7 +165,7 @@ void vUpdateSonarCursorPositionHorizScroll(const POINT* pCurrentCursorPosition, 
           [&](U32 n) { return T_N_HISTORY_u32CursorColumnHoriz(n, pt.x, s32RightPixel); }, &c)) {
     vDepthUnderCursor(g);
     vUpdateCursorNavData(&c.Location);
-    vWriteFloat(ICDP, c.fDepthMetres, D_DEPTH);
+    vWriteFloat(KEY_ICDP, c.fDepthMetres, D_DEPTH);
   }
   vRequestFrame();
 }
@@ -187,7 +184,7 @@ void vUpdateSonarCursorPositionVerticalScroll(const POINT* pCurrentCursorPositio
     const float fSpan = g.fLower1 - g.fUpper1;
     const float dx = static_cast<float>(pt.x - pWindow->s32ClipLeft);
     U32 u32Sides = 0;
-    (void)H_DATABASE_bFetchU32(SSWV, &u32Sides);
+    (void)H_DATABASE_bFetchU32(KEY_SSWV, &u32Sides);
     float r = 0.0f;
     switch (u32Sides) {
       case SIDE_BEAM_RIGHT:
@@ -206,8 +203,8 @@ void vUpdateSonarCursorPositionVerticalScroll(const POINT* pCurrentCursorPositio
         return vRequestFrame();
     }
     const float d = c.fDepthMetres;
-    vWriteFloat(ICCD, std::fabs(r), D_DEPTH);
-    vWriteFloat(ICDP, std::fabs(r) <= BOTTOM_RANGE_METRES ? d : 0.0f, D_DEPTH);
+    vWriteFloat(KEY_ICCD, std::fabs(r), D_DEPTH);
+    vWriteFloat(KEY_ICDP, std::fabs(r) <= BOTTOM_RANGE_METRES ? d : 0.0f, D_DEPTH);
     // The echo lies on the ground beside the track: starboard for r > 0.
     const double g2 =
         std::fabs(r) > d ? std::copysign(std::sqrt(static_cast<double>(r) * r - static_cast<double>(d) * d), r) : 0.0;
@@ -224,34 +221,35 @@ void vUpdateSonarCursorPositionVerticalScroll(const POINT* pCurrentCursorPositio
 void vUpdateCursorDepthHorizScroll() { vDepthUnderCursor(sGeometry()); }
 
 void vUpdateCursorNavData(const SONAR_PING_LOCATION* pTargetLocation) {
-  (void)H_DATABASE_bUpdateValueS32(ICLN, pTargetLocation->s32LongitudeMM, P_NORMAL);
-  (void)H_DATABASE_bUpdateValueS32(ICLT, pTargetLocation->s32LatitudeMM, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_ICLN, pTargetLocation->s32LongitudeMM, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueS32(KEY_ICLT, pTargetLocation->s32LatitudeMM, P_NORMAL);
   const POINT cursor{pTargetLocation->s32LongitudeMM, pTargetLocation->s32LatitudeMM};
   POINT boat{0, 0};
-  if (H_DATABASE_bFetchS32(ILAT, &boat.y) && H_DATABASE_bFetchS32(ILON, &boat.x)) {
+  if (H_DATABASE_bFetchS32(KEY_ILAT, &boat.y) && H_DATABASE_bFetchS32(KEY_ILON, &boat.x)) {
     T_NAV_vUpdateCursorDistAndBearing(&boat, &cursor);
   }
   POSITION deg{0.0, 0.0};
   (void)nv_MeterToDegr(&cursor, &deg);
   S32 s32Datum = 0;
-  if (H_DATABASE_bFetchS32(SDTM, &s32Datum)) {
+  if (H_DATABASE_bFetchS32(KEY_SDTM, &s32Datum)) {
     const POSITION wgs = deg;
     WGS84_2_Datum(wgs.lat, wgs.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(s32Datum));
   }
-  vWriteFloat(ICTD, static_cast<float>(deg.lat), D_POSITION_LAT);
-  vWriteFloat(ICND, static_cast<float>(deg.lon), D_POSITION_LON);
-  (void)H_DATABASE_bUpdateValueBoolean(ICLV, TRUE, P_NORMAL);
+  vWriteFloat(KEY_ICTD, static_cast<float>(deg.lat), D_POSITION_LAT);
+  vWriteFloat(KEY_ICND, static_cast<float>(deg.lon), D_POSITION_LON);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_ICLV, TRUE, P_NORMAL);
 }
 
 void vMakeCursorInactive() {
   HISTORY_MODULE_STATE& h = g_sHistory;
   if (!h.s_bCursorActive.load()) return;
   (void)U_KEYBOARD_bUnregisterKeys(M_HISTORY, KEYMASK_EXIT);
-  if (h.s_u32SystemState == STATE_PLAYBACK) (void)H_DATABASE_bUpdateValueU32(CPSP, h.s_u32OldPlaybackMode, P_NORMAL);
+  if (h.s_u32SystemState == STATE_PLAYBACK)
+    (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, h.s_u32OldPlaybackMode, P_NORMAL);
   if (h.s_bPKZoomKeysRegistered && !h.s_bZoomKeysRegistered) (void)U_KEYBOARD_bUnregisterKeys(M_HISTORY, ZOOM_KEYS);
   h.s_bPKZoomKeysRegistered = FALSE;
   h.s_bCursorActive.store(FALSE);
-  (void)H_DATABASE_bUpdateValueBoolean(ICAC, FALSE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_ICAC, FALSE, P_NORMAL);
 }
 
 BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
@@ -267,7 +265,7 @@ BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
       return TRUE;
     case SONAR_SIDEVIEW: {
       U32 u32 = 0;
-      return H_DATABASE_bFetchU32(YST3, &u32) && u32 == SIDEVIEW_WITHOUT_CURSOR ? FALSE : TRUE;
+      return H_DATABASE_bFetchU32(KEY_YST3, &u32) && u32 == SIDEVIEW_WITHOUT_CURSOR ? FALSE : TRUE;
     }
     case CHART_PLUS_2D_VIEW_PRIORITY:
     case SONAR_3D_PLUS_2D_VIEW_PRIORITY:

@@ -11,6 +11,8 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/phrases/g_phrases_t_n_history_enhance_phrases.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
@@ -22,11 +24,8 @@
 #include "ui/t_menu.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_menu_arrow.h"
-#include "generated/phrases/g_phrases_t_n_history_enhance_phrases.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 using namespace T_N_HISTORY_ENHANCE_PHRASES;
 
@@ -46,9 +45,9 @@ struct DIALOG_ROW {
   S32 s32NameRow;  // above the dialog's bottom
 };
 constexpr DIALOG_ROW s_aRows[4] = {{0, nullptr, 0, 0, 0},
-                                   {SDSS, &PHRASE_Sensitivity, 1, 20, 49},
-                                   {SDSN, &PHRASE_Contrast, 1, 20, 28},
-                                   {SDSL, &PHRASE_Sharpness, 0, 3, 7}};
+                                   {KEY_SDSS, &PHRASE_Sensitivity, 1, 20, 49},
+                                   {KEY_SDSN, &PHRASE_Contrast, 1, 20, 28},
+                                   {KEY_SDSL, &PHRASE_Sharpness, 0, 3, 7}};
 constexpr S32 FIRST_ROW = 1, LAST_ROW = 3;
 const PHRASE* const s_apSharpness[4] = {&PHRASE_Off, &PHRASE_Low, &PHRASE_Med, &PHRASE_High};
 
@@ -169,7 +168,7 @@ void T_N_HISTORY_vRenderPkEnhance(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     vBox(pBitmap, ENTRY_TEXT, xBox, yBox, P, ROW_HEIGHT, 3, false);
     const S32 s32Value = s32Setting(r);
     char ac[16];
-    if (r.fcid == SDSL) {
+    if (r.fcid == KEY_SDSL) {
       (void)snprintf(ac, sizeof ac, "%s", pcText(s_apSharpness[std::clamp<S32>(s32Value, 0, 3)], nLanguage));
     } else {
       (void)snprintf(ac, sizeof ac, "%02d", static_cast<int>(s32Value));

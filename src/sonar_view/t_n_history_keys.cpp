@@ -13,6 +13,9 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
@@ -24,9 +27,6 @@
 
 namespace {
 
-using namespace HISTORY_KEY;
-
-constexpr FOURCHARID IPKZ = MAKE_FCID("IPKZ");
 constexpr U32 ZOOM_KEYS = KEYMASK_ZOOM_IN | KEYMASK_ZOOM_OUT;
 constexpr U32 MAX_CURSOR_STEP = 200;
 constexpr U32 MAX_ZOOM_STEP = 3;
@@ -52,7 +52,7 @@ void vActivateCursor() {
   HISTORY_MODULE_STATE& h = g_sHistory;
   const WINDOW_LOCATION w = T_N_HISTORY_sCursorWindow();
   BOOLEAN bReadouts = TRUE;
-  (void)H_DATABASE_bFetchBoolean(FKRO, &bReadouts);
+  (void)H_DATABASE_bFetchBoolean(KEY_FKRO, &bReadouts);
   const LAYER_ID eView = U_VIEW_eCurrentView();
   const bool bWholePane = (!bReadouts && eView == SONAR_SIDEVIEW) || w.s32ClipLeft >= READOUT_COLUMN;
   h.s_CurrentCursorPosition =
@@ -61,13 +61,13 @@ void vActivateCursor() {
   vPlace(h.s_CurrentCursorPosition, w);
   (void)U_KEYBOARD_bRegisterKeys(M_HISTORY, KEYMASK_EXIT, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
   h.s_bCursorActive.store(TRUE);
-  (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("ICAC"), TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_ICAC, TRUE, P_NORMAL);
   if (h.s_u32SystemState == STATE_PLAYBACK) {
     U32 u32Mode = PLAYBACK_MODE_FORWARD;
-    if (H_DATABASE_bFetchU32(CPSP, &u32Mode)) h.s_u32OldPlaybackMode = u32Mode;
-    (void)H_DATABASE_bUpdateValueU32(CPSP, PLAYBACK_MODE_PAUSED, P_NORMAL);
+    if (H_DATABASE_bFetchU32(KEY_CPSP, &u32Mode)) h.s_u32OldPlaybackMode = u32Mode;
+    (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_PAUSED, P_NORMAL);
   }
-  (void)H_DATABASE_bUpdateEverythingU32(IPKZ, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_IPKZ, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   if (T_N_HISTORY_bIsPlumbscopeView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) {
     if (!h.s_bZoomKeysRegistered && !h.s_bPKZoomKeysRegistered) {
       (void)U_KEYBOARD_bRegisterKeys(M_HISTORY, ZOOM_KEYS, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
@@ -149,7 +149,7 @@ void vZoomStep(FOURCHARID fcid, U32 u32Level, bool bIn) {
 void vZoomKey(bool bIn) {
   U32 u32Level = 0;
   if (g_sHistory.s_bCursorActive.load() && T_N_HISTORY_bIsPlumbscopeView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) {
-    if (H_DATABASE_bFetchU32(IPKZ, &u32Level)) vZoomStep(IPKZ, u32Level, bIn);
+    if (H_DATABASE_bFetchU32(KEY_IPKZ, &u32Level)) vZoomStep(KEY_IPKZ, u32Level, bIn);
     return;
   }
   BOOLEAN bLocked = FALSE;
@@ -159,7 +159,7 @@ void vZoomKey(bool bIn) {
   }
   if (bLocked) return vClick(false);
   BOOLEAN bValid = FALSE;
-  if (H_DATABASE_bFetchU32(SSZL, &u32Level, &bValid) && bValid) vZoomStep(SSZL, u32Level, bIn);
+  if (H_DATABASE_bFetchU32(KEY_SSZL, &u32Level, &bValid) && bValid) vZoomStep(KEY_SSZL, u32Level, bIn);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/language.h"
@@ -199,7 +200,7 @@ void T_N_HISTORY_vDrawTemperatureChart(BITMAP* pBitmap, const POINT* pt, U32 W, 
   BOOLEAN bValid = FALSE;
   DB_ATTRIBUTES attr{};
   DATA_TYPE eType = D_TEMPERATURE;
-  if (H_DATABASE_bFetch(HISTORY_KEY::ITMP, &value, &bValid, &attr)) eType = attr.DataType;
+  if (H_DATABASE_bFetch(KEY_ITMP, &value, &bValid, &attr)) eType = attr.DataType;
   const UNIT_TYPE eUnits = H_DATABASE_CurrentUnits(eType);
   const S32 R = eUnits == U_FAHRENHEIT ? 20 : 10;
 

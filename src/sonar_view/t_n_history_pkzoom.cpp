@@ -17,6 +17,8 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
@@ -36,8 +38,6 @@
 
 namespace {
 
-constexpr FOURCHARID IPKZ = MAKE_FCID("IPKZ"), ICAC = MAKE_FCID("ICAC"), ICPX = MAKE_FCID("ICPX");
-constexpr FOURCHARID ICPY = MAKE_FCID("ICPY"), SDBW = MAKE_FCID("SDBW");
 constexpr S32 ZOOM_FACTORS[4] = {0, 2, 4, 6};
 constexpr U32 ENTRY_FRAME = 35, ENTRY_OUTLINE = 36, ENTRY_LINE_ON_GRAY = 32;
 constexpr U32 GRAY_PALETTE = 2;
@@ -92,7 +92,7 @@ bool bShowsPlumbscope(const WINDOW_SPECIFICATION* ps) {
 void vMergeWeights(U32* pu32Lo, U32* pu32Hi) {
   U32 u32 = 2;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32(SDBW, &u32, &bValid) || !bValid) u32 = 2;
+  if (!H_DATABASE_bFetchU32(KEY_SDBW, &u32, &bValid) || !bValid) u32 = 2;
   *pu32Lo = u32 == 0 ? 256 : (u32 == 1 ? 166 : 0);
   *pu32Hi = 256 - *pu32Lo;
 }
@@ -284,9 +284,9 @@ BOOLEAN T_N_HISTORY_bUpdatePkZoomWindow(WINDOW_SPECIFICATION* psWindowSpec) {
   FK_ZOOM_WINDOW_TYPE& z = PkZoomWin;
   U32 u32Ipkz = 0;
   POINT c{0, 0};
-  if (!bShowsPlumbscope(psWindowSpec) || !T_INFO_bFCIDNonZero(ICAC) || !H_DATABASE_bFetchU32(IPKZ, &u32Ipkz) ||
-      T_N_HISTORY_s32PkZoomFactor(u32Ipkz) == 0 || !H_DATABASE_bFetchS32(ICPX, &c.x) ||
-      !H_DATABASE_bFetchS32(ICPY, &c.y)) {
+  if (!bShowsPlumbscope(psWindowSpec) || !T_INFO_bFCIDNonZero(KEY_ICAC) || !H_DATABASE_bFetchU32(KEY_IPKZ, &u32Ipkz) ||
+      T_N_HISTORY_s32PkZoomFactor(u32Ipkz) == 0 || !H_DATABASE_bFetchS32(KEY_ICPX, &c.x) ||
+      !H_DATABASE_bFetchS32(KEY_ICPY, &c.y)) {
     z.bActive = FALSE;
     return FALSE;
   }

@@ -12,11 +12,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "g_icons.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
-#include "runtime/language.h"
 #include "runtime/l_mutex.h"
+#include "runtime/language.h"
 #include "sonar/s_fresamp.h"
 #include "sonar/t_n_process.h"
 #include "sonar_view/s_transducer.h"
@@ -29,7 +34,6 @@
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_icon.h"
-#include "g_icons.h"
 #include "ui/g_line.h"
 #include "ui/g_string.h"
 #include "ui/t_info.h"
@@ -37,8 +41,6 @@
 WINDOW_LOCATION CursorWindow{0, 479, 799, 0};
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 constexpr S32 RIGHT = 799;
 constexpr S32 RIGHT_TOP = 479;  // the top row
@@ -225,9 +227,9 @@ void vSideViewReadouts(BITMAP* p) {
   char ac[24], acInteger[24];
   const char* pcTenths = nullptr;
   float f = 0.0f;
-  if (bSource(MAKE_FCID("BDEP"), &f)) {
+  if (bSource(KEY_BDEP, &f)) {
     U32 u32Unit = U_FEET;
-    (void)H_DATABASE_bFetchU32(YUDP, &u32Unit);
+    (void)H_DATABASE_bFetchU32(KEY_YUDP, &u32Unit);
     const UNIT_TYPE eUnit = static_cast<UNIT_TYPE>(u32Unit);
     const double d = dConvertFromInternal(f, D_DEPTH, eUnit);
     if (std::fabs(d) < 1e6) {
@@ -240,9 +242,9 @@ void vSideViewReadouts(BITMAP* p) {
       }
     }
   }
-  if (bSource(MAKE_FCID("BTMP"), &f)) {
+  if (bSource(KEY_BTMP, &f)) {
     U32 u32Unit = 0;
-    (void)H_DATABASE_bFetchU32(MAKE_FCID("SUTE"), &u32Unit);
+    (void)H_DATABASE_bFetchU32(KEY_SUTE, &u32Unit);
     const UNIT_TYPE eUnit = static_cast<UNIT_TYPE>(u32Unit);
     const double d = dConvertFromInternal(f, D_TEMPERATURE, eUnit);
     if (std::fabs(d) < 1e6) {
@@ -387,7 +389,7 @@ void T_N_HISTORY_vDrawDualBeamView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWind
   vDrawDepthLines(pBitmap, c.u32DepthLines, 160, RIGHT, FULL_HIGH, 0, c.aWindow[0].u32UpperDigits,
                   c.aWindow[0].u32LowerDigits);
   U32 u32Transducer = 0;
-  (void)H_DATABASE_bFetchU32(YST1, &u32Transducer);
+  (void)H_DATABASE_bFetchU32(KEY_YST1, &u32Transducer);
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
   POINT pt{161, 1};
   G_STRING_vPut(pBitmap, colEntry(OVERLAY_TEXT), &pt, pFont,
@@ -624,9 +626,9 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION* 
   RENDER_COPY c{};
   vCopy(eView, psWindowSpec, 0, &c);
   BOOLEAN bReadouts = FALSE;
-  (void)H_DATABASE_bFetchBoolean(FKRO, &bReadouts);
+  (void)H_DATABASE_bFetchBoolean(KEY_FKRO, &bReadouts);
   BOOLEAN bRangeLines = FALSE;
-  (void)H_DATABASE_bFetchBoolean(SSVL, &bRangeLines);
+  (void)H_DATABASE_bFetchBoolean(KEY_SSVL, &bRangeLines);
   const bool bOwnPane = eView == SONAR_SIDEVIEW && !bReadouts;
   const WINDOW_LOCATION& pane = psWindowSpec->drawWindow;
   const S32 right = std::min(pane.s32ClipRight, RIGHT);
@@ -742,8 +744,8 @@ namespace {
 // CSCH, held to the screen.
 void vComboPane(U32* pu32Width, U32* pu32Height) {
   U32 w = 400, h = FULL_HIGH;
-  (void)H_DATABASE_bFetchU32(CSCW, &w);
-  (void)H_DATABASE_bFetchU32(CSCH, &h);
+  (void)H_DATABASE_bFetchU32(KEY_CSCW, &w);
+  (void)H_DATABASE_bFetchU32(KEY_CSCH, &h);
   *pu32Width = std::clamp<U32>(w, 1, 800);
   *pu32Height = std::clamp<U32>(h, 1, FULL_HIGH);
 }

@@ -21,6 +21,8 @@
 #endif
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
@@ -39,8 +41,6 @@
 #include "ui/t_view.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 constexpr U32 COLUMN = HISTORY_LONG_SIDE;
 constexpr U32 GIVE_WAY_COLUMNS = 16;
@@ -205,7 +205,7 @@ U32 u32FirstStored(BEAM b, U32 w) {
 // The Plumbscope merge of the two imaging channels into s_au8Column.
 void vPlumbscopeMerge(U32 H, U32 u32Window) {
   U32 u32Width = 2;
-  if (!H_DATABASE_bFetchU32(SDBW, &u32Width) || u32Width > 2) u32Width = 2;
+  if (!H_DATABASE_bFetchU32(KEY_SDBW, &u32Width) || u32Width > 2) u32Width = 2;
   static constexpr U32 au32Min[] = {256, 166, 0};
   const U32 a = au32Min[u32Width], z = 256 - a;
   const U32 n = u32Window >= 1 && u32Window <= HISTORY_SHORT_SIDE ? std::min(u32Window, H) : 0;
@@ -214,7 +214,7 @@ void vPlumbscopeMerge(U32 H, U32 u32Window) {
     s_au8Column[i] = static_cast<U8>((a * std::min(p, q) + z * std::max(p, q)) >> 8);
   }
   U32 u32Filter = 0;
-  if (H_DATABASE_bFetchU32(SDSL, &u32Filter) && u32Filter != 0 && H <= HISTORY_SHORT_SIDE) {
+  if (H_DATABASE_bFetchU32(KEY_SDSL, &u32Filter) && u32Filter != 0 && H <= HISTORY_SHORT_SIDE) {
     S_FILTER_v2D_Flankscope_Filter(H, s_au8Column, s_au8Column, static_cast<FILTER_TYPE>(u32Filter),
                                    &s_s32FilterRow, s_au8FilterState, HISTORY_SHORT_SIDE);
   }
@@ -230,7 +230,7 @@ void vPlumbscopeDepthLines(const BITMAP* pBitmap, const SONAR_WINDOW& w, U32 u32
   const U32 U = w.u32UpperDigits, L = w.u32LowerDigits;
   if (N == 0 || U >= L || H == 0 || H > 480) return;
   U32 u32Palette = 0;
-  (void)H_DATABASE_bFetchU32(SDSC, &u32Palette);
+  (void)H_DATABASE_bFetchU32(KEY_SDSC, &u32Palette);
   const COLOR colLine = COLOR_colEntry(u32Palette == 2 ? 32 : 35);
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
   const U32 S = L - U;

@@ -11,6 +11,13 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
+#include "generated/phrases/g_phrases_t_n_history_settings_phrases.h"
 #include "network/t_ethernet_standin.h"
 #include "platform/u_reset.h"
 #include "runtime/l_clock.h"
@@ -30,11 +37,8 @@
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_upkeep.h"
 #include "ui/u_menu.h"
-#include "generated/phrases/g_phrases_t_n_history_settings_phrases.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 using namespace T_N_HISTORY_SETTINGS_PHRASES;
 
@@ -124,7 +128,7 @@ void vTransducerApply() {
   T_N_HISTORY_vUpdateAllViews();
   vSetLFBeamRelativeGain(S_TRANSDUCER_u32LFBeamFrequencyHertz());
   S32 s32View = NO_VIEW_PRIORITY;
-  (void)H_DATABASE_bFetchS32(CVEW, &s32View);
+  (void)H_DATABASE_bFetchS32(KEY_CVEW, &s32View);
   vSelectPingMode();
   if (T_N_HISTORY_bSideRangeView(static_cast<LAYER_ID>(s32View))) vSetSideBeamRange(TRUE);
   (void)bUpdate455kHzGain(static_cast<U8>(g_sHistory.s_db_TransducerSelectArray[1].load()));
@@ -134,12 +138,12 @@ void vTransducerApply() {
 
 bool bSonarOn() {
   BOOLEAN b = FALSE;
-  return H_DATABASE_bFetchBoolean(ISEN, &b) && b;
+  return H_DATABASE_bFetchBoolean(KEY_ISEN, &b) && b;
 }
 
 bool bSimulation(U32 u32State) { return u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE; }
 
-U32 u32StateNow() { return u32Fetch(CCST, g_sHistory.s_u32SystemState); }
+U32 u32StateNow() { return u32Fetch(KEY_CCST, g_sHistory.s_u32SystemState); }
 
 void vRefuse(const MESSAGE_NEW_DATA& m) {
   log_me("[%d]%s: %.4s = %u refused, %s kept\n", __LINE__, __func__, reinterpret_cast<const char*>(&m.FourCharId),
@@ -178,8 +182,8 @@ void vOnLowerRange(const MESSAGE_NEW_DATA& m) {
     W(0).bManualDepthRange = TRUE;
     float fUpper = 0.0f;
     const float fMin = SonarViewInfo.fMinDepthRangeDifference;
-    if (H_DATABASE_bFetchFloat(SSUD, &fUpper) && fUpper > f - fMin) {
-      (void)H_DATABASE_bUpdateValueFloat(SSUD, std::max(0.0f, f - fMin), P_NORMAL);
+    if (H_DATABASE_bFetchFloat(KEY_SSUD, &fUpper) && fUpper > f - fMin) {
+      (void)H_DATABASE_bUpdateValueFloat(KEY_SSUD, std::max(0.0f, f - fMin), P_NORMAL);
     }
   }
   if (H().CurrentView == PLUMBSCOPE_PLUS_2D_VIEW_PRIORITY) {
@@ -200,7 +204,7 @@ void vOnUpperRange(const MESSAGE_NEW_DATA& m) {
   const float fMin = SonarViewInfo.fMinDepthRangeDifference;
   if (W(0).bManualDepthRange && f > W(0).fLowerDisplayedMetres - fMin) {
     W(0).fLowerDisplayedMetres = f + fMin;
-    (void)H_DATABASE_bUpdateValueFloat(YSLD, W(0).fLowerDisplayedMetres, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueFloat(KEY_YSLD, W(0).fLowerDisplayedMetres, P_NORMAL);
     vCalculateDisplayedDepthRanges(FALSE);
   }
   if (!bZoom) {
@@ -262,7 +266,7 @@ void vOnPalette(const MESSAGE_NEW_DATA& m) {
   vRebuild2DRedraw();
 }
 void vOnSonarPalette(const MESSAGE_NEW_DATA&) {
-  T_N_HISTORY_vSet2DColorTable(static_cast<COLOR_PALETTE_ID>(u32Fetch(SPAL, DEFAULT_PALETTE)));
+  T_N_HISTORY_vSet2DColorTable(static_cast<COLOR_PALETTE_ID>(u32Fetch(KEY_SPAL, DEFAULT_PALETTE)));
   vRebuild2DRedraw();
 }
 
@@ -299,7 +303,7 @@ void vOnDownContrast(const MESSAGE_NEW_DATA& m) {
   H().s_u32PlumbscopeContrast = m.dbValue.u32Val;
   if (H().s_u32PlumbscopeGamma != 10) {
     H().s_u32PlumbscopeGamma = 10;
-    (void)H_DATABASE_bUpdateValueU32(SDSG, 10, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SDSG, 10, P_NORMAL);
   }
   vRebuildDownRedraw();
 }
@@ -315,8 +319,8 @@ void vOnDownPalette(const MESSAGE_NEW_DATA& m) {
 void vOnSideFrequency(const MESSAGE_NEW_DATA& m) {
   const FOURCHARID f = m.dbValue.u32Val;
   const U32 u32Beams = H().s_u32SupportedBeams;
-  if ((f == SSF3 && (u32Beams & BEAM_BIT_262KHZ_SIDE_SCAN) == 0) ||
-      (f == SSF5 && (u32Beams & BEAM_BIT_800KHZ_SIDE_SCAN) == 0)) {
+  if ((f == KEY_SSF3 && (u32Beams & BEAM_BIT_262KHZ_SIDE_SCAN) == 0) ||
+      (f == KEY_SSF5 && (u32Beams & BEAM_BIT_800KHZ_SIDE_SCAN) == 0)) {
     return;
   }
   H().s_fcidSideViewFreq = f;
@@ -361,7 +365,7 @@ void vOnQuadLayout(const MESSAGE_NEW_DATA& m) {
   }
 }
 void vOnComboPane(const MESSAGE_NEW_DATA& m) {
-  (m.FourCharId == CSCH ? H().db_u32ComboViewSonarWindowHeight : H().db_u32ComboViewSonarWindowWidth) =
+  (m.FourCharId == KEY_CSCH ? H().db_u32ComboViewSonarWindowHeight : H().db_u32ComboViewSonarWindowWidth) =
       m.dbValue.u32Val;
   if (H().CurrentView == CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY || H().CurrentView == CHART_PLUS_2D_VIEW_PRIORITY) {
     vRelayout();
@@ -410,7 +414,7 @@ void vOnFishAlarm(const MESSAGE_NEW_DATA& m) {
 void vOnBeamSelect(const MESSAGE_NEW_DATA& m) {
   const U32 v = m.dbValue.u32Val;
   const BEAM sel = v < 5 && v != 3 ? static_cast<BEAM>(v) : BEAM_COMPOSITE_DOWN;
-  const U32 b = S_TRANSDUCER_u32GetBeamsForTransducerAndSource(static_cast<U8>(u32Fetch(YST1)), SONAR_SOURCE_2D) &
+  const U32 b = S_TRANSDUCER_u32GetBeamsForTransducerAndSource(static_cast<U8>(u32Fetch(KEY_YST1)), SONAR_SOURCE_2D) &
                 H().s_u32SupportedBeams;
   if ((b & (BEAM_BIT_83KHZ | BEAM_BIT_50KHZ)) == 0 && (sel == BEAM_LF || sel == BEAM_COMPOSITE_DOWN)) {
     H().s_beamSelect = BEAM_200;
@@ -472,7 +476,7 @@ void vOnSonarSwitch(const MESSAGE_NEW_DATA& m) {
   constexpr struct {
     U32 u32Bit;
     FOURCHARID fcid;
-  } s_aSources[] = {{SOURCE_2D, SN2D}, {SOURCE_PK, SNPK}, {SOURCE_FK, SNFK}};
+  } s_aSources[] = {{SOURCE_2D, KEY_SN2D}, {SOURCE_PK, KEY_SNPK}, {SOURCE_FK, KEY_SNFK}};
   for (const auto& s : s_aSources) {
     if ((h.s_u32LocalPingMask & s.u32Bit) != 0) T_ETHERNET_vNetsourceConnected(s.fcid, 0xFFFFFFFFu);
   }
@@ -481,7 +485,7 @@ void vOnSonarSwitch(const MESSAGE_NEW_DATA& m) {
 void vOnLocalMask(const MESSAGE_NEW_DATA& m) {
   HISTORY_MODULE_STATE& h = H();
   if (bSimulation(u32StateNow())) {
-    const U32 t = u32Fetch(SSTS, 15);
+    const U32 t = u32Fetch(KEY_SSTS, 15);
     h.s_u32LocalPingMask = S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(std::min(t, MAX_TRANSDUCER_ID)));
     if (S_TRANSDUCER_bIsSideLooking(t)) h.s_u32LocalPingMask |= SOURCE_ORB;
     h.s_db_SonarElementSelect = h.s_u32LocalPingMask;
@@ -559,19 +563,19 @@ void vOnSideTransducer(const MESSAGE_NEW_DATA& m) {
 
 void vOnSavedSideRange(const MESSAGE_NEW_DATA& m) {
   if (U_PING_eGetNetworkClientState(SONAR_SOURCE_FK) == NETWORK_CLIENT_STATE_LOCAL) {
-    (void)H_DATABASE_bUpdateValueFloat(SSDR, m.dbValue.fVal, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueFloat(KEY_SSDR, m.dbValue.fVal, P_NORMAL);
     vSetSideBeamRange(TRUE);
   }
   T_N_PING_vResetLocalSideScanRangeCondVar();
 }
 
 void vOnSideRange(const MESSAGE_NEW_DATA& m) {
-  log_me("[%d]%s: received YSSR, ELPM = %d, ENPM = %d\n", __LINE__, __func__, u32Fetch(ELPM), u32Fetch(ENPM));
+  log_me("[%d]%s: received YSSR, ELPM = %d, ENPM = %d\n", __LINE__, __func__, u32Fetch(KEY_ELPM), u32Fetch(KEY_ENPM));
   if (T_N_PING_bSyncLocalSideScanRange()) {
     T_N_PING_vResetLocalSideScanRangeCondVar();
     return;
   }
-  (void)H_DATABASE_bUpdateValueFloat(SSDR, m.dbValue.fVal, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueFloat(KEY_SSDR, m.dbValue.fVal, P_NORMAL);
   vSetSideBeamRange(TRUE);
 }
 
@@ -605,66 +609,66 @@ struct NEW_DATA_HANDLER {
 // Subscribed keys without a row (SSVL, SSIN, CFKR, SSSC, SSTS, YST4, ISPD)
 // change nothing.
 constexpr NEW_DATA_HANDLER s_aHandlers[] = {
-    {YUDP, vOnDepthUnits},
-    {YSWA, vOnWaterType},
-    {YSLD, vOnLowerRange},
-    {SSUD, vOnUpperRange},
-    {SSZL, vOnZoomLevel},
-    {SSBR, vOnBottomRange},
-    {SSBL, vOnBottomLock},
-    {SSZB, vOnZoomBias},
-    {IDEP, vOnDepth},
-    {CSPD, vOnPingDepth},
-    {SSS2, vOnSensitivity},
-    {SSWF, vOnWhiteLine},
-    {SSBV, vOnBottomView},
-    {YTVG, vOnTvgView},
-    {SPAL, vOnPalette},
-    {SSPL, vOnSonarPalette},
-    {SSSS, vOnSideSensitivity},
-    {SDSS, vOnDownSensitivity},
-    {SDSN, vOnDownContrast},
-    {SDSL, vOnDownFilter},
-    {SDSC, vOnDownPalette},
-    {YSSF, vOnSideFrequency},
-    {SSS8, vOnBalance83},
-    {SSS5, vOnBalance50},
-    {SSS4, vOnBalance455},
-    {CPTS, vOnPlayedFrequencies},
-    {CPFL, vOnPlayedFrequencies},
-    {CPF2, vOnPlayedFrequencies},
-    {CPFS, vOnPlayedFrequencies},
-    {SZS2, vOnRelayout},
-    {SZD2, vOnRelayout},
-    {FKRO, vOnRelayout},
-    {SSQL, vOnQuadLayout},
-    {CSCH, vOnComboPane},
-    {CSCW, vOnComboPane},
-    {SDBW, vOnBeamWidth},
-    {SSWV, vOnSideBeamView},
-    {SSZW, vOnUnzoomedWidth},
-    {SSRW, vOnNowscanWidth},
-    {SSDL, vOnDepthLines},
-    {SSCI, vOnColorBar},
-    {YSFI, vOnFishId},
-    {SSSP, vOnChartSpeed},
-    {SSTO, vOnTemperatureOverlay},
-    {FKTM, vOnTerrain},
-    {YSFA, vOnFishAlarm},
-    {YSSV, vOnBeamSelect},
-    {CVEW, vOnView},
-    {CVAS, vOnPane},
-    {ISEN, vOnSonarEnabled},
-    {SSEN, vOnSonarSwitch},
-    {ELPM, vOnLocalMask},
-    {ENPM, vOnNetworkMask},
-    {YST1, vOn2DTransducer},
-    {YST2, vOnDownTransducer},
-    {YST3, vOnSideTransducer},
-    {SSSR, vOnSavedSideRange},
-    {YSSR, vOnSideRange},
-    {CSBP, vOnRecordedBeams},
-    {CCST, vOnSystemState},
+    {KEY_YUDP, vOnDepthUnits},
+    {KEY_YSWA, vOnWaterType},
+    {KEY_YSLD, vOnLowerRange},
+    {KEY_SSUD, vOnUpperRange},
+    {KEY_SSZL, vOnZoomLevel},
+    {KEY_SSBR, vOnBottomRange},
+    {KEY_SSBL, vOnBottomLock},
+    {KEY_SSZB, vOnZoomBias},
+    {KEY_IDEP, vOnDepth},
+    {KEY_CSPD, vOnPingDepth},
+    {KEY_SSS2, vOnSensitivity},
+    {KEY_SSWF, vOnWhiteLine},
+    {KEY_SSBV, vOnBottomView},
+    {KEY_YTVG, vOnTvgView},
+    {KEY_SPAL, vOnPalette},
+    {KEY_SSPL, vOnSonarPalette},
+    {KEY_SSSS, vOnSideSensitivity},
+    {KEY_SDSS, vOnDownSensitivity},
+    {KEY_SDSN, vOnDownContrast},
+    {KEY_SDSL, vOnDownFilter},
+    {KEY_SDSC, vOnDownPalette},
+    {KEY_YSSF, vOnSideFrequency},
+    {KEY_SSS8, vOnBalance83},
+    {KEY_SSS5, vOnBalance50},
+    {KEY_SSS4, vOnBalance455},
+    {KEY_CPTS, vOnPlayedFrequencies},
+    {KEY_CPFL, vOnPlayedFrequencies},
+    {KEY_CPF2, vOnPlayedFrequencies},
+    {KEY_CPFS, vOnPlayedFrequencies},
+    {KEY_SZS2, vOnRelayout},
+    {KEY_SZD2, vOnRelayout},
+    {KEY_FKRO, vOnRelayout},
+    {KEY_SSQL, vOnQuadLayout},
+    {KEY_CSCH, vOnComboPane},
+    {KEY_CSCW, vOnComboPane},
+    {KEY_SDBW, vOnBeamWidth},
+    {KEY_SSWV, vOnSideBeamView},
+    {KEY_SSZW, vOnUnzoomedWidth},
+    {KEY_SSRW, vOnNowscanWidth},
+    {KEY_SSDL, vOnDepthLines},
+    {KEY_SSCI, vOnColorBar},
+    {KEY_YSFI, vOnFishId},
+    {KEY_SSSP, vOnChartSpeed},
+    {KEY_SSTO, vOnTemperatureOverlay},
+    {KEY_FKTM, vOnTerrain},
+    {KEY_YSFA, vOnFishAlarm},
+    {KEY_YSSV, vOnBeamSelect},
+    {KEY_CVEW, vOnView},
+    {KEY_CVAS, vOnPane},
+    {KEY_ISEN, vOnSonarEnabled},
+    {KEY_SSEN, vOnSonarSwitch},
+    {KEY_ELPM, vOnLocalMask},
+    {KEY_ENPM, vOnNetworkMask},
+    {KEY_YST1, vOn2DTransducer},
+    {KEY_YST2, vOnDownTransducer},
+    {KEY_YST3, vOnSideTransducer},
+    {KEY_SSSR, vOnSavedSideRange},
+    {KEY_YSSR, vOnSideRange},
+    {KEY_CSBP, vOnRecordedBeams},
+    {KEY_CCST, vOnSystemState},
 };
 
 }  // namespace
@@ -727,8 +731,8 @@ void T_N_HISTORY_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
 void T_N_HISTORY_vBottomRangeSlider(BOOLEAN bRegister) {
   if (bRegister) {
     (void)U_MENU_bRegisterHotSliderMenu(&PHRASE_Bottom_Range, SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW,
-                                        &BottomRange_icon, MENU_SONAR_ZOOM, SSBR, BottomRangeLimits, nullptr, nullptr,
-                                        nullptr, M_BASIC);
+                                        &BottomRange_icon, MENU_SONAR_ZOOM, KEY_SSBR, BottomRangeLimits, nullptr,
+                                        nullptr, nullptr, M_BASIC);
   } else {
     (void)U_MENU_bUnregisterHotMenuItem(&PHRASE_Bottom_Range, SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
   }
@@ -737,81 +741,81 @@ void T_N_HISTORY_vBottomRangeSlider(BOOLEAN bRegister) {
 void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   HISTORY_MODULE_STATE& h = g_sHistory;
   U32 u32State = 0;
-  while (!H_DATABASE_bFetchU32(CCST, &u32State)) L_CLOCK_Sleep(1);
+  while (!H_DATABASE_bFetchU32(KEY_CCST, &u32State)) L_CLOCK_Sleep(1);
   const U32 p = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
   const bool bDomestic = MODEL_bDomesticModel() != FALSE;
   const UNIT_TYPE eDefaultUnits = bDomestic ? U_FEET : U_METRES;
 
-  vBool(SVSO, TRUE, p, &PHRASE_Sonar_View);
-  vBool(SVDO, TRUE, p, &PHRASE_Plumbscope_View);
-  vBool(SVSS, FALSE, p, &PHRASE_Split_Sonar_View);
-  vBool(SVSZ, TRUE, p, &PHRASE_Sonar_Zoom_View);
-  vBool(SVBD, TRUE, p, &PHRASE_Big_Digits_View);
-  vBool(SVSB, TRUE, p, &PHRASE_Side_Beam_View);
-  vBool(SSVL, FALSE, p, &PHRASE_FK_Range_Lines, SUB::UPDATES);
-  vBool(SSIN, TRUE, p, &PHRASE_FK_Navigation, SUB::UPDATES);
-  vBool(SVSV, TRUE, p, &PHRASE_Flankscope_View);
-  vBool(FKRO, TRUE, p, &PHRASE_FK_Readouts, SUB::UPDATES);
-  vDepth(CFKR, 0.0f, P_NORMAL, nullptr, SUB::CHANGES);
-  vValueOnly(SSBD, 0, P_NORMAL);
-  vU32(SSIE, 0, p);
-  vSubscribe(YSSF);
-  vU32(SDSL, 0, p, nullptr, SUB::CHANGES);
-  vSubscribe(SPAL);
-  vU32(SSPL, 1, p, &PHRASE_Sonar, SUB::CHANGES);
-  vBool(SSCI, TRUE, p, &PHRASE_Color_Bar, SUB::CHANGES);
-  vBool(SSTO, TRUE, p, &PHRASE_Temperature, SUB::CHANGES);
-  vU32(SSBV, POST_PROCESS_NONE, p, &PHRASE_Bottom_View, SUB::CHANGES);
-  vValueOnly(ISEN, TRUE, P_UNOWNED, SUB::CHANGES);
-  vSubscribe(SSEN);
-  vDepth(SSLD, 0.0f, p);
-  vDepth(YSLD, 0.0f, p, nullptr, SUB::CHANGES);
-  vDepth(SSUD, 0.0f, p, nullptr, SUB::CHANGES);
-  vU32(SSS2, 10, p, &PHRASE_Sensitivity, SUB::CHANGES);
-  vS32(SSS8, 0, p, &PHRASE_83kHz_Balance, SUB::CHANGES);
-  vS32(SSS5, 0, p, &PHRASE_50kHz_Sensitivity, SUB::CHANGES);
-  vS32(SSS4, 0, p, &PHRASE_455kHz_Balance, SUB::CHANGES);
-  vU32(SDSC, 6, p, nullptr, SUB::CHANGES);
-  vU32(SSSC, 6, p, nullptr, SUB::CHANGES);
-  vS32(SSST, 256, p, &PHRASE_TVG_Adjust, SUB::NONE);
-  vU32(SSSS, 10, p, nullptr, SUB::CHANGES);
-  vU32(SDSS, 10, p, nullptr, SUB::CHANGES);
-  vU32(SDSN, 10, p, nullptr, SUB::CHANGES);
-  vU32(SDSG, 10, p);
-  vU32(SSWV, SIDE_BEAM_BOTH, p, nullptr, SUB::CHANGES);
-  vU32(SSZL, 0, p, &PHRASE_Zoom_Level, SUB::CHANGES);
-  vBool(SSBL, FALSE, p, &PHRASE_Bottom_Lock, SUB::CHANGES);
+  vBool(KEY_SVSO, TRUE, p, &PHRASE_Sonar_View);
+  vBool(KEY_SVDO, TRUE, p, &PHRASE_Plumbscope_View);
+  vBool(KEY_SVSS, FALSE, p, &PHRASE_Split_Sonar_View);
+  vBool(KEY_SVSZ, TRUE, p, &PHRASE_Sonar_Zoom_View);
+  vBool(KEY_SVBD, TRUE, p, &PHRASE_Big_Digits_View);
+  vBool(KEY_SVSB, TRUE, p, &PHRASE_Side_Beam_View);
+  vBool(KEY_SSVL, FALSE, p, &PHRASE_FK_Range_Lines, SUB::UPDATES);
+  vBool(KEY_SSIN, TRUE, p, &PHRASE_FK_Navigation, SUB::UPDATES);
+  vBool(KEY_SVSV, TRUE, p, &PHRASE_Flankscope_View);
+  vBool(KEY_FKRO, TRUE, p, &PHRASE_FK_Readouts, SUB::UPDATES);
+  vDepth(KEY_CFKR, 0.0f, P_NORMAL, nullptr, SUB::CHANGES);
+  vValueOnly(KEY_SSBD, 0, P_NORMAL);
+  vU32(KEY_SSIE, 0, p);
+  vSubscribe(KEY_YSSF);
+  vU32(KEY_SDSL, 0, p, nullptr, SUB::CHANGES);
+  vSubscribe(KEY_SPAL);
+  vU32(KEY_SSPL, 1, p, &PHRASE_Sonar, SUB::CHANGES);
+  vBool(KEY_SSCI, TRUE, p, &PHRASE_Color_Bar, SUB::CHANGES);
+  vBool(KEY_SSTO, TRUE, p, &PHRASE_Temperature, SUB::CHANGES);
+  vU32(KEY_SSBV, POST_PROCESS_NONE, p, &PHRASE_Bottom_View, SUB::CHANGES);
+  vValueOnly(KEY_ISEN, TRUE, P_UNOWNED, SUB::CHANGES);
+  vSubscribe(KEY_SSEN);
+  vDepth(KEY_SSLD, 0.0f, p);
+  vDepth(KEY_YSLD, 0.0f, p, nullptr, SUB::CHANGES);
+  vDepth(KEY_SSUD, 0.0f, p, nullptr, SUB::CHANGES);
+  vU32(KEY_SSS2, 10, p, &PHRASE_Sensitivity, SUB::CHANGES);
+  vS32(KEY_SSS8, 0, p, &PHRASE_83kHz_Balance, SUB::CHANGES);
+  vS32(KEY_SSS5, 0, p, &PHRASE_50kHz_Sensitivity, SUB::CHANGES);
+  vS32(KEY_SSS4, 0, p, &PHRASE_455kHz_Balance, SUB::CHANGES);
+  vU32(KEY_SDSC, 6, p, nullptr, SUB::CHANGES);
+  vU32(KEY_SSSC, 6, p, nullptr, SUB::CHANGES);
+  vS32(KEY_SSST, 256, p, &PHRASE_TVG_Adjust, SUB::NONE);
+  vU32(KEY_SSSS, 10, p, nullptr, SUB::CHANGES);
+  vU32(KEY_SDSS, 10, p, nullptr, SUB::CHANGES);
+  vU32(KEY_SDSN, 10, p, nullptr, SUB::CHANGES);
+  vU32(KEY_SDSG, 10, p);
+  vU32(KEY_SSWV, SIDE_BEAM_BOTH, p, nullptr, SUB::CHANGES);
+  vU32(KEY_SSZL, 0, p, &PHRASE_Zoom_Level, SUB::CHANGES);
+  vBool(KEY_SSBL, FALSE, p, &PHRASE_Bottom_Lock, SUB::CHANGES);
   const float fBottomRangeDefault = fFromFeetOrMetres(15.0, 5.0);
-  vDepth(SSBR, fBottomRangeDefault, p, &PHRASE_Bottom_Range, SUB::CHANGES);
-  vS32(SSZB, 25, p, nullptr, SUB::CHANGES, D_PERCENT);
-  vU32(SSWF, 140, p, &PHRASE_WhiteLine_Level, SUB::CHANGES);
-  vU32(SUDP, eDefaultUnits, p, &PHRASE_Units_Depth, SUB::NONE, D_UNITS);
-  vU32(YUDP, eDefaultUnits, p, &PHRASE_Units_Depth, SUB::CHANGES, D_UNITS);
+  vDepth(KEY_SSBR, fBottomRangeDefault, p, &PHRASE_Bottom_Range, SUB::CHANGES);
+  vS32(KEY_SSZB, 25, p, nullptr, SUB::CHANGES, D_PERCENT);
+  vU32(KEY_SSWF, 140, p, &PHRASE_WhiteLine_Level, SUB::CHANGES);
+  vU32(KEY_SUDP, eDefaultUnits, p, &PHRASE_Units_Depth, SUB::NONE, D_UNITS);
+  vU32(KEY_YUDP, eDefaultUnits, p, &PHRASE_Units_Depth, SUB::CHANGES, D_UNITS);
   {
     constexpr UNIT_TYPE aValid[] = {U_FEET, U_FATHOMS};
-    H_DATABASE_vCheckForValidUnits(YUDP, aValid, 2, U_FEET);
+    H_DATABASE_vCheckForValidUnits(KEY_YUDP, aValid, 2, U_FEET);
     if (!T_N_HISTORY_bMinRangeDifference(eDefaultUnits, &SonarViewInfo.fMinDepthRangeDifference)) {
       ERROR_error(__FILE__, __LINE__, "Invalid units");
       U_RESET_vReset();
     }
   }
-  vU32(SSSP, 5, p, &PHRASE_Chart_Speed, SUB::CHANGES);
-  vU32(SSRW, 66, p, nullptr, SUB::CHANGES);
-  vU32(SSQL, QUAD_LAYOUT_HORIZONTAL, p, nullptr, SUB::CHANGES);
-  vSubscribe(IDEP, SUB::INVALID);
-  vValueOnly(CSCH, 480, P_UNOWNED, SUB::CHANGES);
-  vValueOnly(CSCW, 400, P_UNOWNED, SUB::CHANGES);
-  vValueOnly(YSWA, 0, P_UNOWNED, SUB::CHANGES);
-  vValueOnly(SDBW, 2, P_UNOWNED, SUB::CHANGES);
+  vU32(KEY_SSSP, 5, p, &PHRASE_Chart_Speed, SUB::CHANGES);
+  vU32(KEY_SSRW, 66, p, nullptr, SUB::CHANGES);
+  vU32(KEY_SSQL, QUAD_LAYOUT_HORIZONTAL, p, nullptr, SUB::CHANGES);
+  vSubscribe(KEY_IDEP, SUB::INVALID);
+  vValueOnly(KEY_CSCH, 480, P_UNOWNED, SUB::CHANGES);
+  vValueOnly(KEY_CSCW, 400, P_UNOWNED, SUB::CHANGES);
+  vValueOnly(KEY_YSWA, 0, P_UNOWNED, SUB::CHANGES);
+  vValueOnly(KEY_SDBW, 2, P_UNOWNED, SUB::CHANGES);
   BOOLEAN bTvg = TRUE;
-  h.s_bSelectTvgView = H_DATABASE_bFetchBoolean(YTVG, &bTvg) ? bTvg : TRUE;
-  vSubscribe(YTVG);
-  vSubscribe(ISPD);
-  vU32(SSSV, 1, p, &PHRASE_Beam_Select);
-  vU32(YSSV, 1, p, &PHRASE_Beam_Select, SUB::CHANGES);
+  h.s_bSelectTvgView = H_DATABASE_bFetchBoolean(KEY_YTVG, &bTvg) ? bTvg : TRUE;
+  vSubscribe(KEY_YTVG);
+  vSubscribe(KEY_ISPD);
+  vU32(KEY_SSSV, 1, p, &PHRASE_Beam_Select);
+  vU32(KEY_YSSV, 1, p, &PHRASE_Beam_Select, SUB::CHANGES);
 
   // The transducer: the default after a factory reset, else the one saved.
-  U32 t = bForceFactoryDefaults ? u32Fetch(SSTD, 15) : u32Fetch(SSTS, 15);
+  U32 t = bForceFactoryDefaults ? u32Fetch(KEY_SSTD, 15) : u32Fetch(KEY_SSTS, 15);
   if (t == 0 && bForceFactoryDefaults) t = 15;
   t = std::min(t, MAX_TRANSDUCER_ID);
   h.s_db_TransducerSelectArray[0].store(t);
@@ -819,23 +823,25 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   U32 u32Local = t;
   h.s_db_SonarElementSelect = S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(t));
   L_CLOCK_Sleep(h.tRegistrationPause);
-  vU32(SSTS, u32Local, p, &PHRASE_Connected_Transducer);
-  vU32(SSES, h.s_db_SonarElementSelect, p, &PHRASE_Connected_Transducer);
+  vU32(KEY_SSTS, u32Local, p, &PHRASE_Connected_Transducer);
+  vU32(KEY_SSES, h.s_db_SonarElementSelect, p, &PHRASE_Connected_Transducer);
   if (!bSimulation(u32State)) {
-    const U32 u32Detected = u32Fetch(ITXD, 0);
+    const U32 u32Detected = u32Fetch(KEY_ITXD, 0);
     if (u32Detected == 0 || u32Detected == 0xFFFFFFFFu) h.s_db_SonarElementSelect = u32Local = 0;
   }
-  if (h.s_db_SonarElementSelect & SOURCE_2D) vU32(YST1, u32Local, p, &PHRASE_Connected_Transducer);
-  if (h.s_db_SonarElementSelect & SOURCE_PK) vU32(YST2, u32Local, p, &PHRASE_Connected_Transducer);
-  if (h.s_db_SonarElementSelect & SOURCE_FK) vU32(YST3, u32Local, p, &PHRASE_Connected_Transducer);
+  if (h.s_db_SonarElementSelect & SOURCE_2D) vU32(KEY_YST1, u32Local, p, &PHRASE_Connected_Transducer);
+  if (h.s_db_SonarElementSelect & SOURCE_PK) vU32(KEY_YST2, u32Local, p, &PHRASE_Connected_Transducer);
+  if (h.s_db_SonarElementSelect & SOURCE_FK) vU32(KEY_YST3, u32Local, p, &PHRASE_Connected_Transducer);
   if (h.s_db_SonarElementSelect & SOURCE_ORB) {
-    vU32(YST4, bSimulation(u32State) ? 16 : 0, p, &PHRASE_Connected_Transducer);
+    vU32(KEY_YST4, bSimulation(u32State) ? 16 : 0, p, &PHRASE_Connected_Transducer);
   }
-  for (FOURCHARID id : {SSTS, YST1, YST2, YST3, YST4, ENPM, ELPM}) vSubscribe(id);
-  h.s_u32NetworkPingMask.store(u32Fetch(ENPM, 0));
-  h.s_u32LocalPingMask = u32Fetch(ELPM, 0);
+  for (FOURCHARID id :
+       std::initializer_list<FOURCHARID>{KEY_SSTS, KEY_YST1, KEY_YST2, KEY_YST3, KEY_YST4, KEY_ENPM, KEY_ELPM})
+    vSubscribe(id);
+  h.s_u32NetworkPingMask.store(u32Fetch(KEY_ENPM, 0));
+  h.s_u32LocalPingMask = u32Fetch(KEY_ELPM, 0);
   U32 u32Side = 0;
-  if (H_DATABASE_bFetchU32(YST3, &u32Side) && u32Side <= MAX_TRANSDUCER_ID) {
+  if (H_DATABASE_bFetchU32(KEY_YST3, &u32Side) && u32Side <= MAX_TRANSDUCER_ID) {
     h.s_db_TransducerSelectArray[1].store(u32Side);
   }
   const U32 tImaging = h.s_db_TransducerSelectArray[1].load();
@@ -843,25 +849,26 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   const bool bFlank = S_TRANSDUCER_bIsSideLooking(tImaging) && !S_TRANSDUCER_bIsRotating(tImaging);
   const float f120 = fFromFeetOrMetres(120.0, 36.0);
   const float f130 = fFromFeetOrMetres(130.0, 40.0);
-  vDepth(SSSR, bFlank ? f120 : f130, p, &PHRASE_FK_Range, SUB::CHANGES);
-  vDepth(SSDR, f120, p, &PHRASE_FK_Range);
-  vDepth(YSSR, bFlank ? f120 : f130, p, &PHRASE_FK_Range, SUB::CHANGES);
+  vDepth(KEY_SSSR, bFlank ? f120 : f130, p, &PHRASE_FK_Range, SUB::CHANGES);
+  vDepth(KEY_SSDR, f120, p, &PHRASE_FK_Range);
+  vDepth(KEY_YSSR, bFlank ? f120 : f130, p, &PHRASE_FK_Range, SUB::CHANGES);
 
-  vU32(SSDL, 3, p, &PHRASE_Depth_Lines, SUB::CHANGES);
-  vBool(SSFI, FALSE, p, &PHRASE_Pisceon);
-  vBool(YSFI, FALSE, p, &PHRASE_Pisceon, SUB::CHANGES);
-  vU32(SSFA, FISH_SIZE_ALARM_OFF, p, &PHRASE_Fish_Alarm);
-  vU32(YSFA, FISH_SIZE_ALARM_OFF, p, &PHRASE_Fish_Alarm, SUB::CHANGES);
-  vDepth(CSPD, 30.0f, P_UNOWNED, nullptr, SUB::CHANGES);
-  vU32(SSZW, 320, p, nullptr, SUB::CHANGES);
-  for (FOURCHARID id : {CVEW, CVAS}) vSubscribe(id);
-  vS32(SZS2, 30, p, nullptr, SUB::CHANGES);
-  vBool(SVS2, TRUE, p, &PHRASE_Side_Sonar_Combo_View);
-  vS32(SZD2, 50, p, nullptr, SUB::CHANGES);
-  vBool(SV2D, TRUE, p, &PHRASE_Down_Sonar_Combo_View);
-  for (FOURCHARID id : {CSBP, CCST, CPTS, CPFL, CPF2, CPFS}) vSubscribe(id);
-  vBool(FKTM, bForceFactoryDefaults ? FALSE : h.s_bTerrainMode.load(), p, nullptr, SUB::CHANGES);
-  vU32(TSMG, M_HISTORY, P_NORMAL, nullptr, SUB::NONE, D_MAILBOX);
+  vU32(KEY_SSDL, 3, p, &PHRASE_Depth_Lines, SUB::CHANGES);
+  vBool(KEY_SSFI, FALSE, p, &PHRASE_Pisceon);
+  vBool(KEY_YSFI, FALSE, p, &PHRASE_Pisceon, SUB::CHANGES);
+  vU32(KEY_SSFA, FISH_SIZE_ALARM_OFF, p, &PHRASE_Fish_Alarm);
+  vU32(KEY_YSFA, FISH_SIZE_ALARM_OFF, p, &PHRASE_Fish_Alarm, SUB::CHANGES);
+  vDepth(KEY_CSPD, 30.0f, P_UNOWNED, nullptr, SUB::CHANGES);
+  vU32(KEY_SSZW, 320, p, nullptr, SUB::CHANGES);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_CVEW, KEY_CVAS}) vSubscribe(id);
+  vS32(KEY_SZS2, 30, p, nullptr, SUB::CHANGES);
+  vBool(KEY_SVS2, TRUE, p, &PHRASE_Side_Sonar_Combo_View);
+  vS32(KEY_SZD2, 50, p, nullptr, SUB::CHANGES);
+  vBool(KEY_SV2D, TRUE, p, &PHRASE_Down_Sonar_Combo_View);
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_CSBP, KEY_CCST, KEY_CPTS, KEY_CPFL, KEY_CPF2, KEY_CPFS})
+    vSubscribe(id);
+  vBool(KEY_FKTM, bForceFactoryDefaults ? FALSE : h.s_bTerrainMode.load(), p, nullptr, SUB::CHANGES);
+  vU32(KEY_TSMG, M_HISTORY, P_NORMAL, nullptr, SUB::NONE, D_MAILBOX);
   h.s_u32SystemState = u32State;
 
   // Module values whatever the database holds; the notifications below then

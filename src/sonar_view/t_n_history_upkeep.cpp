@@ -11,6 +11,11 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
@@ -26,8 +31,6 @@
 #include "ui/u_keyboard.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 std::atomic<BOOLEAN> s_bEnableShortTxPing{TRUE};
 std::atomic<U32> s_u32Preparations{0};
@@ -97,7 +100,7 @@ void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId) {
   h.bNowscanWindowUpdateable.store(bIn(s_aNowscanViews, LayerId) ? TRUE : FALSE);
   SONAR_WINDOW& w0 = SonarViewInfo.Window[0];
   float fUpper = 0.0f;
-  if (LayerId != SONAR_ZOOM_VIEW_PRIORITY) (void)H_DATABASE_bFetchFloat(SSUD, &fUpper);
+  if (LayerId != SONAR_ZOOM_VIEW_PRIORITY) (void)H_DATABASE_bFetchFloat(KEY_SSUD, &fUpper);
   w0.fUpperDisplayedMetres = fUpper;
   vCalculateDisplayedDepthRanges(TRUE);
   if (LayerId == SONAR_ZOOM_VIEW_PRIORITY) vSetupZoomRange(TRUE);
@@ -113,15 +116,15 @@ void vVerifyAndUpdateWindowSettings(LAYER_ID LayerId) {
 void T_N_HISTORY_vUpdateAllViews() {
   HISTORY_MODULE_STATE& h = g_sHistory;
   U32 u32State = 0;
-  (void)H_DATABASE_bFetchU32(CCST, &u32State);
+  (void)H_DATABASE_bFetchU32(KEY_CCST, &u32State);
   const bool bSimulation = u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE;
-  const U32 u32Selected = u32Fetch(SSTS);
-  const U32 t2D = bSimulation ? u32Selected : u32Fetch(YST1);
-  const U32 tDown = bSimulation ? u32Selected : u32Fetch(YST2);
-  const U32 tSide = bSimulation ? u32Selected : u32Fetch(YST3);
+  const U32 u32Selected = u32Fetch(KEY_SSTS);
+  const U32 t2D = bSimulation ? u32Selected : u32Fetch(KEY_YST1);
+  const U32 tDown = bSimulation ? u32Selected : u32Fetch(KEY_YST2);
+  const U32 tSide = bSimulation ? u32Selected : u32Fetch(KEY_YST3);
   BOOLEAN bSonarOn = FALSE;
-  const U32 S =
-      H_DATABASE_bFetchBoolean(ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect : h.s_u32NetworkPingMask.load();
+  const U32 S = H_DATABASE_bFetchBoolean(KEY_ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect
+                                                                          : h.s_u32NetworkPingMask.load();
   if (S == 0) {
     T_N_HISTORY_vWithdrawTransducers();
   } else if (h.bTransducerViewsEnabled) {
@@ -208,7 +211,7 @@ void T_N_HISTORY_vSetReverseScroll(BOOLEAN bReverseScroll, BOOLEAN bEndFill) {
   if (bEndFill == h.s_bEndFill.load()) return;
   if (bEndFill) {
     T_N_HISTORY_vPrepareForPlayback();
-    (void)H_DATABASE_bUpdateEverythingU32(CTCU, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_CTCU, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
     h.s_bEndFill.store(TRUE);
   } else {
     vMarkAllWindows();

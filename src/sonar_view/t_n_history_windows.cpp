@@ -11,6 +11,9 @@
 #include <cmath>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "platform/u_reset.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
@@ -24,8 +27,6 @@
 #include "ui/t_view.h"
 
 namespace {
-
-using namespace HISTORY_KEY;
 
 constexpr float METRE_EPSILON = 0.0001f;
 constexpr U32 ZOOM_FACTORS[4] = {2, 4, 6, 8};
@@ -50,7 +51,7 @@ struct WINDOW_LAYOUT {
 // The Flankscope readout column keeps its 160 pixels when FKRO is on.
 BOOLEAN bReadoutsOn() {
   BOOLEAN b = TRUE;
-  return H_DATABASE_bFetchBoolean(FKRO, &b) ? b : TRUE;
+  return H_DATABASE_bFetchBoolean(KEY_FKRO, &b) ? b : TRUE;
 }
 
 // The windows of the current view, by the table of views.
@@ -125,7 +126,7 @@ WINDOW_LAYOUT sLayout(LAYER_ID eView) {
       break;
     case SONAR_SIDESCAN_PLUS_2D_PRIORITY: {
       S32 s32Percent = 30;
-      (void)H_DATABASE_bFetchS32(SZS2, &s32Percent);
+      (void)H_DATABASE_bFetchS32(KEY_SZS2, &s32Percent);
       const S32 w = T_VIEW_s32SplitViewRightWidth(static_cast<S32>(HISTORY_LONG_SIDE), s32Percent);
       const U32 u32Alone = static_cast<U32>(std::max<S32>(w, 0));
       const U32 u32Half = static_cast<U32>(std::max<S32>(w / 2 - 2, 0));
@@ -174,7 +175,7 @@ bool bShownOrBlended(BEAM b) {
 
 U32 u32SystemState() {
   U32 u32 = 0;
-  return H_DATABASE_bFetchU32(CCST, &u32) ? u32 : g_sHistory.s_u32SystemState;
+  return H_DATABASE_bFetchU32(KEY_CCST, &u32) ? u32 : g_sHistory.s_u32SystemState;
 }
 
 void vCopyRange(SONAR_WINDOW& to, const SONAR_WINDOW& from) {
@@ -261,7 +262,7 @@ void vSetupSonarWindows() {
       s_sBeamInfo[b].pMain = &SonarViewInfo.Window[i];
     }
   }
-  (void)H_DATABASE_bUpdateEverythingU32(CSRB, SonarViewInfo.NowscanBeam, P_NORMAL, D_UNKNOWN, nullptr,
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_CSRB, SonarViewInfo.NowscanBeam, P_NORMAL, D_UNKNOWN, nullptr,
                                         DB_NEVER_TIMES_OUT);
 }
 
@@ -316,7 +317,7 @@ void vCalculateDisplayedDepthRanges(BOOLEAN bForceRecalculation) {
     bChanged = true;
   }
   if (bForceRecalculation || std::fabs(w0.fLowerDisplayedMetres - h.fLastLowerMetres) > METRE_EPSILON) {
-    (void)H_DATABASE_bUpdateEverythingFloat(CSLD, w0.fLowerDisplayedMetres, P_NORMAL, D_DEPTH, nullptr,
+    (void)H_DATABASE_bUpdateEverythingFloat(KEY_CSLD, w0.fLowerDisplayedMetres, P_NORMAL, D_DEPTH, nullptr,
                                             DB_NEVER_TIMES_OUT);
     w0.u32LowerDigits = T_N_HISTORY_u32DigitsOf(w0.fLowerDisplayedMetres, eUnits);
     w0.u32LowerSample = T_N_HISTORY_u32SampleOfDigits(w0.u32LowerDigits, eUnits);
@@ -438,7 +439,7 @@ void vSetSideBeamRange(BOOLEAN bForceRecalculation) {
   BOOLEAN bManual = TRUE;
   if (bSideRangeTransducer(h.s_db_TransducerSelectArray[1].load())) {
     float f = 0.0f;
-    if (H_DATABASE_bFetchFloat(SSDR, &f)) fLower = f;
+    if (H_DATABASE_bFetchFloat(KEY_SSDR, &f)) fLower = f;
   } else {
     double dCeiling = 0.0;
     switch (eUnits) {
@@ -467,7 +468,7 @@ void vSetSideBeamRange(BOOLEAN bForceRecalculation) {
   }
   float fAuto = 0.0f;
   U32 u32SideTransducer = 0;
-  (void)H_DATABASE_bFetchU32(YST3, &u32SideTransducer);
+  (void)H_DATABASE_bFetchU32(KEY_YST3, &u32SideTransducer);
   if (fLower <= 2.0f && u32SideTransducer != 16) {
     const float fDepth = h.s_fCurrentDepth.load();
     if (std::fabs(fDepth - h.fLastSideDepth) >= 2.0f) h.fLastSideDepth = fDepth;
@@ -476,7 +477,7 @@ void vSetSideBeamRange(BOOLEAN bForceRecalculation) {
     fLower = fAuto;
   }
   // The side beams ping to this range in every view.
-  (void)H_DATABASE_bUpdateEverythingFloat(CFKR, fAuto, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_CFKR, fAuto, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
   // Elsewhere window 1 is the zoom, dual-beam or Plumbscope window and keeps
   // its own range; a side view takes the side range when it is set up.
   if (!T_N_HISTORY_bSideRangeView(h.CurrentView)) return;
@@ -508,7 +509,7 @@ void vCopyWindow0RangeToWindow1() {
 
 float T_N_HISTORY_fGetLowerRangeForDisplay() {
   float f = 0.0f;
-  (void)H_DATABASE_bFetchFloat(YSLD, &f);
+  (void)H_DATABASE_bFetchFloat(KEY_YSLD, &f);
   UNIT_TYPE eUnits = H_DATABASE_CurrentUnits(D_DEPTH);
   if (eUnits == U_NONE) eUnits = U_FEET;
   if (T_N_PING_bAutoDepthRange(f, eUnits)) {

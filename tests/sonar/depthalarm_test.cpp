@@ -15,6 +15,8 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
 #include "linkbox/t_gateway_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -225,7 +227,7 @@ TEST_F(DepthAlarm, OneTriggerTimeHoldsBothSources) {
 }
 
 TEST_F(DepthAlarm, AnAlarmThatCouldNotBePostedIsRaisedWithTheNextDepth) {
-  H_DATABASE_vDeleteEntry(MAKE_FCID("TALR"));
+  H_DATABASE_vDeleteEntry(KEY_TALR);
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 9.0f, 10.0f);
   EXPECT_EQ(S_DEPTHALARM_eGetState(DEPTH_SOURCE_LOCAL_DEPTH), CLEARED) << "nothing was raised";
   Publish("TALR", M_ALARM);
@@ -233,7 +235,7 @@ TEST_F(DepthAlarm, AnAlarmThatCouldNotBePostedIsRaisedWithTheNextDepth) {
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 9.0f, 10.0f);
   EXPECT_EQ(Posted(), std::vector<std::string>{SET_LOCAL});
   // The clear likewise waits for an alarm task to take it.
-  H_DATABASE_vDeleteEntry(MAKE_FCID("TALR"));
+  H_DATABASE_vDeleteEntry(KEY_TALR);
   g_u32Clock += 100;
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 20.0f, 10.0f);
   EXPECT_EQ(S_DEPTHALARM_eGetState(DEPTH_SOURCE_LOCAL_DEPTH), ACTIVE);
@@ -286,16 +288,16 @@ class DepthAlarmWithTasks : public DepthAlarm {
  protected:
   void SetUp() override {
     DepthAlarm::SetUp();
-    H_DATABASE_vDeleteEntry(MAKE_FCID("TALR"));
+    H_DATABASE_vDeleteEntry(KEY_TALR);
     for (auto [pcKey, mbox] : {std::pair{"TKBD", M_KEYB}, {"TVUE", M_VIEW}, {"TTON", M_TONE}}) {
       (void)H_DATABASE_bUpdateEverythingU32(H_DATABASE_fcidFromText(pcKey), static_cast<U32>(mbox), P_NORMAL, D_MAILBOX,
                                             nullptr, DB_NEVER_TIMES_OUT);
     }
-    (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CCST"), 3, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_CCST, 3, P_NORMAL);
     ASSERT_EQ(L_TASK_Start(ALARMTASK), lsSUCCESS);
     ASSERT_TRUE(WaitFor([] {
       U32 u = 0;
-      return H_DATABASE_bFetchU32(MAKE_FCID("TALR"), &u) && L_SEMA_GetWaitingTaskID(SEMA_MBOX_ALARM) == ALARMTASK;
+      return H_DATABASE_bFetchU32(KEY_TALR, &u) && L_SEMA_GetWaitingTaskID(SEMA_MBOX_ALARM) == ALARMTASK;
     }));
     ASSERT_EQ(L_TASK_Start(GATEWAYTASK), lsSUCCESS);
     ASSERT_TRUE(WaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_GATEWAY) == GATEWAYTASK; }));
@@ -303,8 +305,8 @@ class DepthAlarmWithTasks : public DepthAlarm {
   void TearDown() override {
     EXPECT_TRUE(bStopTask(ALARMTASK, SEMA_MBOX_ALARM));
     EXPECT_TRUE(bStopTask(GATEWAYTASK, SEMA_MBOX_GATEWAY));
-    H_DATABASE_vUnregisterMailbox(MAKE_FCID("SNID"), M_ALARM);
-    H_DATABASE_vUnregisterMailbox(MAKE_FCID("CCST"), M_ALARM);
+    H_DATABASE_vUnregisterMailbox(KEY_SNID, M_ALARM);
+    H_DATABASE_vUnregisterMailbox(KEY_CCST, M_ALARM);
     for (MBOX m : {M_KEYB, M_VIEW, M_TONE, M_MENU}) Drain(m);
     DepthAlarm::TearDown();
   }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "generated/keys/g_keys_sonar.h"
 #include "platform/h_coproc.h"
 #include "platform/host/h_sonardev.h"
 #include "runtime/h_database.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-constexpr FOURCHARID SDET = MAKE_FCID("SDET");
-constexpr FOURCHARID SSTS = MAKE_FCID("SSTS");
-constexpr FOURCHARID DET[5] = {MAKE_FCID("DET1"), MAKE_FCID("DET2"), MAKE_FCID("DET3"), MAKE_FCID("DET4"),
-                               MAKE_FCID("DET5")};
+constexpr FOURCHARID DET[5] = {KEY_DET1, KEY_DET2, KEY_DET3, KEY_DET4, KEY_DET5};
 constexpr U16 NO_THERMISTOR = 1023;  // reads 0xFFC0, above the open-line level
 constexpr U16 THERMISTOR = 300;
 
@@ -73,10 +71,10 @@ TEST_P(Detect, Answer) {
   H_SONARDEV_vSetFault(c.eFault, c.u32GoodReads);
   opt_fake_transducer = c.bFake;
   if (c.s32Ssts >= 0) {
-    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SSTS, static_cast<U32>(c.s32Ssts), P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SSTS, static_cast<U32>(c.s32Ssts), P_NORMAL));
   }
   if (c.s32Sdet >= 0) {
-    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SDET, static_cast<U32>(c.s32Sdet), P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SDET, static_cast<U32>(c.s32Sdet), P_NORMAL));
   }
 
   EXPECT_EQ(S_DETECT_bTransducerConnected(), c.bWant);
@@ -117,11 +115,11 @@ TEST_F(DetectSettings, ThresholdSettingAndTestProgram) {
   H_SONARDEV_vSetAnalogue(512, NO_THERMISTOR, 700);
   EXPECT_TRUE(S_DETECT_bTransducerConnected());
   U32 u32 = 0;
-  ASSERT_TRUE(H_DATABASE_bFetchU32(SDET, &u32));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_SDET, &u32));
   EXPECT_EQ(u32, 32u) << "an unset threshold is written";
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SDET, 0x100, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SDET, 0x100, P_NORMAL));
   (void)S_DETECT_bTransducerConnected();
-  ASSERT_TRUE(H_DATABASE_bFetchU32(SDET, &u32));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(KEY_SDET, &u32));
   EXPECT_EQ(u32, 32u) << "a threshold whose low byte is 0 is replaced";
 
   // The test program stays in the coprocessor.

@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generated/keys/g_keys_sonar.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "sonar/s_grayscale.h"
 #include "sonar_test_util.h"
 
 namespace {
-
-constexpr FOURCHARID SSF4 = MAKE_FCID("SSF4");
-constexpr FOURCHARID SSF5 = MAKE_FCID("SSF5");
 
 class Grayscale : public ::testing::Test {
  protected:
@@ -69,7 +67,7 @@ TEST_F(Grayscale, TwoDimensionalTablesFollowTheClipRule) {
                        {2, TRUE, 120, 120, -20, 60, 20, 19}};
   for (const ROW& r : aRows) {
     Set("SSTS", r.u32Transducer);
-    (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("YTVG"), r.bView, P_HIGHEST);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_YTVG, r.bView, P_HIGHEST);
     for (S32 s = 0; s <= 20; ++s) {
       for (const POST_PROCESS_MODE eMode :
            {POST_PROCESS_NONE, POST_PROCESS_WHITE_LINE, POST_PROCESS_BOTTOM_BLACK, POST_PROCESS_INVERSE}) {
@@ -98,7 +96,7 @@ TEST_F(Grayscale, EdgeCases) {
   const CASE aCases[] = {
       {"transducer 1, view off, step 10: L 63, U 143",
        1,
-       SSF4,
+       KEY_SSF4,
        10,
        10,
        0,
@@ -106,16 +104,23 @@ TEST_F(Grayscale, EdgeCases) {
        {{0, 0}, {63, 0}, {64, 1}, {142, 30}, {143, 31}, {255, 31}}},
       {"white line 140: M 83",
        1,
-       SSF4,
+       KEY_SSF4,
        10,
        10,
        140,
        POST_PROCESS_WHITE_LINE,
        {{83, 15}, {84, 15}, {143, 31}, {144, 35}, {200, 35}, {255, 35}}},
-      {"white line 200", 1, SSF4, 10, 10, 200, POST_PROCESS_WHITE_LINE, {{144, 31}, {199, 31}, {200, 35}, {255, 35}}},
+      {"white line 200",
+       1,
+       KEY_SSF4,
+       10,
+       10,
+       200,
+       POST_PROCESS_WHITE_LINE,
+       {{144, 31}, {199, 31}, {200, 35}, {255, 35}}},
       {"transducer 11, step 20: L 0, U 100",
        11,
-       SSF4,
+       KEY_SSF4,
        20,
        10,
        0,
@@ -123,14 +128,21 @@ TEST_F(Grayscale, EdgeCases) {
        {{0, 0}, {1, 1}, {99, 30}, {100, 31}}},
       {"455 kHz, step 20, contrast 9: L 0, U 135",
        1,
-       SSF4,
+       KEY_SSF4,
        20,
        9,
        0,
        POST_PROCESS_SIDESCAN,
        {{0, 231}, {1, 231}, {134, 201}, {135, 200}, {255, 200}}},
-      {"800 kHz, step 0: L = U = 0", 1, SSF5, 0, 10, 0, POST_PROCESS_SIDESCAN, {{0, 200}, {1, 200}, {255, 200}}},
-      {"a step above 20 is held at 20", 1, SSF4, 99, 9, 0, POST_PROCESS_SIDESCAN, {{1, 231}, {134, 201}, {135, 200}}},
+      {"800 kHz, step 0: L = U = 0", 1, KEY_SSF5, 0, 10, 0, POST_PROCESS_SIDESCAN, {{0, 200}, {1, 200}, {255, 200}}},
+      {"a step above 20 is held at 20",
+       1,
+       KEY_SSF4,
+       99,
+       9,
+       0,
+       POST_PROCESS_SIDESCAN,
+       {{1, 231}, {134, 201}, {135, 200}}},
   };
   for (const CASE& c : aCases) {
     Set("SSTS", c.u32Transducer);
@@ -140,8 +152,8 @@ TEST_F(Grayscale, EdgeCases) {
     EXPECT_EQ(t.ePostProcessMode, c.eMode) << c.pcWhat;
     for (const auto& [v, entry] : c.values) EXPECT_EQ(t.acColor[v], entry) << c.pcWhat << ": value " << v;
   }
-  EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityUE(SSF4, 255), 135);
-  EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(SSF5, 21), 0);
+  EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityUE(KEY_SSF4, 255), 135);
+  EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(KEY_SSF5, 21), 0);
 }
 
 TEST_F(Grayscale, ImagingClipTables) {
@@ -151,11 +163,11 @@ TEST_F(Grayscale, ImagingClipTables) {
   const U8 au8LE800[21] = {0, 38, 35, 32, 29, 26, 23, 20, 17, 14, 12, 11, 10, 9, 8, 7, 6, 5, 4, 2, 0};
   const U8 au8UE800[21] = {0, 168, 160, 151, 142, 131, 122, 114, 106, 100, 97, 92, 86, 81, 76, 71, 66, 61, 57, 53, 50};
   for (U8 s = 0; s <= 20; ++s) {
-    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(SSF4, s), au8LE455[s]);
-    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityUE(SSF4, s), au8UE455[s]);
-    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(MAKE_FCID("SSF3"), s), au8LE455[s]);
-    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(SSF5, s), au8LE800[s]);
-    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityUE(SSF5, s), au8UE800[s]);
+    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(KEY_SSF4, s), au8LE455[s]);
+    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityUE(KEY_SSF4, s), au8UE455[s]);
+    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(KEY_SSF3, s), au8LE455[s]);
+    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityLE(KEY_SSF5, s), au8LE800[s]);
+    EXPECT_EQ(S_GRAYSCALE_pu8GetSSSensitivityUE(KEY_SSF5, s), au8UE800[s]);
   }
 }
 
@@ -168,7 +180,7 @@ TEST_F(Grayscale, PlaybackUsesTheRecording) {
   S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 20, 10, 10, POST_PROCESS_NONE, 0, 0);
   EXPECT_EQ(t.acColor[100], 31);  // transducer 11: U = 100
   EXPECT_EQ(t.acColor[99], 30);
-  Set("YSSF", SSF4);
+  Set("YSSF", KEY_SSF4);
   Set("CPFS", 800000);
   S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 20, 10, 9, POST_PROCESS_SIDESCAN, 0, 0);
   EXPECT_EQ(t.acColor[50], 200);  // 800 kHz: U = 50
@@ -230,7 +242,7 @@ TEST_F(Grayscale, ImagingCurves) {
     for (const U8 g : {0, 3, 9, 10, 11, 15, 20, 30}) {
       for (const U8 c : {0, 5, 8, 9, 10, 12, 20}) {
         if (g != 10 && c != 10 && c != 0) continue;
-        Set("YSSF", SSF4);
+        Set("YSSF", KEY_SSF4);
         GRAYSCALE_TABLE t{};
         // The direct build always uses gamma and contrast 10; the sensitivity
         // build takes them but its clips from the tables, so build both ways.
@@ -240,8 +252,8 @@ TEST_F(Grayscale, ImagingCurves) {
         }
         for (U8 s = 0; s <= 20; s += 5) {
           S_GRAYSCALE_vRecalulateGrayScaleTable(&t, s, g, c, POST_PROCESS_SIDESCAN, 0, 0);
-          const auto want = ReferenceImaging(S_GRAYSCALE_pu8GetSSSensitivityLE(SSF4, s),
-                                             S_GRAYSCALE_pu8GetSSSensitivityUE(SSF4, s), g, c);
+          const auto want = ReferenceImaging(S_GRAYSCALE_pu8GetSSSensitivityLE(KEY_SSF4, s),
+                                             S_GRAYSCALE_pu8GetSSSensitivityUE(KEY_SSF4, s), g, c);
           ASSERT_EQ(Entries(t), want) << "step " << int(s) << " gamma " << int(g) << " contrast " << int(c);
           for (U32 v = 1; v < 256; ++v) {
             if (g >= 5 && g <= 20) {

@@ -13,6 +13,10 @@
 #include <thread>
 
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "net_fixture.h"
 #include "network/t_sudp_in.h"
 #include "network/t_sudp_out.h"
@@ -255,14 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
 // already brings the server's transducer (the directory's; none here).
 TEST_F(NetPingReceive, RegisteringSourceTakesTheServersTransducer) {
   UseServer(SONAR_SOURCE_2D, SERVER, REG);
-  Set(YST[SONAR_SOURCE_2D], 7);
+  Set(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D], 7);
   Deliver(SENT_PING(10).Message(), GROUP_2D);
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), 0u);
-  Set(YST[SONAR_SOURCE_2D], 7);
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D]), 0u);
+  Set(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D], 7);
   Deliver(SENT_PING(10).Message(), "239.0.9.9");
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), 7u) << "another server's stream says nothing";
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D]), 7u) << "another server's stream says nothing";
   Deliver(SENT_PING(10).Message(), GROUP_2D, OTHER_SERVER);
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), 7u) << "nor another host's copy of the stream";
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D]), 7u) << "nor another host's copy of the stream";
 }
 
 // Packets 12, 24 and 36 of the 2D stream each send one depth report; the
@@ -551,8 +555,8 @@ TEST_F(NetPingReceive, RegistrationAsksTheServerAndWaitsForItsPings) {
     FOURCHARID key;
     U16 u16Source;
   };
-  for (const ROW& r : {ROW{SN2D, SONAR_SOURCE_2D}, ROW{SNPK, SONAR_SOURCE_PK}, ROW{MAKE_FCID("SNFK"), SONAR_SOURCE_FK},
-                       ROW{MAKE_FCID("SORB"), SONAR_SOURCE_ORB}}) {
+  for (const ROW& r : {ROW{KEY_SN2D, SONAR_SOURCE_2D}, ROW{KEY_SNPK, SONAR_SOURCE_PK}, ROW{KEY_SNFK, SONAR_SOURCE_FK},
+                       ROW{KEY_SORB, SONAR_SOURCE_ORB}}) {
     NETWORK_REGISTER_4DATA_MESSAGE m = Use(TRUE, SERVER, r.key);
     EXPECT_TRUE(T_NET_PING_RECEIVE_bHandleServerConnection(&m)) << r.u16Source;
     const std::vector<SENT> sent = Queued(GMSG_ID_SONAR_REQUEST_DATA);
@@ -575,7 +579,7 @@ TEST_F(NetPingReceive, RegistrationAsksTheServerAndWaitsForItsPings) {
     H_MEMORY_vDumpMail(&pOk->header.msghdr);
   }
   // Another server for the 2D source: the first is left before the second is asked.
-  NETWORK_REGISTER_4DATA_MESSAGE m = Use(TRUE, OTHER_SERVER, SN2D);
+  NETWORK_REGISTER_4DATA_MESSAGE m = Use(TRUE, OTHER_SERVER, KEY_SN2D);
   EXPECT_TRUE(T_NET_PING_RECEIVE_bHandleServerConnection(&m));
   const std::vector<SENT> sent = Queued(GMSG_ID_SONAR_REQUEST_DATA);
   ASSERT_EQ(sent.size(), 2u);
@@ -593,7 +597,7 @@ TEST_F(NetPingReceive, RegistrationAsksTheServerAndWaitsForItsPings) {
 // discovery hears of a failed registration and the source stays as it was.
 TEST_F(NetPingReceive, FailedRequestIsReportedWithReasonTwo) {
   ASSERT_TRUE(U_GMSG_bDeleteMailboxNodeById(M_PING));
-  NETWORK_REGISTER_4DATA_MESSAGE m = Use(TRUE, SERVER, SNPK);
+  NETWORK_REGISTER_4DATA_MESSAGE m = Use(TRUE, SERVER, KEY_SNPK);
   EXPECT_FALSE(T_NET_PING_RECEIVE_bHandleServerConnection(&m));
   auto* pLost = static_cast<NETWORK_SERVER_CONNECTION_LOST_MESSAGE*>(L_MBOX_Receive(M_SLPCLIENT));
   ASSERT_NE(pLost, nullptr);
@@ -610,9 +614,9 @@ TEST_F(NetPingReceive, FailedRequestIsReportedWithReasonTwo) {
 TEST_F(NetPingReceive, WithdrawalLeavesTheServer) {
   m_Gmsg.Stop();
   UseServer(SONAR_SOURCE_2D, SERVER, CONN);
-  NETWORK_REGISTER_4DATA_MESSAGE m = Use(FALSE, 0, SN2D);
+  NETWORK_REGISTER_4DATA_MESSAGE m = Use(FALSE, 0, KEY_SN2D);
   EXPECT_FALSE(T_NET_PING_RECEIVE_bHandleServerConnection(&m)) << "no address";
-  m = Use(FALSE, SERVER, SN2D);
+  m = Use(FALSE, SERVER, KEY_SN2D);
   EXPECT_TRUE(T_NET_PING_RECEIVE_bHandleServerConnection(&m));
   const std::vector<SENT> sent = Queued(GMSG_ID_SONAR_REQUEST_DATA);
   ASSERT_EQ(sent.size(), 1u);
@@ -641,15 +645,15 @@ class SonarViews : public NetPingReceive, public ::testing::WithParamInterface<V
 TEST_P(SonarViews, AfterAWithdrawal) {
   const VIEW_CASE& c = GetParam();
   U_PING_vSetPlayback(c.bPlayback ? TRUE : FALSE);
-  if (c.s64Network >= 0) Set(SFEF, static_cast<U32>(c.s64Network));
-  if (c.s64Detected != -2) Set(ITXD, static_cast<U32>(c.s64Detected));
-  Set(SSEN, c.bSonarOn);
+  if (c.s64Network >= 0) Set(KEY_SFEF, static_cast<U32>(c.s64Network));
+  if (c.s64Detected != -2) Set(KEY_ITXD, static_cast<U32>(c.s64Detected));
+  Set(KEY_SSEN, c.bSonarOn);
   U_PING_vSetNetworkClientState(c.e2D, SONAR_SOURCE_2D);
   U_PING_vSetNetworkClientState(c.ePK, SONAR_SOURCE_PK);
-  Set(ISEN, !c.bWant);
-  NETWORK_REGISTER_4DATA_MESSAGE m = Use(FALSE, SERVER, SNPK);
+  Set(KEY_ISEN, !c.bWant);
+  NETWORK_REGISTER_4DATA_MESSAGE m = Use(FALSE, SERVER, KEY_SNPK);
   EXPECT_TRUE(T_NET_PING_RECEIVE_bHandleServerConnection(&m));
-  EXPECT_EQ(Get(ISEN), static_cast<U32>(c.bWant));
+  EXPECT_EQ(Get(KEY_ISEN), static_cast<U32>(c.bWant));
 }
 
 constexpr NETWORK_CLIENT_STATE LOCAL = NETWORK_CLIENT_STATE_LOCAL;

@@ -7,6 +7,11 @@
 #include <numeric>
 #include <set>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "ping_fixture.h"
 #include "sonar/s_tvg.h"
 
@@ -50,12 +55,12 @@ TEST_F(PingCycle, BothDownBeamsEachCycleWithTheListenDepthsSamples) {
     }
     EXPECT_EQ(FreeDescriptors(), 21);
   }
-  EXPECT_FLOAT_EQ(GetF(CSPD), 25.0f) << "1.25 x the 20 m bottom";
+  EXPECT_FLOAT_EQ(GetF(KEY_CSPD), 25.0f) << "1.25 x the 20 m bottom";
 }
 
 TEST_F(PingCycle, LowFrequencyFollowsCsfl) {
   SetUpUnit();
-  Set(CSFL, 50);
+  Set(KEY_CSFL, 50);
   StartDirect();
   const std::vector<CONSUMED> v = Cycle();
   ASSERT_EQ(v.size(), 2u);
@@ -70,8 +75,8 @@ TEST_F(PingCycle, SingleBeamInShallowWaterReturnsChannelZero) {
   SetUpUnit();
   StartDirect();
   (void)Cycle();
-  Change([] { Set(YSSV, 1); });
-  EXPECT_EQ(Get(SSSV), 1u) << "the menu key reaches the saved key";
+  Change([] { Set(KEY_YSSV, 1); });
+  EXPECT_EQ(Get(KEY_SSSV), 1u) << "the menu key reaches the saved key";
   T_N_PING_vPingCycle();
   EXPECT_EQ(FreeDescriptors(), 20) << "only the 200 kHz ping is held by the consumer";
   const std::vector<CONSUMED> v = Consume();
@@ -82,7 +87,7 @@ TEST_F(PingCycle, SingleBeamInShallowWaterReturnsChannelZero) {
   EXPECT_EQ(FreeDescriptors(), 21);
 
   // The dual-beam view pings both beams whatever the selection.
-  Change([] { Set(CVEW, SONAR_DUAL_BEAM_VIEW_PRIORITY); });
+  Change([] { Set(KEY_CVEW, SONAR_DUAL_BEAM_VIEW_PRIORITY); });
   EXPECT_EQ(Cycle().size(), 2u);
 }
 
@@ -114,26 +119,28 @@ TEST_P(ProgramInputs, OneProgramPerChange) {
   EXPECT_EQ(FreeDescriptors(), 21);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProgramInputs,
-    ::testing::Values(PROGRAM_CASE{"LowFrequency", [] { Set(CSFL, 50); }},
-                      PROGRAM_CASE{"HighFrequency", [] { Set(CSF2, 201); }},
-                      PROGRAM_CASE{"Power", [] { Set(SSTP, TXPOWER_HI); }},
-                      PROGRAM_CASE{"Cycles", [] { Set(SSTC, 20); }},
-                      PROGRAM_CASE{"View", [] { Set(CVEW, 35); }},
-                      PROGRAM_CASE{"Depth", [] { SetF(IDEP, 22.0f); }},
-                      PROGRAM_CASE{"Bandwidth", [] { Set(SSW1, 2); }},
-                      PROGRAM_CASE{"BeamSelection", [] { Set(YSSV, 1); }},
-                      PROGRAM_CASE{"Transducer", [] { Set(SSTS, 4); }},
-                      PROGRAM_CASE{"Simulate",
-                                   [] {
-                                     // No source is this unit's own any more: the
-                                     // coprocessor runs silently.
-                                     for (U16 i = 0; i < SONAR_SOURCE_COUNT; ++i)
-                                       U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_DISCONNECTED, i);
-                                   }},
-                      PROGRAM_CASE{"NullPingBefore", [] { vPerformNullPing(); }}),
-    [](const ::testing::TestParamInfo<PROGRAM_CASE>& info) { return std::string(info.param.pcName); });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramInputs,
+                         ::testing::Values(PROGRAM_CASE{"LowFrequency", [] { Set(KEY_CSFL, 50); }},
+                                           PROGRAM_CASE{"HighFrequency", [] { Set(KEY_CSF2, 201); }},
+                                           PROGRAM_CASE{"Power", [] { Set(KEY_SSTP, TXPOWER_HI); }},
+                                           PROGRAM_CASE{"Cycles", [] { Set(KEY_SSTC, 20); }},
+                                           PROGRAM_CASE{"View", [] { Set(KEY_CVEW, 35); }},
+                                           PROGRAM_CASE{"Depth", [] { SetF(KEY_IDEP, 22.0f); }},
+                                           PROGRAM_CASE{"Bandwidth", [] { Set(KEY_SSW1, 2); }},
+                                           PROGRAM_CASE{"BeamSelection", [] { Set(KEY_YSSV, 1); }},
+                                           PROGRAM_CASE{"Transducer", [] { Set(KEY_SSTS, 4); }},
+                                           PROGRAM_CASE{"Simulate",
+                                                        [] {
+                                                          // No source is this unit's own any more: the
+                                                          // coprocessor runs silently.
+                                                          for (U16 i = 0; i < SONAR_SOURCE_COUNT; ++i)
+                                                            U_PING_vSetNetworkClientState(
+                                                                NETWORK_CLIENT_STATE_DISCONNECTED, i);
+                                                        }},
+                                           PROGRAM_CASE{"NullPingBefore", [] { vPerformNullPing(); }}),
+                         [](const ::testing::TestParamInfo<PROGRAM_CASE>& info) {
+                           return std::string(info.param.pcName);
+                         });
 
 // The listen depth moves with the ping depth factor from ping to ping, so
 // that pings do not listen in step with an echo of the one before; each
@@ -148,10 +155,10 @@ class ListenDepths : public PingFixture, public ::testing::WithParamInterface<LI
 
 TEST_P(ListenDepths, EveryFactorIsListenedWith) {
   SetUpUnit(GetParam().u32Transducer);
-  Set(SSSV, 1);
-  SetF(SSMD, 100.0f);  // no limit below the deepest listen
+  Set(KEY_SSSV, 1);
+  SetF(KEY_SSMD, 100.0f);  // no limit below the deepest listen
   StartDirect();
-  Change([] { Set(ELPM, 1); });  // the 200 kHz beam alone
+  Change([] { Set(KEY_ELPM, 1); });  // the 200 kHz beam alone
   // A 20 m bottom listened to 20 m x (factor + 1), the narrow beam's rule.
   const float afFactor[16] = {1.294f, 1.345f, 1.385f, 1.228f, 1.263f, 1.338f, 1.322f, 1.279f,
                               1.326f, 1.307f, 1.221f, 1.245f, 1.398f, 1.251f, 1.273f, 1.306f};
@@ -181,7 +188,7 @@ TEST_F(PingCycle, AProgramTheCoprocessorDidNotTakeIsSentAgain) {
   H_COPROC_vTestReset();  // the device closed
   H_COPROC_vSetMaxBackoff(1);
   const U32 u32Before = Programs();
-  Change([] { SetF(IDEP, 22.0f); });  // a new program is due
+  Change([] { SetF(KEY_IDEP, 22.0f); });  // a new program is due
   EXPECT_TRUE(Cycle().empty());
   EXPECT_EQ(Programs(), u32Before) << "nothing reached the closed device";
   H_COPROC_vInitialize();  // the device open again
@@ -194,8 +201,8 @@ TEST_F(PingCycle, SonarOffSendsOnlyTheNullProgram) {
   SetUpUnit();
   StartDirect();
   (void)Cycle();
-  Change([] { Set(SSEN, FALSE); });
-  EXPECT_EQ(Get(ELPM), 0u) << "the local ping mask is off with the sonar";
+  Change([] { Set(KEY_SSEN, FALSE); });
+  EXPECT_EQ(Get(KEY_ELPM), 0u) << "the local ping mask is off with the sonar";
   const U32 u32Programs = Programs();
   const U32 u32Blocks = H_SONARDEV_u32BlocksRead();
   for (int n = 0; n < 5; ++n) EXPECT_TRUE(Cycle().empty());
@@ -207,15 +214,15 @@ TEST_F(PingCycle, SonarOffSendsOnlyTheNullProgram) {
   EXPECT_EQ(FreeDescriptors(), 21);
 
   // Switching it on again restores the mask saved at switch-off.
-  Change([] { Set(SSEN, TRUE); });
-  EXPECT_EQ(Get(ELPM), 1u);
+  Change([] { Set(KEY_SSEN, TRUE); });
+  EXPECT_EQ(Get(KEY_ELPM), 1u);
   EXPECT_EQ(Cycle().size(), 2u);
 }
 
 TEST_F(PingCycle, NothingPingedForTwoDSleepsAndReturnsBoth) {
   SetUpUnit();
   StartDirect();
-  Change([] { Set(ELPM, 2); });  // only the down-looking source, which this transducer lacks
+  Change([] { Set(KEY_ELPM, 2); });  // only the down-looking source, which this transducer lacks
   const U32 u32Blocks = H_SONARDEV_u32BlocksRead();
   EXPECT_TRUE(Cycle().empty());
   EXPECT_EQ(H_SONARDEV_u32BlocksRead(), u32Blocks) << "no read";
@@ -226,8 +233,8 @@ TEST_F(PingCycle, NothingPingedForTwoDSleepsAndReturnsBoth) {
 // descriptors stop at 55,000 samples instead of wrapping the 16-bit field.
 TEST_F(PingCycle, ListenDepthBeyondAFullPingIsHeldAtIt) {
   SetUpUnit();
-  SetF(IDEP, 1100.0f);
-  SetF(SSMD, 2000.0f);
+  SetF(KEY_IDEP, 1100.0f);
+  SetF(KEY_SSMD, 2000.0f);
   StartDirect();
   const std::vector<CONSUMED> v = Cycle();
   ASSERT_EQ(v.size(), 2u);

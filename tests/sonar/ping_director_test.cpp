@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "ping_fixture.h"
 #include "runtime/l_task.h"
 #include "runtime/u_gmsg.h"
@@ -110,11 +113,11 @@ TEST_F(PingDirector, SetUpSaysWhetherTheSonarViewsAreOffered) {
   };
   for (const ROW& r : {ROW{-2, TRUE, FALSE}, ROW{0xFFFFFFFF, TRUE, FALSE}, ROW{0, TRUE, FALSE}, ROW{1, TRUE, TRUE},
                        ROW{1, FALSE, FALSE}}) {
-    H_DATABASE_vDeleteEntry(ITXD);
-    if (r.s64Itxd != -2) Set(ITXD, static_cast<U32>(r.s64Itxd));
+    H_DATABASE_vDeleteEntry(KEY_ITXD);
+    if (r.s64Itxd != -2) Set(KEY_ITXD, static_cast<U32>(r.s64Itxd));
     g_sPing.bSonarEnabled.store(r.bSonarOn);
     vInitialisePingDescriptorQueue();
-    EXPECT_EQ(Get(ISEN), r.bWant) << r.s64Itxd;
+    EXPECT_EQ(Get(KEY_ISEN), r.bWant) << r.s64Itxd;
   }
 }
 
@@ -575,9 +578,9 @@ TEST_F(Replay, EachReaderResult) {
         EXPECT_TRUE(v[0].bIsLocal);
       }
     }
-    EXPECT_EQ(Get(CSBP), aSteps[i].u32Csbp) << "step " << i;
+    EXPECT_EQ(Get(KEY_CSBP), aSteps[i].u32Csbp) << "step " << i;
   }
-  EXPECT_EQ(Get(CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED_END)) << "the last beam ended";
+  EXPECT_EQ(Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED_END)) << "the last beam ended";
   EXPECT_EQ(FreeDescriptors(), 21);
 }
 
@@ -598,7 +601,7 @@ TEST_F(Replay, PacedWhileANetworkSourceIsConnected) {
   EXPECT_EQ(g_sPing.u32TimeOfNextRecordedPing.load(), 1080u) << "counted from the last due time";
   s_u32Clock = 1100;
   T_N_PING_vRecordPlayback();
-  EXPECT_EQ(Get(CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED_END));
+  EXPECT_EQ(Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED_END));
   EXPECT_EQ(g_sPing.u32TimeOfNextRecordedPing.load(), 1380u) << "the end of the last beam waits 300 ms";
   (void)Consume();
   EXPECT_EQ(FreeDescriptors(), 21);

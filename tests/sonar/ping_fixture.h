@@ -15,6 +15,12 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "network/t_ethernet_standin.h"
 #include "network/u_networkdest.h"
 #include "network/u_server_monitor.h"
@@ -32,13 +38,11 @@
 #include "sonar/u_ping.h"
 #include "sonar_test_base.h"
 #include "test_settings.h"
-#include "ui/u_convert.h"
 #include "test_wait.h"
+#include "ui/u_convert.h"
 
 namespace ping_test {
 
-using namespace PING_KEY;
-constexpr FOURCHARID YSSV = MAKE_FCID("YSSV");
 constexpr U32 OWN_MAC = 0x123456;
 constexpr U32 SAMPLE_LIMIT = MAX_SAMPLES_PER_PING;
 
@@ -127,11 +131,13 @@ class PingFixture : public ::testing::Test {
       H_DATABASE_vUnregisterMailbox(row.fcidUIControl, M_PING);
       H_DATABASE_vUnregisterMailbox(row.fcidSavedSetting, M_PING);
     }
-    for (FOURCHARID id : {CCST, CPSP, CSRE, SSCL, SSSF, CVEW, SSEN, SSMD, SSSV, SSTC, SSTP, SUDP, SSTS, SSES, SSSR,
-                          SASR, SJIG, YJIG, SRPS, STVG, ECPM, ENPM, ELPM, YSWA, YSLD, SLFD}) {
+    for (FOURCHARID id : std::initializer_list<FOURCHARID>{
+             KEY_CCST, KEY_CPSP, KEY_CSRE, KEY_SSCL, KEY_SSSF, KEY_CVEW, KEY_SSEN, KEY_SSMD, KEY_SSSV,
+             KEY_SSTC, KEY_SSTP, KEY_SUDP, KEY_SSTS, KEY_SSES, KEY_SSSR, KEY_SASR, KEY_SJIG, KEY_YJIG,
+             KEY_SRPS, KEY_STVG, KEY_ECPM, KEY_ENPM, KEY_ELPM, KEY_YSWA, KEY_YSLD, KEY_SLFD}) {
       H_DATABASE_vUnregisterMailbox(id, M_PING);
     }
-    H_DATABASE_vUnregisterMailbox(CSBP, M_CBUG);
+    H_DATABASE_vUnregisterMailbox(KEY_CSBP, M_CBUG);
   }
 
   static void ResetAll() {
@@ -158,15 +164,15 @@ class PingFixture : public ::testing::Test {
   // at 20 m and the depth limit at 30 m (so that the listen depth is 30 m
   // whatever the ping depth factor), both down beams selected.
   static void SetUpUnit(U32 u32Transducer = 1, SYSTEM_STATE eState = STATE_NORMAL_RUN) {
-    Set(TSMG, M_HISTORY);
-    Set(ITXD, 1);
-    Set(SSTS, u32Transducer);
-    Set(SSES, 1);
-    Set(SMAC, OWN_MAC);
-    Set(CCST, static_cast<U32>(eState));
-    Set(SSSV, 4);
-    SetF(IDEP, 20.0f);
-    SetF(SSMD, 30.0f);
+    Set(KEY_TSMG, M_HISTORY);
+    Set(KEY_ITXD, 1);
+    Set(KEY_SSTS, u32Transducer);
+    Set(KEY_SSES, 1);
+    Set(KEY_SMAC, OWN_MAC);
+    Set(KEY_CCST, static_cast<U32>(eState));
+    Set(KEY_SSSV, 4);
+    SetF(KEY_IDEP, 20.0f);
+    SetF(KEY_SSMD, 30.0f);
   }
 
   // The ping task's start and run-system, called from the test's thread, the

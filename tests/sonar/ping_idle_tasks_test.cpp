@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_platform.h"
 #include "ping_fixture.h"
 #include "platform/t_mmc_sonar_record.h"
 #include "runtime/l_task.h"
@@ -67,7 +68,7 @@ TEST_F(SonarTasks, ReaderReplaysARecordingUntilPlaybackEnds) {
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(PINGRECORDREADTASK); }));
   for (CONSUMED& c : Consume()) pings.push_back(c);
   EXPECT_EQ(FreeDescriptors(), 21);
-  EXPECT_EQ(Get(CSBP), 2u) << "beam 1 is in the recording";
+  EXPECT_EQ(Get(KEY_CSBP), 2u) << "beam 1 is in the recording";
   // The recording's pings in their order, with their fields and samples.
   for (size_t n = 0; n < pings.size(); ++n) {
     EXPECT_EQ(pings[n].beam, BEAM_200);

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "ping_fixture.h"
 #include "sonar/s_synthsim.h"
 
@@ -39,9 +42,9 @@ class PingImaging : public PingFixture {
   // A unit with that transducer pinging the sources of the mask.
   static void Start(U32 u32Transducer, U32 u32Sources, U32 u32BeamSelection = 4) {
     SetUpUnit(u32Transducer);
-    Set(SSSV, u32BeamSelection);
+    Set(KEY_SSSV, u32BeamSelection);
     StartDirect();
-    Change([u32Sources] { Set(ELPM, u32Sources); });
+    Change([u32Sources] { Set(KEY_ELPM, u32Sources); });
   }
 };
 
@@ -107,22 +110,22 @@ TEST_F(PingImaging, ProgramIsReadThroughBeforeAnyRebuild) {
   EXPECT_EQ(Beams(Cycle()), (std::vector<BEAM>{B200, LEFT, RIGHT}));
   ASSERT_EQ(Program().size(), 2u);
   const U32 u32Programs = Programs();
-  Change([] { SetF(SSSR, 30.0f); });
+  Change([] { SetF(KEY_SSSR, 30.0f); });
   EXPECT_EQ(Beams(Cycle()), (std::vector<BEAM>{LF, LEFT, RIGHT})) << "the second sequence of the old program";
   EXPECT_EQ(Programs(), u32Programs);
   EXPECT_EQ(Beams(Cycle()), (std::vector<BEAM>{B200, LEFT, RIGHT})) << "the first sequence of the new one";
   EXPECT_EQ(Programs(), u32Programs + 1);
   EXPECT_EQ(Program()[0].u16Samples, T_N_PING_u16SamplesForDepth(30.0f)) << "the side elements' new range";
-  EXPECT_FLOAT_EQ(GetF(CSSD), 30.0f);
-  EXPECT_FLOAT_EQ(GetF(CSPD), 25.0f);
-  Change([] { Set(ELPM, 4); });
+  EXPECT_FLOAT_EQ(GetF(KEY_CSSD), 30.0f);
+  EXPECT_FLOAT_EQ(GetF(KEY_CSPD), 25.0f);
+  Change([] { Set(KEY_ELPM, 4); });
   (void)Cycle();
   EXPECT_EQ(Programs(), u32Programs + 1) << "again the pass ends first";
   EXPECT_EQ(Beams(Cycle()), (std::vector<BEAM>{LEFT, RIGHT}));
   EXPECT_EQ(Programs(), u32Programs + 2);
   EXPECT_EQ(Program().size(), 1u);
   // A single-sequence program changes at the next ping.
-  Change([] { SetF(SSSR, 20.0f); });
+  Change([] { SetF(KEY_SSSR, 20.0f); });
   (void)Cycle();
   EXPECT_EQ(Programs(), u32Programs + 3);
 }
@@ -156,7 +159,7 @@ TEST_F(PingImaging, RangeChangesThatRebuild) {
     const U32 u32Programs = Programs();
     (void)Cycle();
     EXPECT_EQ(Programs(), u32Programs) << "nothing changed";
-    Change([&r] { SetF(SSSR, 10.0f + r.fChange); });
+    Change([&r] { SetF(KEY_SSSR, 10.0f + r.fChange); });
     (void)Cycle();
     EXPECT_EQ(Programs(), u32Programs + (r.bRebuild ? 1 : 0)) << r.u32Transducer << " " << r.fChange;
   }
@@ -166,7 +169,7 @@ TEST_F(PingImaging, RangeChangesThatRebuild) {
 // down-looking element, which transmits high; burn-in is medium for all.
 TEST_F(PingImaging, DownLookingPowerAndCycles) {
   Start(15, 3);
-  Change([] { Set(SSTP, TXPOWER_HI); });
+  Change([] { Set(KEY_SSTP, TXPOWER_HI); });
   (void)Cycle();
   TX_SEQUENCE seq = Program()[0];
   EXPECT_EQ(seq.eTxPower0, TXPOWER_MED) << "200 kHz";
@@ -174,9 +177,9 @@ TEST_F(PingImaging, DownLookingPowerAndCycles) {
   // 800 kHz gives the element 28 cycles at any depth.
   for (float fDepth : {3.0f, 20.0f, 150.0f}) {
     Change([fDepth] {
-      Set(SSSF, MAKE_FCID("SSF5"));
-      SetF(IDEP, fDepth);
-      SetF(SSMD, 0.0f);
+      Set(KEY_SSSF, KEY_SSF5);
+      SetF(KEY_IDEP, fDepth);
+      SetF(KEY_SSMD, 0.0f);
     });
     (void)Cycle();
     seq = Program()[0];
@@ -224,10 +227,10 @@ class ChannelFilling : public PingFixture, public ::testing::WithParamInterface<
 TEST_P(ChannelFilling, Table) {
   const FILL_CASE& c = GetParam();
   g_sPing.db_TransducerSelect.store(c.u32Transducer);
-  Set(CSF2, 200);
-  Set(CSFL, 83);
-  Set(SSSF, MAKE_FCID("SSF4"));
-  Set(MAKE_FCID("SSF4"), 455);
+  Set(KEY_CSF2, 200);
+  Set(KEY_CSFL, 83);
+  Set(KEY_SSSF, KEY_SSF4);
+  Set(KEY_SSF4, 455);
   for (U32 ch = 0; ch < 3; ++ch) {
     PING_DESCRIPTOR d{};
     c.pfFill(c.seq, ch, 100, &d);
@@ -280,7 +283,7 @@ TEST_F(PingImaging, SimulatorFillsTheImagingPings) {
   S_SYNTHSIM_vRestart();
   SetUpUnit(15, STATE_SIMULATION);
   StartDirect();
-  Change([] { Set(ELPM, 3); });
+  Change([] { Set(KEY_ELPM, 3); });
   EXPECT_TRUE(Cycle().empty());
   EXPECT_EQ(FreeDescriptors(), 21);
   const std::string sCommand =

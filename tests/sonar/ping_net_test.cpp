@@ -7,6 +7,10 @@
 #include <cmath>
 #include <thread>
 
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "net_fixture.h"
 #include "runtime/l_mutex.h"
 #include "runtime/model.h"
@@ -16,8 +20,6 @@ namespace {
 
 constexpr U32 CLIENT_1 = Ip(10, 0, 0, 21), CLIENT_2 = Ip(10, 0, 0, 22), STRANGER = Ip(10, 0, 0, 99);
 constexpr U32 SERVER = Ip(10, 0, 7, 12);
-constexpr FOURCHARID YSSR = MAKE_FCID("YSSR"), YSFS = MAKE_FCID("YSFS"), SSFS = MAKE_FCID("SSFS");
-constexpr FOURCHARID SSLD = MAKE_FCID("SSLD"), YUDP = MAKE_FCID("YUDP"), SSWA = MAKE_FCID("SSWA");
 
 U32 Bits(float f) {
   U32 u;
@@ -32,14 +34,14 @@ class PingNet : public NetFixture {};
 // A client of the side-looking source is kept in both imaging lists, gets
 // the controls of its source with advise 1, and makes this unit ping bit 2.
 TEST_F(PingNet, SideLookingClientIsInBothImagingListsAndGetsItsControls) {
-  SetF(SSSR, 40.0f);
-  Set(SSWA, 1);
-  Set(SSFS, 7);  // a 2D control: not sent to a side-looking client
+  SetF(KEY_SSSR, 40.0f);
+  Set(KEY_SSWA, 1);
+  Set(KEY_SSFS, 7);  // a 2D control: not sent to a side-looking client
   Request(CLIENT_1, 1, SONAR_SOURCE_FK, 30000);
   EXPECT_TRUE(InList(SONAR_SOURCE_FK, CLIENT_1));
   EXPECT_TRUE(InList(SONAR_SOURCE_PK, CLIENT_1));
   EXPECT_FALSE(InList(SONAR_SOURCE_2D, CLIENT_1));
-  EXPECT_EQ(Get(ECPM), 4u) << "only the side-looking bit";
+  EXPECT_EQ(Get(KEY_ECPM), 4u) << "only the side-looking bit";
   U32 u32Word = 0xFFFFFFFF;
   U_NETWORKDEST_vFindUserData(g_sPing.networkDestinations, CLIENT_1, &u32Word);
   ASSERT_NE(T_N_PING_pGetClientRecord(u32Word), nullptr);
@@ -56,15 +58,15 @@ TEST_F(PingNet, SideLookingClientIsInBothImagingListsAndGetsItsControls) {
       if (c.fcid == id && c.value == v && c.advise == 1) return true;
     return false;
   };
-  EXPECT_TRUE(bSent(SSSR, Bits(40.0f)));
-  EXPECT_TRUE(bSent(SSWA, 1));
-  EXPECT_FALSE(bSent(SSFS, 7));
+  EXPECT_TRUE(bSent(KEY_SSSR, Bits(40.0f)));
+  EXPECT_TRUE(bSent(KEY_SSWA, 1));
+  EXPECT_FALSE(bSent(KEY_SSFS, 7));
 }
 
 TEST_F(PingNet, TwoDClientIsServedUntilItWithdraws) {
   Request(CLIENT_1, 1, SONAR_SOURCE_2D);
   EXPECT_TRUE(InList(SONAR_SOURCE_2D, CLIENT_1));
-  EXPECT_EQ(Get(ECPM), 1u);
+  EXPECT_EQ(Get(KEY_ECPM), 1u);
   // Asking again keeps one destination and one list entry.
   Request(CLIENT_1, 1, SONAR_SOURCE_2D, 1000);
   U32 u32Index = 0, u32Count = 0;
@@ -72,7 +74,7 @@ TEST_F(PingNet, TwoDClientIsServedUntilItWithdraws) {
   EXPECT_EQ(u32Count, 1u);
   Request(CLIENT_1, 0, SONAR_SOURCE_2D);
   EXPECT_EQ(g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], nullptr);
-  EXPECT_EQ(Get(ECPM), 0u);
+  EXPECT_EQ(Get(KEY_ECPM), 0u);
   u32Index = 0;
   EXPECT_EQ(U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr), nullptr);
   const auto peers = AlarmPeers();
@@ -101,7 +103,7 @@ TEST_F(PingNet, RequestForNoSourceIsRefused) {
   for (U32 u32Source : {4u, 0xFFFFFFFFu}) Request(CLIENT_1, 1, u32Source);
   EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 2u);
   EXPECT_FALSE(T_N_PING_bActiveClients());
-  EXPECT_EQ(Get(ECPM, 0), 0u);
+  EXPECT_EQ(Get(KEY_ECPM, 0), 0u);
   EXPECT_TRUE(AlarmPeers().empty());
 }
 
@@ -109,12 +111,12 @@ TEST_F(PingNet, RequestForNoSourceIsRefused) {
 
 TEST_F(PingNet, ConnectedServersSavedKeyIsAppliedAStrangersIsNot) {
   UseServer(SONAR_SOURCE_FK, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
-  SetF(SSSR, 10.0f);
-  Control(STRANGER, SSSR, Bits(55.0f), 1);
-  EXPECT_FLOAT_EQ(GetF(SSSR), 10.0f);
+  SetF(KEY_SSSR, 10.0f);
+  Control(STRANGER, KEY_SSSR, Bits(55.0f), 1);
+  EXPECT_FLOAT_EQ(GetF(KEY_SSSR), 10.0f);
   EXPECT_EQ(T_N_PING_sNetStats().u32UnknownSender, 1u);
-  Control(SERVER, SSSR, Bits(55.0f), 1);
-  EXPECT_FLOAT_EQ(GetF(SSSR), 55.0f);
+  Control(SERVER, KEY_SSSR, Bits(55.0f), 1);
+  EXPECT_FLOAT_EQ(GetF(KEY_SSSR), 55.0f);
   EXPECT_EQ(T_N_PING_sNetStats().u32ControlsApplied, 1u);
   EXPECT_FALSE(T_N_PING_bSyncLocalSideScanRange()) << "a server's range is no local change";
 }
@@ -122,9 +124,9 @@ TEST_F(PingNet, ConnectedServersSavedKeyIsAppliedAStrangersIsNot) {
 // A control from the server of a source still registering connects it.
 TEST_F(PingNet, ControlFromARegisteringServerConnectsItsSource) {
   UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_REGISTER);
-  Control(SERVER, SSLD, Bits(20.0f), 1);
+  Control(SERVER, KEY_SSLD, Bits(20.0f), 1);
   EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), NETWORK_CLIENT_STATE_CONNECTED);
-  EXPECT_FLOAT_EQ(GetF(SSLD), 20.0f);
+  EXPECT_FLOAT_EQ(GetF(KEY_SSLD), 20.0f);
   auto* pConnect = static_cast<NETWORK_SERVER_CONNECT_MESSAGE*>(L_MBOX_Receive(M_SLPCLIENT));
   ASSERT_NE(pConnect, nullptr);
   EXPECT_EQ(pConnect->header.Cmd, CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE);
@@ -135,14 +137,14 @@ TEST_F(PingNet, ControlFromARegisteringServerConnectsItsSource) {
 // A client's menu change reaches the server, which takes it for its own
 // sonar (both keys) and tells its other clients, not the sender.
 TEST_F(PingNet, ClientsChangeIsPassedToTheOtherClients) {
-  Set(ELPM, 4);
+  Set(KEY_ELPM, 4);
   g_sPing.u32LocalPingMask.store(4);
   Request(CLIENT_1, 1, SONAR_SOURCE_FK);
   Request(CLIENT_2, 1, SONAR_SOURCE_FK);
   (void)m_Gmsg.Take();
-  Control(CLIENT_1, YSSR, Bits(66.0f), 0);
-  EXPECT_FLOAT_EQ(GetF(YSSR), 66.0f);
-  EXPECT_FLOAT_EQ(GetF(SSSR), 66.0f);
+  Control(CLIENT_1, KEY_YSSR, Bits(66.0f), 0);
+  EXPECT_FLOAT_EQ(GetF(KEY_YSSR), 66.0f);
+  EXPECT_FLOAT_EQ(GetF(KEY_SSSR), 66.0f);
   EXPECT_TRUE(T_N_PING_bSyncLocalSideScanRange());
   T_N_PING_vResetLocalSideScanRangeCondVar();
   EXPECT_FALSE(T_N_PING_bSyncLocalSideScanRange());
@@ -151,7 +153,7 @@ TEST_F(PingNet, ClientsChangeIsPassedToTheOtherClients) {
   for (const SENT& s : sent) {
     EXPECT_EQ(s.u32Ip, CLIENT_2) << "never back to the sender";
     const controlChangeType c = Decoded<controlChangeType>(s, DT_CONTROL_CHANGE);
-    EXPECT_EQ(c.fcid, SSSR);
+    EXPECT_EQ(c.fcid, KEY_SSSR);
     EXPECT_EQ(c.value, Bits(66.0f));
     EXPECT_EQ(c.advise, 1u);
   }
@@ -161,37 +163,37 @@ TEST_F(PingNet, ClientsChangeIsPassedToTheOtherClients) {
 TEST_F(PingNet, ClientSendsItsMenuKeyToTheConnectedServer) {
   m_Gmsg.Stop();
   UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_REGISTER);
-  (void)T_N_PING_bControlChangeSend(YSLD, Bits(30.0f), 0, nullptr);
+  (void)T_N_PING_bControlChangeSend(KEY_YSLD, Bits(30.0f), 0, nullptr);
   EXPECT_TRUE(Queued(GMSG_ID_SONAR_CONTROL_CHANGE).empty()) << "not while registering";
   UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
-  (void)T_N_PING_bControlChangeSend(YSLD, Bits(30.0f), 0, nullptr);
-  (void)T_N_PING_bControlChangeSend(SSLD, Bits(31.0f), 0, nullptr);  // a saved key stays here
+  (void)T_N_PING_bControlChangeSend(KEY_YSLD, Bits(30.0f), 0, nullptr);
+  (void)T_N_PING_bControlChangeSend(KEY_SSLD, Bits(31.0f), 0, nullptr);  // a saved key stays here
   const std::vector<SENT> sent = Queued(GMSG_ID_SONAR_CONTROL_CHANGE);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].u32Ip, SERVER);
   EXPECT_EQ(sent[0].u32Port, SERVICE_PORT);
   const controlChangeType c = Decoded<controlChangeType>(sent[0], DT_CONTROL_CHANGE);
-  EXPECT_EQ(c.fcid, YSLD);
+  EXPECT_EQ(c.fcid, KEY_YSLD);
   EXPECT_EQ(c.advise, 0u);
 }
 
 TEST_F(PingNet, DomesticModelTakesMetresAsFeet) {
   UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
   ASSERT_TRUE(MODEL_bDomesticModel());
-  Control(SERVER, SUDP, U_METRES, 1);
-  EXPECT_EQ(Get(SUDP), static_cast<U32>(U_FEET));
+  Control(SERVER, KEY_SUDP, U_METRES, 1);
+  EXPECT_EQ(Get(KEY_SUDP), static_cast<U32>(U_FEET));
   // An international model keeps metres.
   constexpr U32 INTERNATIONAL = MODEL_FEATURE_INTERNATIONAL_1 | MODEL_FEATURE_INTERNATIONAL_2 |
                                 MODEL_FEATURE_INTERNATIONAL_3 | MODEL_FEATURE_INTERNATIONAL_4;
   for (U32 m = 1000; m < 1000 + MODEL_TABLE_ROWS; ++m) {
     const MODEL_FEATURES* p = MODEL_psFindModel(m);
     if (p == nullptr || (p->u32Features & INTERNATIONAL) == 0) continue;
-    Set(MAKE_FCID("SMDL"), m);
+    Set(KEY_SMDL, m);
     break;
   }
   ASSERT_FALSE(MODEL_bDomesticModel());
-  Control(SERVER, SUDP, U_METRES, 1);
-  EXPECT_EQ(Get(SUDP), static_cast<U32>(U_METRES));
+  Control(SERVER, KEY_SUDP, U_METRES, 1);
+  EXPECT_EQ(Get(KEY_SUDP), static_cast<U32>(U_METRES));
 }
 
 // What a peer may give each control; anything else is refused, not reset to.
@@ -211,44 +213,40 @@ TEST_P(ControlValues, Table) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlValues,
-    ::testing::Values(VALUE_CASE{"Feet", YUDP, U_FEET, true}, VALUE_CASE{"Fathoms", SUDP, U_FATHOMS, true},
-                      VALUE_CASE{"MetresSaved", SUDP, U_METRES, true}, VALUE_CASE{"NoUnit", SUDP, 0, false},
-                      VALUE_CASE{"Kilometres", YUDP, 13, false},
-                      VALUE_CASE{"FishSensitivityTop", YSFS, 10, true},
-                      VALUE_CASE{"FishSensitivityZero", SSFS, 0, true},
-                      VALUE_CASE{"FishSensitivityBeyond", SSFS, 11, false},
-                      VALUE_CASE{"NoiseFilterChoice", MAKE_FCID("SSNF"), 75, true},
-                      VALUE_CASE{"NoiseFilterBetweenChoices", MAKE_FCID("YSNF"), 60, false},
-                      VALUE_CASE{"BeamBoth", MAKE_FCID("SSSV"), BEAM_COMPOSITE_DOWN, true},
-                      VALUE_CASE{"BeamThree", MAKE_FCID("SSSV"), 3, false},
-                      VALUE_CASE{"WaterSaltShallow", SSWA, 2, true}, VALUE_CASE{"WaterUnknown", SSWA, 3, false},
-                      VALUE_CASE{"SideFrequencyKey", MAKE_FCID("SSSF"), MAKE_FCID("SSF5"), true},
-                      VALUE_CASE{"SideFrequencyOtherKey", MAKE_FCID("SSSF"), MAKE_FCID("SSF9"), false},
-                      VALUE_CASE{"LowerRangeDeep", SSLD, Bits(999.7f), true},
-                      VALUE_CASE{"LowerRangeBeyond", SSLD, Bits(1500.0f), false},
-                      VALUE_CASE{"LowerRangeNegative", SSLD, Bits(-1.0f), false},
-                      VALUE_CASE{"LowerRangeNotANumber", SSLD, 0x7FC00000u, false},
-                      VALUE_CASE{"LowerRangeInfinite", MAKE_FCID("YSMD"), 0x7F800000u, false},
-                      VALUE_CASE{"DepthOffsetUp", MAKE_FCID("SDPO"), Bits(-3.0f), true},
-                      VALUE_CASE{"DepthOffsetBeyond", MAKE_FCID("SDPO"), Bits(9.0f), false},
-                      VALUE_CASE{"DepthAlarmFathoms", MAKE_FCID("YSDA"), Bits(91.44f), true},
-                      VALUE_CASE{"SideRangeBeyond", SSSR, Bits(121.0f), false},
-                      VALUE_CASE{"JiggingOn", MAKE_FCID("SJIG"), 1, true},
-                      VALUE_CASE{"JiggingTwo", MAKE_FCID("SJIG"), 2, false},
-                      VALUE_CASE{"RotatingControlAsItCame", MAKE_FCID("MSSD"), 0xDEADBEEF, true},
-                      VALUE_CASE{"NotAControl", MAKE_FCID("SMAC"), 1, false}),
+    ::testing::Values(
+        VALUE_CASE{"Feet", KEY_YUDP, U_FEET, true}, VALUE_CASE{"Fathoms", KEY_SUDP, U_FATHOMS, true},
+        VALUE_CASE{"MetresSaved", KEY_SUDP, U_METRES, true}, VALUE_CASE{"NoUnit", KEY_SUDP, 0, false},
+        VALUE_CASE{"Kilometres", KEY_YUDP, 13, false}, VALUE_CASE{"FishSensitivityTop", KEY_YSFS, 10, true},
+        VALUE_CASE{"FishSensitivityZero", KEY_SSFS, 0, true}, VALUE_CASE{"FishSensitivityBeyond", KEY_SSFS, 11, false},
+        VALUE_CASE{"NoiseFilterChoice", KEY_SSNF, 75, true},
+        VALUE_CASE{"NoiseFilterBetweenChoices", KEY_YSNF, 60, false},
+        VALUE_CASE{"BeamBoth", KEY_SSSV, BEAM_COMPOSITE_DOWN, true}, VALUE_CASE{"BeamThree", KEY_SSSV, 3, false},
+        VALUE_CASE{"WaterSaltShallow", KEY_SSWA, 2, true}, VALUE_CASE{"WaterUnknown", KEY_SSWA, 3, false},
+        VALUE_CASE{"SideFrequencyKey", KEY_SSSF, KEY_SSF5, true},
+        VALUE_CASE{"SideFrequencyOtherKey", KEY_SSSF, MAKE_FCID("SSF9"), false},
+        VALUE_CASE{"LowerRangeDeep", KEY_SSLD, Bits(999.7f), true},
+        VALUE_CASE{"LowerRangeBeyond", KEY_SSLD, Bits(1500.0f), false},
+        VALUE_CASE{"LowerRangeNegative", KEY_SSLD, Bits(-1.0f), false},
+        VALUE_CASE{"LowerRangeNotANumber", KEY_SSLD, 0x7FC00000u, false},
+        VALUE_CASE{"LowerRangeInfinite", KEY_YSMD, 0x7F800000u, false},
+        VALUE_CASE{"DepthOffsetUp", KEY_SDPO, Bits(-3.0f), true},
+        VALUE_CASE{"DepthOffsetBeyond", KEY_SDPO, Bits(9.0f), false},
+        VALUE_CASE{"DepthAlarmFathoms", KEY_YSDA, Bits(91.44f), true},
+        VALUE_CASE{"SideRangeBeyond", KEY_SSSR, Bits(121.0f), false}, VALUE_CASE{"JiggingOn", KEY_SJIG, 1, true},
+        VALUE_CASE{"JiggingTwo", KEY_SJIG, 2, false}, VALUE_CASE{"RotatingControlAsItCame", KEY_MSSD, 0xDEADBEEF, true},
+        VALUE_CASE{"NotAControl", KEY_SMAC, 1, false}),
     [](const ::testing::TestParamInfo<VALUE_CASE>& info) { return std::string(info.param.pcName); });
 
 // A value out of range from the server is refused: the unit keeps its own
 // setting and tells nobody.
 TEST_F(PingNet, RefusedValueLeavesTheSettingAlone) {
   UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
-  Set(SUDP, U_FEET);
-  Set(SSFS, 5);
-  Control(SERVER, SUDP, 99, 1);
-  Control(SERVER, SSFS, 200, 1);
-  EXPECT_EQ(Get(SUDP), static_cast<U32>(U_FEET));
-  EXPECT_EQ(Get(SSFS), 5u);
+  Set(KEY_SUDP, U_FEET);
+  Set(KEY_SSFS, 5);
+  Control(SERVER, KEY_SUDP, 99, 1);
+  Control(SERVER, KEY_SSFS, 200, 1);
+  EXPECT_EQ(Get(KEY_SUDP), static_cast<U32>(U_FEET));
+  EXPECT_EQ(Get(KEY_SSFS), 5u);
   EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 2u);
   EXPECT_EQ(T_N_PING_sNetStats().u32ControlsApplied, 0u);
 }
@@ -280,7 +278,7 @@ TEST_F(PingNet, PingDepthOfAClientIsHeldToTheTransducersRange) {
 TEST_F(PingNet, TransducerChangeOfTheServerSetsTheSourcesTransducer) {
   UseServer(SONAR_SOURCE_2D, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
   UseServer(SONAR_SOURCE_ORB, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
-  Set(YST[SONAR_SOURCE_ORB], 16);
+  Set(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_ORB], 16);
   struct ROW {
     U32 u32From;
     U32 u32Transducer;
@@ -290,9 +288,9 @@ TEST_F(PingNet, TransducerChangeOfTheServerSetsTheSourcesTransducer) {
     sonarTransducerChangeType body{0x3, r.u32Transducer};
     GMSG_INFO info = Inbound(r.u32From, GMSG_ID_SONAR_TRANSDUCER_CHANGE, &body);
     EXPECT_TRUE(T_N_PING_bHandleTransducerChange(M_PING, &info, nullptr, nullptr));
-    EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), r.u32WantYst1) << r.u32Transducer;
+    EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D]), r.u32WantYst1) << r.u32Transducer;
   }
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_ORB]), 16u) << "the rotating source keeps its own";
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_ORB]), 16u) << "the rotating source keeps its own";
   EXPECT_EQ(T_N_PING_sNetStats().u32Refused, 1u) << "transducer 19 does not exist";
 }
 
@@ -473,8 +471,8 @@ TEST_F(PingNet, ServerMonitorTimeoutOfEachSource) {
   };
   for (const ROW& r : {ROW{SONAR_SOURCE_2D, 10, 50880, "239.0.7.12"}, ROW{SONAR_SOURCE_PK, 11, 50882, "239.2.7.12"}}) {
     UseServer(r.u16Source, SERVER, NETWORK_CLIENT_STATE_CONNECTED);
-    Set(ENPM, g_sPing.u32NetworkPingMask.load());
-    Set(YST[r.u16Source], 1);
+    Set(KEY_ENPM, g_sPing.u32NetworkPingMask.load());
+    Set(SOURCE_TRANSDUCER_KEY[r.u16Source], 1);
     MSG_GMSG_DISCONNECT lost{};
     lost.Generic.Cmd = CMD_ID_SERVER_MONITOR_TIMEOUT;
     lost.Address = Peer(SERVER);
@@ -493,8 +491,8 @@ TEST_F(PingNet, ServerMonitorTimeoutOfEachSource) {
     EXPECT_STREQ(pLeave->mcastAddress, r.pcGroup);
     EXPECT_EQ(pLeave->mailBox, static_cast<U32>(M_NETPING));
     H_MEMORY_vDumpMail(&pLeave->header.msghdr);
-    EXPECT_EQ(Get(ENPM) & (1u << r.u16Source), 0u);
-    EXPECT_EQ(Get(YST[r.u16Source]), 0u);
+    EXPECT_EQ(Get(KEY_ENPM) & (1u << r.u16Source), 0u);
+    EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[r.u16Source]), 0u);
     EXPECT_EQ(U_PING_eGetNetworkClientState(r.u16Source), NETWORK_CLIENT_STATE_DISCONNECTED);
     GMSG_ADDRESS server;
     U_PING_vGetServerAddress(&server, r.u16Source);
@@ -514,14 +512,14 @@ TEST_F(PingNet, LostClientIsForgotten) {
   Request(CLIENT_1, 1, SONAR_SOURCE_PK);
   Request(CLIENT_2, 1, SONAR_SOURCE_2D);
   (void)AlarmPeers();
-  ASSERT_EQ(Get(ECPM), 3u);
+  ASSERT_EQ(Get(KEY_ECPM), 3u);
   MSG_GMSG_DISCONNECT lost{};
   lost.Address = Peer(CLIENT_1);
   T_N_PING_vSetClientLost(TRUE);
   EXPECT_TRUE(T_N_PING_bHandlePeerDisconnect(&lost, FALSE));
   for (U32 s = 0; s < SONAR_SOURCE_COUNT; ++s) EXPECT_FALSE(InList(s, CLIENT_1)) << s;
   EXPECT_TRUE(InList(SONAR_SOURCE_2D, CLIENT_2));
-  EXPECT_EQ(Get(ECPM), 1u);
+  EXPECT_EQ(Get(KEY_ECPM), 1u);
   U32 u32Index = 0;
   const GMSG_ADDRESS* p = U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr);
   ASSERT_NE(p, nullptr);

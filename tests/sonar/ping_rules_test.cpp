@@ -3,6 +3,11 @@
 // views' switch (ISEN), and the beams present in a replayed recording (CSBP).
 #include <cmath>
 
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "ping_fixture.h"
 
 namespace ping_test {
@@ -32,8 +37,8 @@ class DepthToPing : public PingFixture, public ::testing::WithParamInterface<DEP
 
 TEST_P(DepthToPing, Table) {
   const DEPTH_CASE& c = GetParam();
-  if (c.fIdep != NONE) SetF(IDEP, c.fIdep);
-  if (c.fCsld != NONE) SetF(CSLD, c.fCsld);
+  if (c.fIdep != NONE) SetF(KEY_IDEP, c.fIdep);
+  if (c.fCsld != NONE) SetF(KEY_CSLD, c.fCsld);
   g_sPing.db_MaximumDepthToPing = c.fSsmd;
   g_sPing.unitsDepth = c.eUnits;
   U_PING_vSetBeamSelected(c.beam);
@@ -73,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a bottom the search goes 5 m deeper each ping from the larger of
 // 60 m and the displayed range, and starts over once a bottom is found.
 TEST_F(PingRules, NoBottomSearchesDeeperEachPing) {
-  SetF(CSLD, 20.0f);
+  SetF(KEY_CSLD, 20.0f);
   const float afFactor[3] = {1.294f, 1.345f, 1.385f};
   for (int i = 0; i < 3; ++i) {
     const float fD = 60.0f + 5.0f * static_cast<float>(i);
@@ -81,17 +86,17 @@ TEST_F(PingRules, NoBottomSearchesDeeperEachPing) {
     EXPECT_NEAR(fLocalFindDepthToPing(&fListen), std::min(1.25f * fD, FULL_RANGE), 1e-3) << i;
     EXPECT_NEAR(fListen, fD * afFactor[i], 1e-3) << i;
   }
-  SetF(IDEP, 30.0f);
+  SetF(KEY_IDEP, 30.0f);
   float fListen = 0.0f;
   EXPECT_NEAR(fLocalFindDepthToPing(&fListen), 37.5f, 1e-3);
   EXPECT_EQ(g_sPing.u16DepthSearchThrottle, 0);
-  H_DATABASE_vDeleteEntry(IDEP);
+  H_DATABASE_vDeleteEntry(KEY_IDEP);
   EXPECT_NEAR(fLocalFindDepthToPing(&fListen), 75.0f, 1e-3) << "the search starts over at 60 m";
 }
 
 // The factors repeat every 16 pings.
 TEST_F(PingRules, PingDepthFactorsCycle) {
-  SetF(IDEP, 100.0f);
+  SetF(KEY_IDEP, 100.0f);
   std::vector<float> v;
   for (int i = 0; i < 17; ++i) {
     float fListen = 0.0f;
@@ -114,7 +119,7 @@ TEST_F(PingRules, UnknownDepthAndDeepWaterMode) {
     EXPECT_EQ(U_PING_u32GetDepthKnownCnt(), i < 4 ? 9u : 0u) << "invalid depth " << i;
   }
   U_PING_vSetDeepWaterMode(TRUE);
-  SetF(IDEP, 20.0f);
+  SetF(KEY_IDEP, 20.0f);
   for (int i = 1; i <= 5; ++i) {
     float fListen = 0.0f;
     const float fPing = fLocalFindDepthToPing(&fListen);
@@ -146,8 +151,8 @@ class Bandwidth : public PingFixture, public ::testing::WithParamInterface<BANDW
 TEST_P(Bandwidth, Table) {
   const BANDWIDTH_CASE& c = GetParam();
   if (c.key != 0) Set(c.key, c.u32Key);
-  Set(CSFL, c.u32Csfl);
-  if (c.fCsld != NONE) SetF(CSLD, c.fCsld);
+  Set(KEY_CSFL, c.u32Csfl);
+  if (c.fCsld != NONE) SetF(KEY_CSLD, c.fCsld);
   g_sPing.bAutoDepthRange = c.bAutoRange;
   g_sPing.bSelectTvgView = c.bTvgView;
   g_sPing.db_TransducerSelect.store(c.u32Transducer);
@@ -156,20 +161,20 @@ TEST_P(Bandwidth, Table) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Bandwidth,
-    ::testing::Values(BANDWIDTH_CASE{"LowSet", BEAM_LF, SSW1, 2, 83, NONE, TRUE, TRUE, 1, 2},
-                      BANDWIDTH_CASE{"LowSetLowByte", BEAM_LF, SSW1, 0x301, 50, NONE, TRUE, TRUE, 1, 1},
+    ::testing::Values(BANDWIDTH_CASE{"LowSet", BEAM_LF, KEY_SSW1, 2, 83, NONE, TRUE, TRUE, 1, 2},
+                      BANDWIDTH_CASE{"LowSetLowByte", BEAM_LF, KEY_SSW1, 0x301, 50, NONE, TRUE, TRUE, 1, 1},
                       BANDWIDTH_CASE{"Low83kHz", BEAM_LF, 0, 0, 83, NONE, TRUE, TRUE, 1, 1},
                       BANDWIDTH_CASE{"Low50kHzDeepManualRange", BEAM_LF, 0, 0, 50, 400, FALSE, TRUE, 1, 2},
                       BANDWIDTH_CASE{"Low50kHzDeepAutoRange", BEAM_LF, 0, 0, 50, 400, TRUE, TRUE, 1, 3},
                       BANDWIDTH_CASE{"Low50kHzShallow", BEAM_LF, 0, 0, 50, 100, FALSE, TRUE, 1, 3},
-                      BANDWIDTH_CASE{"HighSet", BEAM_200, SSW2, 2, 83, NONE, TRUE, TRUE, 1, 2},
+                      BANDWIDTH_CASE{"HighSet", BEAM_200, KEY_SSW2, 2, 83, NONE, TRUE, TRUE, 1, 2},
                       BANDWIDTH_CASE{"HighTvgView", BEAM_200, 0, 0, 83, NONE, TRUE, TRUE, 1, 3},
                       BANDWIDTH_CASE{"HighNoTvgView", BEAM_200, 0, 0, 83, NONE, TRUE, FALSE, 1, 1},
-                      BANDWIDTH_CASE{"ImagingSet", BEAM_IMAGING_LEFT, SSW3, 1, 83, NONE, TRUE, TRUE, 5, 1},
+                      BANDWIDTH_CASE{"ImagingSet", BEAM_IMAGING_LEFT, KEY_SSW3, 1, 83, NONE, TRUE, TRUE, 5, 1},
                       BANDWIDTH_CASE{"ImagingSideScan", BEAM_IMAGING_LEFT, 0, 0, 83, NONE, TRUE, TRUE, 5, 2},
                       BANDWIDTH_CASE{"ImagingRotating", BEAM_IMAGING_RIGHT, 0, 0, 83, NONE, TRUE, TRUE, 16, 2},
                       BANDWIDTH_CASE{"ImagingOther", BEAM_IMAGING_RIGHT, 0, 0, 83, NONE, TRUE, TRUE, 2, 3},
-                      BANDWIDTH_CASE{"Blend", BEAM_COMPOSITE_DOWN, SSW1, 1, 83, NONE, TRUE, TRUE, 1, 3},
+                      BANDWIDTH_CASE{"Blend", BEAM_COMPOSITE_DOWN, KEY_SSW1, 1, 83, NONE, TRUE, TRUE, 1, 3},
                       BANDWIDTH_CASE{"NoBeam", BEAM_NONE, 0, 0, 83, NONE, TRUE, TRUE, 1, 3}),
     [](const ::testing::TestParamInfo<BANDWIDTH_CASE>& info) { return std::string(info.param.pcName); });
 
@@ -190,7 +195,7 @@ TEST_P(ShouldPing, Table) {
   const SHOULD_PING_CASE& c = GetParam();
   U_PING_vSetSystemState(static_cast<SYSTEM_STATE>(c.s32State));
   g_sPing.u32PlaybackMode.store(c.u32PlaybackMode);
-  Set(SFEF, c.bNetwork);
+  Set(KEY_SFEF, c.bNetwork);
   g_sStartupScreen.bTransducerConnected = c.bDetected;
   EXPECT_EQ(bShouldSystemPing(), c.bWant);
 }
@@ -249,13 +254,13 @@ class ViewEnable : public PingFixture, public ::testing::WithParamInterface<VIEW
 TEST_P(ViewEnable, Table) {
   const VIEW_CASE& c = GetParam();
   U_PING_vSetPlayback(c.bPlayback);
-  Set(SFEF, c.bNetwork);
+  Set(KEY_SFEF, c.bNetwork);
   U_PING_vSetNetworkClientState(c.e2D, SONAR_SOURCE_2D);
   U_PING_vSetNetworkClientState(c.ePK, SONAR_SOURCE_PK);
-  if (c.s32Itxd != -2) Set(ITXD, static_cast<U32>(c.s32Itxd));
-  Set(SSEN, c.bSonarOn);
+  if (c.s32Itxd != -2) Set(KEY_ITXD, static_cast<U32>(c.s32Itxd));
+  Set(KEY_SSEN, c.bSonarOn);
   T_N_PING_vSetSonarViewEnable();
-  EXPECT_EQ(Get(ISEN), c.bWant);
+  EXPECT_EQ(Get(KEY_ISEN), c.bWant);
   EXPECT_EQ(g_sPing.bSonarEnabled.load(), c.bSonarOn) << "SSEN is read on the way";
 }
 
@@ -275,15 +280,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewEnable,
 // ---- beams present in a replayed recording ----
 
 TEST_F(PingRules, ReplayedBeamStaysTwelveReadsAfterItsLastPing) {
-  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(CSBP, M_CBUG, TRUE, FALSE, TRUE));
+  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_CSBP, M_CBUG, TRUE, FALSE, TRUE));
   vUpdateReadBeamPinging(BEAM_LF, TRUE, FALSE);
-  EXPECT_EQ(Get(CSBP), 0u);
+  EXPECT_EQ(Get(KEY_CSBP), 0u);
   DrainAndFree(M_CBUG);
   std::vector<U32> masks;
   for (int n = 1; n <= 27; ++n) {
     const bool bBeam1 = n == 1 || n == 13;
     vUpdateReadBeamPinging(bBeam1 ? BEAM_200 : BEAM_LF, FALSE, FALSE);
-    masks.push_back(Get(CSBP));
+    masks.push_back(Get(KEY_CSBP));
   }
   for (int n = 1; n <= 25; ++n) EXPECT_TRUE(masks[n - 1] & 2u) << "read " << n;
   EXPECT_FALSE(masks[25] & 2u) << "the 13th read without beam 1";
@@ -295,13 +300,13 @@ TEST_F(PingRules, ReplayedBeamStaysTwelveReadsAfterItsLastPing) {
     H_MEMORY_vDumpMail(p);
   }
   EXPECT_EQ(nWrites, 3);
-  H_DATABASE_vUnregisterMailbox(CSBP, M_CBUG);
+  H_DATABASE_vUnregisterMailbox(KEY_CSBP, M_CBUG);
 
   // A gap or an ended beam takes its bit away at once; beams above 3 are not kept.
   vUpdateReadBeamPinging(BEAM_LF, FALSE, TRUE);
-  EXPECT_EQ(Get(CSBP), 0u);
+  EXPECT_EQ(Get(KEY_CSBP), 0u);
   vUpdateReadBeamPinging(BEAM_COMPOSITE_DOWN, FALSE, FALSE);
-  EXPECT_EQ(Get(CSBP), 0u);
+  EXPECT_EQ(Get(KEY_CSBP), 0u);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "network/t_slp_client_standin.h"
 #include "ping_fixture.h"
-#include "sonar/t_n_ping_controls.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
+#include "sonar/t_n_ping_controls.h"
 #include "test_support.h"
 #include "ui/u_alarm.h"
 
@@ -29,8 +32,8 @@ class PingSources : public PingFixture {
   static NETWORK_CLIENT_STATE State(U16 i) { return U_PING_eGetNetworkClientState(i); }
   // The masks as the settings and the module's copies hold them.
   static void Masks(U32 u32Local, U32 u32Network) {
-    Set(ELPM, u32Local);
-    Set(ENPM, u32Network);
+    Set(KEY_ELPM, u32Local);
+    Set(KEY_ENPM, u32Network);
     g_sPing.u32LocalPingMask.store(u32Local);
     g_sPing.u32NetworkPingMask.store(u32Network);
   }
@@ -84,7 +87,7 @@ TEST_F(PingSources, SharedStateIgnoresABadSourceIndex) {
   EXPECT_FALSE(T_N_PING_vSwitchToLocalSonar(4));
   T_N_PING_vSwitchToNetworkSonar(4, 1, OTHER_MAC);
   T_N_PING_vUpdateSonarSource(OWN_MAC, 4);
-  EXPECT_EQ(Get(ELPM, 0), 0u);
+  EXPECT_EQ(Get(KEY_ELPM, 0), 0u);
 
   U_PING_vSetServerMonitorHandle(7, 2);
   EXPECT_EQ(U_PING_s32GetSonarIndexFromServerMonitorHandle(7), 2);
@@ -119,9 +122,9 @@ TEST_P(SourceTransition, Table) {
   g_sStartupScreen.bTransducerConnected = c.bDetected;
   c.fnOperation();
   EXPECT_EQ(State(SONAR_SOURCE_2D), c.eTo);
-  EXPECT_EQ(Get(ELPM), c.u32LocalAfter);
-  EXPECT_EQ(Get(ENPM), c.u32NetworkAfter);
-  EXPECT_EQ(Get(YST[0]), c.u32Yst1);
+  EXPECT_EQ(Get(KEY_ELPM), c.u32LocalAfter);
+  EXPECT_EQ(Get(KEY_ENPM), c.u32NetworkAfter);
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[0]), c.u32Yst1);
 }
 
 constexpr NETWORK_CLIENT_STATE INIT = NETWORK_CLIENT_STATE_INIT, LOCAL = NETWORK_CLIENT_STATE_LOCAL,
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRANSITION_CASE{"InitWithoutTransducer", INIT, 0, 0, FALSE, [] { Update(OWN_MAC); }, DISC, 0, 0, UNSET},
         TRANSITION_CASE{"InitWithoutSmacStays", INIT, 0, 0, TRUE,
                         [] {
-                          H_DATABASE_vDeleteEntry(SMAC);
+                          H_DATABASE_vDeleteEntry(KEY_SMAC);
                           Update(OWN_MAC);
                         },
                         INIT, 0, 0, UNSET},
@@ -150,10 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                         DISC, 1, 0, UNSET},
         TRANSITION_CASE{"RegisterWaits", REG, 0, 1, TRUE, [] { Update(OWN_MAC); }, REG, 0, 1, UNSET},
         TRANSITION_CASE{"ConnectedBackToOwn", CONN, 0, 1, TRUE, [] { Update(OWN_MAC); }, LOCAL, 1, 0, 1},
-        TRANSITION_CASE{"ConnectedToAnotherUnitStays", CONN, 0, 1, TRUE, [] { Update(OTHER_MAC); }, CONN, 0, 1,
-                        UNSET},
-        TRANSITION_CASE{"SwitchToLocal", CONN, 0, 1, TRUE, [] { EXPECT_TRUE(T_N_PING_vSwitchToLocalSonar(0)); },
-                        LOCAL, 1, 0, 1},
+        TRANSITION_CASE{"ConnectedToAnotherUnitStays", CONN, 0, 1, TRUE, [] { Update(OTHER_MAC); }, CONN, 0, 1, UNSET},
+        TRANSITION_CASE{"SwitchToLocal", CONN, 0, 1, TRUE, [] { EXPECT_TRUE(T_N_PING_vSwitchToLocalSonar(0)); }, LOCAL,
+                        1, 0, 1},
         TRANSITION_CASE{"OwnIdentityChosenAsNetworkSource", LOCAL, 1, 0, TRUE,
                         [] { T_N_PING_vSwitchToNetworkSonar(0, 1, OWN_MAC); }, LOCAL, 1, 0, 1},
         TRANSITION_CASE{"AnotherUnitChosen", LOCAL, 1, 0, TRUE,
@@ -164,16 +166,16 @@ TEST_F(PingSources, LocalSwitchRefusedForASourceTheTransducerLacks) {
   Masks(1, 4);
   U_PING_vSetNetworkClientState(DISC, SONAR_SOURCE_PK);
   EXPECT_FALSE(T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_PK));
-  EXPECT_EQ(Get(ELPM), 1u);
-  EXPECT_EQ(Get(ENPM), 4u);
+  EXPECT_EQ(Get(KEY_ELPM), 1u);
+  EXPECT_EQ(Get(KEY_ENPM), 4u);
   EXPECT_EQ(State(SONAR_SOURCE_PK), DISC);
 }
 
 TEST_F(PingSources, RotatingSourceShowsItsOwnTransducerOnlyWhenLocal) {
-  Set(SSTS, 16);  // side-looking and rotating
+  Set(KEY_SSTS, 16);  // side-looking and rotating
   EXPECT_TRUE(T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_ORB));
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_ORB]), 16u);
-  EXPECT_EQ(Get(ELPM) & 8u, 8u);
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_ORB]), 16u);
+  EXPECT_EQ(Get(KEY_ELPM) & 8u, 8u);
   T_N_PING_vSwitchToNetworkSonar(SONAR_SOURCE_ORB, 16, OTHER_MAC);
   EXPECT_EQ(State(SONAR_SOURCE_ORB), DISC);
 
@@ -183,7 +185,7 @@ TEST_F(PingSources, RotatingSourceShowsItsOwnTransducerOnlyWhenLocal) {
   GMSG_vMakeSocketAddress(&server, 0x0A00000A, SONAR_SERVICE_PORT);
   U_PING_vSetServerAddress(server, SONAR_SOURCE_ORB);
   T_N_PING_vSetConnected(SONAR_SOURCE_ORB);
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_ORB]), 0u);
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_ORB]), 0u);
 }
 
 TEST_F(PingSources, ConnectedServerIsWatchedAnnouncedAndAddedAsPeer) {
@@ -201,8 +203,8 @@ TEST_F(PingSources, ConnectedServerIsWatchedAnnouncedAndAddedAsPeer) {
   U_PING_vSetServerAddress(server, SONAR_SOURCE_2D);
   T_N_PING_vSetConnected(SONAR_SOURCE_2D);
   EXPECT_EQ(State(SONAR_SOURCE_2D), CONN);
-  EXPECT_EQ(Get(ENPM), 1u);
-  EXPECT_EQ(Get(ELPM), 0u);
+  EXPECT_EQ(Get(KEY_ENPM), 1u);
+  EXPECT_EQ(Get(KEY_ELPM), 0u);
   auto* pConnect = static_cast<NETWORK_SERVER_CONNECT_MESSAGE*>(L_MBOX_Receive(M_SLPCLIENT));
   ASSERT_NE(pConnect, nullptr);
   EXPECT_EQ(pConnect->header.Cmd, CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE);
@@ -215,16 +217,16 @@ TEST_F(PingSources, ConnectedServerIsWatchedAnnouncedAndAddedAsPeer) {
 }
 
 TEST_F(PingSources, SavedControlsFillTheMenuKeys) {
-  Set(SSSV, 2);
-  Set(MAKE_FCID("SSSR"), 77);
+  Set(KEY_SSSV, 2);
+  Set(KEY_SSSR, 77);
   T_N_PING_vUpdateLocalDatabaseItems(SONAR_SOURCE_2D);
-  EXPECT_EQ(Get(YSSV), 2u);
-  EXPECT_EQ(Get(MAKE_FCID("YSNF")), 0u) << "an unset saved key gives 0";
-  EXPECT_EQ(Get(MAKE_FCID("YSSR")), 0xDEADBEEFu) << "a side-looking control is not the 2D source's";
+  EXPECT_EQ(Get(KEY_YSSV), 2u);
+  EXPECT_EQ(Get(KEY_YSNF), 0u) << "an unset saved key gives 0";
+  EXPECT_EQ(Get(KEY_YSSR), 0xDEADBEEFu) << "a side-looking control is not the 2D source's";
   T_N_PING_vUpdateLocalDatabaseItems(SONAR_SOURCE_ORB);
-  EXPECT_EQ(Get(MAKE_FCID("YBMT")), 255u) << "the one control whose empty value is 255";
+  EXPECT_EQ(Get(KEY_YBMT), 255u) << "the one control whose empty value is 255";
   T_N_PING_vUpdateLocalDatabaseItems(SONAR_SOURCE_FK);
-  EXPECT_EQ(Get(MAKE_FCID("YSSR")), 77u);
+  EXPECT_EQ(Get(KEY_YSSR), 77u);
 }
 
 // A switch made from the unit network's thread waits for the sonar share
@@ -240,20 +242,20 @@ TEST_F(PingSources, SwitchWaitsForTheSonarShareMutex) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(bDone.load());
-  EXPECT_EQ(Get(ENPM), 1u);
+  EXPECT_EQ(Get(KEY_ENPM), 1u);
   EXPECT_EQ(State(SONAR_SOURCE_2D), CONN);
   ASSERT_EQ(L_MUTEX_Unlock(RES_SONAR_SHARE), lsSUCCESS);
   EXPECT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(ETHERNETTASK); }));
-  EXPECT_EQ(Get(ENPM), 0u);
-  EXPECT_EQ(Get(ELPM), 1u);
+  EXPECT_EQ(Get(KEY_ENPM), 0u);
+  EXPECT_EQ(Get(KEY_ELPM), 1u);
   EXPECT_EQ(State(SONAR_SOURCE_2D), LOCAL);
 }
 
 // The unit network restores the sources at start: both down-looking sources
 // become this unit's when a transducer was detected.
 TEST_F(PingSources, RestoringSavedSourcesTakesTheTransducersOwn) {
-  Set(SSTS, 15);
+  Set(KEY_SSTS, 15);
   U32 u32Mask = 99;
   g_sStartupScreen.bTransducerConnected = FALSE;
   T_ETHERNET_vRestoreSavedSonarSource(&u32Mask);
@@ -261,9 +263,9 @@ TEST_F(PingSources, RestoringSavedSourcesTakesTheTransducersOwn) {
   g_sStartupScreen.bTransducerConnected = TRUE;
   T_ETHERNET_vRestoreSavedSonarSource(&u32Mask);
   EXPECT_EQ(u32Mask, 3u);
-  EXPECT_EQ(Get(ELPM), 3u);
+  EXPECT_EQ(Get(KEY_ELPM), 3u);
   EXPECT_EQ(State(SONAR_SOURCE_PK), LOCAL);
-  Set(SSTS, 1);
+  Set(KEY_SSTS, 1);
   T_ETHERNET_vRestoreSavedSonarSource(&u32Mask);
   EXPECT_EQ(u32Mask, 1u) << "a 2D transducer offers no down-looking source";
 }
@@ -280,7 +282,7 @@ TEST_F(PingSources, DiagnosticTextGoesToTheSecondSerialPort) {
 TEST_F(PingSources, PingBitMaskFromTheFourElements) {
   Masks(0x10, 0);
   T_N_PING_vSetPingBitMask(1, 0, 5, 0);
-  EXPECT_EQ(Get(ELPM), 0x15u) << "bits above the four sources are kept";
+  EXPECT_EQ(Get(KEY_ELPM), 0x15u) << "bits above the four sources are kept";
   g_sPing.u32ClientPingMask.store(2);
   g_sPing.u32LocalPingMask.store(1);
   g_sPing.u32NetworkPingMask.store(4);

@@ -8,6 +8,12 @@
 #include <mutex>
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "ping_fixture.h"
 #include "runtime/l_task.h"
 #include "sonar/t_n_ping_net.h"
@@ -115,20 +121,20 @@ TEST_F(PingTask, BothBeamsEachCycleThenTheHighBeamAlone) {
 
   // The menu selects the 200 kHz beam: in 20 m of water it pings alone, so
   // a long run of 200 kHz pings follows (both beams give runs of one).
-  Set(YSSV, 1);
+  Set(KEY_YSSV, 1);
   size_t nRun = 0;
   EXPECT_TRUE(WaitFor([&] {
     for (const ARRIVAL& a : m_Consumer.Take()) nRun = a.ping.beam == BEAM_200 ? nRun + 1 : 0;
     return nRun >= 30;
   }));
-  EXPECT_EQ(Get(SSSV), 1u);
+  EXPECT_EQ(Get(KEY_SSSV), 1u);
   StopTask();
 }
 
 TEST_F(PingTask, RecordingHoldsThePingRate) {
   SetUpUnit();
-  Set(CSRE, TRUE);
-  Set(SRPS, 10);
+  Set(KEY_CSRE, TRUE);
+  Set(KEY_SRPS, 10);
   StartTask();
   (void)Collect(2);
   const std::vector<ARRIVAL> v = Collect(12);
@@ -143,13 +149,13 @@ TEST_F(PingTask, RecordingHoldsThePingRate) {
 // not stop the task: the change of state gets its cycle.
 TEST_F(PingTask, ANewStateIsPingedAfterACycleThatSentNothing) {
   SetUpUnit(16);
-  Set(ECPM, 4);  // the side-looking source, for a client
+  Set(KEY_ECPM, 4);  // the side-looking source, for a client
   StartTask();
   Send(CMD_ID_INVALID_ID);
   const U32 u32Blocks = H_SONARDEV_u32BlocksRead();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_LE(H_SONARDEV_u32BlocksRead(), u32Blocks + 1) << "normal run: no ping with this transducer";
-  Set(CCST, STATE_SIMULATION);
+  Set(KEY_CCST, STATE_SIMULATION);
   EXPECT_TRUE(WaitFor([&] { return H_SONARDEV_u32BlocksRead() > u32Blocks + 5; }));
   StopTask();
 }
@@ -167,27 +173,27 @@ TEST_F(PingTaskSteps, SettingsTheTaskFollows) {
     std::function<bool()> fnCheck;
   };
   const ROW aRows[] = {
-      {"Power", [] { Set(SSTP, 3); }, [] { return g_sPing.db_u32TransmitPower == 3; }},
-      {"Cycles", [] { Set(SSTC, 12); }, [] { return g_sPing.db_u32TransmitCycles == 12; }},
-      {"DelayAfterLowBeam", [] { Set(SLFD, 40); }, [] { return g_sPing.u32DelayAfterLFBeamMS == 40; }},
-      {"PingRate", [] { Set(SRPS, 5); }, [] { return g_sPing.u32MaxPingsPerSecond == 5; }},
-      {"Jigging", [] { Set(YJIG, 1); }, [] { return g_sPing.bJiggingModeOn == TRUE; }},
-      {"TvgView", [] { Set(STVG, 0); }, [] { return g_sPing.bSelectTvgView == FALSE; }},
-      {"Units", [] { Set(SUDP, U_METRES); }, [] { return g_sPing.unitsDepth == U_METRES; }},
-      {"DepthLimit", [] { SetF(SSMD, 50.0f); }, [] { return g_sPing.db_MaximumDepthToPing == 50.0f; }},
-      {"DepthLimitUnderTwoFeetIsNone", [] { SetF(SSMD, 0.5f); }, [] { return g_sPing.db_MaximumDepthToPing == 0; }},
-      {"ManualLowerRange", [] { SetF(YSLD, 30.0f); }, [] { return g_sPing.bAutoDepthRange == FALSE; }},
-      {"AutomaticLowerRange", [] { SetF(YSLD, 0.0f); }, [] { return g_sPing.bAutoDepthRange == TRUE; }},
-      {"ClientMask", [] { Set(ECPM, 2); }, [] { return g_sPing.u32ClientPingMask.load() == 2; }},
-      {"NetworkMask", [] { Set(ENPM, 4); }, [] { return g_sPing.u32NetworkPingMask.load() == 4; }},
-      {"View", [] { Set(CVEW, 44); }, [] { return U_PING_layeridGetCurrentView() == 44; }},
+      {"Power", [] { Set(KEY_SSTP, 3); }, [] { return g_sPing.db_u32TransmitPower == 3; }},
+      {"Cycles", [] { Set(KEY_SSTC, 12); }, [] { return g_sPing.db_u32TransmitCycles == 12; }},
+      {"DelayAfterLowBeam", [] { Set(KEY_SLFD, 40); }, [] { return g_sPing.u32DelayAfterLFBeamMS == 40; }},
+      {"PingRate", [] { Set(KEY_SRPS, 5); }, [] { return g_sPing.u32MaxPingsPerSecond == 5; }},
+      {"Jigging", [] { Set(KEY_YJIG, 1); }, [] { return g_sPing.bJiggingModeOn == TRUE; }},
+      {"TvgView", [] { Set(KEY_STVG, 0); }, [] { return g_sPing.bSelectTvgView == FALSE; }},
+      {"Units", [] { Set(KEY_SUDP, U_METRES); }, [] { return g_sPing.unitsDepth == U_METRES; }},
+      {"DepthLimit", [] { SetF(KEY_SSMD, 50.0f); }, [] { return g_sPing.db_MaximumDepthToPing == 50.0f; }},
+      {"DepthLimitUnderTwoFeetIsNone", [] { SetF(KEY_SSMD, 0.5f); }, [] { return g_sPing.db_MaximumDepthToPing == 0; }},
+      {"ManualLowerRange", [] { SetF(KEY_YSLD, 30.0f); }, [] { return g_sPing.bAutoDepthRange == FALSE; }},
+      {"AutomaticLowerRange", [] { SetF(KEY_YSLD, 0.0f); }, [] { return g_sPing.bAutoDepthRange == TRUE; }},
+      {"ClientMask", [] { Set(KEY_ECPM, 2); }, [] { return g_sPing.u32ClientPingMask.load() == 2; }},
+      {"NetworkMask", [] { Set(KEY_ENPM, 4); }, [] { return g_sPing.u32NetworkPingMask.load() == 4; }},
+      {"View", [] { Set(KEY_CVEW, 44); }, [] { return U_PING_layeridGetCurrentView() == 44; }},
       {"SaltWaterSearchesDeep",
        [] {
          U_PING_vSetDepthKnownCnt(7);
-         Set(YSWA, 0x10001);
+         Set(KEY_YSWA, 0x10001);
        },
        [] { return g_sPing.u32WaterType == 1 && U_PING_bGetDeepWaterMode() && U_PING_u32GetDepthKnownCnt() == 0; }},
-      {"Recording", [] { Set(CSRE, 1); }, [] { return g_sPing.bRecordingActive == TRUE; }},
+      {"Recording", [] { Set(KEY_CSRE, 1); }, [] { return g_sPing.bRecordingActive == TRUE; }},
   };
   for (const ROW& r : aRows) {
     Change(r.fnChange);
@@ -213,7 +219,7 @@ TEST_F(PingTaskSteps, PlaybackModeChanges) {
                        {PLAYBACK_MODE_END, FALSE, FALSE, TRUE},      {PLAYBACK_MODE_END_FILL, TRUE, FALSE, TRUE}};
   for (const ROW& r : aRows) {
     g_sPing.bNeedSeekPing.store(FALSE);
-    Change([&] { Set(CPSP, r.u32Mode); });
+    Change([&] { Set(KEY_CPSP, r.u32Mode); });
     auto* pMsg = static_cast<MSG_NEW_PLAYBACK_STATE*>(L_MBOX_Receive(M_PROCESS));
     ASSERT_NE(pMsg, nullptr) << r.u32Mode;
     EXPECT_EQ(pMsg->header.Cmd, CMD_ID_NEW_PLAYBACK_STATE);
@@ -223,7 +229,7 @@ TEST_F(PingTaskSteps, PlaybackModeChanges) {
     EXPECT_EQ(g_sPing.bNeedSeekPing.load(), r.bSeek) << r.u32Mode;
     EXPECT_EQ(g_sPing.bSystemPinging.load(), r.bPinging) << r.u32Mode;
   }
-  Change([] { Set(CPSP, PLAYBACK_MODE_END_FILL); });
+  Change([] { Set(KEY_CPSP, PLAYBACK_MODE_END_FILL); });
   EXPECT_EQ(L_MBOX_Receive(M_PROCESS), nullptr) << "an unchanged mode is not sent";
 }
 
@@ -245,16 +251,16 @@ TEST_P(SystemStates, Table) {
   g_sPing.bSimulateCoprocessor.store(c.eFrom == STATE_SIMULATION);
   g_sPing.bNeedSeekPing.store(TRUE);
   g_sPing.u32TimeOfNextRecordedPing.store(99);
-  SetF(IDE2, 5.0f);
-  Set(CSBP, 3);
+  SetF(KEY_IDE2, 5.0f);
+  Set(KEY_CSBP, 3);
   vUpdateSystemState(c.eTo);
   EXPECT_EQ(U_PING_eGetSystemState(), c.eTo);
   EXPECT_EQ(g_sPing.bSimulateCoprocessor.load(), c.bSimulate);
   EXPECT_EQ(U_PING_bGetPlayback(), c.bPlayback);
-  EXPECT_EQ(GetF(IDE2) == 0.0f, c.bDepthsCleared);
+  EXPECT_EQ(GetF(KEY_IDE2) == 0.0f, c.bDepthsCleared);
   if (c.eFrom == c.eTo) return;
   EXPECT_FALSE(g_sPing.bNeedSeekPing.load());
-  EXPECT_EQ(Get(CSBP), c.eTo == STATE_PLAYBACK ? 0u : 3u);
+  EXPECT_EQ(Get(KEY_CSBP), c.eTo == STATE_PLAYBACK ? 0u : 3u);
   EXPECT_EQ(g_sPing.u32TimeOfNextRecordedPing.load(), c.eTo == STATE_PLAYBACK ? 0u : 99u);
 }
 
@@ -273,48 +279,48 @@ INSTANTIATE_TEST_SUITE_P(
 // transducer is there.
 TEST_F(PingTaskSteps, SimulationTakesTheSourcesLocal) {
   SetUpUnit(15);  // 2D and down-looking
-  Set(ITXD, 0);
+  Set(KEY_ITXD, 0);
   StartDirect();
-  Change([] { Set(CCST, STATE_SIMULATION); });
-  EXPECT_EQ(Get(ITXD), 1u);
-  EXPECT_EQ(Get(ELPM) & 3u, 3u);
+  Change([] { Set(KEY_CCST, STATE_SIMULATION); });
+  EXPECT_EQ(Get(KEY_ITXD), 1u);
+  EXPECT_EQ(Get(KEY_ELPM) & 3u, 3u);
   EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_PK), NETWORK_CLIENT_STATE_LOCAL);
   EXPECT_TRUE(g_sPing.bSystemPinging.load());
   EXPECT_EQ(g_sPing.db_TransducerSelect.load(), 15u);
-  EXPECT_EQ(Get(ISEN), TRUE);
+  EXPECT_EQ(Get(KEY_ISEN), TRUE);
 }
 
 // A changed transducer: what it offers becomes the local mask, and the menus'
 // beam selection is put right for it.
 TEST_F(PingTaskSteps, TransducerChangeSetsTheSourcesAndTheBeamSelection) {
   SetUpUnit();
-  Set(SSSV, 5);
+  Set(KEY_SSSV, 5);
   StartDirect();
-  Change([] { Set(SSTS, 15); });
+  Change([] { Set(KEY_SSTS, 15); });
   EXPECT_EQ(g_sPing.db_TransducerSelect.load(), 15u);
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_2D]), 15u);
-  EXPECT_EQ(Get(YST[SONAR_SOURCE_ORB]), 15u);
-  EXPECT_EQ(Get(ELPM), 1u) << "the down-looking source's sonar has not been this unit's";
-  Set(SSSV, 5);
-  Change([] { Set(SSTS, 4); });
-  EXPECT_EQ(Get(SSSV), 1u) << "beyond both down beams is taken back to 200 kHz";
-  Set(MAKE_FCID("SSSF"), MAKE_FCID("SSF5"));
-  Change([] { Set(SSTS, 2); });
-  EXPECT_EQ(Get(MAKE_FCID("SSSF")), MAKE_FCID("SSF4"));
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_2D]), 15u);
+  EXPECT_EQ(Get(SOURCE_TRANSDUCER_KEY[SONAR_SOURCE_ORB]), 15u);
+  EXPECT_EQ(Get(KEY_ELPM), 1u) << "the down-looking source's sonar has not been this unit's";
+  Set(KEY_SSSV, 5);
+  Change([] { Set(KEY_SSTS, 4); });
+  EXPECT_EQ(Get(KEY_SSSV), 1u) << "beyond both down beams is taken back to 200 kHz";
+  Set(KEY_SSSF, KEY_SSF5);
+  Change([] { Set(KEY_SSTS, 2); });
+  EXPECT_EQ(Get(KEY_SSSF), KEY_SSF4);
 
   // Without a detected transducer nothing is offered.
-  Set(ITXD, 0);
-  Change([] { Set(SSTS, 1); });
+  Set(KEY_ITXD, 0);
+  Change([] { Set(KEY_SSTS, 1); });
   EXPECT_EQ(g_sPing.db_TransducerSelect.load(), 0u);
-  EXPECT_EQ(Get(ELPM), 0u);
+  EXPECT_EQ(Get(KEY_ELPM), 0u);
 }
 
 TEST_F(PingTaskSteps, CommandsResetAndShutDown) {
   SetUpUnit();
   StartDirect();
   U_PING_vAddClientNode(&g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], 0x0B0A000A);
-  Set(ENPM, 2);
-  Set(CSF2, 210);
+  Set(KEY_ENPM, 2);
+  Set(KEY_CSF2, 210);
   auto Command = [](CMD_ID e) {
     auto* p = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
     p->Cmd = e;
@@ -322,8 +328,8 @@ TEST_F(PingTaskSteps, CommandsResetAndShutDown) {
     (void)T_N_PING_bDrainMailbox();
   };
   Command(CMD_ID_RESET_POS);
-  EXPECT_EQ(Get(CSF2), 200u) << "factory defaults";
-  EXPECT_EQ(Get(ENPM), 0u);
+  EXPECT_EQ(Get(KEY_CSF2), 200u) << "factory defaults";
+  EXPECT_EQ(Get(KEY_ENPM), 0u);
   EXPECT_EQ(g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], nullptr) << "no network: every client dropped";
   U_PING_vAddClientNode(&g_sPing.sonarSourcesArray[SONAR_SOURCE_PK], 0x0B0A000A);
   Command(CMD_ID_SHUTDOWN);
@@ -332,7 +338,7 @@ TEST_F(PingTaskSteps, CommandsResetAndShutDown) {
   EXPECT_EQ(g_sPing.pTimer, nullptr) << "the timer is given back";
   // After shutdown settings changes are released unread.
   const U32 u32Power = g_sPing.db_u32TransmitPower;
-  Change([] { Set(SSTP, 2); });
+  Change([] { Set(KEY_SSTP, 2); });
   EXPECT_EQ(g_sPing.db_u32TransmitPower, u32Power);
 }
 
@@ -341,11 +347,11 @@ TEST_F(PingTaskSteps, CommandsResetAndShutDown) {
 TEST_F(PingTaskSteps, SonarOffAndOnInSimulation) {
   SetUpUnit(1, STATE_SIMULATION);
   StartDirect();
-  Change([] { Set(SSEN, FALSE); });
-  EXPECT_EQ(Get(ELPM), 0u);
+  Change([] { Set(KEY_SSEN, FALSE); });
+  EXPECT_EQ(Get(KEY_ELPM), 0u);
   EXPECT_EQ(g_sPing.s32LocalPingMaskSonarOff, 1);
-  Change([] { Set(SSEN, TRUE); });
-  EXPECT_EQ(Get(ELPM), 0u);
+  Change([] { Set(KEY_SSEN, TRUE); });
+  EXPECT_EQ(Get(KEY_ELPM), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 // resampler.
 #include <random>
 
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "process_fixture.h"
 #include "sonar/s_fresamp.h"
 #include "sonar_view/s_tsu.h"
@@ -17,8 +22,8 @@ class Accumulators : public ProcessFixture {
   void SetUp() override {
     ProcessFixture::SetUp();
     StartDirect();
-    Change(YSNF, 0);
-    Set(SSCL, 6);
+    Change(KEY_YSNF, 0);
+    Set(KEY_SSCL, 6);
   }
   // The Nowscan strip sample for sample.
   static std::vector<U8> Nowscan(BEAM b, U32 n) {
@@ -79,7 +84,7 @@ TEST_F(Accumulators, HandOffFillsTheColumnStore) {
   TSU_STORE_COLUMN store{};
   store.au8Data = slot.data();
   store.u32TSUDataLength = TSU_COLUMN_BYTES;
-  SetF(IHDG, 123.5f);
+  SetF(KEY_IHDG, 123.5f);
   const U32 u32Bottom = SampleOfMetres(100.0f);  // 5,258 samples: a factor of 3
   SYNTH a;
   a.u32BottomSample = u32Bottom;
@@ -117,7 +122,7 @@ TEST_F(Accumulators, HandOffFillsTheColumnStore) {
   for (U32 i = 0; i < 370; ++i) EXPECT_EQ(display[i], 0) << i;
   EXPECT_EQ(display[380], 150);
   // The compass heading wins.
-  SetF(IHDC, 10.0f);
+  SetF(KEY_IHDC, 10.0f);
   Process(a);
   r.sDisplay = {};
   r.pbNoiseTooHigh = nullptr;
@@ -177,8 +182,8 @@ TEST_F(Accumulators, HandOffColumnsAsThePlainResamplerGives) {
 }
 
 TEST_F(Accumulators, SideLookingBeamsAreCopiedNotHeld) {
-  Change(YST1, 0);
-  Set(YST3, 5);
+  Change(KEY_YST1, 0);
+  Set(KEY_YST3, 5);
   SYNTH a;
   a.beam = BEAM_IMAGING_LEFT;
   a.u8Transducer = 5;
@@ -265,7 +270,7 @@ TEST_F(Accumulators, NowscanSemaphoreForTheChosenBeam) {
   SYNTH a;
   Process(a);
   EXPECT_NE(L_SEMA_WaitTicks(SEMA_NOWSCAN, 0), lsSUCCESS) << "CSRB 255: no beam";
-  Set(CSRB, BEAM_200);
+  Set(KEY_CSRB, BEAM_200);
   Process(a);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_NOWSCAN, 0), lsSUCCESS);
   a.beam = BEAM_LF;

@@ -2,6 +2,10 @@
 // speed, the duplication for uneven ping sequences, which beams may add
 // columns, the pings swallowed after a playback seek, the beam selection and
 // the playback direction changes.
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "process_fixture.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_process_depth.h"
@@ -35,21 +39,21 @@ class Columns_ : public ProcessFixture {
 };
 
 TEST_F(Columns_, ColumnsPerPingByScrollSpeed) {
-  Set(SSSP, 5);
+  Set(KEY_SSSP, 5);
   EXPECT_EQ(PerPing(BEAM_200, 5), (std::vector<U32>{1, 1, 1, 1, 1}));
-  Set(SSSP, 3);
+  Set(KEY_SSSP, 3);
   EXPECT_EQ(PerPing(BEAM_200, 10), (std::vector<U32>{0, 1, 0, 1, 1, 0, 1, 0, 1, 1}));
-  Set(SSSP, 7);
+  Set(KEY_SSSP, 7);
   EXPECT_EQ(PerPing(BEAM_200, 5), (std::vector<U32>{1, 1, 2, 1, 2}));
   // Beyond 50 m the rate doubles.
-  Set(SSSP, 5);
+  Set(KEY_SSSP, 5);
   T_N_PROCESS_vUpdateDepthInDatabase(60.0f);
   EXPECT_EQ(PerPing(BEAM_200, 3), (std::vector<U32>{2, 2, 2}));
   g_u32Clock += 300;
   T_N_PROCESS_vUpdateDepthInDatabase(20.0f);
   EXPECT_EQ(PerPing(BEAM_200, 2), (std::vector<U32>{1, 1}));
   // Fast playback multiplies it.
-  Change(CCST, STATE_PLAYBACK);
+  Change(KEY_CCST, STATE_PLAYBACK);
   Playback(PLAYBACK_MODE_4XFORWARD);
   EXPECT_EQ(PerPing(BEAM_200, 2), (std::vector<U32>{4, 4}));
   Playback(PLAYBACK_MODE_2XREVERSE);
@@ -57,7 +61,7 @@ TEST_F(Columns_, ColumnsPerPingByScrollSpeed) {
 }
 
 TEST_F(Columns_, UnevenSequencesAreEvenedOut) {
-  Set(SSSP, 5);
+  Set(KEY_SSSP, 5);
   // Cycles 0,1 | 0,1,2 | 0: beam 2 pinged in one cycle only and gets its
   // columns again; beams 0 and 1 do not.
   for (BEAM b : {0, 1, 0, 1, 2, 0}) vAddNewColumns(0, b, 1);
@@ -73,8 +77,8 @@ TEST_F(Columns_, UnevenSequencesAreEvenedOut) {
   // In jigging mode nothing is duplicated.
   T_N_PROCESS_vResetState();
   StartDirect();
-  Set(SSSP, 5);
-  Change(YJIG, TRUE);
+  Set(KEY_SSSP, 5);
+  Change(KEY_YJIG, TRUE);
   ResetColumns();
   for (BEAM b : {0, 1, 0, 1, 2, 0}) vAddNewColumns(0, b, 1);
   EXPECT_EQ(Columns(BEAM_IMAGING_LEFT), 1u);
@@ -102,19 +106,19 @@ TEST_F(Columns_, WhichBeamsMayAddColumns) {
       {BEAM_COMPOSITE_DOWN, 1, 1, 1, TRUE, 0xF, false},
   };
   for (const CASE& c : aCases) {
-    Set(YST1, c.yst1);
-    Set(YST2, c.yst2);
-    Set(YST3, c.yst3);
-    Change(ISEN, c.bSonar);
-    Change(ENPM, c.u32Network);
+    Set(KEY_YST1, c.yst1);
+    Set(KEY_YST2, c.yst2);
+    Set(KEY_YST3, c.yst3);
+    Change(KEY_ISEN, c.bSonar);
+    Change(KEY_ENPM, c.u32Network);
     EXPECT_EQ(bCheckAddColumns(c.beam, 0, 0) != FALSE, c.bAdds)
         << int(c.beam) << " YST " << c.yst1 << "/" << c.yst2 << "/" << c.yst3 << " sonar " << int(c.bSonar);
   }
 }
 
 TEST_F(Columns_, SideBeamsInJiggingModeWaitForThe200kHzBeam) {
-  Set(YST3, 5);
-  Change(YJIG, TRUE);
+  Set(KEY_YST3, 5);
+  Change(KEY_YJIG, TRUE);
   SYNTH side;
   side.beam = BEAM_IMAGING_LEFT;
   side.u8Transducer = 5;
@@ -141,15 +145,15 @@ TEST_F(Columns_, BeamSelection) {
       {15, 4, 1}, {15, 2, 2},
   };
   for (const CASE& c : aCases) {
-    Set(YST1, c.u32Transducer);
-    Change(YSSV, c.u32Selected);
+    Set(KEY_YST1, c.u32Transducer);
+    Change(KEY_YSSV, c.u32Selected);
     EXPECT_EQ(g_sProcess.u32BeamSelected, c.u32Taken) << c.u32Transducer << "/" << c.u32Selected;
   }
   // Choosing the low-frequency beam takes its depth at once.
   T_N_PROCESS_vInitDepthHistory();
-  Set(YST1, 1);
-  Change(YSSV, 1);
-  Change(YSSV, 0);
+  Set(KEY_YST1, 1);
+  Change(KEY_YSSV, 1);
+  Change(KEY_YSSV, 0);
   BEAM_DEPTH_HISTORY h{};
   T_N_PROCESS_vGetDepthHistory(&h);
   EXPECT_EQ(h.u32LFBeamValidCnt, 6u);
@@ -157,8 +161,8 @@ TEST_F(Columns_, BeamSelection) {
 }
 
 TEST_F(Columns_, PlaybackDirectionSeeksAndSwallowsSixPings) {
-  Set(SSSP, 5);
-  Change(CCST, STATE_PLAYBACK);
+  Set(KEY_SSSP, 5);
+  Change(KEY_CCST, STATE_PLAYBACK);
   Playback(PLAYBACK_MODE_FORWARD);
   EXPECT_EQ(g_sHistory.u32ScrollDirectionSets.load(), 0u);
   // Turning to reverse: the recording seeks to the columns on screen and the
@@ -188,14 +192,14 @@ TEST_F(Columns_, PlaybackDirectionSeeksAndSwallowsSixPings) {
   EXPECT_FALSE(h.s_bEndFill.load());
   // Out of playback a reverse scroll is ended.
   Playback(PLAYBACK_MODE_REVERSE);
-  Change(CCST, STATE_NORMAL_RUN);
+  Change(KEY_CCST, STATE_NORMAL_RUN);
   Playback(PLAYBACK_MODE_STOP);
   EXPECT_FALSE(h.s_bReverseScroll.load());
   EXPECT_FALSE(g_sProcess.bReverseScroll);
 }
 
 TEST_F(Columns_, PlaybackPreparationAndDepthInReverse) {
-  Change(CCST, STATE_PLAYBACK);
+  Change(KEY_CCST, STATE_PLAYBACK);
   SYNTH s;
   s.u32BottomSample = SampleOfMetres(10.0f);
   s.u32Samples = s.u32BottomSample + 300;
@@ -210,7 +214,7 @@ TEST_F(Columns_, PlaybackPreparationAndDepthInReverse) {
   EXPECT_EQ(T_N_HISTORY_u32PlaybackPreparations(), 1u) << "once";
   // Playing backwards, the depth is not published.
   Playback(PLAYBACK_MODE_REVERSE);
-  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDE2, M_CBUG, TRUE, FALSE, TRUE));
+  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_IDE2, M_CBUG, TRUE, FALSE, TRUE));
   g_u32Clock += 1000;
   Process(s);
   EXPECT_EQ(L_MBOX_Receive(M_CBUG), nullptr);
@@ -218,9 +222,9 @@ TEST_F(Columns_, PlaybackPreparationAndDepthInReverse) {
 
 TEST_F(Columns_, RecordingWithoutACardIsRefused) {
   // No card: the bad click, CSRE back to 0, and pings go on unrecorded.
-  Change(CSRE, 1);
+  Change(KEY_CSRE, 1);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 0), lsSUCCESS);
-  EXPECT_EQ(Get(CSRE), 0u);
+  EXPECT_EQ(Get(KEY_CSRE), 0u);
   Handle();
   EXPECT_FALSE(T_MMC_bIsRecording());
   EXPECT_FALSE(g_sProcess.bRecordSonarActive);

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "ping_fixture.h"
 #include "platform/host/h_sonarecho.h"
 #include "process_fixture.h"
@@ -47,8 +49,8 @@ TEST_F(ProcessOnCoprocessor, DepthFollowsTheSimulatedCourseAndCsptThePingInterva
   H_SONARDEV_vSetListenNanosPerSample(26000);
   // A stretch where the bottom falls from 6.8 m to 7.7 m and rises again.
   H_SONARDEV_vSetCourseCount(4550);
-  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDEP, M_CBUG, TRUE, FALSE, TRUE));
-  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDE2, M_CBUG, TRUE, FALSE, TRUE));
+  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_IDEP, M_CBUG, TRUE, FALSE, TRUE));
+  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_IDE2, M_CBUG, TRUE, FALSE, TRUE));
   TEST_vRunAsTask(PROCESSTASK, T_N_PROCESS_vRun);
   ASSERT_TRUE(process_test::WaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_TNHIST_WAIT) == PROCESSTASK; }));
   ASSERT_EQ(L_SEMA_Signal(SEMA_TNHIST_WAIT), lsSUCCESS);
@@ -64,8 +66,8 @@ TEST_F(ProcessOnCoprocessor, DepthFollowsTheSimulatedCourseAndCsptThePingInterva
     auto* p = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_ReceiveWaitTicks(M_CBUG, 100));
     if (p == nullptr) continue;
     const NOTE n{std::chrono::steady_clock::now(), H_SONARDEV_u32CourseCount(), p->dbValue.fVal};
-    (p->FourCharId == IDEP ? depths : pings).push_back(n);
-    if (p->FourCharId == IDEP && n.t - tStart > std::chrono::seconds(2)) cspt.push_back(Get(CSPT, 0));
+    (p->FourCharId == KEY_IDEP ? depths : pings).push_back(n);
+    if (p->FourCharId == KEY_IDEP && n.t - tStart > std::chrono::seconds(2)) cspt.push_back(Get(KEY_CSPT, 0));
     H_MEMORY_vDumpMail(&p->Header.msghdr);
   }
   Shutdown(M_PING, PINGTASK);
@@ -114,11 +116,11 @@ TEST_F(ProcessOnCoprocessor, DepthFollowsTheSimulatedCourseAndCsptThePingInterva
 // (at count 1100 the side offsets are a metre).
 TEST_F(ProcessOnCoprocessor, DefaultTransducerShowsTheDepthOfTheBottomItDraws) {
   SetUpUnit(15);
-  Set(PING_KEY::SSSV, 1);
+  Set(KEY_SSSV, 1);
   H_SONARDEV_vSetCourseCount(1100);
   StartDirect();
   T_N_PROCESS_vInit();
-  Set(ISEN, TRUE);
+  Set(KEY_ISEN, TRUE);
   // A clock stepped past the publication interval with each cycle, so the
   // shown depth is that of the cycle.
   T_N_PROCESS_vSetClock(u32Clock);
@@ -134,13 +136,13 @@ TEST_F(ProcessOnCoprocessor, DefaultTransducerShowsTheDepthOfTheBottomItDraws) {
     T_N_PING_vPingCycle();
     fnHandle();
     // The element's and the 200 kHz beam's newest depths, once both found one.
-    const float fElement = GetF(IDE4), f200 = GetF(IDE2);
+    const float fElement = GetF(KEY_IDE4), f200 = GetF(KEY_IDE2);
     if (k < 20 || !(fElement > 0.0f) || !(f200 > 0.0f)) continue;
     const float fCourse = H_SONARECHO_fCourseDepth(H_SONARDEV_u32CourseCount(), H_SONARECHO_SIDE::Down, nullptr);
     EXPECT_NEAR(f200, fCourse, 0.1f) << "cycle " << k;
     EXPECT_NEAR(fElement, f200, 0.1f) << "cycle " << k;
     float fShown = 0.0f;
-    ASSERT_TRUE(H_DATABASE_bFetchFloat(IDEP, &fShown));
+    ASSERT_TRUE(H_DATABASE_bFetchFloat(KEY_IDEP, &fShown));
     EXPECT_NEAR(dConvertFromInternal(fShown, D_DEPTH, U_METRES), f200, 0.1f) << "cycle " << k;
     ++u32Compared;
   }

@@ -18,6 +18,12 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "linkbox/t_gateway_standin.h"
 #include "platform/t_mmc_record.h"
 #include "runtime/h_database.h"
@@ -32,15 +38,13 @@
 #include "sonar/t_n_process_int.h"
 #include "sonar_test_base.h"
 #include "sonar_view/t_n_history_int.h"
-#include "sonar_view/t_n_history_upkeep.h"
 #include "sonar_view/t_n_history_tsu.h"
+#include "sonar_view/t_n_history_upkeep.h"
 #include "test_settings.h"
-#include "ui/u_convert.h"
 #include "test_wait.h"
+#include "ui/u_convert.h"
 
 namespace process_test {
-
-using namespace PROCESS_KEY;
 
 inline std::atomic<U32> g_u32Clock{100000};
 inline U32 u32Clock() { return g_u32Clock.load(); }
@@ -137,12 +141,14 @@ inline void Fill(PING_DESCRIPTOR* p, const SYNTH& s) {
 // The processing module's subscriptions go back to the pools before the
 // settings are emptied, so that a binary run whole never runs out.
 inline void UnsubscribeProcess() {
-  for (FOURCHARID id : {YSDA, CRDA, IDER, YSNF, YSNU, YDPO, YSWA, SDBW, YSFS, SSN8, SSN5, SSN2, SSN4, YTVG,
-                        SEAS, SEAF, SJIG, YJIG, SDDS, CSRE, CCST, ISEN, FKTM, YSSV, YSSF, YSLD, CVEW, ENPM}) {
+  for (FOURCHARID id : std::initializer_list<FOURCHARID>{
+           KEY_YSDA, KEY_CRDA, KEY_IDER, KEY_YSNF, KEY_YSNU, KEY_YDPO, KEY_YSWA, KEY_SDBW, KEY_YSFS, KEY_SSN8,
+           KEY_SSN5, KEY_SSN2, KEY_SSN4, KEY_YTVG, KEY_SEAS, KEY_SEAF, KEY_SJIG, KEY_YJIG, KEY_SDDS, KEY_CSRE,
+           KEY_CCST, KEY_ISEN, KEY_FKTM, KEY_YSSV, KEY_YSSF, KEY_YSLD, KEY_CVEW, KEY_ENPM}) {
     H_DATABASE_vUnregisterMailbox(id, M_PROCESS);
   }
-  H_DATABASE_vUnregisterMailbox(IDEP, M_CBUG);
-  H_DATABASE_vUnregisterMailbox(IDE2, M_CBUG);
+  H_DATABASE_vUnregisterMailbox(KEY_IDEP, M_CBUG);
+  H_DATABASE_vUnregisterMailbox(KEY_IDE2, M_CBUG);
 }
 
 // The processing and history modules, the stand-ins and the depth alarms
@@ -173,7 +179,7 @@ class ProcessFixture : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    Set(MAKE_FCID("ITXD"), 1);
+    Set(KEY_ITXD, 1);
     vInitialisePingDescriptorQueue();
     T_N_HISTORY_vResetColumnStores();
     ResetAll();
@@ -192,8 +198,8 @@ class ProcessFixture : public ::testing::Test {
   // handled; then a unit with a 200/83 kHz transducer on the 2D source.
   static void StartDirect() {
     T_N_PROCESS_vInit();
-    Set(ISEN, TRUE);
-    Set(YST1, 1);
+    Set(KEY_ISEN, TRUE);
+    Set(KEY_YST1, 1);
     Handle();
   }
   // Handles the mail the task has been sent, as its loop would.

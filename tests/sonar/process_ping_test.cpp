@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "platform/host/h_sonarecho.h"
 #include "process_fixture.h"
 
@@ -17,8 +20,8 @@ class ProcessPing : public ProcessFixture {
   // averaging, and a suppression level that adds nothing.
   void Exact() {
     StartDirect();
-    Change(YSNF, 0);
-    Set(SSCL, 6);
+    Change(KEY_YSNF, 0);
+    Set(KEY_SSCL, 6);
   }
   struct WRITE {
     U32 u32Ms;
@@ -28,7 +31,7 @@ class ProcessPing : public ProcessFixture {
   std::vector<WRITE> Writes() {
     std::vector<WRITE> v;
     while (auto* p = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_Receive(M_CBUG))) {
-      if (p->FourCharId == IDEP) v.push_back({g_u32Clock.load(), p->dbValue.fVal});
+      if (p->FourCharId == KEY_IDEP) v.push_back({g_u32Clock.load(), p->dbValue.fVal});
       H_MEMORY_vDumpMail(&p->Header.msghdr);
     }
     return v;
@@ -49,7 +52,7 @@ class ProcessPing : public ProcessFixture {
 
 TEST_F(ProcessPing, DepthFollowsTheBottomAndIsPublishedAtMostEvery251Ms) {
   Exact();
-  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDEP, M_CBUG, TRUE, FALSE, TRUE));
+  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_IDEP, M_CBUG, TRUE, FALSE, TRUE));
   const float fTwoSamples = MetresOfSample(2);
   std::vector<WRITE> v;
   const U32 u32At10 = SampleOfMetres(10.0f);
@@ -58,7 +61,7 @@ TEST_F(ProcessPing, DepthFollowsTheBottomAndIsPublishedAtMostEvery251Ms) {
   Bottom(u32At10, 12, &v);
   ASSERT_FALSE(v.empty());
   EXPECT_NEAR(v.back().fMetres, MetresOfSample(u32At10), fTwoSamples);
-  EXPECT_NEAR(GetF(IDE2), MetresOfSample(u32At10), fTwoSamples) << "the beam's own depth key";
+  EXPECT_NEAR(GetF(KEY_IDE2), MetresOfSample(u32At10), fTwoSamples) << "the beam's own depth key";
   // Down to 12 m at about 1 m/s, then up to 8 m.
   for (U32 k = u32At10; k < u32At12; k += 5) Bottom(k, 1, &v);
   Bottom(u32At12, 12, &v);
@@ -66,7 +69,7 @@ TEST_F(ProcessPing, DepthFollowsTheBottomAndIsPublishedAtMostEvery251Ms) {
   for (U32 k = u32At12; k > u32At8; k -= 5) Bottom(k, 1, &v);
   Bottom(u32At8, 12, &v);
   EXPECT_NEAR(v.back().fMetres, MetresOfSample(u32At8), fTwoSamples);
-  EXPECT_NEAR(GetF(IDEP), MetresOfSample(u32At8), fTwoSamples);
+  EXPECT_NEAR(GetF(KEY_IDEP), MetresOfSample(u32At8), fTwoSamples);
 
   // One write at most every 251 ms: with a ping every 100 ms, every third.
   for (size_t i = 1; i < v.size(); ++i) EXPECT_GE(v[i].u32Ms - v[i - 1].u32Ms, 251u) << i;
@@ -76,11 +79,11 @@ TEST_F(ProcessPing, DepthFollowsTheBottomAndIsPublishedAtMostEvery251Ms) {
 
 TEST_F(ProcessPing, NoBottomPublishesNothing) {
   Exact();
-  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDEP, M_CBUG, TRUE, FALSE, TRUE));
+  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_IDEP, M_CBUG, TRUE, FALSE, TRUE));
   std::vector<WRITE> v;
   Bottom(0, 5, &v);
   EXPECT_TRUE(v.empty());
-  EXPECT_FLOAT_EQ(GetF(IDE2), 0.0f) << "the beam's key says it found nothing";
+  EXPECT_FLOAT_EQ(GetF(KEY_IDE2), 0.0f) << "the beam's key says it found nothing";
 }
 
 TEST_F(ProcessPing, PingRateOfThe200kHzBeam) {
@@ -103,7 +106,7 @@ TEST_F(ProcessPing, PingRateOfThe200kHzBeam) {
     p.u32Frequency = s.beam == BEAM_200 ? 200000 : 83000;
     p.u32TimeMs = g_u32Clock;
     Process(p);
-    EXPECT_EQ(Get(CSPT, 0), s.u32Cspt) << "after a gap of " << s.u32GapMs;
+    EXPECT_EQ(Get(KEY_CSPT, 0), s.u32Cspt) << "after a gap of " << s.u32GapMs;
   }
 }
 
@@ -126,8 +129,8 @@ TEST_F(ProcessPing, NoiseCutoffFollowsTheNoiseOfEachBeam) {
   };
   for (const CASE& c : aCases) {
     T_N_PROCESS_vInitFilterState();
-    Set(YSNF, c.u32Strength);
-    Set(SSZC, c.u32Lowest);
+    Set(KEY_YSNF, c.u32Strength);
+    Set(KEY_SSZC, c.u32Lowest);
     for (size_t i = 0; i < c.cutoffs.size(); ++i) {
       PING_DESCRIPTOR* p = Take();
       SYNTH s;
@@ -141,8 +144,8 @@ TEST_F(ProcessPing, NoiseCutoffFollowsTheNoiseOfEachBeam) {
   }
   // A falling noise lowers the cut-off slowly (gain 0.04).
   T_N_PROCESS_vInitFilterState();
-  Set(YSNF, 25);
-  Set(SSZC, 0);
+  Set(KEY_YSNF, 25);
+  Set(KEY_SSZC, 0);
   PING_DESCRIPTOR* p = Take();
   SYNTH s;
   s.u8Noise = 100;
@@ -159,7 +162,7 @@ TEST_F(ProcessPing, NoiseCutoffFollowsTheNoiseOfEachBeam) {
 
 TEST_F(ProcessPing, TwoOfTwoFilterHoldsANewEchoUntilItRepeats) {
   StartDirect();
-  Set(SSCL, 6);
+  Set(KEY_SSCL, 6);
   std::vector<U8> col(1200);
   SYNTH s;
   s.fish.push_back({600, 150, 2});
@@ -218,7 +221,7 @@ TEST_F(ProcessPing, DepthOffsetShiftsTheThreeBuffers) {
 
 TEST_F(ProcessPing, FishInTheGapAboveTheBottomIsFoundAtItsPeakWithItsSize) {
   Exact();
-  Change(YSFS, 10);
+  Change(KEY_YSFS, 10);
   const U32 u32Bottom = SampleOfMetres(10.0f);
   FISH_TARGET_LIST fish{};
   std::vector<U8> col(u32Bottom + 300);
@@ -228,7 +231,7 @@ TEST_F(ProcessPing, FishInTheGapAboveTheBottomIsFoundAtItsPeakWithItsSize) {
     U8 u8Size;
   } const aCases[] = {{0.0f, 300, 2}, {0.031f, 302, 2}};
   for (const CASE& c : aCases) {
-    ChangeF(YDPO, c.fOffset);
+    ChangeF(KEY_YDPO, c.fOffset);
     SYNTH s;
     s.u32BottomSample = u32Bottom;
     s.u32Samples = u32Bottom + 300;
@@ -242,8 +245,8 @@ TEST_F(ProcessPing, FishInTheGapAboveTheBottomIsFoundAtItsPeakWithItsSize) {
     EXPECT_EQ(fish.target[1].u8Size, 0);
   }
   // A peak noise at the 200 kHz cut-off (SSN2) finds no fish.
-  ChangeF(YDPO, 0.0f);
-  Change(SSN2, 6);
+  ChangeF(KEY_YDPO, 0.0f);
+  Change(KEY_SSN2, 6);
   SYNTH s;
   s.u32BottomSample = u32Bottom;
   s.u32Samples = u32Bottom + 300;
@@ -269,7 +272,7 @@ TEST_F(ProcessPing, FishOfTheEchoModelAreFoundWithEveryNoiseFilter) {
     SCOPED_TRACE(u32Filter);
     ResetAll();
     StartDirect();
-    Change(YSNF, u32Filter);
+    Change(KEY_YSNF, u32Filter);
     U32 u32Seed = 1;
     std::vector<U8> col(n);
     for (int k = 0; k < 12; ++k) {
@@ -301,7 +304,7 @@ TEST_F(ProcessPing, SimulatedFishFollowTheOffsetAndEnterOnlyWithinBounds) {
   StartDirect();
   FISH_TARGET_LIST fish{};
   auto Simulated = [&](float fOffset, const FISH_TARGET_LIST& list) {
-    ChangeF(YDPO, fOffset);
+    ChangeF(KEY_YDPO, fOffset);
     PING_DESCRIPTOR* p = Take();
     SYNTH s;
     Fill(p, s);
@@ -324,7 +327,7 @@ TEST_F(ProcessPing, SimulatedFishFollowTheOffsetAndEnterOnlyWithinBounds) {
   Simulated(-0.031f, l);
   ASSERT_EQ(fish.u8NumberOfTargets, 1) << "a fish moved above the transducer is gone";
   EXPECT_EQ(fish.target[0].u32DepthInSamples, 498u);
-  EXPECT_FLOAT_EQ(GetF(IDE2), 10.0f - 0.031f) << "a simulated ping's depth plus the offset";
+  EXPECT_FLOAT_EQ(GetF(KEY_IDE2), 10.0f - 0.031f) << "a simulated ping's depth plus the offset";
 
   // Out of bounds: too many targets, a size or a beam without an icon.
   FISH_TARGET_LIST bad = l;
@@ -342,13 +345,13 @@ TEST_F(ProcessPing, SimulatedFishFollowTheOffsetAndEnterOnlyWithinBounds) {
 
 TEST_F(ProcessPing, PingsReturnedWithoutProcessing) {
   StartDirect();
-  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(IDEP, M_CBUG, TRUE, FALSE, TRUE));
+  ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(KEY_IDEP, M_CBUG, TRUE, FALSE, TRUE));
   // No transmit: back to the pool, no depth, no data, but a column.
   SYNTH s;
   s.u32BottomSample = 500;
   s.u8Cycles = 0;
   Process(s);
-  EXPECT_EQ(Get(IDE2, 12345), 12345u);
+  EXPECT_EQ(Get(KEY_IDE2, 12345), 12345u);
   EXPECT_EQ(Collect(BEAM_200, nullptr), ACCUMULATOR_HAD_NO_DATA);
   EXPECT_EQ(Columns(BEAM_200), 1u);
 
@@ -386,24 +389,24 @@ TEST_F(ProcessPing, PingsReturnedWithoutProcessing) {
   ASSERT_EQ(L_MBOX_Send(M_PROCESS, pBlank, 3, 0), lsSUCCESS);
   Handle();
   EXPECT_EQ(g_sProcess.u32RejectedBlankPings.load(), 1u);
-  EXPECT_EQ(Get(IDE2, 12345), 12345u);
+  EXPECT_EQ(Get(KEY_IDE2, 12345), 12345u);
   EXPECT_EQ(Columns(BEAM_200) + Columns(BEAM_COMPOSITE_DOWN), 1u);
 
   // The sonar switched off: IDEP goes, a local ping is returned as it is,
   // another unit's ping is processed.
-  SetF(IDEP, 5.0f);
-  Change(ISEN, FALSE);
-  EXPECT_EQ(GetF(IDEP, -7.0f), -7.0f);
+  SetF(KEY_IDEP, 5.0f);
+  Change(KEY_ISEN, FALSE);
+  EXPECT_EQ(GetF(KEY_IDEP, -7.0f), -7.0f);
   SYNTH local;
   local.u32BottomSample = 500;
   Process(local);
-  EXPECT_EQ(Get(IDE2, 12345), 12345u);
+  EXPECT_EQ(Get(KEY_IDE2, 12345), 12345u);
   EXPECT_EQ(Columns(BEAM_200), 1u);
   SYNTH remote = local;
   remote.bIsLocal = FALSE;
-  Change(ENPM, 1u << SONAR_SOURCE_2D);
+  Change(KEY_ENPM, 1u << SONAR_SOURCE_2D);
   Process(remote);
-  EXPECT_NE(Get(IDE2, 12345), 12345u);
+  EXPECT_NE(Get(KEY_IDE2, 12345), 12345u);
   EXPECT_EQ(Collect(BEAM_200, nullptr), ACCUMULATOR_HAD_NEW_DATA);
   EXPECT_EQ(Columns(BEAM_200), 2u) << "the selected network source scrolls";
 }

@@ -4,6 +4,10 @@
 #include <filesystem>
 
 #include "../platform/card_fixture.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "platform/t_mmc_record.h"
 #include "process_fixture.h"
 
@@ -17,7 +21,7 @@ class ProcessRecording : public card_fixture::CardTask {
     CardTask::SetUp();
     H_SDCARD_vSetFreeBytes(0, -1);
     U_CONVERT_vInitialiseConversionUtility();
-    Set(MAKE_FCID("ITXD"), 1);
+    Set(KEY_ITXD, 1);
     vInitialisePingDescriptorQueue();
     T_N_HISTORY_vResetColumnStores();
     ResetProcessModule();
@@ -26,8 +30,8 @@ class ProcessRecording : public card_fixture::CardTask {
     StartTask();
     ASSERT_TRUE(card_fixture::WaitFor([] { return T_MMC_bIsCardWriteable(0) == TRUE; }));
     T_N_PROCESS_vInit();
-    Set(ISEN, TRUE);
-    Set(YST1, 1);
+    Set(KEY_ISEN, TRUE);
+    Set(KEY_YST1, 1);
     Handle();
   }
   void TearDown() override {
@@ -59,14 +63,14 @@ class ProcessRecording : public card_fixture::CardTask {
 
 TEST_F(ProcessRecording, PingsAreRecordedWhileCsreIsOn) {
   Ping(BEAM_200, 1000);
-  Set(CSRE, 1);
+  Set(KEY_CSRE, 1);
   Handle();
   ASSERT_TRUE(T_MMC_bIsRecording());
   for (U32 t = 1100; t < 1400; t += 100) {
     Ping(BEAM_LF, t);
     Ping(BEAM_200, t + 50);
   }
-  Set(CSRE, 0);
+  Set(KEY_CSRE, 0);
   Handle();
   EXPECT_FALSE(T_MMC_bIsRecording());
   Ping(BEAM_200, 2000);
@@ -76,7 +80,7 @@ TEST_F(ProcessRecording, PingsAreRecordedWhileCsreIsOn) {
   EXPECT_GT(Size("B001.SON"), 3u * 1200u);
 
   // A shutdown ends a recording that is still on.
-  Set(CSRE, 1);
+  Set(KEY_CSRE, 1);
   Handle();
   ASSERT_TRUE(T_MMC_bIsRecording());
   auto* pShutdown = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "process_fixture.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
@@ -39,13 +43,13 @@ class ProcessTask : public ProcessFixture {
 
 TEST_F(ProcessTask, EveryDescriptorComesBackToThePool) {
   Start();
-  EXPECT_EQ(Get(TSNR), static_cast<U32>(M_PROCESS));
-  EXPECT_EQ(Get(SSNF), 25u);
-  EXPECT_EQ(Get(SSN2), 160u);
-  EXPECT_EQ(Get(BDEP), IDEP);
-  EXPECT_FLOAT_EQ(GetF(SSSD), 0.3048f);
-  Set(YST1, 1);
-  Set(YSNF, 0);  // the synthetic bottom as it is, found from the first ping
+  EXPECT_EQ(Get(KEY_TSNR), static_cast<U32>(M_PROCESS));
+  EXPECT_EQ(Get(KEY_SSNF), 25u);
+  EXPECT_EQ(Get(KEY_SSN2), 160u);
+  EXPECT_EQ(Get(KEY_BDEP), KEY_IDEP);
+  EXPECT_FLOAT_EQ(GetF(KEY_SSSD), 0.3048f);
+  Set(KEY_YST1, 1);
+  Set(KEY_YSNF, 0);  // the synthetic bottom as it is, found from the first ping
   // Pings wait in the mailbox until the history task releases the task.
   PING_DESCRIPTOR* pFirst = Take();
   SYNTH s;
@@ -72,8 +76,8 @@ TEST_F(ProcessTask, EveryDescriptorComesBackToThePool) {
   }
   ASSERT_TRUE(WaitFor([] { return FreeDescriptors() == 21; })) << "every descriptor is back";
   EXPECT_EQ(Columns(BEAM_LF) + Columns(BEAM_200), 22u);
-  EXPECT_NEAR(GetF(IDE2), MetresOfSample(s.u32BottomSample), MetresOfSample(2)) << "the 200 kHz beam's depth";
-  EXPECT_NEAR(GetF(IDE8), MetresOfSample(s.u32BottomSample), MetresOfSample(8)) << "the low-frequency beam's";
+  EXPECT_NEAR(GetF(KEY_IDE2), MetresOfSample(s.u32BottomSample), MetresOfSample(2)) << "the 200 kHz beam's depth";
+  EXPECT_NEAR(GetF(KEY_IDE8), MetresOfSample(s.u32BottomSample), MetresOfSample(8)) << "the low-frequency beam's";
   // Once the depth may be published again, the next ping publishes it.
   g_u32Clock += 1000;
   s.beam = BEAM_200;
@@ -83,7 +87,8 @@ TEST_F(ProcessTask, EveryDescriptorComesBackToThePool) {
   Fill(pLast, s);
   SendPing(pLast);
   EXPECT_TRUE(WaitFor([&s] {
-    return std::fabs(GetF(IDEP) - MetresOfSample(s.u32BottomSample)) <= MetresOfSample(2) && FreeDescriptors() == 21;
+    return std::fabs(GetF(KEY_IDEP) - MetresOfSample(s.u32BottomSample)) <= MetresOfSample(2) &&
+           FreeDescriptors() == 21;
   }));
   Shutdown();
 }
@@ -103,19 +108,19 @@ TEST_F(ProcessTask, AfterShutdownOnlyTheDescriptorsGoBack) {
   }
   EXPECT_EQ(FreeDescriptors(), 21);
   EXPECT_EQ(Columns(BEAM_200), 0u);
-  EXPECT_EQ(Get(IDE2, 12345), 12345u);
+  EXPECT_EQ(Get(KEY_IDE2, 12345), 12345u);
 }
 
 TEST_F(ProcessTask, ResetToDefaultsWritesTheFactorySettings) {
   Start();
   ASSERT_EQ(L_SEMA_Signal(SEMA_TNHIST_WAIT), lsSUCCESS);
-  Set(YSNF, 100);
-  Set(SSDA, 5);
+  Set(KEY_YSNF, 100);
+  Set(KEY_SSDA, 5);
   GENERIC_MESSAGE m{};
   m.Cmd = CMD_ID_RESET_POS;
   ASSERT_EQ(L_MBOX_SendWaitTicks(M_PROCESS, &m, 3, CBUGSEMA, 10000), lsSUCCESS);
-  EXPECT_EQ(Get(YSNF), 25u);
-  EXPECT_FLOAT_EQ(GetF(SSDA), 0.0f);
+  EXPECT_EQ(Get(KEY_YSNF), 25u);
+  EXPECT_FLOAT_EQ(GetF(KEY_SSDA), 0.0f);
   Shutdown();
 }
 

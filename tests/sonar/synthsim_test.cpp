@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chartlib/nv_conv.h"
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_sim.h"
 #include "platform/host/h_sonarecho.h"
 #include "runtime/h_database.h"
@@ -21,9 +22,6 @@
 #include "sonar_test_base.h"
 
 namespace {
-
-constexpr FOURCHARID ILAT = MAKE_FCID("ILAT");
-constexpr FOURCHARID ILON = MAKE_FCID("ILON");
 
 struct RECORD {
   U8 u8Beam;
@@ -116,8 +114,8 @@ class SynthSim : public ::testing::Test {
     H_DATABASE_vInit();
   }
   static void SetPosition() {
-    ASSERT_FALSE(H_DATABASE_bUpdateValueS32(ILAT, 5000111, P_NORMAL));
-    ASSERT_FALSE(H_DATABASE_bUpdateValueS32(ILON, -800222, P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 5000111, P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILON, -800222, P_NORMAL));
   }
 };
 
@@ -171,12 +169,12 @@ TEST_F(SynthSim, IndexStartingWithTheLastRecord) {
 TEST_F(SynthSim, PositionIsValidOnlyWhenBothAre) {
   WriteIndex(WriteData({Record(1, 10, 0)}));
   PING p;
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(ILAT, 42, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(KEY_ILAT, 42, P_NORMAL));
   ASSERT_TRUE(S_SYNTHSIM_bReplayPing(&p.d));
   EXPECT_FALSE(p.d.Location.bPositionValid) << "ILON never set";
   EXPECT_EQ(p.d.Location.s32LatitudeMM, 42);
 
-  ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(ILON, 7, P_NORMAL, D_POSITION_LON_MM, nullptr, 4));
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(KEY_ILON, 7, P_NORMAL, D_POSITION_LON_MM, nullptr, 4));
   ASSERT_TRUE(S_SYNTHSIM_bReplayPing(&p.d));
   EXPECT_TRUE(p.d.Location.bPositionValid);
   H_DATABASE_vTestAdvanceClock(10);

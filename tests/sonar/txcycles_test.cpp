@@ -2,15 +2,14 @@
 // beam, depth and transducer, and the fatal error for a beam above 3.
 #include <gtest/gtest.h>
 
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "sonar/s_txcycles.h"
 #include "sonar_test_base.h"
 
 namespace {
-
-constexpr FOURCHARID CSFL = MAKE_FCID("CSFL");
-constexpr FOURCHARID SSSF = MAKE_FCID("SSSF");
 
 // The tables as literal rows, index = depth in metres.
 constexpr U32 au32Cycles200kHz[153] = {
@@ -63,11 +62,11 @@ TEST_F(TxCycles, Tables) {
 }
 
 TEST_F(TxCycles, LowFrequencyBeam) {
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CSFL, 83, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CSFL, 83, P_NORMAL));
   ExpectCases({{0, 0.0f, 1, 8}, {0, 60.0f, 1, 8}, {0, 95.0f, 1, 11}, {0, 130.0f, 1, 14}, {0, 200.0f, 1, 20},
                {0, 1000.0f, 1, 20}, {0, -3.0f, 1, 8}},
               "83 kHz");
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CSFL, 50, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CSFL, 50, P_NORMAL));
   ExpectCases({{0, 0.0f, 4, 2},     {0, 15.0f, 4, 2},   {0, 15.01f, 4, 3}, {0, 25.0f, 4, 3},  {0, 35.0f, 4, 4},
                {0, 45.0f, 4, 5},    {0, 55.0f, 4, 6},   {0, 55.5f, 4, 7},  {0, 60.0f, 4, 7},  {0, 104.0f, 4, 11},
                {0, 500.0f, 4, 50},  {0, 3000.0f, 4, 50}},
@@ -90,9 +89,9 @@ TEST_F(TxCycles, ImagingBeams) {
                {2, 300.0f, 15, 40}},
               "imaging");
   // The side-scan transducers use 17 cycles at 800 kHz.
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SSSF, MAKE_FCID("SSF5"), P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SSSF, KEY_SSF5, P_NORMAL));
   ExpectCases({{2, 10.0f, 10, 17}, {3, 10.0f, 16, 17}, {3, 10.0f, 9, 7}}, "800 kHz side");
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SSSF, MAKE_FCID("SSF4"), P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SSSF, KEY_SSF4, P_NORMAL));
   ExpectCases({{2, 10.0f, 10, 7}}, "455 kHz side");
 }
 

@@ -3,6 +3,7 @@
 // interface palettes.
 #include <gtest/gtest.h>
 
+#include "generated/keys/g_keys_sonar_view.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "sonar_view/t_n_history_color.h"
@@ -20,7 +21,7 @@ class SonarColours : public ::testing::Test {
     COLOR_vResetColorTable();
     H_DATABASE_vInit();
   }
-  static void SetPalette(U32 u32) { (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("SSPL"), u32, P_HIGHEST); }
+  static void SetPalette(U32 u32) { (void)H_DATABASE_bUpdateValueU32(KEY_SSPL, u32, P_HIGHEST); }
   static std::array<COLOR, 3> Probe(U32 u32Section) {
     return {gCOLOR_pcolColorTable[u32Section + 1], gCOLOR_pcolColorTable[u32Section + 16],
             gCOLOR_pcolColorTable[u32Section + 31]};

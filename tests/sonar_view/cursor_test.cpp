@@ -10,6 +10,10 @@
 #include <cmath>
 
 #include "chartlib/nv_conv.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
 #include "nav/u_datum.h"
@@ -21,10 +25,6 @@ namespace {
 
 using namespace history_test;
 
-constexpr FOURCHARID ICPX = MAKE_FCID("ICPX"), ICPY = MAKE_FCID("ICPY"), ICCD = MAKE_FCID("ICCD");
-constexpr FOURCHARID ICDP = MAKE_FCID("ICDP"), ICLN = MAKE_FCID("ICLN"), ICLT = MAKE_FCID("ICLT");
-constexpr FOURCHARID ICTD = MAKE_FCID("ICTD"), ICND = MAKE_FCID("ICND"), ICLV = MAKE_FCID("ICLV");
-constexpr FOURCHARID ICAC = MAKE_FCID("ICAC"), SDTM = MAKE_FCID("SDTM");
 // A position near the equator, where a ground metre is 1,019/1,024 Mercator metres.
 constexpr S32 LON = 1200000, LAT = 0;
 constexpr float UNSET = 99.0f;
@@ -34,7 +34,7 @@ class Cursor : public HistoryFixture {
   void SetUp() override {
     HistoryFixture::SetUp();
     StartUnit();
-    SetS(SDTM, 0);
+    SetS(KEY_SDTM, 0);
   }
   // The column k of a beam's store, with the store's next free column n.
   static void Column(BEAM b, U32 n, U32 k, float fDepth, bool bValid = true,
@@ -53,9 +53,9 @@ class Cursor : public HistoryFixture {
     SonarViewInfo.Window[i].fLowerDisplayedMetres = fLower;
   }
   static void Unset() {
-    for (FOURCHARID id : {ICCD, ICDP}) SetF(id, UNSET);
-    SetS(ICLN, 0);
-    SetS(ICLT, 0);
+    for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_ICCD, KEY_ICDP}) SetF(id, UNSET);
+    SetS(KEY_ICLN, 0);
+    SetS(KEY_ICLT, 0);
   }
 };
 
@@ -118,12 +118,12 @@ TEST_F(Cursor, SidewaysPictureByViewAndPane) {
     const POINT pt{c.x, c.y};
     Clear(SEMA_VIEW_UPDATE);
     vUpdateSonarCursorPositionHorizScroll(&pt, 799);
-    EXPECT_EQ(GetS(ICPX), c.x);
-    EXPECT_EQ(GetS(ICPY), c.y);
-    EXPECT_NEAR(GetF(ICCD), c.fDepth, 1e-3f);
-    EXPECT_FLOAT_EQ(GetF(ICDP), 12.5f) << "the bottom of the column under the cursor";
-    EXPECT_EQ(GetS(ICLN), LON);
-    EXPECT_EQ(GetS(ICLT), LAT);
+    EXPECT_EQ(GetS(KEY_ICPX), c.x);
+    EXPECT_EQ(GetS(KEY_ICPY), c.y);
+    EXPECT_NEAR(GetF(KEY_ICCD), c.fDepth, 1e-3f);
+    EXPECT_FLOAT_EQ(GetF(KEY_ICDP), 12.5f) << "the bottom of the column under the cursor";
+    EXPECT_EQ(GetS(KEY_ICLN), LON);
+    EXPECT_EQ(GetS(KEY_ICLT), LAT);
     EXPECT_EQ(L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0), lsSUCCESS);
   }
 }
@@ -133,13 +133,13 @@ TEST_F(Cursor, DepthFollowsTheRange) {
   ShowView(SONAR_VIEW_PRIORITY);
   T_N_HISTORY_vSetCursorWindow(WINDOW_LOCATION{0, 479, 799, 0});
   Range(0, 0.0f, 20.0f);
-  H_DATABASE_vDeleteEntry(ICPY);
-  SetF(ICCD, UNSET);
+  H_DATABASE_vDeleteEntry(KEY_ICPY);
+  SetF(KEY_ICCD, UNSET);
   vUpdateCursorDepthHorizScroll();
-  EXPECT_FLOAT_EQ(GetF(ICCD), UNSET) << "no cursor row: kept";
-  SetS(ICPY, 0);
+  EXPECT_FLOAT_EQ(GetF(KEY_ICCD), UNSET) << "no cursor row: kept";
+  SetS(KEY_ICPY, 0);
   vUpdateCursorDepthHorizScroll();
-  EXPECT_FLOAT_EQ(GetF(ICCD), 20.0f);
+  EXPECT_FLOAT_EQ(GetF(KEY_ICCD), 20.0f);
 }
 
 // The side-looking picture: range by side beam, the bottom within 2 m of the
@@ -167,7 +167,7 @@ TEST_F(Cursor, SideLookingPicture) {
   const WINDOW_LOCATION pane{160, 400, 760, 0};
   for (const CASE& c : aCases) {
     SCOPED_TRACE(std::to_string(c.u32Sides) + " at " + std::to_string(c.x) + " heading " + std::to_string(c.fHeading));
-    Set(SSWV, c.u32Sides);
+    Set(KEY_SSWV, c.u32Sides);
     Range(1, 0.0f, 30.0f);
     {
       L_MUTEX_GUARD guard(RES_S_INFO);
@@ -178,10 +178,10 @@ TEST_F(Cursor, SideLookingPicture) {
     Unset();
     const POINT pt{c.x, 300};
     vUpdateSonarCursorPositionVerticalScroll(&pt, &pane);
-    EXPECT_FLOAT_EQ(GetF(ICCD), c.fRange);
-    EXPECT_FLOAT_EQ(GetF(ICDP), c.fBottom);
-    EXPECT_EQ(GetS(ICLN) - LON, c.s32East);
-    EXPECT_EQ(GetS(ICLT) - LAT, c.s32North);
+    EXPECT_FLOAT_EQ(GetF(KEY_ICCD), c.fRange);
+    EXPECT_FLOAT_EQ(GetF(KEY_ICDP), c.fBottom);
+    EXPECT_EQ(GetS(KEY_ICLN) - LON, c.s32East);
+    EXPECT_EQ(GetS(KEY_ICLT) - LAT, c.s32North);
   }
 }
 
@@ -202,14 +202,14 @@ TEST_F(Cursor, ReadoutsKeptWhenTheColumnCannotSay) {
                         CASE{"a column without heading", SIDE_BEAM_RIGHT, HEADING_SOURCE_NO_DATA, true, false},
                         CASE{"a column without position", SIDE_BEAM_RIGHT, HEADING_SOURCE_COMPASS, false, true}}) {
     SCOPED_TRACE(c.pcWhat);
-    Set(SSWV, c.u32Sides);
+    Set(KEY_SSWV, c.u32Sides);
     Column(BEAM_200, 50, (50 + TSU_COLUMNS - 101) % TSU_COLUMNS, 10.0f, c.bValid, c.eHeading);
     Unset();
     vUpdateSonarCursorPositionVerticalScroll(&pt, &pane);
-    EXPECT_FLOAT_EQ(GetF(ICCD), UNSET);
-    EXPECT_FLOAT_EQ(GetF(ICDP), UNSET);
-    EXPECT_EQ(GetS(ICLN), c.bPositionWritten ? LON : 0);
-    EXPECT_EQ(GetS(ICPY), 300) << "the cursor's own pixel is always published";
+    EXPECT_FLOAT_EQ(GetF(KEY_ICCD), UNSET);
+    EXPECT_FLOAT_EQ(GetF(KEY_ICDP), UNSET);
+    EXPECT_EQ(GetS(KEY_ICLN), c.bPositionWritten ? LON : 0);
+    EXPECT_EQ(GetS(KEY_ICPY), 300) << "the cursor's own pixel is always published";
   }
   // A sideways picture whose window shows a composite no store belongs to.
   {
@@ -219,8 +219,8 @@ TEST_F(Cursor, ReadoutsKeptWhenTheColumnCannotSay) {
   }
   Unset();
   vUpdateSonarCursorPositionHorizScroll(&pt, 799);
-  EXPECT_FLOAT_EQ(GetF(ICCD), UNSET);
-  EXPECT_EQ(GetS(ICLN), 0);
+  EXPECT_FLOAT_EQ(GetF(KEY_ICCD), UNSET);
+  EXPECT_EQ(GetS(KEY_ICLN), 0);
 }
 
 // The published degrees are the chart library's for the echo's Mercator
@@ -231,32 +231,32 @@ TEST_F(Cursor, PositionInDegreesAndDatum) {
   const POINT m{loc.s32LongitudeMM, loc.s32LatitudeMM};
   ASSERT_EQ(nv_MeterToDegr(&m, &wgs), NV_OK);
   for (S32 s32Datum : {0, static_cast<S32>(DATUM_North_American_1927_Mean), static_cast<S32>(DATUM_Tokyo_Mean)}) {
-    SetS(SDTM, s32Datum);
-    SetS(MAKE_FCID("ILAT"), loc.s32LatitudeMM);
-    SetS(MAKE_FCID("ILON"), loc.s32LongitudeMM - 1000);
+    SetS(KEY_SDTM, s32Datum);
+    SetS(KEY_ILAT, loc.s32LatitudeMM);
+    SetS(KEY_ILON, loc.s32LongitudeMM - 1000);
     vUpdateCursorNavData(&loc);
     double dLat = wgs.lat, dLon = wgs.lon;
     WGS84_2_Datum(wgs.lat, wgs.lon, &dLat, &dLon, static_cast<DATUM_PLANE>(s32Datum));
-    EXPECT_FLOAT_EQ(GetF(ICTD), static_cast<float>(dLat)) << s32Datum;
-    EXPECT_FLOAT_EQ(GetF(ICND), static_cast<float>(dLon)) << s32Datum;
-    EXPECT_EQ(GetS(ICLN), loc.s32LongitudeMM);
-    EXPECT_EQ(GetS(ICLT), loc.s32LatitudeMM);
-    EXPECT_EQ(Get(ICLV), TRUE);
-    EXPECT_NEAR(GetF(MAKE_FCID("ICBH")), 90.0f, 0.5f) << "the echo lies east of the boat";
+    EXPECT_FLOAT_EQ(GetF(KEY_ICTD), static_cast<float>(dLat)) << s32Datum;
+    EXPECT_FLOAT_EQ(GetF(KEY_ICND), static_cast<float>(dLon)) << s32Datum;
+    EXPECT_EQ(GetS(KEY_ICLN), loc.s32LongitudeMM);
+    EXPECT_EQ(GetS(KEY_ICLT), loc.s32LatitudeMM);
+    EXPECT_EQ(Get(KEY_ICLV), TRUE);
+    EXPECT_NEAR(GetF(KEY_ICBH), 90.0f, 0.5f) << "the echo lies east of the boat";
   }
   // Datum 0 publishes WGS 84 unchanged.
-  SetS(SDTM, 0);
+  SetS(KEY_SDTM, 0);
   vUpdateCursorNavData(&loc);
-  EXPECT_FLOAT_EQ(GetF(ICTD), static_cast<float>(wgs.lat));
+  EXPECT_FLOAT_EQ(GetF(KEY_ICTD), static_cast<float>(wgs.lat));
 }
 
 TEST_F(Cursor, SwitchingOffTwiceDoesItOnce) {
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
   g_sHistory.s_bCursorActive = TRUE;
   g_sHistory.s_bPKZoomKeysRegistered = TRUE;
   g_sHistory.s_u32SystemState = STATE_PLAYBACK;
   g_sHistory.s_u32OldPlaybackMode = PLAYBACK_MODE_2XREVERSE;
-  Set(ICAC, TRUE);
+  Set(KEY_ICAC, TRUE);
   auto released = [] {
     U32 u32 = 0;
     while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_KEYB))) {
@@ -267,13 +267,13 @@ TEST_F(Cursor, SwitchingOffTwiceDoesItOnce) {
   };
   vMakeCursorInactive();
   EXPECT_EQ(released(), 0x68u) << "EXIT and the Plumbscope zoom keys";
-  EXPECT_EQ(Get(ICAC), FALSE);
-  EXPECT_EQ(Get(CPSP), PLAYBACK_MODE_2XREVERSE);
+  EXPECT_EQ(Get(KEY_ICAC), FALSE);
+  EXPECT_EQ(Get(KEY_CPSP), PLAYBACK_MODE_2XREVERSE);
   EXPECT_FALSE(g_sHistory.s_bPKZoomKeysRegistered);
-  Set(CPSP, PLAYBACK_MODE_PAUSED);
+  Set(KEY_CPSP, PLAYBACK_MODE_PAUSED);
   vMakeCursorInactive();
   EXPECT_EQ(released(), 0u);
-  EXPECT_EQ(Get(CPSP), PLAYBACK_MODE_PAUSED);
+  EXPECT_EQ(Get(KEY_CPSP), PLAYBACK_MODE_PAUSED);
 }
 
 TEST_F(Cursor, PanesThatOwnTheCursor) {
@@ -305,7 +305,7 @@ TEST_F(Cursor, PanesThatOwnTheCursor) {
       {CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW, 5, FALSE, FALSE},
   };
   for (const CASE& c : aCases) {
-    Set(YST3, c.u32Side);
+    Set(KEY_YST3, c.u32Side);
     EXPECT_EQ(T_N_HISTORY_bIsMyCursorView(c.eView, c.eSplit), c.bCursor) << c.eView << " pane " << c.eSplit;
     EXPECT_EQ(T_N_HISTORY_bIsPlumbscopeView(c.eView, c.eSplit), c.bPlumbscope) << c.eView << " pane " << c.eSplit;
     // The same through the current view and pane.

@@ -12,6 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "history_fixture.h"
 #include "sonar/s_depth.h"
 #include "ui/g_bmp.h"
@@ -27,9 +32,9 @@ class Columns : public HistoryFixture {
   void SetUp() override {
     HistoryFixture::SetUp();
     StartUnit();
-    Notify(YSSV, 1);
+    Notify(KEY_YSSV, 1);
     ShowView(SONAR_VIEW_PRIORITY);
-    NotifyF(YSLD, 40.0f);
+    NotifyF(KEY_YSLD, 40.0f);
   }
   static U32 NextFree(U32 i) {
     L_MUTEX_GUARD guard(RES_HISTORY);
@@ -66,30 +71,30 @@ TEST_F(Columns, EachCallAddsItsColumnsAndTheBottomLandsWhereTheRangePutsIt) {
   // The column store keeps one column per column drawn.
   EXPECT_EQ(TSUStore[BEAM_200].u32ColumnsInUse, u32Expected);
   EXPECT_EQ(Window(0).u32LowerDigits, 40u);
-  EXPECT_FLOAT_EQ(GetF(CSLD), 40.0f);
+  EXPECT_FLOAT_EQ(GetF(KEY_CSLD), 40.0f);
 }
 
 // The automatic range is the standard range that puts the bottom at most at
 // 85 %, published in CSLD.
 TEST_F(Columns, AutomaticRangeFollowsTheBottom) {
-  NotifyF(YSLD, 0.0f);
+  NotifyF(KEY_YSLD, 0.0f);
   struct {
     float fDepth;
     float fRange;
   } const aCases[] = {{20.0f, 25.0f}, {4.0f, 5.0f}, {45.0f, 60.0f}};
   for (const auto& c : aCases) {
     g_u32Now += 60000;  // the deepest depth has long decayed
-    NotifyF(IDEP, c.fDepth);
+    NotifyF(KEY_IDEP, c.fDepth);
     Ping(BEAM_200, c.fDepth);
     T_N_HISTORY_vAddColumns(1, BEAM_200, 1);
     T_N_HISTORY_vAddColumns(1, BEAM_200, 1);
     EXPECT_FLOAT_EQ(Window(0).fLowerDisplayedMetres, c.fRange) << c.fDepth;
-    EXPECT_FLOAT_EQ(GetF(CSLD), c.fRange);
+    EXPECT_FLOAT_EQ(GetF(KEY_CSLD), c.fRange);
     EXPECT_EQ(Window(0).u32LowerSample, S_SONAR_u32DepthToSample(c.fRange, g_u32SpeedOfSoundInWater));
     EXPECT_FALSE(Window(0).bManualDepthRange);
   }
   // A shallower bottom holds the deepest for 5 s, then decays towards it.
-  NotifyF(IDEP, 4.0f);
+  NotifyF(KEY_IDEP, 4.0f);
   T_N_HISTORY_vAddColumns(0, BEAM_200, 1);
   EXPECT_FLOAT_EQ(Window(0).fLowerDisplayedMetres, 60.0f);
   g_u32Now += 5001;
@@ -104,7 +109,7 @@ TEST_F(Columns, AutomaticRangeFollowsTheBottom) {
 // The dual-frequency picture advances once per 200 kHz ping and holds both
 // beams' echoes.
 TEST_F(Columns, CompositeAdvancesOncePerHighBeamPing) {
-  Notify(YSSV, 4);
+  Notify(KEY_YSSV, 4);
   ASSERT_EQ(Window(0).Beam, BEAM_COMPOSITE_DOWN);
   const COLOR colEcho = g_sHistory.StandardBeamGrayScaleTable.acColor[255];
   for (int i = 0; i < 3; ++i) {
@@ -132,8 +137,8 @@ TEST_F(Columns, CompositeAdvancesOncePerHighBeamPing) {
 // Bottom black starts where the bottom 2.5 m down a 0 to 10 m window of 400
 // rows puts it: row 100.
 TEST_F(Columns, BottomBlackStartsAtTheBottom) {
-  Notify(SSBV, POST_PROCESS_BOTTOM_BLACK);
-  NotifyF(YSLD, 10.0f);
+  Notify(KEY_SSBV, POST_PROCESS_BOTTOM_BLACK);
+  NotifyF(KEY_YSLD, 10.0f);
   {
     L_MUTEX_GUARD guard(RES_S_INFO);
     SonarViewInfo.Window[0].u32HistoryHeight = 400;
@@ -166,8 +171,8 @@ TEST_F(Columns, StoreRingWrapsBothWays) {
   EXPECT_FLOAT_EQ(TSUStore[BEAM_200].aTsuStore[819].fDepthMetres, 10.0f);
   // Reverse scroll in playback: down from 0 to 819; a beam that does not ping
   // and brings nothing empties the store towards 0.
-  Notify(CCST, STATE_PLAYBACK);
-  Notify(CSBP, 0x1);
+  Notify(KEY_CCST, STATE_PLAYBACK);
+  Notify(KEY_CSBP, 0x1);
   g_sHistory.s_bReverseScroll = TRUE;
   {
     L_MUTEX_GUARD guard(RES_TSU);
@@ -177,7 +182,7 @@ TEST_F(Columns, StoreRingWrapsBothWays) {
   EXPECT_EQ(TSUStore[BEAM_200].u32NextFreeColumn, 818u);
   EXPECT_EQ(TSUStore[BEAM_200].u32ColumnsInUse, 0u);
   // The oldest column reached: playback at its beginning.
-  EXPECT_EQ(Get(CPSP), static_cast<U32>(PLAYBACK_MODE_BEGIN));
+  EXPECT_EQ(Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_BEGIN));
 }
 
 // Ranges that came garbled from another unit still give a scrolling window
@@ -188,8 +193,8 @@ TEST_F(Columns, GarbledRangesStillScroll) {
   } const aCases[] = {{1e30f, 0.0f}, {std::nanf(""), 0.0f}, {40.0f, -5.0f}, {3.0f, 1e30f}};
   U32 u32Columns = 0;
   for (const auto& c : aCases) {
-    NotifyF(SSUD, c.fUpper);
-    NotifyF(YSLD, c.fLower);
+    NotifyF(KEY_SSUD, c.fUpper);
+    NotifyF(KEY_YSLD, c.fLower);
     Ping(BEAM_200, 10.0f);
     T_N_HISTORY_vAddColumns(1, BEAM_200, 1);
     EXPECT_EQ(NextFree(0), ++u32Columns) << c.fLower << " " << c.fUpper;

@@ -11,10 +11,16 @@
 #include "../sonar/ping_fixture.h"
 #include "../sonar/process_fixture.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
-#include "runtime/l_task.h"
 #include "platform/host/h_sonardev.h"
 #include "platform/host/h_sonarecho.h"
+#include "runtime/l_task.h"
 #include "sonar/s_depth.h"
 
 namespace {
@@ -49,20 +55,20 @@ TEST_F(FishFinder, PingProcessingAndHistoryOnTheHostCoprocessor) {
   using namespace history_test;
   constexpr float kBottom = 3.4f;  // a flat bottom, so every column sees it alike
   SetUpUnit();
-  H_DATABASE_vDeleteEntry(IDEP);  // the depth comes from the processing task alone
+  H_DATABASE_vDeleteEntry(KEY_IDEP);  // the depth comes from the processing task alone
   H_SONARDEV_vSetListenNanosPerSample(26000);
   H_SONARECHO_SCENE scene;
   scene.fBottomMetres = kBottom;
   H_SONARDEV_vSetScene(scene);
   g_sHistory.tRegistrationPause = 0;
-  Set(SUDP, U_METRES);
-  Set(YUDP, U_METRES);
-  Set(SSSP, 10);  // two columns a ping
-  Set(CVEW, SONAR_VIEW_PRIORITY);
-  Set(YSSV, 1);
-  Set(MAKE_FCID("SSSV"), 1);  // the ping task's beam choice: 200 kHz
-  Set(ELPM, 1);
-  Set(MAKE_FCID("TVUE"), M_VIEW);
+  Set(KEY_SUDP, U_METRES);
+  Set(KEY_YUDP, U_METRES);
+  Set(KEY_SSSP, 10);  // two columns a ping
+  Set(KEY_CVEW, SONAR_VIEW_PRIORITY);
+  Set(KEY_YSSV, 1);
+  Set(KEY_SSSV, 1);  // the ping task's beam choice: 200 kHz
+  Set(KEY_ELPM, 1);
+  Set(KEY_TVUE, M_VIEW);
   TEST_vRunAsTask(HISTORYTASK, [] {
     T_N_HISTORY_vInit();
     while (T_N_HISTORY_bRunOnce()) {
@@ -119,8 +125,8 @@ TEST_F(FishFinder, PingProcessingAndHistoryOnTheHostCoprocessor) {
   EXPECT_FLOAT_EQ(w.fUpperDisplayedMetres, 0.0f);
   EXPECT_FLOAT_EQ(w.fLowerDisplayedMetres,
                   static_cast<float>(S_DEPTH_u16SelectDepthRange(static_cast<U16>(kBottom + 0.5f), U_METRES)));
-  EXPECT_FLOAT_EQ(GetF(CSLD), w.fLowerDisplayedMetres);
-  EXPECT_EQ(Get(CSRB), static_cast<U32>(BEAM_200));  // the Nowscan strip's beam
+  EXPECT_FLOAT_EQ(GetF(KEY_CSLD), w.fLowerDisplayedMetres);
+  EXPECT_EQ(Get(KEY_CSRB), static_cast<U32>(BEAM_200));  // the Nowscan strip's beam
 
   // The brightest row of each of the newest columns is the bottom's.
   const auto& gray = g_sHistory.StandardBeamGrayScaleTable.acColor;

@@ -17,6 +17,12 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "network/t_ethernet_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -26,19 +32,17 @@
 #include "runtime/l_utils.h"
 #include "runtime/system_state.h"
 #include "sonar/t_n_ping_int.h"
-#include "sonar/u_ping.h"
 #include "sonar/t_n_process_int.h"
+#include "sonar/u_ping.h"
 #include "sonar_view/s_transducer_enable.h"
 #include "sonar_view/t_n_history_int.h"
 #include "sonar_view/t_n_history_upkeep.h"
-#include "test_support.h"
 #include "test_settings.h"
-#include "ui/u_convert.h"
+#include "test_support.h"
 #include "test_wait.h"
+#include "ui/u_convert.h"
 
 namespace history_test {
-
-using namespace HISTORY_KEY;
 
 using namespace test_settings;
 
@@ -77,10 +81,13 @@ inline U32 u32SteppedNow() { return g_u32Now.load(); }
 
 // Every key the history task subscribes to.
 constexpr FOURCHARID s_aSubscribed[] = {
-    SSVL, SSIN, FKRO, CFKR, YSSF, SDSL, SPAL, SSPL, SSCI, SSTO, SSBV, ISEN, SSEN, YSLD, SSUD, SSS2, SSS8,
-    SSS5, SSS4, SDSC, SSSC, SSSS, SDSS, SDSN, SSWV, SSZL, SSBL, SSBR, SSZB, SSWF, YUDP, SSSP, SSRW, SSQL,
-    IDEP, CSCH, CSCW, YSWA, SDBW, YTVG, ISPD, YSSV, SSTS, YST1, YST2, YST3, YST4, ENPM, ELPM, SSSR, YSSR,
-    SSDL, YSFI, YSFA, CSPD, SSZW, CVEW, CVAS, SZS2, SZD2, CSBP, CCST, CPTS, CPFL, CPF2, CPFS, FKTM};
+    KEY_SSVL, KEY_SSIN, KEY_FKRO, KEY_CFKR, KEY_YSSF, KEY_SDSL, KEY_SPAL, KEY_SSPL, KEY_SSCI, KEY_SSTO,
+    KEY_SSBV, KEY_ISEN, KEY_SSEN, KEY_YSLD, KEY_SSUD, KEY_SSS2, KEY_SSS8, KEY_SSS5, KEY_SSS4, KEY_SDSC,
+    KEY_SSSC, KEY_SSSS, KEY_SDSS, KEY_SDSN, KEY_SSWV, KEY_SSZL, KEY_SSBL, KEY_SSBR, KEY_SSZB, KEY_SSWF,
+    KEY_YUDP, KEY_SSSP, KEY_SSRW, KEY_SSQL, KEY_IDEP, KEY_CSCH, KEY_CSCW, KEY_YSWA, KEY_SDBW, KEY_YTVG,
+    KEY_ISPD, KEY_YSSV, KEY_SSTS, KEY_YST1, KEY_YST2, KEY_YST3, KEY_YST4, KEY_ENPM, KEY_ELPM, KEY_SSSR,
+    KEY_YSSR, KEY_SSDL, KEY_YSFI, KEY_YSFA, KEY_CSPD, KEY_SSZW, KEY_CVEW, KEY_CVAS, KEY_SZS2, KEY_SZD2,
+    KEY_CSBP, KEY_CCST, KEY_CPTS, KEY_CPFL, KEY_CPF2, KEY_CPFS, KEY_FKTM};
 
 class HistoryFixture : public ::testing::Test {
  public:
@@ -123,21 +130,21 @@ inline void HistoryFixture::ResetAll() {
 inline void StartUnit(U32 u32Transducer = 1, SYSTEM_STATE eState = STATE_NORMAL_RUN, UNIT_TYPE eUnits = U_METRES) {
   g_sHistory.tRegistrationPause = 0;
   T_N_HISTORY_vSetClock(u32SteppedNow);
-  Set(CCST, eState);
-  Set(ITXD, 1);
-  Set(SSTS, u32Transducer);
-  Set(SUDP, eUnits);
-  Set(YUDP, eUnits);
-  Set(ELPM, 1);
+  Set(KEY_CCST, eState);
+  Set(KEY_ITXD, 1);
+  Set(KEY_SSTS, u32Transducer);
+  Set(KEY_SUDP, eUnits);
+  Set(KEY_YUDP, eUnits);
+  Set(KEY_ELPM, 1);
   g_sPing.u32LocalPingMask.store(1);
   T_N_HISTORY_vInit();
   Drain();
   // A domestic model's registration makes metres feet; the user then chooses.
-  Notify(YUDP, eUnits);
+  Notify(KEY_YUDP, eUnits);
 }
 
 // The view shown, and the windows set up for it as its first frame would.
-inline void ShowView(LAYER_ID eView) { Notify(CVEW, static_cast<U32>(eView)); }
+inline void ShowView(LAYER_ID eView) { Notify(KEY_CVEW, static_cast<U32>(eView)); }
 
 // One ping of a beam into its accumulator: samples of level u8Level from
 // the start, u8Echo at the bottom's sample and the next two.

@@ -8,7 +8,11 @@
 #include <string>
 
 #include "generated/g_cmd_id.h"
+#include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
 #include "sonar_view/t_n_history_cursor.h"
@@ -19,8 +23,6 @@ namespace {
 
 using namespace history_test;
 
-constexpr FOURCHARID IPKZ = MAKE_FCID("IPKZ"), ICAC = MAKE_FCID("ICAC"), ICPX = MAKE_FCID("ICPX");
-constexpr FOURCHARID ICPY = MAKE_FCID("ICPY");
 // Writes of the zoom settings reach this mailbox, changed or not.
 constexpr MBOX WATCH = M_MENU;
 
@@ -29,15 +31,17 @@ class HistoryKeys : public HistoryFixture {
   void SetUp() override {
     HistoryFixture::SetUp();
     StartUnit();
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
     (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
-    for (FOURCHARID id : {SSZL, IPKZ}) (void)H_DATABASE_bRegisterForDataWithConditions(id, WATCH, TRUE, FALSE, TRUE);
+    for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSZL, KEY_IPKZ})
+      (void)H_DATABASE_bRegisterForDataWithConditions(id, WATCH, TRUE, FALSE, TRUE);
     (void)Requests();
     (void)Clicks();
   }
   void TearDown() override {
-    for (FOURCHARID id : {SSZL, IPKZ}) H_DATABASE_vUnregisterMailbox(id, WATCH);
+    for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSZL, KEY_IPKZ})
+      H_DATABASE_vUnregisterMailbox(id, WATCH);
     (void)Requests();
     (void)Writes();
     while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(M_VIEW))) H_MEMORY_vDumpMail(p);
@@ -82,7 +86,7 @@ class HistoryKeys : public HistoryFixture {
     std::string s;
     while (auto* p = static_cast<MESSAGE_NEW_DATA*>(L_MBOX_Receive(WATCH))) {
       if (p->Header.Cmd == CMD_ID_NEW_DATA) {
-        s += (p->FourCharId == SSZL ? "Z" : "P") + std::to_string(p->dbValue.u32Val) + " ";
+        s += (p->FourCharId == KEY_SSZL ? "Z" : "P") + std::to_string(p->dbValue.u32Val) + " ";
       }
       H_MEMORY_vDumpMail(&p->Header.msghdr);
     }
@@ -95,8 +99,8 @@ class HistoryKeys : public HistoryFixture {
   }
   static POINT At() {
     S32 x = -1, y = -1;
-    (void)H_DATABASE_bFetchS32(ICPX, &x);
-    (void)H_DATABASE_bFetchS32(ICPY, &y);
+    (void)H_DATABASE_bFetchS32(KEY_ICPX, &x);
+    (void)H_DATABASE_bFetchS32(KEY_ICPY, &y);
     return POINT{x, y};
   }
   // The view shown and the pane the cursor moves in.
@@ -112,7 +116,7 @@ class HistoryKeys : public HistoryFixture {
 TEST_F(HistoryKeys, CursorOnAtTheCentreThenMovedByTheCount) {
   Pane(SONAR_VIEW_PRIORITY, WINDOW_LOCATION{0, 479, 765, 0});
   Key(KEYMASK_CURSOR, CURSOR_WEST);
-  EXPECT_EQ(Get(ICAC), TRUE);
+  EXPECT_EQ(Get(KEY_ICAC), TRUE);
   // The pane reaches under the readout column: centred right of it.
   EXPECT_EQ(At().x, (765 + 160) / 2);
   EXPECT_EQ(At().y, 239);
@@ -144,7 +148,7 @@ TEST_F(HistoryKeys, CursorOnAtTheCentreThenMovedByTheCount) {
   // EXIT switches it off, gives EXIT back and asks for a fresh column.
   g_sHistory.bForceResample = FALSE;
   Key(KEYMASK_EXIT);
-  EXPECT_EQ(Get(ICAC), FALSE);
+  EXPECT_EQ(Get(KEY_ICAC), FALSE);
   EXPECT_EQ(Requests(), "-8 ");
   EXPECT_EQ(Clicks(), "g");
   EXPECT_TRUE(g_sHistory.bForceResample.load());
@@ -192,20 +196,22 @@ TEST_F(HistoryKeys, ZoomKeysStepTheZoomLevelOrThePlumbscopeFactor) {
     const char* pcWrites;
   };
   const CASE aCases[] = {
-      {"zoom in at the last level", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, SSZL, 3, KEYMASK_ZOOM_IN, "b", "Z3 "},
-      {"zoom in", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, SSZL, 1, KEYMASK_ZOOM_IN, "g", "Z2 "},
-      {"zoom out at the first level", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, SSZL, 0, KEYMASK_ZOOM_OUT, "b", "Z0 "},
-      {"zoom out", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, SSZL, 3, KEYMASK_ZOOM_OUT, "g", "Z2 "},
-      {"locked to the bottom", SONAR_ZOOM_VIEW_PRIORITY, false, TRUE, SSZL, 1, KEYMASK_ZOOM_IN, "b", ""},
-      {"Plumbscope with the cursor", PLUMBSCOPE_VIEW_PRIORITY, true, FALSE, IPKZ, 0, KEYMASK_ZOOM_IN, "g", "P1 "},
-      {"Plumbscope at factor 6", PLUMBSCOPE_VIEW_PRIORITY, true, FALSE, IPKZ, 3, KEYMASK_ZOOM_IN, "b", "P3 "},
-      {"Plumbscope without the cursor", PLUMBSCOPE_VIEW_PRIORITY, false, FALSE, SSZL, 2, KEYMASK_ZOOM_OUT, "g", "Z1 "},
+      {"zoom in at the last level", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, KEY_SSZL, 3, KEYMASK_ZOOM_IN, "b", "Z3 "},
+      {"zoom in", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, KEY_SSZL, 1, KEYMASK_ZOOM_IN, "g", "Z2 "},
+      {"zoom out at the first level", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, KEY_SSZL, 0, KEYMASK_ZOOM_OUT, "b",
+       "Z0 "},
+      {"zoom out", SONAR_ZOOM_VIEW_PRIORITY, false, FALSE, KEY_SSZL, 3, KEYMASK_ZOOM_OUT, "g", "Z2 "},
+      {"locked to the bottom", SONAR_ZOOM_VIEW_PRIORITY, false, TRUE, KEY_SSZL, 1, KEYMASK_ZOOM_IN, "b", ""},
+      {"Plumbscope with the cursor", PLUMBSCOPE_VIEW_PRIORITY, true, FALSE, KEY_IPKZ, 0, KEYMASK_ZOOM_IN, "g", "P1 "},
+      {"Plumbscope at factor 6", PLUMBSCOPE_VIEW_PRIORITY, true, FALSE, KEY_IPKZ, 3, KEYMASK_ZOOM_IN, "b", "P3 "},
+      {"Plumbscope without the cursor", PLUMBSCOPE_VIEW_PRIORITY, false, FALSE, KEY_SSZL, 2, KEYMASK_ZOOM_OUT, "g",
+       "Z1 "},
   };
   for (const CASE& c : aCases) {
     SCOPED_TRACE(c.pcWhat);
     Pane(c.eView, WINDOW_LOCATION{0, 479, 799, 0});
     g_sHistory.s_bCursorActive = c.bCursor ? TRUE : FALSE;
-    Notify(SSBL, c.bBottomLock);
+    Notify(KEY_SSBL, c.bBottomLock);
     Notify(c.fcid, c.u32From);
     (void)Writes();
     (void)Clicks();
@@ -214,8 +220,8 @@ TEST_F(HistoryKeys, ZoomKeysStepTheZoomLevelOrThePlumbscopeFactor) {
     EXPECT_EQ(Writes(), c.pcWrites);
   }
   // Without a level to step, nothing happens.
-  Notify(SSBL, FALSE);
-  H_DATABASE_vDeleteEntry(SSZL);
+  Notify(KEY_SSBL, FALSE);
+  H_DATABASE_vDeleteEntry(KEY_SSZL);
   (void)Clicks();
   Key(KEYMASK_ZOOM_IN);
   EXPECT_EQ(Clicks(), "");
@@ -225,27 +231,27 @@ TEST_F(HistoryKeys, ZoomKeysStepTheZoomLevelOrThePlumbscopeFactor) {
 // and starts without magnification; switched off it gives them back.
 TEST_F(HistoryKeys, PlumbscopeCursorTakesTheZoomKeys) {
   Pane(PLUMBSCOPE_VIEW_PRIORITY, WINDOW_LOCATION{0, 479, 799, 0});
-  Set(IPKZ, 2);
+  Set(KEY_IPKZ, 2);
   Key(KEYMASK_CURSOR, CURSOR_EAST);
-  EXPECT_EQ(Get(IPKZ), 0u);
+  EXPECT_EQ(Get(KEY_IPKZ), 0u);
   EXPECT_EQ(Requests(), "+8 +60 ");
   EXPECT_TRUE(g_sHistory.s_bPKZoomKeysRegistered);
   Key(KEYMASK_EXIT);
   EXPECT_EQ(Requests(), "-8 -60 ");
   EXPECT_FALSE(g_sHistory.s_bPKZoomKeysRegistered);
   // In playback the cursor pauses the recording and restores its mode.
-  Notify(CCST, STATE_PLAYBACK);
-  Set(CPSP, PLAYBACK_MODE_4XFORWARD);
+  Notify(KEY_CCST, STATE_PLAYBACK);
+  Set(KEY_CPSP, PLAYBACK_MODE_4XFORWARD);
   Key(KEYMASK_CURSOR, CURSOR_EAST);
-  EXPECT_EQ(Get(CPSP), PLAYBACK_MODE_PAUSED);
+  EXPECT_EQ(Get(KEY_CPSP), PLAYBACK_MODE_PAUSED);
   Key(KEYMASK_EXIT);
-  EXPECT_EQ(Get(CPSP), PLAYBACK_MODE_4XFORWARD);
+  EXPECT_EQ(Get(KEY_CPSP), PLAYBACK_MODE_4XFORWARD);
 }
 
 TEST_F(HistoryKeys, EnhanceDialogRowsAndLimits) {
-  Set(SDSS, 20);
-  Set(SDSN, 7);
-  Set(SDSL, 0);
+  Set(KEY_SDSS, 20);
+  Set(KEY_SDSN, 7);
+  Set(KEY_SDSL, 0);
   T_N_HISTORY_vCreatePkEnhanceDialog();
   EXPECT_EQ(Clicks(), "g");
   EXPECT_EQ(Requests(), "+FFEF +10 ");
@@ -266,9 +272,9 @@ TEST_F(HistoryKeys, EnhanceDialogRowsAndLimits) {
   for (const STEP& s : aSteps) {
     Key(KEYMASK_CURSOR, s.eCursor);
     EXPECT_EQ(g_sHistory.s_s32PkActiveDialogItem.load(), s.s32Row) << s.eCursor;
-    EXPECT_EQ(Get(SDSS), s.u32Sdss) << s.eCursor;
-    EXPECT_EQ(Get(SDSN), s.u32Sdsn) << s.eCursor;
-    EXPECT_EQ(Get(SDSL), s.u32Sdsl) << s.eCursor;
+    EXPECT_EQ(Get(KEY_SDSS), s.u32Sdss) << s.eCursor;
+    EXPECT_EQ(Get(KEY_SDSN), s.u32Sdsn) << s.eCursor;
+    EXPECT_EQ(Get(KEY_SDSL), s.u32Sdsl) << s.eCursor;
     EXPECT_EQ(Clicks(), s.pcClicks) << s.eCursor;
   }
   EXPECT_FALSE(g_sHistory.s_bCursorActive.load()) << "the cursor key belongs to the dialog";

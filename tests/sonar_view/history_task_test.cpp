@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
 #include "menu_registry.h"
 #include "platform/t_startup.h"
@@ -31,7 +37,7 @@ TEST_F(HistoryTask, StartBuildsTheWindowsBeforeReleasingTheProcessingTask) {
   StartUnit();
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_TNHIST_WAIT, 1000), lsSUCCESS);
   EXPECT_TRUE(gbSonarWindowsSetup.load());
-  EXPECT_EQ(Get(TSMG), static_cast<U32>(M_HISTORY));
+  EXPECT_EQ(Get(KEY_TSMG), static_cast<U32>(M_HISTORY));
   for (U32 i = 0; i < SONAR_WINDOWS; ++i) {
     const SONAR_WINDOW w = Window(i);
     ASSERT_NE(w.ScreenHistory.pBmp, nullptr);
@@ -76,44 +82,44 @@ const HISTORY_MODULE_STATE& h = g_sHistory;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Notifications,
     ::testing::Values(
-        NOTIFY_CASE{"Balance83HeldAt127", nullptr, SSS8, 200,
+        NOTIFY_CASE{"Balance83HeldAt127", nullptr, KEY_SSS8, 200,
                     [] { return h.s_s8RelativeGainSetting83kHz == 127 && s_sBeamInfo[BEAM_LF].s8Gain == 127; }},
-        NOTIFY_CASE{"Balance50HeldAtMinus128", nullptr, SSS5, -300,
+        NOTIFY_CASE{"Balance50HeldAtMinus128", nullptr, KEY_SSS5, -300,
                     [] { return h.s_s8RelativeGainSetting50kHz == -128; }},
-        NOTIFY_CASE{"BeamSelect3IsBoth", nullptr, YSSV, 3, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
-        NOTIFY_CASE{"BeamSelect7IsBoth", nullptr, YSSV, 7, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
+        NOTIFY_CASE{"BeamSelect3IsBoth", nullptr, KEY_YSSV, 3, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
+        NOTIFY_CASE{"BeamSelect7IsBoth", nullptr, KEY_YSSV, 7, [] { return h.s_beamSelect == BEAM_COMPOSITE_DOWN; }},
         NOTIFY_CASE{"LowBeamWithoutLowFrequencyElementStays200",
                     [] {
-                      Notify(YST1, 7);  // 200 kHz only
+                      Notify(KEY_YST1, 7);  // 200 kHz only
                       ShowView(SONAR_VIEW_PRIORITY);
                     },
-                    YSSV, 0, [] { return h.s_beamSelect == BEAM_200 && Window(0).Beam == BEAM_200; }},
-        NOTIFY_CASE{"SaltWaterSpeedOfSound", nullptr, YSWA, 1, [] { return g_u32SpeedOfSoundInWater == 1500; }},
-        NOTIFY_CASE{"FreshWaterSpeedOfSound", [] { Notify(YSWA, 1); }, YSWA, 0,
+                    KEY_YSSV, 0, [] { return h.s_beamSelect == BEAM_200 && Window(0).Beam == BEAM_200; }},
+        NOTIFY_CASE{"SaltWaterSpeedOfSound", nullptr, KEY_YSWA, 1, [] { return g_u32SpeedOfSoundInWater == 1500; }},
+        NOTIFY_CASE{"FreshWaterSpeedOfSound", [] { Notify(KEY_YSWA, 1); }, KEY_YSWA, 0,
                     [] { return g_u32SpeedOfSoundInWater == 1463; }},
-        NOTIFY_CASE{"SideBeamViewAbove3IsBoth", nullptr, SSWV, 7,
+        NOTIFY_CASE{"SideBeamViewAbove3IsBoth", nullptr, KEY_SSWV, 7,
                     [] { return h.db_u32SideBeamView == SIDE_BEAM_BOTH; }},
-        NOTIFY_CASE{"FeetGiveTenFeetOfLeastSpan", nullptr, YUDP, U_FEET,
+        NOTIFY_CASE{"FeetGiveTenFeetOfLeastSpan", nullptr, KEY_YUDP, U_FEET,
                     [] {
                       return SonarViewInfo.unitsDepth == U_FEET &&
                              std::fabs(SonarViewInfo.fMinDepthRangeDifference - 3.048f) < 1e-4f;
                     }},
         // Values outside their choices are refused and the previous kept.
-        NOTIFY_CASE{"PaletteOutsideOneToEightRefused", [] { Notify(SDSC, 3); }, SDSC, 9,
+        NOTIFY_CASE{"PaletteOutsideOneToEightRefused", [] { Notify(KEY_SDSC, 3); }, KEY_SDSC, 9,
                     [] { return h.s_u32PKColor == 3; }},
-        NOTIFY_CASE{"PaletteZeroRefused", nullptr, SDSC, 0, [] { return h.s_u32PKColor == 6; }},
-        NOTIFY_CASE{"UnknownDepthUnitRefused", nullptr, YUDP, 99,
+        NOTIFY_CASE{"PaletteZeroRefused", nullptr, KEY_SDSC, 0, [] { return h.s_u32PKColor == 6; }},
+        NOTIFY_CASE{"UnknownDepthUnitRefused", nullptr, KEY_YUDP, 99,
                     [] {
                       return SonarViewInfo.unitsDepth == U_METRES &&
                              std::fabs(SonarViewInfo.fMinDepthRangeDifference - 3.0f) < 1e-4f;
                     }},
-        NOTIFY_CASE{"TransducerAbove18Refused", nullptr, YST1, 19,
+        NOTIFY_CASE{"TransducerAbove18Refused", nullptr, KEY_YST1, 19,
                     [] { return h.s_db_TransducerSelectArray[0].load() == 1 && !h.s_bTransducerChanged; }},
-        NOTIFY_CASE{"SimulationGivesAnEmptyNetworkMask", [] { Notify(CCST, STATE_SIMULATION); }, ENPM, 3,
+        NOTIFY_CASE{"SimulationGivesAnEmptyNetworkMask", [] { Notify(KEY_CCST, STATE_SIMULATION); }, KEY_ENPM, 3,
                     [] { return h.s_u32NetworkPingMask.load() == 0; }},
-        NOTIFY_CASE{"NetworkMaskOutsideSimulation", nullptr, ENPM, 2,
+        NOTIFY_CASE{"NetworkMaskOutsideSimulation", nullptr, KEY_ENPM, 2,
                     [] { return h.s_u32NetworkPingMask.load() == 2 && h.s_db_SonarElementSelect == 3; }},
-        NOTIFY_CASE{"ZoomLevelOutsideItsTableRefused", [] { Notify(SSZL, 2); }, SSZL, 4,
+        NOTIFY_CASE{"ZoomLevelOutsideItsTableRefused", [] { Notify(KEY_SSZL, 2); }, KEY_SSZL, 4,
                     [] { return SonarViewInfo.u32ZoomLevel == 2; }}),
     [](const ::testing::TestParamInfo<NOTIFY_CASE>& info) { return std::string(info.param.pcName); });
 
@@ -122,18 +128,18 @@ TEST_F(HistoryTask, SonarSwitchActsOncePerValue) {
   StartUnit();
   g_sStartupScreen.bTransducerConnected = TRUE;
   const U32 u32Before = T_ETHERNET_u32StandInNetsourceConnections();
-  Notify(SSEN, 1);
+  Notify(KEY_SSEN, 1);
   const U32 u32Once = T_ETHERNET_u32StandInNetsourceConnections();
   // The same value again, as an update from another unit.
   auto* pMsg = static_cast<MESSAGE_NEW_DATA*>(H_MEMORY_pvMalloc(sizeof(MESSAGE_NEW_DATA)));
   pMsg->Header.Cmd = CMD_ID_NEW_DATA;
-  pMsg->FourCharId = SSEN;
+  pMsg->FourCharId = KEY_SSEN;
   pMsg->dbValue.u32Val = 1;
   pMsg->bValid = TRUE;
   T_N_HISTORY_vHandleMessage(&pMsg->Header);
   EXPECT_GT(u32Once, u32Before);
   EXPECT_EQ(T_ETHERNET_u32StandInNetsourceConnections(), u32Once);
-  Notify(SSEN, 0);
+  Notify(KEY_SSEN, 0);
   EXPECT_EQ(g_sHistory.s_u32LocalPingMask, 0u);
 }
 
@@ -142,7 +148,7 @@ TEST_F(HistoryTask, SonarSwitchActsOncePerValue) {
 // does not.
 TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
   StartUnit(2);
-  Notify(ELPM, 7);
+  Notify(KEY_ELPM, 7);
   REGISTRY::Attach();
   REGISTRY r;
   struct {
@@ -150,10 +156,10 @@ TEST_F(HistoryTask, QuadSideBeamChangeWithdrawsTheViewsFirst) {
     bool bWithdraws;
   } const aCases[] = {{2, 5, true}, {5, 10, false}, {10, 2, true}};
   for (const auto& c : aCases) {
-    Notify(YST3, c.u32From);
+    Notify(KEY_YST3, c.u32From);
     T_N_HISTORY_vTransducerSelection();
     r.Read();
-    Notify(YST3, c.u32To);
+    Notify(KEY_YST3, c.u32To);
     r.Read();
     T_N_HISTORY_vTransducerSelection();
     r.Read();
@@ -178,12 +184,12 @@ TEST_F(HistoryTask, UnchangedSelectionIsNotWalkedAgain) {
   T_N_HISTORY_vTransducerSelection();
   r.Read();
   EXPECT_TRUE(r.log.empty()) << r.log.front();
-  Notify(ISEN, TRUE);
+  Notify(KEY_ISEN, TRUE);
   r.Read();
   EXPECT_TRUE(r.log.empty()) << r.log.front();
   // Withdrawn, the same selection is walked again.
-  Notify(ISEN, FALSE);
-  Notify(ISEN, TRUE);
+  Notify(KEY_ISEN, FALSE);
+  Notify(KEY_ISEN, TRUE);
   r.Read();
   EXPECT_EQ(r.Count("-tab Sonar"), 1);
   EXPECT_EQ(r.Count("+tab Sonar"), 1);
@@ -198,7 +204,7 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   // the last change has restarted it, so no real delay passes.
   constexpr TICKS DELAY = 60000;
   g_sHistory.tTransducerSelectionDelay = DELAY;
-  Notify(YST1, 4);  // the views were enabled once; from now on changes wait
+  Notify(KEY_YST1, 4);  // the views were enabled once; from now on changes wait
   REGISTRY::Attach();
   REGISTRY r;
   // The timer belongs to the task that starts it: the task's thread takes it.
@@ -223,7 +229,7 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   for (U32 t : {1u, 11u, 12u}) {
     // Some of the delay has gone by since the previous change ...
     ASSERT_TRUE(WaitFor([&remaining] { return remaining() <= DELAY - GONE; })) << t;
-    Set(YST1, t);
+    Set(KEY_YST1, t);
     // ... and the change starts it again from the full delay.
     ASSERT_TRUE(WaitFor([&remaining] { return remaining() > DELAY - GONE; })) << t;
     EXPECT_FALSE(applied()) << t;
@@ -282,7 +288,7 @@ TEST_F(HistoryTask, NothingActsAfterShutdown) {
   auto* pShutdown = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pShutdown->Cmd = CMD_ID_SHUTDOWN;
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pShutdown, 3, 0), lsSUCCESS);
-  Set(SSS2, 3);
+  Set(KEY_SSS2, 3);
   Drain();
   EXPECT_TRUE(g_sHistory.bShutDown);
   EXPECT_EQ(g_sHistory.s_u8FullScreenSensitivity200kHz, 10);
@@ -292,15 +298,15 @@ TEST_F(HistoryTask, NothingActsAfterShutdown) {
 // A reset to defaults writes the defaults over the stored values.
 TEST_F(HistoryTask, ResetToDefaultsOverwritesTheSettings) {
   StartUnit();
-  Notify(SSS2, 4);
-  Notify(SDSC, 2);
+  Notify(KEY_SSS2, 4);
+  Notify(KEY_SDSC, 2);
   ASSERT_EQ(g_sHistory.s_u8FullScreenSensitivity200kHz, 4);
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pMsg->Cmd = CMD_ID_RESET_POS;
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
   Drain();
-  EXPECT_EQ(Get(SSS2), 10u);
-  EXPECT_EQ(Get(SDSC), 6u);
+  EXPECT_EQ(Get(KEY_SSS2), 10u);
+  EXPECT_EQ(Get(KEY_SDSC), 6u);
   EXPECT_EQ(g_sHistory.s_u8FullScreenSensitivity200kHz, 10);
   EXPECT_EQ(g_sHistory.s_u32PKColor, 6u);
 }
@@ -310,11 +316,11 @@ TEST_F(HistoryTask, ResetToDefaultsOverwritesTheSettings) {
 TEST_F(HistoryTask, LowerRangeForThePingTask) {
   StartUnit();
   ShowView(SONAR_VIEW_PRIORITY);
-  NotifyF(IDEP, 20.0f);
-  NotifyF(YSLD, 0.0f);
+  NotifyF(KEY_IDEP, 20.0f);
+  NotifyF(KEY_YSLD, 0.0f);
   T_N_HISTORY_vAddColumns(0, BEAM_200, 1);
   EXPECT_FLOAT_EQ(T_N_HISTORY_fGetLowerRangeForDisplay(), 25.0f);
-  NotifyF(YSLD, 60.0f);
+  NotifyF(KEY_YSLD, 60.0f);
   EXPECT_FLOAT_EQ(T_N_HISTORY_fGetLowerRangeForDisplay(), 60.0f);
   EXPECT_TRUE(Window(0).bManualDepthRange);
 }
@@ -339,9 +345,9 @@ std::vector<CMD_ID> MenuMail() {
 // window is locked to the bottom; turning the lock off withdraws it.
 TEST_F(HistoryTask, BottomRangeSliderFollowsTheBottomLock) {
   StartUnit();
-  Set(MAKE_FCID("TMNU"), M_MENU);
+  Set(KEY_TMNU, M_MENU);
   (void)MenuMail();
-  Notify(SSBL, TRUE);
+  Notify(KEY_SSBL, TRUE);
   const std::vector<CMD_ID> vOn = MenuMail();
   EXPECT_EQ(vOn, std::vector<CMD_ID>{CMD_ID_REGISTER_MENU_ITEM});
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
@@ -349,7 +355,7 @@ TEST_F(HistoryTask, BottomRangeSliderFollowsTheBottomLock) {
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
   Drain();
   EXPECT_EQ(MenuMail(), std::vector<CMD_ID>{CMD_ID_REGISTER_MENU_ITEM});
-  Notify(SSBL, FALSE);
+  Notify(KEY_SSBL, FALSE);
   const std::vector<CMD_ID> vOff = MenuMail();
   ASSERT_EQ(vOff.size(), 1u);
   EXPECT_EQ(vOff.front(), CMD_ID_UNREGISTER_MENU_ITEM);

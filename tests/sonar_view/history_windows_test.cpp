@@ -7,6 +7,11 @@
 #include <cmath>
 #include <string>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "history_fixture.h"
 
 namespace {
@@ -34,7 +39,7 @@ class PingModes : public HistoryFixture, public ::testing::WithParamInterface<PI
 TEST_P(PingModes, Table) {
   const PING_MODE_CASE& c = GetParam();
   StartUnit(c.u32Transducer);
-  Set(SSTS, c.u32Transducer);
+  Set(KEY_SSTS, c.u32Transducer);
   g_sPing.u32LocalPingMask.store(c.u32Sources);
   {
     L_MUTEX_GUARD guard(RES_S_INFO);
@@ -42,8 +47,8 @@ TEST_P(PingModes, Table) {
     g_sHistory.s_fCurrentDepth = c.fDepth;
   }
   ShowView(c.eView);
-  Notify(CSBP, c.u32RecordedBeams);
-  Notify(CCST, c.eState);
+  Notify(KEY_CSBP, c.u32RecordedBeams);
+  Notify(KEY_CCST, c.eState);
   {
     L_MUTEX_GUARD guard(RES_S_INFO);
     vSelectPingMode();
@@ -134,7 +139,7 @@ class ZoomWindow : public HistoryFixture {
     HistoryFixture::SetUp();
     StartUnit();
     ShowView(SONAR_ZOOM_VIEW_PRIORITY);
-    NotifyF(YSLD, 40.0f);
+    NotifyF(KEY_YSLD, 40.0f);
     Zoom(30.0f);
     ASSERT_EQ(Window(1).u32UpperDigits, 17u);
   }
@@ -160,8 +165,8 @@ TEST_F(ZoomWindow, BottomPlacement) {
 }
 
 TEST_F(ZoomWindow, BottomLockBand) {
-  NotifyF(SSBR, 10.0f);
-  Notify(SSBL, TRUE);
+  NotifyF(KEY_SSBR, 10.0f);
+  Notify(KEY_SSBL, TRUE);
   const SONAR_WINDOW z = Window(1);
   EXPECT_EQ(z.u32UpperDigits, 10u);
   EXPECT_EQ(z.u32UpperSample, S_SONAR_u32DepthToSample(10.0, g_u32SpeedOfSoundInWater));
@@ -191,14 +196,14 @@ class SideRange : public HistoryFixture {
 };
 
 TEST_F(SideRange, AutomaticByDepth) {
-  Set(YST3, 2);
+  Set(KEY_YST3, 2);
   struct {
     float fDepthFeet, fRangeFeet;
   } const aCases[] = {{8, 50}, {15, 75}, {30, 120}, {45, 150}, {100, 240}};
   for (const auto& c : aCases) {
     Side(2, 1.0f, c.fDepthFeet * FOOT);
     EXPECT_NEAR(Window(1).fLowerDisplayedMetres, c.fRangeFeet * FOOT, 1e-3) << c.fDepthFeet;
-    EXPECT_NEAR(GetF(CFKR), c.fRangeFeet * FOOT, 1e-3) << c.fDepthFeet;
+    EXPECT_NEAR(GetF(KEY_CFKR), c.fRangeFeet * FOOT, 1e-3) << c.fDepthFeet;
     EXPECT_EQ(Window(1).u32LowerDigits, static_cast<U32>(c.fRangeFeet));
     EXPECT_EQ(Window(2).u32LowerSample, Window(1).u32LowerSample);
   }
@@ -208,14 +213,14 @@ TEST_F(SideRange, AutomaticByDepth) {
 }
 
 TEST_F(SideRange, RotatingUnitIsNeverAutomatic) {
-  Set(YST3, 16);
+  Set(KEY_YST3, 16);
   Side(2, 1.0f, 8 * FOOT);
-  EXPECT_FLOAT_EQ(GetF(CFKR), 0.0f);
+  EXPECT_FLOAT_EQ(GetF(KEY_CFKR), 0.0f);
   EXPECT_FLOAT_EQ(Window(1).fLowerDisplayedMetres, 1.0f);
 }
 
 TEST_F(SideRange, CappedBelowTheCeiling) {
-  Set(YST3, 2);
+  Set(KEY_YST3, 2);
   Side(2, 200 * FOOT, 20 * FOOT);
   EXPECT_NEAR(Window(1).fLowerDisplayedMetres, 160 * FOOT, 1e-3);
   EXPECT_FALSE(Window(1).bManualDepthRange);
@@ -226,7 +231,7 @@ TEST_F(SideRange, CappedBelowTheCeiling) {
   EXPECT_EQ(Window(1).u32LowerDigits, 100u);
   EXPECT_TRUE(Window(2).bManualDepthRange);
   // A side-range transducer takes SSDR.
-  SetF(SSDR, 30.0f);
+  SetF(KEY_SSDR, 30.0f);
   Side(9, 100 * FOOT, 20 * FOOT);
   EXPECT_FLOAT_EQ(Window(1).fLowerDisplayedMetres, 30.0f);
   EXPECT_TRUE(Window(1).bManualDepthRange);
@@ -253,13 +258,13 @@ TEST_P(SideRangeByView, OnlySideWindowsTakeIt) {
     g_sHistory.s_fCurrentDepth = 20 * FOOT;
     g_sHistory.s_db_TransducerSelectArray[1] = 9;  // its side range is SSDR
   }
-  Notify(SSBL, c.bBottomLock);
+  Notify(KEY_SSBL, c.bBottomLock);
   ShowView(c.eView);
-  NotifyF(YSLD, 60 * FOOT);
+  NotifyF(KEY_YSLD, 60 * FOOT);
   const SONAR_WINDOW before = Window(1);
-  NotifyF(YSSR, 100 * FOOT);
+  NotifyF(KEY_YSSR, 100 * FOOT);
   const SONAR_WINDOW after = Window(1);
-  EXPECT_NEAR(GetF(SSDR), 100 * FOOT, 1e-3);
+  EXPECT_NEAR(GetF(KEY_SSDR), 100 * FOOT, 1e-3);
   if (c.bSideWindows) {
     EXPECT_EQ(after.u32UpperSample, 0u);
     EXPECT_EQ(after.u32LowerDigits, 100u);
@@ -306,10 +311,10 @@ class WindowSizes : public HistoryFixture, public ::testing::WithParamInterface<
 TEST_P(WindowSizes, Table) {
   const SIZE_CASE& c = GetParam();
   StartUnit();
-  Notify(FKRO, c.bReadouts);
-  NotifyS(SZS2, c.s32Split);
-  Notify(SSQL, c.u32Layout);
-  Notify(SSWV, c.u32Sides);
+  Notify(KEY_FKRO, c.bReadouts);
+  NotifyS(KEY_SZS2, c.s32Split);
+  Notify(KEY_SSQL, c.u32Layout);
+  Notify(KEY_SSWV, c.u32Sides);
   ShowView(c.eView);
   for (U32 i = 0; i < SONAR_WINDOWS; ++i) {
     const SONAR_WINDOW w = Window(i);
@@ -380,12 +385,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The Nowscan beam of a view is published for the processing task.
 TEST_F(HistoryFixture, NowscanBeamPublished) {
   StartUnit();
-  Notify(YSSV, 4);
+  Notify(KEY_YSSV, 4);
   ShowView(SONAR_VIEW_PRIORITY);
   EXPECT_EQ(Window(0).Beam, BEAM_COMPOSITE_DOWN);
-  EXPECT_EQ(Get(CSRB), static_cast<U32>(BEAM_200));
+  EXPECT_EQ(Get(KEY_CSRB), static_cast<U32>(BEAM_200));
   ShowView(PLUMBSCOPE_VIEW_PRIORITY);
-  EXPECT_EQ(Get(CSRB), static_cast<U32>(BEAM_COMPOSITE_IMAGING));
+  EXPECT_EQ(Get(KEY_CSRB), static_cast<U32>(BEAM_COMPOSITE_IMAGING));
   EXPECT_EQ(s_sBeamInfo[BEAM_COMPOSITE_IMAGING].pMain, &SonarViewInfo.Window[0]);
   EXPECT_EQ(s_sBeamInfo[BEAM_200].pMain, nullptr);
 }

@@ -14,6 +14,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -42,8 +43,7 @@ struct REGISTRY {
   static void Attach() {
     (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, VIEW_MAILBOX, P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TMNU"), MENU_MAILBOX, P_NORMAL, D_MAILBOX, nullptr,
-                                          DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TMNU, MENU_MAILBOX, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
   }
 
   void Read() {

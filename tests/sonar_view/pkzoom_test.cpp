@@ -7,6 +7,9 @@
 // enhance dialog.
 #include <gtest/gtest.h>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "history_fixture.h"
 #include "runtime/color.h"
 #include "sonar_golden.h"
@@ -21,8 +24,6 @@ namespace {
 
 using namespace history_test;
 
-constexpr FOURCHARID IPKZ = MAKE_FCID("IPKZ"), ICAC = MAKE_FCID("ICAC"), ICPX = MAKE_FCID("ICPX");
-constexpr FOURCHARID ICPY = MAKE_FCID("ICPY");
 constexpr COLOR GROUND = 0x18E3;
 
 class PkZoom : public HistoryFixture {
@@ -40,7 +41,7 @@ class PkZoom : public HistoryFixture {
     }
     // Quad side beams: the two channels come from beams 2 and 3.
     s_u8CurrentSelectedTransducer[1].store(2);
-    Set(ICAC, TRUE);
+    Set(KEY_ICAC, TRUE);
     m_p = G_BUFFERS_pCreateFullScreenBitmap();
     ASSERT_NE(m_p, nullptr);
     G_BMP_vSet(m_p, GROUND);
@@ -84,9 +85,9 @@ class PkZoom : public HistoryFixture {
     return WINDOW_SPECIFICATION{eView, eSide, eSide, pane, FALSE, 0};
   }
   static BOOLEAN Update(S32 x, S32 y, U32 u32Ipkz, WINDOW_SPECIFICATION spec = Spec()) {
-    SetS(ICPX, x);
-    SetS(ICPY, y);
-    Set(IPKZ, u32Ipkz);
+    SetS(KEY_ICPX, x);
+    SetS(KEY_ICPY, y);
+    Set(KEY_IPKZ, u32Ipkz);
     return T_N_HISTORY_bUpdatePkZoomWindow(&spec);
   }
   // The colour a merged sample takes in the Plumbscope picture.
@@ -135,7 +136,7 @@ TEST_F(PkZoom, ActiveOnlyWithTheCursorAndAFactor) {
   };
   for (const CASE& c : aCases) {
     SCOPED_TRACE("IPKZ " + std::to_string(c.u32Ipkz) + " view " + std::to_string(c.eView));
-    Set(ICAC, c.bCursor ? TRUE : FALSE);
+    Set(KEY_ICAC, c.bCursor ? TRUE : FALSE);
     const WINDOW_SPECIFICATION spec = Spec(c.eView, {0, 479, 799, 0}, c.eSide);
     EXPECT_EQ(Update(500, 240, c.u32Ipkz, spec), c.bActive);
     S32 s32Factor = -1, s32Offset = -1;
@@ -192,7 +193,7 @@ TEST_F(PkZoom, RebuiltOnlyWhenSomethingMoved) {
   EXPECT_GT(T_N_HISTORY_u32PkZoomRebuilds(), u32First);
   // A colouring change in the history task forces the next one.
   const U32 u32Before = T_N_HISTORY_u32PkZoomRebuilds();
-  Notify(SDSS, 12);
+  Notify(KEY_SDSS, 12);
   ASSERT_TRUE(Update(501, 240, 2));
   EXPECT_EQ(T_N_HISTORY_u32PkZoomRebuilds() - u32Before, 1u);
 }
@@ -205,9 +206,9 @@ TEST_F(PkZoom, ChannelsMergedByTheBeamWidth) {
   };
   for (const CASE& c : {CASE{0, 40}, CASE{1, (166 * 40 + 90 * 200) >> 8}, CASE{2, 200}, CASE{-1, 200}}) {
     if (c.s32BeamWidth < 0) {
-      H_DATABASE_vDeleteEntry(SDBW);
+      H_DATABASE_vDeleteEntry(KEY_SDBW);
     } else {
-      Set(SDBW, static_cast<U32>(c.s32BeamWidth));
+      Set(KEY_SDBW, static_cast<U32>(c.s32BeamWidth));
     }
     PkZoomWin.bForceUpdate = TRUE;
     ASSERT_TRUE(Update(500, 240, 1));
@@ -298,9 +299,9 @@ TEST_F(PkZoom, DrawnWithFrameAndGuideMarks) {
 }
 
 TEST_F(PkZoom, EnhanceDialogCentredWithItsRows) {
-  Set(SDSS, 20);
-  Set(SDSN, 7);
-  Set(SDSL, 0);
+  Set(KEY_SDSS, 20);
+  Set(KEY_SDSN, 7);
+  Set(KEY_SDSL, 0);
   g_sHistory.s_s32PkActiveDialogItem = 1;
   WINDOW_SPECIFICATION spec = Spec();
   T_N_HISTORY_vRenderPkEnhance(m_p, &spec);

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "history_fixture.h"
 #include "runtime/color.h"
 #include "sonar_golden.h"
@@ -198,8 +200,8 @@ TEST_F(Render, LayoutTable) {
        CHART_PLUS_2D_VIEW_PRIORITY,
        T_N_HISTORY_vDrawComboViewSonarOverlay,
        [] {
-         Set(CSCW, 400);
-         Set(CSCH, 480);
+         Set(KEY_CSCW, 400);
+         Set(KEY_CSCH, 480);
          SonarViewInfo.u32NowscanWidth = 60;
          SonarViewInfo.u32DepthLines = 0;
        },
@@ -215,8 +217,8 @@ TEST_F(Render, LayoutTable) {
        CHART_PLUS_2D_VIEW_PRIORITY,
        T_N_HISTORY_vDrawComboViewSonarOverlay,
        [] {
-         Set(CSCW, 400);
-         Set(CSCH, 300);
+         Set(KEY_CSCW, 400);
+         Set(KEY_CSCH, 300);
          SonarViewInfo.u32NowscanWidth = 0;
          SonarViewInfo.u32DepthLines = 0;
        },
@@ -229,8 +231,8 @@ TEST_F(Render, LayoutTable) {
        CHART_PLUS_2D_VIEW_PRIORITY,
        T_N_HISTORY_vDrawComboViewSonarOverlay,
        [] {
-         Set(CSCW, 133);
-         Set(CSCH, 480);
+         Set(KEY_CSCW, 133);
+         Set(KEY_CSCH, 480);
          SonarViewInfo.u32NowscanWidth = 66;
          SonarViewInfo.u32DepthLines = 0;
        },
@@ -245,8 +247,8 @@ TEST_F(Render, LayoutTable) {
        CHART_PLUS_2D_VIEW_PRIORITY,
        T_N_HISTORY_vDrawComboViewSonarOverlay,
        [] {
-         Set(CSCW, 100);
-         Set(CSCH, 480);
+         Set(KEY_CSCW, 100);
+         Set(KEY_CSCH, 480);
          SonarViewInfo.u32NowscanWidth = 100;
          SonarViewInfo.u32DepthLines = 0;
        },
@@ -255,8 +257,8 @@ TEST_F(Render, LayoutTable) {
        CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY,
        T_N_HISTORY_vDrawComboViewPKOverlay,
        [] {
-         Set(CSCW, 400);
-         Set(CSCH, 480);
+         Set(KEY_CSCW, 400);
+         Set(KEY_CSCH, 480);
          SonarViewInfo.u32DepthLines = 0;
        },
        {{399, 50, WHAT::GROUND, 0}, {400, 50, WHAT::WINDOW0, 0}, {795, 50, WHAT::WINDOW0, 0}}},
@@ -278,8 +280,8 @@ TEST_F(Render, LayoutTable) {
   };
   for (const LAYOUT& l : aLayouts) {
     SCOPED_TRACE(l.pcName);
-    Set(FKRO, FALSE);
-    Set(SSVL, FALSE);
+    Set(KEY_FKRO, FALSE);
+    Set(KEY_SSVL, FALSE);
     {
       L_MUTEX_GUARD guard(RES_S_INFO);
       l.fnSetup();
@@ -318,9 +320,8 @@ TEST_F(Render, LayoutTable) {
 }
 
 TEST_F(Render, SideViewShowsItsOwnReadoutsWithoutTheColumn) {
-  Set(FKRO, FALSE);
-  Set(SSVL, FALSE);
-  const FOURCHARID BDEP = MAKE_FCID("BDEP");
+  Set(KEY_FKRO, FALSE);
+  Set(KEY_SSVL, FALSE);
   auto vRegion = [this](std::vector<COLOR>* pv) {
     pv->clear();
     for (S32 y = 10; y < 72; ++y) {
@@ -332,15 +333,15 @@ TEST_F(Render, SideViewShowsItsOwnReadoutsWithoutTheColumn) {
   std::vector<COLOR> without, with;
   T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
   vRegion(&without);
-  (void)H_DATABASE_bUpdateEverythingU32(BDEP, IDEP, P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
-  SetF(IDEP, 12.0f);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_BDEP, KEY_IDEP, P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
+  SetF(KEY_IDEP, 12.0f);
   T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
   vRegion(&with);
   int nDiffer = 0;
   for (size_t i = 0; i < with.size(); ++i) nDiffer += with[i] != without[i];
   EXPECT_GT(nDiffer, 50) << "the depth digits";
   // With the readout column the view leaves that place to the column.
-  Set(FKRO, TRUE);
+  Set(KEY_FKRO, TRUE);
   G_BMP_vSet(m_p, GROUND);
   T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
   vRegion(&with);
@@ -454,18 +455,18 @@ TEST_F(Render, GoldenFramesFromTheColumnStores) {
        [] { g_sHistory.bTemperatureOverlay = FALSE; }},
       {"render_chart_2d", CHART_PLUS_2D_VIEW_PRIORITY, T_N_HISTORY_vDrawComboViewSonarOverlay,
        [] {
-         Set(CSCW, 400);
-         Set(CSCH, 360);
+         Set(KEY_CSCW, 400);
+         Set(KEY_CSCH, 360);
          SonarViewInfo.u32NowscanWidth = 60;
        }},
       {"render_chart_plumbscope", CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY, T_N_HISTORY_vDrawComboViewPKOverlay,
        [] {
-         Set(CSCW, 400);
-         Set(CSCH, 480);
+         Set(KEY_CSCW, 400);
+         Set(KEY_CSCH, 480);
        }},
   };
-  Set(FKRO, FALSE);
-  Set(SSVL, TRUE);
+  Set(KEY_FKRO, FALSE);
+  Set(KEY_SSVL, TRUE);
   for (const GOLDEN& g : aGolden) {
     SCOPED_TRACE(g.pcName);
     vFillStores();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "history_fixture.h"
 #include "runtime/color.h"
 #include "sonar/s_fresamp.h"
@@ -33,7 +35,7 @@ class Repaint : public HistoryFixture {
     ShowView(SONAR_VIEW_PRIORITY);
     vNoViewChange();
     s_u8Factor = 1;
-    Set(SDSL, 0);
+    Set(KEY_SDSL, 0);
     for (BEAM b = 0; b < SONAR_BEAMS; ++b) vEmptyStore(b);
     S_GRAYSCALE_vRecalulateGrayScaleTableDirect(&g_sHistory.StandardBeamGrayScaleTable, POST_PROCESS_NONE, 0, 255,
                                                 140);
@@ -200,7 +202,7 @@ TEST_F(Repaint, PlumbscopeBeamWidthsAndSideGain) {
     U8 u8Expected;
   };
   for (const CASE c : {CASE{0, 100}, CASE{1, (166 * 100 + 90 * 200) / 256}, CASE{2, 200}}) {
-    Set(SDBW, c.u32Width);
+    Set(KEY_SDBW, c.u32Width);
     ASSERT_TRUE(vTotalScreenUpdate(&w, HIGH, 1, POST_PROCESS_NONE, FALSE));
     EXPECT_EQ(At(w, 0, 50), Colour(c.u8Expected, pTable)) << "beam width " << c.u32Width;
   }

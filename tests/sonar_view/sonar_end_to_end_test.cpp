@@ -23,6 +23,9 @@
 #include <set>
 #include <thread>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -220,12 +223,10 @@ std::vector<U16> ReadoutColumn(float fDepthMetres) {
   static const char* const apcDepth[] = {"Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth",
                                          "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth",
                                          "Depth", "Depth", "Depth", "Depth", "Depth", "Depth"};
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("YUDP"), U_FEET, P_NORMAL, D_UNITS, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("BDEP"), MAKE_FCID("IDEP"), P_NORMAL, D_FCID, apcDepth,
-                                        DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID("IDEP"), fDepthMetres, P_NORMAL, D_DEPTH, nullptr,
-                                          DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("CVEW"), SONAR_VIEW_PRIORITY, P_NORMAL);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_YUDP, U_FEET, P_NORMAL, D_UNITS, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_BDEP, KEY_IDEP, P_NORMAL, D_FCID, apcDepth, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingFloat(KEY_IDEP, fDepthMetres, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateValueU32(KEY_CVEW, SONAR_VIEW_PRIORITY, P_NORMAL);
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   const POINT origin{0, 0};
   G_BOX_vDrawFilled(p, 0xFFFF, &origin, testpng::W, testpng::H);

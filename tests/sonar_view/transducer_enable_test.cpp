@@ -9,6 +9,11 @@
 #include <initializer_list>
 #include <span>
 
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
 #include "menu_registry.h"
 #include "sonar/u_ping.h"
@@ -115,8 +120,8 @@ class TransducerEnable : public HistoryFixture {
   }
   // The history task's walk for a selection.
   static void Walk(U8 u8Transducer, U32 u32Sources) {
-    Set(YST1, u8Transducer);
-    if (u32Sources & 2u) Set(YST2, u8Transducer);
+    Set(KEY_YST1, u8Transducer);
+    if (u32Sources & 2u) Set(KEY_YST2, u8Transducer);
     S_TRANSDUCER_vEnable(TRUE);
     if (u32Sources & 1u) S_TRANSDUCER_v2DEnable(u8Transducer);
     const U8 u8Imaging = (u32Sources & 6u) != 0 ? u8Transducer : 0;
@@ -180,12 +185,12 @@ TEST_F(TransducerEnable, RegisteredItemsAreThoseOfTheRowsInUse) {
   };
   for (const CASE& c : aCases) {
     SCOPED_TRACE(std::to_string(c.u8Transducer) + " with sources " + std::to_string(c.u32Sources));
-    H_DATABASE_vDeleteEntry(MAKE_FCID("CSFL"));
+    H_DATABASE_vDeleteEntry(KEY_CSFL);
     Walk(c.u8Transducer, c.u32Sources);
     m_r.Read();
     for (const std::string& s : c.expected) EXPECT_TRUE(m_r.Has(s)) << "missing " << s;
     for (const std::string& s : m_r.items) EXPECT_EQ(c.expected.count(s), 1u) << "extra " << s;
-    EXPECT_EQ(Get(MAKE_FCID("CSFL"), 0), c.u32Lf);
+    EXPECT_EQ(Get(KEY_CSFL, 0), c.u32Lf);
     EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(0), (c.u32Sources & 1u) ? c.u8Transducer : 0);
     EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(1), (c.u32Sources & 6u) ? c.u8Transducer : 0);
     // The next case starts from a withdrawn unit; the express menus stay,
@@ -207,7 +212,7 @@ TEST_F(TransducerEnable, ChangingTheTransducerKeepsTheTabAndSwapsTheRows) {
   EXPECT_EQ(m_r.Count("-tab Sonar"), 0);
   EXPECT_FALSE(m_r.Has("Sonar/50kHz Sensitivity"));
   EXPECT_TRUE(m_r.Has("Sonar/83kHz Sensitivity"));
-  EXPECT_EQ(Get(MAKE_FCID("CSFL")), 83u);
+  EXPECT_EQ(Get(KEY_CSFL), 83u);
   // The walk withdrew every row before it enabled any: in each task's
   // mailbox every removal comes before the first filing.
   for (bool bLayers : {true, false}) {
@@ -252,7 +257,7 @@ TEST_F(TransducerEnable, JiggingItemOnceOnTheTenViews) {
     bool bOffered;
     U32 u32Sent;
   };
-  Set(MAKE_FCID("YJIG"), TRUE);
+  Set(KEY_YJIG, TRUE);
   for (const STEP& s : {STEP{2, 10, true, 10}, STEP{2, 10, true, 0}, STEP{4, 10, false, 10}, STEP{9, 5, true, 10},
                         STEP{2, 0, false, 10}, STEP{2, 0, false, 0}}) {
     SCOPED_TRACE(std::to_string(s.u32Transducer2D) + ", " + std::to_string(s.u32Side));
@@ -262,9 +267,9 @@ TEST_F(TransducerEnable, JiggingItemOnceOnTheTenViews) {
     for (const std::string& i : kJigging) EXPECT_EQ(m_r.Has(i), s.bOffered) << i;
   }
   // Withdrawn with no client on this unit's side picture: jigging ends.
-  EXPECT_EQ(Get(MAKE_FCID("YJIG")), 0u);
+  EXPECT_EQ(Get(KEY_YJIG), 0u);
   const auto& d = m_r.descriptors.at("49.1/Jigging Mode");
-  EXPECT_EQ(d.parameters.selectionBox.FourCharId, MAKE_FCID("YJIG"));
+  EXPECT_EQ(d.parameters.selectionBox.FourCharId, KEY_YJIG);
 }
 
 TEST_F(TransducerEnable, ImagingFrequencyByTransducer) {
@@ -273,8 +278,8 @@ TEST_F(TransducerEnable, ImagingFrequencyByTransducer) {
     const char* pcSecond;  // null: the item is removed
     FOURCHARID fcidSecond;
   };
-  for (const CASE& c : {CASE{10, "800kHz", MAKE_FCID("SSF5")}, CASE{17, "800kHz", MAKE_FCID("SSF5")},
-                        CASE{5, "262kHz", MAKE_FCID("SSF3")}, CASE{2, nullptr, 0}, CASE{19, nullptr, 0}}) {
+  for (const CASE& c : {CASE{10, "800kHz", KEY_SSF5}, CASE{17, "800kHz", KEY_SSF5}, CASE{5, "262kHz", KEY_SSF3},
+                        CASE{2, nullptr, 0}, CASE{19, nullptr, 0}}) {
     vMenuSideScanFrequency(c.u32Transducer);
     m_r.Read();
     EXPECT_EQ(m_r.Has("Sonar/Imaging Frequency"), c.pcSecond != nullptr) << c.u32Transducer;
@@ -283,21 +288,21 @@ TEST_F(TransducerEnable, ImagingFrequencyByTransducer) {
       continue;
     }
     const M_SELECTION_BOX_PARAMETERS& s = m_r.descriptors.at("Sonar/Imaging Frequency").parameters.selectionBox;
-    EXPECT_EQ(s.FourCharId, MAKE_FCID("YSSF"));
+    EXPECT_EQ(s.FourCharId, KEY_YSSF);
     ASSERT_EQ(s.numberSelections, 2u);
     EXPECT_STREQ((*s.pSelectionList[0])[0], "455kHz");
-    EXPECT_EQ(s.pSelectionValueArray[0], MAKE_FCID("SSF4"));
+    EXPECT_EQ(s.pSelectionValueArray[0], KEY_SSF4);
     EXPECT_STREQ((*s.pSelectionList[1])[0], c.pcSecond) << c.u32Transducer;
     EXPECT_EQ(s.pSelectionValueArray[1], c.fcidSecond);
   }
 }
 
 TEST_F(TransducerEnable, TransducerSelectorListsTheSupportedOnesDownLookingFirst) {
-  Set(YST3, 0);
+  Set(KEY_YST3, 0);
   S_TRANSDUCER_vEnable(TRUE);
   m_r.Read();
   const M_SELECTION_BOX_PARAMETERS& s = m_r.descriptors.at("Sonar/Connected Transducer").parameters.selectionBox;
-  EXPECT_EQ(s.FourCharId, SSTS);
+  EXPECT_EQ(s.FourCharId, KEY_SSTS);
   ASSERT_EQ(s.numberSelections, 6u);
   const U32 aIds[] = {15, 17, 4, 1, 2, 18};
   for (U32 i = 0; i < 6; ++i) {
@@ -314,16 +319,16 @@ TEST_F(TransducerEnable, RemoteDepthSensorAlarmAndReadout) {
   m_r.Read();
   EXPECT_TRUE(m_r.Has("Alarms/Remote Depth Alarm"));
   const M_SLIDER_PARAMETERS& s = m_r.descriptors.at("Alarms/Remote Depth Alarm").parameters.slider;
-  EXPECT_EQ(s.FourCharId, MAKE_FCID("CRDA"));
+  EXPECT_EQ(s.FourCharId, KEY_CRDA);
   EXPECT_STREQ((*s.pCtrlTextLeft)[0], "Off");
   EXPECT_EQ(s.pLimits[1].Units, U_METRES);
   EXPECT_FLOAT_EQ(s.pLimits[1].fIncrement, 0.5f);
-  EXPECT_EQ(Get(MAKE_FCID("BDER")), MAKE_FCID("IDER"));
+  EXPECT_EQ(Get(KEY_BDER), KEY_IDER);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_INFOBOX_UPDATE, 0), lsSUCCESS);
   S_TRANSDUCER_vRemoteDepthSensorFound(FALSE);
   m_r.Read();
   EXPECT_FALSE(m_r.Has("Alarms/Remote Depth Alarm"));
-  EXPECT_EQ(Get(MAKE_FCID("BDER"), 7), 7u) << "the readout's entry is gone";
+  EXPECT_EQ(Get(KEY_BDER, 7), 7u) << "the readout's entry is gone";
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_INFOBOX_UPDATE, 0), lsSUCCESS);
 }
 
@@ -335,7 +340,7 @@ TEST_F(TransducerEnable, RotatingUnitWithdrawsRowsItCannotFeed) {
   m_r.Read();
   ASSERT_TRUE(m_r.Has("layer 52/2"));
   ASSERT_TRUE(m_r.Has("layer 41/2"));
-  Set(YST3, 16);
+  Set(KEY_YST3, 16);
   U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_LOCAL, SONAR_SOURCE_ORB);
   S_TRANSDUCER_vCompositeEnable(16, 0xC);
   m_r.Read();
@@ -344,7 +349,7 @@ TEST_F(TransducerEnable, RotatingUnitWithdrawsRowsItCannotFeed) {
   EXPECT_TRUE(m_r.Has("49.1/Sensitivity"));
   // Not local and not the side-looking transducer either: nothing withdrawn.
   Walk(10, 0x5);
-  Set(YST3, 10);
+  Set(KEY_YST3, 10);
   U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_CONNECTED, SONAR_SOURCE_ORB);
   m_r.Read();
   S_TRANSDUCER_vCompositeEnable(16, 0xC);
@@ -362,7 +367,7 @@ struct MEMBER_CASE {
 };
 
 TEST_F(TransducerEnable, MemberRules) {
-  auto super = [](BOOLEAN b) { (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("SMSU"), b, P_NORMAL); };
+  auto super = [](BOOLEAN b) { (void)H_DATABASE_bUpdateValueBoolean(KEY_SMSU, b, P_NORMAL); };
   const MEMBER_CASE aCases[] = {
       {"lower range 240 ft sets 75 m, removing any sets 100 m", [] {}, [] { vMenuLowerRange240ft(TRUE); },
        [](const REGISTRY& r) {
@@ -432,17 +437,17 @@ TEST_F(TransducerEnable, MemberRules) {
          EXPECT_TRUE(r.Has("Sonar/PK Colors"));
          EXPECT_EQ(r.Count("+Sonar/PK Colors"), 3) << "once per Plumbscope view, replacing itself";
        }},
-      {"dual-beam view of a 200 kHz transducer: nothing", [] { Set(YST1, 7); }, [] { vViewDualBeamScreen(TRUE); },
+      {"dual-beam view of a 200 kHz transducer: nothing", [] { Set(KEY_YST1, 7); }, [] { vViewDualBeamScreen(TRUE); },
        [](const REGISTRY& r) { EXPECT_TRUE(r.log.empty()); }},
-      {"FK Range of the rotating unit has no Auto end", [] { Set(YST3, 16); }, [] { vMenuSideScanRange(TRUE); },
+      {"FK Range of the rotating unit has no Auto end", [] { Set(KEY_YST3, 16); }, [] { vMenuSideScanRange(TRUE); },
        [](const REGISTRY& r) {
          EXPECT_EQ(r.descriptors.at("47.1/FK Range").parameters.slider.pCtrlTextLeft, nullptr);
        }},
-      {"FK Range of a side-scan transducer starts at Auto", [] { Set(YST3, 5); }, [] { vMenuSideScanRange(TRUE); },
+      {"FK Range of a side-scan transducer starts at Auto", [] { Set(KEY_YST3, 5); }, [] { vMenuSideScanRange(TRUE); },
        [](const REGISTRY& r) {
          const auto& s = r.descriptors.at("52.3/FK Range").parameters.slider;
          EXPECT_STREQ((*s.pCtrlTextLeft)[0], "Auto");
-         EXPECT_EQ(s.FourCharId, MAKE_FCID("YSSR"));
+         EXPECT_EQ(s.FourCharId, KEY_YSSR);
          EXPECT_FLOAT_EQ(s.pLimits[0].fMaximum, 360.0f);
        }},
       {"super-user extras only in super-user mode, removed once", [&] { super(TRUE); },
@@ -468,7 +473,7 @@ TEST_F(TransducerEnable, MemberRules) {
          EXPECT_EQ(a.pt2Function, T_N_HISTORY_vCreatePkEnhanceDialog);
          EXPECT_FALSE(a.confirm);
        }},
-      {"the 200 kHz beam selector of transducer 17 offers 83 kHz", [] { Set(YST1, 17); },
+      {"the 200 kHz beam selector of transducer 17 offers 83 kHz", [] { Set(KEY_YST1, 17); },
        [] { vMenuBeam200kHzSelect(TRUE); },
        [](const REGISTRY& r) {
          const auto& s = r.descriptors.at("Sonar/Beam Select").parameters.selectionBox;

@@ -8,6 +8,9 @@
 
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -17,9 +20,6 @@
 namespace {
 
 constexpr U16 TEMP_SOURCE = 4;
-constexpr FOURCHARID SSTS = MAKE_FCID("SSTS");
-constexpr FOURCHARID SSTD = MAKE_FCID("SSTD");
-constexpr FOURCHARID CSFL = MAKE_FCID("CSFL");
 
 class Transducer : public ::testing::Test {
  protected:
@@ -99,7 +99,7 @@ TEST_F(Transducer, ClassesOfEveryTransducer) {
     EXPECT_EQ(S_TRANSDUCER_bIsRotating(id), bHas('R')) << id;
     EXPECT_EQ(S_TRANSDUCER_bIsFourBeam(id), bHas('4')) << id;
     // The selected transducer's class is the same question about SSTS.
-    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SSTS, id, P_NORMAL));
+    ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SSTS, id, P_NORMAL));
     EXPECT_EQ(S_TRANSDUCER_bIsPlumbscope(), bHas('D')) << id;
     EXPECT_EQ(S_TRANSDUCER_bIsFlankscope(), bHas('S')) << id;
   }
@@ -187,10 +187,10 @@ TEST_F(Transducer, SelectedTransducer) {
   for (const CASE& c : cases) {
     H_DATABASE_vInit();
     if (c.s32Ssts >= 0) {
-      ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SSTS, static_cast<U32>(c.s32Ssts), P_NORMAL));
+      ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SSTS, static_cast<U32>(c.s32Ssts), P_NORMAL));
     }
     if (c.s32Sstd >= 0) {
-      ASSERT_FALSE(H_DATABASE_bUpdateValueU32(SSTD, static_cast<U32>(c.s32Sstd), P_NORMAL));
+      ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_SSTD, static_cast<U32>(c.s32Sstd), P_NORMAL));
     }
     EXPECT_EQ(S_TRANSDUCER_bIsDefaultTransducer(), c.bDefault) << c.s32Ssts << "/" << c.s32Sstd;
     EXPECT_EQ(S_TRANSDUCER_bIsPlumbscope(), c.bPlumbscope) << c.s32Ssts;
@@ -200,7 +200,7 @@ TEST_F(Transducer, SelectedTransducer) {
 
 TEST_F(Transducer, LowFrequencyAndModuleValues) {
   EXPECT_EQ(S_TRANSDUCER_u32LFBeamFrequencyHertz(), 83000u) << "before CSFL is written";
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CSFL, 50, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_CSFL, 50, P_NORMAL));
   EXPECT_EQ(S_TRANSDUCER_u32LFBeamFrequencyHertz(), 50000u);
   EXPECT_FLOAT_EQ(S_TRANSDUCER_fMaximumDepthRangeMetres(), 200.0f);
   EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(0), 0);
@@ -210,7 +210,7 @@ TEST_F(Transducer, LowFrequencyAndModuleValues) {
 
 TEST_F(Transducer, DigitalDepthSourceSelector) {
   constexpr MBOX MENU_MBOX = M_VIEW;
-  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("TMNU"), MENU_MBOX, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueU32(KEY_TMNU, MENU_MBOX, P_NORMAL));
   S_TRANSDUCER_vCrossCheckDigitalDepthSource(1);
   EXPECT_EQ(L_MBOX_Receive(MENU_MBOX), nullptr) << "only with no down-looking pings";
 
@@ -224,7 +224,7 @@ TEST_F(Transducer, DigitalDepthSourceSelector) {
   EXPECT_EQ(d.menuPriority, MENU_DIGITAL_DEPTH_SOURCE);
   EXPECT_EQ(d.menuUserLevel, M_ADVANCED);
   EXPECT_EQ(d.control, M_SELECTION_BOX);
-  EXPECT_EQ(d.parameters.selectionBox.FourCharId, MAKE_FCID("SDDS"));
+  EXPECT_EQ(d.parameters.selectionBox.FourCharId, KEY_SDDS);
   ASSERT_EQ(d.parameters.selectionBox.numberSelections, 2u);
   EXPECT_STREQ((*d.parameters.selectionBox.pSelectionList[0])[0], "Auto");
   EXPECT_STREQ((*d.parameters.selectionBox.pSelectionList[1])[0], "2D Element");

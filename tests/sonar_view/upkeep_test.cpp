@@ -7,6 +7,9 @@
 #include <string>
 
 #include "generated/g_cmd_id.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "history_fixture.h"
 #include "menu_registry.h"
 #include "sonar_view/s_transducer_enable.h"
@@ -22,8 +25,7 @@ class Upkeep : public HistoryFixture {
   void SetUp() override {
     HistoryFixture::SetUp();
     StartUnit();
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr,
-                                          DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
     (void)Requests();
   }
   void TearDown() override {
@@ -73,15 +75,15 @@ TEST_F(Upkeep, KeysByView) {
   };
   for (const STEP& s : aSteps) {
     g_sHistory.s_bPKZoomKeysRegistered = s.bPkZoomOwns;
-    Set(YST3, s.u32SideTransducer);
+    Set(KEY_YST3, s.u32SideTransducer);
     vCheckKeyRegistration(s.eView, s.eSplit);
     EXPECT_EQ(Requests(), s.pcRequests) << "view " << s.eView << " pane " << s.eSplit;
   }
 }
 
 TEST_F(Upkeep, SecondEnableWithinTheDelayOnlyRestartsIt) {
-  Set(YST1, 1);
-  (void)H_DATABASE_bUpdateValueBoolean(ISEN, TRUE, P_NORMAL);
+  Set(KEY_YST1, 1);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_ISEN, TRUE, P_NORMAL);
   g_sHistory.s_db_SonarElementSelect = 1;
   g_sHistory.bTransducerViewsEnabled = FALSE;
   T_N_HISTORY_vWithdrawTransducers();
