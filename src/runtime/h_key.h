@@ -88,6 +88,14 @@ template <typename T>
   return TRUE;
 }
 
+// The stored value whether valid or not; tIfUnset when nobody has set the key
+// (a value that timed out is still the last one known).
+template <typename T>
+[[nodiscard]] inline T H_KEY_tStored(DB_KEY<T> k, std::type_identity_t<T> tIfUnset) {
+  T t = tIfUnset;
+  return H_KEY_bFetch(k, &t) ? t : tIfUnset;
+}
+
 // The value when it is set and valid, otherwise the key's default.
 template <typename T>
 [[nodiscard]] inline T H_KEY_tGet(DB_KEY<T> k) {

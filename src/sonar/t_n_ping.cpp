@@ -63,11 +63,6 @@ constexpr const char* MONITOR_USER_NAME = "T_N_PING";
 
 bool bSimulationState(SYSTEM_STATE e) { return e == STATE_SIMULATION || e == STATE_POINT_OF_SALE; }
 
-U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-
 void vWriteZeroDepth(FOURCHARID id) {
   (void)H_DATABASE_bUpdateEverythingFloat(id, 0.0f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
 }
@@ -201,7 +196,7 @@ void vOnSonarEnable(const MESSAGE_NEW_DATA& m) {
     }
     vPerformNullPing();
   } else {
-    g_sPing.s32LocalPingMaskSonarOff = static_cast<S32>(u32FetchOr(KEY_ELPM, 0));
+    g_sPing.s32LocalPingMaskSonarOff = static_cast<S32>(H_KEY_tStored(KEY_ELPM, 0));
     (void)H_DATABASE_bUpdateValueU32(KEY_ELPM, 0, P_NORMAL);
   }
   T_N_PING_vSetSonarViewEnable();
@@ -438,9 +433,11 @@ void T_N_PING_vRunSystem() {
     }
   }
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CCST, M_PING, TRUE, FALSE, FALSE);
-  g_sPing.u32PlaybackMode.store(u32FetchOr(KEY_CPSP, g_sPing.u32PlaybackMode.load()));
+  g_sPing.u32PlaybackMode.store(H_KEY_tStored(KEY_CPSP, g_sPing.u32PlaybackMode.load()));
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CPSP, M_PING, TRUE, FALSE, FALSE);
-  g_sPing.bRecordingActive = u32FetchOr(KEY_CSRE, g_sPing.bRecordingActive) != 0 ? TRUE : FALSE;
+  U32 u32Recording = g_sPing.bRecordingActive;  // the whole stored word, valid or not
+  (void)H_DATABASE_bFetchU32(KEY_CSRE, &u32Recording);
+  g_sPing.bRecordingActive = u32Recording != 0 ? TRUE : FALSE;
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSRE, M_PING, TRUE, FALSE, FALSE);
 }
 

@@ -90,11 +90,6 @@ void vRemember(const DOWN_BEAM_INPUTS& in, DOWN_BEAM_PROGRAM* pLast) {
   pLast->bPreviousClientUsingLFBeam = in.bClientUsing;
 }
 
-U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-
 void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in) {
   MULTI_TX tx{};
   g_sPing.bLastPingWasNullPing = FALSE;
@@ -140,8 +135,8 @@ void vSendDownBeamProgram(const DOWN_BEAM_INPUTS& in) {
 // another frequency (the short transmit's 400 kHz) gives no usable ping.
 void vConvertDownBeamSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel, U32 u32Samples,
                                               PING_DESCRIPTOR* pPing) {
-  const U32 u32High = u32FetchOr(KEY_CSF2, 200);
-  const U32 u32Low = u32FetchOr(KEY_CSFL, 83);
+  const U32 u32High = H_KEY_tStored(KEY_CSF2, 200);
+  const U32 u32Low = H_KEY_tStored(KEY_CSFL, 83);
   const TX_PULSE* pPulse = nullptr;
   if (u32Channel == 0) {
     if (seq.TxPulse[0].u16TxFreq == u32Low) pPulse = &seq.TxPulse[0];
@@ -237,9 +232,10 @@ void vPerformDownBeamOnlyPing() {
   if (u8Bw200 == 0) u8Bw200 = 1;
   U8 u8BwLF = u8FetchBandwidth(BEAM_LF);
   if (u8BwLF == 0) u8BwLF = 2;
-  const U32 u32View = u32FetchOr(KEY_CVEW, static_cast<U32>(NO_VIEW_PRIORITY));
-  const U32 u32High = u32FetchOr(KEY_CSF2, 200);
-  const U32 u32Low = u32FetchOr(KEY_CSFL, 83);
+  U32 u32View = NO_VIEW_PRIORITY;
+  (void)H_DATABASE_bFetchU32(KEY_CVEW, &u32View);
+  const U32 u32High = H_KEY_tStored(KEY_CSF2, 200);
+  const U32 u32Low = H_KEY_tStored(KEY_CSFL, 83);
   PING_DESCRIPTOR* apPing[CHANNELS] = {nullptr, nullptr};
   for (PING_DESCRIPTOR*& p : apPing) (void)L_QUEUE_GetWait(Q_PING, &p);
   if ((T_N_PING_u32GetSourcesToPingOnLocalTx() & 1u) == 0) {

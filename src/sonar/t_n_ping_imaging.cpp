@@ -51,16 +51,6 @@ constexpr U8 RX_OFF_CHANNEL_0 = 0x02, RX_OFF_SIDE_CHANNEL_1 = 0x04, RX_OFF_PK_CH
              RX_OFF_CHANNEL_2 = 0x10;
 constexpr U8 NO_PULSE = 0xFF;
 
-U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-
-float fFetchOr(FOURCHARID id, float fDefault) {
-  float f = 0.0f;
-  return H_DATABASE_bFetchFloat(id, &f) ? f : fDefault;
-}
-
 // The imaging frequency: the value of the key SSSF names.
 U32 u32ImagingkHz() {
   U32 u32Key = 0, u32kHz = 0;
@@ -68,8 +58,8 @@ U32 u32ImagingkHz() {
   return DEFAULT_IMAGING_KHZ;
 }
 
-U8 u8SetOr(FOURCHARID id, U8 u8Default) {
-  const U32 u32 = u32FetchOr(id, 0) & 0xFF;
+U8 u8SetOr(DB_KEY<U32> k, U8 u8Default) {
+  const U32 u32 = H_KEY_tStored(k, 0) & 0xFF;
   return u32 != 0 ? static_cast<U8>(u32) : u8Default;
 }
 
@@ -105,14 +95,15 @@ IMAGING_PROGRAM sCommonInputs(float fDepthToPing, float fDepthToListen, float fI
   in.fDepthToListen = fDepthToListen;
   in.u32ImagingkHz = u32ImagingkHz();
   in.bSimulate = g_sPing.bSimulateCoprocessor.load();
-  in.u32View = u32FetchOr(KEY_CVEW, static_cast<U32>(NO_VIEW_PRIORITY));
+  in.u32View = NO_VIEW_PRIORITY;
+  (void)H_DATABASE_bFetchU32(KEY_CVEW, &in.u32View);
   in.bBurnIn = g_sPing.bBurnInMode;
   in.fImagingRange = fImagingRange;
   U32 u32Index = 0;
   in.bClientUsing = U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr) != nullptr ? TRUE : FALSE;
   in.u32Sources = u32Sources;
-  in.u32HighkHz = u32FetchOr(KEY_CSF2, 200);
-  in.u32LowkHz = u32FetchOr(KEY_CSFL, 83);
+  in.u32HighkHz = H_KEY_tStored(KEY_CSF2, 200);
+  in.u32LowkHz = H_KEY_tStored(KEY_CSFL, 83);
   return in;
 }
 
@@ -394,7 +385,7 @@ void vConvertSideScanTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32C
   BEAM beam = u32Channel == 1 ? BEAM_IMAGING_LEFT : BEAM_IMAGING_RIGHT;
   if (u32Channel == 0) {
     // The short transmit's pulse gives nothing to show.
-    if (pPulse->u16TxFreq == u32FetchOr(KEY_CSF2, 200)) {
+    if (pPulse->u16TxFreq == H_KEY_tStored(KEY_CSF2, 200)) {
       beam = BEAM_200;
     } else {
       beam = pPulse->u16TxFreq == SHORT_TRANSMIT_KHZ ? BEAM_NONE : BEAM_LF;
@@ -413,7 +404,7 @@ void vConvertPKTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel
   BEAM beam = u32Channel == 1 ? BEAM_IMAGING_LEFT : BEAM_IMAGING_RIGHT;
   if (u32Channel == 0) {
     // Transducer 15's second down beam is heard on channel 1, not here.
-    if (pPulse->u16TxFreq == u32FetchOr(KEY_CSF2, 200)) {
+    if (pPulse->u16TxFreq == H_KEY_tStored(KEY_CSF2, 200)) {
       beam = BEAM_200;
     } else {
       beam = g_sPing.db_TransducerSelect.load() == 15 ? BEAM_NONE : BEAM_LF;
@@ -424,8 +415,8 @@ void vConvertPKTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel
 
 void vConvertPKLFTxSequenceToPingDescriptor(const TX_SEQUENCE& seq, U32 u32Channel, U32 u32Samples,
                                             PING_DESCRIPTOR* pPing) {
-  const U16 u16High = static_cast<U16>(u32FetchOr(KEY_CSF2, 200));
-  const U16 u16Low = static_cast<U16>(u32FetchOr(KEY_CSFL, 83));
+  const U16 u16High = static_cast<U16>(H_KEY_tStored(KEY_CSF2, 200));
+  const U16 u16Low = static_cast<U16>(H_KEY_tStored(KEY_CSFL, 83));
   const U16 u16Imaging = static_cast<U16>(u32ImagingkHz());
   const TX_PULSE& p0 = seq.TxPulse[0];
   const TX_PULSE& p1 = seq.TxPulse[1];
@@ -466,8 +457,8 @@ void vPerformSideScanPing() {
   const U32 u32Sources = T_N_PING_u32GetSourcesToPingOnLocalTx();
   float fDepthToListen = 0.0f;
   float fDepthToPing = T_N_PING_fFindDepthToPing(&fDepthToListen, TRUE);
-  const float fCurrentRange = fFetchOr(KEY_CFKR, 0.0f);
-  const float fImagingRange = fCurrentRange > 0.0f ? fCurrentRange : fFetchOr(KEY_SSSR, 0.0f);
+  const float fCurrentRange = H_KEY_tStored(KEY_CFKR, 0.0f);
+  const float fImagingRange = fCurrentRange > 0.0f ? fCurrentRange : H_KEY_tStored(KEY_SSSR, 0.0f);
   if (g_sPing.bJiggingModeOn && (u32Sources & (SOURCE_PK | SOURCE_FK)) != 0 && fImagingRange > fDepthToPing) {
     fDepthToPing = fDepthToListen = fImagingRange;
   }
@@ -496,7 +487,7 @@ void vPerformPKPing() {
   const U32 u32Sources = T_N_PING_u32GetSourcesToPingOnLocalTx();
   float fDepthToListen = 0.0f;
   const float fDepthToPing = T_N_PING_fFindDepthToPing(&fDepthToListen, FALSE);
-  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fDepthToListen, fFetchOr(KEY_SSSR, 0.0f), u32Sources);
+  IMAGING_PROGRAM in = sCommonInputs(fDepthToPing, fDepthToListen, H_KEY_tStored(KEY_SSSR, 0.0f), u32Sources);
   in.u8Bw200 = in.u8BwLF = u8BwDown;
   in.u8Bw455 = u8Bw455;
   in.u8BwImaging = u8BwElement;

@@ -62,19 +62,6 @@ using namespace T_N_PING_SOURCE_PHRASES;
 
 U32 u32Bit(U16 u16Source) { return 1u << u16Source; }
 
-// A value that is set and valid.
-bool bFetchValidU32(FOURCHARID id, U32* pu32) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32(id, pu32, &bValid) && bValid;
-}
-
-U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-
-void vWriteU32(FOURCHARID id, U32 u32Value) { (void)H_DATABASE_bUpdateValueU32(id, u32Value, P_NORMAL); }
-
 // YST1 to YST4: the transducer in use for a source.
 void vWriteSourceTransducer(U16 u16Source, U32 u32Transducer) {
   (void)H_DATABASE_bUpdateEverythingU32(SOURCE_TRANSDUCER_KEY[u16Source], u32Transducer, P_NORMAL, D_UNKNOWN, nullptr,
@@ -90,24 +77,24 @@ struct LOCAL_TRANSDUCER {
 LOCAL_TRANSDUCER sLocalTransducer() {
   U32 u32Detected = 0;
   if (!H_DATABASE_bFetchU32(KEY_ITXD, &u32Detected) || u32Detected == 0xFFFFFFFFu || u32Detected == 0) return {0, 0};
-  return {u32FetchOr(KEY_SSTS, 0), u32FetchOr(KEY_SSES, 0)};
+  return {H_KEY_tStored(KEY_SSTS, 0), H_KEY_tStored(KEY_SSES, 0)};
 }
 
 // A ping mask as the rules see it: the module's copy, or the setting itself
 // for the reception task's rules.
 struct MASK {
-  FOURCHARID id;
+  DB_KEY<U32> key;
   std::atomic<U32>& copy;
 };
 
-U32 u32ReadMask(const MASK& m, bool bFromSettings) { return bFromSettings ? u32FetchOr(m.id, 0) : m.copy.load(); }
+U32 u32ReadMask(const MASK& m, bool bFromSettings) { return bFromSettings ? H_KEY_tStored(m.key, 0) : m.copy.load(); }
 
 // Writes the mask with the source's bit set or cleared, only when that
 // changes it.
 void vSetMaskBit(const MASK& m, U16 u16Source, bool bSet, bool bFromSettings) {
   const U32 u32Old = u32ReadMask(m, bFromSettings);
   const U32 u32New = bSet ? (u32Old | u32Bit(u16Source)) : (u32Old & ~u32Bit(u16Source));
-  if (u32New != u32Old) vWriteU32(m.id, u32New);
+  if (u32New != u32Old) H_KEY_vSetAt(m.key, u32New, P_NORMAL);
 }
 
 // The same, updating the module's copy at once (the switches).
@@ -115,7 +102,7 @@ void vSetMaskBitNow(const MASK& m, U16 u16Source, bool bSet) {
   const U32 u32Old = m.copy.load();
   const U32 u32New = bSet ? (u32Old | u32Bit(u16Source)) : (u32Old & ~u32Bit(u16Source));
   if (u32New == u32Old) return;
-  vWriteU32(m.id, u32New);
+  H_KEY_vSetAt(m.key, u32New, P_NORMAL);
   m.copy.store(u32New);
 }
 
@@ -140,7 +127,8 @@ void vUpdateSonarSource(U32 u32SonarSource, U16 i, bool bReceiverRules) {
   const U32 u32Identity = u32SonarSource & IDENTITY_MASK;
   if (!bReceiverRules) g_sPing.au32SonarSourceMAC[i].store(u32Identity);
   U32 u32Mac = 0;
-  if (!bFetchValidU32(KEY_SMAC, &u32Mac)) return;
+  BOOLEAN bMacValid = FALSE;
+  if (!H_DATABASE_bFetchU32(KEY_SMAC, &u32Mac, &bMacValid) || !bMacValid) return;
   const bool bOwn = u32Identity == (u32Mac & IDENTITY_MASK);
   const bool bDetected = T_STARTUP_bIsSonarTransducerDetected() != FALSE;
   const bool bRefreshMenu = !bReceiverRules;
@@ -192,8 +180,9 @@ void T_N_PING_vUpdateSonarSourceForReceiver(U32 u32SonarSource, U16 u16SourceTyp
 BOOLEAN T_N_PING_vSwitchToLocalSonar(U16 u16LocalIndex) {
   if (u16LocalIndex >= SONAR_SOURCE_COUNT) return FALSE;
   L_MUTEX_GUARD guard(RES_SONAR_SHARE);
-  const U32 u32Mac = u32FetchOr(KEY_SMAC, 0);
-  const U32 u32Transducer = u32FetchOr(KEY_SSTS, 0);
+  U32 u32Mac = 0;
+  (void)H_DATABASE_bFetchU32(KEY_SMAC, &u32Mac);
+  const U32 u32Transducer = H_KEY_tStored(KEY_SSTS, 0);
   const U32 u32Sources = S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(u32Transducer & 0xFF));
   if ((u32Sources & u32Bit(u16LocalIndex)) == 0) {
     log_me("[%d]%s: source %d unavailable on transducer %d", __LINE__, __func__, u16LocalIndex, u32Transducer);
@@ -259,7 +248,7 @@ void T_N_PING_vSetPingBitMask(U32 u32Element2D, U32 u32ElementPK, U32 u32Element
   const U32 au32Element[SONAR_SOURCE_COUNT] = {u32Element2D, u32ElementPK, u32ElementFK, u32ElementOrb};
   U32 u32Mask = g_sPing.u32LocalPingMask.load();
   for (U16 i = 0; i < SONAR_SOURCE_COUNT; ++i) u32Mask = au32Element[i] ? (u32Mask | u32Bit(i)) : (u32Mask & ~u32Bit(i));
-  vWriteU32(KEY_ELPM, u32Mask);
+  H_KEY_vSetAt(KEY_ELPM, u32Mask, P_NORMAL);
 }
 
 U32 T_N_PING_u32GetSourcesSelectedByLocal() {
@@ -280,7 +269,7 @@ void T_N_PING_vSetSonarViewEnable() {
   };
   BOOLEAN bNetwork = FALSE;
   U32 u32Detected = 0;
-  const bool bTransducer = bFetchValidU32(KEY_ITXD, &u32Detected) && u32Detected != 0 && u32Detected != 0xFFFFFFFFu;
+  const bool bTransducer = H_KEY_bRead(KEY_ITXD, &u32Detected) && u32Detected != 0 && u32Detected != 0xFFFFFFFFu;
   BOOLEAN bEnable = FALSE;
   if (bPlayback) {
     bEnable = TRUE;
@@ -370,13 +359,13 @@ BOOLEAN T_N_PING_bAutoDepthRange(float fLowerDepthSetting, UNIT_TYPE DepthUnits)
 }
 
 U8 u8FetchBandwidth(BEAM beam) {
-  constexpr FOURCHARID aKey[3] = {KEY_SSW1, KEY_SSW2, KEY_SSW3};
+  constexpr DB_KEY<U32> aKey[3] = {KEY_SSW1, KEY_SSW2, KEY_SSW3};
   if (beam > BEAM_IMAGING_RIGHT) return 3;
-  const U32 u32Chosen = u32FetchOr(aKey[beam < BEAM_IMAGING_LEFT ? beam : 2], 0) & 0xFF;
+  const U32 u32Chosen = H_KEY_tStored(aKey[beam < BEAM_IMAGING_LEFT ? beam : 2], 0) & 0xFF;
   if (u32Chosen != 0) return static_cast<U8>(u32Chosen);
   switch (beam) {
     case BEAM_LF: {
-      if (u32FetchOr(KEY_CSFL, 0) > 60) return 1;
+      if (H_KEY_tStored(KEY_CSFL, 0) > 60) return 1;
       float fLower = 0.0f;
       if (!g_sPing.bAutoDepthRange && H_DATABASE_bFetchFloat(KEY_CSLD, &fLower) && fLower > 350.0f) return 2;
       return 3;
@@ -459,9 +448,9 @@ void vDefaultFloat(FOURCHARID id, float f, U32 u32Priority, const char* const* p
 }
 
 // The saved network source of a sonar source, or none.
-U32 u32SavedSource(FOURCHARID id) {
+U32 u32SavedSource(DB_KEY<U32> k) {
   U32 u32 = 0;
-  return bFetchValidU32(id, &u32) ? u32 : NO_IDENTITY;
+  return H_KEY_bRead(k, &u32) ? u32 : NO_IDENTITY;
 }
 
 }  // namespace

@@ -80,11 +80,6 @@ void vDefaultBoolean(FOURCHARID id, BOOLEAN b, U32 u32Priority) {
   (void)H_DATABASE_bUpdateEverythingBoolean(id, b, u32Priority, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
 }
 
-U32 u32FetchOr(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   const U32 P = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
   PROCESS_TASK_STATE& s = g_sProcess;
@@ -123,8 +118,8 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   vDefaultS32(KEY_SSMB, 3, P);
   vDefaultU32(KEY_TSNR, static_cast<U32>(M_PROCESS), P_NORMAL, D_MAILBOX);
 
-  s.u32SystemState = u32FetchOr(KEY_CCST, s.u32SystemState);
-  s.u32PlaybackMode = u32FetchOr(KEY_CPSP, s.u32PlaybackMode);
+  s.u32SystemState = H_KEY_tStored(KEY_CCST, s.u32SystemState);
+  s.u32PlaybackMode = H_KEY_tStored(KEY_CPSP, s.u32PlaybackMode);
   const bool bDemo = s.u32SystemState == STATE_SIMULATION || s.u32SystemState == STATE_POINT_OF_SALE;
   for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_STVG, KEY_YTVG})
     vDefaultBoolean(id, bDemo ? FALSE : TRUE, P);
@@ -143,7 +138,7 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   vSubscribe(KEY_SJIG);
   vSubscribe(KEY_YJIG);
   vDefaultU32(KEY_SDDS, 0, P);
-  s.u32DigitalDepthSource = u32FetchOr(KEY_SDDS, 0);
+  s.u32DigitalDepthSource = H_KEY_tStored(KEY_SDDS, 0);
   vSubscribe(KEY_SDDS);
   for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_CSRE, KEY_CCST, KEY_ISEN, KEY_FKTM, KEY_YSSV, KEY_YSSF,
                                                          KEY_YSLD, KEY_CVEW, KEY_ENPM})
@@ -190,7 +185,7 @@ void vOnBeamSelect(const MESSAGE_NEW_DATA& m) {
   U32 u32Beam = m.dbValue.u32Val;
   if (u32Beam == 3 || u32Beam > SELECT_BOTH_BEAMS) u32Beam = SELECT_BOTH_BEAMS;
   const U32 u32Beams =
-      S_TRANSDUCER_u32GetBeamsForTransducer(static_cast<U8>(u32FetchOr(KEY_YST1, 0))) & g_sProcess.u32SupportedBeams;
+      S_TRANSDUCER_u32GetBeamsForTransducer(static_cast<U8>(H_KEY_tStored(KEY_YST1, 0))) & g_sProcess.u32SupportedBeams;
   if ((u32Beams & BEAMS_LOW_FREQUENCY) == 0 && (u32Beam == BEAM_LF || u32Beam == SELECT_BOTH_BEAMS)) {
     u32Beam = BEAM_200;
   }

@@ -17,11 +17,6 @@ constexpr U32 COLUMNS_DIVISOR = 5;  // speed / 5 columns per ping
 constexpr float DOUBLE_SPEED_DEPTH_M = 50.0f;
 constexpr U32 TRANSDUCER_455_DOWN = 15;
 
-U32 u32Fetch(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-
 // The source may be shown: this unit pings, or another unit's pings of it are
 // selected.
 bool bSourceOn(NET_SOURCE_TYPE eSource) {
@@ -30,16 +25,16 @@ bool bSourceOn(NET_SOURCE_TYPE eSource) {
 
 }  // namespace
 
-U8 T_N_PROCESS_u8CurrentTransducer() { return static_cast<U8>(u32Fetch(KEY_YST1, 0)); }
+U8 T_N_PROCESS_u8CurrentTransducer() { return static_cast<U8>(H_KEY_tStored(KEY_YST1, 0)); }
 
 BOOLEAN bCheckAddColumns(BEAM Beam, U8, U8) {
   const bool b2D =
       Beam <= BEAM_200 || (Beam == BEAM_IMAGING_LEFT && T_N_PROCESS_u8CurrentTransducer() == TRANSDUCER_455_DOWN);
-  if (b2D) return u32Fetch(KEY_YST1, 0) != 0 && bSourceOn(SONAR_SOURCE_2D) ? TRUE : FALSE;
-  const auto bBeam2Rule = [] { return u32Fetch(KEY_YST3, 0) != 0 && bSourceOn(SONAR_SOURCE_FK); };
+  if (b2D) return H_KEY_tStored(KEY_YST1, 0) != 0 && bSourceOn(SONAR_SOURCE_2D) ? TRUE : FALSE;
+  const auto bBeam2Rule = [] { return H_KEY_tStored(KEY_YST3, 0) != 0 && bSourceOn(SONAR_SOURCE_FK); };
   if (Beam == BEAM_IMAGING_LEFT) return bBeam2Rule() ? TRUE : FALSE;
   if (Beam == BEAM_IMAGING_RIGHT) {
-    if (u32Fetch(KEY_YST2, 0) != 0 && bSourceOn(SONAR_SOURCE_PK)) return TRUE;
+    if (H_KEY_tStored(KEY_YST2, 0) != 0 && bSourceOn(SONAR_SOURCE_PK)) return TRUE;
     return bBeam2Rule() ? TRUE : FALSE;
   }
   return FALSE;
@@ -48,7 +43,8 @@ BOOLEAN bCheckAddColumns(BEAM Beam, U8, U8) {
 void vAddNewColumns(U32, BEAM Beam, U8 u8Transducer) {
   PROCESS_TASK_STATE& s = g_sProcess;
   if (Beam >= SONAR_BEAMS) return;
-  U32 u32Speed = u32Fetch(KEY_SSSP, DEFAULT_SCROLL_SPEED);
+  U32 u32Speed = DEFAULT_SCROLL_SPEED;
+  (void)H_DATABASE_bFetchU32(KEY_SSSP, &u32Speed);
   if (s.u32SystemState == STATE_PLAYBACK) {
     if (s.u32PlaybackMode == PLAYBACK_MODE_4XFORWARD || s.u32PlaybackMode == PLAYBACK_MODE_4XREVERSE) u32Speed *= 4;
     if (s.u32PlaybackMode == PLAYBACK_MODE_2XFORWARD || s.u32PlaybackMode == PLAYBACK_MODE_2XREVERSE) u32Speed *= 2;

@@ -43,16 +43,10 @@ struct SELECT_SETTINGS {
   float fLowerRange;
 };
 
-U32 u32Read(FOURCHARID id, U32 u32Default) {
-  U32 u32 = u32Default;
-  if (!H_DATABASE_bFetchU32(id, &u32)) u32 = u32Default;
-  return u32;
-}
-
 // YSSV as the processing task takes it: 3 and anything above 4 select both
 // down beams.
 U32 u32SelectedBeam() {
-  const U32 u32 = u32Read(KEY_YSSV, BEAM_200);
+  const U32 u32 = H_KEY_tStored(KEY_YSSV, BEAM_200);
   return (u32 == 3 || u32 > SELECT_BOTH_BEAMS) ? SELECT_BOTH_BEAMS : u32;
 }
 
@@ -142,10 +136,10 @@ float fSelect(BEAM_DEPTH_HISTORY* pH, float f200, float fLF, float fST, const SE
 }
 
 // A depth key's value (0 when unset) and whether it is a valid, positive depth.
-float fReadDepth(FOURCHARID id, bool* pbValid) {
+float fReadDepth(DB_KEY<float> k, bool* pbValid) {
   float f = 0.0f;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchFloat(id, &f, &bValid)) f = 0.0f;
+  if (!H_KEY_bFetch(k, &f, &bValid)) f = 0.0f;
   *pbValid = bValid && f > 0.0f;
   return f;
 }
@@ -212,12 +206,12 @@ float fSelectBestDepth() {
   }
   const float fPassST = bSTValid ? fST : 0.0f;
 
-  if (u32Read(KEY_SSTS, 0) != TRANSDUCER_455_DOWN) {
+  if (H_KEY_tStored(KEY_SSTS, 0) != TRANSDUCER_455_DOWN) {
     return T_N_PROCESS_fSelectBestDepthInMeters(fPass200, fPassLF, fPassST);
   }
   bool b455Valid = false;
   const float f455 = fReadDepth(KEY_IDE4, &b455Valid);
-  const U32 u32State = u32Read(KEY_CCST, 0);
+  const U32 u32State = H_KEY_tStored(KEY_CCST, 0);
   const bool bDemo = u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE;
   {
     // Very shallow the 455 kHz beam leads; a few missing 455 kHz depths are
@@ -234,7 +228,7 @@ float fSelectBestDepth() {
       u8Invalid455kHzCnt = 0;
     }
   }
-  const float fPass455 = (u32Read(KEY_SDDS, 0) == 1 || !b455Valid) ? 0.0f : f455;
+  const float fPass455 = (H_KEY_tStored(KEY_SDDS, 0) == 1 || !b455Valid) ? 0.0f : f455;
   return T_N_PROCESS_fSelectBestDepthInMetersPKModels(fPass200, fPass455);
 }
 
@@ -243,7 +237,7 @@ U32 T_N_PROCESS_u32SelectBestDepthInSamples(U32 u32DepthSamples200, U32 u32Depth
   const float f200 = static_cast<float>(u32DepthSamples200 * static_cast<double>(SAMPLE_PERIOD_US) * c * 5e-7);
   const float fLF = static_cast<float>(u32DepthSamplesLF * static_cast<double>(SAMPLE_PERIOD_US) * c * 5e-7);
   float fDepth;
-  if (S_TRANSDUCER_bIsDownLooking(u32Read(KEY_SSTS, 0))) {
+  if (S_TRANSDUCER_bIsDownLooking(H_KEY_tStored(KEY_SSTS, 0))) {
     fDepth = T_N_PROCESS_fSelectBestDepthInMetersPKModels(f200, fLF);
   } else {
     // A redraw must not move the live selection's counters: work on a copy.

@@ -68,15 +68,6 @@ FISH_TARGET_LIST FishTargetList;
 
 U32 (*s_pfClock)() = nullptr;
 
-U32 u32Fetch(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-float fFetch(FOURCHARID id, float fDefault) {
-  float f = 0.0f;
-  return H_DATABASE_bFetchFloat(id, &f) ? f : fDefault;
-}
-
 U32 u32MicrosOf(float fMetres) {
   return fMetres > 0.0f ? static_cast<U32>(fMetres * 2000000.0 / g_u32SpeedOfSoundInWater) : 0;
 }
@@ -109,7 +100,9 @@ void vGain(PING_DESCRIPTOR* p) {
   const BEAM b = p->Beam;
   const U32 t = p->u8Transducer;
   const auto eWater = static_cast<WATER_TYPE>(s.u32WaterType);
-  const U8 u8Level = static_cast<U8>(std::min<U32>(u32Fetch(KEY_SSCL, DEFAULT_SUPPRESSION_LEVEL), 255));
+  U32 u32Level = DEFAULT_SUPPRESSION_LEVEL;
+  (void)H_DATABASE_bFetchU32(KEY_SSCL, &u32Level);
+  const U8 u8Level = static_cast<U8>(std::min<U32>(u32Level, 255));
   const BOOLEAN bSuppress = bSuppression(b, t) ? TRUE : FALSE;
   const bool bAveraging = s.bExpAverageSelect && b <= BEAM_200;
   const U8* pFirst = bAveraging ? s_u8ExpAveragedData : s_u8TemporaryStore;
@@ -179,7 +172,7 @@ void vDepth(PING_DESCRIPTOR* p, float fOffsetMetres) {
             u32MicrosOf(u32PingMicros > u32MicrosOf(SALT_LONG_PING_M) ? SALT_DEEP_START_M : SALT_SHALLOW_START_M);
       }
     } else {
-      u32Start = u32MicrosOf(fFetch(KEY_SSSD, 0.3048f));
+      u32Start = u32MicrosOf(H_KEY_tStored(KEY_SSSD, 0.3048f));
     }
     fDepth = fMetresOf(S_DEPTH_u32FindDepth(p, u32Start, u32PingMicros));
   }
@@ -259,8 +252,9 @@ U32 vFilterSonarData(PING_DESCRIPTOR* pPing) {
   PROCESS_TASK_STATE& s = g_sProcess;
   const BEAM b = pPing->Beam;
   const U32 n = pPing->u32NumberOfSamples;
-  const U32 u32Strength = u32Fetch(pPing->u8Transducer == TRANSDUCER_QVII ? KEY_YSNU : KEY_YSNF, 0);
-  const U32 u32Lowest = u32Fetch(KEY_SSZC, 0);
+  U32 u32Strength = 0;
+  (void)H_DATABASE_bFetchU32(pPing->u8Transducer == TRANSDUCER_QVII ? KEY_YSNU : KEY_YSNF, &u32Strength);
+  const U32 u32Lowest = H_KEY_tStored(KEY_SSZC, 0);
   U32 u32Cutoff;
   if (u32Strength > 0) {
     const double dNoise = pPing->u8NoiseLevel;
@@ -354,7 +348,8 @@ void T_N_PROCESS_vProcessPing(PING_DESCRIPTOR* pPing) {
   if (pPing->u8TransmitCycles != 0) {
     const U32 u32Cutoff = vFilterSonarData(pPing);
     vGain(pPing);
-    const float fOffset = fFetch(KEY_YDPO, 0.0f);
+    float fOffset = 0.0f;
+    (void)H_DATABASE_bFetchFloat(KEY_YDPO, &fOffset);
     const S32 s32Shift = T_N_PROCESS_s32ApplyDepthOffset(pPing, s_u8TmpTvgData, fOffset);
     if (u32Cutoff != 0) {
       S_FILTER_vNoiseRemoval(pPing->u32NumberOfSamples, pPing->pu8RawSonarData, s_u8TmpTvgData, s_u8TmpTvgData,
@@ -378,7 +373,7 @@ void T_N_PROCESS_vProcessPing(PING_DESCRIPTOR* pPing) {
   }
   const bool bPlayback = s.u32SystemState == STATE_PLAYBACK;
   if (!bCheckAddColumns(b, 0, u8Transducer) && !bPlayback) return;
-  if (b >= BEAM_IMAGING_LEFT && s.bJiggingModeOn && u32Fetch(KEY_YST3, 0) != 0 &&
+  if (b >= BEAM_IMAGING_LEFT && s.bJiggingModeOn && H_KEY_tStored(KEY_YST3, 0) != 0 &&
       s.u32LastProcessed2DBeam != BEAM_200) {
     return;
   }

@@ -89,11 +89,6 @@ void vValueOnly(FOURCHARID id, U32 u32, U32 p, SUB eSub = SUB::NONE) {
   vSubscribe(id, eSub);
 }
 
-U32 u32Fetch(FOURCHARID id, U32 u32Default = 0) {
-  U32 u32 = u32Default;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
-}
-
 float fFromFeetOrMetres(double dFeet, double dMetres) {
   return MODEL_bDomesticModel() ? static_cast<float>(dConvertToInternal(dFeet, D_DEPTH, U_FEET))
                                 : static_cast<float>(dMetres);
@@ -143,7 +138,7 @@ bool bSonarOn() {
 
 bool bSimulation(U32 u32State) { return u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE; }
 
-U32 u32StateNow() { return u32Fetch(KEY_CCST, g_sHistory.s_u32SystemState); }
+U32 u32StateNow() { return H_KEY_tStored(KEY_CCST, g_sHistory.s_u32SystemState); }
 
 void vRefuse(const MESSAGE_NEW_DATA& m) {
   log_me("[%d]%s: %.4s = %u refused, %s kept\n", __LINE__, __func__, reinterpret_cast<const char*>(&m.FourCharId),
@@ -266,7 +261,7 @@ void vOnPalette(const MESSAGE_NEW_DATA& m) {
   vRebuild2DRedraw();
 }
 void vOnSonarPalette(const MESSAGE_NEW_DATA&) {
-  T_N_HISTORY_vSet2DColorTable(static_cast<COLOR_PALETTE_ID>(u32Fetch(KEY_SPAL, DEFAULT_PALETTE)));
+  T_N_HISTORY_vSet2DColorTable(static_cast<COLOR_PALETTE_ID>(H_KEY_tStored(KEY_SPAL, DEFAULT_PALETTE)));
   vRebuild2DRedraw();
 }
 
@@ -414,8 +409,9 @@ void vOnFishAlarm(const MESSAGE_NEW_DATA& m) {
 void vOnBeamSelect(const MESSAGE_NEW_DATA& m) {
   const U32 v = m.dbValue.u32Val;
   const BEAM sel = v < 5 && v != 3 ? static_cast<BEAM>(v) : BEAM_COMPOSITE_DOWN;
-  const U32 b = S_TRANSDUCER_u32GetBeamsForTransducerAndSource(static_cast<U8>(u32Fetch(KEY_YST1)), SONAR_SOURCE_2D) &
-                H().s_u32SupportedBeams;
+  const U32 b =
+      S_TRANSDUCER_u32GetBeamsForTransducerAndSource(static_cast<U8>(H_KEY_tStored(KEY_YST1, 0)), SONAR_SOURCE_2D) &
+      H().s_u32SupportedBeams;
   if ((b & (BEAM_BIT_83KHZ | BEAM_BIT_50KHZ)) == 0 && (sel == BEAM_LF || sel == BEAM_COMPOSITE_DOWN)) {
     H().s_beamSelect = BEAM_200;
     return;
@@ -485,7 +481,7 @@ void vOnSonarSwitch(const MESSAGE_NEW_DATA& m) {
 void vOnLocalMask(const MESSAGE_NEW_DATA& m) {
   HISTORY_MODULE_STATE& h = H();
   if (bSimulation(u32StateNow())) {
-    const U32 t = u32Fetch(KEY_SSTS, 15);
+    const U32 t = H_KEY_tStored(KEY_SSTS, 15);
     h.s_u32LocalPingMask = S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(std::min(t, MAX_TRANSDUCER_ID)));
     if (S_TRANSDUCER_bIsSideLooking(t)) h.s_u32LocalPingMask |= SOURCE_ORB;
     h.s_db_SonarElementSelect = h.s_u32LocalPingMask;
@@ -570,7 +566,8 @@ void vOnSavedSideRange(const MESSAGE_NEW_DATA& m) {
 }
 
 void vOnSideRange(const MESSAGE_NEW_DATA& m) {
-  log_me("[%d]%s: received YSSR, ELPM = %d, ENPM = %d\n", __LINE__, __func__, u32Fetch(KEY_ELPM), u32Fetch(KEY_ENPM));
+  log_me("[%d]%s: received YSSR, ELPM = %d, ENPM = %d\n", __LINE__, __func__, H_KEY_tStored(KEY_ELPM, 0),
+         H_KEY_tStored(KEY_ENPM, 0));
   if (T_N_PING_bSyncLocalSideScanRange()) {
     T_N_PING_vResetLocalSideScanRangeCondVar();
     return;
@@ -815,7 +812,7 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   vU32(KEY_YSSV, 1, p, &PHRASE_Beam_Select, SUB::CHANGES);
 
   // The transducer: the default after a factory reset, else the one saved.
-  U32 t = bForceFactoryDefaults ? u32Fetch(KEY_SSTD, 15) : u32Fetch(KEY_SSTS, 15);
+  U32 t = bForceFactoryDefaults ? H_KEY_tStored(KEY_SSTD, 15) : H_KEY_tStored(KEY_SSTS, 15);
   if (t == 0 && bForceFactoryDefaults) t = 15;
   t = std::min(t, MAX_TRANSDUCER_ID);
   h.s_db_TransducerSelectArray[0].store(t);
@@ -826,7 +823,7 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   vU32(KEY_SSTS, u32Local, p, &PHRASE_Connected_Transducer);
   vU32(KEY_SSES, h.s_db_SonarElementSelect, p, &PHRASE_Connected_Transducer);
   if (!bSimulation(u32State)) {
-    const U32 u32Detected = u32Fetch(KEY_ITXD, 0);
+    const U32 u32Detected = H_KEY_tStored(KEY_ITXD, 0);
     if (u32Detected == 0 || u32Detected == 0xFFFFFFFFu) h.s_db_SonarElementSelect = u32Local = 0;
   }
   if (h.s_db_SonarElementSelect & SOURCE_2D) vU32(KEY_YST1, u32Local, p, &PHRASE_Connected_Transducer);
@@ -838,8 +835,8 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   for (FOURCHARID id :
        std::initializer_list<FOURCHARID>{KEY_SSTS, KEY_YST1, KEY_YST2, KEY_YST3, KEY_YST4, KEY_ENPM, KEY_ELPM})
     vSubscribe(id);
-  h.s_u32NetworkPingMask.store(u32Fetch(KEY_ENPM, 0));
-  h.s_u32LocalPingMask = u32Fetch(KEY_ELPM, 0);
+  h.s_u32NetworkPingMask.store(H_KEY_tStored(KEY_ENPM, 0));
+  h.s_u32LocalPingMask = H_KEY_tStored(KEY_ELPM, 0);
   U32 u32Side = 0;
   if (H_DATABASE_bFetchU32(KEY_YST3, &u32Side) && u32Side <= MAX_TRANSDUCER_ID) {
     h.s_db_TransducerSelectArray[1].store(u32Side);

@@ -47,12 +47,6 @@ bool bIn(const LAYER_ID (&a)[N], LAYER_ID e) {
 
 S8 s8Clamp(S32 s32) { return static_cast<S8>(std::clamp<S32>(s32, -128, 127)); }
 
-U32 u32Fetch(FOURCHARID id) {
-  U32 u32 = 0;
-  (void)H_DATABASE_bFetchU32(id, &u32);
-  return u32;
-}
-
 void vMarkAllWindows() {
   L_MUTEX_GUARD guard(RES_S_INFO);
   for (SONAR_WINDOW& w : SonarViewInfo.Window) w.bTriggerTotalScreenUpdate = TRUE;
@@ -118,10 +112,10 @@ void T_N_HISTORY_vUpdateAllViews() {
   U32 u32State = 0;
   (void)H_DATABASE_bFetchU32(KEY_CCST, &u32State);
   const bool bSimulation = u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE;
-  const U32 u32Selected = u32Fetch(KEY_SSTS);
-  const U32 t2D = bSimulation ? u32Selected : u32Fetch(KEY_YST1);
-  const U32 tDown = bSimulation ? u32Selected : u32Fetch(KEY_YST2);
-  const U32 tSide = bSimulation ? u32Selected : u32Fetch(KEY_YST3);
+  const U32 u32Selected = H_KEY_tStored(KEY_SSTS, 0);
+  const U32 t2D = bSimulation ? u32Selected : H_KEY_tStored(KEY_YST1, 0);
+  const U32 tDown = bSimulation ? u32Selected : H_KEY_tStored(KEY_YST2, 0);
+  const U32 tSide = bSimulation ? u32Selected : H_KEY_tStored(KEY_YST3, 0);
   BOOLEAN bSonarOn = FALSE;
   const U32 S = H_DATABASE_bFetchBoolean(KEY_ISEN, &bSonarOn) && bSonarOn ? h.s_db_SonarElementSelect
                                                                           : h.s_u32NetworkPingMask.load();

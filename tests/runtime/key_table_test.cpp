@@ -68,6 +68,21 @@ TEST_F(KeyAccessors, GetGivesTheValueWhileValidAndTheDefaultOtherwise) {
   H_DATABASE_vTestAdvanceClock(-3);
 }
 
+TEST_F(KeyAccessors, StoredGivesTheLastValueEvenTimedOutAndTheFallbackOnlyWhenUnset) {
+  const DB_KEY<U32> k{ID, 0, 0, 77u};
+  EXPECT_EQ(H_KEY_tStored(k, 5u), 5u);  // unset: the caller's fallback, not the table's default
+  (void)H_DATABASE_bUpdateEverythingU32(ID, 9, P_NORMAL, D_UNKNOWN, nullptr, 2);
+  EXPECT_EQ(H_KEY_tStored(k, 5u), 9u);
+  H_DATABASE_vTestAdvanceClock(3);
+  H_DATABASE_vSendAllInvalidData();
+  EXPECT_EQ(H_KEY_tStored(k, 5u), 9u);  // timed out, still the last value known
+  H_DATABASE_vTestAdvanceClock(-3);
+  const DB_KEY<float> kf{MAKE_FCID("ZKT2"), 0, 0, 0u};
+  EXPECT_EQ(H_KEY_tStored(kf, 0.5f), 0.5f);
+  (void)H_DATABASE_bUpdateValueFloat(kf, -1.25f, P_NORMAL);
+  EXPECT_EQ(H_KEY_tStored(kf, 0.5f), -1.25f);
+}
+
 TEST_F(KeyAccessors, EachTypeStoresWhatItsDatabaseCallStores) {
   const DB_KEY<float> kf{ID, 0, 0, std::bit_cast<U32>(1.5f)};
   EXPECT_EQ(H_KEY_fGet(kf), 1.5f);
