@@ -5,10 +5,15 @@
 
 #include <thread>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "sonar/t_n_process_depth.h"
 #include "sonar_test_util.h"
+#include "test_settings.h"
 #include "ui/u_view.h"
 
 namespace {
@@ -26,13 +31,9 @@ class DepthSelection : public ::testing::Test {
     H_DATABASE_vTestAdvanceClock(-m_s32Advanced);
     H_DATABASE_vInit();
   }
-  static void SetU32(const char (&key)[5], U32 v) { (void)H_DATABASE_bUpdateValueU32(MAKE_FCID(key), v, P_HIGHEST); }
-  static void SetFloat(const char (&key)[5], float f) {
-    (void)H_DATABASE_bUpdateValueFloat(MAKE_FCID(key), f, P_HIGHEST);
-  }
   // A depth written with a time-out of 1 s, then aged 2 s: stale.
-  void SetDepth(const char (&key)[5], float f, bool bValid = true) {
-    (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(key), f, P_HIGHEST, D_DEPTH, nullptr, bValid ? 1000 : 1);
+  void SetDepth(FOURCHARID id, float f, bool bValid = true) {
+    test_settings::PublishF(id, f, D_DEPTH, bValid ? 1000 : 1);
     if (!bValid) {
       H_DATABASE_vTestAdvanceClock(2);
       m_s32Advanced += 2;
@@ -66,12 +67,12 @@ TEST_F(DepthSelection, FreshWater) {
   T_N_PROCESS_vInitDepthHistory();
   RunSteps("a short-transmit depth of 6 m or less wins", {{12, 0, 4, 4}, {12, 0, 7, 12}});
   T_N_PROCESS_vInitDepthHistory();
-  SetFloat("YSLD", 400);
+  test_settings::SetF(KEY_YSLD, 400);
   RunSteps("a lower range beyond 350 m takes the low frequency", {{100, 110, 0, 110}});
 }
 
 TEST_F(DepthSelection, DeepSaltWater) {
-  SetU32("YSWA", 1);
+  test_settings::Set(KEY_YSWA, 1);
   RunSteps("within 10 % the 200 kHz beam", {{40, 42, 0, 40}});
   T_N_PROCESS_vInitDepthHistory();
   RunSteps("apart, the low frequency from 150 m", {{100, 160, 0, 160}});
@@ -86,8 +87,8 @@ TEST_F(DepthSelection, DeepSaltWater) {
 // Six valid pings of a beam make it the only one; eight invalid ones rule it
 // out. The counters of the short-transmit ping are consulted first.
 TEST_F(DepthSelection, CountersGiveHysteresis) {
-  SetU32("YSWA", 1);
-  SetFloat("YSLD", 500);
+  test_settings::Set(KEY_YSWA, 1);
+  test_settings::SetF(KEY_YSLD, 500);
   // Both usable and a deep range: the low frequency, until the 200 kHz beam
   // has been valid six times running (the low-frequency depth, below 150 m,
   // counts as invalid).
@@ -110,16 +111,16 @@ TEST_F(DepthSelection, CountersGiveHysteresis) {
   // A 200 kHz depth beyond 150 m counts as valid only while the 200 kHz beam
   // is selected outside the dual-beam view; otherwise it leaves the counters.
   T_N_PROCESS_vInitDepthHistory();
-  SetU32("YSSV", 0);
+  test_settings::Set(KEY_YSSV, 0);
   (void)T_N_PROCESS_fSelectBestDepthInMeters(200, 0, 0);
   T_N_PROCESS_vGetDepthHistory(&h);
   EXPECT_EQ(h.u32HFBeamValidCnt + h.u32HFBeamInValidCnt, 0u);
-  SetU32("YSSV", 1);
-  SetU32("CVEW", SONAR_DUAL_BEAM_VIEW_PRIORITY);
+  test_settings::Set(KEY_YSSV, 1);
+  test_settings::Set(KEY_CVEW, SONAR_DUAL_BEAM_VIEW_PRIORITY);
   (void)T_N_PROCESS_fSelectBestDepthInMeters(200, 0, 0);
   T_N_PROCESS_vGetDepthHistory(&h);
   EXPECT_EQ(h.u32HFBeamValidCnt + h.u32HFBeamInValidCnt, 0u);
-  SetU32("CVEW", 0);
+  test_settings::Set(KEY_CVEW, 0);
   (void)T_N_PROCESS_fSelectBestDepthInMeters(200, 0, 0);
   T_N_PROCESS_vGetDepthHistory(&h);
   EXPECT_EQ(h.u32HFBeamValidCnt, 1u);
@@ -139,8 +140,8 @@ TEST_F(DepthSelection, DownLookingTransducers) {
                 {1, 500, 40, 38, 40}, {1, 500, 40, 20, 20}, {0, 0, 0, 20, 20},        {0, 0, 40, 0, 40},
                 {0, 0, 0, 0, 0},      {1, 500, -1, 30, 30}};
   for (const auto& c : aCases) {
-    SetU32("YSWA", c.u32Water);
-    SetFloat("YSLD", c.fLower);
+    test_settings::Set(KEY_YSWA, c.u32Water);
+    test_settings::SetF(KEY_YSLD, c.fLower);
     EXPECT_FLOAT_EQ(T_N_PROCESS_fSelectBestDepthInMetersPKModels(c.f200, c.f455), c.fWant)
         << c.u32Water << " " << c.fLower << " " << c.f200 << " " << c.f455;
   }
@@ -149,66 +150,66 @@ TEST_F(DepthSelection, DownLookingTransducers) {
 // The depth keys: validity, the selected beam's depth passed whatever its
 // validity, the short-transmit key.
 TEST_F(DepthSelection, FromTheDepthKeys) {
-  SetU32("SSTS", 1);
-  SetDepth("IDE2", 30);
-  SetDepth("IDE8", 160, false);
-  SetU32("YSSV", 1);
+  test_settings::Set(KEY_SSTS, 1);
+  SetDepth(KEY_IDE2, 30);
+  SetDepth(KEY_IDE8, 160, false);
+  test_settings::Set(KEY_YSSV, 1);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 30);
   T_N_PROCESS_vInitDepthHistory();
   // Selected low frequency: its stale depth still counts, and wins alone.
-  SetDepth("IDE2", 0, false);
-  SetU32("YSSV", 0);
+  SetDepth(KEY_IDE2, 0, false);
+  test_settings::Set(KEY_YSSV, 0);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 160);
   T_N_PROCESS_vInitDepthHistory();
-  SetU32("YSSV", 1);
+  test_settings::Set(KEY_YSSV, 1);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 0);
   T_N_PROCESS_vInitDepthHistory();
-  SetDepth("IDES", 3);
+  SetDepth(KEY_IDES, 3);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 3);
   // Both beams selected (4, and 3 or 5 taken as 4): both stale depths pass.
   T_N_PROCESS_vInitDepthHistory();
-  SetDepth("IDES", 0, false);
-  SetDepth("IDE2", 20, false);
+  SetDepth(KEY_IDES, 0, false);
+  SetDepth(KEY_IDE2, 20, false);
   for (const U32 u32Selection : {3u, 4u, 5u}) {
-    SetU32("YSSV", u32Selection);
+    test_settings::Set(KEY_YSSV, u32Selection);
     EXPECT_FLOAT_EQ(fSelectBestDepth(), 20) << u32Selection;
   }
   // Neither beam selected: stale depths pass only in the dual-beam view.
-  SetU32("YSSV", 2);
-  SetU32("CVEW", SONAR_DUAL_BEAM_VIEW_PRIORITY);
+  test_settings::Set(KEY_YSSV, 2);
+  test_settings::Set(KEY_CVEW, SONAR_DUAL_BEAM_VIEW_PRIORITY);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 20);
-  SetU32("CVEW", 0);
+  test_settings::Set(KEY_CVEW, 0);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 0);
 }
 
 // Transducer 15: shallow, the 455 kHz depth leads and a few missing ones are
 // bridged (no depth shown) before the 200 kHz beam takes over.
 TEST_F(DepthSelection, Transducer15Shallow) {
-  SetU32("SSTS", 15);
-  SetU32("YSSV", 1);
-  SetDepth("IDE2", 4);
-  SetDepth("IDE4", 3);
+  test_settings::Set(KEY_SSTS, 15);
+  test_settings::Set(KEY_YSSV, 1);
+  SetDepth(KEY_IDE2, 4);
+  SetDepth(KEY_IDE4, 3);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 3);
-  SetDepth("IDE4", 0, false);
+  SetDepth(KEY_IDE4, 0, false);
   for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(fSelectBestDepth(), 0) << k;
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 4);  // the count ran out: back to 0, the 200 kHz depth used
   // In the simulator the 200 kHz depth stays.
-  SetU32("CCST", 4);
+  test_settings::Set(KEY_CCST, 4);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 4);
-  SetU32("CCST", 3);
+  test_settings::Set(KEY_CCST, 3);
   // SDDS = 1 leaves the 455 kHz depth out.
-  SetDepth("IDE4", 20);
-  SetDepth("IDE2", 40);
+  SetDepth(KEY_IDE4, 20);
+  SetDepth(KEY_IDE2, 40);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 20);
-  SetU32("SDDS", 1);
+  test_settings::Set(KEY_SDDS, 1);
   EXPECT_FLOAT_EQ(fSelectBestDepth(), 40);
 }
 
 // A redraw selects on a copy: the counters do not move, however often it runs
 // or whichever task runs it.
 TEST_F(DepthSelection, RedrawSelectionHasNoSideEffects) {
-  SetU32("YSWA", 1);
-  SetFloat("YSLD", 500);
+  test_settings::Set(KEY_YSWA, 1);
+  test_settings::SetF(KEY_YSLD, 500);
   for (int k = 0; k < 3; ++k) (void)T_N_PROCESS_fSelectBestDepthInMeters(100, 120, 0);
   BEAM_DEPTH_HISTORY before, after;
   T_N_PROCESS_vGetDepthHistory(&before);
@@ -228,8 +229,8 @@ TEST_F(DepthSelection, RedrawSelectionHasNoSideEffects) {
   for (int k = 0; k < 2; ++k) (void)T_N_PROCESS_fSelectBestDepthInMeters(100, 120, 0);
   EXPECT_NEAR(T_N_PROCESS_u32SelectBestDepthInSamples(s100, s120), s100, 1);
   // Down-looking transducers choose between 200 and 455 kHz without counters.
-  SetU32("SSTS", 17);
-  SetU32("YSWA", 0);
+  test_settings::Set(KEY_SSTS, 17);
+  test_settings::Set(KEY_YSWA, 0);
   EXPECT_NEAR(T_N_PROCESS_u32SelectBestDepthInSamples(s100, S_SONAR_u32DepthToSample(20, 1463)),
               S_SONAR_u32DepthToSample(20, 1463), 1);
 }

@@ -16,6 +16,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_ui.h"
 #include "linkbox/t_gateway_standin.h"
 #include "runtime/h_database.h"
@@ -24,6 +25,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "sonar/s_depthalarm.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/t_alarm.h"
 #include "ui/u_convert.h"
@@ -46,11 +48,6 @@ bool WaitFor(F f, int nMillis = 10000) {
 
 void Drain(MBOX m) {
   while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(m))) H_MEMORY_vDumpMail(p);
-}
-
-void Publish(const char (&key)[5], MBOX mbox) {
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(key), static_cast<U32>(mbox), P_NORMAL, D_MAILBOX, nullptr,
-                                        DB_NEVER_TIMES_OUT);
 }
 
 // What reached the alarm task's mailbox: "set <slot> <text>" or "clear
@@ -80,7 +77,7 @@ class DepthAlarm : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    Publish("TALR", M_ALARM);
+    test_settings::Publish(KEY_TALR, static_cast<U32>(M_ALARM), D_MAILBOX);
     g_u32Clock = 100000;
     S_DEPTHALARM_vReset();
     S_DEPTHALARM_vSetClock(u32Clock);
@@ -230,7 +227,7 @@ TEST_F(DepthAlarm, AnAlarmThatCouldNotBePostedIsRaisedWithTheNextDepth) {
   H_DATABASE_vDeleteEntry(KEY_TALR);
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 9.0f, 10.0f);
   EXPECT_EQ(S_DEPTHALARM_eGetState(DEPTH_SOURCE_LOCAL_DEPTH), CLEARED) << "nothing was raised";
-  Publish("TALR", M_ALARM);
+  test_settings::Publish(KEY_TALR, static_cast<U32>(M_ALARM), D_MAILBOX);
   g_u32Clock += 100;
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 9.0f, 10.0f);
   EXPECT_EQ(Posted(), std::vector<std::string>{SET_LOCAL});
@@ -239,7 +236,7 @@ TEST_F(DepthAlarm, AnAlarmThatCouldNotBePostedIsRaisedWithTheNextDepth) {
   g_u32Clock += 100;
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 20.0f, 10.0f);
   EXPECT_EQ(S_DEPTHALARM_eGetState(DEPTH_SOURCE_LOCAL_DEPTH), ACTIVE);
-  Publish("TALR", M_ALARM);
+  test_settings::Publish(KEY_TALR, static_cast<U32>(M_ALARM), D_MAILBOX);
   g_u32Clock += 100;
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 20.0f, 10.0f);
   EXPECT_EQ(Posted(), std::vector<std::string>{CLEAR_LOCAL});
@@ -289,11 +286,10 @@ class DepthAlarmWithTasks : public DepthAlarm {
   void SetUp() override {
     DepthAlarm::SetUp();
     H_DATABASE_vDeleteEntry(KEY_TALR);
-    for (auto [pcKey, mbox] : {std::pair{"TKBD", M_KEYB}, {"TVUE", M_VIEW}, {"TTON", M_TONE}}) {
-      (void)H_DATABASE_bUpdateEverythingU32(H_DATABASE_fcidFromText(pcKey), static_cast<U32>(mbox), P_NORMAL, D_MAILBOX,
-                                            nullptr, DB_NEVER_TIMES_OUT);
+    for (auto [id, mbox] : {std::pair<FOURCHARID, MBOX>{KEY_TKBD, M_KEYB}, {KEY_TVUE, M_VIEW}, {KEY_TTON, M_TONE}}) {
+      test_settings::Publish(id, static_cast<U32>(mbox), D_MAILBOX);
     }
-    (void)H_DATABASE_bUpdateValueU32(KEY_CCST, 3, P_NORMAL);
+    test_settings::Set(KEY_CCST, 3);
     ASSERT_EQ(L_TASK_Start(ALARMTASK), lsSUCCESS);
     ASSERT_TRUE(WaitFor([] {
       U32 u = 0;

@@ -12,6 +12,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_options.h"
 #include "sonar/s_detect.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ class Detect : public ::testing::TestWithParam<CASE> {
   }
 };
 
-S32 Det(int i) {
-  S32 s32 = -999;
-  (void)H_DATABASE_bFetchS32(DET[i], &s32);
-  return s32;
-}
+S32 Det(int i) { return test_settings::GetS(DET[i], -999); }
 
 TEST_P(Detect, Answer) {
   const CASE& c = GetParam();

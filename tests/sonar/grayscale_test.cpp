@@ -6,13 +6,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_sonar.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "sonar/s_grayscale.h"
 #include "sonar_test_util.h"
+#include "test_settings.h"
 
 namespace {
+
+using test_settings::Set;
 
 class Grayscale : public ::testing::Test {
  protected:
@@ -24,9 +29,6 @@ class Grayscale : public ::testing::Test {
   void TearDown() override {
     COLOR_vResetColorTable();
     H_DATABASE_vInit();
-  }
-  static void Set(const char (&key)[5], U32 u32Value) {
-    (void)H_DATABASE_bUpdateValueU32(MAKE_FCID(key), u32Value, P_HIGHEST);
   }
   static std::vector<U32> Entries(const GRAYSCALE_TABLE& t) { return {t.acColor, t.acColor + 256}; }
 };
@@ -66,7 +68,7 @@ TEST_F(Grayscale, TwoDimensionalTablesFollowTheClipRule) {
                        {15, TRUE, 120, 120, -20, 60, 17, 16}, {18, TRUE, 120, 120, -20, 60, 17, 16},
                        {2, TRUE, 120, 120, -20, 60, 20, 19}};
   for (const ROW& r : aRows) {
-    Set("SSTS", r.u32Transducer);
+    Set(KEY_SSTS, r.u32Transducer);
     (void)H_DATABASE_bUpdateValueBoolean(KEY_YTVG, r.bView, P_HIGHEST);
     for (S32 s = 0; s <= 20; ++s) {
       for (const POST_PROCESS_MODE eMode :
@@ -145,8 +147,8 @@ TEST_F(Grayscale, EdgeCases) {
        {{1, 231}, {134, 201}, {135, 200}}},
   };
   for (const CASE& c : aCases) {
-    Set("SSTS", c.u32Transducer);
-    Set("YSSF", c.fcidFrequency);
+    Set(KEY_SSTS, c.u32Transducer);
+    Set(KEY_YSSF, c.fcidFrequency);
     GRAYSCALE_TABLE t{};
     S_GRAYSCALE_vRecalulateGrayScaleTable(&t, c.u8Step, 10, c.u8Contrast, c.eMode, c.u8WhiteLine, 0);
     EXPECT_EQ(t.ePostProcessMode, c.eMode) << c.pcWhat;
@@ -173,18 +175,18 @@ TEST_F(Grayscale, ImagingClipTables) {
 
 // In playback the recording's transducer and frequency decide.
 TEST_F(Grayscale, PlaybackUsesTheRecording) {
-  Set("CCST", 11);
-  Set("SSTS", 1);
-  Set("CPTS", 11);
+  Set(KEY_CCST, 11);
+  Set(KEY_SSTS, 1);
+  Set(KEY_CPTS, 11);
   GRAYSCALE_TABLE t{};
   S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 20, 10, 10, POST_PROCESS_NONE, 0, 0);
   EXPECT_EQ(t.acColor[100], 31);  // transducer 11: U = 100
   EXPECT_EQ(t.acColor[99], 30);
-  Set("YSSF", KEY_SSF4);
-  Set("CPFS", 800000);
+  Set(KEY_YSSF, KEY_SSF4);
+  Set(KEY_CPFS, 800000);
   S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 20, 10, 9, POST_PROCESS_SIDESCAN, 0, 0);
   EXPECT_EQ(t.acColor[50], 200);  // 800 kHz: U = 50
-  Set("CPFS", 455000);
+  Set(KEY_CPFS, 455000);
   S_GRAYSCALE_vRecalulateGrayScaleTable(&t, 20, 10, 9, POST_PROCESS_SIDESCAN, 0, 0);
   EXPECT_EQ(t.acColor[50], 201 + 31 * (135 - 50) / 135);  // 455 kHz: linear over 0 to 135
 }
@@ -242,7 +244,7 @@ TEST_F(Grayscale, ImagingCurves) {
     for (const U8 g : {0, 3, 9, 10, 11, 15, 20, 30}) {
       for (const U8 c : {0, 5, 8, 9, 10, 12, 20}) {
         if (g != 10 && c != 10 && c != 0) continue;
-        Set("YSSF", KEY_SSF4);
+        Set(KEY_YSSF, KEY_SSF4);
         GRAYSCALE_TABLE t{};
         // The direct build always uses gamma and contrast 10; the sensitivity
         // build takes them but its clips from the tables, so build both ways.

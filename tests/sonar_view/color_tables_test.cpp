@@ -7,6 +7,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "sonar_view/t_n_history_color.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ class SonarColours : public ::testing::Test {
     COLOR_vResetColorTable();
     H_DATABASE_vInit();
   }
-  static void SetPalette(U32 u32) { (void)H_DATABASE_bUpdateValueU32(KEY_SSPL, u32, P_HIGHEST); }
   static std::array<COLOR, 3> Probe(U32 u32Section) {
     return {gCOLOR_pcolColorTable[u32Section + 1], gCOLOR_pcolColorTable[u32Section + 16],
             gCOLOR_pcolColorTable[u32Section + 31]};
@@ -48,7 +48,7 @@ TEST_F(SonarColours, TwoDimensionalPalettes) {
   } aCases[] = {{0, RED_TO_PURPLE}, {1, RED_TO_PURPLE}, {2, YELLOW_TO_NAVY}, {3, RED_TO_NAVY},   {4, PALETTE_4},
                 {5, GRAY},          {6, GRAY_INV},      {7, GREEN},          {8, RED_TO_PURPLE}, {9, RED_TO_PURPLE}};
   for (const auto& c : aCases) {
-    SetPalette(c.u32Setting);
+    test_settings::Set(KEY_SSPL, c.u32Setting);
     T_N_HISTORY_vSet2DColorTable(PALETTE1);
     EXPECT_EQ(Probe(0), c.want) << c.u32Setting;
     EXPECT_EQ(gCOLOR_pcolColorTable[0], 0xFFFF);
@@ -68,7 +68,7 @@ TEST_F(SonarColours, BackgroundAndIndicatorByInterfacePalette) {
                 {PALETTE3, 0x0000, 0x8C94},
                 {PALETTE4, 0xFFFF, 0x424A},
                 {static_cast<COLOR_PALETTE_ID>(9), 0xFFFF, 0x424A}};
-  SetPalette(7);  // a palette whose first colour is not white
+  test_settings::Set(KEY_SSPL, 7);  // a palette whose first colour is not white
   for (const auto& c : aCases) {
     T_N_HISTORY_vSet2DColorTable(c.ePalette);
     EXPECT_EQ(BackGroundColor, c.colBackground) << c.ePalette;
@@ -111,7 +111,7 @@ TEST_F(SonarColours, AlternativePaletteList) {
   } aCases[] = {{1, PALETTE_1}, {2, PALETTE_4}, {3, PALETTE_3}, {4, PALETTE_4}, {5, GRAY},
                 {6, GRAY_INV},  {7, GREEN},     {0, PALETTE_1}, {8, PALETTE_1}};
   for (const auto& c : aCases) {
-    SetPalette(c.u32Setting);
+    test_settings::Set(KEY_SSPL, c.u32Setting);
     T_N_HISTORY_vSetColorTable(PALETTE3);
     EXPECT_EQ(Probe(0), c.want) << c.u32Setting;
     EXPECT_EQ(gCOLOR_pcolColorTable[0], 0x0000);

@@ -251,7 +251,7 @@ TEST_F(Cursor, PositionInDegreesAndDatum) {
 }
 
 TEST_F(Cursor, SwitchingOffTwiceDoesItOnce) {
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+  test_settings::Publish(KEY_TKBD, static_cast<U32>(M_KEYB), D_MAILBOX);
   g_sHistory.s_bCursorActive = TRUE;
   g_sHistory.s_bPKZoomKeysRegistered = TRUE;
   g_sHistory.s_u32SystemState = STATE_PLAYBACK;

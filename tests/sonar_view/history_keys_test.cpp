@@ -31,9 +31,8 @@ class HistoryKeys : public HistoryFixture {
   void SetUp() override {
     HistoryFixture::SetUp();
     StartUnit();
-    (void)H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, M_VIEW, P_NORMAL, D_MAILBOX, nullptr,
-                                          DB_NEVER_TIMES_OUT);
+    test_settings::Publish(KEY_TKBD, static_cast<U32>(M_KEYB), D_MAILBOX);
+    test_settings::Publish(KEY_TVUE, static_cast<U32>(M_VIEW), D_MAILBOX);
     for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SSZL, KEY_IPKZ})
       (void)H_DATABASE_bRegisterForDataWithConditions(id, WATCH, TRUE, FALSE, TRUE);
     (void)Requests();
@@ -97,12 +96,7 @@ class HistoryKeys : public HistoryFixture {
     (void)snprintf(ac, sizeof ac, "%X", u32);
     return ac;
   }
-  static POINT At() {
-    S32 x = -1, y = -1;
-    (void)H_DATABASE_bFetchS32(KEY_ICPX, &x);
-    (void)H_DATABASE_bFetchS32(KEY_ICPY, &y);
-    return POINT{x, y};
-  }
+  static POINT At() { return POINT{GetS(KEY_ICPX), GetS(KEY_ICPY)}; }
   // The view shown and the pane the cursor moves in.
   // The key requests of the view change are read and dropped.
   static void Pane(LAYER_ID eView, WINDOW_LOCATION w) {

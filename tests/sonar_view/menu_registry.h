@@ -18,6 +18,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "test_settings.h"
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
 
@@ -41,9 +42,8 @@ struct REGISTRY {
 
   // Points TVUE and TMNU at the test's mailboxes.
   static void Attach() {
-    (void)H_DATABASE_bUpdateEverythingU32(KEY_TVUE, VIEW_MAILBOX, P_NORMAL, D_MAILBOX, nullptr,
-                                          DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingU32(KEY_TMNU, MENU_MAILBOX, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+    test_settings::Publish(KEY_TVUE, VIEW_MAILBOX, D_MAILBOX);
+    test_settings::Publish(KEY_TMNU, MENU_MAILBOX, D_MAILBOX);
   }
 
   void Read() {

@@ -333,7 +333,7 @@ TEST_F(Render, SideViewShowsItsOwnReadoutsWithoutTheColumn) {
   std::vector<COLOR> without, with;
   T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
   vRegion(&without);
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_BDEP, KEY_IDEP, P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
+  test_settings::Publish(KEY_BDEP, KEY_IDEP, D_FCID);
   SetF(KEY_IDEP, 12.0f);
   T_N_HISTORY_vDrawVerticalScrollView(m_p, &spec);
   vRegion(&with);

@@ -30,6 +30,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "test_png.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
@@ -223,9 +224,9 @@ std::vector<U16> ReadoutColumn(float fDepthMetres) {
   static const char* const apcDepth[] = {"Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth",
                                          "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth",
                                          "Depth", "Depth", "Depth", "Depth", "Depth", "Depth"};
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_YUDP, U_FEET, P_NORMAL, D_UNITS, nullptr, DB_NEVER_TIMES_OUT);
+  test_settings::Publish(KEY_YUDP, U_FEET, D_UNITS);
   (void)H_DATABASE_bUpdateEverythingU32(KEY_BDEP, KEY_IDEP, P_NORMAL, D_FCID, apcDepth, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingFloat(KEY_IDEP, fDepthMetres, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_TIMES_OUT);
+  test_settings::PublishF(KEY_IDEP, fDepthMetres, D_DEPTH);
   (void)H_DATABASE_bUpdateValueU32(KEY_CVEW, SONAR_VIEW_PRIORITY, P_NORMAL);
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   const POINT origin{0, 0};

@@ -25,7 +25,7 @@ class Upkeep : public HistoryFixture {
   void SetUp() override {
     HistoryFixture::SetUp();
     StartUnit();
-    (void)H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
+    test_settings::Publish(KEY_TKBD, static_cast<U32>(M_KEYB), D_MAILBOX);
     (void)Requests();
   }
   void TearDown() override {
