@@ -103,6 +103,12 @@ template <typename T>
   (void)H_KEY_bRead(k, &t);
   return t;
 }
+// The value when it is set and valid, otherwise the caller's fallback.
+template <typename T>
+[[nodiscard]] inline T H_KEY_tGet(DB_KEY<T> k, std::type_identity_t<T> tFallback) {
+  T t = tFallback;
+  return H_KEY_bRead(k, &t) ? t : tFallback;
+}
 [[nodiscard]] inline U32 H_KEY_u32Get(DB_KEY<U32> k) { return H_KEY_tGet(k); }
 [[nodiscard]] inline S32 H_KEY_s32Get(DB_KEY<S32> k) { return H_KEY_tGet(k); }
 [[nodiscard]] inline float H_KEY_fGet(DB_KEY<float> k) { return H_KEY_tGet(k); }

@@ -94,12 +94,6 @@ const MENU_NAME* const s_apGroupChoice[] = {s_apEngine, s_apEnvironment, s_apDep
 
 BOOLEAN s_bMenusRegistered = FALSE;
 
-U32 u32Fetch(FOURCHARID id) {
-  U32 u = 0;
-  (void)H_DATABASE_bFetchU32(id, &u);
-  return u;
-}
-
 // Writes the value again with its data type (the default when none is stored).
 void vRetype(FOURCHARID id, DATA_TYPE eType, float fDefault) {
   float f = fDefault;
@@ -125,8 +119,8 @@ void vRegisterGroups() {
 }  // namespace
 
 void T_ALARM_vRegisterMenu() {
-  const U32 u32State = u32Fetch(KEY_CCST);
-  if (u32Fetch(KEY_SNID) == 0 && u32State != STATE_SIMULATION && u32State != STATE_POINT_OF_SALE) {
+  const U32 u32State = H_KEY_tStored(KEY_CCST, 0);
+  if (H_KEY_tStored(KEY_SNID, 0) == 0 && u32State != STATE_SIMULATION && u32State != STATE_POINT_OF_SALE) {
     if (s_bMenusRegistered) vWithdrawMenus();
     return;
   }

@@ -93,11 +93,6 @@ const LAYER_ITEM* pCurrentView() {
   return p != nullptr && p->bCurrentDisplayMode ? p : nullptr;
 }
 
-U32 u32Fetch(FOURCHARID fcid, U32 u32Default) {
-  U32 u32 = u32Default;
-  return H_DATABASE_bFetchU32(fcid, &u32) ? u32 : u32Default;
-}
-
 void vDrawBanner(BITMAP* pBitmap, const char* pcText, const ICON* pIcon) {
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
   U32 u32Width = G_STRING_u32GetWidth(pFont, pcText) + (pIcon != nullptr ? G_ICON_u32GetWidth(&rec_active_icon) + 15 : 9);
@@ -161,7 +156,7 @@ void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   } else if (s_b.s32State == STATE_SIMULATION) {
     pText = pView->pSimString;
   } else if (s_b.s32State == STATE_PLAYBACK) {
-    const U32 u32Mode = u32Fetch(KEY_CPSP, PLAYBACK_MODE_STOP);
+    const U32 u32Mode = H_KEY_tStored(KEY_CPSP, PLAYBACK_MODE_STOP);
     const bool bPaused = u32Mode == PLAYBACK_MODE_PAUSED || u32Mode == PLAYBACK_MODE_PAUSED_BEGIN ||
                          u32Mode == PLAYBACK_MODE_PAUSED_END;
     pText = bPaused ? s_apcPlaybackPaused : pView->pPlaybackString;

@@ -90,11 +90,6 @@ const ACTIVE_ICON s_aActive[] = {
 T_VIEW_MODE_ICONS s_icons;
 U32 s_u32SpeedListIndex = 0;
 
-U32 u32Fetch(FOURCHARID fcid, U32 u32Default, BOOLEAN* pbValid = nullptr) {
-  U32 u32 = u32Default;
-  return H_DATABASE_bFetchU32(fcid, &u32, pbValid) ? u32 : u32Default;
-}
-
 void vWriteMode(FOURCHARID fcid, U32 u32Mode) { (void)H_DATABASE_bUpdateValueU32(fcid, u32Mode, P_NORMAL); }
 
 U32 u32Clamp(S64 s64) { return s64 < 0 ? 0 : s64 > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<U32>(s64); }
@@ -167,7 +162,8 @@ U32 T_VIEW_u32SpeedListForMode(U32 u32Mode, U32 u32Current) {
 }
 
 BOOLEAN T_VIEW_bUpdatePlaybackMode(U32 u32Direction) {
-  const U32 u32Next = T_VIEW_u32NextPlaybackMode(u32Fetch(KEY_CPSP, PLAYBACK_MODE_STOP), u32Direction == CURSOR_EAST);
+  const U32 u32Next =
+      T_VIEW_u32NextPlaybackMode(H_KEY_tStored(KEY_CPSP, PLAYBACK_MODE_STOP), u32Direction == CURSOR_EAST);
   if (u32Next == 0) return FALSE;
   vWriteMode(KEY_CPSP, u32Next);
   return TRUE;
@@ -256,10 +252,10 @@ void T_VIEW_PLAYBACK_vLiveStatistics() {
           : FALSE;
   s.position.s32LatitudeMM = s32Lat;
   s.position.s32LongitudeMM = s32Lon;
-  s.u32TimeFromStart = u32Fetch(KEY_CRTS, 0);
-  s.u32SizeFromStart = u32Fetch(KEY_CRBS, 0) >> 10;
-  s.u32CurrentPingPeriod = u32Fetch(KEY_CRCP, 0);
-  s.u32AveragePingPeriod = u32Fetch(KEY_CRAV, 0);
+  s.u32TimeFromStart = H_KEY_tStored(KEY_CRTS, 0);
+  s.u32SizeFromStart = H_KEY_tStored(KEY_CRBS, 0) >> 10;
+  s.u32CurrentPingPeriod = H_KEY_tStored(KEY_CRCP, 0);
+  s.u32AveragePingPeriod = H_KEY_tStored(KEY_CRAV, 0);
   if (g_sViewReview.eState == SR_VIEW_PLAYBACK) {
     // The totals of the file being played come from its summary.
     {
@@ -271,7 +267,7 @@ void T_VIEW_PLAYBACK_vLiveStatistics() {
             u32Clamp(static_cast<S64>(static_cast<U64>(p->recording->u32NumberOfPings) * p->recording->u32PingSizeBytes / 1024));
       }
     }
-    const U32 u32Mode = u32Fetch(KEY_CPSP, PLAYBACK_MODE_STOP);
+    const U32 u32Mode = H_KEY_tStored(KEY_CPSP, PLAYBACK_MODE_STOP);
     const bool bBack = (u32Mode >= PLAYBACK_MODE_4XREVERSE && u32Mode <= PLAYBACK_MODE_REVERSE_SLOW) ||
                        u32Mode == PLAYBACK_MODE_END_FILL;
     if (bBack) {
@@ -282,7 +278,7 @@ void T_VIEW_PLAYBACK_vLiveStatistics() {
       s.u32RemainingSize = u32Clamp(static_cast<S64>(s.u32TotalFileSize) - s.u32SizeFromStart);
     }
   } else if (g_sViewReview.eState == SR_VIEW_RECORDING) {
-    const U32 u32BytesPerPing = u32Fetch(KEY_CRPB, 0);
+    const U32 u32BytesPerPing = H_KEY_tStored(KEY_CRPB, 0);
     if (u32BytesPerPing != 0) {
       const S64 s64MsPerKB = static_cast<S64>(static_cast<U64>(s.u32AveragePingPeriod) * 1024 / u32BytesPerPing);
       const S64 s64LeftKB = static_cast<S64>(s.u32AvailableCardSize) - s.u32SizeFromStart;

@@ -53,11 +53,6 @@ T_VIEW_REVIEW& R() { return g_sViewReview; }
 
 void vWriteS32(FOURCHARID fcid, S32 s32Value) { (void)H_DATABASE_bUpdateValueS32(fcid, s32Value, P_NORMAL); }
 
-S32 s32Fetch(FOURCHARID fcid, S32 s32Default) {
-  S32 s32 = s32Default;
-  return H_DATABASE_bFetchS32(fcid, &s32) ? s32 : s32Default;
-}
-
 BOOLEAN bSendToCard(GENERIC_MESSAGE* pMsg) {
   U32 u32Mailbox = 0;
   BOOLEAN bValid = FALSE;
@@ -94,7 +89,7 @@ void vHoldKey(BOOLEAN bHold, BOOLEAN* pbHeld, U32 u32Key, BOOLEAN bRepeat, CURSO
 }
 
 void vMatchMarkKey() {
-  vHoldKey(s32Fetch(KEY_SCSC, SCSC_OFF) == SCSC_ON ? TRUE : FALSE, &R().bMarkKeyHeld, KEYMASK_MARK, FALSE,
+  vHoldKey(H_KEY_tStored(KEY_SCSC, SCSC_OFF) == SCSC_ON ? TRUE : FALSE, &R().bMarkKeyHeld, KEYMASK_MARK, FALSE,
            NOT_CURSOR_KEY, REGISTER_SCREEN_CAPTURE);
 }
 
@@ -453,7 +448,7 @@ void T_VIEW_REVIEW_vSetState(SR_VIEW_STATE eNew) {
     }
   }
   if (eNew == SR_VIEW_PLAYBACK) {
-    r.s32SavedSystemState = s32Fetch(KEY_CCST, STATE_NORMAL_RUN);
+    r.s32SavedSystemState = static_cast<S32>(H_KEY_tStored(KEY_CCST, STATE_NORMAL_RUN));
     vWriteS32(KEY_CCST, STATE_PLAYBACK);
     (void)H_DATABASE_bUpdateValueU32(KEY_CPSP, PLAYBACK_MODE_FORWARD, P_NORMAL);
     U32 u32Start = 0;

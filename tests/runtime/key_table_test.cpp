@@ -68,6 +68,17 @@ TEST_F(KeyAccessors, GetGivesTheValueWhileValidAndTheDefaultOtherwise) {
   H_DATABASE_vTestAdvanceClock(-3);
 }
 
+TEST_F(KeyAccessors, GetWithAFallbackGivesItInsteadOfTheTablesDefault) {
+  const DB_KEY<U32> k{ID, 0, 0, 77u};
+  EXPECT_EQ(H_KEY_tGet(k, 5u), 5u);  // unset
+  (void)H_DATABASE_bUpdateEverythingU32(ID, 9, P_NORMAL, D_UNKNOWN, nullptr, 2);
+  EXPECT_EQ(H_KEY_tGet(k, 5u), 9u);
+  H_DATABASE_vTestAdvanceClock(3);
+  H_DATABASE_vSendAllInvalidData();
+  EXPECT_EQ(H_KEY_tGet(k, 5u), 5u);  // timed out
+  H_DATABASE_vTestAdvanceClock(-3);
+}
+
 TEST_F(KeyAccessors, StoredGivesTheLastValueEvenTimedOutAndTheFallbackOnlyWhenUnset) {
   const DB_KEY<U32> k{ID, 0, 0, 77u};
   EXPECT_EQ(H_KEY_tStored(k, 5u), 5u);  // unset: the caller's fallback, not the table's default

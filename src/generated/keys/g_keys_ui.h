@@ -70,7 +70,7 @@ inline constexpr FOURCHARID KEY_SAIC = MAKE_FCID("SAIC");
 inline constexpr FOURCHARID KEY_SATO = MAKE_FCID("SATO");
 inline constexpr DB_KEY<float> KEY_SATP{MAKE_FCID("SATP"), KEY_OWNER_UI, 64, 0u};
 inline constexpr DB_KEY<U32> KEY_SCPP{MAKE_FCID("SCPP"), KEY_OWNER_UI, 65, 0u};
-inline constexpr FOURCHARID KEY_SCSC = MAKE_FCID("SCSC");
+inline constexpr DB_KEY<S32> KEY_SCSC{MAKE_FCID("SCSC"), KEY_OWNER_UI, 66, 0u};
 inline constexpr DB_KEY<float> KEY_SDA1{MAKE_FCID("SDA1"), KEY_OWNER_UI, 67, 0u};
 inline constexpr DB_KEY<float> KEY_SDA2{MAKE_FCID("SDA2"), KEY_OWNER_UI, 68, 0u};
 inline constexpr DB_KEY<BOOLEAN> KEY_SDBV{MAKE_FCID("SDBV"), KEY_OWNER_UI, 69, 0u};
