@@ -119,15 +119,13 @@ void vRedraw() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
   U_RESET_vReset();
 }
 
+// A valid value read as the whole 32-bit word, or the fallback: for the keys
+// the table leaves untyped and the switches whose stray values (above 1) the
+// menu must see and mend.
 U32 u32Fetch(FOURCHARID id, U32 u32Default) {
   U32 u = 0;
   BOOLEAN bValid = FALSE;
   return (H_DATABASE_bFetchU32(id, &u, &bValid) && bValid) ? u : u32Default;
-}
-float fFetch(FOURCHARID id) {
-  float f = 0;
-  BOOLEAN bValid = FALSE;
-  return (H_DATABASE_bFetchFloat(id, &f, &bValid) && bValid) ? f : 0.0f;
 }
 
 // The motor row for a motor state, or PwrMnu_Count for none.
@@ -263,7 +261,7 @@ BOOLEAN bStepChoice(FOURCHARID id, U32 u32First, U32 u32Last, U32 u32Default, S3
 }
 
 BOOLEAN bStepPropSpeed(S32 s32Dir) {
-  const float f = fFetch(KEY_KVPT);
+  const float f = H_KEY_tGet(KEY_KVPT, 0.0f);
   const float fSteps = std::round(f / 0.5f);
   float fNew = (fSteps + static_cast<float>(s32Dir)) * 0.5f;
   fNew = std::clamp(fNew, 0.0f, 10.0f);
@@ -453,7 +451,7 @@ void vHandleRunSystem() {
 }
 
 void vHandlePOSReset() {
-  if (u32Fetch(KEY_CCST, 0) == DISPLAY_STATE_POINT_OF_SALE) (void)H_DATABASE_bUpdateValueU32(KEY_CBAK, 10, P_NORMAL);
+  if (H_KEY_tGet(KEY_CCST, 0) == DISPLAY_STATE_POINT_OF_SALE) (void)H_DATABASE_bUpdateValueU32(KEY_CBAK, 10, P_NORMAL);
   if (s.bContrastMenuDisplayed) vCloseMenu();
   (void)H_DATABASE_bUpdateValueU32(KEY_SPAL, 1, P_NORMAL);
   (void)H_DATABASE_bUpdateValueU32(KEY_SVOM, 0, P_NORMAL);
@@ -470,16 +468,16 @@ void vValueText(POWER_KEY_MENU_ITEMS e, char* pc, size_t n) {
       std::snprintf(pc, n, "%s", s_apcOffOn[u32Fetch(KEY_KVRP, 0) != 0 ? 1 : 0]);
       break;
     case PwrMnu_Prop_Thrust:
-      std::snprintf(pc, n, "%.1f", static_cast<double>(fFetch(KEY_KVPT)));
+      std::snprintf(pc, n, "%.1f", static_cast<double>(H_KEY_tGet(KEY_KVPT, 0.0f)));
       break;
     case PwrMnu_Sonar_Control:
-      std::snprintf(pc, n, "%s", s_apcOffOn[u32Fetch(KEY_SSEN, 1) != 0 ? 1 : 0]);
+      std::snprintf(pc, n, "%s", s_apcOffOn[H_KEY_tGet(KEY_SSEN, 1) != 0 ? 1 : 0]);
       break;
     case PwrMnu_Backlight_Adj:
-      std::snprintf(pc, n, "%2d", static_cast<int>(u32Fetch(KEY_CBAK, 10)));
+      std::snprintf(pc, n, "%2d", static_cast<int>(H_KEY_tGet(KEY_CBAK, 10)));
       break;
     case PwrMnu_Contrast_Adj:
-      std::snprintf(pc, n, "%s", s_apcPalette[std::clamp<U32>(u32Fetch(KEY_SPAL, 1), 1, 3) - 1]);
+      std::snprintf(pc, n, "%s", s_apcPalette[std::clamp<U32>(H_KEY_tGet(KEY_SPAL, 1), 1, 3) - 1]);
       break;
     default:
       pc[0] = '\0';
@@ -500,7 +498,7 @@ void vDrawHighlightControl(BITMAP* pBitmap, POWER_KEY_MENU_ITEMS e, S32 x, S32 y
       U32 u32Sel = 0, u32Count = 2;
       const char* pc = nullptr;
       if (e == PwrMnu_Contrast_Adj) {
-        u32Sel = std::clamp<U32>(u32Fetch(KEY_SPAL, 1), 1, 3) - 1;
+        u32Sel = std::clamp<U32>(H_KEY_tGet(KEY_SPAL, 1), 1, 3) - 1;
         u32Count = 3;
         pc = s_apcPalette[u32Sel];
       } else {
@@ -522,7 +520,7 @@ void vDrawHighlightControl(BITMAP* pBitmap, POWER_KEY_MENU_ITEMS e, S32 x, S32 y
       r.pcCtrlTextRight = "10";
       r.u8precision = 1;
       DB_DATA_TYPE v;
-      v.fVal = fFetch(KEY_KVPT);
+      v.fVal = H_KEY_tGet(KEY_KVPT, 0.0f);
       const S32 sw = w - 60;
       U_MENU_vDrawSlider(pBitmap, POINT{x + (w - sw) / 2, cy}, v, &r, static_cast<U32>(sw), static_cast<U32>(h));
       break;
@@ -540,7 +538,7 @@ void vDrawHighlightControl(BITMAP* pBitmap, POWER_KEY_MENU_ITEMS e, S32 x, S32 y
       r.pcMinString = "0";
       r.pcMaxString = "10";
       DB_DATA_TYPE v;
-      v.u32Val = u32Fetch(KEY_CBAK, 10);
+      v.u32Val = H_KEY_tGet(KEY_CBAK, 10);
       const S32 bw = w - 60;
       U_MENU_vDrawProgressBar(pBitmap, POINT{x + (w - bw) / 2, cy}, v, &r, static_cast<U32>(bw),
                               static_cast<U32>(h));
