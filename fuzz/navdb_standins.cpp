@@ -37,6 +37,8 @@ __attribute__((weak)) TRACK* T_NAV_pGetCurrentTrackPtr() {
   return &s_track;
 }
 __attribute__((weak)) void T_NAV_vActivateUpdateHideStatus() {}
+__attribute__((weak)) BOOLEAN T_NAV_bIsBusyNotice() { return FALSE; }
+__attribute__((weak)) void T_NAV_vSetBusyNotice(BOOLEAN) {}
 __attribute__((weak)) void T_NAV_vDeleteRouteMenuInExpressMenu(ROUTE*) {}
 __attribute__((weak)) void T_NAV_vRemoveGridNow() {}
 __attribute__((weak)) void T_NAV_vRemoveTargetNow() {}

@@ -60,7 +60,6 @@ BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 void T_NAV_GROUP_vSelectWaypointIconForMark() { T_NAV_STANDIN_vNote("T_NAV_GROUP_vSelectWaypointIconForMark"); }
 void T_NAV_EDIT_vResetState() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vResetState"); }
-BOOLEAN T_NAV_GROUP_vWindowExist() { return FALSE; }
 
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Id) {
   T_NAV_STANDIN_vNotef("T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup", "%u", u16Id);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "nav/t_nav_cursor.h"
+#include "navscreens/t_nav_group_state.h"
 #include "runtime/h_database.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
@@ -31,8 +32,6 @@ void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale);
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_NAV_GROUP_vSelectWaypointIconForMark();
 void T_NAV_EDIT_vResetState();
-// The manager's window is open (FALSE here).
-[[nodiscard]] BOOLEAN T_NAV_GROUP_vWindowExist();
 // The edit popups: a waypoint of the current route is refused with the note
 // "The selected data is in use and cannot be edited" and the bad click.
 [[nodiscard]] BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Id);

@@ -16,8 +16,6 @@ void vCount(T_NAV_TASK_CALL T_NAV_TASK_CALLS::*pCall) {
 }
 }  // namespace
 
-void T_NAV_vHandleUpdateNAVUITimer() { vCount(&T_NAV_TASK_CALLS::uiNoteTimer); }
-void T_NAV_GROUP_vCheckWaypointInVisibleGroup() { vCount(&T_NAV_TASK_CALLS::hideStatus); }
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
 void T_NAV_INFO_vReset(U32 u32Priority) {
   vCount(&T_NAV_TASK_CALLS::infoReset);

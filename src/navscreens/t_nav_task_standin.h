@@ -1,17 +1,17 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
-// the management screens' ticks and resets and the cursor info page.
+// the management screens' resets and state table and the cursor info page.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
 
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
+#include "navscreens/t_nav_group_note.h"
+#include "navscreens/t_nav_group_state.h"
 #include "runtime/l_types.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
-void T_NAV_vHandleUpdateNAVUITimer();
-void T_NAV_GROUP_vCheckWaypointInVisibleGroup();
 void T_NAV_EDIT_vUpdateWyptStateTable();
 void T_NAV_INFO_vReset(U32 u32Priority);
 void T_NAV_EDIT_vReset(U32 u32Priority);
@@ -25,7 +25,7 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL uiNoteTimer, hideStatus, wyptStateTable, infoReset, editReset, groupReset, wyptStateReset;
+  T_NAV_TASK_CALL wyptStateTable, infoReset, editReset, groupReset, wyptStateReset;
   U32 u32LastResetPriority;
 };
 [[nodiscard]] T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls();

@@ -55,7 +55,8 @@ TEST_F(OverlayCompose, HoldfastPointIsDrawnOnceOverTheWakelinesEvenInAHiddenGrou
   vBool("SIUF", TRUE);
   m_nvi.ptBoatMM = mm(0, -3000);
   const U16 id = u16Waypoint(mm(0, 0), "HOLD", WAYPOINT_STATUS_SAVED, PIVORA_HOLDFAST_ICON);
-  T_NAV_GROUP_vStandInSetWaypointVisible(T_NAV_TWR_u32IdSlot(id), FALSE);
+  T_NAV_GROUP_vCheckWaypointInVisibleGroup();  // linked in no visible group
+  ASSERT_FALSE(T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(T_NAV_TWR_u32IdSlot(id)));
   vU32("KVQH", id);
   WAKELINE* p = T_NAV_pGetWakeline(0);
   p->tHeader.nCount = 2;

@@ -91,7 +91,7 @@ inline void vResetOverlayState() {
   T_NAV_PIVORA_vStandInReset();
   T_NAV_ROUTE_vReset();
   T_NAV_TRACK_vReset();
-  T_NAV_EDIT_vStandInReset();
+  T_NAV_GROUP_vTestReset();
   T_NAV_vResetMOB();
   COLOR_vResetColorTable();
 }
@@ -211,6 +211,8 @@ class OverlayTest : public ::testing::Test {
     T_NAV_TWR_vCopyName(w.sName, sizeof w.sName, pcName);
     const U16 id = T_NAV_u16WaypointAdd(&w, TRUE, FALSE);
     EXPECT_NE(id, NAV_NO_ID) << pcName;
+    // As a mark does: drawn at once, before the next rebuild of the groups' visibility.
+    if (id != NAV_NO_ID) T_NAV_GROUP_vSetWaypointVisible(T_NAV_TWR_u32IdSlot(id));
     return id;
   }
 

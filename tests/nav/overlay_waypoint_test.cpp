@@ -83,10 +83,16 @@ TEST_F(OverlayWaypoint, HiddenAndGroupRulesDecideWhichAreDrawn) {
       {"another unit's", WAYPOINT_STATUS_SAVED, false, true, false, 14},
   };
   S32 i = 0;
+  std::vector<U16> ids;
   for (const auto& k : cases) {
     const POINT off{-3000 + 1200 * i++, 0};
-    const U16 id = k.bRemote ? u16Remote(off, "X") : u16Waypoint(mm(off.x, off.y), "X", k.u8Status, 0, k.bHide);
-    if (!k.bRemote) T_NAV_GROUP_vStandInSetWaypointVisible(T_NAV_TWR_u32IdSlot(id), k.bInVisibleGroup ? TRUE : FALSE);
+    ids.push_back(k.bRemote ? u16Remote(off, "X") : u16Waypoint(mm(off.x, off.y), "X", k.u8Status, 0, k.bHide));
+  }
+  // No group holds them: the rebuild clears every flag; then those of the
+  // visible group's members are set.
+  T_NAV_GROUP_vCheckWaypointInVisibleGroup();
+  for (size_t n = 0; n < ids.size(); ++n) {
+    if (!cases[n].bRemote && cases[n].bInVisibleGroup) T_NAV_GROUP_vSetWaypointVisible(T_NAV_TWR_u32IdSlot(ids[n]));
   }
   vDraw();
   i = 0;

@@ -130,6 +130,7 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
     U_NAV_vAddTrackPoint(&t, POINT{1000, 2000}, 0, FALSE);
     T_NAV_NVRAM_vAddCurrentTrackPoint(&t, 0, 0xFFFF, FALSE);
   }
+  T_NAV_GROUP_vSetWaypointVisible(7);  // as a mark would, before the groups are scanned
   MSG_KEY_CHANGE key{};
   key.header.Cmd = CMD_ID_KEY_CHANGE;
   key.key = 0x80;
@@ -149,11 +150,12 @@ TEST_F(NavTask, WithoutAGpsCommandsAndKeysAreServed) {
   EXPECT_FALSE(H_DATABASE_bFetchFloat(MAKE_FCID("ILTD"), &fLat)) << "not simulating: no simulated fix";
   // The hide-status timer of the run-system set-up rebuilds the cache at its
   // first tick, since the start asked for it.
-  EXPECT_TRUE(bWaitFor([] { return T_NAV_sStandInTaskCalls().hideStatus.u32Count == 1; }));
+  // Slot 7 was flagged before the start and lies in no group: the rebuild clears it.
+  EXPECT_TRUE(bWaitFor([] { return T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(7) == FALSE; }));
   // Back in its wait once the timer's tick is handled.
   EXPECT_TRUE(bWaitFor([] { return L_SEMA_GetWaitingTaskID(SEMA_TIMER_NAV) == NAVTASK; }))
       << "still waiting on the one-second semaphore";
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().uiNoteTimer.u32Count, 0u);
+  EXPECT_EQ(T_NAV_GROUP_u32NoteTimerCount(), 0u) << "the one-second work has not run";
   EXPECT_FALSE(T_NAV_bGPSDetected());
 }
 
@@ -167,7 +169,7 @@ TEST_F(NavTask, GpsDetectionOneSecondWorkAndGoTo) {
   ASSERT_TRUE(bWaitFor([] { return T_NAV_bGPSDetected() == TRUE; }));
   (void)L_SEMA_Signal(SEMA_TIMER_NAV);
   ASSERT_TRUE(bWaitFor([] { return T_NAV_ALARM_sState().u32Tick >= 1; }));
-  EXPECT_GE(T_NAV_sStandInTaskCalls().uiNoteTimer.u32Count, 1u);
+  EXPECT_GE(T_NAV_GROUP_u32NoteTimerCount(), 1u) << "the manager's notes ticked";
 
   (void)L_SEMA_Signal(SEMA_KEYBOARD_LONG_GOTO);
   ASSERT_TRUE(bWaitFor([] { return T_NAV_bIsMOBInProgress() == TRUE; }));

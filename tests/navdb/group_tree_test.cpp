@@ -127,9 +127,11 @@ TEST_F(NavTree, RoutePoints) {
   U32 u32At = 0;
   U16 u16Previous = 0;
   EXPECT_FALSE(T_NAV_GROUP_DATA_bRouteAddLinkOnline(r, 3000, 0, &u32At, &u16Previous));
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32Notes, 0u);
+  EXPECT_FALSE(T_NAV_GROUP_bGetNote(nullptr, 0, nullptr)) << "no note for a slot past the table";
   EXPECT_FALSE(T_NAV_GROUP_DATA_bRouteAddLinkOnline(r, 3001, 0, &u32At, &u16Previous));
-  EXPECT_STREQ(T_NAV_GROUP_sStandInCalls().acLastNote, "CANNOT ADD this data!");
+  char acNote[64] = "";
+  EXPECT_TRUE(T_NAV_GROUP_bGetNote(acNote, sizeof acNote, nullptr));
+  EXPECT_STREQ(acNote, "CANNOT ADD this data!");
   // A locked waypoint in a shared route: a shared copy is appended instead.
   ASSERT_TRUE(T_NAV_GROUP_DATA_bRouteAddLink(r, locked));
   const U16 copy = pRoute->anWaypoint[2];

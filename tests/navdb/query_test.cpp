@@ -307,17 +307,22 @@ TEST_F(NavQuery, GroupSlotPrimitives) {
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32GroupChanges, 1u);
 
   EXPECT_FALSE(T_NAV_bSetGroupSlot(0xC000 | 3000, &h));
-  EXPECT_STREQ(T_NAV_GROUP_sStandInCalls().acLastNote, "Set Group Slot ERR: SLOT INDEX INVALID !!!");
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32LastNoteCountdown, 2u);
+  char acNote[64] = "";
+  U32 u32Countdown = 0;
+  EXPECT_TRUE(T_NAV_GROUP_bGetNote(acNote, sizeof acNote, &u32Countdown));
+  EXPECT_STREQ(acNote, "Set Group Slot ERR: SLOT INDEX INVALID !!!");
+  EXPECT_EQ(u32Countdown, 2u);
   GROUP_BODY b{};
   b.u8Status = WAYPOINT_STATUS_GROUP_BODY;
   b.u16NextIndex = 0xC000 | 6;
   EXPECT_FALSE(T_NAV_bSetGroupSlot(0xC000 | 6, reinterpret_cast<GROUP_HEADER*>(&b)));
-  EXPECT_STREQ(T_NAV_GROUP_sStandInCalls().acLastNote, "Set Group Slot ERR: SLOT LINK ITSELF !!!");
+  EXPECT_TRUE(T_NAV_GROUP_bGetNote(acNote, sizeof acNote, nullptr));
+  EXPECT_STREQ(acNote, "Set Group Slot ERR: SLOT LINK ITSELF !!!");
+  (void)T_NAV_GROUP_vExitAlarmMessage();
   EXPECT_EQ(T_NAV_pGetGroupSlot(0xC000 | 6), nullptr);
   WAYPOINT w = NAVDB_sWaypoint("W", 0, 0);
   EXPECT_FALSE(T_NAV_bSetGroupSlot(0xC000 | 7, reinterpret_cast<GROUP_HEADER*>(&w)));  // not a group record
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32Notes, 2u);
+  EXPECT_FALSE(T_NAV_GROUP_bGetNote(nullptr, 0, nullptr)) << "a record of another kind is refused without a note";
 
   *T_NAV_pGetWaypoint(9) = w;
   {

@@ -411,7 +411,7 @@ TEST_F(NavStore, AutopilotWaypointsJoinTheDefaultGroupAndAreFoundByContent) {
   const U16 u16 = T_NAV_u16SaveWaypointFromPivora(&w);
   ASSERT_EQ(u16, 2);
   EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup(u16));
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u16LastHighlight, u16);
+  EXPECT_EQ(T_NAV_GROUP_rState().s_u16NewMarkedWpUid, u16) << "highlighted when the manager opens";
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Adds, 1u);
   WAYPOINT t = NAVDB_sWaypoint("GOTO", 10, 20, WAYPOINT_STATUS_TEMPORARY);
   const U16 u16Temp = T_NAV_u16SaveWaypointFromPivora(&t);
