@@ -70,6 +70,7 @@ void U_PIVORA_vStandInResetNavCalls() {
 }
 
 BOOLEAN T_PIVORA_bIsHoldfastActive() { return sState().bHoldfastActive; }
+BOOLEAN T_PIVORA_bIsWakelineRecordActive() { return sState().bWakelineRecordActive; }
 BOOLEAN T_PIVORA_bIsNavigationPaused() { return sState().bNavigationPaused; }
 U16 T_PIVORA_u16GetHoldfastIndex() { return sState().u16HoldfastIndex; }
 

@@ -67,6 +67,8 @@ void U_PIVORA_vStandInResetNavCalls();
 // Navigation state of the link. U_NAV_PIVORA_bIsPivoraNavigationEnabled
 // reads KVNE (FALSE when unset); the others answer from the stand-in's state.
 [[nodiscard]] BOOLEAN T_PIVORA_bIsHoldfastActive();
+// TRUE while the link unit reports a Wakeline recording.
+[[nodiscard]] BOOLEAN T_PIVORA_bIsWakelineRecordActive();
 [[nodiscard]] BOOLEAN T_PIVORA_bIsNavigationPaused();
 [[nodiscard]] U16 T_PIVORA_u16GetHoldfastIndex();
 // Copies the active navigation item's name, 12 characters (not terminated
@@ -78,6 +80,7 @@ void T_PIVORA_vGetActiveStr(char* pacDestStr);
 struct T_PIVORA_STANDIN_STATE {
   BOOLEAN bHoldfastActive = FALSE;
   BOOLEAN bNavigationPaused = FALSE;
+  BOOLEAN bWakelineRecordActive = FALSE;
   U16 u16HoldfastIndex = 0xFFFF;
   char acActive[12] = {};
 };

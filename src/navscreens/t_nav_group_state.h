@@ -120,6 +120,7 @@ struct NAV_GROUP_STATE {
   char s_strGroupPath[NAV_GROUP_PATH_DEPTH][NAV_GROUP_PATH_NAME];
   U16 s_u16CurrentGroupPathDepth;
   U16 s_u16NewMarkedWpUid;
+  POPUP_WINDOW* s_pActivePopup;  // the popup over the list (menu, edit window), or null
   // The selection list.
   U16 s_u16SelectedIDs[NAV_GROUP_LIST_MAX];
   U16 s_u16SelectedIDParents[NAV_GROUP_LIST_MAX];
