@@ -1,0 +1,108 @@
+// The view task draws the manager while the navigation task works it: every
+// change the drawing reads is made under the navigation data lock, so each
+// frame sees rows that are a window of the list, and the overlays read the
+// visibility flags without the lock while they are rebuilt.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include "generated/g_mutexes.h"
+#include "generated/g_tasks.h"
+#include "manager_fixture.h"
+#include "navscreens/t_nav_group_menu.h"
+#include "navscreens/t_nav_group_select.h"
+#include "navscreens/t_nav_group_sort.h"
+#include "navscreens/t_nav_screens_standin.h"
+#include "runtime/l_mutex.h"
+#include "test_support.h"
+
+namespace {
+
+TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
+  const U16 g = u16Group("G", m_u16Root), h = u16Group("H", g);
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(i % 3 == 0 ? h : (i % 3 == 1 ? g : m_u16Root),
+                                          u16Waypoint("W" + std::to_string(i))));
+  }
+  {
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    s.s_InputState = STATE_ITEM_LIST;
+    s.s_GroupMgrMode = MODE_MULTI_SELECT;
+  }
+  T_NAV_GROUP_vStandInResetFrame();
+  std::atomic<bool> bStop{false};
+  std::atomic<U32> u32Visible{0};
+  std::promise<void> navDone, viewDone;
+
+  TEST_vRunAsTask(NAVTASK, [&] {
+    const U16 aDirs[] = {m_u16Root, g, h};
+    for (U32 i = 0; i < 400; ++i) {
+      {
+        // One step of the key handler: the directory entered, sorted, shown.
+        const L_MUTEX_GUARD lock(RES_NAV_DATA);
+        (void)T_NAV_GROUP_bFillList(aDirs[i % 3]);
+        T_NAV_GROUP_vSortByOrder(static_cast<SORTBY_ORDER>(i % SORTBY_ORDERS));
+        T_NAV_GROUP_vSetMaxShowItems(5 + i % 20);
+        T_NAV_GROUP_vRebuildShownRows(static_cast<U16>(i % 7));
+        T_NAV_GROUP_rState().s_u16HighlightIndex = static_cast<U16>(i % 4);
+        T_NAV_GROUP_vGenerateGroupPath(aDirs[i % 3]);
+      }
+      T_NAV_GROUP_vSelectItem(0);
+      POPUP_MENU_WINDOW* w = T_NAV_GROUP_pOpenMenu(NAV_MENU_OPTIONS);
+      MSG_KEY_CHANGE m{};
+      m.key = KEYMASK_CURSOR;
+      m.cursor = CURSOR_SOUTH;
+      (void)T_NAV_GROUP_bMenuWindowHandleKeys(&w->base, &m);
+      m.cursor = CURSOR_EAST;
+      (void)T_NAV_GROUP_bMenuWindowHandleKeys(&w->base, &m);
+      m.key = KEYMASK_EXIT;
+      (void)T_NAV_GROUP_bMenuWindowHandleKeys(&w->base, &m);
+      T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(i % 2 ? "odd" : "even", 2);
+      T_NAV_vHandleUpdateNAVUITimer();
+      if (i % 40 == 0) T_NAV_GROUP_vCheckWaypointInVisibleGroup();
+    }
+    navDone.set_value();
+  });
+  TEST_vRunAsTask(VIEWTASK, [&] {
+    while (!bStop.load()) {
+      T_NAV_GROUP_vRender(nullptr);
+      U32 n = 0;
+      for (U32 slot = 0; slot < 80; ++slot) n += T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(slot) ? 1 : 0;
+      u32Visible.store(n);
+    }
+    viewDone.set_value();
+  });
+  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  bStop.store(true);
+  ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
+  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+  const NAV_GROUP_FRAME f = T_NAV_GROUP_sStandInFrame();
+  EXPECT_GT(f.u32Frames, 0u);
+  EXPECT_EQ(f.u32Inconsistent, 0u) << "every frame's rows are a window of its list";
+  EXPECT_LE(f.u16Rows, NAV_GROUP_ROWS_MAX);
+  EXPECT_LE(u32Visible.load(), 80u);
+  T_NAV_GROUP_vStandInResetFrame();
+}
+
+TEST_F(ManagerTest, NothingIsDrawnWhileTheManagerIsClosed) {
+  T_NAV_GROUP_vStandInResetFrame();
+  T_NAV_GROUP_vRender(nullptr);
+  EXPECT_EQ(T_NAV_GROUP_sStandInFrame().u32Frames, 0u);
+  T_NAV_GROUP_rState().s_InputState = STATE_ITEM_LIST;
+  T_NAV_GROUP_vGenerateGroupPath(m_u16Root);
+  T_NAV_GROUP_vSetNavUIRawNoteWithTimeout("Default group set", 3);
+  (void)T_NAV_GROUP_pOpenMenu(NAV_MENU_GROUP);
+  T_NAV_GROUP_vRender(nullptr);
+  const NAV_GROUP_FRAME f = T_NAV_GROUP_sStandInFrame();
+  EXPECT_EQ(f.u32Frames, 1u);
+  EXPECT_STREQ(f.acPathLast, "Home");
+  EXPECT_STREQ(f.acNote, "Default group set");
+  EXPECT_EQ(f.u32MenuEntries, 5u);
+  T_NAV_GROUP_vStandInResetFrame();
+}
+
+}  // namespace
