@@ -18,8 +18,8 @@
 #include "generated/g_mutexes.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
-#include "runtime/h_key.h"
 #include "runtime/l_sema.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ class ManagerMenu : public ManagerTest {
     T_PIVORA_STANDIN_STATE s{};
     s.bWakelineRecordActive = a.bRecording ? TRUE : FALSE;
     T_PIVORA_vStandInSet(s);
-    H_KEY_vSetAt(KEY_KVNE, a.bNavEnabled ? TRUE : FALSE, P_NORMAL);
-    H_KEY_vSetAt(KEY_KVNO, a.bNavOn ? TRUE : FALSE, P_NORMAL);
-    H_KEY_vSetAt(KEY_CTRE, a.bTrackRecording ? TRUE : FALSE, P_NORMAL);
+    test_settings::Publish(KEY_KVNE, a.bNavEnabled ? 1u : 0u);
+    test_settings::Publish(KEY_KVNO, a.bNavOn ? 1u : 0u);
+    test_settings::Publish(KEY_CTRE, a.bTrackRecording ? 1u : 0u);
   }
   static std::string sText(const GROUP_MGR_MENU_ITEM* p) { return p != nullptr ? p->strName[0] : "<none>"; }
   // The shown entries of a list, by their English text.

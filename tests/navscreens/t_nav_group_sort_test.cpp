@@ -10,8 +10,8 @@
 #include "generated/keys/g_keys_nav.h"
 #include "manager_fixture.h"
 #include "navscreens/t_nav_group_sort.h"
-#include "runtime/h_key.h"
 #include "runtime/l_sema.h"
+#include "test_settings.h"
 #include "ui/u_convert.h"
 
 namespace {
@@ -176,15 +176,15 @@ TEST_F(ManagerSort, DistancesOfGroupsRoutesAndUnits) {
   // The user's unit: statute miles and kilometres from nautical miles.
   const double dNm = T_NAV_GROUP_dDistanceFrom(POINT{0, 0}, POINT{0, 185200});
   EXPECT_NEAR(dNm, 100.0, 1.0);
-  H_KEY_vSetAt(KEY_SUDS, static_cast<U32>(U_KM), P_NORMAL);
+  test_settings::Publish(KEY_SUDS, U_KM);
   EXPECT_NEAR(T_NAV_GROUP_dDistanceFrom(POINT{0, 0}, POINT{0, 185200}), dNm * 1.852, 1e-6);
-  H_KEY_vSetAt(KEY_SUDS, static_cast<U32>(U_STAT_MILES), P_NORMAL);
+  test_settings::Publish(KEY_SUDS, U_STAT_MILES);
   EXPECT_NEAR(T_NAV_GROUP_dDistanceFrom(POINT{0, 0}, POINT{0, 185200}), dNm * 1.150779, 1e-6);
-  H_KEY_vSetAt(KEY_SUDS, static_cast<U32>(U_NAUT_MILES), P_NORMAL);
+  test_settings::Publish(KEY_SUDS, U_NAUT_MILES);
 
   // The boat position moves the origin.
-  H_KEY_vSetAt(KEY_ILON, 18520, P_NORMAL);
-  H_KEY_vSetAt(KEY_ILAT, 0, P_NORMAL);
+  test_settings::PublishS(KEY_ILON, 18520);
+  test_settings::PublishS(KEY_ILAT, 0);
   double dAtBoat = -1.0;
   T_NAV_GROUP_vCalDistance(T_NAV_pGetWaypoint(farther)->pt, &dAtBoat);
   EXPECT_NEAR(dAtBoat, 0.0, 1e-9);
