@@ -80,8 +80,8 @@ void T_PIVORA_vGetActiveStr(char* pacDestStr);
 struct T_PIVORA_STANDIN_STATE {
   BOOLEAN bHoldfastActive = FALSE;
   BOOLEAN bNavigationPaused = FALSE;
-  BOOLEAN bWakelineRecordActive = FALSE;
   U16 u16HoldfastIndex = 0xFFFF;
   char acActive[12] = {};
+  BOOLEAN bWakelineRecordActive = FALSE;
 };
 void T_PIVORA_vStandInSet(const T_PIVORA_STANDIN_STATE& sState);
