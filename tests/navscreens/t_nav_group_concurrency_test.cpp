@@ -35,11 +35,15 @@ TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
   T_NAV_GROUP_vStandInResetFrame();
   std::atomic<bool> bStop{false};
   std::atomic<U32> u32Visible{0};
+  std::atomic<U32> u32ViewPasses{0};
   std::promise<void> navDone, viewDone;
 
   TEST_vRunAsTask(NAVTASK, [&] {
     const U16 aDirs[] = {m_u16Root, g, h};
-    for (U32 i = 0; i < 400; ++i) {
+    // At least 400 steps, and on until the view task has drawn a while
+    // beside them (a loaded machine may start it late), within a bound.
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (U32 i = 0; i < 400 || (u32ViewPasses.load() < 50 && std::chrono::steady_clock::now() < tEnd); ++i) {
       {
         // One step of the key handler: the directory entered, sorted, shown.
         const L_MUTEX_GUARD lock(RES_NAV_DATA);
@@ -72,6 +76,7 @@ TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
       U32 n = 0;
       for (U32 slot = 0; slot < 80; ++slot) n += T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(slot) ? 1 : 0;
       u32Visible.store(n);
+      u32ViewPasses.fetch_add(1);
     }
     viewDone.set_value();
   });
