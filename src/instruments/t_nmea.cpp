@@ -34,7 +34,7 @@
 #include "instruments/t_nmea_supervise.h"
 #include "instruments/t_uart.h"
 #include "instruments/u_uart.h"
-#include "network/t_ethbcast_standin.h"
+#include "network/t_ethbcast.h"
 #include "platform/u_reset.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_platform.h"
@@ -16,6 +17,15 @@ namespace {
 
 std::atomic<BOOLEAN> s_bAddressReady{FALSE};
 std::atomic<U32> s_u32NetsourceConnections{0};
+
+constexpr U32 STATUS_CALLS_KEPT = 64;
+std::mutex s_StatusLock;
+struct STATUS_CALL {
+  BOOLEAN bAvailable;
+  U8 u8Slot;
+};
+STATUS_CALL s_aStatusCalls[STATUS_CALLS_KEPT];
+U32 s_u32StatusCalls = 0;
 
 constexpr U32 RADAR_SOURCE = 7;
 
@@ -81,7 +91,30 @@ void T_ETHERNET_vNetsourceConnected(U32, U32) { ++s_u32NetsourceConnections; }
 
 U32 T_ETHERNET_u32StandInNetsourceConnections() { return s_u32NetsourceConnections.load(); }
 
-void T_ETHERNET_vStandInResetNetsourceConnections() { s_u32NetsourceConnections = 0; }
+void T_ETHERNET_vStandInResetNetsourceConnections() {
+  s_u32NetsourceConnections = 0;
+  const std::lock_guard<std::mutex> lock(s_StatusLock);
+  s_u32StatusCalls = 0;
+}
+
+void T_ETHERNET_vHandleNMEA2kNetSourceStatus(BOOLEAN bAvailable, U8 u8Slot) {
+  const std::lock_guard<std::mutex> lock(s_StatusLock);
+  if (s_u32StatusCalls < STATUS_CALLS_KEPT) s_aStatusCalls[s_u32StatusCalls] = {bAvailable, u8Slot};
+  ++s_u32StatusCalls;
+}
+
+U32 T_ETHERNET_u32StandInSourceStatusCalls() {
+  const std::lock_guard<std::mutex> lock(s_StatusLock);
+  return s_u32StatusCalls;
+}
+
+BOOLEAN T_ETHERNET_bStandInSourceStatus(U32 u32Nth, BOOLEAN* pbAvailable, U8* pu8Slot) {
+  const std::lock_guard<std::mutex> lock(s_StatusLock);
+  if (u32Nth >= s_u32StatusCalls || u32Nth >= STATUS_CALLS_KEPT) return FALSE;
+  *pbAvailable = s_aStatusCalls[u32Nth].bAvailable;
+  *pu8Slot = s_aStatusCalls[u32Nth].u8Slot;
+  return TRUE;
+}
 
 U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32, U32, U32) { return 0; }
 

@@ -32,6 +32,15 @@ void T_ETHERNET_vNetsourceConnected(U32 u32fcid, U32 u32Mac);
 [[nodiscard]] U32 T_ETHERNET_u32StandInNetsourceConnections();
 void T_ETHERNET_vStandInResetNetsourceConnections();
 
+// An NMEA 2000 GPS source of the GPS list (by its NMEA 2000 slot) started
+// or stopped sending positions; its entries are shown active or greyed.
+// The lists are not built yet: the calls are recorded.
+void T_ETHERNET_vHandleNMEA2kNetSourceStatus(BOOLEAN bAvailable, U8 u8Slot);
+// Stand-in only: the calls so far, the arguments of call u32Nth (oldest 0;
+// FALSE past the last kept), and their reset (tests).
+[[nodiscard]] U32 T_ETHERNET_u32StandInSourceStatusCalls();
+[[nodiscard]] BOOLEAN T_ETHERNET_bStandInSourceStatus(U32 u32Nth, BOOLEAN* pbAvailable, U8* pu8Slot);
+
 // The transducer of the server of a sonar source, from the service
 // directory; 0 while there is no directory.
 [[nodiscard]] U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort, U32 u32SourceIndex);

@@ -19,7 +19,8 @@
 #include "linkbox/t_gateway_standin.h"
 #include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_standin_log.h"
-#include "network/t_ethbcast_standin.h"
+#include "network/t_ethbcast.h"
+#include "n2k_datagram.h"
 #include "nmea_frames.h"
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
@@ -81,7 +82,7 @@ class NmeaTask : public ::testing::Test {
     (void)L_MBOX_DefineSema(M_NMEA, SEMA_MBOX_NMEA);
     U_CONVERT_vInitialiseConversionUtility();
     T_GATEWAY_vStandInReset();
-    T_ETHBCAST_vStandInSetPosition(FALSE, 0, 0);
+    T_ETHBCAST_vTestReset();
     lines.Open();
     ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(SDTM, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   }
@@ -96,7 +97,7 @@ class NmeaTask : public ::testing::Test {
     StopTask(GATEWAYTASK, SEMA_MBOX_GATEWAY, T_GATEWAY_bStandInRunning);
     StopChannelTask();
     lines.Close();
-    T_ETHBCAST_vStandInSetPosition(FALSE, 0, 0);
+    T_ETHBCAST_vTestReset();
   }
 
   // The three tasks, and the run command in the given state.
@@ -331,7 +332,12 @@ TEST_F(NmeaTask, SourceOverride) {
 // and time have each come; from then on every one of them makes a new pair.
 TEST_F(NmeaTask, Nmea2kSynthesis) {
   Start();
-  T_ETHBCAST_vStandInSetPosition(TRUE, 48.5f, 11.25f);
+  // The gateway's GPS, heard first, becomes the NMEA 2000 GPS and its
+  // position the one the task formats.
+  const std::string sGps = n2k_datagram::Source("GPS", 7);
+  for (const auto& d : {n2k_datagram::Position(129, 48.5f, sGps), n2k_datagram::Position(130, 11.25f, sGps)}) {
+    ASSERT_EQ(T_ETHBCAST_eHandleDatagram(d.data(), static_cast<U32>(d.size())), ETH_ITEM_OK);
+  }
   DB_DATA_TYPE v;
   v.RawData = 0;
   Nmea2k(ILTD, v);

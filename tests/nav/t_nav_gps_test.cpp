@@ -17,7 +17,7 @@
 #include "nav/t_nav.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav_capture.h"
-#include "network/t_ethbcast_standin.h"
+#include "network/t_ethbcast.h"
 #include "runtime/l_timer.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
@@ -52,7 +52,7 @@ class NavGpsDetected : public ::testing::TestWithParam<bool> {
     (void)L_MBOX_DefineSema(M_NAV, SEMA_MBOX_NAV);
     U_CONVERT_vInitialiseConversionUtility();
     T_GATEWAY_vStandInReset();
-    T_ETHBCAST_vStandInSetPosition(FALSE, 0, 0);
+    T_ETHBCAST_vTestReset();
     lines.Open();
     const MODEL_TYPE e = eModel(GetParam());
     ASSERT_NE(e, 0u);

@@ -4,4 +4,5 @@
 #include "generated/g_key_owners.h"
 #include "runtime/h_key.h"
 
-inline constexpr DB_KEY<U32> KEY_TSLC{MAKE_FCID("TSLC"), KEY_OWNER_NETWORK, 0, 0u};
+inline constexpr DB_KEY<BOOLEAN> KEY_CSIM{MAKE_FCID("CSIM"), KEY_OWNER_NETWORK, 0, 0u};
+inline constexpr DB_KEY<U32> KEY_TSLC{MAKE_FCID("TSLC"), KEY_OWNER_NETWORK, 1, 0u};
