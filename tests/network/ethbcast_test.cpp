@@ -15,7 +15,6 @@
 #include <limits>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "generated/g_mutexes.h"
@@ -499,25 +498,27 @@ TEST_F(Ethbcast, TaskSimulatesInSimulationState) {
 // 82 held) and the NMEA 2000 side (lock 95 held) call into the GPS table: the
 // table's lock is never held across either, so no order of locks inverts.
 TEST_F(Ethbcast, TableCallsUnderNetworkAndSourceLocks) {
+  // Each side runs as a task of its own: the numbered locks belong to tasks.
   std::atomic<bool> bStop{false};
-  std::thread receiver([&] {
-    U32 i = 0;
-    while (!bStop) {
+  std::atomic<int> nDone{0};
+  TEST_vRunAsTask(ETHBCASTTASK, [&] {
+    for (U32 i = 0; !bStop; ++i) {
       const std::string s = Source("G" + std::to_string(i % 4), 1000 + i % 4);
       (void)Feed(Position(LAT, 1.0f, s));
       (void)Feed(Position(LON, 2.0f, s));
-      ++i;
     }
+    ++nDone;
   });
-  std::thread ethernet([&] {
+  TEST_vRunAsTask(ETHERNETTASK, [&] {
     while (!bStop) {
       const L_MUTEX_GUARD g82(RES_NET_DIALOG);
       T_ETHBCAST_vAddGPSinfo(Source("G1", 1001).c_str(), 1001, 2);
       T_ETHBCAST_vSwtichGPS();
       T_ETHBCAST_vRestoreDefault();
     }
+    ++nDone;
   });
-  std::thread sources([&] {
+  TEST_vRunAsTask(ETHUPDATERTASK, [&] {
     while (!bStop) {
       const L_MUTEX_GUARD g82(RES_NET_DIALOG);
       const L_MUTEX_GUARD g95(RES_NMEASRC_MGR);
@@ -525,12 +526,11 @@ TEST_F(Ethbcast, TableCallsUnderNetworkAndSourceLocks) {
       float fLat, fLon;
       (void)T_ETHBCAST_bFetctNMEA2kPosition(&fLat, &fLon);
     }
+    ++nDone;
   });
   EXPECT_TRUE(test_wait::bUntil([] { return NMEA2kSource_u32StandInItems() > 2000; }, 20000));
   bStop = true;
-  receiver.join();
-  ethernet.join();
-  sources.join();
+  EXPECT_TRUE(test_wait::bUntil([&] { return nDone == 3; }, 20000));
 }
 
 // ---- two namespaces: a gateway broadcasts to 255.255.255.255:60000 ----
