@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,7 +85,8 @@ std::atomic<U32 (*)()> s_pfnNow{nullptr};
 
 U8 s_au8Receive[RECEIVE_BUFFER_SIZE];
 
-// Simulation state: the simulation task alone changes it.
+// Simulation state: the simulation task alone changes it (tests read the
+// tick count while it runs).
 struct DATAID_FCID_MAP {
   U32 dataid;
   DATA_TYPE datatype;
@@ -94,10 +96,19 @@ struct DATAID_FCID_MAP {
 };
 DATAID_FCID_MAP s_ID_MAP[SIM_ENTRIES];
 U16 s_u16registeredID_num = SIM_EMPTY;
-U32 sim_counter = 0;
+std::atomic<U32> sim_counter{0};
 std::atomic<BOOLEAN> s_bSimulationMode{FALSE};
 BOOLEAN s_bSimInited = FALSE;
 BOOLEAN s_bSimGpsSelected = FALSE;
+
+// Sleeps in short slices and ends the task when its end was asked for: the
+// task leaves only at these points, never cancelled inside a socket call.
+void vPause(TICKS tMillis) {
+  for (TICKS t = 0; t < tMillis; t += POLL_WAIT_MS) {
+    L_CLOCK_Sleep(POLL_WAIT_MS);
+    L_TASK_vExitIfTerminated();
+  }
+}
 
 U32 u32Now() {
   U32 (*pfn)() = s_pfnNow.load();
@@ -206,23 +217,22 @@ int nOpenReceiveSocket() {
 
 void vReceiveLoop() {
   for (;;) {
-    while (!T_ETHERNET_bIsAddressReady()) {
-      L_CLOCK_Sleep(RETRY_MS);
-      L_TASK_vExitIfTerminated();
-    }
-    L_CLOCK_Sleep(RETRY_MS);
-    L_TASK_vExitIfTerminated();
+    while (!T_ETHERNET_bIsAddressReady()) vPause(RETRY_MS);
+    vPause(RETRY_MS);
     (void)bOpenBroadcastSocket();
     const int fd = nOpenReceiveSocket();
     if (fd < 0) {
-      L_CLOCK_Sleep(RETRY_MS);
+      vPause(RETRY_MS);
       continue;
     }
     s_sockReceive = fd;
     for (;;) {
       pollfd p{fd, POLLIN, 0};
       const int nReady = poll(&p, 1, POLL_WAIT_MS);
-      L_TASK_vExitIfTerminated();
+      if (L_TASK_bMyEndRequested()) {
+        vCloseSocket(s_sockReceive);
+        L_TASK_vExitIfTerminated();
+      }
       if (nReady == 0 || (nReady < 0 && errno == EINTR)) continue;
       ssize_t n = -1;
       if (nReady > 0) {
@@ -240,7 +250,7 @@ void vReceiveLoop() {
     vCloseSocket(s_sockReceive);
     s_bBroadcastReady = FALSE;
     vCloseSocket(s_sockBroadcast);
-    L_CLOCK_Sleep(RETRY_MS);
+    vPause(RETRY_MS);
   }
 }
 
@@ -305,14 +315,15 @@ U32 u32AwaitState() {
          u32State == STATE_POINT_OF_SALE)) {
       return u32State;
     }
-    L_CLOCK_Sleep(RETRY_MS);
-    L_TASK_vExitIfTerminated();
+    vPause(RETRY_MS);
   }
 }
 
 }  // namespace
 
 void T_ETHBCAST_vMain() {
+  // The task ends itself at its pauses (tests end every task after each test).
+  (void)pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
   {
     const std::lock_guard<std::mutex> lock(s_GpsLock);
     s_GpsPosition = START_POSITION;
@@ -464,11 +475,11 @@ void T_ETHBCAST_vSimulationTick() {
     s_bSimulationMode = TRUE;
   }
   if (s_u16registeredID_num == SIM_EMPTY) vFillSimulation();
-  ++sim_counter;
+  const U32 u32Tick = ++sim_counter;
   for (U32 i = 0; i + 1 < SIM_ROWS; ++i) {
     DATAID_FCID_MAP& m = s_ID_MAP[i];
     if (m.step == 0.0f) continue;
-    if (m.interval != 0 && sim_counter % m.interval == 0) {
+    if (m.interval != 0 && u32Tick % m.interval == 0) {
       const float f = m.value + m.step * m.direction;
       if (f > m.max) {
         m.value = m.max;
@@ -529,7 +540,7 @@ U32 T_ETHBCAST_u32Dropped(ETH_ITEM_CHECK eReason) {
 
 float T_ETHBCAST_fSimulationValue(U32 u32Entry) { return u32Entry < SIM_ENTRIES ? s_ID_MAP[u32Entry].value : 0.0f; }
 
-U32 T_ETHBCAST_u32SimulationTicks() { return sim_counter; }
+U32 T_ETHBCAST_u32SimulationTicks() { return sim_counter.load(); }
 
 void T_ETHBCAST_vSetClock(U32 (*pfnNowMs)()) { s_pfnNow = pfnNowMs; }
 
