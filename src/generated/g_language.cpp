@@ -14,6 +14,7 @@
 #include "generated/phrases/g_phrases_t_alarm_menu_phrases.h"
 #include "generated/phrases/g_phrases_t_alarm_phrases.h"
 #include "generated/phrases/g_phrases_t_display_phrases.h"
+#include "generated/phrases/g_phrases_t_ethernet_phrases.h"
 #include "generated/phrases/g_phrases_t_info_phrase.h"
 #include "generated/phrases/g_phrases_t_keyboard_pos_draw_phrases.h"
 #include "generated/phrases/g_phrases_t_keyboard_pos_phrases.h"
@@ -503,6 +504,15 @@ PHRASE PHRASE_VIDEO_MODES[5] = {
     {"PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M"},
 };
 }  // namespace T_DISPLAY_PHRASES
+
+namespace T_ETHERNET_PHRASES {
+PHRASE PHRASE_DHCP_ERROR = {"DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error", "DHCP Error"};
+PHRASE PHRASE_IP_ADDRESS_CONFLICT = {"IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict", "IP Address Conflict"};
+PHRASE PHRASE_MAC_ADDRESS_CONFLICT = {"MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict", "MAC Address Conflict"};
+PHRASE PHRASE_IP_SETUP_ERROR = {"IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error", "IP Setup Error"};
+PHRASE PHRASE_ETHERNET_CONNECTION_FAULT = {"Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault"};
+PHRASE PHRASE_FATAL_ETHERNET_ERROR = {"Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error"};
+}  // namespace T_ETHERNET_PHRASES
 
 namespace T_INFO_PHRASE {
 PHRASE Depth = {"Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth"};

@@ -3,6 +3,8 @@
 // standard placeholder loop on their mailbox; tasks that are never used end
 // themselves at once. A subsystem that builds its task removes its line here.
 #include "g_tasks.h"
+#include "g_semaphores.h"
+#include "l_sema.h"
 #include "l_task.h"
 
 void rtxcbug() {}
@@ -10,7 +12,11 @@ void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
 void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
-void T_TEMP_vMain() { L_TASK_vPlaceholderMain(24); }
+// The temperature task's stand-in: started, as the Ethernet task waits to hear.
+void T_TEMP_vMain() {
+  (void)L_SEMA_Signal(SEMA_TEMP_INIT);
+  L_TASK_vPlaceholderMain(24);
+}
 void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
 void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
@@ -19,7 +25,6 @@ void T_DOWNRIGGER_vMain() { L_TASK_vPlaceholderMain(37); }
 void T_CHART_3D_vMain() { L_TASK_vPlaceholderMain(39); }
 void T_HTML_vMain() { L_TASK_vPlaceholderMain(40); }
 void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
-void T_ETHERNET_vMain() { L_TASK_vPlaceholderMain(43); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }
 void T_XMWEATHER_DATA_vMain() { L_TASK_vPlaceholderMain(46); }
 void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }

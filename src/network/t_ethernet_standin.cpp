@@ -27,24 +27,6 @@ struct STATUS_CALL {
 STATUS_CALL s_aStatusCalls[STATUS_CALLS_KEPT];
 U32 s_u32StatusCalls = 0;
 
-constexpr U32 RADAR_SOURCE = 7;
-
-U8 u8GroupOctet(U32 u32NetSourceType) {
-  switch (u32NetSourceType) {
-    case SONAR_SOURCE_2D:
-      return 0;
-    case SONAR_SOURCE_PK:
-    case SONAR_SOURCE_FK:
-      return 2;
-    case SONAR_SOURCE_ORB:
-      return 4;
-    case RADAR_SOURCE:
-      return 1;
-    default:
-      return 9;
-  }
-}
-
 }  // namespace
 
 BOOLEAN T_ETHERNET_bIsAddressReady() {
@@ -53,28 +35,9 @@ BOOLEAN T_ETHERNET_bIsAddressReady() {
   return b;
 }
 
-BOOLEAN T_ETHERNET_bIsDynamic() {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(KEY_SIPD, &u32) && u32 != 0 ? TRUE : FALSE;
-}
-
 BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress) {
   if (pcIPAddress != nullptr) pcIPAddress[0] = '\0';
   return FALSE;
-}
-
-void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32Address) {
-  if (pu32Address == nullptr) return;
-  U32 u32Own = 0;
-  if (!GSOCKET_bGetUnitAddress(&u32Own)) {
-    *pu32Address = 0;
-    return;
-  }
-  // Both addresses in network byte order: octets in memory order.
-  U8 au8Own[4];
-  memcpy(au8Own, &u32Own, sizeof au8Own);
-  const U8 au8Group[4] = {239, u8GroupOctet(u32NetSourceType), au8Own[2], au8Own[3]};
-  memcpy(pu32Address, au8Group, sizeof au8Group);
 }
 
 void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32LocalPingMask) {

@@ -3,22 +3,16 @@
 // yet and replaces this file with its own.
 #pragma once
 
+#include "network/t_ethernet.h"
 #include "runtime/l_types.h"
 
 // TRUE when the interface is running and has an IPv4 address; writes the
 // result to IERD (priority 2) on every call.
 [[nodiscard]] BOOLEAN T_ETHERNET_bIsAddressReady();
-// TRUE when the unit's address comes from DHCP (SIPD non-zero).
-[[nodiscard]] BOOLEAN T_ETHERNET_bIsDynamic();
 // Copies the current address as dotted text (at least 16 bytes); FALSE when
 // there is none.
 BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress);
 
-// This unit's multicast group 239.X.c.d of a network source (c.d the last two
-// bytes of the unit's address; X 0 for the 2D sonar, 2 for the imaging sonars,
-// 4 for the rotating sonar, 1 for radar, 9 otherwise), in network byte order;
-// 0 without an address.
-void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32Address);
 // Makes the 2D and the down-looking sonar local when a transducer was
 // detected; the mask of the sources switched (0 when none) goes to
 // *pu32LocalPingMask.

@@ -1,0 +1,441 @@
+// Ethernet task. Thread: task 43, on mailbox 45. It owns the address
+// settings and the interfaces file, derives the hardware address, names the
+// unit and raises the network alarms. Its queries (multicast group, unit
+// name, DHCP flag) are called from many tasks and use only the settings
+// database. The interfaces file is written to a temporary file and renamed
+// over the old one, so that a failure never leaves a half-written file; on a
+// PC it is written only under the host root.
+#include "network/t_ethernet.h"
+
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_network.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
+#include "generated/phrases/g_phrases_t_ethernet_phrases.h"
+#include "network/t_ethbcast.h"
+#include "network/t_ethernet_standin.h"
+#include "platform/host/h_hostpath.h"
+#include "platform/host/h_shell.h"
+#include "platform/t_startup_edit.h"
+#include "platform/u_reset.h"
+#include "runtime/gsocket.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "runtime/l_testreset.h"
+#include "runtime/language.h"
+#include "runtime/runtime_error.h"
+#include "runtime/system_state.h"
+#include "ui/t_alarm.h"
+#include "ui/t_tone.h"
+
+namespace {
+
+constexpr const char* INTERFACES_FILE = "/etc/network/interfaces";
+constexpr const char* INTERFACES_TEMP = "/etc/network/interfaces.tmp";
+constexpr U32 FIRST_BOOT_SOURCES = 19;
+constexpr PRIORITY MAIL_PRIORITY = 3;
+
+std::atomic<BOOLEAN> s_bAddressReady{FALSE};
+std::atomic<BOOLEAN> s_bEthernetLinkFound{FALSE};
+std::atomic<BOOLEAN> s_bInterfaceUp{FALSE};
+std::atomic<U32> s_u32LocalPingMask{0}, s_u32NetworkPingMask{0};
+
+BOOLEAN bFetchBool(FOURCHARID id, BOOLEAN* pbValue) {
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchBoolean(id, pbValue, &bValid) && bValid ? TRUE : FALSE;
+}
+
+BOOLEAN bFetchU32Valid(FOURCHARID id, U32* pu32) {
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchU32(id, pu32, &bValid) && bValid ? TRUE : FALSE;
+}
+
+// The keys of a 12-character name: the prefix and the digits 0 to 2.
+void vNameKeys(ETH_SAVED_NAME_PREFIX eWhich, FOURCHARID aKeys[3]) {
+  (void)eWhich;  // this unit's name is the one kept here
+  aKeys[0] = KEY_SUN0;
+  aKeys[1] = KEY_SUN1;
+  aKeys[2] = KEY_SUN2;
+}
+
+// Digits of a value, at most nDigits of them (the lowest), zero-padded.
+void vDigits(U32 u32, int nDigits, char* pc) {
+  for (int i = nDigits - 1; i >= 0; --i) {
+    pc[i] = static_cast<char>('0' + u32 % 10);
+    u32 /= 10;
+  }
+}
+
+void vSetInterfaceUp(BOOLEAN bUp) {
+  if (s_bInterfaceUp.exchange(bUp) == bUp) return;
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_IEIF, bUp, P_NORMAL);
+}
+
+void vApplyFirstEnableRule() {
+  BOOLEAN bTp = FALSE;
+  U32 u32State = 0;
+  const bool bInline = bFetchU32Valid(KEY_CCST, &u32State) && u32State == STATE_INLINE_TEST;
+  if (bFetchBool(KEY_SITP, &bTp) && bTp && !bInline) {
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SFEF, TRUE, P_NORMAL);
+  }
+}
+
+// The events that raise an alarm, its slot and its phrase.
+struct EVENT_ALARM {
+  U32 u32Event;
+  ALARM_PRIORITY ePriority;
+  const PHRASE* pPhrase;
+};
+constexpr EVENT_ALARM EVENT_ALARMS[] = {
+    {ETHERNET_EVENT_DHCP_ERROR, DHCP_ERROR_ALARM, &T_ETHERNET_PHRASES::PHRASE_DHCP_ERROR},
+    {ETHERNET_EVENT_IP_CONFLICT, IP_ADDRESS_CONFLICT_ALARM, &T_ETHERNET_PHRASES::PHRASE_IP_ADDRESS_CONFLICT},
+    {ETHERNET_EVENT_MAC_CONFLICT, MAC_ADDRESS_CONFLICT_ALARM, &T_ETHERNET_PHRASES::PHRASE_MAC_ADDRESS_CONFLICT},
+    {ETHERNET_EVENT_SETUP_ERROR, IP_SETUP_ERROR_ALARM, &T_ETHERNET_PHRASES::PHRASE_IP_SETUP_ERROR},
+    {ETHERNET_EVENT_CONNECTION_FAULT, ETHERNET_CONNECTION_FAULT_ALARM,
+     &T_ETHERNET_PHRASES::PHRASE_ETHERNET_CONNECTION_FAULT},
+    {ETHERNET_EVENT_FATAL_ERROR, FATAL_ETHERNET_ERROR_ALARM, &T_ETHERNET_PHRASES::PHRASE_FATAL_ETHERNET_ERROR},
+};
+
+const EVENT_ALARM* pAlarmOf(U32 u32Event) {
+  for (const EVENT_ALARM& a : EVENT_ALARMS) {
+    if (a.u32Event == u32Event) return &a;
+  }
+  return nullptr;
+}
+
+// A simple alarm pop-up with the general alert tone, to the alarm task.
+void vAlarm(U32 u32Event) {
+  const EVENT_ALARM* pAlarm = pAlarmOf(u32Event);
+  if (pAlarm == nullptr) return;
+  auto* pMsg = static_cast<ALARM_SET_MESSAGE*>(H_MEMORY_pvMallocNoWait(sizeof(ALARM_SET_MESSAGE)));
+  if (pMsg == nullptr) return;
+  *pMsg = {};
+  pMsg->header.Cmd = CMD_ID_SET_ALARM;
+  pMsg->Priority = pAlarm->ePriority;
+  pMsg->pMessageString = (*pAlarm->pPhrase)[nCurrentLanguage()];
+  pMsg->InitialToneID = TONE_GENERAL_ALERT;
+  if (L_MBOX_Send(M_ALARM, pMsg, MAIL_PRIORITY, 0) != lsSUCCESS) H_MEMORY_vFree(pMsg);
+}
+
+void vWriteFromSettings(const MSG_SAVE_IP_SETUP* pSave) {
+  BOOLEAN bDhcp = FALSE;
+  const BOOLEAN bDynamic = bFetchBool(KEY_SIPD, &bDhcp) && bDhcp ? TRUE : FALSE;
+  char acAddress[STARTUP_EDIT_ADDRESS_TEXT], acMask[STARTUP_EDIT_ADDRESS_TEXT], acGateway[STARTUP_EDIT_ADDRESS_TEXT];
+  if (pSave != nullptr) {
+    (void)snprintf(acAddress, sizeof acAddress, "%.*s", static_cast<int>(sizeof pSave->sIPAddress), pSave->sIPAddress);
+    (void)snprintf(acMask, sizeof acMask, "%.*s", static_cast<int>(sizeof pSave->sSubnetMask), pSave->sSubnetMask);
+    (void)snprintf(acGateway, sizeof acGateway, "%.*s", static_cast<int>(sizeof pSave->sDefaultGateway),
+                   pSave->sDefaultGateway);
+  } else {
+    T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPA, acAddress);
+    T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPM, acMask);
+    T_STARTUP_EDIT_vFormatAddressLinux(KEY_SIPG, acGateway);
+  }
+  if (!T_ETHERNET_bWriteInterfaces(bDynamic, acAddress, acMask, acGateway)) {
+    log_me("ETHERNET: interfaces file not written\r\n");
+  }
+}
+
+// The defaults pass (without the source lists, which live elsewhere).
+void vSetDefaults(BOOLEAN bFactoryReset) {
+  U32 u32Sedu = 0, u32Seiu = 0, u32Senu = 0;
+  (void)H_DATABASE_bFetchU32(KEY_SEDU, &u32Sedu);
+  (void)H_DATABASE_bFetchU32(KEY_SEIU, &u32Seiu);
+  (void)H_DATABASE_bFetchU32(KEY_SENU, &u32Senu);
+  char acName[ETH_NAME_LENGTH + 1];
+  T_ETHERNET_vDefaultUnitName(u32Sedu, u32Seiu, u32Senu, acName);
+  BOOLEAN bSet = FALSE;
+  if (!(H_DATABASE_bFetchBoolean(KEY_SSET, &bSet) && bSet)) T_ETHERNET_vSetUnitName(acName, THIS_UNIT_NAME, P_NORMAL);
+  T_ETHERNET_vSetUnitName(acName, THIS_UNIT_NAME, P_DEFAULT_SETTING);
+  const U32 u32Priority = bFactoryReset ? P_NORMAL : P_DEFAULT_SETTING;
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SFEF, FALSE, u32Priority);
+  BOOLEAN bFef = FALSE;
+  s_bEthernetLinkFound = bFetchBool(KEY_SFEF, &bFef) && bFef ? TRUE : FALSE;
+  (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, 0, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SEND, TRUE, u32Priority);
+  if (s_bEthernetLinkFound || T_ETHERNET_bIsAddressReady()) {
+    s_bEthernetLinkFound = TRUE;
+    vApplyFirstEnableRule();
+  }
+  T_ETHBCAST_vRestoreDefault();
+  if (bFactoryReset) (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, FALSE, P_NORMAL);
+}
+
+void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
+  const FOURCHARID id = pMsg->FourCharId;
+  if (id == KEY_SMAC) {
+    vWriteFromSettings(nullptr);
+  } else if (id == KEY_ELPM) {
+    s_u32LocalPingMask = pMsg->dbValue.u32Val;
+  } else if (id == KEY_ENPM) {
+    s_u32NetworkPingMask = pMsg->dbValue.u32Val;
+  }
+}
+
+void vHandleMessage(GENERIC_MESSAGE* pMsg) {
+  switch (pMsg->Cmd) {
+    case CMD_ID_NEW_DATA:
+      vHandleNewData(reinterpret_cast<MESSAGE_NEW_DATA*>(pMsg));
+      break;
+    case CMD_ID_RESET_POS:
+      (void)H_DATABASE_bUpdateValueU32(KEY_SNID, 0, P_NORMAL);
+      (void)H_DATABASE_bUpdateValueU32(KEY_SSFB, FIRST_BOOT_SOURCES, P_NORMAL);
+      vSetDefaults(TRUE);
+      break;
+    case CMD_ID_ETHERNET_EVENT:
+      T_ETHERNET_vHandleEvent(reinterpret_cast<MSG_ETHERNET_EVENT*>(pMsg)->eEvent);
+      break;
+    case CMD_ID_SAVE_IP_SETUP:
+      vWriteFromSettings(reinterpret_cast<MSG_SAVE_IP_SETUP*>(pMsg));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void T_ETHERNET_vMain() {
+  if (H_DATABASE_bUpdateEverythingU32(KEY_TETH, M_ETHERNET, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
+    ERROR_error(__FILE__, __LINE__, "Somebody else registered the Ethernet Task Maibox");
+    U_RESET_vReset();
+  }
+  for (const FOURCHARID id : {static_cast<FOURCHARID>(KEY_IELK), static_cast<FOURCHARID>(KEY_IEIF),
+                              static_cast<FOURCHARID>(KEY_IERD), static_cast<FOURCHARID>(KEY_SSET)}) {
+    (void)H_DATABASE_bUpdateValueBoolean(id, FALSE, P_DEFAULT_SETTING);
+  }
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SMAC, M_ETHERNET, TRUE, FALSE, FALSE);
+  T_ETHERNET_vDeriveMac();
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SIPD, TRUE, P_DEFAULT_SETTING);
+  for (const FOURCHARID id : {static_cast<FOURCHARID>(KEY_SIPA), static_cast<FOURCHARID>(KEY_SIPM),
+                              static_cast<FOURCHARID>(KEY_SIPG)}) {
+    (void)H_DATABASE_bUpdateValueU32(id, 0, P_DEFAULT_SETTING);
+  }
+  (void)L_SEMA_Wait(SEMA_TEMP_INIT);
+  L_TASK_vExitIfTerminated();
+  for (const FOURCHARID id : {static_cast<FOURCHARID>(KEY_ELPM), static_cast<FOURCHARID>(KEY_ENPM)}) {
+    (void)H_DATABASE_bRegisterForDataWithConditions(id, M_ETHERNET, TRUE, FALSE, TRUE);
+  }
+  U32 u32 = 0;
+  if (H_DATABASE_bFetchU32(KEY_ELPM, &u32)) s_u32LocalPingMask = u32;
+  if (H_DATABASE_bFetchU32(KEY_ENPM, &u32)) s_u32NetworkPingMask = u32;
+  vSetDefaults(FALSE);
+  for (;;) {
+    auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWait(M_ETHERNET));
+    L_TASK_vExitIfTerminated();
+    if (pMsg == nullptr) continue;
+    const bool bShutdown = pMsg->Cmd == CMD_ID_SHUTDOWN;
+    if (!bShutdown) vHandleMessage(pMsg);
+    H_MEMORY_vDumpMail(&pMsg->msghdr);
+  }
+}
+
+U32 T_ETHERNET_u32MulticastGroup(U32 u32NetSourceType, U32 u32OwnAddress) {
+  U8 u8X = 9;
+  switch (u32NetSourceType) {
+    case SONAR_SOURCE_2D:
+      u8X = 0;
+      break;
+    case SONAR_SOURCE_PK:
+    case SONAR_SOURCE_FK:
+      u8X = 2;
+      break;
+    case SONAR_SOURCE_ORB:
+      u8X = 4;
+      break;
+    case RADAR_SOURCE:
+      u8X = 1;
+      break;
+    default:
+      break;
+  }
+  U8 au8Own[4];
+  memcpy(au8Own, &u32OwnAddress, sizeof au8Own);
+  const U8 au8Group[4] = {239, u8X, au8Own[2], au8Own[3]};
+  U32 u32;
+  memcpy(&u32, au8Group, sizeof u32);
+  return u32;
+}
+
+void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32MulticastIPAddress) {
+  if (pu32MulticastIPAddress == nullptr) return;
+  U32 u32Own = 0;
+  *pu32MulticastIPAddress =
+      GSOCKET_bGetUnitAddress(&u32Own) ? T_ETHERNET_u32MulticastGroup(u32NetSourceType, u32Own) : 0;
+}
+
+BOOLEAN T_ETHERNET_bIsDynamic() {
+  BOOLEAN b = FALSE;
+  return bFetchBool(KEY_SIPD, &b) && b ? TRUE : FALSE;
+}
+
+void T_ETHERNET_vGetUnitName(char* pcUnitName, ETH_SAVED_NAME_PREFIX eWhich) {
+  FOURCHARID aKeys[3];
+  vNameKeys(eWhich, aKeys);
+  for (U32 k = 0; k < 3; ++k) {
+    U32 u32 = 0;
+    (void)H_DATABASE_bFetchU32(aKeys[k], &u32);
+    for (U32 i = 0; i < 4; ++i) pcUnitName[k * 4 + i] = static_cast<char>(u32 >> (24 - 8 * i));
+  }
+  pcUnitName[ETH_NAME_LENGTH] = '\0';
+}
+
+void T_ETHERNET_vSetUnitName(const char* pcUnitName, ETH_SAVED_NAME_PREFIX eWhich, U32 u32Priority) {
+  FOURCHARID aKeys[3];
+  vNameKeys(eWhich, aKeys);
+  char ac[ETH_NAME_LENGTH] = {};
+  memcpy(ac, pcUnitName, strnlen(pcUnitName, ETH_NAME_LENGTH));
+  for (U32 k = 0; k < 3; ++k) {
+    U32 u32 = 0;
+    for (U32 i = 0; i < 4; ++i) u32 = (u32 << 8) | static_cast<U8>(ac[k * 4 + i]);
+    (void)H_DATABASE_bUpdateValueU32(aKeys[k], u32, u32Priority);
+  }
+}
+
+void T_ETHERNET_vDefaultUnitName(U32 u32Sedu, U32 u32Seiu, U32 u32Senu, char* pcOut) {
+  vDigits(u32Sedu, 6, pcOut);
+  vDigits(u32Seiu, 2, pcOut + 6);
+  vDigits(u32Senu, 4, pcOut + 8);
+  pcOut[ETH_NAME_LENGTH] = '\0';
+}
+
+void T_ETHERNET_vDeriveMac() {
+  U32 u32Mac = 0, u32Senu = 0, u32Sedu = 0;
+  const BOOLEAN bValid = bFetchU32Valid(KEY_SMAC, &u32Mac);
+  if (bValid && u32Mac != 1) return;
+  if (bValid && bFetchU32Valid(KEY_SENU, &u32Senu) && bFetchU32Valid(KEY_SEDU, &u32Sedu) && u32Senu != 0 &&
+      u32Senu != 1 && u32Senu != 0xFFFFFFFF && u32Sedu != 0 && u32Sedu != 0xFFFFFFFF) {
+    (void)H_DATABASE_bUpdateValueU32(KEY_SMAC, (u32Sedu & 0xFF) * 65536 + (u32Senu & 0xFFFF), P_NORMAL);
+    return;
+  }
+  (void)H_DATABASE_bUpdateValueU32(KEY_SMAC, 0, P_DEFAULT_SETTING);
+}
+
+U32 T_ETHERNET_u32InterfacesText(BOOLEAN bDhcp, const char* pcAddress, const char* pcNetmask, const char* pcGateway,
+                                 const char* pcHardware, char* pcOut, U32 u32Out) {
+  int n;
+  if (bDhcp) {
+    n = snprintf(pcOut, u32Out,
+                 "# /etc/network/interfaces -- configuration file ofr ifup/ifdown -- written by Tolvex application.\n"
+                 "auto lo\niface lo inet loopback\n\n"
+                 "auto eth0\niface eth0 inet dhcp\n"
+                 "\thwaddress ether %s\n"
+                 "auto eth0:radar\niface eth0:radar inet static\n"
+                 "\taddress %s\n\tnetmask %s\n\tnetwork %s\n\tbroadcast %s\n",
+                 pcHardware, "192.168.0.2", "255.255.0.0", "192.168.0.0", "192.168.255.255");
+  } else {
+    n = snprintf(pcOut, u32Out,
+                 "# /etc/network/interfaces -- configuration file ofr ifup/ifdown -- written by Tolvex application.\n"
+                 "auto lo\niface lo inet loopback\n\n"
+                 "auto eth0\niface eth0 inet static\n"
+                 "\taddress %s\n\tnetmask %s\n\tgateway %s\n"
+                 "\thwaddress ether %s\n"
+                 "auto eth0:radar\niface eth0:radar inet static\n"
+                 "\taddress %s\n\tnetmask %s\n\tnetwork %s\n\tbroadcast %s\n",
+                 pcAddress, pcNetmask, pcGateway, pcHardware, "192.168.0.2", "255.255.0.0", "192.168.0.0",
+                 "192.168.255.255");
+  }
+  return n < 0 || static_cast<U32>(n) >= u32Out ? 0 : static_cast<U32>(n);
+}
+
+BOOLEAN T_ETHERNET_bWriteInterfaces(BOOLEAN bDhcp, const char* pcAddress, const char* pcNetmask,
+                                    const char* pcGateway) {
+  char acHardware[STARTUP_EDIT_MAC_TEXT];
+  T_STARTUP_EDIT_vFormatMACAddress(acHardware);
+  char acText[ETH_INTERFACES_TEXT];
+  const U32 u32Length =
+      T_ETHERNET_u32InterfacesText(bDhcp, pcAddress, pcNetmask, pcGateway, acHardware, acText, sizeof acText);
+  // On a PC the file lives under the host root; the PC's own file is never written.
+  if (H_HOSTPATH_pcRoot()[0] == '\0') {
+    log_me("ETHERNET: no host root, interfaces file not written\r\n");
+    return FALSE;
+  }
+  char acFile[256], acTemp[256];
+  if (u32Length == 0 || H_HOSTPATH_pcResolve(INTERFACES_FILE, acFile, sizeof acFile) == nullptr ||
+      H_HOSTPATH_pcResolve(INTERFACES_TEMP, acTemp, sizeof acTemp) == nullptr) {
+    return FALSE;
+  }
+  FILE* pf = fopen(acTemp, "w");
+  if (pf == nullptr) return FALSE;
+  const bool bWritten = fwrite(acText, 1, u32Length, pf) == u32Length && fflush(pf) == 0 && fsync(fileno(pf)) == 0;
+  const bool bClosed = fclose(pf) == 0;
+  if (!bWritten || !bClosed || rename(acTemp, acFile) != 0) {
+    (void)unlink(acTemp);
+    return FALSE;
+  }
+  (void)H_SHELL_nSystem("/sbin/ifdown eth0");
+  (void)H_SHELL_nSystem("/sbin/ifup eth0");
+  return TRUE;
+}
+
+U32 T_ETHERNET_u32AlarmOf(U32 u32Event) {
+  const EVENT_ALARM* pAlarm = pAlarmOf(u32Event);
+  return pAlarm != nullptr ? static_cast<U32>(pAlarm->ePriority) : 0;
+}
+
+void T_ETHERNET_vHandleEvent(U32 u32Event) {
+  switch (u32Event) {
+    case ETHERNET_EVENT_DHCP_UP:
+      vSetInterfaceUp(TRUE);
+      break;
+    case ETHERNET_EVENT_DHCP_DOWN: {
+      vSetInterfaceUp(FALSE);
+      BOOLEAN bDhcp = TRUE;
+      if (bFetchBool(KEY_SIPD, &bDhcp) && !bDhcp) vSetInterfaceUp(TRUE);
+      break;
+    }
+    case ETHERNET_EVENT_ADDRESS_READY:
+      T_ETHERNET_vAddressReadyChanged(TRUE);
+      break;
+    case ETHERNET_EVENT_ADDRESS_DOWN:
+    case ETHERNET_EVENT_NETLINK_DOWN:
+      T_ETHERNET_vAddressReadyChanged(FALSE);
+      break;
+    case ETHERNET_EVENT_DHCP_ERROR:
+    case ETHERNET_EVENT_IP_CONFLICT:
+    case ETHERNET_EVENT_MAC_CONFLICT:
+    case ETHERNET_EVENT_SETUP_ERROR:
+    case ETHERNET_EVENT_FATAL_ERROR:
+      vSetInterfaceUp(FALSE);
+      vAlarm(u32Event);
+      break;
+    case ETHERNET_EVENT_CONNECTION_FAULT:
+      vAlarm(u32Event);
+      break;
+    default:
+      break;
+  }
+}
+
+void T_ETHERNET_vAddressReadyChanged(BOOLEAN bReady) {
+  if (s_bAddressReady.exchange(bReady) == bReady) return;
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_IERD, bReady, P_NORMAL);
+  if (bReady && !s_bEthernetLinkFound.exchange(TRUE)) vApplyFirstEnableRule();
+}
+
+void T_ETHERNET_vTestReset() {
+  s_bAddressReady = FALSE;
+  s_bEthernetLinkFound = FALSE;
+  s_bInterfaceUp = FALSE;
+  s_u32LocalPingMask = 0;
+  s_u32NetworkPingMask = 0;
+}
+
+TEST_RESET(TEST_RESET_LINKS, T_ETHERNET_vTestReset);
