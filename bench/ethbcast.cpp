@@ -57,7 +57,8 @@ void BM_CheckAndDispatchPosition(benchmark::State& state) {
   vInit();
   // Ten GPS sources; the one with the largest serial is chosen, the last one sends.
   for (U32 i = 0; i < ETHBCAST_GPS_SOURCES; ++i) {
-    const n2k_datagram::DATAGRAM d = n2k_datagram::Position(129, 1.0f, n2k_datagram::Source("G" + std::to_string(i), 1000 - i));
+    const std::string sSource = n2k_datagram::Source("G" + std::to_string(i), 1000 - i);
+    const n2k_datagram::DATAGRAM d = n2k_datagram::Position(129, 1.0f, sSource);
     (void)T_ETHBCAST_eHandleDatagram(d.data(), 96);
   }
   const n2k_datagram::DATAGRAM d = n2k_datagram::Position(129, 45.0f, n2k_datagram::Source("G9", 991));
