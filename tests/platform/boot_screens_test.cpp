@@ -67,6 +67,8 @@ std::vector<U16> expected(const std::function<void(BITMAP*)>& fnDraw) {
   set("SMDL", 339);
   for (const char* pc : {"SEDB", "SEDU", "SEIB", "SEIU", "SENB", "SENU", "SETB"}) set(pc, 0xFFFFFFFFu);
   set("SAGE", 0);
+  // The Ethernet task's address default: DHCP.
+  set("SIPD", TRUE);
   EXPECT_TRUE(MODEL_bRegisterModel(339));
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   fnDraw(p);
