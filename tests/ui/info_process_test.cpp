@@ -48,8 +48,14 @@ struct RUN {
 RUN RunUnit(const std::vector<PRESS>& presses, int nEndMs) {
   const std::string dir = TEST_sTempDir();
   {
+    // The first press cuts the splash short; the others count from the
+    // system's start, so that a slow start on a loaded machine loses none.
     std::ofstream script(dir + "/keys.txt");
-    for (const PRESS& p : presses) script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
+    for (size_t i = 0; i < presses.size(); ++i) {
+      if (i == 1) script << "@started\n";
+      const PRESS& p = presses[i];
+      script << p.nAtMs << ' ' << p.nCode << " 1\n" << p.nAtMs + 150 << ' ' << p.nCode << " 0\n";
+    }
   }
   // Without a transducer the Alarms tab holds the timer rows alone, where the
   // script expects them.
@@ -57,7 +63,7 @@ RUN RunUnit(const std::vector<PRESS>& presses, int nEndMs) {
                                              {"TOLVEX_CWD=" + dir, "TOLVEX_HOST_ROOT=" + dir,
                                               "TOLVEX_DISPLAY=png:" + dir, "TOLVEX_KEY_SCRIPT=" + dir + "/keys.txt",
                                               "TOLVEX_TONE_LOG=" + dir + "/tones.txt"},
-                                             "boot sequence starts", nEndMs, SIGTERM, nEndMs + 30000);
+                                             "system started", nEndMs, SIGTERM, nEndMs + 30000);
   RUN run;
   run.nStatus = r.nStatus;
   if (!golden::bReadPng(dir + "/screen.png", run.frame)) run.frame.clear();
