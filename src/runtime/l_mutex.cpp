@@ -20,7 +20,9 @@ namespace {
 
 // Owner and nesting are written only by the holder, and read by the object
 // dump without taking the resource itself (which would stall the dump on
-// every held resource and stall the holders behind the dump).
+// every held resource and stall the holders behind the dump). They are
+// relaxed: a thread only ever finds its own task or thread there when it
+// wrote it itself, and the lock beneath orders everything else.
 struct MUTEX_INFO {
   std::atomic<TASK> OwningTaskID;
   std::atomic<U32> NestLevel;
@@ -55,7 +57,7 @@ ERC ercLock(MUTEX sMutex, LOCK_MODE eMode, TICKS tMillis) {
   if (!bValid(sMutex)) return -lsMUTEX_INVALID;
   MUTEX_INFO& mi = Table().Info[sMutex];
   const TASK t = L_TASK_GetID(0);
-  if (mi.OwningTaskID.load() == t) {
+  if (mi.OwningTaskID.load(std::memory_order_relaxed) == t) {
     mi.NestLevel.store(mi.NestLevel.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return -lsMUTEX_NESTED;
   }
@@ -72,8 +74,8 @@ ERC ercLock(MUTEX sMutex, LOCK_MODE eMode, TICKS tMillis) {
       break;
   }
   if (rc != 0) return -lsMUTEX_BUSY;
-  mi.OwnerThread = pthread_self();
-  mi.OwningTaskID = t;
+  mi.OwnerThread.store(pthread_self(), std::memory_order_relaxed);
+  mi.OwningTaskID.store(t, std::memory_order_relaxed);
   mi.NestLevel.store(1, std::memory_order_relaxed);
   return lsSUCCESS;
 }
@@ -87,13 +89,14 @@ ERC L_MUTEX_LockTime(MUTEX sMutex, TICKS tMillis) { return ercLock(sMutex, LOCK_
 ERC L_MUTEX_Unlock(MUTEX sMutex) {
   if (!bValid(sMutex)) return -lsMUTEX_INVALID;
   MUTEX_INFO& mi = Table().Info[sMutex];
-  if (mi.OwningTaskID.load() != L_TASK_GetID(0) && !pthread_equal(mi.OwnerThread.load(), pthread_self())) {
+  if (mi.OwningTaskID.load(std::memory_order_relaxed) != L_TASK_GetID(0) &&
+      !pthread_equal(mi.OwnerThread.load(std::memory_order_relaxed), pthread_self())) {
     return -lsMUTEX_BUSY;
   }
   const U32 u32Nest = mi.NestLevel.load(std::memory_order_relaxed) - 1;
   mi.NestLevel.store(u32Nest, std::memory_order_relaxed);
   if (u32Nest > 0) return -lsMUTEX_NESTED;
-  mi.OwningTaskID = 0;
+  mi.OwningTaskID.store(0, std::memory_order_relaxed);
   pthread_mutex_unlock(&mi.MutexStruct);
   return lsSUCCESS;
 }
