@@ -503,6 +503,27 @@ PHRASE PHRASE_VIDEO_MODES[5] = {
     {"PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL", "PAL"},
     {"PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M", "PAL-M"},
 };
+PHRASE PHRASE_POWER_ROWS[8] = {
+    {"Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop", "Prop"},
+    {"Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed", "Prop Speed"},
+    {"Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava", "Stow Kestrava"},
+    {"Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava", "Deploy Kestrava"},
+    {"Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava", "Pause Kestrava"},
+    {"Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar", "Sonar"},
+    {"Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light"},
+    {"Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background", "Background"},
+};
+PHRASE PHRASE_POWER_OFF_ON[2] = {
+    {"Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off", "Off"},
+    {"On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On", "On"},
+};
+PHRASE PHRASE_POWER_PALETTES[3] = {
+    {"White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White", "White"},
+    {"Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue", "Blue"},
+    {"Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black", "Black"},
+};
+PHRASE PHRASE_POWER_FOOTER = {"Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off", "Press and hold POWER to turn unit Off"};
+PHRASE PHRASE_COLOR_PALETTE = {"Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette", "Color Palette"};
 }  // namespace T_DISPLAY_PHRASES
 
 namespace T_ETHERNET_PHRASES {

@@ -50,6 +50,7 @@
 #include "ui/u_menu.h"
 #include "ui/u_menu_controls.h"
 #include "generated/phrases/g_phrases_t_display_phrases.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -96,19 +97,17 @@ MENU_VIEW sMenuView() {
   return s_view;
 }
 
-struct ROW_TEXT {
-  const char* pcTitle;
-  const ICON* pIcon;
+// The power menu's rows: icons here, titles in the phrase table by row.
+const ICON* const s_apRowIcons[PwrMnu_Count] = {
+    &pwrmenu_prop_icon,  &pwrmenu_prop_speed_icon, &pwrmenu_motor_icon, &pwrmenu_motor_icon,
+    &pwrmenu_motor_icon, &pwrmenu_sonar_icon,      &pwrmenu_light_icon, &pwrmenu_background_icon,
 };
-const ROW_TEXT s_asRows[PwrMnu_Count] = {
-    {"Prop", &pwrmenu_prop_icon},           {"Prop Speed", &pwrmenu_prop_speed_icon},
-    {"Stow Kestrava", &pwrmenu_motor_icon}, {"Deploy Kestrava", &pwrmenu_motor_icon},
-    {"Pause Kestrava", &pwrmenu_motor_icon}, {"Sonar", &pwrmenu_sonar_icon},
-    {"Light", &pwrmenu_light_icon},         {"Background", &pwrmenu_background_icon},
-};
-const char* const s_apcOffOn[] = {"Off", "On"};
-const char* const s_apcPalette[] = {"White", "Blue", "Black"};  // SPAL 1..3
-const char* const s_pcFooter = "Press and hold POWER to turn unit Off";
+static_assert(sizeof T_DISPLAY_PHRASES::PHRASE_POWER_ROWS / sizeof T_DISPLAY_PHRASES::PHRASE_POWER_ROWS[0] ==
+              PwrMnu_Count);
+const char* pcText(const PHRASE& phrase) { return phrase[nCurrentLanguage()]; }
+const char* pcRowTitle(U32 e) { return pcText(T_DISPLAY_PHRASES::PHRASE_POWER_ROWS[e]); }
+const char* pcOffOn(bool bOn) { return pcText(T_DISPLAY_PHRASES::PHRASE_POWER_OFF_ON[bOn ? 1 : 0]); }
+const char* pcPalette(U32 u32Index) { return pcText(T_DISPLAY_PHRASES::PHRASE_POWER_PALETTES[u32Index]); }  // SPAL - 1
 
 void vGoodClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vBadClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
@@ -465,19 +464,19 @@ COLOR colour(U32 u) { return COLOR_colEntry(u); }
 void vValueText(POWER_KEY_MENU_ITEMS e, char* pc, size_t n) {
   switch (e) {
     case PwrMnu_Prop_Control:
-      std::snprintf(pc, n, "%s", s_apcOffOn[u32Fetch(KEY_KVRP, 0) != 0 ? 1 : 0]);
+      std::snprintf(pc, n, "%s", pcOffOn(u32Fetch(KEY_KVRP, 0) != 0));
       break;
     case PwrMnu_Prop_Thrust:
       std::snprintf(pc, n, "%.1f", static_cast<double>(H_KEY_tGet(KEY_KVPT, 0.0f)));
       break;
     case PwrMnu_Sonar_Control:
-      std::snprintf(pc, n, "%s", s_apcOffOn[H_KEY_tGet(KEY_SSEN, 1) != 0 ? 1 : 0]);
+      std::snprintf(pc, n, "%s", pcOffOn(H_KEY_tGet(KEY_SSEN, 1) != 0));
       break;
     case PwrMnu_Backlight_Adj:
       std::snprintf(pc, n, "%2d", static_cast<int>(H_KEY_tGet(KEY_CBAK, 10)));
       break;
     case PwrMnu_Contrast_Adj:
-      std::snprintf(pc, n, "%s", s_apcPalette[std::clamp<U32>(H_KEY_tGet(KEY_SPAL, 1), 1, 3) - 1]);
+      std::snprintf(pc, n, "%s", pcPalette(std::clamp<U32>(H_KEY_tGet(KEY_SPAL, 1), 1, 3) - 1));
       break;
     default:
       pc[0] = '\0';
@@ -500,11 +499,11 @@ void vDrawHighlightControl(BITMAP* pBitmap, POWER_KEY_MENU_ITEMS e, S32 x, S32 y
       if (e == PwrMnu_Contrast_Adj) {
         u32Sel = std::clamp<U32>(H_KEY_tGet(KEY_SPAL, 1), 1, 3) - 1;
         u32Count = 3;
-        pc = s_apcPalette[u32Sel];
+        pc = pcPalette(u32Sel);
       } else {
         u32Sel =
             u32Fetch(e == PwrMnu_Prop_Control ? KEY_KVRP : KEY_SSEN, e == PwrMnu_Prop_Control ? 0 : 1) != 0 ? 1 : 0;
-        pc = s_apcOffOn[u32Sel];
+        pc = pcOffOn(u32Sel != 0);
       }
       const POINT a{x + (w - SELECTOR_WIDTH) / 2, y + 15 - SELECTOR_HEIGHT / 2};
       U_MENU_vDrawSelectionBox(pBitmap, a, static_cast<U8>(u32Sel), u32Count, pc, nullptr, SELECTOR_WIDTH,
@@ -608,8 +607,8 @@ void T_DISPLAY_vInit() {
     vFatal(__LINE__, "Somebody else registered the Screen Frame Buffer Pointer");
   }
   vPublishMenuView();
-  static const char* const s_apcPaletteText[] = {"Color Palette"};
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_SPAL, 1, P_DEFAULT, D_UNKNOWN, s_apcPaletteText, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SPAL, 1, P_DEFAULT, D_UNKNOWN, T_DISPLAY_PHRASES::PHRASE_COLOR_PALETTE,
+                                        DB_NEVER_TIMES_OUT);
   (void)L_SEMA_Signal(SEMA_DISPINIT_COMPLETE);
 }
 
@@ -706,8 +705,8 @@ void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
     aeShown[n++] = e;
     char acValue[32];
     vValueText(e, acValue, sizeof acValue);
-    const S32 need = static_cast<S32>(G_ICON_u32GetWidth(s_asRows[e].pIcon)) + 12 +
-                     s32TextWidth(pFont, s_asRows[e].pcTitle) + 16 + s32TextWidth(pFont, acValue) + 10;
+    const S32 need = static_cast<S32>(G_ICON_u32GetWidth(s_apRowIcons[e])) + 12 +
+                     s32TextWidth(pFont, pcRowTitle(e)) + 16 + s32TextWidth(pFont, acValue) + 10;
     w = std::max(w, need);
   }
   w = std::max(w, SELECTOR_WIDTH + 60);
@@ -737,17 +736,17 @@ void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
     // Rows are separated by a line along their top edge.
     POINT l0{rx, ry + ROW_HEIGHT - 1}, l1{rx + rw - 1, ry + ROW_HEIGHT - 1};
     if (i > 0) G_LINE_vDraw(pBitmap, colour(67), &l0, &l1);
-    const ICON* pIcon = s_asRows[e].pIcon;
+    const ICON* pIcon = s_apRowIcons[e];
     const S32 iw = static_cast<S32>(G_ICON_u32GetWidth(pIcon));
     const POINT ia{rx + 6, ry + (ROW_HEIGHT - static_cast<S32>(G_ICON_u32GetHeight(pIcon))) / 2};
     G_ICON_vPut(pBitmap, pIcon, &ia);
     if (bActive) {
       POINT t{rx + iw + 12, ry + 37};
-      G_STRING_vPut(pBitmap, colour(68), &t, pFont, s_asRows[e].pcTitle);
+      G_STRING_vPut(pBitmap, colour(68), &t, pFont, pcRowTitle(e));
       vDrawHighlightControl(pBitmap, e, rx + iw + 6, ry, rw - iw - 12);
     } else {
       POINT t{rx + iw + 12, ry + 22};
-      G_STRING_vPut(pBitmap, colour(69), &t, pFont, s_asRows[e].pcTitle);
+      G_STRING_vPut(pBitmap, colour(69), &t, pFont, pcRowTitle(e));
       char acValue[32];
       vValueText(e, acValue, sizeof acValue);
       POINT v{rx + rw - 8 - s32TextWidth(pFont, acValue), ry + 22};
@@ -755,6 +754,6 @@ void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
     }
   }
   POINT footer{0, 0};
-  (void)U_DIALOG_u32DrawMessageBlock(pBitmap, s_pcFooter, std_11x14_font_def_ptr, 0, JUSTIFICATION_CENTER,
+  (void)U_DIALOG_u32DrawMessageBlock(pBitmap, pcText(T_DISPLAY_PHRASES::PHRASE_POWER_FOOTER), std_11x14_font_def_ptr, 0, JUSTIFICATION_CENTER,
                                      JUSTIFICATION_BOTTOM, &footer, static_cast<U32>(W), colour(64), colour(68));
 }

@@ -402,11 +402,18 @@ TEST_F(ViewTaskPacing, TimerExpiryWhileBusyAndAnEarlierRequestGiveOneFrame) {
       (void)L_SEMA_Signal(SEMA_ACK);
     });
     // The task took its mail and waits for the list: its mail semaphore is
-    // neither done nor waited on.
-    const TICKS tBusyBy = tNow() + 5000;
+    // neither done nor waited on. On a loaded machine the frame timer may
+    // expire first, and the task then waits for the list in that frame,
+    // before the mail: the attempt is given up and another one made.
+    const TICKS tBusyBy = tNow() + 1000;
     bool bBusy = false;
     while (!(bBusy = L_SEMA_GetWaitingTaskID(SEMA_MBOX_VIEW) == -lsSEMA_PENDING) && tNow() < tBusyBy) L_CLOCK_Sleep(1);
-    EXPECT_TRUE(bBusy) << "the task never took the registration";
+    if (!bBusy) {
+      ASSERT_EQ(L_MUTEX_Unlock(RES_VIEW_LIST), lsSUCCESS);
+      ASSERT_EQ(L_SEMA_WaitTicks(SEMA_ACK, 5000), lsSUCCESS);
+      AsClient([] { EXPECT_TRUE(U_VIEW_bUnRegisterLayer(CHART_VIEW_PRIORITY)); });
+      continue;
+    }
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
     const TICKS tSent = tNow();
     // Nothing is drawn while the task waits; meanwhile the timer expires.
