@@ -1,7 +1,8 @@
 // Chart layers and layer settings. The group strings, the 28 custom rows and
 // the fixed selections are constant tables; the output buffers are built and
 // read by the chart task's renderer only. The rebuild flag is written by the
-// chart task, the menu and the profile switch, hence atomic. With every row
+// chart task, the menu and the profile switch, hence atomic; the custom
+// submenu's set-up runs in the chart and navigation tasks under one lock. With every row
 // on, the custom list holds 30 groups and 131 codes: inside the 32 and 200
 // bytes with a terminator left (checked below at compile time).
 #include "t_chart_layer.h"
@@ -9,12 +10,17 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "chart/t_nav_chart_standin.h"
 #include "chartlib/chartlib_standin.h"
 #include "generated/keys/g_keys_chart.h"
+#include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
+#include "generated/phrases/g_phrases_t_chart_layer_phrases.h"
+#include "nav/t_nav_phrases.h"
 #include "runtime/h_key.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -165,6 +171,33 @@ U32 u32Mask(U32 u32Default) {
   return H_KEY_bRead(KEY_SLAY, &u32) ? u32 : u32Default;
 }
 
+// The chart selection SCSL's values.
+constexpr U32 SCSL_AUTOMATIC = 0;
+constexpr U32 SCSL_FIRST_CARD_A = 2, SCSL_FIRST_CARD_B = 3;
+constexpr U32 SCSL_SECOND_CARD_A = 4, SCSL_SECOND_CARD_B = 5;
+// The lake-chart source's check of a card's base folder.
+constexpr U32 LAKE_BASE_FOLDER = 0;
+
+bool bChartCard(U32 u32Slot) { return T_CHART_READB_bIsChartCard(u32Slot) != FALSE; }
+bool bLakeCard(U32 u32Slot) { return U_CHART_GENERIC_bIsChartCardValid(u32Slot, LAKE_BASE_FOLDER) != FALSE; }
+// A selected slot: vendor charts unless it holds a card the lake-chart source takes.
+bool bSlotNeedsCustom(U32 u32Slot) { return !bChartCard(u32Slot) || !bLakeCard(u32Slot); }
+
+using namespace T_CHART_LAYER_PHRASES;
+static_assert(std::size(s_aRowTitles) == T_CHART_LAYER_MENU_ROWS);
+const MENU_NAME s_apCustomMenu[] = {&Custom_Chart_Layers};
+
+// Whether the submenu is registered; the lock covers the flag and the
+// registrations, so the menu task sees each add or remove whole.
+std::mutex s_MenuLock;
+bool s_bCustomMenuRegistered = false;
+
+void vMenuTestReset() {
+  std::lock_guard<std::mutex> guard(s_MenuLock);
+  s_bCustomMenuRegistered = false;
+}
+TEST_RESET(TEST_RESET_UI, vMenuTestReset);
+
 }  // namespace
 
 void T_CHART_LAYERS_vSetupLayers(LAYER_TOKENS eLayerToken) {
@@ -270,4 +303,50 @@ void T_CHART_LAYER_vSetupDatabaseItems(BOOLEAN bForce) {
 void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX mailBox) {
   for (const JOI_GROUP_INFO& row : s_sJoiLayerGroups)
     (void)H_DATABASE_bRegisterForDataWithConditions(row.fcidFeatureControl, mailBox, TRUE, FALSE, FALSE);
+}
+
+BOOLEAN T_CHART_LAYER_bIsCustomNeeded() {
+  U32 u32Selection = 0;
+  if (!H_DATABASE_bFetchU32(KEY_SCSL, &u32Selection)) return TRUE;
+  switch (u32Selection) {
+    case SCSL_AUTOMATIC:
+      if (bChartCard(0) && bLakeCard(0)) return FALSE;
+      if (bChartCard(1)) return bLakeCard(1) ? FALSE : TRUE;
+      return TRUE;
+    case SCSL_FIRST_CARD_A:
+    case SCSL_FIRST_CARD_B:
+      return bSlotNeedsCustom(0) ? TRUE : FALSE;
+    case SCSL_SECOND_CARD_A:
+    case SCSL_SECOND_CARD_B:
+      return bSlotNeedsCustom(1) ? TRUE : FALSE;
+    default:
+      return TRUE;
+  }
+}
+
+void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bAddMenu) {
+  std::lock_guard<std::mutex> guard(s_MenuLock);
+  if (bAddMenu) {
+    if (s_bCustomMenuRegistered) return;
+    s_bCustomMenuRegistered = true;
+    (void)U_MENU_bRegisterMainSubMenu(&Custom_Chart_Layers, &NAV_TEXT::Chart_Tab, MENU_CUSTOM_DETAIL_SETUP,
+                                      s_apCustomMenu, s_apCustomMenu, nullptr, 1, M_BASIC);
+    const U32 u32Layers = u32Mask(0xFFFFFFFFu);
+    for (U32 u32Row = 0; u32Row < T_CHART_LAYER_MENU_ROWS; ++u32Row) {
+      const JOI_GROUP_INFO& row = s_sJoiLayerGroups[u32Row];
+      const BOOLEAN bOn = (u32Layers >> row.u8JoiGroupNumber) & 1u ? TRUE : FALSE;
+      if (row.u8JoiGroupNumber == ROW_CREEK_BEDS) pl_CreekBedsOn(bOn);
+      if (row.u8JoiGroupNumber == ROW_NATURE_OF_SEABED) pl_NatureOfSeabedOn(bOn);
+      (void)U_MENU_bRegisterSubMenuSelectorMenu(
+          &s_aRowTitles[u32Row], &Custom_Chart_Layers, nullptr,
+          static_cast<MENU_PRIORITY>(T_CHART_LAYER_FIRST_ITEM_PRIORITY + static_cast<S32>(u32Row)),
+          row.fcidFeatureControl, 2, NAV_TEXT::apOffOn, NAV_TEXT::au32OffOn, M_BASIC);
+    }
+    return;
+  }
+  if (!s_bCustomMenuRegistered) return;
+  s_bCustomMenuRegistered = false;
+  for (U32 u32Row = 0; u32Row < T_CHART_LAYER_MENU_ROWS; ++u32Row)
+    (void)U_MENU_bUnregisterSubMenuItem(&Custom_Chart_Layers, &s_aRowTitles[u32Row]);
+  (void)U_MENU_bUnregisterMainMenuItem(&Custom_Chart_Layers, &NAV_TEXT::Chart_Tab);
 }

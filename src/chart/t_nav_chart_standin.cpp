@@ -45,10 +45,7 @@ BOOLEAN U_CHART_GENERIC_bIsFolderOnCard(U32 u32Folders, U32 u32Card, U32 u32Row)
   if (u32Folders == 0 || u32Card > 1 || u32Row >= 64 || u32Row == 37 || u32Row == 38) return FALSE;
   return ((sState().au64FoldersOnCard[u32Card] >> u32Row) & 1u) != 0 ? TRUE : FALSE;
 }
-BOOLEAN T_CHART_LAYER_bIsCustomNeeded() { return sState().bCustomNeeded; }
-void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bSetup) {
-  T_NAV_STANDIN_vNotef("T_CHART_LAYER_vSetupCustomChartLayerMenu", "%d", bSetup);
-}
+BOOLEAN T_CHART_READB_bIsChartCard(U32 u32Slot) { return u32Slot < 2 ? sState().abChartCard[u32Slot] : FALSE; }
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon) {
   T_NAV_STANDIN_vNotef("T_CHART_INFO_vHandlePortInfoMenu", "%d %d %.5f %.5f", ptCursorMM.x, ptCursorMM.y, dLat, dLon);
 }

@@ -25,8 +25,8 @@ void T_CHART_vChartDeclutter();
 [[nodiscard]] S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords();
 // 1 when custom-map folder row u32Row is on the card (rows 37 and 38 never).
 [[nodiscard]] BOOLEAN U_CHART_GENERIC_bIsFolderOnCard(U32 u32Folders, U32 u32Card, U32 u32Row);
-[[nodiscard]] BOOLEAN T_CHART_LAYER_bIsCustomNeeded();
-void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bSetup);
+// Card slot 0 or 1 holds a chart card.
+[[nodiscard]] BOOLEAN T_CHART_READB_bIsChartCard(U32 u32Slot);
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon);
 // A zoom key ends the temporary declutter early.
 void T_CHART_vChartDeclutterHandleZoom();
@@ -44,7 +44,7 @@ struct T_CHART_NAV_STANDIN {
   BOOLEAN abCardValid[2];
   S32 nLakeRecords;
   U64 au64FoldersOnCard[2];  // bit n: folder row n on that card
-  BOOLEAN bCustomNeeded;
+  BOOLEAN abChartCard[2];
   BOOLEAN bCardOpen;
 };
 void T_CHART_vStandInSet(const T_CHART_NAV_STANDIN& s);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "chart/t_chart_layer.h"
 #include "chart/t_nav_chart_standin.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"

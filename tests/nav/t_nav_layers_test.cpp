@@ -39,25 +39,29 @@ TEST_F(NavLayers, DetailLevel) {
   struct CASE {
     const char* pcName;
     S32 s32Source;  // IPCS, -1 missing
-    BOOLEAN bCustom;
+    BOOLEAN bCustom;  // the selected card shows vendor charts
     U32 u32Level;
-    size_t nChoices;      // 0: not registered
-    const char* pcSetup;  // the custom layer menu's answer
+    size_t nChoices;  // 0: not registered
+    size_t nCustomAdded, nCustomRemoved;  // the "Custom Chart Layers" submenu
   };
   const CASE aCases[] = {
-      {"vendor card", 0, FALSE, 4, 4, "0"},
-      {"no source", -1, FALSE, 0, 4, "0"},
-      {"custom layer offered", 0, TRUE, 2, 5, "0"},
-      {"custom layer chosen", 0, TRUE, 4, 5, "1"},
-      {"lake-chart card", 1, TRUE, 4, 0, "0"},
+      {"vendor card", 0, FALSE, 4, 4, 0, 0},
+      {"no source", -1, FALSE, 0, 4, 0, 0},
+      {"custom layer offered", 0, TRUE, 2, 5, 0, 0},
+      {"custom layer chosen", 0, TRUE, 4, 5, 1, 0},
+      {"custom layer chosen again", 0, TRUE, 4, 5, 0, 0},
+      {"lake-chart card", 1, TRUE, 4, 0, 0, 1},
   };
   for (const CASE& c : aCases) {
     H_DATABASE_vDeleteEntry(MAKE_FCID("IPCS"));
     if (c.s32Source >= 0) test_settings::SetS(KEY_IPCS, c.s32Source);
     test_settings::Set(KEY_SCDL, c.u32Level);
+    // Custom applies on internal storage; not on the first slot's lake-chart card.
     T_CHART_NAV_STANDIN s{};
-    s.bCustomNeeded = c.bCustom;
+    s.abChartCard[0] = TRUE;
+    s.abCardValid[0] = TRUE;
     T_CHART_vStandInSet(s);
+    test_settings::Set(KEY_SCSL, c.bCustom ? 1u : 2u);
     m_capture.vForget();
     T_NAV_vRegisterChartDetailMenuItem();
     const auto v = m_capture.aDrain();
@@ -71,7 +75,8 @@ TEST_F(NavLayers, DetailLevel) {
       EXPECT_EQ(items[0].key, MAKE_FCID("SCDL"));
       EXPECT_EQ(items[0].nPriority, 233);
     }
-    EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_CHART_LAYER_vSetupCustomChartLayerMenu"), c.pcSetup) << c.pcName;
+    EXPECT_EQ(nCount(v, CMD_ID_REGISTER_MENU_ITEM, "Custom Chart Layers"), c.nCustomAdded) << c.pcName;
+    EXPECT_EQ(nCount(v, CMD_ID_UNREGISTER_MENU_ITEM, "Custom Chart Layers"), c.nCustomRemoved) << c.pcName;
   }
 }
 
