@@ -7,7 +7,6 @@
 
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_layers.h"
-#include "nav/t_nav_standin_log.h"
 #include "nav_fixture.h"
 
 namespace {
