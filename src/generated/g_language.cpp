@@ -48,6 +48,9 @@
 #include "generated/phrases/g_phrases_t_view_review_phrases.h"
 #include "generated/phrases/g_phrases_t_nav_screens_standin_phrases.h"
 #include "generated/phrases/g_phrases_t_nav_settings_menus_phrases.h"
+#include "generated/phrases/g_phrases_u_datetime_phrases.h"
+#include "generated/phrases/g_phrases_t_mmc_update_phrases.h"
+#include "generated/phrases/g_phrases_h_backlight_phrases.h"
 
 const FONT_SET g_eFontSet[NUMBER_OF_LANGUAGES] = {FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_2, FONT_SET_2, FONT_SET_2, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1};
 static_assert(sizeof(g_eFontSet) / sizeof(g_eFontSet[0]) == 22);
@@ -1194,3 +1197,33 @@ PHRASE s_aHiddenLandWater[1] = {
     {"Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden", "Hidden"},
 };
 }  // namespace T_NAV_SETTINGS_MENUS_PHRASES
+
+namespace U_DATETIME_PHRASES {
+PHRASE PHRASE_DATETIME_TITLE = {"Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date", "Enter Time and Date"};
+PHRASE PHRASE_DATETIME_ROWS[3] = {
+    {"Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time", "Time"},
+    {"Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date", "Date"},
+    {"Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save", "Save"},
+};
+PHRASE PHRASE_DATETIME_FIELDS[6] = {
+    {"Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours", "Hours"},
+    {"Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes", "Minutes"},
+    {"Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds", "Seconds"},
+    {"Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month", "Month"},
+    {"Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day", "Day"},
+    {"Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year", "Year"},
+};
+PHRASE PHRASE_DATETIME_CONFIRM = {"Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:", "Confirm:"};
+PHRASE PHRASE_DATETIME_SAVE_CHANGES = {"Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077", "Save Changes\077"};
+PHRASE PHRASE_DATETIME_YES = {"Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes"};
+PHRASE PHRASE_DATETIME_NO = {"No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No"};
+}  // namespace U_DATETIME_PHRASES
+
+namespace T_MMC_UPDATE_PHRASES {
+PHRASE PHRASE_UPDATE_YES = {"Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes", "Yes"};
+PHRASE PHRASE_UPDATE_NO = {"No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No", "No"};
+}  // namespace T_MMC_UPDATE_PHRASES
+
+namespace H_BACKLIGHT_PHRASES {
+PHRASE PHRASE_BACKLIGHT_LIGHT = {"Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light"};
+}  // namespace H_BACKLIGHT_PHRASES

@@ -12,11 +12,13 @@
 #include <mutex>
 
 #include "generated/g_language.h"
+#include "generated/phrases/g_phrases_u_datetime_phrases.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "runtime/color.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
+#include "runtime/language.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_icon.h"
@@ -206,7 +208,11 @@ BOOLEAN U_DATETIME_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
   return TRUE;
 }
 
+// A phrase in the language of the moment.
+const char* pcText(const PHRASE& phrase) { return phrase[nCurrentLanguage()]; }
+
 void U_DATETIME_vDrawDateTimeMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
+  using namespace U_DATETIME_PHRASES;
   DIALOG d;
   {
     std::lock_guard<std::mutex> guard(s_Lock);
@@ -217,16 +223,19 @@ void U_DATETIME_vDrawDateTimeMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   const FONT_DEF* pBig = f21x38_font_def_ptr;
   vDoubleBox(pBitmap, 129, 288, 126, 384, 227);
   vDoubleBox(pBitmap, 64, 288, 351, 384, 51);
-  const char* pcTitle = "Enter Time and Date";
+  const char* pcTitle = pcText(PHRASE_DATETIME_TITLE);
   vText(pBitmap, pStd, 68, 288 + (384 - s32W(pStd, pcTitle)) / 2, 368, pcTitle);
 
   // The rows Time, Date and Save; the selected one filled with an arrow.
-  const S32 rowW = std::max({s32W(pStd, "Time"), s32W(pStd, "Date"), s32W(pStd, "Save")}) + 29;
+  const char* const pcTime = pcText(PHRASE_DATETIME_ROWS[0]);
+  const char* const pcDate = pcText(PHRASE_DATETIME_ROWS[1]);
+  const char* const pcSave = pcText(PHRASE_DATETIME_ROWS[2]);
+  const S32 rowW = std::max({s32W(pStd, pcTime), s32W(pStd, pcDate), s32W(pStd, pcSave)}) + 29;
   const struct {
     const char* pc;
     S32 y;
     DATE_TIME_MENU_STATE e;
-  } aRows[] = {{"Time", 277, EDIT_TIME}, {"Date", 189, EDIT_DATE}, {"Save", 141, EDIT_SAVE}};
+  } aRows[] = {{pcTime, 277, EDIT_TIME}, {pcDate, 189, EDIT_DATE}, {pcSave, 141, EDIT_SAVE}};
   for (const auto& r : aRows) {
     if (d.ctrl.eMenuState == r.e) {
       POINT a{308, r.y};
@@ -239,7 +248,6 @@ void U_DATETIME_vDrawDateTimeMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   // The fields: time above, date below, each value "%02d".
   const S32 fieldW = s32W(pBig, "00") + 10;
   constexpr S32 aX[] = {416, 506, 595};
-  const char* const apLabels[] = {"Hours", "Minutes", "Seconds", "Month", "Day", "Year"};
   for (U32 i = 0; i < 6; ++i) {
     const S32 x = aX[i % 3];
     const S32 y = i < 3 ? 266 : 179;
@@ -250,27 +258,31 @@ void U_DATETIME_vDrawDateTimeMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     char ac[8];
     std::snprintf(ac, sizeof ac, "%02u", static_cast<unsigned>(d.au32Field[i]));
     vText(pBitmap, pBig, 68, x + 5, y + 7, ac);
-    vText(pBitmap, pSmall, 68, x + (fieldW - s32W(pSmall, apLabels[i])) / 2, i < 3 ? 327 : 240, apLabels[i]);
+    vText(pBitmap, pSmall, 68, x + (fieldW - s32W(pSmall, pcText(PHRASE_DATETIME_FIELDS[i]))) / 2, i < 3 ? 327 : 240, pcText(PHRASE_DATETIME_FIELDS[i]));
     if (i % 3 != 2) vText(pBitmap, pBig, 68, x + fieldW + 8, y + 7, i < 3 ? ":" : "/");
   }
 
   if (!d.ctrl.bConfirm) return;
   const S32 iconW = confirm_icon.nWidth;
-  const S32 w = std::max({s32W(pStd, "Yes") + s32W(pStd, "No") + 68, 3 * iconW + s32W(pStd, "Confirm:"),
-                          s32W(pStd, "Save Changes?") + 17});
+  const char* const pcYes = pcText(PHRASE_DATETIME_YES);
+  const char* const pcNo = pcText(PHRASE_DATETIME_NO);
+  const char* const pcConfirm = pcText(PHRASE_DATETIME_CONFIRM);
+  const char* const pcQuestion = pcText(PHRASE_DATETIME_SAVE_CHANGES);
+  const S32 w = std::max({s32W(pStd, pcYes) + s32W(pStd, pcNo) + 68, 3 * iconW + s32W(pStd, pcConfirm),
+                          s32W(pStd, pcQuestion) + 17});
   const S32 h = 102;
   const S32 x = (pBitmap->pixels_wide - w) / 2, y = (pBitmap->pixels_high - h) / 2;
   vDoubleBox(pBitmap, 71, x, y, w, h);
   POINT l0{x + 4, y + h - 36}, l1{x + w - 5, y + h - 36};
   G_BOX_vDrawFilled(pBitmap, colour(67), &l0, static_cast<U32>(l1.x - l0.x + 1), 1);
-  const S32 titleW = iconW + s32W(pStd, " Confirm:");
+  const S32 titleW = iconW + s32W(pStd, " ") + s32W(pStd, pcConfirm);
   const POINT icon{x + (w - titleW) / 2, y + h - 30};
   G_ICON_vPut(pBitmap, &confirm_icon, &icon);
-  vText(pBitmap, pStd, 68, icon.x + iconW, y + h - 28, " Confirm:");
-  vText(pBitmap, pStd, 68, x + (w - s32W(pStd, "Save Changes?")) / 2, y + 40, "Save Changes?");
+  vText(pBitmap, pStd, 68, icon.x + iconW + s32W(pStd, " "), y + h - 28, pcConfirm);
+  vText(pBitmap, pStd, 68, x + (w - s32W(pStd, pcQuestion)) / 2, y + 40, pcQuestion);
   U_MENU_vDrawArrowLeft(pBitmap, POINT{x + 10, y + 6}, 17, colour(68));
-  vText(pBitmap, pStd, 68, x + 18, y + 8, "No");
-  vText(pBitmap, pStd, 68, x + w - 18 - s32W(pStd, "Yes"), y + 8, "Yes");
+  vText(pBitmap, pStd, 68, x + 18, y + 8, pcNo);
+  vText(pBitmap, pStd, 68, x + w - 18 - s32W(pStd, pcYes), y + 8, pcYes);
   U_MENU_vDrawArrowRight(pBitmap, POINT{x + w - 10, y + 6}, 17, colour(68));
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "generated/keys/g_keys_platform.h"
+#include "generated/phrases/g_phrases_h_backlight_phrases.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "platform/host/h_hostpath.h"
 #include "runtime/h_database.h"
@@ -73,8 +74,8 @@ void H_BACKLIGHT_vSetup(MBOX mailbox) {
   BOOLEAN bValid = FALSE;
   if (H_DATABASE_bFetchU32(KEY_CREV, &u32Rev, &bValid) && bValid) H_BACKLIGHT_vProcessRevisionBits(u32Rev);
 
-  static const char* const s_apcLight[] = {"Light"};
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_CBAK, DISPLAY_BACKLIGHT_MAX, P_NORMAL, D_UNKNOWN, s_apcLight, 0);
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_CBAK, DISPLAY_BACKLIGHT_MAX, P_NORMAL, D_UNKNOWN,
+                                        H_BACKLIGHT_PHRASES::PHRASE_BACKLIGHT_LIGHT, 0);
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CBAK, mailbox, TRUE, FALSE, FALSE);
 
   U32 u32Level = 0;

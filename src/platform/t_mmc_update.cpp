@@ -27,7 +27,9 @@
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
+#include "generated/phrases/g_phrases_t_mmc_update_phrases.h"
 #include "generated/keys/g_keys_nav.h"
+#include "runtime/language.h"
 #include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
@@ -391,10 +393,12 @@ void T_MMC_vDrawConfirmMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   const S32 xLeftArrow = a0.x + 6 + fh / 2, xRightArrow = a0.x + w - 7 - fh / 2;
   U_MENU_vDrawArrowLeft(pBitmap, POINT{xLeftArrow, a0.y + 10}, static_cast<U32>(fh), outline);
   POINT no{xLeftArrow + 6, a0.y + 12};
-  G_STRING_vPut(pBitmap, outline, &no, pFont, "No");
-  const S32 s32Yes = static_cast<S32>(G_STRING_u32GetWidth(pFont, "Yes"));
+  const unsigned eNow = nCurrentLanguage();
+  G_STRING_vPut(pBitmap, outline, &no, pFont, T_MMC_UPDATE_PHRASES::PHRASE_UPDATE_NO[eNow]);
+  const char* const pcYes = T_MMC_UPDATE_PHRASES::PHRASE_UPDATE_YES[eNow];
+  const S32 s32Yes = static_cast<S32>(G_STRING_u32GetWidth(pFont, pcYes));
   POINT yes{xRightArrow - 6 - s32Yes, a0.y + 12};
-  G_STRING_vPut(pBitmap, outline, &yes, pFont, "Yes");
+  G_STRING_vPut(pBitmap, outline, &yes, pFont, pcYes);
   U_MENU_vDrawArrowRight(pBitmap, POINT{xRightArrow, a0.y + 10}, static_cast<U32>(fh), outline);
 }
 
