@@ -16,6 +16,7 @@
 #include "generated/phrases/g_phrases_t_chart_layer_phrases.h"
 #include "generated/phrases/g_phrases_t_display_phrases.h"
 #include "generated/phrases/g_phrases_t_ethernet_phrases.h"
+#include "generated/phrases/g_phrases_t_ethernet_source_phrases.h"
 #include "generated/phrases/g_phrases_t_info_phrase.h"
 #include "generated/phrases/g_phrases_t_keyboard_pos_draw_phrases.h"
 #include "generated/phrases/g_phrases_t_keyboard_pos_phrases.h"
@@ -571,6 +572,17 @@ PHRASE PHRASE_IP_SETUP_ERROR = {"IP Setup Error", "IP Setup Error", "IP Setup Er
 PHRASE PHRASE_ETHERNET_CONNECTION_FAULT = {"Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault", "Ethernet Connection Fault"};
 PHRASE PHRASE_FATAL_ETHERNET_ERROR = {"Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error", "Fatal Ethernet Error"};
 }  // namespace T_ETHERNET_PHRASES
+
+namespace T_ETHERNET_SOURCE_PHRASES {
+PHRASE PHRASE_SOURCE_NONE = {"None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None", "None"};
+PHRASE PHRASE_SOURCE_TRANSDUCER = {"Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer", "Transducer"};
+PHRASE PHRASE_SOURCE_AUX_TEMPERATURE = {"Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature", "Aux. Temperature"};
+PHRASE PHRASE_SOURCE_INTERNAL = {"Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int.", "Int."};
+PHRASE PHRASE_SOURCE_EXTERNAL = {"Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext.", "Ext."};
+PHRASE PHRASE_SOURCE_NMEA2K = {"NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K", "NMEA2K"};
+PHRASE PHRASE_SOURCE_FIX = {"Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix", "Fix"};
+PHRASE PHRASE_SOURCE_UNKNOWN_MODEL = {"Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown", "Unknown"};
+}  // namespace T_ETHERNET_SOURCE_PHRASES
 
 namespace T_INFO_PHRASE {
 PHRASE Depth = {"Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth", "Depth"};

@@ -10,6 +10,7 @@
 #include "generated/keys/g_keys_platform.h"
 #include "platform/t_startup.h"
 #include "runtime/gsocket.h"
+#include "network/t_ethernet_sources.h"
 #include "runtime/h_database.h"
 #include "sonar/t_n_ping.h"
 
@@ -50,7 +51,10 @@ void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32LocalPingMask) {
   if (pu32LocalPingMask != nullptr) *pu32LocalPingMask = u32Mask;
 }
 
-void T_ETHERNET_vNetsourceConnected(U32, U32) { ++s_u32NetsourceConnections; }
+void T_ETHERNET_vNetsourceConnected(U32 u32fcid, U32 u32Mac) {
+  ++s_u32NetsourceConnections;
+  T_ETHERNET_vNetsourceConnectedInLists(u32fcid, u32Mac);
+}
 
 U32 T_ETHERNET_u32StandInNetsourceConnections() { return s_u32NetsourceConnections.load(); }
 
@@ -61,9 +65,12 @@ void T_ETHERNET_vStandInResetNetsourceConnections() {
 }
 
 void T_ETHERNET_vHandleNMEA2kNetSourceStatus(BOOLEAN bAvailable, U8 u8Slot) {
-  const std::lock_guard<std::mutex> lock(s_StatusLock);
-  if (s_u32StatusCalls < STATUS_CALLS_KEPT) s_aStatusCalls[s_u32StatusCalls] = {bAvailable, u8Slot};
-  ++s_u32StatusCalls;
+  {
+    const std::lock_guard<std::mutex> lock(s_StatusLock);
+    if (s_u32StatusCalls < STATUS_CALLS_KEPT) s_aStatusCalls[s_u32StatusCalls] = {bAvailable, u8Slot};
+    ++s_u32StatusCalls;
+  }
+  T_ETHERNET_vHandleNMEA2kStatusInLists(bAvailable, u8Slot);
 }
 
 U32 T_ETHERNET_u32StandInSourceStatusCalls() {

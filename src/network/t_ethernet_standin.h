@@ -19,8 +19,8 @@ BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress);
 void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32LocalPingMask);
 
 // Marks a network source available again in its selector list (SN2D, SNPK,
-// SNFK, ...; identity all ones: this unit). The lists are not built yet: the
-// calls are counted.
+// SNFK, ...; identity all ones: this unit). Passed on to the source lists;
+// the calls are counted.
 void T_ETHERNET_vNetsourceConnected(U32 u32fcid, U32 u32Mac);
 // Stand-in only: the calls above so far, and their reset (tests).
 [[nodiscard]] U32 T_ETHERNET_u32StandInNetsourceConnections();
@@ -28,7 +28,7 @@ void T_ETHERNET_vStandInResetNetsourceConnections();
 
 // An NMEA 2000 GPS source of the GPS list (by its NMEA 2000 slot) started
 // or stopped sending positions; its entries are shown active or greyed.
-// The lists are not built yet: the calls are recorded.
+// Passed on to the source lists; the calls are recorded.
 void T_ETHERNET_vHandleNMEA2kNetSourceStatus(BOOLEAN bAvailable, U8 u8Slot);
 // Stand-in only: the calls so far, the arguments of call u32Nth (oldest 0;
 // FALSE past the last kept), and their reset (tests).

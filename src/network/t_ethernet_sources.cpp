@@ -1,0 +1,516 @@
+// Network data sources. Entries come from this unit's sensors, from other
+// units' services, from NMEA 2000 GPS sources and from restored choices.
+// Each tab keeps its own sorted, doubly linked list of entries taken from
+// one fixed pool; entries are only greyed while the unit runs. All state is
+// guarded by mutex 82, which is recursive so that nested calls are allowed.
+#include "network/t_ethernet_sources.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_network.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/phrases/g_phrases_t_ethernet_source_phrases.h"
+#include "instruments/t_nmea_setup.h"
+#include "network/t_ethbcast.h"
+#include "runtime/h_database.h"
+#include "runtime/l_log.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_testreset.h"
+#include "sonar_view/s_transducer.h"
+
+using namespace T_ETHERNET_SOURCE_PHRASES;
+
+namespace {
+
+struct NetSourceMenu {
+  U32 numMenuItems;
+  NETSOURCE_ITEM* pHeadItem;
+  NETSOURCE_ITEM* pTailItem;
+};
+typedef NetSourceMenu NETSOURCE_MENU;
+
+struct ethTabMenuCtrl {
+  U32 typeData;
+  U32 u32SelectedValue;
+  NETSOURCE_ITEM* pSavedItem;
+  BOOLEAN bActive;
+};
+
+constexpr U32 POOL_SIZE = ETH_SOURCE_TABS * ETH_SOURCES_PER_TAB;
+constexpr U32 ID_MASK = 0xFFFFFFu;
+constexpr U32 NO_CHOICE = 0xFFFFFFFFu;
+constexpr U32 TEMP_TAB_SHIFT = 30;
+constexpr U32 NMEA2K_ID_BASE = 0xFF00u;
+constexpr U32 MAX_TRANSDUCER = 18;
+
+constexpr U32 INITIAL_TAB_TYPES[ETH_SOURCE_TABS] = {SONAR_SOURCE_2D, SONAR_SOURCE_PK, SONAR_SOURCE_FK, SONAR_SOURCE_ORB,
+                                                    TEMP_SOURCE,     TEMP_SOURCE,     TEMP_SOURCE,     TEMP_SOURCE,
+                                                    GPS_SOURCE,      STATUS_SOURCE};
+
+NETSOURCE_ITEM s_asPool[POOL_SIZE];
+BOOLEAN s_abInUse[POOL_SIZE];
+NETSOURCE_MENU s_sourceLists[ETH_SOURCE_TABS];
+ethTabMenuCtrl tabCtrl[ETH_SOURCE_TABS];
+U8 s_u8ActiveTab = ETH_TAB_STATUS;
+U32 s_u32LocalUniqueID = 0;
+// Running count behind NMEA 2000 GPS ids; wide, so ids stay unique past 256.
+U32 NMEA2k_device_num = 0;
+// The last NMEA 2000 status handled: 0 FALSE, 1 TRUE, 2 none yet.
+U32 s_u32LastNmea2kStatus = 2;
+U32 s_u32Refused = 0;
+
+// The 71 model names, in the order of the model enumeration.
+constexpr const char* caNetworkDeviceNames[NET_NAME_ENUM_UNKNOWN] = {
+    "MFD 500",    "MFD 500C",   "MFD 560",    "MFD 560C",   "MFD 580",    "MFD 580C",   "MFD 700",    "MFD 700C",
+    "MFD 760",    "MFD 760C",   "MFD 780",    "MFD 780C",   "MFD 800",    "MFD 800C",   "MFD 860",    "MFD 860C",
+    "MFD 880",    "MFD 880C",   "MFD 900",    "MFD 900C",   "MFD 960",    "MFD 960C",   "MFD 980",    "MFD 980C",
+    "MFD 1000",   "MFD 1000C",  "MFD 1060",   "MFD 1060C",  "MFD 1080",   "MFD 1080C",  "MFD 1100",   "MFD 1100C",
+    "MFD 1160",   "MFD 1160C",  "MFD 1180",   "MFD 1180C",  "MFD 1200",   "MFD 1200C",  "MFD 1260",   "MFD 1260C",
+    "MFD 1280",   "MFD 1280C",  "MFD 1500",   "MFD 1500C",  "MFD 1560",   "MFD 1560C",  "MFD 1580",   "MFD 1580C",
+    "Link Box",   "Link Box 2", "Sonar Box",  "Sonar Box 2", "Radar Box",  "Gateway",    "Gateway 2",  "MFD 5 DI",
+    "MFD 5 SI",   "MFD 7 DI",   "MFD 7 SI",   "MFD 9 DI",   "MFD 9 SI",   "MFD 10 DI",  "MFD 10 SI",  "MFD 12 DI",
+    "MFD 12 SI",  "MFD 15 DI",  "MFD 15 SI",  "MFD 7 GPS",  "MFD 9 GPS",  "MFD 12 GPS", "MFD 15 GPS",
+};
+static_assert(sizeof(caNetworkDeviceNames) / sizeof(caNetworkDeviceNames[0]) == 71);
+
+U32 u32Language() {
+  U32 u32 = 0;
+  if (!H_DATABASE_bFetchU32(KEY_SLNG, &u32) || u32 >= NUMBER_OF_LANGUAGES) u32 = 0;
+  return u32;
+}
+
+void vCopyText(char* pcDest, size_t nDest, const char* pcSrc) {
+  (void)std::snprintf(pcDest, nDest, "%s", pcSrc != nullptr ? pcSrc : "");
+}
+
+BOOLEAN bIsSonar(U32 eType) { return eType <= SONAR_SOURCE_ORB ? TRUE : FALSE; }
+
+// Side-looking entries are listed where down-looking ones are.
+U32 u32ListedType(U32 eType) { return eType == SONAR_SOURCE_FK ? static_cast<U32>(SONAR_SOURCE_PK) : eType; }
+
+BOOLEAN bSameId(U32 a, U32 b) { return (a & ID_MASK) == (b & ID_MASK) ? TRUE : FALSE; }
+
+void vSetColumnTexts(NETSOURCE_ITEM* p, U32 u32Lang) {
+  if (p->eModel == ETH_MODEL_NMEA2K) {
+    vCopyText(p->col3Str, sizeof(p->col3Str), PHRASE_SOURCE_NMEA2K[u32Lang]);
+    vCopyText(p->col4Str, sizeof(p->col4Str), PHRASE_SOURCE_FIX[u32Lang]);
+    return;
+  }
+  vCopyText(p->modelStr, sizeof(p->modelStr), T_ETHERNET_vGetModelFromEnum(p->eModel));
+  if (bIsSonar(p->eType)) {
+    const U8 u8Xdcr = static_cast<U8>(p->eCol3Val <= MAX_TRANSDUCER ? p->eCol3Val : 0);
+    const PHRASE* pName = S_TRANSDUCER_pasGetTransducerName(u8Xdcr);
+    vCopyText(p->col3Str, sizeof(p->col3Str), pName != nullptr ? (*pName)[u32Lang] : "");
+    vCopyText(p->col4Str, sizeof(p->col4Str),
+              p->eCol4Val != 0 ? S_TRANSDUCER_pbyteGetFrequencyString(u8Xdcr, static_cast<U8>(p->eType))
+                               : PHRASE_SOURCE_NONE[u32Lang]);
+  } else if (p->eType == TEMP_SOURCE) {
+    vCopyText(p->col3Str, sizeof(p->col3Str),
+              (p->eCol3Val == 0 ? PHRASE_SOURCE_TRANSDUCER : PHRASE_SOURCE_AUX_TEMPERATURE)[u32Lang]);
+    p->col4Str[0] = '\0';
+  } else if (p->eType == GPS_SOURCE) {
+    vCopyText(p->col3Str, sizeof(p->col3Str), (p->eCol3Val == 1 ? PHRASE_SOURCE_INTERNAL : PHRASE_SOURCE_EXTERNAL)[u32Lang]);
+    const char* const* ppcFix = T_NMEA_pFixTypeFromEnum(static_cast<GPSFixType>(p->eCol4Val));
+    vCopyText(p->col4Str, sizeof(p->col4Str), ppcFix != nullptr ? ppcFix[u32Lang] : "");
+  } else {
+    p->col3Str[0] = '\0';
+    p->col4Str[0] = '\0';
+  }
+}
+
+NETSOURCE_ITEM* psAlloc() {
+  for (U32 i = 0; i < POOL_SIZE; ++i) {
+    if (!s_abInUse[i]) {
+      s_abInUse[i] = TRUE;
+      s_asPool[i] = NETSOURCE_ITEM{};
+      return &s_asPool[i];
+    }
+  }
+  return nullptr;
+}
+
+void vFree(NETSOURCE_ITEM* p) { s_abInUse[p - s_asPool] = FALSE; }
+
+// Sorted by name (13-byte compare, ascending), equal names by third column
+// value descending.
+BOOLEAN bSortsBefore(const NETSOURCE_ITEM* a, const NETSOURCE_ITEM* b) {
+  const int n = std::memcmp(a->sourceName, b->sourceName, sizeof(a->sourceName));
+  if (n != 0) return n < 0 ? TRUE : FALSE;
+  return a->eCol3Val > b->eCol3Val ? TRUE : FALSE;
+}
+
+void vLinkSorted(NETSOURCE_MENU* pList, NETSOURCE_ITEM* pNew) {
+  NETSOURCE_ITEM* pAt = pList->pHeadItem;
+  while (pAt != nullptr && !bSortsBefore(pNew, pAt)) pAt = pAt->pNextItem;
+  pNew->pNextItem = pAt;
+  pNew->pPrevItem = pAt != nullptr ? pAt->pPrevItem : pList->pTailItem;
+  if (pNew->pPrevItem != nullptr) {
+    pNew->pPrevItem->pNextItem = pNew;
+  } else {
+    pList->pHeadItem = pNew;
+  }
+  if (pAt != nullptr) {
+    pAt->pPrevItem = pNew;
+  } else {
+    pList->pTailItem = pNew;
+  }
+  ++pList->numMenuItems;
+}
+
+// The name of this unit: SUN0-SUN2.
+void vThisUnitName(char* pcOut) { T_ETHERNET_vGetUnitName(pcOut, THIS_UNIT_NAME); }
+
+// Splits an NMEA 2000 source text: model (second line) and name (third
+// line), each at most 12 characters; FALSE without two newlines within the
+// text's 64 bytes.
+BOOLEAN bSplitNmea2kText(const char* pcText, NETSOURCE_ITEM* p) {
+  char acText[ETH_NMEA2K_TEXT];
+  std::memcpy(acText, pcText, sizeof(acText));
+  const char* pEnd = acText + sizeof(acText);
+  const char* pFirst = static_cast<const char*>(std::memchr(acText, '\n', sizeof(acText)));
+  if (pFirst == nullptr) return FALSE;
+  const char* pSecond = static_cast<const char*>(std::memchr(pFirst + 1, '\n', static_cast<size_t>(pEnd - pFirst - 1)));
+  if (pSecond == nullptr) return FALSE;
+  const size_t nModel = std::min<size_t>(static_cast<size_t>(pSecond - pFirst - 1), ETH_NAME_LENGTH);
+  std::memcpy(p->modelStr, pFirst + 1, nModel);
+  p->modelStr[nModel] = '\0';
+  const char* pName = pSecond + 1;
+  size_t nName = 0;
+  while (pName + nName < pEnd && nName < ETH_NAME_LENGTH && pName[nName] != '\0' && pName[nName] != '\n') ++nName;
+  std::memcpy(p->sourceName, pName, nName);
+  p->sourceName[nName] = '\0';
+  std::memcpy(p->nmea2kSourceInfo, acText, sizeof(acText));
+  p->nmea2kSourceInfo[sizeof(p->nmea2kSourceInfo) - 1] = '\0';
+  return TRUE;
+}
+
+U32 u32SerialOf(const char* pcName) {
+  U32 u32 = 0;
+  for (const char* pc = pcName; *pc >= '0' && *pc <= '9' && u32 < 429496729u; ++pc) u32 = u32 * 10 + static_cast<U32>(*pc - '0');
+  return u32;
+}
+
+// Finds the entry the new one duplicates or replaces (step through entries
+// of the same id; sonar of the same type matches on the id alone).
+NETSOURCE_ITEM* psMatch(const NETSOURCE_MENU* pList, const NETSOURCE_ITEM* pNew, ETH_ITEM_MATCH* peMatch) {
+  for (NETSOURCE_ITEM* p = pList->pHeadItem; p != nullptr; p = p->pNextItem) {
+    if (p->eModel == ETH_MODEL_NMEA2K || !bSameId(p->id, pNew->id)) continue;
+    if (p->eCol3Val == pNew->eCol3Val) {
+      *peMatch = ETH_DUPLICATE;
+      return p;
+    }
+    if (bIsSonar(p->eType) && p->eType == pNew->eType) {
+      *peMatch = ETH_REPLACEMENT;
+      return p;
+    }
+  }
+  *peMatch = ETH_DIFFERENT;
+  return nullptr;
+}
+
+// Copies the values of a refreshed source into its entry, which keeps its
+// place, links and selection.
+void vRefresh(NETSOURCE_ITEM* pOld, const NETSOURCE_ITEM* pNew) {
+  std::memcpy(pOld->sourceName, pNew->sourceName, sizeof(pOld->sourceName));
+  std::memcpy(pOld->modelStr, pNew->modelStr, sizeof(pOld->modelStr));
+  std::memcpy(pOld->col3Str, pNew->col3Str, sizeof(pOld->col3Str));
+  std::memcpy(pOld->col4Str, pNew->col4Str, sizeof(pOld->col4Str));
+  pOld->eModel = pNew->eModel;
+  pOld->eCol3Val = pNew->eCol3Val;
+  pOld->eCol4Val = pNew->eCol4Val;
+  pOld->eType = pNew->eType;
+  if (pOld->bGrayed && !pNew->bGrayed) pOld->bGrayed = FALSE;
+}
+
+void vUpdateTempTabCount() {
+  U32 u32Count = s_sourceLists[ETH_TAB_TEMP1].numMenuItems;
+  if (u32Count > ETH_TEMP_TABS) u32Count = ETH_TEMP_TABS;
+  U32 u32Old = 0;
+  if (H_DATABASE_bFetchU32(KEY_ITMC, &u32Old) && u32Old > u32Count) u32Count = u32Old > ETH_TEMP_TABS ? ETH_TEMP_TABS : u32Old;
+  (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, u32Count, P_NORMAL);
+}
+
+void vReset() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  for (U32 i = 0; i < POOL_SIZE; ++i) s_abInUse[i] = FALSE;
+  for (U32 t = 0; t < ETH_SOURCE_TABS; ++t) {
+    s_sourceLists[t] = NETSOURCE_MENU{0, nullptr, nullptr};
+    tabCtrl[t] = ethTabMenuCtrl{INITIAL_TAB_TYPES[t], NO_CHOICE, nullptr, static_cast<BOOLEAN>(t == ETH_TAB_STATUS)};
+  }
+  s_u8ActiveTab = ETH_TAB_STATUS;
+  s_u32LocalUniqueID = 0;
+  NMEA2k_device_num = 0;
+  s_u32LastNmea2kStatus = 2;
+  s_u32Refused = 0;
+}
+
+struct SourcesInit {
+  SourcesInit() {
+    for (U32 t = 0; t < ETH_SOURCE_TABS; ++t) {
+      tabCtrl[t] = ethTabMenuCtrl{INITIAL_TAB_TYPES[t], NO_CHOICE, nullptr, static_cast<BOOLEAN>(t == ETH_TAB_STATUS)};
+    }
+  }
+} s_sInit;
+
+}  // namespace
+
+const char* T_ETHERNET_vGetModelFromEnum(U32 u32Model) {
+  return u32Model < NET_NAME_ENUM_UNKNOWN ? caNetworkDeviceNames[u32Model] : PHRASE_SOURCE_UNKNOWN_MODEL[u32Language()];
+}
+
+void T_ETHERNET_vSetLocalUniqueId(U32 u32Id) {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  s_u32LocalUniqueID = u32Id & ID_MASK;
+}
+
+void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3Val, U32 u32Col4Val, U32 u32UniqueID,
+                              NET_SOURCE_TYPE eType, BOOLEAN bSaved) {
+  if (pcName == nullptr || eType >= INVALID_SOURCE) return;
+  const BOOLEAN bNmea2k = u32ModelName == ETH_MODEL_NMEA2K ? TRUE : FALSE;
+  const U32 u32Lang = u32Language();
+
+  // The entry as it would be listed; each tab takes its own copy.
+  NETSOURCE_ITEM sNew{};
+  if (bNmea2k) {
+    if (u32Col3Val == 0) return;
+    if (!bSplitNmea2kText(pcName, &sNew)) {
+      log_me("Wrong source: %d,%d,%d\n", static_cast<int>(u32Col3Val), static_cast<int>(u32Col4Val),
+             static_cast<int>(u32UniqueID));
+      const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+      ++s_u32Refused;
+      return;
+    }
+    sNew.eModel = ETH_MODEL_NMEA2K;
+    sNew.eCol3Val = ETH_MODEL_NMEA2K;
+    sNew.eCol4Val = u32Col4Val;
+  } else {
+    sNew.eModel = u32ModelName > NET_NAME_ENUM_UNKNOWN ? NET_NAME_ENUM_UNKNOWN : u32ModelName;
+    sNew.eCol3Val = u32Col3Val;
+    sNew.eCol4Val = u32Col4Val;
+    sNew.bGrayed = bSaved;
+  }
+  sNew.eType = eType;
+
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  if (!bNmea2k) {
+    if ((u32UniqueID & ID_MASK) == s_u32LocalUniqueID && s_u32LocalUniqueID != 0) {
+      vThisUnitName(sNew.sourceName);
+    } else {
+      std::memcpy(sNew.sourceName, pcName, strnlen(pcName, ETH_NAME_LENGTH));
+    }
+  }
+  vSetColumnTexts(&sNew, u32Lang);
+
+  BOOLEAN bInserted = FALSE;
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+    if (tabCtrl[t].typeData != u32ListedType(eType)) continue;
+    NETSOURCE_MENU* pList = &s_sourceLists[t];
+    NETSOURCE_ITEM sTab = sNew;
+    sTab.id = u32UniqueID;
+    if (eType == TEMP_SOURCE) sTab.id = (u32UniqueID & ~(3u << TEMP_TAB_SHIFT)) | (static_cast<U32>(t - ETH_TAB_TEMP1) << TEMP_TAB_SHIFT);
+    if (!bNmea2k) {
+      ETH_ITEM_MATCH eMatch = ETH_DIFFERENT;
+      NETSOURCE_ITEM* pOld = psMatch(pList, &sTab, &eMatch);
+      if (pOld != nullptr) {
+        const BOOLEAN bSame = std::memcmp(pOld->sourceName, sTab.sourceName, sizeof(pOld->sourceName)) == 0 &&
+                              std::strcmp(pOld->col4Str, sTab.col4Str) == 0 &&
+                              (eType != GPS_SOURCE || pOld->eCol4Val == sTab.eCol4Val);
+        if (eMatch == ETH_DUPLICATE && bSame) {
+          if (pOld->bGrayed && !sTab.bGrayed) pOld->bGrayed = FALSE;
+        } else {
+          vRefresh(pOld, &sTab);
+        }
+        continue;
+      }
+    }
+    if (pList->numMenuItems >= ETH_SOURCES_PER_TAB) {
+      ++s_u32Refused;
+      continue;
+    }
+    NETSOURCE_ITEM* pItem = psAlloc();
+    if (pItem == nullptr) {
+      ++s_u32Refused;
+      continue;
+    }
+    *pItem = sTab;
+    if (bNmea2k) pItem->id = NMEA2K_ID_BASE + NMEA2k_device_num++;
+    vLinkSorted(pList, pItem);
+    bInserted = TRUE;
+  }
+
+  if (bNmea2k && bInserted) T_ETHBCAST_vAddGPSinfo(sNew.nmea2kSourceInfo, u32SerialOf(sNew.sourceName), static_cast<U8>(u32Col4Val));
+  if (eType == TEMP_SOURCE) vUpdateTempTabCount();
+  T_ETHERNET_vUpdateNetworkSourceTabs(eType);
+}
+
+void T_ETHERNET_vDeleteNetSource(U32 u32UniqueId, U32 u32IntExt, U32 u32Type) {
+  if (u32Type >= INVALID_SOURCE) return;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+    if (tabCtrl[t].typeData != u32ListedType(u32Type)) continue;
+    for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) {
+      if (bSameId(p->id, u32UniqueId) && p->eCol3Val == u32IntExt && p->eType == u32Type) {
+        p->bGrayed = TRUE;
+        break;
+      }
+    }
+  }
+  T_ETHERNET_vUpdateNetworkSourceTabs(static_cast<NET_SOURCE_TYPE>(u32Type));
+}
+
+void T_ETHERNET_vNetsourceConnectedInLists(U32 u32fcid, U32 u32Mac) {
+  static constexpr FOURCHARID aTabKeys[ETH_TAB_STATUS] = {MAKE_FCID("SN2D"), MAKE_FCID("SNPK"), MAKE_FCID("SNFK"),
+                                                           MAKE_FCID("SORB"), MAKE_FCID("SNT1"), MAKE_FCID("SNT2"),
+                                                           MAKE_FCID("SNT3"), MAKE_FCID("SNT4"), MAKE_FCID("SNGP")};
+  U8 u8Tab = ETH_TAB_STATUS;
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+    if (aTabKeys[t] == u32fcid) u8Tab = t;
+  }
+  if (u8Tab == ETH_TAB_STATUS) return;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  const U32 u32Id = u32Mac == 0xFFFFFFFFu ? s_u32LocalUniqueID : u32Mac;
+  for (NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem; p != nullptr; p = p->pNextItem) {
+    if (bSameId(p->id, u32Id)) p->bGrayed = FALSE;
+  }
+}
+
+NETSOURCE_ITEM* T_ETHERNET_psFindItem(U8 u8Index, U32 u32Id, U32 u32Col3Val) {
+  if (u8Index >= ETH_SOURCE_TABS) return nullptr;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  for (NETSOURCE_ITEM* p = s_sourceLists[u8Index].pHeadItem; p != nullptr; p = p->pNextItem) {
+    if (bSameId(p->id, u32Id) && (bIsSonar(p->eType) || p->eCol3Val == u32Col3Val)) return p;
+  }
+  return nullptr;
+}
+
+void T_ETHERNET_vUpdateNetworkSourceTabs(NET_SOURCE_TYPE eType) {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  const U32 u32List = eType == GPS_SOURCE ? ETH_TAB_GPS : (eType == TEMP_SOURCE ? ETH_TAB_TEMP1 : static_cast<U32>(eType));
+  if (u32List >= ETH_SOURCE_TABS) return;
+  U32 u32Count = s_sourceLists[u32List].numMenuItems;
+  if (u32Count > ETH_TEMP_TABS) u32Count = ETH_TEMP_TABS;
+  auto vShow = [](U8 u8Tab, BOOLEAN bShow) {
+    tabCtrl[u8Tab].bActive = bShow;
+    if (!bShow && s_u8ActiveTab == u8Tab) s_u8ActiveTab = ETH_TAB_STATUS;
+  };
+  const BOOLEAN bAny = u32Count != 0 ? TRUE : FALSE;
+  switch (static_cast<U32>(eType)) {
+    case SONAR_SOURCE_2D:
+      vShow(ETH_TAB_2D, bAny);
+      break;
+    case SONAR_SOURCE_PK:
+      vShow(ETH_TAB_ADVANCED, bAny);
+      break;
+    case GPS_SOURCE:
+      vShow(ETH_TAB_GPS, bAny);
+      break;
+    case TEMP_SOURCE:
+      for (U32 i = 0; i < ETH_TEMP_TABS; ++i) vShow(static_cast<U8>(ETH_TAB_TEMP1 + i), i < u32Count ? TRUE : FALSE);
+      break;
+    default:
+      break;
+  }
+  tabCtrl[ETH_TAB_STATUS].bActive = TRUE;
+}
+
+void T_ETHERNET_vHandleNMEA2kStatusInLists(BOOLEAN bConnected, U8 u8Col4) {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  const U32 u32State = bConnected ? 1u : 0u;
+  if (u32State == s_u32LastNmea2kStatus) return;
+  s_u32LastNmea2kStatus = u32State;
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+    if (tabCtrl[t].typeData != GPS_SOURCE) continue;
+    for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) {
+      if (p->eModel == ETH_MODEL_NMEA2K && (u8Col4 == 255 || p->eCol4Val == u8Col4)) p->bGrayed = bConnected ? FALSE : TRUE;
+    }
+    break;
+  }
+}
+
+void T_ETHERNET_vRemoveAllNetSources() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+    NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem;
+    while (p != nullptr) {
+      NETSOURCE_ITEM* pNext = p->pNextItem;
+      vFree(p);
+      p = pNext;
+    }
+    s_sourceLists[t] = NETSOURCE_MENU{0, nullptr, nullptr};
+    tabCtrl[t].u32SelectedValue = NO_CHOICE;
+    tabCtrl[t].pSavedItem = nullptr;
+  }
+}
+
+void T_ETHERNET_vRefreshSourceTexts() {
+  const U32 u32Lang = u32Language();
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  for (U8 t = 0; t < ETH_SOURCE_TABS; ++t) {
+    for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) vSetColumnTexts(p, u32Lang);
+  }
+}
+
+U32 T_ETHERNET_u32SourceCount(U8 u8Tab) {
+  if (u8Tab >= ETH_SOURCE_TABS) return 0;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  return s_sourceLists[u8Tab].numMenuItems;
+}
+
+BOOLEAN T_ETHERNET_bSourceAt(U8 u8Tab, U32 u32Nth, NETSOURCE_ITEM* pItem) {
+  if (u8Tab >= ETH_SOURCE_TABS || pItem == nullptr) return FALSE;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  const NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem;
+  for (U32 i = 0; p != nullptr && i < u32Nth; ++i) p = p->pNextItem;
+  if (p == nullptr) return FALSE;
+  *pItem = *p;
+  return TRUE;
+}
+
+BOOLEAN T_ETHERNET_bTabActive(U8 u8Tab) {
+  if (u8Tab >= ETH_SOURCE_TABS) return FALSE;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  return tabCtrl[u8Tab].bActive;
+}
+
+U8 T_ETHERNET_u8ActiveTab() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  return s_u8ActiveTab;
+}
+
+void T_ETHERNET_vSetActiveTab(U8 u8Tab) {
+  if (u8Tab >= ETH_SOURCE_TABS) return;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  if (tabCtrl[u8Tab].bActive) s_u8ActiveTab = u8Tab;
+}
+
+U32 T_ETHERNET_u32TabType(U8 u8Tab) {
+  if (u8Tab >= ETH_SOURCE_TABS) return INVALID_SOURCE;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  return tabCtrl[u8Tab].typeData;
+}
+
+BOOLEAN T_ETHERNET_bMarkChosen(U8 u8Tab, U32 u32Id, U32 u32Col3Val) {
+  if (u8Tab >= ETH_SOURCE_TABS) return FALSE;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  NETSOURCE_ITEM* pFound = nullptr;
+  for (NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem; p != nullptr; p = p->pNextItem) {
+    if (pFound == nullptr && bSameId(p->id, u32Id) && p->eCol3Val == u32Col3Val) pFound = p;
+  }
+  if (pFound == nullptr) return FALSE;
+  for (NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem; p != nullptr; p = p->pNextItem) p->bSelected = p == pFound;
+  tabCtrl[u8Tab].u32SelectedValue = pFound->id;
+  tabCtrl[u8Tab].pSavedItem = pFound;
+  return TRUE;
+}
+
+U32 T_ETHERNET_u32SourcesRefused() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  return s_u32Refused;
+}
+
+void T_ETHERNET_vSourcesTestReset() { vReset(); }
+
+TEST_RESET(TEST_RESET_LINKS, T_ETHERNET_vSourcesTestReset);

@@ -1,0 +1,94 @@
+// Network data sources: the lists from which one source per tab is chosen
+// (2D, advanced, rotating sonar, four temperature tabs, GPS, status). An
+// entry whose source has gone stays listed, greyed, so a choice survives.
+// Every operation takes mutex 82 (RES_NET_DIALOG, recursive).
+#pragma once
+
+#include "network/t_ethernet.h"
+#include "runtime/l_types.h"
+
+constexpr U32 ETH_SOURCE_TABS = 10;
+constexpr U8 ETH_TAB_2D = 0;
+constexpr U8 ETH_TAB_ADVANCED = 1;
+constexpr U8 ETH_TAB_SIDE = 2;
+constexpr U8 ETH_TAB_ORB = 3;
+constexpr U8 ETH_TAB_TEMP1 = 4;
+constexpr U8 ETH_TAB_GPS = 8;
+constexpr U8 ETH_TAB_STATUS = 9;
+constexpr U32 ETH_TEMP_TABS = 4;
+
+// Model index of an NMEA 2000 GPS entry; its third column value.
+constexpr U32 ETH_MODEL_NMEA2K = 255;
+// NET_NAME_ENUM_UNKNOWN: the model index past the 71 rows of the name table.
+constexpr U32 NET_NAME_ENUM_UNKNOWN = 71;
+// The entries one tab lists at most. Peers announce sources; the bound keeps
+// them from exhausting the pool (a source past it is dropped and counted).
+constexpr U32 ETH_SOURCES_PER_TAB = 32;
+// The length of an NMEA 2000 source text.
+constexpr U32 ETH_NMEA2K_TEXT = 64;
+
+enum ETH_ITEM_MATCH : U32 { ETH_DUPLICATE = 0, ETH_REPLACEMENT = 1, ETH_DIFFERENT = 2 };
+
+struct netSource_item {
+  char sourceName[ETH_NAME_LENGTH + 1];
+  char modelStr[21];
+  char col3Str[21];
+  char col4Str[21];
+  char nmea2kSourceInfo[ETH_NMEA2K_TEXT];
+  U32 eModel;
+  U32 eCol3Val;
+  U32 eCol4Val;
+  U32 id;
+  U32 eType;
+  netSource_item* pNextItem;
+  netSource_item* pPrevItem;
+  BOOLEAN bSelected;
+  BOOLEAN bGrayed;
+};
+typedef netSource_item NETSOURCE_ITEM;
+
+// Adds or refreshes an entry in every tab that lists its type (side-looking
+// counted as down-looking). Model 255: an NMEA 2000 GPS, pcName its 64-byte
+// source text, u32Col3Val the data id that revealed it (not 0), u32Col4Val
+// its slot. bSaved: a restored choice not seen yet (greyed).
+void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3Val, U32 u32Col4Val, U32 u32UniqueID,
+                              NET_SOURCE_TYPE eType, BOOLEAN bSaved);
+// Greys, in each tab listing the type, the first entry with that id (low 24
+// bits), third column value and type; then updates the tabs.
+void T_ETHERNET_vDeleteNetSource(U32 u32UniqueId, U32 u32IntExt, U32 u32Type);
+// Un-greys every entry of the tab named by its key (SN2D, SNPK, SNFK, SORB,
+// SNT1-SNT4, SNGP) whose id matches (0xFFFFFFFF: this unit).
+void T_ETHERNET_vNetsourceConnectedInLists(U32 u32fcid, U32 u32Mac);
+// The first entry of list u8Index with the id (24 bits) and, for entries
+// other than sonar, the third column value; null when none.
+[[nodiscard]] NETSOURCE_ITEM* T_ETHERNET_psFindItem(U8 u8Index, U32 u32Id, U32 u32Col3Val);
+// Which tabs are shown after the type's list changed.
+void T_ETHERNET_vUpdateNetworkSourceTabs(NET_SOURCE_TYPE eType);
+// An NMEA 2000 GPS (by slot, 255: all) connected or lost: its entries
+// un-greyed or greyed; repeated states are ignored.
+void T_ETHERNET_vHandleNMEA2kStatusInLists(BOOLEAN bConnected, U8 u8Col4);
+// Frees every entry of lists 0 to 8 and forgets each tab's choice.
+void T_ETHERNET_vRemoveAllNetSources();
+// Column texts of every entry again, in the language of SLNG.
+void T_ETHERNET_vRefreshSourceTexts();
+
+// The model's name of an index 0 to 70; "Unknown" above.
+[[nodiscard]] const char* T_ETHERNET_vGetModelFromEnum(U32 u32Model);
+
+// The id this unit's own sources carry (SMAC & 0xFFFFFF), taken at set-up.
+void T_ETHERNET_vSetLocalUniqueId(U32 u32Id);
+
+// ---- views for the menus and tests (copies taken under mutex 82) ----
+[[nodiscard]] U32 T_ETHERNET_u32SourceCount(U8 u8Tab);
+// Entry u32Nth (in list order) of a tab; FALSE past the end.
+[[nodiscard]] BOOLEAN T_ETHERNET_bSourceAt(U8 u8Tab, U32 u32Nth, NETSOURCE_ITEM* pItem);
+[[nodiscard]] BOOLEAN T_ETHERNET_bTabActive(U8 u8Tab);
+[[nodiscard]] U8 T_ETHERNET_u8ActiveTab();
+void T_ETHERNET_vSetActiveTab(U8 u8Tab);
+[[nodiscard]] U32 T_ETHERNET_u32TabType(U8 u8Tab);
+// Marks the entry with the id (24 bits) and third column value as the tab's
+// choice; FALSE when the tab does not list it.
+[[nodiscard]] BOOLEAN T_ETHERNET_bMarkChosen(U8 u8Tab, U32 u32Id, U32 u32Col3Val);
+// Sources refused: malformed NMEA 2000 texts, and entries past the bound.
+[[nodiscard]] U32 T_ETHERNET_u32SourcesRefused();
+void T_ETHERNET_vSourcesTestReset();

@@ -1,0 +1,372 @@
+// Network data sources: the sorted lists of the tabs, replacement in place,
+// greying and un-greying, the temperature tabs and ITMC, side-looking
+// sources in the advanced tab, NMEA 2000 GPS texts, the bound on each list,
+// as a table of operations and the resulting lists.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "generated/keys/g_keys_network.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "network/t_ethernet_sources.h"
+#include "network/t_ethernet_standin.h"
+#include "runtime/h_database.h"
+#include "test_settings.h"
+
+namespace {
+
+using test_settings::Get;
+using test_settings::Set;
+
+enum OP_KIND { ADD, ADD_SAVED, DEL, CHOOSE, N2K_STATUS, CONNECTED };
+
+struct OP {
+  OP_KIND eKind;
+  const char* pcName;  // ADD: the name, or the NMEA 2000 source text (model 255)
+  U32 u32Model;
+  U32 u32Col3;
+  U32 u32Col4;
+  U32 u32Id;
+  U32 u32Type;  // NET_SOURCE_TYPE; CHOOSE: the tab; CONNECTED: the tab's key
+};
+
+struct ROW {
+  std::string sName;
+  U32 u32Col3;
+  BOOLEAN bGrey;
+  BOOLEAN bSelected;
+};
+
+constexpr U32 ANY = 0xFFFFFFFFu;
+
+struct LIST_CASE {
+  const char* pcWhat;
+  std::vector<OP> ops;
+  U8 u8Tab;
+  std::vector<ROW> rows;
+  U32 u32ActiveTabs;  // bit per tab shown; ANY: not checked
+  U32 u32Itmc;        // ANY: not checked
+  U32 u32Refused;
+};
+
+OP Add(const char* pcName, U32 u32Id, U32 u32Type, U32 u32Col3, U32 u32Col4 = 0, U32 u32Model = 3) {
+  return OP{ADD, pcName, u32Model, u32Col3, u32Col4, u32Id, u32Type};
+}
+OP Saved(const char* pcName, U32 u32Id, U32 u32Type, U32 u32Col3) {
+  return OP{ADD_SAVED, pcName, 3, u32Col3, u32Col3, u32Id, u32Type};
+}
+OP Del(U32 u32Id, U32 u32Type, U32 u32Col3) { return OP{DEL, nullptr, 0, u32Col3, 0, u32Id, u32Type}; }
+OP Choose(U8 u8Tab, U32 u32Id, U32 u32Col3) { return OP{CHOOSE, nullptr, 0, u32Col3, 0, u32Id, u8Tab}; }
+OP N2k(const char* pcText, U32 u32DataId, U32 u32Slot) {
+  return OP{ADD, pcText, ETH_MODEL_NMEA2K, u32DataId, u32Slot, 0, GPS_SOURCE};
+}
+OP N2kStatus(BOOLEAN bConnected, U8 u8Slot) { return OP{N2K_STATUS, nullptr, 0, bConnected, u8Slot, 0, 0}; }
+OP Connected(const char (&acKey)[5], U32 u32Id) { return OP{CONNECTED, nullptr, 0, 0, 0, u32Id, MAKE_FCID(acKey)}; }
+
+constexpr U32 TAB(U32 t) { return 1u << t; }
+constexpr U32 STATUS = TAB(ETH_TAB_STATUS);
+
+void Apply(const OP& op) {
+  switch (op.eKind) {
+    case ADD:
+    case ADD_SAVED:
+      T_ETHERNET_vAddNetSource(op.pcName, op.u32Model, op.u32Col3, op.u32Col4, op.u32Id,
+                               static_cast<NET_SOURCE_TYPE>(op.u32Type), op.eKind == ADD_SAVED ? TRUE : FALSE);
+      break;
+    case DEL:
+      T_ETHERNET_vDeleteNetSource(op.u32Id, op.u32Col3, op.u32Type);
+      break;
+    case CHOOSE:
+      ASSERT_TRUE(T_ETHERNET_bMarkChosen(static_cast<U8>(op.u32Type), op.u32Id, op.u32Col3));
+      break;
+    case N2K_STATUS:
+      T_ETHERNET_vHandleNMEA2kStatusInLists(static_cast<BOOLEAN>(op.u32Col3), static_cast<U8>(op.u32Col4));
+      break;
+    case CONNECTED:
+      T_ETHERNET_vNetsourceConnectedInLists(op.u32Type, op.u32Id);
+      break;
+  }
+}
+
+// An NMEA 2000 source text: first line, model, then serial and name.
+const char N2K_GOOD[ETH_NMEA2K_TEXT] = "GPS 1\nGP-330\n1234567 Mast\n";
+const char N2K_OTHER[ETH_NMEA2K_TEXT] = "GPS 2\nGP-500 Long Model\n99 Helm\n";
+const char N2K_ONE_LINE[ETH_NMEA2K_TEXT] = "GPS 3\nGP-330 no more lines";
+// Its second newline just past the 64 bytes of a source text.
+const char N2K_LATE_NEWLINE[ETH_NMEA2K_TEXT + 2] =
+    "GPS4\nXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\n";
+static_assert(sizeof(N2K_LATE_NEWLINE) - 1 == ETH_NMEA2K_TEXT + 1);
+
+const std::vector<LIST_CASE>& Cases() {
+  static const std::vector<LIST_CASE> s = {
+      {"names ascending: AFT before BOW",
+       {Add("BOW", 0x10, SONAR_SOURCE_2D, 1, 1), Add("AFT", 0x20, SONAR_SOURCE_2D, 1, 1)},
+       ETH_TAB_2D,
+       {{"AFT", 1, FALSE, FALSE}, {"BOW", 1, FALSE, FALSE}},
+       TAB(ETH_TAB_2D) | STATUS,
+       ANY,
+       0},
+      {"equal names: larger transducer first",
+       {Add("BOW", 0x10, SONAR_SOURCE_2D, 1, 1), Add("BOW", 0x11, SONAR_SOURCE_2D, 5, 5)},
+       ETH_TAB_2D,
+       {{"BOW", 5, FALSE, FALSE}, {"BOW", 1, FALSE, FALSE}},
+       ANY,
+       ANY,
+       0},
+      {"a new transducer of the same unit replaces the entry in place and keeps its choice",
+       {Add("AFT", 0x20, SONAR_SOURCE_2D, 1, 1), Add("BOW", 0x10, SONAR_SOURCE_2D, 1, 1), Choose(ETH_TAB_2D, 0x10, 1),
+        Add("BOW", 0x10, SONAR_SOURCE_2D, 5, 5)},
+       ETH_TAB_2D,
+       {{"AFT", 1, FALSE, FALSE}, {"BOW", 5, FALSE, TRUE}},
+       ANY,
+       ANY,
+       0},
+      {"ids compare on their low 24 bits",
+       {Add("BOW", 0x0A000010, SONAR_SOURCE_2D, 1, 1), Add("BOW", 0x10, SONAR_SOURCE_2D, 1, 1)},
+       ETH_TAB_2D,
+       {{"BOW", 1, FALSE, FALSE}},
+       ANY,
+       ANY,
+       0},
+      {"a restored grey entry seen again is un-greyed, not doubled",
+       {Saved("BOW", 0x10, SONAR_SOURCE_2D, 1), Add("BOW", 0x10, SONAR_SOURCE_2D, 1, 1)},
+       ETH_TAB_2D,
+       {{"BOW", 1, FALSE, FALSE}},
+       ANY,
+       ANY,
+       0},
+      {"a restored entry stays grey until its source is seen",
+       {Saved("BOW", 0x10, SONAR_SOURCE_2D, 1)},
+       ETH_TAB_2D,
+       {{"BOW", 1, TRUE, FALSE}},
+       TAB(ETH_TAB_2D) | STATUS,
+       ANY,
+       0},
+      {"a lost source is greyed and comes back through its tab's key",
+       {Add("BOW", 0x10, SONAR_SOURCE_2D, 1, 1), Add("AFT", 0x20, SONAR_SOURCE_2D, 1, 1),
+        Del(0x10, SONAR_SOURCE_2D, 1), Del(0x20, SONAR_SOURCE_2D, 1), Connected("SN2D", 0x20)},
+       ETH_TAB_2D,
+       {{"AFT", 1, FALSE, FALSE}, {"BOW", 1, TRUE, FALSE}},
+       ANY,
+       ANY,
+       0},
+      {"a key of no tab changes nothing",
+       {Add("BOW", 0x10, SONAR_SOURCE_2D, 1, 1), Del(0x10, SONAR_SOURCE_2D, 1), Connected("SNXX", 0x10)},
+       ETH_TAB_2D,
+       {{"BOW", 1, TRUE, FALSE}},
+       ANY,
+       ANY,
+       0},
+      {"the first temperature source shows tab 4",
+       {Add("BOW", 0x10, TEMP_SOURCE, 0)},
+       ETH_TAB_TEMP1,
+       {{"BOW", 0, FALSE, FALSE}},
+       TAB(4) | STATUS,
+       1,
+       0},
+      {"a third temperature source shows tabs 4 to 6, each listing all three",
+       {Add("BOW", 0x10, TEMP_SOURCE, 0), Add("BOW", 0x1000010, TEMP_SOURCE, 1), Add("AFT", 0x20, TEMP_SOURCE, 0)},
+       6,
+       {{"AFT", 0, FALSE, FALSE}, {"BOW", 1, FALSE, FALSE}, {"BOW", 0, FALSE, FALSE}},
+       TAB(4) | TAB(5) | TAB(6) | STATUS,
+       3,
+       0},
+      {"five temperature sources use four tabs",
+       {Add("A", 0x1, TEMP_SOURCE, 0), Add("B", 0x2, TEMP_SOURCE, 0), Add("C", 0x3, TEMP_SOURCE, 0),
+        Add("D", 0x4, TEMP_SOURCE, 0), Add("E", 0x5, TEMP_SOURCE, 0)},
+       7,
+       {{"A", 0, FALSE, FALSE}, {"B", 0, FALSE, FALSE}, {"C", 0, FALSE, FALSE}, {"D", 0, FALSE, FALSE},
+        {"E", 0, FALSE, FALSE}},
+       TAB(4) | TAB(5) | TAB(6) | TAB(7) | STATUS,
+       4,
+       0},
+      {"a side-looking source is listed and greyed in the advanced tab",
+       {Add("BOW", 0x10, SONAR_SOURCE_PK, 2, 2), Add("STERN", 0x30, SONAR_SOURCE_FK, 2, 2),
+        Del(0x30, SONAR_SOURCE_FK, 2)},
+       ETH_TAB_ADVANCED,
+       {{"BOW", 2, FALSE, FALSE}, {"STERN", 2, TRUE, FALSE}},
+       TAB(ETH_TAB_ADVANCED) | STATUS,
+       ANY,
+       0},
+      {"GPS entries of one unit differ by receiver",
+       {Add("BOW", 0x10, GPS_SOURCE, 0, 3), Add("BOW", 0x10, GPS_SOURCE, 1, 3)},
+       ETH_TAB_GPS,
+       {{"BOW", 1, FALSE, FALSE}, {"BOW", 0, FALSE, FALSE}},
+       TAB(ETH_TAB_GPS) | STATUS,
+       ANY,
+       0},
+      {"an NMEA 2000 GPS is named by its third line",
+       {N2k(N2K_GOOD, 7, 2), N2k(N2K_OTHER, 7, 3)},
+       ETH_TAB_GPS,
+       {{"1234567 Mast", 255, FALSE, FALSE}, {"99 Helm", 255, FALSE, FALSE}},
+       TAB(ETH_TAB_GPS) | STATUS,
+       ANY,
+       0},
+      {"an NMEA 2000 text without a second newline is refused",
+       {N2k(N2K_ONE_LINE, 7, 2), N2k(N2K_LATE_NEWLINE, 7, 3)},
+       ETH_TAB_GPS,
+       {},
+       STATUS,
+       ANY,
+       2},
+      {"an NMEA 2000 GPS revealed by no data id is ignored",
+       {N2k(N2K_GOOD, 0, 2)},
+       ETH_TAB_GPS,
+       {},
+       STATUS,
+       ANY,
+       0},
+      {"a lost NMEA 2000 GPS is greyed, only its slot",
+       {N2k(N2K_GOOD, 7, 2), N2k(N2K_OTHER, 7, 3), N2kStatus(FALSE, 2)},
+       ETH_TAB_GPS,
+       {{"1234567 Mast", 255, TRUE, FALSE}, {"99 Helm", 255, FALSE, FALSE}},
+       ANY,
+       ANY,
+       0},
+      {"a repeated NMEA 2000 status is ignored; 255 names every slot",
+       {N2k(N2K_GOOD, 7, 2), N2k(N2K_OTHER, 7, 3), N2kStatus(FALSE, 255), N2kStatus(FALSE, 3), N2kStatus(TRUE, 2)},
+       ETH_TAB_GPS,
+       {{"1234567 Mast", 255, FALSE, FALSE}, {"99 Helm", 255, TRUE, FALSE}},
+       ANY,
+       ANY,
+       0},
+  };
+  return s;
+}
+
+class NetSources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    T_ETHERNET_vSourcesTestReset();
+    Set(KEY_ITMC, 0);
+    Set(KEY_SLNG, 0);
+  }
+  void TearDown() override { T_ETHERNET_vSourcesTestReset(); }
+  static std::vector<NETSOURCE_ITEM> List(U8 u8Tab) {
+    std::vector<NETSOURCE_ITEM> v;
+    NETSOURCE_ITEM s{};
+    for (U32 i = 0; T_ETHERNET_bSourceAt(u8Tab, i, &s); ++i) v.push_back(s);
+    return v;
+  }
+  static U32 ActiveTabs() {
+    U32 u32 = 0;
+    for (U8 t = 0; t < ETH_SOURCE_TABS; ++t) u32 |= T_ETHERNET_bTabActive(t) ? 1u << t : 0u;
+    return u32;
+  }
+};
+
+TEST_F(NetSources, ListCases) {
+  for (const LIST_CASE& c : Cases()) {
+    SCOPED_TRACE(c.pcWhat);
+    T_ETHERNET_vSourcesTestReset();
+    Set(KEY_ITMC, 0);
+    for (const OP& op : c.ops) Apply(op);
+    const std::vector<NETSOURCE_ITEM> v = List(c.u8Tab);
+    ASSERT_EQ(v.size(), c.rows.size());
+    EXPECT_EQ(T_ETHERNET_u32SourceCount(c.u8Tab), c.rows.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(std::string(v[i].sourceName), c.rows[i].sName);
+      EXPECT_EQ(v[i].eCol3Val, c.rows[i].u32Col3);
+      EXPECT_EQ(v[i].bGrayed, c.rows[i].bGrey);
+      EXPECT_EQ(v[i].bSelected, c.rows[i].bSelected);
+      // The links agree with the order in both directions.
+      EXPECT_EQ(v[i].pPrevItem != nullptr, i > 0);
+      EXPECT_EQ(v[i].pNextItem != nullptr, i + 1 < v.size());
+    }
+    if (c.u32ActiveTabs != ANY) {
+      EXPECT_EQ(ActiveTabs(), c.u32ActiveTabs);
+    }
+    if (c.u32Itmc != ANY) {
+      EXPECT_EQ(Get(KEY_ITMC), c.u32Itmc);
+    }
+    EXPECT_EQ(T_ETHERNET_u32SourcesRefused(), c.u32Refused);
+  }
+}
+
+TEST_F(NetSources, TemperatureTabsKeepOwnIdsAndItmcNeverShrinks) {
+  Set(KEY_ITMC, 3);
+  T_ETHERNET_vAddNetSource("BOW", 3, 0, 0, 0x10, TEMP_SOURCE, FALSE);
+  EXPECT_EQ(Get(KEY_ITMC), 3u);
+  for (U8 t = ETH_TAB_TEMP1; t < ETH_TAB_TEMP1 + ETH_TEMP_TABS; ++t) {
+    NETSOURCE_ITEM s{};
+    ASSERT_TRUE(T_ETHERNET_bSourceAt(t, 0, &s));
+    EXPECT_EQ(s.id, 0x10u | (static_cast<U32>(t - ETH_TAB_TEMP1) << 30));
+    EXPECT_NE(T_ETHERNET_psFindItem(t, 0x10, 0), nullptr);
+    EXPECT_EQ(T_ETHERNET_psFindItem(t, 0x10, 1), nullptr);
+  }
+}
+
+TEST_F(NetSources, ColumnTextsAndModelNames) {
+  T_ETHERNET_vAddNetSource("BOW", 5, 0, 0, 0x10, TEMP_SOURCE, FALSE);
+  T_ETHERNET_vAddNetSource("BOW", 70, 1, 0, 0x1000010, TEMP_SOURCE, FALSE);
+  T_ETHERNET_vAddNetSource("AFT", 71, 1, 3, 0x20, GPS_SOURCE, FALSE);
+  T_ETHERNET_vAddNetSource("BOW", 200, 0, 3, 0x10, GPS_SOURCE, FALSE);
+  T_ETHERNET_vAddNetSource(N2K_OTHER, ETH_MODEL_NMEA2K, 7, 3, 0, GPS_SOURCE, FALSE);
+  T_ETHERNET_vAddNetSource("BOW", 5, 1, 0, 0x10, SONAR_SOURCE_2D, FALSE);
+  NETSOURCE_ITEM s{};
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_TEMP1, 0, &s));
+  EXPECT_STREQ(s.col3Str, "Aux. Temperature");
+  EXPECT_STREQ(s.modelStr, T_ETHERNET_vGetModelFromEnum(70));
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_TEMP1, 1, &s));
+  EXPECT_STREQ(s.col3Str, "Transducer");
+  EXPECT_STREQ(s.col4Str, "");
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, 0, &s));  // "99 Helm" sorts first
+  EXPECT_STREQ(s.modelStr, "GP-500 Long ");               // cut at 12 characters
+  EXPECT_STREQ(s.col3Str, "NMEA2K");
+  EXPECT_STREQ(s.col4Str, "Fix");
+  EXPECT_EQ(s.id, 0xFF00u);
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, 1, &s));
+  EXPECT_STREQ(s.sourceName, "AFT");
+  EXPECT_STREQ(s.col3Str, "Int.");
+  EXPECT_STREQ(s.modelStr, "Unknown");
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, 2, &s));
+  EXPECT_STREQ(s.col3Str, "Ext.");
+  EXPECT_STREQ(s.modelStr, "Unknown");
+  EXPECT_EQ(s.eModel, NET_NAME_ENUM_UNKNOWN);
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_2D, 0, &s));
+  EXPECT_STREQ(s.col4Str, "None");
+  EXPECT_STRNE(s.col3Str, "");
+  EXPECT_STRNE(T_ETHERNET_vGetModelFromEnum(0), "Unknown");
+}
+
+TEST_F(NetSources, ThisUnitsEntriesCarryItsOwnName) {
+  char acOld[ETH_NAME_LENGTH + 1];
+  T_ETHERNET_vGetUnitName(acOld, THIS_UNIT_NAME);
+  T_ETHERNET_vSetUnitName("Helm", THIS_UNIT_NAME, P_NORMAL);
+  T_ETHERNET_vSetLocalUniqueId(0x0A123456);
+  T_ETHERNET_vAddNetSource("ignored", 3, 1, 1, 0x123456, SONAR_SOURCE_2D, FALSE);
+  NETSOURCE_ITEM s{};
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_2D, 0, &s));
+  EXPECT_STREQ(s.sourceName, "Helm");
+  T_ETHERNET_vSetUnitName(acOld, THIS_UNIT_NAME, P_NORMAL);
+}
+
+TEST_F(NetSources, EachListIsBoundedAndTheHiddenActiveTabFallsBack) {
+  for (U32 i = 0; i < ETH_SOURCES_PER_TAB + 8; ++i) {
+    const std::string s = "U" + std::to_string(100 + i);
+    T_ETHERNET_vAddNetSource(s.c_str(), 3, 1, 1, 0x100 + i, SONAR_SOURCE_2D, FALSE);
+  }
+  EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), ETH_SOURCES_PER_TAB);
+  EXPECT_EQ(T_ETHERNET_u32SourcesRefused(), 8u);
+  // The entries stay linked in order from head to tail.
+  NETSOURCE_ITEM a{}, b{};
+  for (U32 i = 1; i < ETH_SOURCES_PER_TAB; ++i) {
+    ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_2D, i - 1, &a));
+    ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_2D, i, &b));
+    EXPECT_LT(std::strcmp(a.sourceName, b.sourceName), 0);
+  }
+  T_ETHERNET_vSetActiveTab(ETH_TAB_2D);
+  EXPECT_EQ(T_ETHERNET_u8ActiveTab(), ETH_TAB_2D);
+  T_ETHERNET_vRemoveAllNetSources();
+  T_ETHERNET_vUpdateNetworkSourceTabs(SONAR_SOURCE_2D);
+  EXPECT_FALSE(T_ETHERNET_bTabActive(ETH_TAB_2D));
+  EXPECT_EQ(T_ETHERNET_u8ActiveTab(), ETH_TAB_STATUS);
+  // The freed entries serve again.
+  T_ETHERNET_vAddNetSource("AFT", 3, 1, 1, 0x20, SONAR_SOURCE_2D, FALSE);
+  EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), 1u);
+}
+
+}  // namespace
