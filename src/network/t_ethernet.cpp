@@ -26,6 +26,7 @@
 #include "generated/keys/g_keys_ui.h"
 #include "generated/phrases/g_phrases_t_ethernet_phrases.h"
 #include "network/t_ethbcast.h"
+#include "network/t_ethernet_sources.h"
 #include "network/t_ethernet_standin.h"
 #include "platform/host/h_hostpath.h"
 #include "platform/host/h_shell.h"
@@ -153,7 +154,8 @@ void vWriteFromSettings(const MSG_SAVE_IP_SETUP* pSave) {
   }
 }
 
-// The defaults pass (without the source lists, which live elsewhere).
+// The defaults pass: the unit name, the first-enable rule, the source lists
+// emptied and the broadcast receiver's defaults.
 void vSetDefaults(BOOLEAN bFactoryReset) {
   U32 u32Sedu = 0, u32Seiu = 0, u32Senu = 0;
   (void)H_DATABASE_bFetchU32(KEY_SEDU, &u32Sedu);
@@ -168,6 +170,7 @@ void vSetDefaults(BOOLEAN bFactoryReset) {
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SFEF, FALSE, u32Priority);
   BOOLEAN bFef = FALSE;
   s_bEthernetLinkFound = bFetchBool(KEY_SFEF, &bFef) && bFef ? TRUE : FALSE;
+  T_ETHERNET_vRemoveAllNetSources();
   (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, 0, P_NORMAL);
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SEND, TRUE, u32Priority);
   if (s_bEthernetLinkFound || T_ETHERNET_bIsAddressReady()) {
@@ -181,7 +184,10 @@ void vSetDefaults(BOOLEAN bFactoryReset) {
 void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
   const FOURCHARID id = pMsg->FourCharId;
   if (id == KEY_SMAC) {
+    T_ETHERNET_vSetLocalUniqueId(pMsg->dbValue.u32Val);
     vWriteFromSettings(nullptr);
+  } else if (id == KEY_SLNG) {
+    T_ETHERNET_vRefreshSourceTexts();
   } else if (id == KEY_ELPM) {
     s_u32LocalPingMask = pMsg->dbValue.u32Val;
   } else if (id == KEY_ENPM) {
@@ -222,7 +228,11 @@ void T_ETHERNET_vMain() {
     (void)H_DATABASE_bUpdateValueBoolean(id, FALSE, P_DEFAULT_SETTING);
   }
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SMAC, M_ETHERNET, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SLNG, M_ETHERNET, TRUE, FALSE, FALSE);
   T_ETHERNET_vDeriveMac();
+  U32 u32Mac = 0;
+  BOOLEAN bMacValid = FALSE;
+  if (H_DATABASE_bFetchU32(KEY_SMAC, &u32Mac, &bMacValid) && bMacValid) T_ETHERNET_vSetLocalUniqueId(u32Mac);
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SIPD, TRUE, P_DEFAULT_SETTING);
   for (const FOURCHARID id : {static_cast<FOURCHARID>(KEY_SIPA), static_cast<FOURCHARID>(KEY_SIPM),
                               static_cast<FOURCHARID>(KEY_SIPG)}) {
