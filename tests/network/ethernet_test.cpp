@@ -24,6 +24,7 @@
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
 #include "network/t_ethernet.h"
+#include "network/t_ethernet_sources.h"
 #include "platform/host/h_shell.h"
 #include "platform/t_startup_edit.h"
 #include "runtime/h_database.h"
@@ -285,6 +286,9 @@ TEST_F(Ethernet, TaskStartsWritesDefaultsAndSavesTheSetup) {
   Set(KEY_SENU, 0x1234);
   Set(KEY_SEDU, 0xA5);
   Set(KEY_SEIU, 3);
+  // A source listed before the defaults pass, which empties the lists.
+  T_ETHERNET_vAddNetSource("BOW", 3, 1, 1, 0x10, SONAR_SOURCE_2D, FALSE);
+  ASSERT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), 1u);
   (void)L_MBOX_DefineSema(M_ETHERNET, SEMA_MBOX_ETHERNET);
   ASSERT_EQ(L_TASK_Start(ETHERNETTASK), lsSUCCESS);
   // Nothing until the temperature task has started.
@@ -299,6 +303,16 @@ TEST_F(Ethernet, TaskStartsWritesDefaultsAndSavesTheSetup) {
   char ac[ETH_NAME_LENGTH + 1];
   T_ETHERNET_vGetUnitName(ac, THIS_UNIT_NAME);
   EXPECT_STREQ(ac, "000165034660");
+  EXPECT_TRUE(test_wait::bUntil([] { return T_ETHERNET_u32SourceCount(ETH_TAB_2D) == 0; }, 10000));
+  // This unit's own sources, known by the derived hardware address, carry its name.
+  EXPECT_TRUE(test_wait::bUntil(
+      [] {
+        T_ETHERNET_vAddNetSource("peer name", 3, 1, 1, 0xA51234, SONAR_SOURCE_2D, FALSE);
+        NETSOURCE_ITEM s{};
+        return T_ETHERNET_bSourceAt(ETH_TAB_2D, 0, &s) && std::string(s.sourceName) == "000165034660";
+      },
+      10000));
+  EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), 1u);
   // The address editor's save: a static setup.
   auto* pSave = static_cast<MSG_SAVE_IP_SETUP*>(H_MEMORY_pvMalloc(sizeof(MSG_SAVE_IP_SETUP)));
   *pSave = {};
