@@ -70,10 +70,13 @@ BOOLEAN bFetchU32Valid(FOURCHARID id, U32* pu32) {
 
 // The keys of a 12-character name: the prefix and the digits 0 to 2.
 void vNameKeys(ETH_SAVED_NAME_PREFIX eWhich, FOURCHARID aKeys[3]) {
-  (void)eWhich;  // this unit's name is the one kept here
-  aKeys[0] = KEY_SUN0;
-  aKeys[1] = KEY_SUN1;
-  aKeys[2] = KEY_SUN2;
+  static constexpr FOURCHARID aaKeys[THIS_UNIT_NAME + 1][3] = {
+      {KEY_SEN0, KEY_SEN1, KEY_SEN2}, {KEY_SPK0, KEY_SPK1, KEY_SPK2}, {KEY_SSD0, KEY_SSD1, KEY_SSD2},
+      {KEY_SMS0, KEY_SMS1, KEY_SMS2}, {KEY_ST10, KEY_ST11, KEY_ST12}, {KEY_ST20, KEY_ST21, KEY_ST22},
+      {KEY_ST30, KEY_ST31, KEY_ST32}, {KEY_ST40, KEY_ST41, KEY_ST42}, {KEY_SGN0, KEY_SGN1, KEY_SGN2},
+      {KEY_SUN0, KEY_SUN1, KEY_SUN2}};
+  const U32 u32 = eWhich <= THIS_UNIT_NAME ? static_cast<U32>(eWhich) : static_cast<U32>(THIS_UNIT_NAME);
+  for (U32 i = 0; i < 3; ++i) aKeys[i] = aaKeys[u32][i];
 }
 
 // Digits of a value, at most nDigits of them (the lowest), zero-padded.

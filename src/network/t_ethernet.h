@@ -35,8 +35,20 @@ struct MSG_ETHERNET_EVENT {
   ETHERNET_EVENT eEvent;
 };
 
-// Where a 12-character name is kept: the three-letter prefix of its keys.
-enum ETH_SAVED_NAME_PREFIX : U32 { THIS_UNIT_NAME = 0 };
+// Where a 12-character name is kept: the three-letter prefix of its keys
+// ("SEN", "SPK", "SSD", "SMS", "ST1" to "ST4", "SGN", "SUN").
+enum ETH_SAVED_NAME_PREFIX : U32 {
+  SONAR_SOURCE_NAME_2D = 0,
+  SONAR_SOURCE_NAME_PK = 1,
+  SONAR_SOURCE_NAME_FK = 2,
+  SONAR_SOURCE_NAME_ORB = 3,
+  TEMP1_SOURCE_NAME = 4,
+  TEMP2_SOURCE_NAME = 5,
+  TEMP3_SOURCE_NAME = 6,
+  TEMP4_SOURCE_NAME = 7,
+  GPS_SOURCE_NAME = 8,
+  THIS_UNIT_NAME = 9,
+};
 
 constexpr U32 ETH_NAME_LENGTH = 12;
 // The interfaces file's largest size: the static form with the longest texts.

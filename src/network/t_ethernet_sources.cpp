@@ -10,8 +10,12 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_network.h"
 #include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "platform/t_startup.h"
 #include "generated/phrases/g_phrases_t_ethernet_source_phrases.h"
 #include "instruments/t_nmea_setup.h"
 #include "network/t_ethbcast.h"
@@ -19,6 +23,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
+#include "sonar/t_n_ping.h"
 #include "sonar_view/s_transducer.h"
 
 using namespace T_ETHERNET_SOURCE_PHRASES;
@@ -49,6 +54,23 @@ constexpr U32 MAX_TRANSDUCER = 18;
 constexpr U32 INITIAL_TAB_TYPES[ETH_SOURCE_TABS] = {SONAR_SOURCE_2D, SONAR_SOURCE_PK, SONAR_SOURCE_FK, SONAR_SOURCE_ORB,
                                                     TEMP_SOURCE,     TEMP_SOURCE,     TEMP_SOURCE,     TEMP_SOURCE,
                                                     GPS_SOURCE,      STATUS_SOURCE};
+
+// The keys of each tab's saved choice: its id and its model, columns and type.
+constexpr FOURCHARID TAB_FCID[ETH_TAB_STATUS] = {KEY_SN2D, KEY_SNPK, KEY_SNFK, KEY_SORB, KEY_SNT1,
+                                                 KEY_SNT2, KEY_SNT3, KEY_SNT4, KEY_SNGP};
+constexpr FOURCHARID TAB_INFO[ETH_TAB_STATUS] = {KEY_S0NS, KEY_S1NS, KEY_S2NS, KEY_S3NS, KEY_ST1D,
+                                                 KEY_ST2D, KEY_ST3D, KEY_ST4D, KEY_SDNG};
+// The 64-byte NMEA 2000 text of a chosen NMEA 2000 GPS, 4 bytes a key.
+constexpr FOURCHARID NMEA2K_TEXT_KEYS[16] = {KEY_SNN0, KEY_SNN1, KEY_SNN2, KEY_SNN3, KEY_SNN4, KEY_SNN5,
+                                             KEY_SNN6, KEY_SNN7, KEY_SNN8, KEY_SNN9, KEY_SNNA, KEY_SNNB,
+                                             KEY_SNNC, KEY_SNND, KEY_SNNF, KEY_SNNG};
+constexpr FOURCHARID TRANSDUCER_KEYS[3] = {KEY_YST1, KEY_YST2, KEY_YST3};
+constexpr U32 SGPP_NETWORK_GPS = 4;
+constexpr U32 SGPP_OWN_EXTERNAL = 6;
+constexpr U32 SGPP_OWN_SECOND = 7;
+constexpr U32 SGPP_NMEA2K = 10;
+constexpr U32 SGPP_AUTO = 13;
+constexpr U32 ROTATING_TRANSDUCER = 16;
 
 NETSOURCE_ITEM s_asPool[POOL_SIZE];
 BOOLEAN s_abInUse[POOL_SIZE];
@@ -322,6 +344,7 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
           if (pOld->bGrayed && !sTab.bGrayed) pOld->bGrayed = FALSE;
         } else {
           vRefresh(pOld, &sTab);
+          if (pOld->bSelected) T_ETHERNET_vSaveNetSource(t);
         }
         continue;
       }
@@ -450,6 +473,183 @@ void T_ETHERNET_vRefreshSourceTexts() {
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
   for (U8 t = 0; t < ETH_SOURCE_TABS; ++t) {
     for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) vSetColumnTexts(p, u32Lang);
+  }
+}
+
+namespace {
+
+BOOLEAN bFetchValid(FOURCHARID id, U32* pu32) {
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchU32(id, pu32, &bValid) && bValid ? TRUE : FALSE;
+}
+
+void vClearMaskBit(FOURCHARID id, U32 u32Bit) {
+  U32 u32 = 0;
+  if (H_DATABASE_bFetchU32(id, &u32) && (u32 & u32Bit) != 0) (void)H_DATABASE_bUpdateValueU32(id, u32 & ~u32Bit, P_NORMAL);
+}
+
+void vWriteName(const char* pcName, U8 u8Tab) {
+  T_ETHERNET_vSetUnitName(pcName, static_cast<ETH_SAVED_NAME_PREFIX>(u8Tab), P_NORMAL);
+}
+
+void vForgetChoice(U8 u8Tab) {
+  (void)H_DATABASE_bUpdateValueU32(TAB_FCID[u8Tab], NO_CHOICE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(TAB_INFO[u8Tab], NO_CHOICE, P_NORMAL);
+  tabCtrl[u8Tab].u32SelectedValue = NO_CHOICE;
+  tabCtrl[u8Tab].pSavedItem = nullptr;
+}
+
+}  // namespace
+
+void T_ETHERNET_vSaveNetSource(U8 u8Tab) {
+  if (u8Tab >= ETH_TAB_STATUS) return;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem;
+  while (p != nullptr && !p->bSelected) p = p->pNextItem;
+  if (p == nullptr) {
+    vForgetChoice(u8Tab);
+    return;
+  }
+  U32 u32Mac = 0;
+  const BOOLEAN bMac = bFetchValid(KEY_SMAC, &u32Mac);
+  U32 u32Info = p->eModel * 0x1000000u + (p->eCol3Val & 0xFF) * 0x10000u + (p->eCol4Val & 0xFF) * 0x100u + p->eType;
+  if (p->eModel == ETH_MODEL_NMEA2K) {
+    u32Info = 0xFF000000u + (p->eCol4Val & 0xFF) * 0x100u + INVALID_SOURCE;
+    for (U32 k = 0; k < 16; ++k) {
+      const U8* pb = reinterpret_cast<const U8*>(p->nmea2kSourceInfo) + 4 * k;
+      const U32 u32 = pb[0] | static_cast<U32>(pb[1]) << 8 | static_cast<U32>(pb[2]) << 16 | static_cast<U32>(pb[3]) << 24;
+      (void)H_DATABASE_bUpdateValueU32(NMEA2K_TEXT_KEYS[k], u32, P_NORMAL);
+    }
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, TRUE, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueU32(KEY_SGPP, SGPP_NMEA2K, P_NORMAL);
+    T_ETHBCAST_vSwtichGPS();
+  } else if (p->eType == GPS_SOURCE) {
+    (void)H_DATABASE_bUpdateValueU32(KEY_SNGP, p->id, P_NORMAL);
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, FALSE, P_NORMAL);
+    U32 u32Sgpp = SGPP_AUTO;
+    if (bMac) {
+      if (bSameId(p->id, u32Mac)) {
+        u32Sgpp = SGPP_OWN_EXTERNAL;
+      } else if (bSameId(p->id, u32Mac + 0x1000000u) && (p->id & 0x1000000u) != 0) {
+        u32Sgpp = SGPP_OWN_SECOND;
+      } else {
+        u32Sgpp = SGPP_NETWORK_GPS;
+      }
+    }
+    char acOwn[ETH_NAME_LENGTH + 1];
+    vThisUnitName(acOwn);
+    if (std::strcmp(acOwn, p->sourceName) != 0) u32Sgpp = SGPP_NETWORK_GPS;
+    (void)H_DATABASE_bUpdateValueU32(KEY_SGPP, u32Sgpp, P_NORMAL);
+    T_ETHBCAST_vSwtichGPS();
+  } else {
+    (void)H_DATABASE_bUpdateValueU32(TAB_FCID[u8Tab], p->id, P_NORMAL);
+  }
+  vWriteName(p->sourceName, u8Tab);
+  (void)H_DATABASE_bUpdateValueU32(TAB_INFO[u8Tab], u32Info, P_NORMAL);
+  tabCtrl[u8Tab].u32SelectedValue = p->id;
+  tabCtrl[u8Tab].pSavedItem = p;
+}
+
+BOOLEAN T_ETHERNET_bSelectNetSource(S32 s32Tab, NETSOURCE_ITEM* pTarget, BOOLEAN bUserPressed) {
+  if (s32Tab < 0 || s32Tab >= static_cast<S32>(ETH_TAB_STATUS) || pTarget == nullptr) return FALSE;
+  const U8 u8Tab = static_cast<U8>(s32Tab);
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  U32 u32Mac = 0;
+  const BOOLEAN bMac = bFetchValid(KEY_SMAC, &u32Mac);
+  NETSOURCE_MENU* pList = &s_sourceLists[u8Tab];
+  if (pList->pHeadItem == nullptr) return FALSE;
+  if (pTarget->eType == SONAR_SOURCE_PK || pTarget->eType == SONAR_SOURCE_FK) tabCtrl[u8Tab].typeData = pTarget->eType;
+  const U32 u32TabType = tabCtrl[u8Tab].typeData;
+  const BOOLEAN bSonarTab = bIsSonar(u32TabType);
+  enum { NONE, CHANGE, LOCAL, NETWORK } eChange = NONE;
+  NETSOURCE_ITEM* pClear = nullptr;
+  NETSOURCE_ITEM* pChosen = nullptr;
+  for (NETSOURCE_ITEM* p = pList->pHeadItem; p != nullptr; p = p->pNextItem) {
+    if (p != pTarget) {
+      p->bSelected = FALSE;
+      continue;
+    }
+    if (p->bSelected) {
+      if (bUserPressed) pClear = p;
+      continue;
+    }
+    p->bSelected = TRUE;
+    pChosen = p;
+    if (!bSonarTab) {
+      eChange = CHANGE;
+    } else if (bMac && bSameId(p->id, u32Mac)) {
+      eChange = LOCAL;
+    } else if (p->bGrayed) {
+      eChange = CHANGE;
+    } else {
+      eChange = NETWORK;
+    }
+  }
+  if (eChange == NONE && pClear == nullptr) return FALSE;
+  if (pClear != nullptr) {
+    if (u8Tab == ETH_TAB_GPS) (void)H_DATABASE_bUpdateValueU32(KEY_SGPP, SGPP_AUTO, P_NORMAL);
+    pClear->bSelected = FALSE;
+    if (bSonarTab) {
+      const U32 u32Bit = 1u << u32TabType;
+      vClearMaskBit(bMac && bSameId(pClear->id, u32Mac) ? static_cast<FOURCHARID>(KEY_ELPM)
+                                                       : static_cast<FOURCHARID>(KEY_ENPM),
+                    u32Bit);
+      if (u32TabType < 3) (void)H_DATABASE_bUpdateValueU32(TRANSDUCER_KEYS[u32TabType], 0, P_NORMAL);
+    }
+    vForgetChoice(u8Tab);
+    return TRUE;
+  }
+  if (eChange == NETWORK && pChosen->eCol3Val == ROTATING_TRANSDUCER) return TRUE;
+  T_ETHERNET_vSaveNetSource(u8Tab);
+  if (eChange == LOCAL && T_STARTUP_bIsSonarTransducerDetected()) {
+    (void)T_N_PING_vSwitchToLocalSonar(static_cast<U16>(u32TabType));
+  } else if (eChange == NETWORK) {
+    // A peer's transducer outside the known ids never reaches the sonar.
+    if (pChosen->eCol3Val <= MAX_TRANSDUCER) {
+      T_N_PING_vSwitchToNetworkSonar(static_cast<U16>(u32TabType), pChosen->eCol3Val, pChosen->id);
+    }
+  }
+  if (bSonarTab && u32TabType < 3) {
+    (void)H_DATABASE_bUpdateValueU32(TRANSDUCER_KEYS[u32TabType], pChosen->bGrayed ? 0 : pChosen->eCol3Val, P_NORMAL);
+  }
+  return TRUE;
+}
+
+BOOLEAN T_ETHERNET_bSetNetSource(NET_SOURCE_TYPE eType, U32 u32Index, U32 u32UniqueID, U32 u32Col3) {
+  U8 u8Tab = 0;
+  if (bIsSonar(eType)) {
+    u8Tab = static_cast<U8>(eType);
+  } else if (eType == TEMP_SOURCE && u32Index < ETH_TEMP_TABS) {
+    u8Tab = static_cast<U8>(ETH_TAB_TEMP1 + u32Index);
+  } else if (eType == GPS_SOURCE) {
+    u8Tab = ETH_TAB_GPS;
+  } else {
+    return FALSE;
+  }
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  NETSOURCE_ITEM* p = T_ETHERNET_psFindItem(u8Tab, u32UniqueID, u32Col3);
+  return p != nullptr ? T_ETHERNET_bSelectNetSource(u8Tab, p, FALSE) : FALSE;
+}
+
+void T_ETHERNET_vRestoreSavedChoices() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+    U32 u32Id = NO_CHOICE, u32Info = NO_CHOICE;
+    if (!H_DATABASE_bFetchU32(TAB_FCID[t], &u32Id) || !H_DATABASE_bFetchU32(TAB_INFO[t], &u32Info)) continue;
+    if (u32Id == NO_CHOICE || u32Info == NO_CHOICE) continue;
+    const U32 u32Type = u32Info & 0xFF;
+    if (u32Type == INVALID_SOURCE) continue;  // an NMEA 2000 GPS comes back through its text
+    if (u32ListedType(u32Type) != u32ListedType(tabCtrl[t].typeData)) {
+      log_me("Wrong source at tab - %d Source Type - %d\n", t, static_cast<int>(u32Type));
+      continue;
+    }
+    char acName[ETH_NAME_LENGTH + 1];
+    T_ETHERNET_vGetUnitName(acName, static_cast<ETH_SAVED_NAME_PREFIX>(t));
+    const U32 u32Col3 = (u32Info >> 16) & 0xFF;
+    T_ETHERNET_vAddNetSource(acName, u32Info >> 24, u32Col3, (u32Info >> 8) & 0xFF, u32Id,
+                             static_cast<NET_SOURCE_TYPE>(u32Type), TRUE);
+    NETSOURCE_ITEM* p = T_ETHERNET_psFindItem(t, u32Id, u32Col3);
+    if (p != nullptr) (void)T_ETHERNET_bSelectNetSource(t, p, FALSE);
   }
 }
 

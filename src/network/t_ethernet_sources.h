@@ -78,6 +78,19 @@ void T_ETHERNET_vRefreshSourceTexts();
 // The id this unit's own sources carry (SMAC & 0xFFFFFF), taken at set-up.
 void T_ETHERNET_vSetLocalUniqueId(U32 u32Id);
 
+// Makes the entry (of the tab's list) the tab's choice; the user pressing
+// the chosen entry clears the choice. TRUE when the choice changed or was
+// cleared. Saves the choice, switches the sonar and writes YST1-YST3.
+[[nodiscard]] BOOLEAN T_ETHERNET_bSelectNetSource(S32 s32Tab, NETSOURCE_ITEM* pSourceToSelect, BOOLEAN bUserPressed);
+// Chooses by id (24 bits) and, for other than sonar, third column value:
+// the type's tab (temperature: 4 + u32Index). FALSE when not listed.
+[[nodiscard]] BOOLEAN T_ETHERNET_bSetNetSource(NET_SOURCE_TYPE eType, U32 u32Index, U32 u32UniqueID, U32 u32Col3);
+// Writes the tab's choice to its keys (0xFFFFFFFF with none).
+void T_ETHERNET_vSaveNetSource(U8 u8Tab);
+// The saved choices of tabs 0 to 8 listed again, greyed until their sources
+// are seen, and chosen.
+void T_ETHERNET_vRestoreSavedChoices();
+
 // ---- views for the menus and tests (copies taken under mutex 82) ----
 [[nodiscard]] U32 T_ETHERNET_u32SourceCount(U8 u8Tab);
 // Entry u32Nth (in list order) of a tab; FALSE past the end.

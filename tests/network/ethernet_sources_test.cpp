@@ -13,7 +13,11 @@
 #include "network/t_ethernet_sources.h"
 #include "network/t_ethernet_standin.h"
 #include "runtime/h_database.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_sonar.h"
+#include "generated/keys/g_keys_sonar_view.h"
 #include "test_settings.h"
+#include "test_support.h"
 
 namespace {
 
@@ -367,6 +371,136 @@ TEST_F(NetSources, EachListIsBoundedAndTheHiddenActiveTabFallsBack) {
   // The freed entries serve again.
   T_ETHERNET_vAddNetSource("AFT", 3, 1, 1, 0x20, SONAR_SOURCE_2D, FALSE);
   EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), 1u);
+}
+
+// Choosing, clearing, saving and restoring choices. This unit is 0x123456
+// named "Helm"; its transducer is not detected, so no sonar is switched.
+class NetChoices : public NetSources {
+ protected:
+  static constexpr U32 OWN = 0x123456;
+  void SetUp() override {
+    ASSERT_TRUE(TEST_bResetUnit());
+    NetSources::SetUp();
+    Set(KEY_SMAC, OWN);
+    T_ETHERNET_vSetUnitName("Helm", THIS_UNIT_NAME, P_NORMAL);
+    T_ETHERNET_vSetLocalUniqueId(OWN);
+  }
+  static NETSOURCE_ITEM* Find(U8 u8Tab, U32 u32Id, U32 u32Col3) { return T_ETHERNET_psFindItem(u8Tab, u32Id, u32Col3); }
+  static std::string SavedName(ETH_SAVED_NAME_PREFIX e) {
+    char ac[ETH_NAME_LENGTH + 1];
+    T_ETHERNET_vGetUnitName(ac, e);
+    return ac;
+  }
+};
+
+TEST_F(NetChoices, SelectionCases) {
+  const struct {
+    const char* pcWhat;
+    const char* pcName;
+    U32 u32Model, u32Col3, u32Col4, u32Id;
+    NET_SOURCE_TYPE eType;
+    U8 u8Tab;
+    U32 u32FindId;  // the id the entry is listed under
+    std::vector<std::pair<FOURCHARID, U32>> keys;
+  } aCases[] = {
+      {"own 2D sonar: its transducer in YST1",
+       "x", 3, 5, 5, OWN, SONAR_SOURCE_2D, ETH_TAB_2D, OWN,
+       {{KEY_YST1, 5}, {KEY_SN2D, OWN}, {KEY_S0NS, 0x03050500}}},
+      {"own down-looking sonar: YST2",
+       "x", 3, 7, 7, OWN, SONAR_SOURCE_PK, ETH_TAB_ADVANCED, OWN,
+       {{KEY_YST2, 7}, {KEY_SNPK, OWN}, {KEY_S1NS, 0x03070701}}},
+      {"own external GPS: SNGP and SGPP 6",
+       "x", 3, 0, 3, OWN, GPS_SOURCE, ETH_TAB_GPS, OWN,
+       {{KEY_SNGP, OWN}, {KEY_SGPP, 6}, {KEY_SGPD, FALSE}, {KEY_SDNG, 0x03000305}}},
+      {"another unit's GPS: SGPP 4",
+       "BOW", 3, 0, 3, 0x10, GPS_SOURCE, ETH_TAB_GPS, 0x10,
+       {{KEY_SNGP, 0x10}, {KEY_SGPP, 4}}},
+      {"an NMEA 2000 GPS: its text in the 16 SNN keys and SGPP 10",
+       N2K_GOOD, ETH_MODEL_NMEA2K, 7, 2, 0, GPS_SOURCE, ETH_TAB_GPS, 0xFF00,
+       {{KEY_SNN0, 0x20535047}, {KEY_SNN1, 0x50470A31}, {KEY_SNNG, 0}, {KEY_SGPP, 10}, {KEY_SGPD, TRUE},
+        {KEY_SDNG, 0xFF000208}}},
+      {"a temperature tab keeps its own copy's id",
+       "BOW", 3, 1, 0, 0x10, TEMP_SOURCE, 5, 0x10,
+       {{KEY_SNT2, 0x40000010}, {KEY_ST2D, 0x03010004}}},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    SetUp();
+    T_ETHERNET_vAddNetSource(c.pcName, c.u32Model, c.u32Col3, c.u32Col4, c.u32Id, c.eType, FALSE);
+    const U32 u32Col3 = c.u32Model == ETH_MODEL_NMEA2K ? ETH_MODEL_NMEA2K : c.u32Col3;
+    NETSOURCE_ITEM* p = Find(c.u8Tab, c.u32FindId, u32Col3);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(T_ETHERNET_bSelectNetSource(c.u8Tab, p, TRUE));
+    for (const auto& [id, u32] : c.keys) EXPECT_EQ(Get(id), u32) << std::hex << id;
+    EXPECT_TRUE(p->bSelected);
+    // Choosing it again changes nothing; the user pressing it clears it.
+    EXPECT_FALSE(T_ETHERNET_bSelectNetSource(c.u8Tab, p, FALSE));
+    EXPECT_TRUE(T_ETHERNET_bSelectNetSource(c.u8Tab, p, TRUE));
+    EXPECT_FALSE(p->bSelected);
+  }
+}
+
+TEST_F(NetChoices, PressingTheChosenOwn2DClearsItsKeys) {
+  T_ETHERNET_vAddNetSource("x", 3, 5, 5, OWN, SONAR_SOURCE_2D, FALSE);
+  Set(KEY_ELPM, 0x3);
+  ASSERT_TRUE(T_ETHERNET_bSetNetSource(SONAR_SOURCE_2D, 0, OWN, 5));
+  EXPECT_EQ(Get(KEY_YST1), 5u);
+  EXPECT_EQ(SavedName(SONAR_SOURCE_NAME_2D), "Helm");
+  ASSERT_TRUE(T_ETHERNET_bSelectNetSource(ETH_TAB_2D, Find(ETH_TAB_2D, OWN, 5), TRUE));
+  EXPECT_EQ(Get(KEY_YST1), 0u);
+  EXPECT_EQ(Get(KEY_SN2D), 0xFFFFFFFFu);
+  EXPECT_EQ(Get(KEY_S0NS), 0xFFFFFFFFu);
+  EXPECT_EQ(Get(KEY_ELPM), 0x2u);
+}
+
+TEST_F(NetChoices, ChoicesSurviveARestart) {
+  T_ETHERNET_vAddNetSource("x", 3, 5, 5, OWN, SONAR_SOURCE_2D, FALSE);
+  T_ETHERNET_vAddNetSource("BOW", 3, 1, 0, 0x10, TEMP_SOURCE, FALSE);
+  T_ETHERNET_vAddNetSource("AFT", 3, 0, 3, 0x20, GPS_SOURCE, FALSE);
+  ASSERT_TRUE(T_ETHERNET_bSetNetSource(SONAR_SOURCE_2D, 0, OWN, 5));
+  ASSERT_TRUE(T_ETHERNET_bSetNetSource(TEMP_SOURCE, 1, 0x10, 1));
+  ASSERT_TRUE(T_ETHERNET_bSetNetSource(GPS_SOURCE, 0, 0x20, 0));
+  // A restart: the lists are gone, the keys stay.
+  T_ETHERNET_vSourcesTestReset();
+  T_ETHERNET_vRestoreSavedChoices();
+  const struct {
+    U8 u8Tab;
+    const char* pcName;
+    U32 u32Col3;
+  } aRestored[] = {{ETH_TAB_2D, "Helm", 5}, {5, "BOW", 1}, {ETH_TAB_GPS, "AFT", 0}};
+  for (const auto& r : aRestored) {
+    SCOPED_TRACE(r.u8Tab);
+    NETSOURCE_ITEM s{};
+    ASSERT_TRUE(T_ETHERNET_bSourceAt(r.u8Tab, 0, &s));
+    EXPECT_STREQ(s.sourceName, r.pcName);
+    EXPECT_EQ(s.eCol3Val, r.u32Col3);
+    EXPECT_TRUE(s.bGrayed);
+    EXPECT_TRUE(s.bSelected);
+  }
+  // Every temperature tab lists the restored sensor; only tab 5 chose it.
+  NETSOURCE_ITEM sTemp{};
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_TEMP1, 0, &sTemp));
+  EXPECT_FALSE(sTemp.bSelected);
+  // The source seen again keeps the choice and is no longer grey.
+  T_ETHERNET_vAddNetSource("AFT", 3, 0, 3, 0x20, GPS_SOURCE, FALSE);
+  NETSOURCE_ITEM s{};
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, 0, &s));
+  EXPECT_FALSE(s.bGrayed);
+  EXPECT_TRUE(s.bSelected);
+}
+
+TEST_F(NetChoices, RefusedChoices) {
+  // A saved 2D choice of the down-looking kind is not restored.
+  Set(KEY_SN2D, 0x10);
+  Set(KEY_S0NS, 0x03010101);
+  T_ETHERNET_vRestoreSavedChoices();
+  EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), 0u);
+  // Nothing to choose from, or no tab of that kind.
+  EXPECT_FALSE(T_ETHERNET_bSetNetSource(SONAR_SOURCE_2D, 0, 0x10, 1));
+  EXPECT_FALSE(T_ETHERNET_bSetNetSource(RADAR_SOURCE, 0, 0x10, 1));
+  EXPECT_FALSE(T_ETHERNET_bSetNetSource(TEMP_SOURCE, 4, 0x10, 1));
+  T_ETHERNET_vAddNetSource("BOW", 3, 1, 0, 0x10, TEMP_SOURCE, FALSE);
+  EXPECT_FALSE(T_ETHERNET_bSetNetSource(TEMP_SOURCE, 0, 0x10, 0));  // a third column value it lacks
 }
 
 }  // namespace
