@@ -615,6 +615,39 @@ BOOLEAN T_ETHERNET_bSelectNetSource(S32 s32Tab, NETSOURCE_ITEM* pTarget, BOOLEAN
   return TRUE;
 }
 
+BOOLEAN T_ETHERNET_bToggleNetSource(S32 s32Tab, NETSOURCE_ITEM* pTarget) {
+  if (s32Tab < 0 || s32Tab >= static_cast<S32>(ETH_TAB_STATUS) || pTarget == nullptr) return FALSE;
+  const U8 u8Tab = static_cast<U8>(s32Tab);
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  U32 u32Mac = 0;
+  const BOOLEAN bMac = bFetchValid(KEY_SMAC, &u32Mac);
+  const U32 u32TabType = tabCtrl[u8Tab].typeData;
+  BOOLEAN bFound = FALSE;
+  for (NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem; p != nullptr; p = p->pNextItem) {
+    if (p != pTarget) {
+      p->bSelected = FALSE;
+      continue;
+    }
+    bFound = TRUE;
+    p->bSelected = p->bSelected ? FALSE : TRUE;
+    if (!bIsSonar(u32TabType)) continue;
+    const U32 u32Bit = 1u << u32TabType;
+    const BOOLEAN bOwn = bMac && bSameId(p->id, u32Mac) ? TRUE : FALSE;
+    const FOURCHARID idOrigin = bOwn ? static_cast<FOURCHARID>(KEY_ELPM) : static_cast<FOURCHARID>(KEY_ENPM);
+    if (p->bSelected) {
+      const FOURCHARID idOther = bOwn ? static_cast<FOURCHARID>(KEY_ENPM) : static_cast<FOURCHARID>(KEY_ELPM);
+      U32 u32 = 0;
+      (void)H_DATABASE_bFetchU32(idOrigin, &u32);
+      (void)H_DATABASE_bUpdateValueU32(idOrigin, u32 | u32Bit, P_NORMAL);
+      vClearMaskBit(idOther, u32Bit);
+    } else {
+      vClearMaskBit(idOrigin, u32Bit);
+    }
+  }
+  if (bFound) T_ETHERNET_vSaveNetSource(u8Tab);
+  return bFound;
+}
+
 BOOLEAN T_ETHERNET_bSetNetSource(NET_SOURCE_TYPE eType, U32 u32Index, U32 u32UniqueID, U32 u32Col3) {
   U8 u8Tab = 0;
   if (bIsSonar(eType)) {

@@ -82,6 +82,10 @@ void T_ETHERNET_vSetLocalUniqueId(U32 u32Id);
 // the chosen entry clears the choice. TRUE when the choice changed or was
 // cleared. Saves the choice, switches the sonar and writes YST1-YST3.
 [[nodiscard]] BOOLEAN T_ETHERNET_bSelectNetSource(S32 s32Tab, NETSOURCE_ITEM* pSourceToSelect, BOOLEAN bUserPressed);
+// Flips the entry's chosen mark (temperature tabs), un-choosing the others,
+// and saves the tab's choice; sonar tabs' ping masks follow. TRUE when the
+// entry is in the tab's list.
+[[nodiscard]] BOOLEAN T_ETHERNET_bToggleNetSource(S32 s32Tab, NETSOURCE_ITEM* pSourceToSelect);
 // Chooses by id (24 bits) and, for other than sonar, third column value:
 // the type's tab (temperature: 4 + u32Index). FALSE when not listed.
 [[nodiscard]] BOOLEAN T_ETHERNET_bSetNetSource(NET_SOURCE_TYPE eType, U32 u32Index, U32 u32UniqueID, U32 u32Col3);

@@ -489,6 +489,34 @@ TEST_F(NetChoices, ChoicesSurviveARestart) {
   EXPECT_TRUE(s.bSelected);
 }
 
+TEST_F(NetChoices, TogglingChoosesAndClearsAndMovesThePingMaskBit) {
+  T_ETHERNET_vAddNetSource("BOW", 3, 0, 0, 0x10, TEMP_SOURCE, FALSE);
+  T_ETHERNET_vAddNetSource("AFT", 3, 0, 0, 0x20, TEMP_SOURCE, FALSE);
+  NETSOURCE_ITEM* pBow = Find(ETH_TAB_TEMP1, 0x10, 0);
+  NETSOURCE_ITEM* pAft = Find(ETH_TAB_TEMP1, 0x20, 0);
+  ASSERT_TRUE(T_ETHERNET_bToggleNetSource(ETH_TAB_TEMP1, pBow));
+  EXPECT_EQ(Get(KEY_SNT1), 0x10u);
+  ASSERT_TRUE(T_ETHERNET_bToggleNetSource(ETH_TAB_TEMP1, pAft));
+  EXPECT_FALSE(pBow->bSelected);
+  EXPECT_EQ(Get(KEY_SNT1), 0x20u);
+  ASSERT_TRUE(T_ETHERNET_bToggleNetSource(ETH_TAB_TEMP1, pAft));
+  EXPECT_EQ(Get(KEY_SNT1), 0xFFFFFFFFu);
+  EXPECT_EQ(Get(KEY_ST1D), 0xFFFFFFFFu);
+  // An entry of another tab is not found there.
+  EXPECT_FALSE(T_ETHERNET_bToggleNetSource(5, pAft));
+
+  // Sonar: this unit's entry pings locally, another unit's comes from the network.
+  Set(KEY_ELPM, 0);
+  Set(KEY_ENPM, 0x1);
+  T_ETHERNET_vAddNetSource("x", 3, 5, 5, OWN, SONAR_SOURCE_2D, FALSE);
+  ASSERT_TRUE(T_ETHERNET_bToggleNetSource(ETH_TAB_2D, Find(ETH_TAB_2D, OWN, 5)));
+  EXPECT_EQ(Get(KEY_ELPM), 0x1u);
+  EXPECT_EQ(Get(KEY_ENPM), 0x0u);
+  ASSERT_TRUE(T_ETHERNET_bToggleNetSource(ETH_TAB_2D, Find(ETH_TAB_2D, OWN, 5)));
+  EXPECT_EQ(Get(KEY_ELPM), 0x0u);
+  EXPECT_EQ(Get(KEY_SN2D), 0xFFFFFFFFu);
+}
+
 TEST_F(NetChoices, RefusedChoices) {
   // A saved 2D choice of the down-looking kind is not restored.
   Set(KEY_SN2D, 0x10);
