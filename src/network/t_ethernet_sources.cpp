@@ -17,6 +17,7 @@
 #include "generated/keys/g_keys_sonar_view.h"
 #include "platform/t_startup.h"
 #include "generated/phrases/g_phrases_t_ethernet_source_phrases.h"
+#include "instruments/t_nmea.h"
 #include "instruments/t_nmea_setup.h"
 #include "network/t_ethbcast.h"
 #include "runtime/h_database.h"
@@ -683,6 +684,21 @@ void T_ETHERNET_vRestoreSavedChoices() {
                              static_cast<NET_SOURCE_TYPE>(u32Type), TRUE);
     NETSOURCE_ITEM* p = T_ETHERNET_psFindItem(t, u32Id, u32Col3);
     if (p != nullptr) (void)T_ETHERNET_bSelectNetSource(t, p, FALSE);
+  }
+}
+
+void T_ETHERNET_vSetupLocalGPSSources() {
+  U32 u32Mac = 0;
+  if (!bFetchValid(KEY_SMAC, &u32Mac)) return;
+  T_ETHERNET_vSetLocalUniqueId(u32Mac);
+  U32 u32Gpse = 0;
+  if (bFetchValid(KEY_GPSE, &u32Gpse) && u32Gpse != 0) {
+    char acName[ETH_NAME_LENGTH + 1];
+    vThisUnitName(acName);
+    T_ETHERNET_vAddNetSource(acName, NET_NAME_ENUM_UNKNOWN, 0, T_NMEA_u32GetExternalIPFI(), u32Mac & ID_MASK, GPS_SOURCE,
+                             FALSE);
+  } else {
+    T_ETHERNET_vDeleteNetSource(u32Mac & ID_MASK, 0, GPS_SOURCE);
   }
 }
 

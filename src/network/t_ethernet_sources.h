@@ -95,6 +95,10 @@ void T_ETHERNET_vSaveNetSource(U8 u8Tab);
 // are seen, and chosen.
 void T_ETHERNET_vRestoreSavedChoices();
 
+// This unit's GPS entry: listed with the external receiver's fix while
+// GPSE tells of one (and SMAC is valid), greyed otherwise.
+void T_ETHERNET_vSetupLocalGPSSources();
+
 // ---- views for the menus and tests (copies taken under mutex 82) ----
 [[nodiscard]] U32 T_ETHERNET_u32SourceCount(U8 u8Tab);
 // Entry u32Nth (in list order) of a tab; FALSE past the end.

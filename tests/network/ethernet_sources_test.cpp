@@ -517,6 +517,26 @@ TEST_F(NetChoices, TogglingChoosesAndClearsAndMovesThePingMaskBit) {
   EXPECT_EQ(Get(KEY_SN2D), 0xFFFFFFFFu);
 }
 
+TEST_F(NetChoices, LocalGpsFollowsGpse) {
+  Set(KEY_GPSE, 1);
+  T_ETHERNET_vSetupLocalGPSSources();
+  NETSOURCE_ITEM s{};
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, 0, &s));
+  EXPECT_STREQ(s.sourceName, "Helm");
+  EXPECT_EQ(s.id, OWN);
+  EXPECT_EQ(s.eCol3Val, 0u);
+  EXPECT_FALSE(s.bGrayed);
+  EXPECT_TRUE(T_ETHERNET_bTabActive(ETH_TAB_GPS));
+  ASSERT_TRUE(T_ETHERNET_bSetNetSource(GPS_SOURCE, 0, OWN, 0));
+  EXPECT_EQ(Get(KEY_SGPP), 6u);
+  Set(KEY_GPSE, 0);
+  T_ETHERNET_vSetupLocalGPSSources();
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, 0, &s));
+  EXPECT_TRUE(s.bGrayed);
+  EXPECT_TRUE(s.bSelected);  // the choice survives the receiver's absence
+  EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_GPS), 1u);
+}
+
 TEST_F(NetChoices, RefusedChoices) {
   // A saved 2D choice of the down-looking kind is not restored.
   Set(KEY_SN2D, 0x10);
