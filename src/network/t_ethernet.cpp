@@ -440,7 +440,10 @@ void T_ETHERNET_vHandleEvent(U32 u32Event) {
 void T_ETHERNET_vAddressReadyChanged(BOOLEAN bReady) {
   if (s_bAddressReady.exchange(bReady) == bReady) return;
   (void)H_DATABASE_bUpdateValueBoolean(KEY_IERD, bReady, P_NORMAL);
-  if (bReady && !s_bEthernetLinkFound.exchange(TRUE)) vApplyFirstEnableRule();
+  if (bReady && !s_bEthernetLinkFound.exchange(TRUE)) {
+    vApplyFirstEnableRule();
+    T_ETHERNET_vSetupNetworkMenus();
+  }
 }
 
 void T_ETHERNET_vTestReset() {

@@ -669,7 +669,7 @@ void T_ETHERNET_vRestoreSavedChoices() {
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
   for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
     U32 u32Id = NO_CHOICE, u32Info = NO_CHOICE;
-    if (!H_DATABASE_bFetchU32(TAB_FCID[t], &u32Id) || !H_DATABASE_bFetchU32(TAB_INFO[t], &u32Info)) continue;
+    if (!bFetchValid(TAB_FCID[t], &u32Id) || !bFetchValid(TAB_INFO[t], &u32Info)) continue;
     if (u32Id == NO_CHOICE || u32Info == NO_CHOICE) continue;
     const U32 u32Type = u32Info & 0xFF;
     if (u32Type == INVALID_SOURCE) continue;  // an NMEA 2000 GPS comes back through its text
@@ -699,6 +699,17 @@ void T_ETHERNET_vSetupLocalGPSSources() {
                              FALSE);
   } else {
     T_ETHERNET_vDeleteNetSource(u32Mac & ID_MASK, 0, GPS_SOURCE);
+  }
+}
+
+void T_ETHERNET_vSetupNetworkMenus() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  T_ETHERNET_vSetupLocalGPSSources();
+  T_ETHERNET_vRestoreSavedChoices();
+  U32 u32Mac = 0, u32Gpse = 0;
+  if (tabCtrl[ETH_TAB_GPS].u32SelectedValue == NO_CHOICE && bFetchValid(KEY_SMAC, &u32Mac) &&
+      bFetchValid(KEY_GPSE, &u32Gpse) && u32Gpse != 0) {
+    (void)T_ETHERNET_bSetNetSource(GPS_SOURCE, 0, u32Mac & ID_MASK, 0);
   }
 }
 

@@ -99,6 +99,10 @@ void T_ETHERNET_vRestoreSavedChoices();
 // GPSE tells of one (and SMAC is valid), greyed otherwise.
 void T_ETHERNET_vSetupLocalGPSSources();
 
+// At the first address readiness: this unit's sources, the saved choices
+// restored, and this unit's GPS chosen when no GPS choice was saved.
+void T_ETHERNET_vSetupNetworkMenus();
+
 // ---- views for the menus and tests (copies taken under mutex 82) ----
 [[nodiscard]] U32 T_ETHERNET_u32SourceCount(U8 u8Tab);
 // Entry u32Nth (in list order) of a tab; FALSE past the end.

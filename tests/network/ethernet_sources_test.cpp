@@ -537,6 +537,18 @@ TEST_F(NetChoices, LocalGpsFollowsGpse) {
   EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_GPS), 1u);
 }
 
+TEST_F(NetChoices, FirstReadinessChoosesOwnGpsWithoutASavedChoice) {
+  Set(KEY_GPSE, 1);
+  T_ETHERNET_vTestReset();
+  T_ETHERNET_vAddressReadyChanged(TRUE);
+  NETSOURCE_ITEM s{};
+  ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, 0, &s));
+  EXPECT_TRUE(s.bSelected);
+  EXPECT_EQ(Get(KEY_SNGP), OWN);
+  EXPECT_EQ(Get(KEY_SGPP), 6u);
+  T_ETHERNET_vTestReset();
+}
+
 TEST_F(NetChoices, RefusedChoices) {
   // A saved 2D choice of the down-looking kind is not restored.
   Set(KEY_SN2D, 0x10);
