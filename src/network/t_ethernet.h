@@ -69,8 +69,8 @@ void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32MulticastI
 void T_ETHERNET_vGetUnitName(char* pcUnitName, ETH_SAVED_NAME_PREFIX eWhich);
 // Keeps a name of up to 12 characters under the prefix (priority given).
 void T_ETHERNET_vSetUnitName(const char* pcUnitName, ETH_SAVED_NAME_PREFIX eWhich, U32 u32Priority);
-// The default unit name from the serial number parts: 6 + 2 + 4 digits,
-// each part reduced to its digits, so that it is 12 characters for any value.
+// The default unit name from the three serial numbers: 6 + 2 + 4 digits,
+// each number reduced to its lowest digits, so that it is 12 characters for any value.
 void T_ETHERNET_vDefaultUnitName(U32 u32Sedu, U32 u32Seiu, U32 u32Senu, char* pcOut);
 
 // SMAC holding 1 asks for derivation from SEDU and SENU; the result, or 0 at
