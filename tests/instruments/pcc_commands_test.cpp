@@ -68,13 +68,13 @@ std::string ListOf(char cLetter) {
 class PcLinkCommands : public PcLinkTest {
  protected:
   void BeforeTasks() override {
-    Set("SMDL", 0x2A);
-    Set("SEDB", 0x11);
-    Set("SIMT", 0x22);
-    Set("SITF", 1);
-    Set("SLNG", 0);
-    Set("XX03", 42, D_MAILBOX);
-    Set("XX05", 37, D_MAILBOX);
+    test_settings::Publish(KEY_SMDL, 0x2A);
+    test_settings::Publish(KEY_SEDB, 0x11);
+    test_settings::Publish(KEY_SIMT, 0x22);
+    test_settings::Publish(KEY_SITF, 1);
+    test_settings::Publish(KEY_SLNG, 0);
+    test_settings::Publish(MAKE_FCID("XX03"), 42, D_MAILBOX);
+    test_settings::Publish(MAKE_FCID("XX05"), 37, D_MAILBOX);
     // Read before the PC link runs: the version record is one buffer that
     // every reader fills anew.
     const VERSION_INFO* p = VERSION_pversion_infoGetCurrentVersion();
@@ -94,7 +94,7 @@ struct REQUEST {
 };
 
 TEST_F(PcLinkCommands, AnswersTheCommandTable) {
-  Set("FABC", 7);
+  test_settings::Publish(MAKE_FCID("FABC"), 7);
   const REQUEST aCases[] = {
       {"#T\r", "#1234567890\r\n"},
       {"#T\n", "#1234567890\r\n"},
@@ -138,9 +138,9 @@ TEST_F(PcLinkCommands, ListsTheStoredSettingsOrRefusesWhenThereAreNone) {
 
 TEST_F(PcLinkCommands, FeatureListWritesUntilTheFirstRefusalAndSavesTheStore) {
   EXPECT_EQ(Ask("#fSITF0x00000004,XXXX0x00000001,SLNG0x00000002\r"), std::string(ACK) + NAK);
-  EXPECT_EQ(Get("SITF"), 4u);
-  EXPECT_FALSE(Has("XXXX"));
-  EXPECT_EQ(Get("SLNG"), 0u) << "the refusal ends the list";
+  EXPECT_EQ(test_settings::Get(KEY_SITF), 4u);
+  EXPECT_FALSE(test_settings::Has(MAKE_FCID("XXXX")));
+  EXPECT_EQ(test_settings::Get(KEY_SLNG, 0), 0u) << "the refusal ends the list";
   U32 u32 = 0;
   EXPECT_TRUE(WaitFor([&] { return OnFile(m_sBase, MAKE_FCID("SITF"), &u32) && u32 == 4; }))
       << "the settings-file task saved the store";
@@ -149,40 +149,40 @@ TEST_F(PcLinkCommands, FeatureListWritesUntilTheFirstRefusalAndSavesTheStore) {
 // s writes only persisted settings that exist, with hexadecimal values; the
 // first entry it refuses ends the list and changes nothing.
 TEST_F(PcLinkCommands, SettingsListWritesOnlyWhatAPcMayChange) {
-  Set("SPTR", 5, D_POINTER);
-  Set("SMBX", 9, D_MAILBOX);
-  Set("ILAT", 3);
+  test_settings::Publish(MAKE_FCID("SPTR"), 5, D_POINTER);
+  test_settings::Publish(MAKE_FCID("SMBX"), 9, D_MAILBOX);
+  test_settings::Publish(KEY_ILAT, 3);
   (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("SOWN"), 6, P_TESTMODE, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   struct WRITE {
     const char* pcEntry;
     bool bAccepted;
-    const char* pcKey;
+    FOURCHARID id;
     U32 u32After;
   };
   const WRITE aCases[] = {
-      {"SITF0x0000000A", true, "SITF", 0xA},
-      {"SITF0x0000abcd", true, "SITF", 0xABCD},      // either case
-      {"SITFzz0000BEEF", true, "SITF", 0xBEEF},      // any two characters before the digits
-      {"SITF0x0000000G", false, "SITF", 0xBEEF},     // not a hexadecimal digit
-      {"SITF0x 0000001", false, "SITF", 0xBEEF},
-      {"TNVR0x00000005", false, "TNVR", M_NVRAM},    // a task's mailbox
-      {"SPTR0x00000001", false, "SPTR", 5},          // a pointer
-      {"SMBX0x00000001", false, "SMBX", 9},          // a mailbox
-      {"ILAT0x00000001", false, "ILAT", 3},          // not a persisted setting
-      {"SNEW0x00000001", false, "SNEW", 0},          // no such setting
-      {"SOWN0x00000001", false, "SOWN", 6},          // held at a higher priority
+      {"SITF0x0000000A", true, KEY_SITF, 0xA},
+      {"SITF0x0000abcd", true, KEY_SITF, 0xABCD},       // either case
+      {"SITFzz0000BEEF", true, KEY_SITF, 0xBEEF},       // any two characters before the digits
+      {"SITF0x0000000G", false, KEY_SITF, 0xBEEF},      // not a hexadecimal digit
+      {"SITF0x 0000001", false, KEY_SITF, 0xBEEF},
+      {"TNVR0x00000005", false, KEY_TNVR, M_NVRAM},     // a task's mailbox
+      {"SPTR0x00000001", false, MAKE_FCID("SPTR"), 5},  // a pointer
+      {"SMBX0x00000001", false, MAKE_FCID("SMBX"), 9},  // a mailbox
+      {"ILAT0x00000001", false, KEY_ILAT, 3},           // not a persisted setting
+      {"SNEW0x00000001", false, MAKE_FCID("SNEW"), 0},  // no such setting
+      {"SOWN0x00000001", false, MAKE_FCID("SOWN"), 6},  // held at a higher priority
   };
   for (const WRITE& c : aCases) {
     EXPECT_EQ(Ask(std::string("#s") + c.pcEntry + "\r"), c.bAccepted ? ACK : NAK) << c.pcEntry;
-    EXPECT_EQ(Get(c.pcKey), c.u32After) << c.pcEntry;
+    EXPECT_EQ(test_settings::Get(c.id, 0), c.u32After) << c.pcEntry;
   }
-  EXPECT_FALSE(Has("SNEW"));
+  EXPECT_FALSE(test_settings::Has(MAKE_FCID("SNEW")));
   EXPECT_EQ(Ask("#sSITF0x00000002,SNEW0x00000001,SLNG0x00000003\r"), std::string(ACK) + NAK);
-  EXPECT_EQ(Get("SITF"), 2u);
-  EXPECT_EQ(Get("SLNG"), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_SITF), 2u);
+  EXPECT_EQ(test_settings::Get(KEY_SLNG, 0), 0u);
   // A shorter tail ends the list without a reply.
   EXPECT_EQ(Ask("#sSITF0x00000003,SLNG0x0000\r"), ACK);
-  EXPECT_EQ(Get("SITF"), 3u);
+  EXPECT_EQ(test_settings::Get(KEY_SITF), 3u);
 }
 
 // 600 characters: the 512th ends the argument, the rest of the line waits
@@ -219,10 +219,10 @@ TEST_F(PcLinkCommands, RateChangesReachTheLine) {
 }
 
 TEST_F(PcLinkCommands, ConnectionTakesTheUnitAndQuitGivesItBack) {
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_PC_CONNECT));
-  EXPECT_EQ(Get("SVPC"), static_cast<U32>(TRUE));
-  EXPECT_EQ(Get("CVEW"), static_cast<U32>(PC_CONNECT_VIEW));
-  EXPECT_EQ(Get("CGRP"), 0u) << "created when missing";
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_PC_CONNECT));
+  EXPECT_EQ(test_settings::Get(KEY_SVPC), static_cast<U32>(TRUE));
+  EXPECT_EQ(test_settings::Get(KEY_CVEW), static_cast<U32>(PC_CONNECT_VIEW));
+  EXPECT_EQ(test_settings::Get(KEY_CGRP, 0), 0u) << "created when missing";
   EXPECT_EQ(T_UART_s32Owner(0), PCCTASK);
   const auto* pKeys = static_cast<MSG_REGISTER_FOR_KEYS*>(L_MBOX_Receive(MB_KEYBOARD));
   ASSERT_NE(pKeys, nullptr);
@@ -248,8 +248,8 @@ TEST_F(PcLinkCommands, ConnectionTakesTheUnitAndQuitGivesItBack) {
   m_lines.Write(0, "#Q\r");
   EXPECT_EQ(Read(strlen(ACK)), ACK);
   ASSERT_TRUE(WaitFor([] { return !T_PCC_sStatus().bConnected && T_UART_s32Owner(0) == 0; }));
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_NORMAL_RUN));
-  EXPECT_EQ(Get("SVPC"), static_cast<U32>(FALSE));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_NORMAL_RUN));
+  EXPECT_EQ(test_settings::Get(KEY_SVPC), static_cast<U32>(FALSE));
   EXPECT_TRUE(WaitFor([] {
     static std::vector<CMD_ID> s_v;
     for (CMD_ID e : Commands(MB_VIEW)) s_v.push_back(e);
@@ -263,7 +263,7 @@ TEST_F(PcLinkCommands, ConnectionTakesTheUnitAndQuitGivesItBack) {
   // The next "#" line starts a new connection.
   Connect();
   EXPECT_EQ(T_PCC_sStatus().u32Connections, 2u);
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_PC_CONNECT));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_PC_CONNECT));
 }
 
 TEST_F(PcLinkCommands, OlderUploadRequestWarnsRefusesAndEnds) {
@@ -271,7 +271,7 @@ TEST_F(PcLinkCommands, OlderUploadRequestWarnsRefusesAndEnds) {
   EXPECT_EQ(Read(strlen(NAK)), NAK);
   EXPECT_TRUE(WaitFor([] { return !T_PCC_sStatus().bConnected; }));
   EXPECT_TRUE(T_PCC_sStatus().bShowWarning);
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_NORMAL_RUN));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_NORMAL_RUN));
 }
 
 TEST_F(PcLinkCommands, ReflashRestoresDefaultsAndAsksForARestart) {
@@ -280,8 +280,8 @@ TEST_F(PcLinkCommands, ReflashRestoresDefaultsAndAsksForARestart) {
     DrainMailbox(MB_VIEW);
     DrainMailbox(MB_KEYBOARD);
     EXPECT_EQ(Ask(pcRequest), "") << pcRequest;
-    EXPECT_EQ(Get("SSRD"), static_cast<U32>(TRUE));
-    EXPECT_EQ(Get("SRDF"), static_cast<U32>(TRUE)) << "the factory defaults were restored";
+    EXPECT_EQ(test_settings::Get(KEY_SSRD), static_cast<U32>(TRUE));
+    EXPECT_EQ(test_settings::Get(KEY_SRDF), static_cast<U32>(TRUE)) << "the factory defaults were restored";
     const std::vector<CMD_ID> vView = Commands(MB_VIEW);
     EXPECT_NE(std::find(vView.begin(), vView.end(), CMD_ID_RESET_POS), vView.end()) << "every task resets";
     auto* p = static_cast<MSG_INITIATE_SHUTDOWN*>(L_MBOX_Receive(MB_KEYBOARD));
@@ -310,7 +310,7 @@ TEST_F(PcLinkCommands, OwnerTextIsStoredAndReadBack) {
 // command and stays in it when the PC quits.
 class PcLinkStartedConnected : public PcLinkTest {
  protected:
-  void BeforeTasks() override { Set("CCST", STATE_PC_CONNECT); }
+  void BeforeTasks() override { test_settings::Publish(KEY_CCST, STATE_PC_CONNECT); }
 };
 
 TEST_F(PcLinkStartedConnected, StaysInTheModeAfterQuit) {
@@ -323,7 +323,7 @@ TEST_F(PcLinkStartedConnected, StaysInTheModeAfterQuit) {
   EXPECT_EQ(Ask("#Q\r"), ACK);
   EXPECT_EQ(Ask("#T\r"), "#1234567890\r\n");
   EXPECT_TRUE(T_PCC_sStatus().bConnected);
-  EXPECT_EQ(Get("CCST"), static_cast<U32>(STATE_PC_CONNECT));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_PC_CONNECT));
   EXPECT_EQ(T_UART_s32Owner(0), PCCTASK);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/g_keys.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
@@ -26,6 +27,7 @@
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "serial_fixture.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
@@ -40,25 +42,9 @@ constexpr MBOX MB_VIEW = M_VIEW;
 constexpr MBOX MB_KEYBOARD = M_KEYB;
 constexpr const char* TEST_REPLY = "#1234567890\r\n";
 // A request whose answer no other request gives: a setting of its own, read.
-constexpr const char* MARKER_KEY = "ZSYN";
+constexpr FOURCHARID MARKER_KEY = MAKE_FCID("ZSYN");
 constexpr const char* MARKER = "#RZSYN\r";
 constexpr const char* MARKER_REPLY = "#ZSYN0x0000C0DE\r\n";
-
-// Settings by their four-character keys.
-inline void Set(const char* pcKey, U32 u32, DATA_TYPE eType = D_UNKNOWN) {
-  (void)H_DATABASE_bUpdateEverythingU32(H_DATABASE_fcidFromText(pcKey), u32, P_NORMAL, eType, nullptr,
-                                        DB_NEVER_TIMES_OUT);
-}
-inline bool Has(const char* pcKey) {
-  DB_DATA_TYPE d;
-  return H_DATABASE_bFetch(H_DATABASE_fcidFromText(pcKey), &d, nullptr, nullptr) != FALSE;
-}
-inline U32 Get(const char* pcKey) {
-  DB_DATA_TYPE d;
-  d.u32Val = 0;
-  (void)H_DATABASE_bFetch(H_DATABASE_fcidFromText(pcKey), &d, nullptr, nullptr);
-  return d.u32Val;
-}
 
 inline void DrainMailbox(MBOX m) {
   while (void* pv = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(&static_cast<GENERIC_MESSAGE*>(pv)->msghdr);
@@ -90,16 +76,16 @@ class PcLinkTest : public ::testing::Test {
     T_NAV_TWR_vClearTables();
     T_NAV_NVRAM_vInit();
     ASSERT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
-    Set("TVUE", MB_VIEW, D_MAILBOX);
-    Set("TKBD", MB_KEYBOARD, D_MAILBOX);
-    Set("CCST", STATE_NORMAL_RUN);
-    Set(MARKER_KEY, 0xC0DE);
+    test_settings::Publish(KEY_TVUE, MB_VIEW, D_MAILBOX);
+    test_settings::Publish(KEY_TKBD, MB_KEYBOARD, D_MAILBOX);
+    test_settings::Publish(KEY_CCST, STATE_NORMAL_RUN);
+    test_settings::Publish(MARKER_KEY, 0xC0DE);
     BeforeTasks();
     ASSERT_EQ(L_TASK_Start(NVRTASK), lsSUCCESS);
-    ASSERT_TRUE(WaitFor([] { return Get("TNVR") == M_NVRAM; }));
+    ASSERT_TRUE(WaitFor([] { return test_settings::Get(KEY_TNVR) == M_NVRAM; }));
     serial_fixture::StartChannelTask();
     ASSERT_EQ(L_TASK_Start(PCCTASK), lsSUCCESS);
-    ASSERT_TRUE(WaitFor([] { return Get("TPCC") == M_PCCOM; }));
+    ASSERT_TRUE(WaitFor([] { return test_settings::Get(KEY_TPCC) == M_PCCOM; }));
   }
 
   void TearDown() override {

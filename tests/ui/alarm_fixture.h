@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "generated/g_keys.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
@@ -25,6 +26,7 @@
 #include "ui/u_convert.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
+#include "test_settings.h"
 #include "test_wait.h"
 
 namespace alarmtest {
@@ -120,10 +122,10 @@ class AlarmFixture : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    Publish("TKBD", M_KEYB);
-    Publish("TVUE", M_VIEW);
-    Publish("TTON", M_TONE);
-    SetU32("CCST", 1);
+    test_settings::Publish(KEY_TKBD, M_KEYB, D_MAILBOX);
+    test_settings::Publish(KEY_TVUE, M_VIEW, D_MAILBOX);
+    test_settings::Publish(KEY_TTON, M_TONE, D_MAILBOX);
+    test_settings::Set(KEY_CCST, 1);
     g_u32Clock = 100000;
     g_bAddressReady = false;
     T_ALARM_vSetClock(u32Clock);
@@ -135,29 +137,13 @@ class AlarmFixture : public ::testing::Test {
     StopTask(ALARMTASK, SEMA_MBOX_ALARM);
     // The database is made anew for each test without freeing its
     // subscriptions: the task's two go back to the pools here.
-    H_DATABASE_vUnregisterMailbox(MAKE_FCID("SNID"), M_ALARM);
-    H_DATABASE_vUnregisterMailbox(MAKE_FCID("CCST"), M_ALARM);
+    H_DATABASE_vUnregisterMailbox(KEY_SNID, M_ALARM);
+    H_DATABASE_vUnregisterMailbox(KEY_CCST, M_ALARM);
     T_ALARM_vSetClock(nullptr);
     T_ALARM_vSetAddressReadyCheck(nullptr);
     // Mail left for a stopped task would keep its next start from waking.
     for (MBOX m : {M_ALARM, M_KEYB, M_VIEW, M_TONE, M_MENU, MB_WATCH}) Drain(m);
     (void)Click();
-  }
-
-  static void Publish(const char (&key)[5], MBOX mbox) {
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID(key), static_cast<U32>(mbox), P_NORMAL, D_MAILBOX, nullptr,
-                                                 DB_NEVER_TIMES_OUT));
-  }
-  static void SetU32(const char (&key)[5], U32 u) { ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID(key), u, P_NORMAL)); }
-  static U32 U32Of(const char (&key)[5]) {
-    U32 u = 0xDEADBEEF;
-    (void)H_DATABASE_bFetchU32(MAKE_FCID(key), &u);
-    return u;
-  }
-  static S32 S32Of(const char (&key)[5]) {
-    S32 s = -12345;
-    (void)H_DATABASE_bFetchS32(MAKE_FCID(key), &s);
-    return s;
   }
 
   // Starts a table task and waits until it has published its mailbox key.

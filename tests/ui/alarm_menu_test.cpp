@@ -71,7 +71,7 @@ class AlarmMenus : public AlarmFixture {
 };
 
 TEST_F(AlarmMenus, TimerRowsAndTheSwapOfStartAndStop) {
-  SetU32("STAW", 10);
+  test_settings::Set(KEY_STAW, 10);
   Start();
   Pump();
   std::vector<const MENU_ITEM*> v = Rows();
@@ -107,7 +107,7 @@ struct N2K_STEP {
 };
 
 TEST_F(AlarmMenus, Nmea2000MenusFollowTheNetworkAndTheState) {
-  SetU32("SNID", 0);
+  test_settings::Set(KEY_SNID, 0);
   Start();
   Command(CMD_ID_RUN_SYSTEM);
   Settle();
@@ -122,8 +122,8 @@ TEST_F(AlarmMenus, Nmea2000MenusFollowTheNetworkAndTheState) {
   };
   for (const N2K_STEP& s : steps) {
     // Both keys are subscribed: each change re-evaluates the menus.
-    SetU32("SNID", s.u32Snid);
-    SetU32("CCST", s.u32State);
+    test_settings::Set(KEY_SNID, s.u32Snid);
+    test_settings::Set(KEY_CCST, s.u32State);
     Settle();
     const std::vector<MENU_NAME> t = Titles();
     const bool bGroups = std::find(t.begin(), t.end(), &PHRASE_ALARM_N2K_ENGINE) != t.end();
@@ -143,7 +143,7 @@ TEST_F(AlarmMenus, Nmea2000MenusFollowTheNetworkAndTheState) {
 
 TEST_F(AlarmMenus, SettingsCarryTheirTypesAndControls) {
   ASSERT_FALSE(H_DATABASE_bUpdateValueFloat(MAKE_FCID("SATP"), 25.0f, P_NORMAL));
-  SetU32("CCST", 4);
+  test_settings::Set(KEY_CCST, 4);
   Start();
   Command(CMD_ID_RUN_SYSTEM);
   Settle();
@@ -182,7 +182,7 @@ TEST_F(AlarmMenus, SettingsCarryTheirTypesAndControls) {
 
 TEST_F(AlarmMenus, ResetWritesTheDefaults) {
   Start();
-  SetU32("STAW", 99);
+  test_settings::Set(KEY_STAW, 99);
   ASSERT_FALSE(H_DATABASE_bUpdateValueFloat(MAKE_FCID("SDA1"), 5.0f, P_NORMAL));
   ASSERT_FALSE(H_DATABASE_bUpdateValueFloat(MAKE_FCID("SATP"), 20.0f, P_NORMAL));
   ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("SAI1"), 50, P_NORMAL));

@@ -69,7 +69,7 @@ class AlarmSlots : public AlarmFixture, public ::testing::WithParamInterface<SLO
         Sync();
         return Click();
       case STEP::STATE:
-        SetU32("CCST", static_cast<U32>(s.s32Slot));
+        test_settings::Set(KEY_CCST, static_cast<U32>(s.s32Slot));
         break;
       case STEP::CLEAR_ALL:
         // Mail sent now may be taken before the semaphore, while the task

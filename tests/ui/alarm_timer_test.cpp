@@ -23,7 +23,7 @@ class AlarmTimer : public AlarmFixture {
  protected:
   // Starts the task with STAW preset.
   void StartWith(U32 u32Stored) {
-    SetU32("STAW", u32Stored);
+    test_settings::Set(KEY_STAW, u32Stored);
     Start();
   }
   void Open() {
@@ -80,11 +80,11 @@ TEST_P(AlarmCountdown, TenSecondsCountDownExpireAndCloseAtThe31stCheck) {
   EXPECT_TRUE(T_ALARM_sTimerState().bRunning);
   for (U32 i = 1; i <= 9; ++i) {
     Check(t0 + i * 1000);
-    EXPECT_EQ(S32Of("ITAW"), static_cast<S32>(10 - i)) << "check " << i;
+    EXPECT_EQ(test_settings::GetS(KEY_ITAW), static_cast<S32>(10 - i)) << "check " << i;
   }
   Check(t0 + 9999);
   EXPECT_TRUE(T_ALARM_sTimerState().bRunning) << "expired early";
-  EXPECT_EQ(S32Of("ITAW"), 0);
+  EXPECT_EQ(test_settings::GetS(KEY_ITAW), 0);
   (void)Layers();
   (void)Keys();
 
@@ -121,7 +121,7 @@ TEST_P(AlarmCountdown, TenSecondsCountDownExpireAndCloseAtThe31stCheck) {
   EXPECT_FALSE(s.bExpiryShown);
   EXPECT_FALSE(s.bRunning);
   EXPECT_EQ(s.u32Confirmations, 0u);
-  EXPECT_EQ(S32Of("ITAW"), 10);
+  EXPECT_EQ(test_settings::GetS(KEY_ITAW), 10);
   EXPECT_TRUE(HasLayer(Layers(), false, ALARM_TIMER_WARNING_LAYER));
   EXPECT_EQ(u32Registered(Keys(), ALARM_POPUP_KEYS), 0u);
   Sync();
@@ -182,7 +182,7 @@ TEST_F(AlarmTimer, RepeatStartsAgainAndClearStops) {
   EXPECT_FALSE(T_ALARM_bSlotHolds(TIMER_ALARM));
   EXPECT_EQ(u32Registered(Keys(), ALARM_POPUP_KEYS), 0u);
   Check(108000);
-  EXPECT_EQ(S32Of("ITAW"), 2);  // restarted at 105000
+  EXPECT_EQ(test_settings::GetS(KEY_ITAW), 2);  // restarted at 105000
 
   Check(110000);
   Sync();
@@ -193,7 +193,7 @@ TEST_F(AlarmTimer, RepeatStartsAgainAndClearStops) {
   EXPECT_FALSE(s.bRunning);
   EXPECT_FALSE(s.bExpiryShown);
   EXPECT_FALSE(T_ALARM_bSlotHolds(TIMER_ALARM));
-  EXPECT_EQ(S32Of("ITAW"), 5);
+  EXPECT_EQ(test_settings::GetS(KEY_ITAW), 5);
   Check(200000);
   EXPECT_FALSE(T_ALARM_sTimerState().bExpiryShown);
 }
@@ -203,10 +203,10 @@ TEST_F(AlarmTimer, StopTimerEndsTheCountdown) {
   StartWith(30);
   T_ALARM_vStartTimer();
   Check(110000);
-  EXPECT_EQ(S32Of("ITAW"), 20);
+  EXPECT_EQ(test_settings::GetS(KEY_ITAW), 20);
   T_ALARM_vClearTimer();
   EXPECT_FALSE(T_ALARM_sTimerState().bRunning);
-  EXPECT_EQ(S32Of("ITAW"), 30);
+  EXPECT_EQ(test_settings::GetS(KEY_ITAW), 30);
   Check(200000);
   Sync();
   EXPECT_FALSE(T_ALARM_bSlotHolds(TIMER_ALARM));
@@ -256,7 +256,7 @@ TEST_P(AlarmSetupKeys, EndsInTheExpectedState) {
   EXPECT_EQ(s.bScreenShown != FALSE, c.bShown);
   EXPECT_EQ(s.bExitWarning != FALSE, c.bWarning);
   EXPECT_EQ(s.bRunning != FALSE, c.bRunning);
-  EXPECT_EQ(U32Of("STAW"), c.u32StawAfter);
+  EXPECT_EQ(test_settings::Get(KEY_STAW), c.u32StawAfter);
 }
 
 constexpr U32 LAST_SECOND_BUT_ONE = 23 * 3600 + 59 * 60 + 58;
@@ -299,7 +299,7 @@ TEST_F(AlarmTimer, SaveAndCloseWritesTheShownValue) {
   StartWith(5);
   Open();
   for (const KEY_STEP& k : {E(), E(), E(), N(), X(), S(), S(), E()}) ASSERT_EQ(Press(k.u32Key, k.eCursor), k.eClick);
-  EXPECT_EQ(S32Of("ITAW"), 6);
+  EXPECT_EQ(test_settings::GetS(KEY_ITAW), 6);
 }
 
 TEST_F(AlarmTimer, TheScreenTakesItsKeysAndLayerAndGivesThemBack) {

@@ -17,6 +17,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_autopilot.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_ui.h"
 #include "golden_support.h"
 #include "platform/h_backlight.h"
@@ -101,7 +102,7 @@ class DisplayTask : public ::testing::Test {
 };
 
 TEST_F(DisplayTask, StartPublishesAndTakesPower) {
-  EXPECT_EQ(test_settings::Get(MAKE_FCID("TDSP")), static_cast<U32>(M_DISPLAY));
+  EXPECT_EQ(test_settings::Get(KEY_TDSP), static_cast<U32>(M_DISPLAY));
   EXPECT_EQ(test_settings::Get(SPAL), 1u);
   EXPECT_EQ(test_settings::Get(CBAK), 10u);
 }
@@ -308,7 +309,7 @@ TEST_F(DisplayTask, OperatingModesAndPOSReset) {
   Run();
   EXPECT_EQ(test_settings::Get(CBAK), 10u);
   EXPECT_EQ(test_settings::Get(SPAL), 1u);
-  EXPECT_EQ(test_settings::Get(MAKE_FCID("SVOM")), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_SVOM), 0u);
 }
 
 // Without the keyboard task the POWER registration is retried; once it goes

@@ -99,12 +99,12 @@ TEST_F(InfoBox, NegativePositionsCountFromTheFarEdges) {
 // the rest, or left out.
 TEST_F(InfoBox, DigitsFormats) {
   FreshUnit();
-  SetTyped("YUDP", U_METRES, D_UNITS);
-  SetFloat("IDEP", 12.3f, D_DEPTH);
+  test_settings::Publish(KEY_YUDP, U_METRES, D_UNITS);
+  test_settings::PublishF(KEY_IDEP, 12.3f, D_DEPTH);
   Golden("info_digits_formats", [](BITMAP* pScene) {
     const S32 ay[3] = {385, 289, 193};
     for (U32 u = SMALL_TENTHS; u <= NO_TENTHS; ++u) {
-      SetU32("SFMT", u);
+      test_settings::Set(KEY_SFMT, u);
       EXPECT_EQ(T_INFO_nDrawDigitsInfoBox(pScene, 156, 94, 0, ay[u - 1], MAKE_FCID("IDEP"), &f34x62_font_def,
                                           std_16x17_font_def_ptr, &f18x32_font_def, DONT_FORCE,
                                           IBS_SEMITRANSPARENT_WHITE_BAR, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
@@ -114,15 +114,15 @@ TEST_F(InfoBox, DigitsFormats) {
   // The widths behind them.
   const auto W = [](const FONT_DEF* pf, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pf, pc)); };
   const S32 nUnits = W(std_16x17_font_def_ptr, "m");
-  SetU32("SFMT", SMALL_TENTHS);
+  test_settings::Set(KEY_SFMT, SMALL_TENTHS);
   EXPECT_EQ(T_INFO_nMeasureDigitsInfoBox(0, MAKE_FCID("IDEP"), &f34x62_font_def, std_16x17_font_def_ptr,
                                          &f18x32_font_def, DONT_FORCE, IBS_NONE, 0),
             std::max(W(&f34x62_font_def, "12.") + W(&f18x32_font_def, "3"), nUnits + 4));
-  SetU32("SFMT", LARGE_TENTHS);
+  test_settings::Set(KEY_SFMT, LARGE_TENTHS);
   EXPECT_EQ(T_INFO_nMeasureDigitsInfoBox(0, MAKE_FCID("IDEP"), &f34x62_font_def, std_16x17_font_def_ptr,
                                          &f18x32_font_def, DONT_FORCE, IBS_NONE, 0),
             W(&f34x62_font_def, "12.3"));
-  SetU32("SFMT", NO_TENTHS);
+  test_settings::Set(KEY_SFMT, NO_TENTHS);
   EXPECT_EQ(T_INFO_nMeasureDigitsInfoBox(0, MAKE_FCID("IDEP"), &f34x62_font_def, std_16x17_font_def_ptr,
                                          &f18x32_font_def, DONT_FORCE, IBS_NONE, 0),
             W(&f34x62_font_def, "12"));
@@ -135,7 +135,7 @@ TEST_F(InfoBox, DigitsFormats) {
 // An invalid depth keeps its bar; its digits show every other second.
 TEST_F(InfoBox, InvalidDepthBlinks) {
   FreshUnit();
-  SetFloat("IDEP", 7.62f, D_DEPTH, 4);
+  test_settings::PublishF(KEY_IDEP, 7.62f, D_DEPTH, 4);
   H_DATABASE_vTestAdvanceClock(10);
   const auto Scene = [](BITMAP* pScene) {
     WINDOW_SPECIFICATION s = Spec();
@@ -152,13 +152,13 @@ TEST_F(InfoBox, InvalidDepthBlinks) {
 // Width: the value's, the units' plus 4, or the minimum, whichever is most.
 TEST_F(InfoBox, WidthRules) {
   FreshUnit();
-  SetTyped("SUSP", U_MPH, D_UNITS);
+  test_settings::Publish(KEY_SUSP, U_MPH, D_UNITS);
   const auto W = [](const FONT_DEF* pf, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pf, pc)); };
   const FONT_DEF* pSmall = std_11x14_font_def_ptr;
   EXPECT_EQ(T_INFO_nMeasureInfoBox(0, MAKE_FCID("ISPD"), pSmall, pSmall, IBS_NONE, 0),
             std::max(W(pSmall, "5.6"), W(pSmall, "mph") + 4));
   EXPECT_EQ(T_INFO_nMeasureInfoBox(200, MAKE_FCID("ISPD"), pSmall, pSmall, IBS_NONE, 0), 200);
-  SetFloat("IWID", 123456.78f, D_FLOAT);
+  test_settings::PublishF(MAKE_FCID("IWID"), 123456.78f, D_FLOAT);
   EXPECT_EQ(T_INFO_nMeasureInfoBox(20, MAKE_FCID("IWID"), &f34x62_font_def, pSmall, IBS_NONE, 0),
             W(&f34x62_font_def, "123456.78"))
       << "a wide value widens the box";
@@ -203,19 +203,19 @@ TEST_F(InfoBox, DashesByNavigationState) {
   };
   for (const CASE& c : aCases) {
     H_DATABASE_vInit();
-    SetTyped("SUDS", U_NAUT_MILES_FT, D_UNITS);
-    SetTyped("SUSP", U_KNOTS, D_UNITS);
-    SetTyped("YUDP", U_FEET, D_UNITS);
-    SetFloat("IXTE", 12345.0f, D_DISTANCE);
-    SetFloat("IDTG", 12345.0f, D_DISTANCE);
-    SetFloat("IDST", 12345.0f, D_DISTANCE);
-    SetFloat("IVMG", 1234.0f, D_SPEED);
-    SetFloat("IDEP", 3456.0f, D_DEPTH);
-    SetS32("ITTG", 123456, D_TIME);
-    SetTyped("SNCM", c.u32Ncm, D_UNKNOWN);
-    SetTyped("CCNC", c.u32Ccnc, D_UNKNOWN);
-    SetTyped("KVUF", c.u32Link, D_UNKNOWN);
-    SetTyped("KVMD", c.u32Mode, D_UNKNOWN);
+    test_settings::Publish(KEY_SUDS, U_NAUT_MILES_FT, D_UNITS);
+    test_settings::Publish(KEY_SUSP, U_KNOTS, D_UNITS);
+    test_settings::Publish(KEY_YUDP, U_FEET, D_UNITS);
+    test_settings::PublishF(KEY_IXTE, 12345.0f, D_DISTANCE);
+    test_settings::PublishF(KEY_IDTG, 12345.0f, D_DISTANCE);
+    test_settings::PublishF(KEY_IDST, 12345.0f, D_DISTANCE);
+    test_settings::PublishF(KEY_IVMG, 1234.0f, D_SPEED);
+    test_settings::PublishF(KEY_IDEP, 3456.0f, D_DEPTH);
+    test_settings::PublishS(KEY_ITTG, 123456, D_TIME);
+    test_settings::Publish(KEY_SNCM, c.u32Ncm, D_UNKNOWN);
+    test_settings::Publish(KEY_CCNC, c.u32Ccnc, D_UNKNOWN);
+    test_settings::Publish(KEY_KVUF, c.u32Link, D_UNKNOWN);
+    test_settings::Publish(KEY_KVMD, c.u32Mode, D_UNKNOWN);
     T_PIVORA_STANDIN_STATE s{};
     s.bNavigationPaused = c.bPaused;
     T_PIVORA_vStandInSet(s);
@@ -243,13 +243,13 @@ TEST_F(InfoBox, NumberedTemperatureTitles) {
     return Frame();
   };
   const std::vector<U16> temp = Box("ITMP"), speed = Box("ISPD");
-  SetU32("SFEF", 1);
+  test_settings::Set(KEY_SFEF, 1);
   EXPECT_NE(Box("ITMP"), temp) << "\"Temp.1\"";
   EXPECT_EQ(Box("ISPD"), speed);
   // The title ends 8 pixels before the point (the units) on its baseline,
   // in the text colour; 2 pixels further right and 1 up in the small font.
   static PHRASE TEMP = INFO_TEST_PHRASE("Temp");
-  SetU32("SFEF", 0);
+  test_settings::Set(KEY_SFEF, 0);
   struct CASE {
     const FONT_DEF* pFont;
     S32 dx, dy;
@@ -277,8 +277,8 @@ TEST_F(InfoBox, NumberedTemperatureTitles) {
 // without a title draws exactly the title's ink less.
 TEST_F(InfoBox, LeftJustifiedTitlesStayClearOfTheValue) {
   FreshUnit();
-  SetTyped("SUSP", U_KNOTS, D_UNITS);
-  SetTyped("SUDS", U_NAUT_MILES_FT, D_UNITS);
+  test_settings::Publish(KEY_SUSP, U_KNOTS, D_UNITS);
+  test_settings::Publish(KEY_SUDS, U_NAUT_MILES_FT, D_UNITS);
   struct CASE {
     const char* pcWhat;
     FOURCHARID fcid;      // a key with a title
@@ -355,12 +355,12 @@ TEST_F(InfoBox, TextRightNeverLeftOfZero) {
 // index, not in the pixels.)
 TEST_F(InfoBox, AutopilotPropeller) {
   FreshUnit();
-  SetTyped("KVUF", TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVUF, TRUE, D_UNKNOWN);
   SpeedBox();
   const std::vector<U16> plain = Frame();
-  SetTyped("KVNE", TRUE, D_UNKNOWN);
-  SetTyped("KVRP", TRUE, D_UNKNOWN);
-  SetFloat("KVPT", 5.0f, D_FLOAT);
+  test_settings::Publish(KEY_KVNE, TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVRP, TRUE, D_UNKNOWN);
+  test_settings::PublishF(KEY_KVPT, 5.0f, D_FLOAT);
   Clear();
   SpeedBox();
   const std::vector<U16> turning = Frame();
@@ -374,21 +374,21 @@ TEST_F(InfoBox, AutopilotPropeller) {
     EXPECT_EQ(Frame(), turning);
   }
   // Cruise control adds its icon beside the propeller.
-  SetTyped("KVCA", TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVCA, TRUE, D_UNKNOWN);
   Clear();
   SpeedBox();
   EXPECT_NE(Frame(), turning);
-  SetTyped("KVCA", FALSE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVCA, FALSE, D_UNKNOWN);
   // No prop speed: frame 0.
   T_INFO_vHandleTimer();
-  SetFloat("KVPT", 0.0f, D_FLOAT);
+  test_settings::PublishF(KEY_KVPT, 0.0f, D_FLOAT);
   Clear();
   SpeedBox();
   EXPECT_EQ(T_INFO_u8PropellerIndex(), 0);
   EXPECT_EQ(Frame(), turning);
   // Prop off while the autopilot steers: frame 0 in the blink's on phase only.
-  SetTyped("KVRP", FALSE, D_UNKNOWN);
-  SetTyped("KVMD", 1, D_UNKNOWN);
+  test_settings::Publish(KEY_KVRP, FALSE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVMD, 1, D_UNKNOWN);
   BlinkOn(true);
   Clear();
   SpeedBox();
@@ -400,21 +400,21 @@ TEST_F(InfoBox, AutopilotPropeller) {
   EXPECT_EQ(Frame(), plain);
   // Prop off and the autopilot idle: none.
   BlinkOn(true);
-  SetTyped("KVMD", 0, D_UNKNOWN);
+  test_settings::Publish(KEY_KVMD, 0, D_UNKNOWN);
   Clear();
   SpeedBox();
   EXPECT_EQ(Frame(), plain);
   // Not for other keys, and not without the autopilot's navigation.
-  SetTyped("KVRP", TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVRP, TRUE, D_UNKNOWN);
   Clear();
   SpeedBox(MAKE_FCID("ITMP"));
   const std::vector<U16> temp = Frame();
-  SetTyped("KVUF", FALSE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVUF, FALSE, D_UNKNOWN);
   Clear();
   SpeedBox(MAKE_FCID("ITMP"));
   EXPECT_EQ(Frame(), temp);
-  SetTyped("KVUF", TRUE, D_UNKNOWN);
-  SetTyped("KVNE", FALSE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVUF, TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_KVNE, FALSE, D_UNKNOWN);
   Clear();
   SpeedBox();
   EXPECT_EQ(Frame(), plain) << "navigation not enabled";
@@ -422,8 +422,8 @@ TEST_F(InfoBox, AutopilotPropeller) {
 
 // Six debug boxes from the top-left corner down, 24 pixels apart.
 TEST_F(InfoBox, DebugBoxesStackDownFromTheTop) {
-  SetS32("DBB1", 11);
-  SetS32("DBB3", 33);
+  test_settings::PublishS(KEY_DBB1, 11);
+  test_settings::PublishS(KEY_DBB3, 33);
   T_INFO_vDrawInfoLayer_Debug(p, JUSTIFY_LEFT, 0);
   const COLOR back = Entry(T_INFO_COLOR_BACKGROUND);
   EXPECT_EQ(Pixel(p, 1, 479 - 1), back) << "DBB1 at y 456";

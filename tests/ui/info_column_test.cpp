@@ -49,14 +49,14 @@ TEST_F(InfoColumn, AlphaVectorByPalette) {
 // are empty too.
 TEST_F(InfoColumn, ReadoutThreeOffLeavesItsBoxOutAndItsBandFree) {
   FreshUnit();
-  SetTyped("SIS3", 0, D_FCID);
+  test_settings::Publish(KEY_SIS3, 0, D_FCID);
   Golden("info_sonar_column_readout3_off", SonarLayer);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(200, 280), 0);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(189, 290), 160) << "rows 289 and 290 are box 2's";
-  SetTyped("SIS2", 0, D_FCID);
-  SetTyped("SIS4", 0, D_FCID);
+  test_settings::Publish(KEY_SIS2, 0, D_FCID);
+  test_settings::Publish(KEY_SIS4, 0, D_FCID);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(189, 290), 0);
-  SetTyped("SIS3", MAKE_FCID("BPOS"), D_FCID);
+  test_settings::Publish(KEY_SIS3, KEY_BPOS, D_FCID);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(189, 290), 160);
 }
 
@@ -65,10 +65,10 @@ TEST_F(InfoColumn, ReadoutThreeOffLeavesItsBoxOutAndItsBandFree) {
 // descriptor whose value key is missing.
 TEST_F(InfoColumn, BoxWidthsFollowTheBandsAndTheSelections) {
   FreshUnit();
-  SetTyped("SIS2", 0, D_FCID);
-  SetTyped("SIS4", MAKE_FCID("BNOK"), D_FCID);  // no such descriptor
-  Descriptor("BDUD", "IXXX", PHRASE_Speed);     // names a key nobody writes
-  SetTyped("SIS5", MAKE_FCID("BDUD"), D_FCID);
+  test_settings::Publish(KEY_SIS2, 0, D_FCID);
+  test_settings::Publish(KEY_SIS4, MAKE_FCID("BNOK"), D_FCID);  // no such descriptor
+  Descriptor(MAKE_FCID("BDUD"), MAKE_FCID("IXXX"), PHRASE_Speed);  // names a key nobody writes
+  test_settings::Publish(KEY_SIS5, MAKE_FCID("BDUD"), D_FCID);
   struct CASE {
     S32 nMinY, nMaxY, nWidth;
   };
@@ -94,16 +94,16 @@ TEST_F(InfoColumn, BoxWidthsFollowTheBandsAndTheSelections) {
 // cross-track/distance, time-to-go/speed) and the bar names the destination.
 TEST_F(InfoColumn, NavigatingSwitchesToTheNavigationListWithTheBar) {
   FreshUnit();
-  Descriptor("BBRG", "IBRG", PHRASE_Bearing);
-  SetFloat("IBRG", 87.0f, D_HEADING);
-  Renderer("BCTD", vRenderPosition, PHRASE_XTE_DTG);
-  Renderer("BTSP", vRenderTime, PHRASE_TTG_SPD);
+  Descriptor(KEY_BBRG, KEY_IBRG, PHRASE_Bearing);
+  test_settings::PublishF(KEY_IBRG, 87.0f, D_HEADING);
+  Renderer(KEY_BCTD, vRenderPosition, PHRASE_XTE_DTG);
+  Renderer(KEY_BTSP, vRenderTime, PHRASE_TTG_SPD);
   INFO_vSetWaypoint(3, "DOCK", 6);
-  SetTyped("IDWP", 3, D_WAYPOINT);
+  test_settings::Publish(KEY_IDWP, 3, D_WAYPOINT);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(300, 370), 160) << "not navigating: box 2 is the temperature";
   H_DATABASE_vDeleteEntry(MAKE_FCID("ITMP"));
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(300, 370), 0);
-  SetU32("INIP", 1);
+  test_settings::Set(KEY_INIP, 1);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(300, 370), 160) << "navigating: box 2 is the heading";
   Golden("info_sonar_column_navigating", SonarLayer);
   // The chart column switches too, at the next frame.
@@ -113,7 +113,7 @@ TEST_F(InfoColumn, NavigatingSwitchesToTheNavigationListWithTheBar) {
   SonarLayer(p);
   const std::vector<U16> sonar = golden::frameRows(p);
   Background(p);
-  SetU32("CVEW", CHART_VIEW_PRIORITY);
+  test_settings::Set(KEY_CVEW, CHART_VIEW_PRIORITY);
   WINDOW_SPECIFICATION s = Spec();
   T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(p, &s);
   EXPECT_EQ(golden::frameRows(p), sonar) << "both columns show the navigation list";
@@ -127,11 +127,11 @@ TEST_F(InfoColumn, AutopilotNavigationSwitchesTheColumnButNotTheWidths) {
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   ASSERT_NE(p, nullptr);
   Background(p);
-  SetU32("INIP", 1);
+  test_settings::Set(KEY_INIP, 1);
   SonarLayer(p);
   const std::vector<U16> navigating = golden::frameRows(p);
-  SetU32("INIP", 0);
-  SetTyped("KVNO", TRUE, D_UNKNOWN);
+  test_settings::Set(KEY_INIP, 0);
+  test_settings::Publish(KEY_KVNO, TRUE, D_UNKNOWN);
   Background(p);
   SonarLayer(p);
   const std::vector<U16> autopilot = golden::frameRows(p);
@@ -149,14 +149,14 @@ TEST_F(InfoColumn, AutopilotNavigationSwitchesTheColumnButNotTheWidths) {
 // the cursor icon at (ICPX, ICPY).
 TEST_F(InfoColumn, ChartCursorStripWithThePositionOnTwoLines) {
   FreshUnit();
-  SetU32("CVEW", CHART_VIEW_PRIORITY);
-  SetTyped("ICAC", TRUE, D_UNKNOWN);
-  SetS32("ICPX", 520);
-  SetS32("ICPY", 240);
-  SetFloat("ICBH", 45.0f, D_HEADING);
-  SetFloat("ICBD", 777.84f, D_DISTANCE);  // 0.42 nm
-  SetFloat("ICTD", 45.1234f, D_POSITION_LAT);
-  SetFloat("ICND", -93.1234f, D_POSITION_LON);
+  test_settings::Set(KEY_CVEW, CHART_VIEW_PRIORITY);
+  test_settings::Publish(KEY_ICAC, TRUE, D_UNKNOWN);
+  test_settings::PublishS(KEY_ICPX, 520);
+  test_settings::PublishS(KEY_ICPY, 240);
+  test_settings::PublishF(KEY_ICBH, 45.0f, D_HEADING);
+  test_settings::PublishF(KEY_ICBD, 777.84f, D_DISTANCE);  // 0.42 nm
+  test_settings::PublishF(KEY_ICTD, 45.1234f, D_POSITION_LAT);
+  test_settings::PublishF(KEY_ICND, -93.1234f, D_POSITION_LON);
   Golden("info_chart_cursor_strip", [](BITMAP* p) {
     WINDOW_SPECIFICATION s = Spec();
     T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView(p, &s);
@@ -167,20 +167,20 @@ TEST_F(InfoColumn, ChartCursorStripWithThePositionOnTwoLines) {
 // its level column, depth always; the cursor icon at (ICPX, ICPY).
 TEST_F(InfoColumn, SonarCursorStrip) {
   FreshUnit();
-  SetTyped("ICAC", TRUE, D_UNKNOWN);
-  SetTyped("ICLV", TRUE, D_UNKNOWN);
-  SetS32("ICPX", 600);
-  SetS32("ICPY", 200);
-  SetFloat("ICBH", 45.0f, D_HEADING);
-  SetFloat("ICBD", 777.84f, D_DISTANCE);
-  SetFloat("ICDP", 10.2f, D_DEPTH);
+  test_settings::Publish(KEY_ICAC, TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_ICLV, TRUE, D_UNKNOWN);
+  test_settings::PublishS(KEY_ICPX, 600);
+  test_settings::PublishS(KEY_ICPY, 200);
+  test_settings::PublishF(KEY_ICBH, 45.0f, D_HEADING);
+  test_settings::PublishF(KEY_ICBD, 777.84f, D_DISTANCE);
+  test_settings::PublishF(KEY_ICDP, 10.2f, D_DEPTH);
   Golden("info_sonar_cursor_strip", SonarLayer);
 }
 
 // Without a cursor, or in a view that owns none, no strip.
 TEST_F(InfoColumn, NoStripWithoutACursorOrInOtherViews) {
   FreshUnit();
-  SetFloat("ICBH", 45.0f, D_HEADING);
+  test_settings::PublishF(KEY_ICBH, 45.0f, D_HEADING);
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   ASSERT_NE(p, nullptr);
   struct CASE {
@@ -192,8 +192,8 @@ TEST_F(InfoColumn, NoStripWithoutACursorOrInOtherViews) {
                          {SONAR_VIEW_PRIORITY, TRUE, true},   {SONAR_VIEW_PRIORITY, FALSE, false},
                          {NMEA2K_DATA_VIEW, TRUE, false},     {RADAR_VIEW_PRIORITY, TRUE, true}};
   for (const CASE& c : aCases) {
-    SetU32("CVEW", c.eView);
-    SetTyped("ICAC", c.u32Cursor, D_UNKNOWN);
+    test_settings::Set(KEY_CVEW, c.eView);
+    test_settings::Publish(KEY_ICAC, c.u32Cursor, D_UNKNOWN);
     G_BOX_vDrawFilled(p, 0x1234, &ORIGIN, 800, 480);
     WINDOW_SPECIFICATION s = Spec();
     T_INFO_vDrawInfoLayer_ActiveCursor(p, &s, POINT{0, 431});
@@ -205,24 +205,24 @@ TEST_F(InfoColumn, NoStripWithoutACursorOrInOtherViews) {
 // Views without a column: the bare layer paints the top strip only with a cursor.
 TEST_F(InfoColumn, BareLayerPaintsTheTopStripOnlyWithACursor) {
   FreshUnit();
-  SetU32("CVEW", CHART_VIEW_PRIORITY);
+  test_settings::Set(KEY_CVEW, CHART_VIEW_PRIORITY);
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   ASSERT_NE(p, nullptr);
   G_BOX_vDrawFilled(p, 0x1234, &ORIGIN, 800, 480);
   WINDOW_SPECIFICATION s = Spec();
   T_INFO_vDrawInfoLayer_Instrumentation_Bare(p, &s);
   EXPECT_EQ(Pixel(p, 10, 470), 0x1234);
-  SetTyped("ICAC", TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_ICAC, TRUE, D_UNKNOWN);
   T_INFO_vDrawInfoLayer_Instrumentation_Bare(p, &s);
   EXPECT_EQ(Pixel(p, 10, 470), gCOLOR_pcolColorTable[T_INFO_COLOR_BACKGROUND]);
   EXPECT_EQ(Pixel(p, 10, 430), 0x1234) << "rows 431 to 479 only";
   EXPECT_EQ(Pixel(p, 10, 200), 0x1234) << "no boxes";
   // The side view without its readouts draws what the bare layer draws.
-  SetU32("CVEW", SONAR_SIDEVIEW);
+  test_settings::Set(KEY_CVEW, SONAR_SIDEVIEW);
   G_BOX_vDrawFilled(p, 0x1234, &ORIGIN, 800, 480);
   SonarLayer(p);
   EXPECT_EQ(Pixel(p, 10, 200), 0x1234) << "no column in the side view while SIRO is off";
-  SetTyped("SIRO", TRUE, D_UNKNOWN);
+  test_settings::Publish(KEY_SIRO, TRUE, D_UNKNOWN);
   SonarLayer(p);
   EXPECT_NE(Pixel(p, 10, 200), 0x1234);
   G_BUFFERS_vFreeFullScreenBitmap(p);
@@ -232,11 +232,11 @@ TEST_F(InfoColumn, BareLayerPaintsTheTopStripOnlyWithACursor) {
 TEST_F(InfoColumn, ManOverboardPanelReplacesTheBar) {
   FreshUnit();
   INFO_vSetWaypoint(2, "MOB", 30);
-  SetTyped("IDWP", 2, D_WAYPOINT);
-  SetU32("INIP", 1);
-  SetFloat("MOBY", 45.1234f, D_POSITION_LAT);
-  SetFloat("MOBX", -93.1234f, D_POSITION_LON);
-  SetS32("MOBT", 754, D_LONG_TIME);
+  test_settings::Publish(KEY_IDWP, 2, D_WAYPOINT);
+  test_settings::Set(KEY_INIP, 1);
+  test_settings::PublishF(KEY_MOBY, 45.1234f, D_POSITION_LAT);
+  test_settings::PublishF(KEY_MOBX, -93.1234f, D_POSITION_LON);
+  test_settings::PublishS(KEY_MOBT, 754, D_LONG_TIME);
   T_NAV_MOB_vTestSet(2);
   Golden("info_sonar_column_man_overboard", SonarLayer);
 }
@@ -246,7 +246,7 @@ TEST_F(InfoColumn, ManOverboardPanelReplacesTheBar) {
 // screen's top and bottom rows.
 TEST_F(InfoColumn, LinesBetweenShownBoxes) {
   FreshUnit();
-  SetTyped("SIS4", 0, D_FCID);
+  test_settings::Publish(KEY_SIS4, 0, D_FCID);
   BITMAP* p = G_BUFFERS_pCreateFullScreenBitmap();
   ASSERT_NE(p, nullptr);
   G_BOX_vDrawFilled(p, 0x1234, &ORIGIN, 800, 480);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "autopilot/u_pivora_standin.h"
+#include "generated/g_keys.h"
 #include "generated/g_language.h"
 #include "generated/g_semaphores.h"
 #include "golden_support.h"
@@ -22,6 +23,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_sema.h"
+#include "test_settings.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
 #include "ui/g_fonts.h"
@@ -56,23 +58,13 @@ inline void INFO_vSetWaypoint(U16 u16Slot, const char* pcName, U8 u8Icon) {
   T_NAV_TWR_vCopyName(p->sName, sizeof p->sName, pcName);
 }
 
-inline void SetU32(const char (&key)[5], U32 u) { (void)H_DATABASE_bUpdateValueU32(MAKE_FCID(key), u, P_NORMAL); }
-inline void SetS32(const char (&key)[5], S32 s, DATA_TYPE e = D_SIGNED32) {
-  (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID(key), s, P_NORMAL, e, nullptr, DB_NEVER_TIMES_OUT);
-}
-inline void SetFloat(const char (&key)[5], float f, DATA_TYPE e, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(key), f, P_NORMAL, e, nullptr, u32TimeOut);
-}
-inline void SetTyped(const char (&key)[5], U32 u, DATA_TYPE e) {
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(key), u, P_NORMAL, e, nullptr, DB_NEVER_TIMES_OUT);
-}
 // A readout descriptor naming the key of a live value.
-inline void Descriptor(const char (&b)[5], const char (&v)[5], const char* const* ppcName) {
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(b), MAKE_FCID(v), P_NORMAL, D_FCID, ppcName, DB_NEVER_TIMES_OUT);
+inline void Descriptor(FOURCHARID idBox, FOURCHARID idValue, const char* const* ppcName) {
+  (void)H_DATABASE_bUpdateEverythingU32(idBox, idValue, P_NORMAL, D_FCID, ppcName, DB_NEVER_TIMES_OUT);
 }
 // A readout descriptor holding a draw function.
-inline void Renderer(const char (&b)[5], INFO_BOX_RENDER_FUNCTION pf, const char* const* ppcName) {
-  (void)H_DATABASE_bUpdateEverythingVoidPointer(MAKE_FCID(b), reinterpret_cast<void*>(pf), P_NORMAL, D_POINTER,
+inline void Renderer(FOURCHARID idBox, INFO_BOX_RENDER_FUNCTION pf, const char* const* ppcName) {
+  (void)H_DATABASE_bUpdateEverythingVoidPointer(idBox, reinterpret_cast<void*>(pf), P_NORMAL, D_POINTER,
                                                 ppcName, DB_NEVER_TIMES_OUT);
 }
 
@@ -133,27 +125,27 @@ class InfoFixture : public ::testing::Test {
   // default selections.
   static void FreshUnit() {
     T_INFO_vSetDefaultSettings(P_DEFAULT_SETTING);
-    SetTyped("YUDP", U_FEET, D_UNITS);
-    SetTyped("SUTE", U_FAHRENHEIT, D_UNITS);
-    SetTyped("SUSP", U_MPH, D_UNITS);
-    SetTyped("SUHD", U_DEG_TRUE, D_UNITS);
-    SetTyped("SUDS", U_NAUT_MILES_FT, D_UNITS);
-    SetU32("SITF", 3);
-    SetU32("SIDF", 0);
-    SetU32("SIPF", F_DD_MM_MMM);
-    SetS32("SLTZ", -300);
-    SetS32("SDST", 1);
-    Descriptor("BDEP", "IDEP", PHRASE_Depth);
-    Descriptor("BTMP", "ITMP", PHRASE_Temperature);
-    Renderer("BPOS", vRenderPosition, PHRASE_Position);
-    Renderer("BTMO", vRenderTime, PHRASE_Time);
-    Descriptor("BSPD", "ISPD", PHRASE_Speed);
-    Descriptor("BHDG", "IHDG", PHRASE_Course);
-    SetFloat("IDEP", 7.62f, D_DEPTH);        // 25.0 ft
-    SetFloat("ITMP", 21.5f, D_TEMPERATURE);  // 70.7 F
-    SetFloat("ISPD", 2.5f, D_SPEED);         // 5.6 mph
-    SetFloat("IHDG", 212.0f, D_HEADING);
-    SetU32("CVEW", SONAR_VIEW_PRIORITY);
+    test_settings::Publish(KEY_YUDP, U_FEET, D_UNITS);
+    test_settings::Publish(KEY_SUTE, U_FAHRENHEIT, D_UNITS);
+    test_settings::Publish(KEY_SUSP, U_MPH, D_UNITS);
+    test_settings::Publish(KEY_SUHD, U_DEG_TRUE, D_UNITS);
+    test_settings::Publish(KEY_SUDS, U_NAUT_MILES_FT, D_UNITS);
+    test_settings::Set(KEY_SITF, 3);
+    test_settings::Set(KEY_SIDF, 0);
+    test_settings::Set(KEY_SIPF, F_DD_MM_MMM);
+    test_settings::PublishS(KEY_SLTZ, -300);
+    test_settings::PublishS(KEY_SDST, 1);
+    Descriptor(KEY_BDEP, KEY_IDEP, PHRASE_Depth);
+    Descriptor(KEY_BTMP, KEY_ITMP, PHRASE_Temperature);
+    Renderer(KEY_BPOS, vRenderPosition, PHRASE_Position);
+    Renderer(KEY_BTMO, vRenderTime, PHRASE_Time);
+    Descriptor(KEY_BSPD, KEY_ISPD, PHRASE_Speed);
+    Descriptor(KEY_BHDG, KEY_IHDG, PHRASE_Course);
+    test_settings::PublishF(KEY_IDEP, 7.62f, D_DEPTH);        // 25.0 ft
+    test_settings::PublishF(KEY_ITMP, 21.5f, D_TEMPERATURE);  // 70.7 F
+    test_settings::PublishF(KEY_ISPD, 2.5f, D_SPEED);         // 5.6 mph
+    test_settings::PublishF(KEY_IHDG, 212.0f, D_HEADING);
+    test_settings::Set(KEY_CVEW, SONAR_VIEW_PRIORITY);
   }
 
   // A screen under the readouts: bands of colour, so that blending shows.

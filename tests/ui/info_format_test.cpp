@@ -50,7 +50,7 @@ class InfoFormatEntries : public InfoFormat, public ::testing::WithParamInterfac
 
 TEST_P(InfoFormatEntries, ReadsAs) {
   const ENTRY_CASE& c = GetParam();
-  SetFloat("IMGV", 10.0f, D_FLOAT);
+  test_settings::PublishF(KEY_IMGV, 10.0f, D_FLOAT);
   if (c.pcUnitsKey != nullptr) {
     (void)H_DATABASE_bUpdateValueU32(H_DATABASE_fcidFromText(c.pcUnitsKey), c.eUnits, P_NORMAL);
   }
@@ -166,8 +166,8 @@ TEST_F(InfoFormat, DistanceSwitchesShortDistancesToFeetOrMetres) {
 
 // A magnetic heading needs the variation; without it the box shows dashes.
 TEST_F(InfoFormat, MagneticHeadingWithoutVariationShowsDashes) {
-  SetTyped("SUHD", U_DEG_MAGNETIC, D_UNITS);
-  SetFloat("IHDG", 5.0f, D_HEADING);
+  test_settings::Publish(KEY_SUHD, U_DEG_MAGNETIC, D_UNITS);
+  test_settings::PublishF(KEY_IHDG, 5.0f, D_HEADING);
   const TEXTS t = Strings(MAKE_FCID("IHDG"));
   EXPECT_EQ(t.sValue, "---");
   EXPECT_EQ(t.sUnits, "");
@@ -190,10 +190,10 @@ class InfoFormatTimes : public InfoFormat, public ::testing::WithParamInterface<
 
 TEST_P(InfoFormatTimes, ReadsAs) {
   const TIME_CASE& c = GetParam();
-  if (c.nZone != kNone) SetS32("SLTZ", c.nZone);
-  if (c.nDst != kNone) SetS32("SDST", c.nDst);
-  SetU32("SITF", c.u32Format);
-  SetU32("SIDF", c.u32Date);
+  if (c.nZone != kNone) test_settings::PublishS(KEY_SLTZ, c.nZone);
+  if (c.nDst != kNone) test_settings::PublishS(KEY_SDST, c.nDst);
+  test_settings::Set(KEY_SITF, c.u32Format);
+  test_settings::Set(KEY_SIDF, c.u32Date);
   char acTime[17], acDate[17];
   BOOLEAN bBlink = FALSE;
   T_INFO_vFormatTimeAscii(c.tUtc, c.bSeconds, c.bAmPm, acTime, acDate, &bBlink, FALSE);
@@ -228,11 +228,11 @@ TEST_F(InfoFormat, MissingTimeAndDateFormatsShowDashes) {
   T_INFO_vFormatTime(FIVE_PAST_NOON, FALSE, FALSE, acTime, acDate, nullptr);
   EXPECT_STREQ(acTime, "---");
   EXPECT_STREQ(acDate, "---");
-  SetU32("SITF", 4);
+  test_settings::Set(KEY_SITF, 4);
   T_INFO_vFormatTime(FIVE_PAST_NOON, FALSE, FALSE, acTime, nullptr, nullptr);
   EXPECT_STREQ(acTime, "12:05") << "either text may be left out";
   // A date and time setting shows the time without seconds or suffix.
-  SetTyped("IDTM", static_cast<U32>(FIVE_PAST_NOON), D_DATETIME);
+  test_settings::Publish(KEY_IDTM, static_cast<U32>(FIVE_PAST_NOON), D_DATETIME);
   EXPECT_EQ(Strings(MAKE_FCID("IDTM")).sValue, "12:05");
 }
 
@@ -278,12 +278,12 @@ TEST_F(InfoFormat, MissingKeyGivesNothing) {
 // Values whose text cannot be shown in the caller's buffer read "---"
 // instead of running past it; a buffer too small even for that stays empty.
 TEST_F(InfoFormat, ValuesThatDoNotFitShowDashes) {
-  SetFloat("IHUG", 3.0e30f, D_FLOAT);
+  test_settings::PublishF(MAKE_FCID("IHUG"), 3.0e30f, D_FLOAT);
   EXPECT_EQ(Strings(MAKE_FCID("IHUG")).sValue, "---");
-  SetFloat("ITMP", 1.0e20f, D_TEMPERATURE);
-  SetTyped("SUTE", U_CELSIUS, D_UNITS);
+  test_settings::PublishF(KEY_ITMP, 1.0e20f, D_TEMPERATURE);
+  test_settings::Publish(KEY_SUTE, U_CELSIUS, D_UNITS);
   EXPECT_EQ(Strings(MAKE_FCID("ITMP")).sValue, "---");
-  SetFloat("IDEP", 1.0e19f, D_DEPTH);
+  test_settings::PublishF(KEY_IDEP, 1.0e19f, D_DEPTH);
   EXPECT_EQ(Strings(MAKE_FCID("IDEP")).sValue, "---");
   char ac[17];
   T_INFO_vFormatDepth(1.0e300, U_METRES, ac, FALSE);
@@ -292,12 +292,12 @@ TEST_F(InfoFormat, ValuesThatDoNotFitShowDashes) {
   T_INFO_vFormatDistance(1.0e300, &e, ac);
   EXPECT_STREQ(ac, "---");
   // Sixteen characters fit, seventeen do not.
-  SetFloat("IF16", 1234567890123.0f, D_FLOAT);
+  test_settings::PublishF(MAKE_FCID("IF16"), 1234567890123.0f, D_FLOAT);
   EXPECT_EQ(Strings(MAKE_FCID("IF16")).sValue, "1234567954432.00");
-  SetFloat("IF17", 12345678901234.0f, D_FLOAT);
+  test_settings::PublishF(MAKE_FCID("IF17"), 12345678901234.0f, D_FLOAT);
   EXPECT_EQ(Strings(MAKE_FCID("IF17")).sValue, "---");
   // The caller's own buffer size counts too.
-  SetFloat("IVAL", 123.25f, D_FLOAT);
+  test_settings::PublishF(MAKE_FCID("IVAL"), 123.25f, D_FLOAT);
   EXPECT_EQ(Strings(MAKE_FCID("IVAL"), SMALL_TENTHS, 7).sValue, "123.25");
   EXPECT_EQ(Strings(MAKE_FCID("IVAL"), SMALL_TENTHS, 6).sValue, "---");
   EXPECT_EQ(Strings(MAKE_FCID("IVAL"), SMALL_TENTHS, 3).sValue, "");
@@ -305,8 +305,8 @@ TEST_F(InfoFormat, ValuesThatDoNotFitShowDashes) {
 
 // A damaged units setting reads as no unit rather than stopping the unit.
 TEST_F(InfoFormat, UnknownUnitsSettingShowsTheValueWithoutUnits) {
-  SetTyped("SUSP", 999, D_UNITS);
-  SetFloat("ISPD", 2.0f, D_SPEED);
+  test_settings::Publish(KEY_SUSP, 999, D_UNITS);
+  test_settings::PublishF(KEY_ISPD, 2.0f, D_SPEED);
   const TEXTS t = Strings(MAKE_FCID("ISPD"));
   EXPECT_EQ(t.sValue, "2.0");
   EXPECT_EQ(t.sUnits, "");
@@ -314,16 +314,16 @@ TEST_F(InfoFormat, UnknownUnitsSettingShowsTheValueWithoutUnits) {
 
 // Positions need the position format; a waypoint's name is cut to the box.
 TEST_F(InfoFormat, PositionsAndWaypointNames) {
-  SetFloat("ILTD", 45.1234f, D_POSITION_LAT);
+  test_settings::PublishF(KEY_ILTD, 45.1234f, D_POSITION_LAT);
   EXPECT_EQ(Strings(MAKE_FCID("ILTD")).sValue, "---") << "no position format";
-  SetU32("SIPF", F_DD_MM_MMM);
+  test_settings::Set(KEY_SIPF, F_DD_MM_MMM);
   EXPECT_EQ(Strings(MAKE_FCID("ILTD")).sValue, "N 45\xB0" "07.404'");
-  SetFloat("ILND", -93.1234f, D_POSITION_LON);
-  SetU32("SIPF", F_DD_DDDDD);
+  test_settings::PublishF(KEY_ILND, -93.1234f, D_POSITION_LON);
+  test_settings::Set(KEY_SIPF, F_DD_DDDDD);
   EXPECT_EQ(Strings(MAKE_FCID("ILND")).sValue, "W 093.12340\xB0");
 
   INFO_vSetWaypoint(4, "LONGNAME10", 0);
-  SetTyped("IWPT", 4, D_WAYPOINT);
+  test_settings::Publish(MAKE_FCID("IWPT"), 4, D_WAYPOINT);
   const std::string sFull = Strings(MAKE_FCID("IWPT"), SMALL_TENTHS, 17, 10000).sValue;
   EXPECT_EQ(sFull, "LONGNAME10");
   const std::string sCut = Strings(MAKE_FCID("IWPT"), SMALL_TENTHS, 17, 156).sValue;
@@ -337,9 +337,9 @@ TEST_F(InfoFormat, PositionsAndWaypointNames) {
 // The destination readout shows the destination's name, without units.
 TEST_F(InfoFormat, DestinationShowsItsName) {
   INFO_vSetWaypoint(7, "HOME", 1);
-  SetTyped("IDWP", 7, D_WAYPOINT);
+  test_settings::Publish(KEY_IDWP, 7, D_WAYPOINT);
   EXPECT_EQ(Strings(MAKE_FCID("IDWP")).sValue, "") << "not navigating: no destination";
-  SetU32("INIP", 1);
+  test_settings::Set(KEY_INIP, 1);
   const TEXTS t = Strings(MAKE_FCID("IDWP"));
   EXPECT_EQ(t.sValue, "HOME");
   EXPECT_EQ(t.sUnits, "");
@@ -347,7 +347,7 @@ TEST_F(InfoFormat, DestinationShowsItsName) {
 
 // With small tenths in their own font the value's width is the two parts'.
 TEST_F(InfoFormat, WidthsOfSmallTenths) {
-  SetFloat("IVAL", 12.3f, D_FLOAT);  // "12.30"
+  test_settings::PublishF(MAKE_FCID("IVAL"), 12.3f, D_FLOAT);  // "12.30"
   char acValue[17], acUnits[17];
   S32 nValue = 0, nUnits = 0;
   const auto W = [](const FONT_DEF* p, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(p, pc)); };

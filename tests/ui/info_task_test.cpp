@@ -60,10 +60,10 @@ class InfoTask : public InfoFixture {
 
   void SetUp() override {
     InfoFixture::SetUp();
-    Publish("TMNU", M_MENU);
-    Publish("TVUE", M_VIEW);
-    Publish("TKBD", M_KEYB);
-    Publish("TALR", M_ALARM);
+    test_settings::Publish(KEY_TMNU, M_MENU, D_MAILBOX);
+    test_settings::Publish(KEY_TVUE, M_VIEW, D_MAILBOX);
+    test_settings::Publish(KEY_TKBD, M_KEYB, D_MAILBOX);
+    test_settings::Publish(KEY_TALR, M_ALARM, D_MAILBOX);
   }
   void TearDown() override {
     if (L_TASK_bIsRunning(INFOTASK)) {
@@ -94,17 +94,8 @@ class InfoTask : public InfoFixture {
     InfoFixture::TearDown();
   }
 
-  static void Publish(const char (&key)[5], MBOX mbox) {
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID(key), static_cast<U32>(mbox), P_NORMAL, D_MAILBOX, nullptr,
-                                                 DB_NEVER_TIMES_OUT));
-  }
   static void Drain(MBOX m) {
     while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(m))) H_MEMORY_vDumpMail(&p->msghdr);
-  }
-  static U32 U32Of(const char (&key)[5]) {
-    U32 u = 0xDEADBEEF;
-    (void)H_DATABASE_bFetchU32(MAKE_FCID(key), &u);
-    return u;
   }
 
   // Starts the task and waits until it has published TINF.
@@ -185,17 +176,17 @@ const char* const s_apDefaults[10] = {"BDEP", "BTMP", "BPOS", "BTMO", "BSPD", "B
 // The start: mailbox key, the defaults at priority 14 (kept settings win),
 // the timer readout, the palette of SPAL.
 TEST_F(InfoTask, StartPublishesItsKeysAndDefaults) {
-  SetTyped("SIS3", MAKE_FCID("BXTE"), D_FCID);  // loaded from the settings files
-  SetU32("SPAL", 3);
+  test_settings::Publish(KEY_SIS3, KEY_BXTE, D_FCID);  // loaded from the settings files
+  test_settings::Set(KEY_SPAL, 3);
   Start();
-  EXPECT_EQ(U32Of("TINF"), static_cast<U32>(M_INFO));
+  EXPECT_EQ(test_settings::Get(KEY_TINF), static_cast<U32>(M_INFO));
   for (U32 i = 0; i < 10; ++i) {
     U32 u32 = 0;
     ASSERT_TRUE(H_DATABASE_bFetchU32(s_aSelections[i], &u32));
     EXPECT_EQ(u32, i == 2 ? MAKE_FCID("BXTE") : H_DATABASE_fcidFromText(s_apDefaults[i])) << i;
     EXPECT_TRUE(T_INFO_bFCIDIsValidSelection(s_aSelections[i]) == FALSE) << "no descriptors exist yet";
   }
-  EXPECT_EQ(U32Of("SFMT"), static_cast<U32>(SMALL_TENTHS));
+  EXPECT_EQ(test_settings::Get(KEY_SFMT), static_cast<U32>(SMALL_TENTHS));
   DB_DATA_TYPE d{};
   DB_ATTRIBUTES a{};
   ASSERT_TRUE(H_DATABASE_bFetch(MAKE_FCID("BTAW"), &d, nullptr, &a));
@@ -214,14 +205,14 @@ TEST_F(InfoTask, StartPublishesItsKeysAndDefaults) {
 TEST_F(InfoTask, ResetRestoresTheSelectionsAndTheDigitsFormat) {
   Start();
   for (FOURCHARID f : s_aSelections) (void)H_DATABASE_bUpdateValueU32(f, MAKE_FCID("BXXX"), P_NORMAL);
-  SetU32("SFMT", NO_TENTHS);
+  test_settings::Set(KEY_SFMT, NO_TENTHS);
   Command(CMD_ID_RESET_POS);
   for (U32 i = 0; i < 10; ++i) {
     U32 u32 = 0;
     ASSERT_TRUE(H_DATABASE_bFetchU32(s_aSelections[i], &u32));
     EXPECT_EQ(u32, H_DATABASE_fcidFromText(s_apDefaults[i])) << i;
   }
-  EXPECT_EQ(U32Of("SFMT"), static_cast<U32>(SMALL_TENTHS));
+  EXPECT_EQ(test_settings::Get(KEY_SFMT), static_cast<U32>(SMALL_TENTHS));
 }
 
 // Run system: the two Setup selectors and the readout menu with "Off" and
@@ -229,12 +220,12 @@ TEST_F(InfoTask, ResetRestoresTheSelectionsAndTheDigitsFormat) {
 TEST_F(InfoTask, RunSystemRegistersTheMenus) {
   static PHRASE WATER = INFO_TEST_PHRASE("Water Temp");
   static PHRASE AARDVARK = INFO_TEST_PHRASE("Aardvark");
-  Descriptor("BSPD", "ISPD", PHRASE_Speed);
-  Descriptor("BDEP", "IDEP", PHRASE_Depth);
-  Descriptor("BWTR", "ITMP", WATER);
-  Renderer("BAAR", vRenderTime, AARDVARK);
-  Descriptor("BNON", "IDEP", nullptr);   // no name: not offered
-  Descriptor("XDEP", "IDEP", PHRASE_Depth);  // not a readout
+  Descriptor(KEY_BSPD, KEY_ISPD, PHRASE_Speed);
+  Descriptor(KEY_BDEP, KEY_IDEP, PHRASE_Depth);
+  Descriptor(MAKE_FCID("BWTR"), KEY_ITMP, WATER);
+  Renderer(MAKE_FCID("BAAR"), vRenderTime, AARDVARK);
+  Descriptor(MAKE_FCID("BNON"), KEY_IDEP, nullptr);  // no name: not offered
+  Descriptor(MAKE_FCID("XDEP"), KEY_IDEP, PHRASE_Depth);  // not a readout
   Start();
   (void)Menus();
   Command(CMD_ID_RUN_SYSTEM);
@@ -296,7 +287,7 @@ TEST_F(InfoTask, DepthUnitsByModelGroup) {
   }
   ASSERT_NE(eDomestic, 0u);
   ASSERT_NE(eInternational, 0u);
-  SetU32("SMDL", eInternational);
+  test_settings::Set(KEY_SMDL, eInternational);
   Start();
   Command(CMD_ID_RUN_SYSTEM);
   const std::vector<MENU_REQUEST> v = Menus();
@@ -307,7 +298,7 @@ TEST_F(InfoTask, DepthUnitsByModelGroup) {
   // A domestic unit offers no metres.
   TearDown();
   SetUp();
-  SetU32("SMDL", eDomestic);
+  test_settings::Set(KEY_SMDL, eDomestic);
   Start();
   Command(CMD_ID_RUN_SYSTEM);
   const std::vector<MENU_REQUEST> w = Menus();
@@ -347,21 +338,21 @@ TEST_F(InfoTask, LanguageChangeRebuildsTheReadoutMenuInItsOrder) {
                          "Bravo", "Bravo", "Bravo", "Bravo", "Bravo", "Bravo"};
   static PHRASE SECOND = {"Zulu", "Bravo", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu",
                           "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu", "Zulu"};
-  Descriptor("BONE", "IDEP", FIRST);
-  Descriptor("BTWO", "IDEP", SECOND);
-  SetU32("SLNG", 0);
+  Descriptor(MAKE_FCID("BONE"), KEY_IDEP, FIRST);
+  Descriptor(MAKE_FCID("BTWO"), KEY_IDEP, SECOND);
+  test_settings::Set(KEY_SLNG, 0);
   Start();
-  SetU32("SLNG", LANGUAGE_RUSSIAN);
+  test_settings::Set(KEY_SLNG, LANGUAGE_RUSSIAN);
   Sync();
   EXPECT_TRUE(Menus().empty()) << "not followed before the system runs";
-  SetU32("SLNG", 0);
+  test_settings::Set(KEY_SLNG, 0);
   Command(CMD_ID_RUN_SYSTEM);
   std::vector<MENU_REQUEST> v = Menus();
   const MENU_REQUEST* p = Find(v, true, "Readout 1");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->au32Values, (std::vector<U32>{MAKE_FCID("BONE"), 0, MAKE_FCID("BTAW"), MAKE_FCID("BTWO")}));
 
-  SetU32("SLNG", LANGUAGE_DANISH);
+  test_settings::Set(KEY_SLNG, LANGUAGE_DANISH);
   Sync();
   v = Menus();
   EXPECT_EQ(Count(v, false, "Readout"), 5u) << "the old rows go";
@@ -371,7 +362,7 @@ TEST_F(InfoTask, LanguageChangeRebuildsTheReadoutMenuInItsOrder) {
   EXPECT_EQ(p->au32Values, (std::vector<U32>{MAKE_FCID("BTWO"), 0, MAKE_FCID("BTAW"), MAKE_FCID("BONE")}))
       << "Bravo, Off, Timer, Zulu in Danish";
   EXPECT_EQ(std_11x14_font_def_ptr.load(), &tolvex_11x14_font_def);
-  SetU32("SLNG", LANGUAGE_RUSSIAN);
+  test_settings::Set(KEY_SLNG, LANGUAGE_RUSSIAN);
   Sync();
   EXPECT_EQ(std_11x14_font_def_ptr.load(), &tolvex_11x14_Cro_Rus_font_def);
 }
@@ -382,18 +373,18 @@ TEST_F(InfoTask, NmeaTwoThousandViewKeepsTheReadoutsOut) {
   Start();
   Command(CMD_ID_RUN_SYSTEM);
   (void)Menus();
-  SetU32("CVEW", NMEA2K_GAGUE_VIEW);
-  SetU32("SLNG", LANGUAGE_DANISH);
+  test_settings::Set(KEY_CVEW, NMEA2K_GAGUE_VIEW);
+  test_settings::Set(KEY_SLNG, LANGUAGE_DANISH);
   Sync();
   std::vector<MENU_REQUEST> v = Menus();
   EXPECT_EQ(Count(v, false, "Readout"), 5u);
   EXPECT_EQ(Count(v, true, "Readout"), 0u) << "that view brings its own readout menu";
-  SetU32("SLNG", LANGUAGE_DUTCH);
+  test_settings::Set(KEY_SLNG, LANGUAGE_DUTCH);
   Sync();
   EXPECT_TRUE(Menus().empty()) << "still out: nothing to do";
   SignalReadoutsChanged();
   EXPECT_TRUE(Menus().empty());
-  SetU32("CVEW", SONAR_VIEW_PRIORITY);
+  test_settings::Set(KEY_CVEW, SONAR_VIEW_PRIORITY);
   SignalReadoutsChanged();
   v = Menus();
   EXPECT_EQ(Count(v, false, "Readout"), 5u);
@@ -412,7 +403,7 @@ TEST_F(InfoTask, NewDescriptorsAppearAfterSemaphore113) {
   p = Find(v, true, "Readout 5");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->au32Values, (std::vector<U32>{0, MAKE_FCID("BTAW")}));
-  Descriptor("BSPD", "ISPD", PHRASE_Speed);
+  Descriptor(KEY_BSPD, KEY_ISPD, PHRASE_Speed);
   SignalReadoutsChanged();
   v = Menus();
   p = Find(v, true, "Readout 5");
@@ -422,18 +413,18 @@ TEST_F(InfoTask, NewDescriptorsAppearAfterSemaphore113) {
 
 // The palette follows SPAL once the system runs.
 TEST_F(InfoTask, PaletteChangeReloadsTheReadoutColours) {
-  SetU32("SPAL", 1);
+  test_settings::Set(KEY_SPAL, 1);
   Start();
-  SetU32("SPAL", 2);
+  test_settings::Set(KEY_SPAL, 2);
   Sync();
   EXPECT_EQ(gCOLOR_pcolColorTable[T_INFO_COLOR_BACKGROUND], 0xFFFF) << "not followed before the system runs";
   Command(CMD_ID_RUN_SYSTEM);
-  SetU32("SPAL", 2);
-  SetU32("SPAL", 3);
+  test_settings::Set(KEY_SPAL, 2);
+  test_settings::Set(KEY_SPAL, 3);
   Sync();
   EXPECT_EQ(gCOLOR_pcolColorTable[T_INFO_COLOR_BACKGROUND], 0x0000);
   EXPECT_EQ(T_INFO_u8ConvertAlphaVector(0x30201), 0x03);
-  SetU32("SPAL", 2);
+  test_settings::Set(KEY_SPAL, 2);
   Sync();
   const COLOR aBlue[4] = {0x2815, 0x7BFF, 0x8C94, 0xFFFF};
   EXPECT_TRUE(std::equal(aBlue, aBlue + 4, gCOLOR_pcolColorTable + T_INFO_COLOR_BACKGROUND));
@@ -445,7 +436,7 @@ TEST_F(InfoTask, PaletteChangeReloadsTheReadoutColours) {
 TEST_F(InfoTask, EverySecondTheBlinkTogglesAndTheCountdownIsChecked) {
   T_ALARM_vSetClock(u32AlarmClock);
   g_u32AlarmClock = 100000;
-  SetU32("STAW", 2);
+  test_settings::Set(KEY_STAW, 2);
   T_ALARM_vTimerStart();
   T_ALARM_vStartTimer();
   ASSERT_TRUE(T_ALARM_sTimerState().bRunning);

@@ -43,7 +43,7 @@ class Capture : public ReviewFixture {
     T_VIEW_vHandleMessage(&m.header);
     SetView(SONAR_VIEW_PRIORITY);
     T_VIEW_vHandleRefreshDisplay();  // the picture on the screen
-    test_settings::Set(MAKE_FCID("SCSC"), SCSC_ON);
+    test_settings::Set(KEY_SCSC, SCSC_ON);
     // A fix, so that the marks MARK and the snapshots place succeed.
     for (const auto& [key, s32] : {std::pair{MAKE_FCID("ILAT"), 4095000}, std::pair{MAKE_FCID("ILON"), -10080000}}) {
       (void)H_DATABASE_bUpdateEverythingS32(key, s32, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
@@ -68,7 +68,7 @@ class Capture : public ReviewFixture {
 TEST_F(Capture, MarkSavesTheScreenOneCaptureAtATime) {
   AddSnapshot(m_sCardFolder, 7, BLUE, 1000000);
   // The request is held on its way to the card task until the second MARK.
-  test_settings::Set(MAKE_FCID("TMMC"), M_CBUG);
+  test_settings::Set(KEY_TMMC, M_CBUG);
   KeyPress(KEYMASK_MARK);
   EXPECT_EQ(TakeClick(), CLICK::GOOD);
   EXPECT_TRUE(T_VIEW_bDisplayFrozen());
@@ -77,7 +77,7 @@ TEST_F(Capture, MarkSavesTheScreenOneCaptureAtATime) {
   void* pDump = L_MBOX_Receive(M_CBUG);
   ASSERT_NE(pDump, nullptr);
   EXPECT_EQ(L_MBOX_Receive(M_CBUG), nullptr) << "one request only";
-  test_settings::Set(MAKE_FCID("TMMC"), M_MMC);
+  test_settings::Set(KEY_TMMC, M_MMC);
   ASSERT_EQ(L_MBOX_Send(M_MMC, pDump, 3, 0), lsSUCCESS);
   ASSERT_TRUE(bFreezeEnded());
   EXPECT_FALSE(T_VIEW_bDisplayFrozen());
@@ -111,7 +111,7 @@ TEST_F(Capture, CaptureDuringPlaybackPausesIt) {
   (void)TakeClick();
   KeyPress(KEYMASK_MARK);
   EXPECT_EQ(TakeClick(), CLICK::GOOD);
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_PAUSED));
+  EXPECT_EQ(test_settings::Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED));
   ASSERT_TRUE(bFreezeEnded());
 }
 
@@ -153,7 +153,7 @@ TEST_F(Capture, MarkMarksAWaypointWhenItCannotCapture) {
   };
   for (const ROW& r : rows) {
     SCOPED_TRACE(r.u32Key);
-    test_settings::Set(MAKE_FCID("SCSC"), static_cast<U32>(r.s32Snapshot));
+    test_settings::Set(KEY_SCSC, static_cast<U32>(r.s32Snapshot));
     if (r.bRecording != (g_sViewReview.eState == SR_VIEW_RECORDING)) {
       T_VIEW_vToggleRecordingState();
       PumpView();

@@ -18,7 +18,7 @@
 #include "../platform/recording_fixture.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
-#include "generated/keys/g_keys_ui.h"
+#include "generated/g_keys.h"
 #include "platform/h_display.h"
 #include "platform/t_mmc_snapshot.h"
 #include "platform/t_mmc_sonar_record.h"
@@ -27,6 +27,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
+#include "test_settings.h"
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
@@ -40,11 +41,6 @@ namespace review_fixture {
 using namespace card_fixture;
 
 constexpr COLOR RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, YELLOW = 0xFFE0;
-
-inline U32 FetchU32(const char (&ac)[5], U32 u32Default = 0xDEADBEEF) {
-  U32 u = u32Default;
-  return H_DATABASE_bFetchU32(MAKE_FCID(ac), &u) ? u : u32Default;
-}
 
 enum class CLICK { NONE, GOOD, BAD };
 

@@ -38,7 +38,7 @@ class ReviewStates : public ReviewFixture, public ::testing::WithParamInterface<
     const std::string sCard = Card();
     AddSnapshot(sCard, 1, GREEN, 2000000);
     (void)AddRecording(sCard, 5, 1000000);
-    test_settings::Set(MAKE_FCID("CCST"), STATE_NORMAL_RUN);
+    test_settings::Set(KEY_CCST, STATE_NORMAL_RUN);
     StartWithCard(sCard);
     RunSystem();
     SetView(CAPTURE_REVIEW_VIEW_PRIORITY);
@@ -86,8 +86,8 @@ void FromAnotherTask(std::function<void()> fn) {
 }
 
 void Key(CURSOR_POSITION e) { ReviewFixture::Cursor(e); }
-void Setting(const char (&ac)[5], U32 u) {
-  (void)H_DATABASE_bUpdateValueU32(MAKE_FCID(ac), u, P_NORMAL);
+void Setting(FOURCHARID id, U32 u) {
+  test_settings::Set(id, u);
   ReviewFixture::PumpView();
 }
 
@@ -108,7 +108,7 @@ const ROW kRows[] = {
     {"StopRecording", SR_VIEW_RECORDING,
      [](ReviewStates&) { FromAnotherTask(T_VIEW_vToggleRecordingState); ReviewFixture::PumpView(); },
      SR_VIEW_THUMBNAILS},
-    {"TheRecorderStops", SR_VIEW_RECORDING, [](ReviewStates&) { Setting("CSRE", FALSE); }, SR_VIEW_THUMBNAILS},
+    {"TheRecorderStops", SR_VIEW_RECORDING, [](ReviewStates&) { Setting(KEY_CSRE, FALSE); }, SR_VIEW_THUMBNAILS},
     {"TheCardFills", SR_VIEW_RECORDING,
      [](ReviewStates&) {
        FromAnotherTask([] { T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS); });
@@ -130,7 +130,7 @@ const ROW kRows[] = {
      [](ReviewStates&) { FromAnotherTask(T_VIEW_vStopPlayback); ReviewFixture::PumpView(); },
      SR_VIEW_THUMBNAILS},
     {"ThePlayedCardLeaves", SR_VIEW_PLAYBACK, [](ReviewStates& t) { t.RemoveCard(0); }, SR_VIEW_THUMBNAILS},
-    {"TheOtherSlotsCardLeaves", SR_VIEW_PLAYBACK, [](ReviewStates&) { Setting("CSD1", 0); },
+    {"TheOtherSlotsCardLeaves", SR_VIEW_PLAYBACK, [](ReviewStates&) { Setting(KEY_CSD1, 0); },
      SR_VIEW_PLAYBACK},
     {"ResetWhilePlaying", SR_VIEW_PLAYBACK,
      [](ReviewStates&) { ReviewFixture::Command(CMD_ID_RESET_POS); }, SR_VIEW_THUMBNAILS},
@@ -146,17 +146,17 @@ TEST_P(ReviewStates, EventMovesTheReview) {
   Reach(row.eFrom);
   row.fnEvent(*this);
   EXPECT_EQ(g_sViewReview.eState, row.eTo);
-  EXPECT_EQ(FetchU32("CSRE", 0) != 0, row.eTo == SR_VIEW_RECORDING) << "CSRE follows the recording state";
-  const U32 u32Mode = FetchU32("CPSP");
+  EXPECT_EQ(test_settings::Get(KEY_CSRE, 0) != 0, row.eTo == SR_VIEW_RECORDING) << "CSRE follows the recording state";
+  const U32 u32Mode = test_settings::Get(KEY_CPSP);
   if (row.eTo == SR_VIEW_THUMBNAILS || row.eTo == SR_VIEW_FULLIMAGE) {
     EXPECT_EQ(u32Mode, static_cast<U32>(PLAYBACK_MODE_STOP));
-    EXPECT_EQ(FetchU32("CCST"), static_cast<U32>(STATE_NORMAL_RUN));
+    EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_NORMAL_RUN));
   }
   if (row.eTo == SR_VIEW_RECORDING) {
     EXPECT_EQ(u32Mode, static_cast<U32>(PLAYBACK_MODE_RECORD));
   }
   if (row.eTo == SR_VIEW_PLAYBACK) {
-    EXPECT_EQ(FetchU32("CCST"), static_cast<U32>(STATE_PLAYBACK));
+    EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_PLAYBACK));
   }
   EXPECT_EQ(g_sViewReview.pFileImage != nullptr, row.eTo == SR_VIEW_FULLIMAGE)
       << "the picture's buffer is held exactly while it is shown";

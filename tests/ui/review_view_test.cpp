@@ -106,15 +106,15 @@ TEST_F(Review, RecordingShowsItsPanelAndProgressBar) {
 TEST_F(Review, OpeningARecordingEntersPlaybackAndStopPlaybackLeavesIt) {
   const std::string sCard = Card();
   (void)AddRecording(sCard, 9, 777000);
-  test_settings::Set(MAKE_FCID("CCST"), STATE_NORMAL_RUN);
+  test_settings::Set(KEY_CCST, STATE_NORMAL_RUN);
   Open(sCard);
   Cursor(CURSOR_EAST);
   EXPECT_EQ(TakeClick(), CLICK::GOOD);
   EXPECT_EQ(g_sViewReview.eState, SR_VIEW_PLAYBACK);
-  EXPECT_EQ(FetchU32("CCST"), static_cast<U32>(STATE_PLAYBACK));
-  EXPECT_EQ(FetchU32("CVEW"), static_cast<U32>(CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY));
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_FORWARD));
-  EXPECT_EQ(FetchU32("CRST"), 777000u);
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_PLAYBACK));
+  EXPECT_EQ(test_settings::Get(KEY_CVEW), static_cast<U32>(CHART_PLUS_PLUMBSCOPE_VIEW_PRIORITY));
+  EXPECT_EQ(test_settings::Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_FORWARD));
+  EXPECT_EQ(test_settings::Get(KEY_CRST), 777000u);
   EXPECT_EQ(MenuItems(),
             (std::set<std::string>{"Snapshot and Recording View", "Screen Snapshot", "Stop Playback@-1",
                                    "Playback Speed@-1"}));
@@ -123,9 +123,9 @@ TEST_F(Review, OpeningARecordingEntersPlaybackAndStopPlaybackLeavesIt) {
   T_VIEW_vStopPlayback();
   PumpView();
   EXPECT_EQ(g_sViewReview.eState, SR_VIEW_THUMBNAILS);
-  EXPECT_EQ(FetchU32("CCST"), static_cast<U32>(STATE_NORMAL_RUN));
-  EXPECT_EQ(FetchU32("CVEW"), static_cast<U32>(CAPTURE_REVIEW_VIEW_PRIORITY));
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_STOP));
+  EXPECT_EQ(test_settings::Get(KEY_CCST), static_cast<U32>(STATE_NORMAL_RUN));
+  EXPECT_EQ(test_settings::Get(KEY_CVEW), static_cast<U32>(CAPTURE_REVIEW_VIEW_PRIORITY));
+  EXPECT_EQ(test_settings::Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_STOP));
   EXPECT_EQ(MenuItems(), With(kBrowsingItems, "Delete Recording@71"));
   T_VIEW_vStopPlayback();
   PumpView();
@@ -143,23 +143,23 @@ TEST_F(Review, PlaybackPausedAtTheEnd) {
   ASSERT_EQ(g_sViewReview.eState, SR_VIEW_PLAYBACK);
   EXPECT_EQ(TakeClick(), CLICK::GOOD);
   (void)MenuItems();
-  test_settings::Set(MAKE_FCID("CRTS"), 2000);
-  test_settings::Set(MAKE_FCID("CRBS"), 9 * (SON_HEADER_SIZE + 400));
-  test_settings::Set(MAKE_FCID("CRCP"), 250);
-  test_settings::Set(MAKE_FCID("CRAV"), 250);
-  test_settings::Set(MAKE_FCID("CPSP"), PLAYBACK_MODE_PAUSED_END);
+  test_settings::Set(KEY_CRTS, 2000);
+  test_settings::Set(KEY_CRBS, 9 * (SON_HEADER_SIZE + 400));
+  test_settings::Set(KEY_CRCP, 250);
+  test_settings::Set(KEY_CRAV, 250);
+  test_settings::Set(KEY_CPSP, PLAYBACK_MODE_PAUSED_END);
   SetView(CAPTURE_REVIEW_VIEW_PRIORITY);
   Draw();
   golden::vCompare("review_playback_paused_at_end", m_pBitmap);
   EXPECT_EQ(T_VIEW_PLAYBACK_sSpeedList().u32Length, 6u);
   EXPECT_EQ(T_VIEW_PLAYBACK_sSpeedList().pu32Values[5], static_cast<U32>(PLAYBACK_MODE_PAUSED));
-  EXPECT_EQ(FetchU32("CPSM"), static_cast<U32>(PLAYBACK_MODE_PAUSED));
+  EXPECT_EQ(test_settings::Get(KEY_CPSM), static_cast<U32>(PLAYBACK_MODE_PAUSED));
   Cursor(CURSOR_EAST);
   EXPECT_EQ(TakeClick(), CLICK::BAD);
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_PAUSED_END));
+  EXPECT_EQ(test_settings::Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_PAUSED_END));
   Cursor(CURSOR_WEST);
   EXPECT_EQ(TakeClick(), CLICK::GOOD);
-  EXPECT_EQ(FetchU32("CPSP"), static_cast<U32>(PLAYBACK_MODE_REVERSE_SLOW));
+  EXPECT_EQ(test_settings::Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_REVERSE_SLOW));
 }
 
 // EAST opens the picture over the whole screen in a display buffer of its
@@ -239,13 +239,13 @@ TEST_F(Review, DeletionsMoveTheListUp) {
 TEST_F(Review, KeysFollowTheirSettings) {
   Open(Card());
   EXPECT_EQ(KeysHeld(), std::set<U32>{KEYMASK_CURSOR});
-  test_settings::Set(MAKE_FCID("SCSC"), SCSC_ON);
+  test_settings::Set(KEY_SCSC, SCSC_ON);
   PumpView();
   EXPECT_EQ(KeysHeld(), (std::set<U32>{KEYMASK_CURSOR, KEYMASK_MARK}));
   SetView(SONAR_VIEW_PRIORITY);
   EXPECT_EQ(KeysHeld(), std::set<U32>{KEYMASK_MARK});
   Command(CMD_ID_RESET_POS);
-  EXPECT_EQ(FetchU32("SCSC"), static_cast<U32>(SCSC_OFF));
+  EXPECT_EQ(test_settings::Get(KEY_SCSC), static_cast<U32>(SCSC_OFF));
   EXPECT_EQ(KeysHeld(), std::set<U32>{});
 }
 

@@ -5,6 +5,7 @@
 // balloons setting, and photos loaded through the card task.
 #include <cstring>
 
+#include "generated/g_keys.h"
 #include "platform/dd_lcd.h"
 #include "platform/t_mmc.h"
 #include "platform/t_mmc_message.h"
@@ -227,10 +228,10 @@ TEST_F(StoreTour, BuiltInTourRunsRound) {
   }
   EXPECT_TRUE(bOffered);
   EXPECT_TRUE(bEntered);
-  EXPECT_EQ(test_settings::Get(MAKE_FCID("SVOM")), 1u);
-  EXPECT_EQ(test_settings::Get(MAKE_FCID("STVG")), 0u);
-  EXPECT_EQ(test_settings::Get(MAKE_FCID("SSS2")), 6u);
-  EXPECT_EQ(test_settings::Get(MAKE_FCID("SSSP")), 4u);
+  EXPECT_EQ(test_settings::Get(KEY_SVOM), 1u);
+  EXPECT_EQ(test_settings::Get(KEY_STVG), 0u);
+  EXPECT_EQ(test_settings::Get(KEY_SSS2), 6u);
+  EXPECT_EQ(test_settings::Get(KEY_SSSP), 4u);
 }
 
 // A card that brings a script restarts the tour, which then plays it; the
