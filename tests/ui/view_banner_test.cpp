@@ -47,13 +47,13 @@ class Banner : public ViewState {
     m.pPlaybackString = s_apcPlay;
     m.pPOSString = s_apcPos;
     T_VIEW_vHandleMessage(&m.header);
-    Set("CVEW", SONAR_VIEW_PRIORITY);
+    Set(KEY_CVEW, SONAR_VIEW_PRIORITY);
   }
   void TearDown() override { G_BUFFERS_vFreeFullScreenBitmap(m_pBitmap); }
 
   // The unit runs in a state; its banners start.
   void Run(S32 s32State) {
-    Set("CCST", static_cast<U32>(s32State));
+    Set(KEY_CCST, static_cast<U32>(s32State));
     Command(CMD_ID_RUN_SYSTEM);
   }
 
@@ -120,8 +120,8 @@ TEST_F(Banner, TheStateDecidesTheText) {
   std::vector<int> widths;
   for (const ROW& r : rows) {
     SCOPED_TRACE(r.s32State * 100 + static_cast<S32>(r.u32Mode));
-    Set("CPSP", r.u32Mode);
-    Set("CCST", static_cast<U32>(r.s32State));
+    Set(KEY_CPSP, r.u32Mode);
+    Set(KEY_CCST, static_cast<U32>(r.s32State));
     while (!T_VIEW_sBannerState().bShown && r.bBanner) T_VIEW_BANNER_vTick();
     EXPECT_EQ(eLayer() == T_VIEW_BANNER_KIND::STATE, r.bBanner);
     widths.push_back(nBannerPixels());
@@ -131,9 +131,9 @@ TEST_F(Banner, TheStateDecidesTheText) {
   EXPECT_NE(widths[2], widths[3]) << "playing and paused";
   EXPECT_EQ(widths[3], widths[4]) << "paused anywhere reads \"Playback Paused\"";
   // The store demonstration draws no state banner.
-  Set("CCST", STATE_SIMULATION);
+  Set(KEY_CCST, STATE_SIMULATION);
   while (!T_VIEW_sBannerState().bShown) T_VIEW_BANNER_vTick();
-  Set("CDSM", TRUE);
+  Set(KEY_CDSM, TRUE);
   EXPECT_EQ(nBannerPixels(), 0);
 }
 
@@ -143,7 +143,7 @@ TEST_F(Banner, TheStateDecidesTheText) {
 TEST_F(Banner, RecordingBannerTakesOverAndGivesBack) {
   T_PIVORA_vStandInSet(T_PIVORA_STANDIN_STATE{FALSE, FALSE, 0xFFFF, {'T', 'R', 'A', 'C', 'K', ' ', '7'}});
   Run(STATE_SIMULATION);
-  Set("CSRE", TRUE);
+  Set(KEY_CSRE, TRUE);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::RECORDING);
   EXPECT_TRUE(T_VIEW_sBannerState().bSonarText);
   const int nRecording = nBannerPixels();
@@ -151,7 +151,7 @@ TEST_F(Banner, RecordingBannerTakesOverAndGivesBack) {
   ToHidden();
   EXPECT_EQ(Blink(10), "--SS---SS-");
 
-  Set("KVRA", 1);
+  Set(KEY_KVRA, 1);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::RECORDING);
   ToHidden();
   std::string sTexts;
@@ -167,23 +167,23 @@ TEST_F(Banner, RecordingBannerTakesOverAndGivesBack) {
   EXPECT_TRUE(sTexts == "ASAS" || sTexts == "SASA") << sTexts;
 
   // A state change during the recording leaves its banner alone.
-  Set("CCST", STATE_NORMAL_RUN);
+  Set(KEY_CCST, STATE_NORMAL_RUN);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::RECORDING);
   EXPECT_TRUE(T_VIEW_sBannerState().bTimerRunning);
-  Set("CCST", STATE_SIMULATION);
+  Set(KEY_CCST, STATE_SIMULATION);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::RECORDING);
 
-  Set("CSRE", FALSE);
+  Set(KEY_CSRE, FALSE);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::RECORDING) << "the autopilot track still records";
-  Set("KVRA", 0);
+  Set(KEY_KVRA, 0);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::STATE) << "the state banner returns";
   EXPECT_TRUE(T_VIEW_sBannerState().bTimerRunning);
 
   // Outside the banner states the recording's end leaves no banner.
-  Set("CCST", STATE_NORMAL_RUN);
+  Set(KEY_CCST, STATE_NORMAL_RUN);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::NONE);
-  Set("KVRA", 1);
-  Set("KVRA", 0);
+  Set(KEY_KVRA, 1);
+  Set(KEY_KVRA, 0);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::NONE);
   EXPECT_FALSE(T_VIEW_sBannerState().bTimerRunning);
 }
@@ -193,14 +193,14 @@ TEST_F(Banner, RecordingBannerTakesOverAndGivesBack) {
 TEST_F(Banner, SettingSwitchesStateBanners) {
   (void)H_DATABASE_bUpdateValueBoolean(MAKE_FCID("SMSU"), TRUE, P_NORMAL);
   Run(STATE_SIMULATION);
-  EXPECT_EQ(Get("SMSG"), 1u) << "written when absent";
+  EXPECT_EQ(test_settings::Get(KEY_SMSG), 1u) << "written when absent";
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::STATE);
-  Set("SMSG", 0);
+  Set(KEY_SMSG, 0);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::NONE);
   EXPECT_FALSE(T_VIEW_sBannerState().bTimerRunning);
-  Set("CCST", STATE_PLAYBACK);
+  Set(KEY_CCST, STATE_PLAYBACK);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::NONE) << "switched off";
-  Set("SMSG", 1);
+  Set(KEY_SMSG, 1);
   EXPECT_EQ(eLayer(), T_VIEW_BANNER_KIND::STATE);
 }
 

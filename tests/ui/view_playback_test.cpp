@@ -46,10 +46,10 @@ TEST_F(Playback, CursorStepsTheModeAsTheTableSays) {
   for (const ROW& r : rows) {
     for (const bool bEast : {true, false}) {
       SCOPED_TRACE(std::to_string(r.u32Mode) + (bEast ? " east" : " west"));
-      Set("CPSP", r.u32Mode);
+      Set(KEY_CPSP, r.u32Mode);
       const U32 u32Want = bEast ? r.u32East : r.u32West;
       EXPECT_EQ(T_VIEW_bUpdatePlaybackMode(bEast ? CURSOR_EAST : CURSOR_WEST), u32Want != NONE);
-      EXPECT_EQ(Get("CPSP"), u32Want != NONE ? u32Want : r.u32Mode);
+      EXPECT_EQ(test_settings::Get(KEY_CPSP), u32Want != NONE ? u32Want : r.u32Mode);
     }
   }
 }
@@ -81,11 +81,11 @@ TEST_F(Playback, ModeAndSpeedMemoryKeepInStep) {
   };
   for (const ROW& r : rows) {
     SCOPED_TRACE(r.pcCase);
-    Set("CPSM", 6);
-    Set("CPSP", r.u32Mode);
-    if (r.u32Picked != 0) Set("CPSM", r.u32Picked);
-    EXPECT_EQ(Get("CPSP"), r.u32WantMode);
-    EXPECT_EQ(Get("CPSM"), r.u32WantMemory);
+    Set(KEY_CPSM, 6);
+    Set(KEY_CPSP, r.u32Mode);
+    if (r.u32Picked != 0) Set(KEY_CPSM, r.u32Picked);
+    EXPECT_EQ(test_settings::Get(KEY_CPSP), r.u32WantMode);
+    EXPECT_EQ(test_settings::Get(KEY_CPSM), r.u32WantMemory);
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(Playback, SpeedChoicesFollowTheMode) {
   };
   for (const ROW& r : rows) {
     SCOPED_TRACE(r.u32Mode);
-    Set("CPSP", r.u32Mode);
+    Set(KEY_CPSP, r.u32Mode);
     const T_VIEW_SPEED_LIST list = T_VIEW_PLAYBACK_sSpeedList();
     EXPECT_EQ(list.u32Length, r.u32Length);
     EXPECT_EQ(list.pu32Values[0], r.u32First);
@@ -143,7 +143,7 @@ TEST_F(Playback, ModeIconsShowTheMode) {
   };
   for (const ROW& r : rows) {
     SCOPED_TRACE(r.u32Mode);
-    Set("CPSP", r.u32Mode);
+    Set(KEY_CPSP, r.u32Mode);
     const T_VIEW_MODE_ICONS& m = T_VIEW_PLAYBACK_sModeIcons();
     for (int i = 0; i < 9; ++i) {
       const ICON* pWant = inactive[i];
@@ -196,27 +196,27 @@ TEST_F(Playback, LiveFiguresStopAtZero) {
   T_VIEW_vHandleMessage(&m.header);
   const T_VIEW_RECORD_STATS& s = g_sViewRecordStats;
   EXPECT_STREQ(s.acFileName, "R00042.SON");
-  Set("CRPB", 1024);
-  Set("CRAV", 100);
-  Set("CRBS", 400 * 1024);
-  Set("CRTS", 9000);
+  Set(KEY_CRPB, 1024);
+  Set(KEY_CRAV, 100);
+  Set(KEY_CRBS, 400 * 1024);
+  Set(KEY_CRTS, 9000);
   T_VIEW_PLAYBACK_vLiveStatistics();
   EXPECT_EQ(s.u32SizeFromStart, 400u);
   EXPECT_EQ(s.u32RemainingSize, 600u);
   EXPECT_EQ(s.s32RemainingTime, 60000);
   EXPECT_EQ(s.u32TotalCardTime, 200000u);
-  Set("CRBS", 3000 * 1024);
+  Set(KEY_CRBS, 3000 * 1024);
   T_VIEW_PLAYBACK_vLiveStatistics();
   EXPECT_EQ(s.u32RemainingSize, 0u);
   EXPECT_EQ(s.s32RemainingTime, 0);
 
   T_VIEW_REVIEW_vSetState(SR_VIEW_THUMBNAILS);
   T_VIEW_REVIEW_vSetState(SR_VIEW_PLAYBACK);
-  Set("CRTS", 5000);
-  Set("CPSP", PLAYBACK_MODE_FORWARD);
+  Set(KEY_CRTS, 5000);
+  Set(KEY_CPSP, PLAYBACK_MODE_FORWARD);
   T_VIEW_PLAYBACK_vLiveStatistics();
   EXPECT_EQ(s.s32RemainingTime, 0) << "past the end of a file of no known length";
-  Set("CPSP", PLAYBACK_MODE_REVERSE);
+  Set(KEY_CPSP, PLAYBACK_MODE_REVERSE);
   T_VIEW_PLAYBACK_vLiveStatistics();
   EXPECT_EQ(s.s32RemainingTime, 5000) << "in reverse, the way back";
 }
@@ -319,7 +319,7 @@ TEST_F(Playback, StopActions) {
   H_MEMORY_vDumpMail(&pKey->header.msghdr);
   EXPECT_EQ(g_sViewReview.eState, SR_VIEW_THUMBNAILS);
   EXPECT_EQ(U_VIEW_eCurrentView(), CAPTURE_REVIEW_VIEW_PRIORITY);
-  EXPECT_EQ(Get("CPSP"), static_cast<U32>(PLAYBACK_MODE_STOP));
+  EXPECT_EQ(test_settings::Get(KEY_CPSP), static_cast<U32>(PLAYBACK_MODE_STOP));
 }
 
 }  // namespace

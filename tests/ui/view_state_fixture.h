@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/g_keys.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "platform/h_display.h"
@@ -13,6 +14,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
+#include "test_settings.h"
 #include "ui/t_view.h"
 #include "ui/t_view_review_int.h"
 #include "ui/u_fonts.h"
@@ -45,13 +47,10 @@ class ViewState : public ::testing::Test {
     T_VIEW_vHandleMessage(&m);
     Pump();
   }
-  static void Set(const char (&ac)[5], U32 u) {
-    (void)H_DATABASE_bUpdateValueU32(MAKE_FCID(ac), u, P_NORMAL);
+  // A setting written, and the view task's mail it brings handled.
+  static void Set(FOURCHARID id, U32 u) {
+    test_settings::Set(id, u);
     Pump();
-  }
-  static U32 Get(const char (&ac)[5]) {
-    U32 u = 0xDEADBEEF;
-    return H_DATABASE_bFetchU32(MAKE_FCID(ac), &u) ? u : 0xDEADBEEF;
   }
   static bool bGoodClick() { return L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 0) == lsSUCCESS; }
   static bool bBadClick() { return L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 0) == lsSUCCESS; }
