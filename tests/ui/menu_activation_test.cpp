@@ -48,8 +48,8 @@ class MenuActivation : public MenuFixture {
   }
   static void SetLevel(U32 u32Level) { ASSERT_FALSE(H_DATABASE_bUpdateValueU32(CUSR, u32Level, P_NORMAL)); }
   static void SetView(S32 s32View, S32 s32Side) {
-    SetS32("CVEW", s32View);
-    SetS32("CVAS", s32Side);
+    test_settings::PublishS(KEY_CVEW, s32View);
+    test_settings::PublishS(KEY_CVAS, s32Side);
   }
   static MENU_NAME Selected() {
     return (s_activeMenuItemIndex >= 0 && s_activeMenuItemIndex < s_numActiveMenuItems)
@@ -80,8 +80,8 @@ TEST_F(MenuActivation, RunSystemChoosesTheUserLevel) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.pcName);
     H_DATABASE_vDeleteEntry(SUSR);
-    if (c.s32Saved >= 0) SetS32("SUSR", c.s32Saved, D_UNKNOWN);
-    SetS32("CCST", c.s32State);
+    if (c.s32Saved >= 0) test_settings::PublishS(KEY_SUSR, c.s32Saved, D_UNKNOWN);
+    test_settings::PublishS(KEY_CCST, c.s32State);
     T_MENU_vHandleRunSystem();
     U32 u32 = 0;
     ASSERT_TRUE(H_DATABASE_bFetchU32(CUSR, &u32));
@@ -156,8 +156,8 @@ TEST_F(MenuActivation, ExpressMenuOfTheOtherSideGivesTheMainMenu) {
 }
 
 TEST_F(MenuActivation, UserLevelHidesAdvancedRowsAtOnce) {
-  SetS32("CCST", 3);
-  SetS32("SUSR", 2, D_UNKNOWN);
+  test_settings::PublishS(KEY_CCST, 3);
+  test_settings::PublishS(KEY_SUSR, 2, D_UNKNOWN);
   T_MENU_vHandleRunSystem();  // CUSR 2, subscribed
   Pump();
   AddTab();

@@ -39,9 +39,9 @@ class MenuDraw : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
-    SetS32("CVEW", VIEW_A);
-    SetS32("CVAS", SPLIT_FULL_WINDOW);
-    SetS32("YSEN", 7);
+    test_settings::PublishS(KEY_CVEW, VIEW_A);
+    test_settings::PublishS(KEY_CVAS, SPLIT_FULL_WINDOW);
+    test_settings::PublishS(MAKE_FCID("YSEN"), 7);
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("YMOD"), 1, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
   }
   void Key(U32 u32Key, CURSOR_POSITION eCursor = CURSOR_UP, KEY_STATE eState = KEY_DOWN) {
@@ -262,7 +262,7 @@ TEST_F(MenuDraw, NavigationRowsCarryTheObjectsName) {
   ASSERT_TRUE(U_MENU_bRegisterMainActionListMenu(&kRows[5], &kTabs[1], static_cast<MENU_PRIORITY>(1), s_apChoices,
                                                  s_afn, 2, MAKE_FCID("IRT0"), nullptr, M_BASIC));
   Pump();
-  SetS32("IRT0", 3);
+  test_settings::PublishS(KEY_IRT0, 3);
   T_MENU_vActivateMainMenu();
   Pump();
   const U32 u32Plain = T_MENU_u32FindMinMenuWidths(s_numActiveMenuItems);
@@ -314,7 +314,7 @@ TEST_F(MenuDraw, SubMenuLayerAndBirdsEyeOffset) {
     return x0;
   };
   EXPECT_EQ(leftmost(0), 160);
-  SetS32("CVEW", 23);
+  test_settings::PublishS(KEY_CVEW, 23);
   Pump();
   EXPECT_EQ(s_s32MainMenuOffset, 38);
   EXPECT_EQ(leftmost(s_s32MainMenuOffset), 198);

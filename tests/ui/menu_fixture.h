@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/g_keys.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
@@ -18,6 +19,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/t_menu.h"
 #include "ui/t_menu_state.h"
@@ -118,10 +120,6 @@ class MenuFixture : public ::testing::Test {
     S32 s32 = -1;
     EXPECT_TRUE(H_DATABASE_bFetchS32(MAKE_FCID("CMNU"), &s32));
     return s32;
-  }
-
-  static void SetS32(const char (&key)[5], S32 s32, DATA_TYPE eType = D_SIGNED32) {
-    (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID(key), s32, P_NORMAL, eType, nullptr, DB_NEVER_TIMES_OUT);
   }
 
   // Titles of a list, as indexes into a table of phrases (-1 for an unknown title).

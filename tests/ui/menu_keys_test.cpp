@@ -30,9 +30,9 @@ class MenuKeys : public MenuFixture {
   void SetUp() override {
     MenuFixture::SetUp();
     g_nActions = 0;
-    SetS32("CVEW", VIEW_A);
-    SetS32("CVAS", SPLIT_FULL_WINDOW);
-    SetS32("YSLD", 0);
+    test_settings::PublishS(KEY_CVEW, VIEW_A);
+    test_settings::PublishS(KEY_CVAS, SPLIT_FULL_WINDOW);
+    test_settings::PublishS(KEY_YSLD, 0);
     (void)H_DATABASE_bUpdateEverythingU32(YSEL, 10, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
     ASSERT_TRUE(U_MENU_bRegisterTab(&kTab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
     ASSERT_TRUE(U_MENU_bRegisterMainActionMenu(&kAction, &kTab, static_cast<MENU_PRIORITY>(1), vAction, TRUE,

@@ -292,7 +292,7 @@ TEST_F(MenuRegistration, FloatingMenusAndTheirNames) {
 
 TEST_F(MenuRegistration, SingleCentredItemReplacesTheMenuAndOpensIt) {
   static const MENU_LIMITS kLimits[] = {{static_cast<UNIT_TYPE>(0), 0.0f, 10.0f, 1.0f}};
-  SetS32("YGAN", 4, D_UNKNOWN);
+  test_settings::PublishS(MAKE_FCID("YGAN"), 4, D_UNKNOWN);
   ASSERT_TRUE(U_MENU_bRegisterSingleCenteredMenuSliderMenu(N(0), MAKE_FCID("YGAN"), kLimits, nullptr, nullptr,
                                                            nullptr, TRUE, TRUE));
   Pump();
