@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "generated/g_keys.h"
 #include "generated/g_mutexes.h"
 #include "key_fixture.h"
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "ui/t_keyboard_pos.h"
 #include "ui/u_view.h"
@@ -69,9 +71,9 @@ class StoreFixture : public keytest::KeyFixture {
     m_sRoot = TEST_sTempDir();
     setenv("TOLVEX_HOST_ROOT", m_sRoot.c_str(), 1);
     setenv("TOLVEX_CWD", m_sRoot.c_str(), 1);
-    Publish("TVUE", VIEW_PEER);
-    Publish("TINF", TASK_PEER);
-    Publish("TMMC", CARD_PEER);
+    test_settings::Publish(KEY_TVUE, VIEW_PEER, D_MAILBOX);
+    test_settings::Publish(KEY_TINF, TASK_PEER, D_MAILBOX);
+    test_settings::Publish(KEY_TMMC, CARD_PEER, D_MAILBOX);
     (void)H_DATABASE_bUpdateValueU32(CCST, STATE_POINT_OF_SALE, P_NORMAL);
     T_KEYBOARD_vSetTourClockScale(0);
   }
@@ -79,10 +81,6 @@ class StoreFixture : public keytest::KeyFixture {
     KeyFixture::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(m_sRoot, ec);
-  }
-
-  static void Publish(const char (&acKey)[5], MBOX mbox) {
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(acKey), mbox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT);
   }
 
   // A file on the card in a slot (its folder under the host root).

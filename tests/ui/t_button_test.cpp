@@ -1,8 +1,9 @@
 // Soft-key task: a short press shows the stored view, a hold stores the view
 // on screen with the two-pulse tone, resets, and keys taken over by a menu.
 // The task's timer times run four times faster here.
-#include "generated/keys/g_keys_ui.h"
+#include "generated/g_keys.h"
 #include "key_fixture.h"
+#include "test_settings.h"
 #include "ui/t_button.h"
 #include "ui/t_tone.h"
 #include "ui/u_view.h"
@@ -20,13 +21,9 @@ class SoftKeys : public keytest::KeyFixture {
   void SetUp() override {
     KeyFixture::SetUp();
     T_BUTTON_vSetTimeDivisor(4);
-    Publish("TVUE", VIEW_WATCH);
-    Publish("TTON", TONE_WATCH);
+    test_settings::Publish(KEY_TVUE, VIEW_WATCH, D_MAILBOX);
+    test_settings::Publish(KEY_TTON, TONE_WATCH, D_MAILBOX);
     SetView(CHART_VIEW_PRIORITY);
-  }
-  static void Publish(const char (&ac)[5], MBOX mbox) {
-    ASSERT_FALSE(
-        H_DATABASE_bUpdateEverythingU32(MAKE_FCID(ac), mbox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
   }
   static void SetView(S32 s32) { ASSERT_FALSE(H_DATABASE_bUpdateValueS32(CVEW, s32, P_NORMAL)); }
   static S32 View() {
