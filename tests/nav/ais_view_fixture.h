@@ -79,7 +79,7 @@ class AIS_MEASURE : public BASE {
   using BASE::m_pixels;
   void SetUp() override {
     BASE::SetUp();
-    vU32("IDTM", NOW);
+    test_settings::Publish(KEY_IDTM, NOW, D_UNSIGNED32);
     const COLOR c = LABEL;
     COLOR_vSetColorTableSection(101, 1, &c);
   }

@@ -29,7 +29,7 @@ class AisView : public AisViewTest {
   void SetUp() override {
     AisViewTest::SetUp();
     vPalette(9, MEETING);
-    vS32("STCL", 0);
+    test_settings::PublishS(KEY_STCL, 0);
   }
   void vDraw(ais_DeviceInfo& d, BOOLEAN bRadar = FALSE) { T_NAV_vRenderAIS(&d, &m_nvi, bRadar); }
   [[nodiscard]] POINT ptCentre() const { return ptExpectedMM(POINT{CX, CY}); }
@@ -86,7 +86,7 @@ TEST_F(AisView, CourseLineCoversStclSecondsAtTheTargetsSpeed) {
     SCOPED_TRACE(testing::Message() << "COG " << c.dCog << " on a chart turned " << c.nRotation);
     vClear();
     vRotate(c.nRotation);
-    vS32("STCL", 360);
+    test_settings::PublishS(KEY_STCL, 360);
     ais_DeviceInfo d = sTarget(POINT{CX, CY}, TARGET_SPEC{.dCog = c.dCog, .dSog = 10.0, .nShipType = 70});
     vDraw(d);
     vReadBack("ais_course_line.png");
@@ -100,7 +100,7 @@ TEST_F(AisView, CourseLineCoversStclSecondsAtTheTargetsSpeed) {
   // STCL 0: the circle sits on the target and no line is drawn.
   vClear();
   vRotate(0);
-  vS32("STCL", 0);
+  test_settings::PublishS(KEY_STCL, 0);
   ais_DeviceInfo d = sTarget(POINT{CX, CY}, TARGET_SPEC{.dCog = 90.0, .dSog = 10.0, .nShipType = 70});
   vDraw(d);
   const POINT P = ptCentre();
@@ -123,7 +123,7 @@ TEST_F(AisView, SymbolTurnsGreyAfterElevenSilentMinutesUnlessItsAlarmIsOn) {
     SCOPED_TRACE(testing::Message() << c.u32Silent << " s silent, alarm " << c.bAlarm << ", clock " << c.bClock);
     vClear();
     if (c.bClock) {
-      vU32("IDTM", NOW);
+      test_settings::Publish(KEY_IDTM, NOW, D_UNSIGNED32);
     } else {
       H_DATABASE_vDeleteEntry(MAKE_FCID("IDTM"));
     }
@@ -171,7 +171,7 @@ TEST_F(AisView, DangerousTargetMarksWhereItAndTheBoatMeet) {
   const POINT P = ptCentre(), B = ptExpectedMM(ptBoat);
   const auto bCross = [this](POINT c) { return bIconNear(POINT{c.x - 7, c.y - 8}, 14, 17, 2); };
   // TCPA 0: the crosses on the target and on the boat.
-  vFloat("ISOG", static_cast<float>(6.0 * KNOT_MPS));
+  test_settings::PublishF(KEY_ISOG, static_cast<float>(6.0 * KNOT_MPS), D_FLOAT);
   ais_DeviceInfo d = sTarget(POINT{CX, CY}, TARGET_SPEC{.dCog = 270.0, .dSog = 6.0, .nShipType = 70, .bAlarm = true});
   vDraw(d);
   EXPECT_TRUE(bCross(P));
@@ -189,7 +189,7 @@ TEST_F(AisView, DangerousTargetMarksWhereItAndTheBoatMeet) {
   EXPECT_TRUE(bNear((B.x + O.x) / 2, B.y, MEETING, 2));
   // The boat at 0.1 knots: its line has no length, its cross sits on it.
   vClear();
-  vFloat("ISOG", static_cast<float>(0.1 * KNOT_MPS));
+  test_settings::PublishF(KEY_ISOG, static_cast<float>(0.1 * KNOT_MPS), D_FLOAT);
   vDraw(d);
   EXPECT_TRUE(bCross(T));
   EXPECT_TRUE(bCross(B));
@@ -211,7 +211,7 @@ TEST_F(AisView, LabelFollowsItsSettingAndTheChartScale) {
   for (const CASE& c : {CASE{TRUE, 17, true}, CASE{TRUE, 12, true}, CASE{TRUE, 18, false}, CASE{FALSE, 10, false}}) {
     SCOPED_TRACE(testing::Message() << "SLBL " << c.bVisible << " at scale " << c.nScale);
     vClear();
-    vBool("SLBL", c.bVisible);
+    test_settings::Publish(KEY_SLBL, c.bVisible);
     m_nvi.nChartScale = c.nScale;
     ais_DeviceInfo d = sTarget(POINT{CX, CY}, TARGET_SPEC{.dCog = 0.0});
     vDraw(d);
@@ -230,7 +230,7 @@ TEST_F(AisView, LabelFollowsItsSettingAndTheChartScale) {
 TEST_F(AisView, HourLongCourseLinesKeepTheirCapAtAnySpeed) {
   m_nvi.nPixelsPerMMM = 1 << 20;
   m_nvi.nChartScale = 12;
-  vS32("STCL", 3600);
+  test_settings::PublishS(KEY_STCL, 3600);
   for (const double dSog : {1.0, 5.0, 20.0, 60.0, 102.2}) {
     SCOPED_TRACE(dSog);
     vClear();
@@ -269,7 +269,7 @@ TEST_F(AisView, TargetsThatCannotBePlacedDrawNothingAndOneWithoutCourseStaysUpri
   }
   // No course: icon 0, unturned, one pixel further left than a course-up one.
   vClear();
-  vS32("STCL", 360);
+  test_settings::PublishS(KEY_STCL, 360);
   ais_DeviceInfo d = sTarget(POINT{CX, CY}, TARGET_SPEC{.dSog = 5.0, .nShipType = 70});
   vDraw(d);
   const POINT P = ptCentre();
@@ -295,8 +295,8 @@ TEST_F(AisView, RadarOverlayDrawsThePoolAtTheRadarScaleWhileTheSwitchIsOn) {
   m_nvi.nPixelsPerMMM = 0;  // the radar fills its own scale only
   m_nvi.fPixelsPerMM = 0.05f;
   m_nvi.nChartScale = 0;
-  vS32("STCL", 360);
-  vBool("SLBL", TRUE);
+  test_settings::PublishS(KEY_STCL, 360);
+  test_settings::Publish(KEY_SLBL, TRUE);
   T_NMEA_vInitAisPool();
   const POINT ptTarget{CX + 1000, CY + 500};
   POSITION deg{};
@@ -308,7 +308,7 @@ TEST_F(AisView, RadarOverlayDrawsThePoolAtTheRadarScaleWhileTheSwitchIsOn) {
   }
   T_NAV_vDrawRadarAisOverlay(&m_nvi);
   EXPECT_TRUE(std::all_of(m_pixels.begin(), m_pixels.end(), [](COLOR p) { return p == BACKGROUND; }));
-  vBool("SAIS", TRUE);
+  test_settings::Publish(KEY_SAIS, TRUE);
   T_NAV_vDrawRadarAisOverlay(&m_nvi);
   vReadBack("ais_radar.png");
   const auto px = [this](POINT pt) {
@@ -346,7 +346,7 @@ TEST_F(AisHighway, SymbolStandsUprightOnItsPositionWithItsLabelAbove) {
       {0.0, 200.0, 1500.0, true},    {30.0, 900.0, 1300.0, true}, {0.0, 0.0, -2000.0, false},
       {0.0, 0.0, 4200.0, false},     {0.0, 2500.0, 1000.0, false},
   };
-  vBool("SLBL", FALSE);  // the highway's label does not follow it
+  test_settings::Publish(KEY_SLBL, FALSE);  // the highway's label does not follow it
   m_nvi.nChartScale = 20;
   for (const CASE& c : aCases) {
     SCOPED_TRACE(testing::Message() << "heading " << c.dHeading << " at " << c.dx << "," << c.dy);
@@ -402,7 +402,7 @@ TEST_F(AisHighway, OverlayDrawsThePoolWhileTargetsAreShownAndTheBoatLast) {
   EXPECT_TRUE(aPixels({OUTLINE_NORMAL}, p, 45).empty()) << "targets hidden";
   EXPECT_GT(count(highway_test::BOAT), 100);
   vClear();
-  vBool("SAIS", TRUE);
+  test_settings::Publish(KEY_SAIS, TRUE);
   T_NAV_vDrawHighwayOverlay(&m_nvi);
   vReadBack("ais_highway_overlay.png");
   EXPECT_GT(aPixels({OUTLINE_NORMAL}, p, 45).size(), 40u) << "the target where it is";

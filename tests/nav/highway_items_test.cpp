@@ -68,13 +68,13 @@ TEST_F(HighwayItems, CompassLabelsThePostsEveryFifteenDegreesAroundTheHeading) {
       {"magnetic, variation -10", 100.0, true, {{"E", 80}, {"105", 95}, {"120", 110}, {"135", 125}}},
       {"south-west", 225.0, false, {{"195", 195}, {"210", 210}, {"225", 225}, {"240", 240}, {"255", 255}}},
   };
-  vU32("SUHD", U_DEG_TRUE);
-  vFloat("IMGV", -10.0f);
+  test_settings::Publish(KEY_SUHD, U_DEG_TRUE, D_UNSIGNED32);
+  test_settings::PublishF(KEY_IMGV, -10.0f, D_FLOAT);
   for (const CASE& c : aCases) {
     SCOPED_TRACE(c.pcWhat);
     vClear();
     vHighway(16, c.dHeading);
-    vU32("SUHD", c.bMagnetic ? U_DEG_MAGNETIC : U_DEG_TRUE);
+    test_settings::Publish(KEY_SUHD, c.bMagnetic ? U_DEG_MAGNETIC : U_DEG_TRUE, D_UNSIGNED32);
     T_NAV_vDrawHighwayCompass(&m_nvi);
     vReadBack("highway_compass.png");
     size_t nLabelPixels = 0;
@@ -94,7 +94,7 @@ TEST_F(HighwayItems, CompassLabelsThePostsEveryFifteenDegreesAroundTheHeading) {
 
 TEST_F(HighwayItems, TargetRingsAreArcsThatEndOnTheViewsEdge) {
   const double dx0 = 800.0, dy0 = 1500.0;
-  vU32("ITWP", u16Waypoint(mm(dx0, dy0), "TGT"));
+  test_settings::Publish(KEY_ITWP, u16Waypoint(mm(dx0, dy0), "TGT"), D_UNSIGNED32);
   T_NAV_vRenderPerspectiveWaypointTarget(&m_nvi);
   vReadBack("highway_rings.png");
   const double r = dRowMM(m_nvi.nChartScale - 2);
@@ -127,7 +127,7 @@ TEST_F(HighwayItems, TargetRingsAreArcsThatEndOnTheViewsEdge) {
   EXPECT_GE(nEdges, 4) << "the outer rings cross the right edge";
   // A target waypoint that is a free slot draws nothing.
   vClear();
-  vU32("ITWP", 2999);
+  test_settings::Publish(KEY_ITWP, 2999, D_UNSIGNED32);
   T_NAV_vRenderPerspectiveWaypointTarget(&m_nvi);
   EXPECT_EQ(count(RINGS), 0);
 }
@@ -135,10 +135,10 @@ TEST_F(HighwayItems, TargetRingsAreArcsThatEndOnTheViewsEdge) {
 TEST_F(HighwayItems, GridTurnedByFortyFiveDegreesDrawsItsFourteenLines) {
   vHighway(20, 0.0);
   const double dx0 = 0.0, dy0 = 1.875 * m_nvi.nEyeOffsetMM, g = dRowMM(20);
-  vU32("IGWP", u16Waypoint(mm(dx0, dy0), "GRID"));
+  test_settings::Publish(KEY_IGWP, u16Waypoint(mm(dx0, dy0), "GRID"), D_UNSIGNED32);
   T_NAV_vRenderPerspectiveWaypointGrid(&m_nvi);
   EXPECT_EQ(count(RINGS), 0) << "no angle, no grid";
-  vFloat("SNGA", 45.0f);
+  test_settings::PublishF(KEY_SNGA, 45.0f, D_FLOAT);
   T_NAV_vRenderPerspectiveWaypointGrid(&m_nvi);
   vReadBack("highway_grid.png");
   const double s = std::sin(M_PI / 4), c = std::cos(M_PI / 4);

@@ -72,7 +72,7 @@ TEST_F(HighwayOverlay, RouteLegsKeepTheirColoursAndALegFromBehindTheEyeEndsAtThe
   T_NAV_ROUTE_vReset();
   vClear();
   vCurrentRoute(ids, 2);
-  vBool("KVNE", TRUE);
+  test_settings::Publish(KEY_KVNE, TRUE);
   T_NAV_vRenderPerspectiveRoute(&m_nvi);
   vReadBack("highway_route_autopilot.png");
   EXPECT_LT(dWorstDistance(PASSED, ab), 2.5);
@@ -86,8 +86,8 @@ TEST_F(HighwayOverlay, RouteLegsKeepTheirColoursAndALegFromBehindTheEyeEndsAtThe
 TEST_F(HighwayOverlay, ContinuousNavigationIsOneThinLineFromTheBoatWithoutLimits) {
   const std::pair<double, double> A{-200.0, 200.0}, B{600.0, 2500.0};
   vCurrentRoute({u16Waypoint(mm(A.first, A.second), "A"), u16Waypoint(mm(B.first, B.second), "B")}, 1);
-  vFloat("SNAA", 150.0f);
-  vFloat("SNAO", 100.0f);
+  test_settings::PublishF(KEY_SNAA, 150.0f, D_FLOAT);
+  test_settings::PublishF(KEY_SNAO, 100.0f, D_FLOAT);
   m_nvi.ptBoatMM = mm(0.0, -200.0);
   const auto vDraw = [this] {
     T_NAV_vRenderPerspectiveAlarmLimits(&m_nvi);
@@ -99,7 +99,7 @@ TEST_F(HighwayOverlay, ContinuousNavigationIsOneThinLineFromTheBoatWithoutLimits
   EXPECT_TRUE(bAnyBlock(LIMITS)) << "limits are thick";
 
   vClear();
-  vBool("CCNC", TRUE);
+  test_settings::Publish(KEY_CCNC, TRUE);
   vDraw();
   vReadBack("highway_continuous.png");
   EXPECT_EQ(count(ACTIVE), 0);
@@ -119,8 +119,8 @@ TEST_F(HighwayOverlay, ArrivalCircleLeavingTheViewIsDrawnAsArcs) {
   // Centred on the right edge: part of the circle is out of view.
   const std::pair<double, double> A{0.0, 0.0}, B{1500.0, 2000.0};
   vCurrentRoute({u16Waypoint(mm(A.first, A.second), "A"), u16Waypoint(mm(B.first, B.second), "B")}, 1);
-  vFloat("SNAA", 400.0f);
-  vFloat("SNAO", 0.0f);
+  test_settings::PublishF(KEY_SNAA, 400.0f, D_FLOAT);
+  test_settings::PublishF(KEY_SNAO, 0.0f, D_FLOAT);
   T_NAV_vRenderPerspectiveAlarmLimits(&m_nvi);
   vReadBack("highway_arrival.png");
   const double r = 400.0 * U_NAV_u16ScalingMMPerKm(CY) / 1024.0;

@@ -31,11 +31,11 @@ class NavInfoBox : public OverlayTest {
     for (const auto& [u32Entry, c] : {std::pair<U32, COLOR>{128, PANEL}, {129, SEPARATOR}, {131, TEXT}}) {
       COLOR_vSetColorTableSection(u32Entry, 1, &c);
     }
-    vTyped("SUDS", U_NAUT_MILES_FT);
-    vTyped("SUSP", U_KNOTS);
-    vTyped("SUHD", U_DEG_TRUE);
-    vTyped("YUDP", U_METRES);
-    vU32("SIPF", F_DD_MM_MMM);
+    test_settings::Publish(KEY_SUDS, U_NAUT_MILES_FT, D_UNITS);
+    test_settings::Publish(KEY_SUSP, U_KNOTS, D_UNITS);
+    test_settings::Publish(KEY_SUHD, U_DEG_TRUE, D_UNITS);
+    test_settings::Publish(KEY_YUDP, U_METRES, D_UNITS);
+    test_settings::Publish(KEY_SIPF, F_DD_MM_MMM, D_UNSIGNED32);
   }
   void TearDown() override {
     vBlink(true);
@@ -48,27 +48,18 @@ class NavInfoBox : public OverlayTest {
   static void vBlink(bool bOn) {
     while ((T_INFO_bBlinkState() != FALSE) != bOn) T_INFO_vHandleTimer();
   }
-  static void vTyped(const char (&k)[5], U32 u) {
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(k), u, P_NORMAL, D_UNITS, nullptr, DB_NEVER_TIMES_OUT);
-  }
-  static void vValue(const char (&k)[5], float f, DATA_TYPE e, U32 u32TimeOut = DB_NEVER_TIMES_OUT) {
-    (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(k), f, P_NORMAL, e, nullptr, u32TimeOut);
-  }
-  // Times are whole seconds, as the navigation task writes them.
-  static void vSeconds(const char (&k)[5], S32 s32) {
-    (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID(k), s32, P_NORMAL, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
-  }
-  static void vDescriptor(const char (&b)[5], const char (&v)[5]) {
-    (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(b), MAKE_FCID(v), P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
+  // A readout descriptor naming the key of a live value.
+  static void vDescriptor(FOURCHARID idBox, FOURCHARID idValue) {
+    (void)H_DATABASE_bUpdateEverythingU32(idBox, idValue, P_NORMAL, D_FCID, nullptr, DB_NEVER_TIMES_OUT);
   }
   // The navigation readouts with values, as the navigation task leaves them.
   static void vNavigationValues() {
-    vValue("IXTE", 42.0f, D_DISTANCE);
-    vValue("IDTG", 3704.0f, D_DISTANCE);
-    vValue("IDST", 9260.0f, D_DISTANCE);
-    vSeconds("ITTG", 754);
-    vSeconds("IETM", 3906);
-    vValue("ISPD", 5.1f, D_SPEED);
+    test_settings::PublishF(KEY_IXTE, 42.0f, D_DISTANCE);
+    test_settings::PublishF(KEY_IDTG, 3704.0f, D_DISTANCE);
+    test_settings::PublishF(KEY_IDST, 9260.0f, D_DISTANCE);
+    test_settings::PublishS(KEY_ITTG, 754, D_TIME);
+    test_settings::PublishS(KEY_IETM, 3906, D_TIME);
+    test_settings::PublishF(KEY_ISPD, 5.1f, D_SPEED);
   }
   [[nodiscard]] bool bBlank() const {
     return std::all_of(m_pixels.begin(), m_pixels.end(), [](COLOR c) { return c == BACKGROUND; });
@@ -102,7 +93,7 @@ TEST_F(NavInfoBox, TwoValueBoxesShowOnlyWhileNavigatingAndSwapReadoutsInContourM
     (void)aFrame(pf);
     EXPECT_TRUE(bBlank()) << "neither navigation nor the autopilot runs";
   }
-  vU32("INIP", 1);
+  test_settings::Publish(KEY_INIP, 1, D_UNSIGNED32);
   for (const DRAW pf : apf) {
     (void)aFrame(pf);
     vReadBack("infobox_dual.png");
@@ -113,9 +104,9 @@ TEST_F(NavInfoBox, TwoValueBoxesShowOnlyWhileNavigatingAndSwapReadoutsInContourM
   }
   // The autopilot following a contour: distance travelled and elapsed time
   // stand in for distance and time to go.
-  vU32("INIP", 0);
-  vBool("KVNO", TRUE);
-  vU32("KVMD", 9);
+  test_settings::Publish(KEY_INIP, 0, D_UNSIGNED32);
+  test_settings::Publish(KEY_KVNO, TRUE);
+  test_settings::Publish(KEY_KVMD, 9, D_UNSIGNED32);
   const auto aDual = [this](const char (&u)[5], const char (&l)[5]) {
     vClear();
     POINT pt{100, 100};
@@ -126,7 +117,7 @@ TEST_F(NavInfoBox, TwoValueBoxesShowOnlyWhileNavigatingAndSwapReadoutsInContourM
   EXPECT_NE(aFrame(IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox), aDual("IXTE", "IDTG"));
   EXPECT_EQ(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("IETM", "ISPD"));
   EXPECT_NE(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("ITTG", "ISPD"));
-  vU32("KVMD", 1);
+  test_settings::Publish(KEY_KVMD, 1, D_UNSIGNED32);
   EXPECT_EQ(aFrame(IBRF_vRenderTimeToGoOverSpeedInfoBox), aDual("ITTG", "ISPD"));
 }
 
@@ -134,7 +125,7 @@ TEST_F(NavInfoBox, TwoValueBoxesShowOnlyWhileNavigatingAndSwapReadoutsInContourM
 // its units beside it and its title in the top right corner of its half.
 TEST_F(NavInfoBox, TwoValueBoxesGolden) {
   vNavigationValues();
-  vU32("INIP", 1);
+  test_settings::Publish(KEY_INIP, 1, D_UNSIGNED32);
   POINT pt{100, 100};
   IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox(m_pFrame, &pt, VIBD_DOWN, 0);
   pt = POINT{300, 100};
@@ -145,8 +136,8 @@ TEST_F(NavInfoBox, TwoValueBoxesGolden) {
 TEST_F(NavInfoBox, PositionBlinksWhenInvalidAndIsSilentBeforeTheFirstFix) {
   (void)aFrame(IBRF_vRenderPositionInfoBox);
   EXPECT_TRUE(bBlank()) << "no fix ever: not even the bar";
-  vValue("ILTD", 47.5f, D_POSITION_LAT);
-  vValue("ILND", -122.25f, D_POSITION_LON);
+  test_settings::PublishF(KEY_ILTD, 47.5f, D_POSITION_LAT);
+  test_settings::PublishF(KEY_ILND, -122.25f, D_POSITION_LON);
   (void)aFrame(IBRF_vRenderPositionInfoBox);
   vReadBack("infobox_position.png");
   const int nLat = nIn(TEXT, 100, 148, 156, 46), nLon = nIn(TEXT, 100, 100, 156, 48);
@@ -154,8 +145,8 @@ TEST_F(NavInfoBox, PositionBlinksWhenInvalidAndIsSilentBeforeTheFirstFix) {
   EXPECT_GT(nLon, 30);
   const std::vector<COLOR> valid = m_pixels;
   // The fix times out: the texts show in the blink's on phase only, on their bar.
-  vValue("ILTD", 47.5f, D_POSITION_LAT, 4);
-  vValue("ILND", -122.25f, D_POSITION_LON, 4);
+  test_settings::PublishF(KEY_ILTD, 47.5f, D_POSITION_LAT, 4);
+  test_settings::PublishF(KEY_ILND, -122.25f, D_POSITION_LON, 4);
   H_DATABASE_vTestAdvanceClock(10);
   EXPECT_EQ(aFrame(IBRF_vRenderPositionInfoBox), valid) << "on phase";
   vBlink(false);
@@ -164,7 +155,7 @@ TEST_F(NavInfoBox, PositionBlinksWhenInvalidAndIsSilentBeforeTheFirstFix) {
   EXPECT_EQ(nIn(TEXT, 0, 0, 800, 480), 0) << "off phase: no text";
   EXPECT_FALSE(bBlank()) << "off phase: the bar stays";
   // A valid latitude over an invalid longitude: the longitude blinks alone.
-  vValue("ILTD", 47.5f, D_POSITION_LAT);
+  test_settings::PublishF(KEY_ILTD, 47.5f, D_POSITION_LAT);
   (void)aFrame(IBRF_vRenderPositionInfoBox);
   EXPECT_EQ(nIn(TEXT, 100, 148, 156, 46), nLat);
   EXPECT_EQ(nIn(TEXT, 100, 100, 156, 48), 0);
@@ -177,7 +168,7 @@ TEST_F(NavInfoBox, TimeBoxesNeedTheClock) {
     (void)aFrame(pf);
     EXPECT_TRUE(bBlank());
   }
-  vU32("IDTM", 1700000000u);
+  test_settings::Publish(KEY_IDTM, 1700000000u, D_UNSIGNED32);
   for (auto pf : {IBRF_vRenderTimeDateInfoBox, IBRF_vRenderTimeOnlyInfoBox}) {
     (void)aFrame(pf);
     EXPECT_GT(nIn(TEXT, 100, 148, 156, 46), 30) << "upper half: the time or the title";
@@ -190,23 +181,23 @@ class BigDigits : public NavInfoBox {
  protected:
   void SetUp() override {
     NavInfoBox::SetUp();
-    vDescriptor("BDEP", "IDEP");
-    vDescriptor("BHDG", "IHDG");
-    vDescriptor("BSPD", "ISPD");
-    vDescriptor("BTTG", "ITTG");
-    vDescriptor("BXTE", "IXTE");
-    vDescriptor("BBRG", "IBRG");
-    vDescriptor("BDTG", "IDTG");
+    vDescriptor(KEY_BDEP, KEY_IDEP);
+    vDescriptor(KEY_BHDG, KEY_IHDG);
+    vDescriptor(KEY_BSPD, KEY_ISPD);
+    vDescriptor(KEY_BTTG, KEY_ITTG);
+    vDescriptor(KEY_BXTE, KEY_IXTE);
+    vDescriptor(KEY_BBRG, KEY_IBRG);
+    vDescriptor(KEY_BDTG, KEY_IDTG);
     (void)H_DATABASE_bUpdateEverythingVoidPointer(MAKE_FCID("BPOS"),
                                                   reinterpret_cast<void*>(IBRF_vRenderPositionInfoBox), P_NORMAL,
                                                   D_POINTER, nullptr, DB_NEVER_TIMES_OUT);
     vNavigationValues();
-    vValue("IDEP", 12.3f, D_DEPTH);
-    vValue("IHDG", 212.0f, D_HEADING);
-    vValue("IBRG", 45.0f, D_HEADING);
-    vValue("ILTD", 47.5f, D_POSITION_LAT);
-    vValue("ILND", -122.25f, D_POSITION_LON);
-    vBool("ISEN", TRUE);
+    test_settings::PublishF(KEY_IDEP, 12.3f, D_DEPTH);
+    test_settings::PublishF(KEY_IHDG, 212.0f, D_HEADING);
+    test_settings::PublishF(KEY_IBRG, 45.0f, D_HEADING);
+    test_settings::PublishF(KEY_ILTD, 47.5f, D_POSITION_LAT);
+    test_settings::PublishF(KEY_ILND, -122.25f, D_POSITION_LON);
+    test_settings::Publish(KEY_ISEN, TRUE);
   }
   void vDraw() {
     vClear();
@@ -235,7 +226,7 @@ TEST_F(BigDigits, OneColumnWhenIdleTwoAndTheDestinationBarWhileNavigatingOrHoldi
 
   const U16 id = u16Waypoint(POINT{CX, CY + 1000}, "DEST");
   vCurrentRoute({u16Waypoint(POINT{CX, CY}, "ORIG"), id}, 1);
-  vU32("IDWP", id);
+  test_settings::Publish(KEY_IDWP, id, D_UNSIGNED32);
   vDraw();
   vReadBack("bigdigits_navigating.png");
   testpng::vCheckGolden("nav", "bigdigits_navigating", m_pixels);
@@ -247,7 +238,7 @@ TEST_F(BigDigits, OneColumnWhenIdleTwoAndTheDestinationBarWhileNavigatingOrHoldi
   }
   EXPECT_GT(nBar, 100) << "the destination bar";
 
-  vU32("INIP", 0);
+  test_settings::Publish(KEY_INIP, 0, D_UNSIGNED32);
   T_PIVORA_STANDIN_STATE s{};
   s.bHoldfastActive = TRUE;
   s.u16HoldfastIndex = id;
@@ -279,10 +270,10 @@ TEST_F(BigDigits, ValuesStayInsideTheirBoxes) {
   for (const CASE& c : aCases) {
     SCOPED_TRACE(testing::Message() << (c.fcidBox == BPOS ? "position" : "time to go") << ", format " << c.u32Format << ", " << c.fLat << ", " << c.fLon
                                     << ", " << c.s32Ttg << " s");
-    vU32("SIPF", c.u32Format);
-    vValue("ILTD", c.fLat, D_POSITION_LAT);
-    vValue("ILND", c.fLon, D_POSITION_LON);
-    vSeconds("ITTG", c.s32Ttg);
+    test_settings::Publish(KEY_SIPF, c.u32Format, D_UNSIGNED32);
+    test_settings::PublishF(KEY_ILTD, c.fLat, D_POSITION_LAT);
+    test_settings::PublishF(KEY_ILND, c.fLon, D_POSITION_LON);
+    test_settings::PublishS(KEY_ITTG, c.s32Ttg, D_TIME);
     const FOURCHARID aColumn[4] = {0, 0, c.fcidBox, 0};
     vClear();
     POINT pt{X, 361};
@@ -295,11 +286,11 @@ TEST_F(BigDigits, ValuesStayInsideTheirBoxes) {
 }
 
 TEST_F(BigDigits, DepthBoxIsBlankWithTheSonarOffAndAZeroKeyLeavesItsBoxEmpty) {
-  vBool("ISEN", FALSE);
+  test_settings::Publish(KEY_ISEN, FALSE);
   vDraw();
   vReadBack("bigdigits_sonar_off.png");
   EXPECT_EQ(nIn(PANEL, 0, 361, 193, 118), 193 * 118) << "the depth box filled with the panel ground";
-  vBool("ISEN", TRUE);
+  test_settings::Publish(KEY_ISEN, TRUE);
   vDraw();
   EXPECT_GT(nIn(TEXT, 0, 361, 193, 118), 50);
   // A column of one key and three zeros: the separators only below the top box.
@@ -334,15 +325,15 @@ TEST_F(NavInfoBox, DestinationTextFollowsWhatIsNavigated) {
       {"nothing", 0, 5, false, "", 0xFF},
   };
   vCurrentRoute({idA, idB, idC}, 1);
-  vU32("IDWP", idB);
+  test_settings::Publish(KEY_IDWP, idB, D_UNSIGNED32);
   T_PIVORA_STANDIN_STATE s{};
   std::memcpy(s.acActive, "WKLN 7", 7);
   s.u16HoldfastIndex = idA;
   T_PIVORA_vStandInSet(s);
   for (const CASE& c : aCases) {
     SCOPED_TRACE(c.pcWhat);
-    vU32("INIP", c.u32Inip);
-    vU32("KVMD", c.u32Mode);
+    test_settings::Publish(KEY_INIP, c.u32Inip, D_UNSIGNED32);
+    test_settings::Publish(KEY_KVMD, c.u32Mode, D_UNSIGNED32);
     char ac[12];
     std::memset(ac, 'x', sizeof ac);
     U8 u8Icon = 0xFF;
@@ -355,15 +346,15 @@ TEST_F(NavInfoBox, DestinationTextFollowsWhatIsNavigated) {
   // text keeps 11 of them and ends inside the 12 bytes.
   std::memcpy(s.acActive, "CONTOURLINE1", 12);
   T_PIVORA_vStandInSet(s);
-  vU32("INIP", 0);
-  vU32("KVMD", 9);
+  test_settings::Publish(KEY_INIP, 0, D_UNSIGNED32);
+  test_settings::Publish(KEY_KVMD, 9, D_UNSIGNED32);
   char acLong[13];
   std::memset(acLong, 'x', sizeof acLong);
   T_NAV_INFOBOX_vGetPivoraActiveStr(acLong, nullptr, FALSE);
   EXPECT_STREQ(acLong, "CONTOURLINE");
   EXPECT_EQ(acLong[12], 'x') << "nothing written past the 12 bytes";
   // The readout framework asks without an icon.
-  vU32("INIP", 1);
+  test_settings::Publish(KEY_INIP, 1, D_UNSIGNED32);
   char ac[12] = {};
   T_NAV_INFOBOX_vGetPivoraActiveStr(ac, nullptr, FALSE);
   EXPECT_STREQ(ac, "BRAVO");

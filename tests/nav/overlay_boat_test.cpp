@@ -15,8 +15,8 @@ class OverlayBoat : public OverlayTest {
   void SetUp() override {
     OverlayTest::SetUp();
     m_nvi.ptBoatMM = POINT{CX - 1000, CY - 500};  // pixel (300, 190)
-    vFloat("ISOG", 5.0f);
-    vU32("SCCP", 0);
+    test_settings::PublishF(KEY_ISOG, 5.0f, D_FLOAT);
+    test_settings::Publish(KEY_SCCP, 0, D_UNSIGNED32);
   }
   POINT B() const { return ptExpected(-1000, -500); }
   // Pixels of the colour among the points at distances from the boat along
@@ -33,8 +33,8 @@ class OverlayBoat : public OverlayTest {
 };
 
 TEST_F(OverlayBoat, BelowAQuarterMetrePerSecondTheStationarySymbolShowsWithoutProjection) {
-  vFloat("ISOG", 0.24f);
-  vU32("SCCP", 1);
+  test_settings::PublishF(KEY_ISOG, 0.24f, D_FLOAT);
+  test_settings::Publish(KEY_SCCP, 1, D_UNSIGNED32);
   m_nvi.fBoatHeading = 90.0f;
   T_NAV_vRenderBoat(&m_nvi);
   vExpectIconAt(B().x - 13, B().y - 12, 24, 24, 0, "stationary");
@@ -42,8 +42,8 @@ TEST_F(OverlayBoat, BelowAQuarterMetrePerSecondTheStationarySymbolShowsWithoutPr
 
   // With a heading sensor the symbol turns with the compass, still without projection.
   vClear();
-  vU32("GPSC", 5);
-  vFloat("IHDC", 180.0f);
+  test_settings::Publish(KEY_GPSC, 5, D_UNSIGNED32);
+  test_settings::PublishF(KEY_IHDC, 180.0f, D_FLOAT);
   m_nvi.nChartScale = 13;
   T_NAV_vRenderBoat(&m_nvi);
   vExpectIconAt(B().x - 12, B().y - 11, 24, 24, 2, "compass-turned");
@@ -118,7 +118,7 @@ TEST_F(OverlayBoat, ProjectionsLeaveTheBowAlongTheHeadingOnTheScreen) {
   for (const auto& k : cases) {
     vClear();
     vRotate(k.nRotation);
-    vU32("SCCP", k.u32Style);
+    test_settings::Publish(KEY_SCCP, k.u32Style, D_UNSIGNED32);
     m_nvi.fBoatHeading = k.fHeading;
     T_NAV_vRenderBoat(&m_nvi);
     EXPECT_EQ(nOnRay(k.nScreen, k.along, PROJECTION), static_cast<int>(k.along.size()))
@@ -129,7 +129,7 @@ TEST_F(OverlayBoat, ProjectionsLeaveTheBowAlongTheHeadingOnTheScreen) {
   }
   // Hidden draws none.
   vClear();
-  vU32("SCCP", 0);
+  test_settings::Publish(KEY_SCCP, 0, D_UNSIGNED32);
   T_NAV_vRenderBoat(&m_nvi);
   EXPECT_EQ(count(PROJECTION), 0);
 }
@@ -137,7 +137,7 @@ TEST_F(OverlayBoat, ProjectionsLeaveTheBowAlongTheHeadingOnTheScreen) {
 TEST_F(OverlayBoat, CogSogMarksStandAcrossTheCourseAtWholeSteps) {
   const COLOR TICK = 0x5AEB;
   COLOR_vSetColorTableSection(32, 1, &TICK);
-  vU32("SCCP", 3);
+  test_settings::Publish(KEY_SCCP, 3, D_UNSIGNED32);
   m_nvi.fBoatHeading = 90.0f;
   m_nvi.nChartScale = 14;  // steps of 1,550 ft
   T_NAV_vRenderBoat(&m_nvi);
@@ -158,19 +158,19 @@ TEST_F(OverlayBoat, CogSogMarksStandAcrossTheCourseAtWholeSteps) {
 
 TEST_F(OverlayBoat, CompassAndAutopilotLinesTurnWithTheChart) {
   const COLOR COMPASS = 0x9192;
-  vU32("GPSC", 5);
-  vFloat("IHDC", 45.0f);
-  vBool("SNHL", TRUE);
+  test_settings::Publish(KEY_GPSC, 5, D_UNSIGNED32);
+  test_settings::PublishF(KEY_IHDC, 45.0f, D_FLOAT);
+  test_settings::Publish(KEY_SNHL, TRUE);
   m_nvi.fBoatHeading = 45.0f;
   T_NAV_vRenderBoat(&m_nvi);
   EXPECT_EQ(nOnRay(45, {40, 120, 200}, COMPASS), 3);
 
   // The autopilot's line to the bearing, 2.5 A long.
   const COLOR AP = COLOR_vGetPivoraColorDef(20), AP_BEARING = COLOR_vGetPivoraColorDef(8);
-  vBool("SNHL", FALSE);
-  vU32("KVAH", 100);
-  vU32("SIHL", 1);
-  vFloat("IBRG", 30.0f);
+  test_settings::Publish(KEY_SNHL, FALSE);
+  test_settings::Publish(KEY_KVAH, 100, D_UNSIGNED32);
+  test_settings::Publish(KEY_SIHL, 1, D_UNSIGNED32);
+  test_settings::PublishF(KEY_IBRG, 30.0f, D_FLOAT);
   struct AP_CASE {
     S32 nRotation;
     S32 nScreen;
@@ -184,14 +184,14 @@ TEST_F(OverlayBoat, CompassAndAutopilotLinesTurnWithTheChart) {
   // Picking a new heading: the bearing in its own colour and the new heading.
   vClear();
   vRotate(0);
-  vU32("KVAO", 200);
+  test_settings::Publish(KEY_KVAO, 200, D_UNSIGNED32);
   T_NAV_vSetDisplayAPNewHeadingLine(TRUE);
   T_NAV_vRenderBoat(&m_nvi);
   EXPECT_EQ(nOnRay(30, {40, 120}, AP_BEARING), 2);
   EXPECT_EQ(nOnRay(200, {40, 120}, AP), 2);
   // No line without an autopilot heading.
   vClear();
-  vU32("KVAH", 0);
+  test_settings::Publish(KEY_KVAH, 0, D_UNSIGNED32);
   T_NAV_vRenderBoat(&m_nvi);
   EXPECT_EQ(count(AP) + count(AP_BEARING), 0);
 }
@@ -209,7 +209,7 @@ TEST_F(OverlayBoat, NorthUpBoxMovesWithTheView) {
   };
   for (const auto& k : cases) {
     vClear();
-    vS32("CVEW", k.nView);
+    test_settings::PublishS(KEY_CVEW, k.nView);
     m_nvi.nWindowWidth = k.nWindowWidth;
     T_NAV_vRenderNupArrow(&m_nvi);
     vExpectIconAt(k.ll.x, k.ll.y, 32, 32, 0, "north-up box");

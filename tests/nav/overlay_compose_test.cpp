@@ -45,19 +45,19 @@ TEST_F(OverlayCompose, AisTargetsAreWalkedOnlyWhileTheSwitchIsOn) {
   constexpr COLOR AIS_OUTLINE = 0x000A;
   vDraw();
   EXPECT_EQ(count(AIS_OUTLINE), 0);
-  vBool("SAIS", TRUE);
+  test_settings::Publish(KEY_SAIS, TRUE);
   vDraw();
   EXPECT_GT(count(AIS_OUTLINE), 0);
   T_NMEA_vInitAisPool();
 }
 
 TEST_F(OverlayCompose, HoldfastPointIsDrawnOnceOverTheWakelinesEvenInAHiddenGroup) {
-  vBool("SIUF", TRUE);
+  test_settings::Publish(KEY_SIUF, TRUE);
   m_nvi.ptBoatMM = mm(0, -3000);
   const U16 id = u16Waypoint(mm(0, 0), "HOLD", WAYPOINT_STATUS_SAVED, PIVORA_HOLDFAST_ICON);
   T_NAV_GROUP_vCheckWaypointInVisibleGroup();  // linked in no visible group
   ASSERT_FALSE(T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(T_NAV_TWR_u32IdSlot(id)));
-  vU32("KVQH", id);
+  test_settings::Publish(KEY_KVQH, id, D_UNSIGNED32);
   WAKELINE* p = T_NAV_pGetWakeline(0);
   p->tHeader.nCount = 2;
   p->tHeader.u32Visible = 1;
@@ -84,11 +84,11 @@ struct HIGHWAY {
 TEST_F(OverlayCompose, OutlineOfTheBirdsEyeViewOnlyInItsSplitAndWhereItsProjectionReaches) {
   // A narrow bird's-eye pane: its centre column 600, its right one 637.
   const S32 nEye = 500;
-  vS32("IBCR", 637);
-  vS32("IBCX", 600);
-  vS32("IBCY", 240);
-  vS32("IBEO", nEye);
-  vS32("IBPM", PPM);
+  test_settings::PublishS(KEY_IBCR, 637);
+  test_settings::PublishS(KEY_IBCX, 600);
+  test_settings::PublishS(KEY_IBCY, 240);
+  test_settings::PublishS(KEY_IBEO, nEye);
+  test_settings::PublishS(KEY_IBPM, PPM);
   m_nvi.ptBoatMM = mm(0, -1000);  // pixel (400, 140), heading north
   struct VIEW_CASE {
     S32 nView;
@@ -101,8 +101,8 @@ TEST_F(OverlayCompose, OutlineOfTheBirdsEyeViewOnlyInItsSplitAndWhereItsProjecti
                              {CHART_PLUS_CHART_VIEW_PRIORITY, TRUE, false}};
   for (const auto& k : cases) {
     vClear();
-    vS32("CVEW", k.nView);
-    vBool("SPVO", k.bShown);
+    test_settings::PublishS(KEY_CVEW, k.nView);
+    test_settings::Publish(KEY_SPVO, k.bShown);
     vDraw();
     EXPECT_EQ(count(OUTLINE) > 0, k.bOutline) << k.nView << " " << int{k.bShown};
   }
@@ -112,8 +112,8 @@ TEST_F(OverlayCompose, OutlineOfTheBirdsEyeViewOnlyInItsSplitAndWhereItsProjecti
   const double gx = (637 - 600) * (gy + nEye) / (nEye * h.k);
   EXPECT_NEAR(h.y(gy), 0.0, 1e-9);
   vClear();
-  vS32("CVEW", CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY);
-  vBool("SPVO", TRUE);
+  test_settings::PublishS(KEY_CVEW, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY);
+  test_settings::Publish(KEY_SPVO, TRUE);
   vDraw();
   for (const double sx : {-1.0, 1.0}) {
     const POINT c = ptExpected(sx * gx, -1000 + gy);
@@ -138,7 +138,7 @@ TEST_F(OverlayCompose, OutlineOfTheBirdsEyeViewOnlyInItsSplitAndWhereItsProjecti
 TEST_F(OverlayCompose, OrientationTextReadsTheOrientationAndTheCompass) {
   const COLOR TEXT = 0x5AEB;
   COLOR_vSetColorTableSection(32, 1, &TEXT);
-  vBool("SNUP", TRUE);
+  test_settings::Publish(KEY_SNUP, TRUE);
   struct TEXT_CASE {
     U32 u32Orientation;
     bool bCompass;
@@ -149,9 +149,9 @@ TEST_F(OverlayCompose, OrientationTextReadsTheOrientationAndTheCompass) {
   };
   for (const auto& k : cases) {
     vClear();
-    vU32("SCOR", k.u32Orientation);
+    test_settings::Publish(KEY_SCOR, k.u32Orientation, D_UNSIGNED32);
     if (k.bCompass) {
-      vFloat("IHDC", 10.0f);
+      test_settings::PublishF(KEY_IHDC, 10.0f, D_FLOAT);
     } else {
       H_DATABASE_vDeleteEntry(MAKE_FCID("IHDC"));
     }
@@ -171,7 +171,7 @@ TEST_F(OverlayCompose, OrientationTextReadsTheOrientationAndTheCompass) {
 }
 
 TEST_F(OverlayCompose, PopupChartDrawsTheBoatAndTheListedItemsOnly) {
-  vU32("ISOG", 0);
+  test_settings::Publish(KEY_ISOG, 0, D_UNSIGNED32);
   const U16 idShown = u16Waypoint(mm(-1500, 1000), "SHOW");
   (void)u16Waypoint(mm(1500, 1000), "NOT");
   WAKELINE* p = T_NAV_pGetWakeline(3);
@@ -247,20 +247,20 @@ TEST_F(OverlayCompose, FarAndCorruptPositionsWriteNothingOutsideThePane) {
   for (size_t i = 0; i < std::size(aFar); ++i) pW->aTrackPoints[i] = aFar[i];
   pW->tHeader.ptLowerLeft = POINT{INT_MIN, INT_MIN};
   pW->tHeader.ptUpperRight = POINT{INT_MAX, INT_MAX};
-  vU32("ITWP", ids[3]);
-  vU32("IGWP", ids[4]);
-  vFloat("SNGA", 33.0f);
-  vFloat("CNDA", 5.0e7f);
-  vS32("IDLT", INT_MIN);
-  vS32("IDLN", INT_MAX);
-  vFloat("SNAO", 3.0e9f);
-  vFloat("SNAA", 1.0e9f);
-  vFloat("ITRK", 1.0e30f);
-  vBool("SNWP", TRUE);
-  vBool("SIUF", TRUE);
-  vU32("SNCP", TRACK_STYLE_COLOR_BY_DEPTH);
-  vU32("SCCP", 3);
-  vFloat("ISOG", 4.0f);
+  test_settings::Publish(KEY_ITWP, ids[3], D_UNSIGNED32);
+  test_settings::Publish(KEY_IGWP, ids[4], D_UNSIGNED32);
+  test_settings::PublishF(KEY_SNGA, 33.0f, D_FLOAT);
+  test_settings::PublishF(KEY_CNDA, 5.0e7f, D_FLOAT);
+  test_settings::PublishS(KEY_IDLT, INT_MIN);
+  test_settings::PublishS(KEY_IDLN, INT_MAX);
+  test_settings::PublishF(KEY_SNAO, 3.0e9f, D_FLOAT);
+  test_settings::PublishF(KEY_SNAA, 1.0e9f, D_FLOAT);
+  test_settings::PublishF(KEY_ITRK, 1.0e30f, D_FLOAT);
+  test_settings::Publish(KEY_SNWP, TRUE);
+  test_settings::Publish(KEY_SIUF, TRUE);
+  test_settings::Publish(KEY_SNCP, TRACK_STYLE_COLOR_BY_DEPTH, D_UNSIGNED32);
+  test_settings::Publish(KEY_SCCP, 3, D_UNSIGNED32);
+  test_settings::PublishF(KEY_ISOG, 4.0f, D_FLOAT);
   m_nvi.ptBoatMM = aFar[2];
   for (const S32 nRotation : {0, 33, -150}) {
     vRotate(nRotation);

@@ -68,19 +68,6 @@ constexpr COLOR CASTING = 0xABCD;     // colour-table entry 39
 // One private base folder for every navigation test of the binary.
 using nav_test::sBaseDir;
 
-inline void vU32(const char (&k)[5], U32 v) {
-  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID(k), v, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-}
-inline void vS32(const char (&k)[5], S32 v) {
-  (void)H_DATABASE_bUpdateEverythingS32(MAKE_FCID(k), v, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-}
-inline void vFloat(const char (&k)[5], float v) {
-  (void)H_DATABASE_bUpdateEverythingFloat(MAKE_FCID(k), v, P_NORMAL, D_FLOAT, nullptr, DB_NEVER_TIMES_OUT);
-}
-inline void vBool(const char (&k)[5], BOOLEAN v) {
-  (void)H_DATABASE_bUpdateEverythingBoolean(MAKE_FCID(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-}
-
 inline void vPalette(U32 u32Index, COLOR c) { COLOR_vSetColorTableSection(148 + u32Index, 1, &c); }
 
 // Puts every module the overlay reads back to its start.
@@ -113,9 +100,9 @@ class OverlayTest : public ::testing::Test {
     vResetOverlayState();
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    vU32("CCST", STATE_NORMAL_RUN);
-    vU32("IDTM", 1700000000u);
-    vU32("SUDS", U_KM);
+    test_settings::Publish(KEY_CCST, STATE_NORMAL_RUN, D_UNSIGNED32);
+    test_settings::Publish(KEY_IDTM, 1700000000u, D_UNSIGNED32);
+    test_settings::Publish(KEY_SUDS, U_KM, D_UNSIGNED32);
     T_NAV_TWR_vClearTables();
     // Fresh flash folders for the waypoints the tests store.
     for (const char* pc : {"wpts", "routes", "tracks", "cr_track", "wakelines"}) {
@@ -227,7 +214,7 @@ class OverlayTest : public ::testing::Test {
       T_NAV_vAddRoutePoint(T_NAV_pGetWaypoint(ids[i])->pt);
     }
     for (S32 i = 1; i < nTarget; ++i) T_NAV_vNextTarget();
-    vU32("INIP", static_cast<U32>(nTarget));
+    test_settings::Publish(KEY_INIP, static_cast<U32>(nTarget), D_UNSIGNED32);
   }
   // A track through positions with their depths (cm); gap points begin a new line.
   static void vTrack(TRACK* pTrack, const std::vector<std::tuple<POINT, U16, bool>>& pts) {

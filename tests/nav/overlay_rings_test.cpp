@@ -52,7 +52,7 @@ TEST_F(OverlayRings, ScaleBarRowsFollowTheUnitsAndStopOutsideTheTables) {
       {U_NAUT_MILES, 24, "150", "450", "sm", 241402},  // any other units: statute miles
   };
   for (const auto& k : cases) {
-    vU32("SUDS", k.u32Units);
+    test_settings::Publish(KEY_SUDS, k.u32Units, D_UNSIGNED32);
     const SCALE_BAR_LENGTHS* p = T_NAV_pGetScaleBarLengths(k.nScale);
     ASSERT_NE(p, nullptr) << k.u32Units << " " << k.nScale;
     EXPECT_STREQ(p->sNumber, k.pc1);
@@ -67,7 +67,7 @@ TEST_F(OverlayRings, TargetRingsFiveMetresApartAtScaleEightWithTheirLabels) {
   m_nvi.nChartScale = 8;
   m_nvi.nPixelsPerMMM = 4 << 20;  // 4 pixels per metre: the rings' close-in scaling
   const POINT off{-20, 10};
-  vU32("ITWP", u16Waypoint(mm(off.x, off.y), "T"));
+  test_settings::Publish(KEY_ITWP, u16Waypoint(mm(off.x, off.y), "T"), D_UNSIGNED32);
   T_NAV_vRenderWaypointTarget(&m_nvi, FALSE);
   const double R = std::floor(dMM(5));
   for (S32 k = 1; k <= 3; ++k) {
@@ -82,7 +82,7 @@ TEST_F(OverlayRings, TargetRingsFiveMetresApartAtScaleEightWithTheirLabels) {
 TEST_F(OverlayRings, RingsFarOffDrawNothingAndCrossingRingsDrawTheirPieces) {
   m_nvi.nChartScale = 17;  // 2 km in kilometre units
   const U16 id = u16Waypoint(mm(-900000, 0), "FAR");
-  vU32("ITWP", id);
+  test_settings::Publish(KEY_ITWP, id, D_UNSIGNED32);
   T_NAV_vRenderWaypointTarget(&m_nvi, FALSE);
   EXPECT_EQ(count(RINGS), 0);
   EXPECT_EQ(count(LABEL_BOX), 0);
@@ -97,11 +97,11 @@ TEST_F(OverlayRings, RingsFarOffDrawNothingAndCrossingRingsDrawTheirPieces) {
 
 TEST_F(OverlayRings, GridIsSixByThreeCellsTurnedBySNGA) {
   m_nvi.nChartScale = 14;  // 250 m cells
-  vU32("IGWP", u16Waypoint(mm(0, 0), "G", WAYPOINT_STATUS_SAVED, 0, true));
+  test_settings::Publish(KEY_IGWP, u16Waypoint(mm(0, 0), "G", WAYPOINT_STATUS_SAVED, 0, true), D_UNSIGNED32);
   const double s = std::floor(dMM(250));
   for (float fAngle : {0.0f, 30.0f}) {
     vClear();
-    vFloat("SNGA", fAngle);
+    test_settings::PublishF(KEY_SNGA, fAngle, D_FLOAT);
     T_NAV_vRenderWaypointGrid(&m_nvi, FALSE);
     // A positive angle turns the grid counter-clockwise on the screen.
     const double c = std::cos(fAngle * M_PI / 180), sn = std::sin(fAngle * M_PI / 180);
@@ -134,7 +134,7 @@ TEST_F(OverlayRings, CastingRingsOnlyUpToScaleTwelveAndForARadius) {
   for (const auto& k : cases) {
     vClear();
     m_nvi.nChartScale = k.nScale;
-    vFloat("SNCR", k.fRadius);
+    test_settings::PublishF(KEY_SNCR, k.fRadius, D_FLOAT);
     T_NAV_vDrawCastingRings(&m_nvi, &pt);
     EXPECT_EQ(count(CASTING) > 0, k.bDrawn) << k.nScale << " " << k.fRadius;
     if (k.bDrawn) {
@@ -164,14 +164,14 @@ class OverlayLimits : public OverlayRings {
                    u16Waypoint(mm(C.x, C.y), "C", WAYPOINT_STATUS_SAVED, 0, true)},
                   1);
     T_NAV_pGetCurrentRoute()->nCount = 2;
-    vFloat("ITRK", 90.0f);
-    vFloat("SNAO", 100.0f);
-    vFloat("SNAA", 150.0f);
-    vFloat("SIOC", 100.0f);
-    vFloat("SIAA", 150.0f);
-    vFloat("CNDA", 120.0f);
-    vS32("IDLT", CY + D.y);
-    vS32("IDLN", CX + D.x);
+    test_settings::PublishF(KEY_ITRK, 90.0f, D_FLOAT);
+    test_settings::PublishF(KEY_SNAO, 100.0f, D_FLOAT);
+    test_settings::PublishF(KEY_SNAA, 150.0f, D_FLOAT);
+    test_settings::PublishF(KEY_SIOC, 100.0f, D_FLOAT);
+    test_settings::PublishF(KEY_SIAA, 150.0f, D_FLOAT);
+    test_settings::PublishF(KEY_CNDA, 120.0f, D_FLOAT);
+    test_settings::PublishS(KEY_IDLT, CY + D.y);
+    test_settings::PublishS(KEY_IDLN, CX + D.x);
   }
   bool bArrival(COLOR c = LIMITS) const { return nOnCircle(B, dMM(150), c) >= 20; }
   bool bCorridor() const {
@@ -197,7 +197,7 @@ TEST_F(OverlayLimits, ContinuousNavigationAndManOverboardKeepOnlyTheDriftCircle)
   };
   for (const auto& k : cases) {
     vClear();
-    vBool("CCNC", k.bContinuous ? TRUE : FALSE);
+    test_settings::Publish(KEY_CCNC, k.bContinuous ? TRUE : FALSE);
     if (k.bMOB) T_NAV_MOB_vTestSet(0); else T_NAV_vResetMOB();
     T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
     EXPECT_EQ(bArrival(), k.bArrival) << k.pcName;
@@ -218,7 +218,7 @@ TEST_F(OverlayLimits, UnderTheAutopilotOnlyTheLastLegsArrivalCircleShowsInItsCol
   const COLOR AP = COLOR_vGetPivoraColorDef(16);
   ROUTE* pRoute = T_NAV_pGetCurrentRoute();
   pRoute->nCount = 3;
-  vBool("KVNO", TRUE);
+  test_settings::Publish(KEY_KVNO, TRUE);
   // Heading for B, not the last point: no arrival circle and never a corridor.
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
   EXPECT_FALSE(bArrival(AP));
@@ -232,8 +232,8 @@ TEST_F(OverlayLimits, UnderTheAutopilotOnlyTheLastLegsArrivalCircleShowsInItsCol
   EXPECT_FALSE(bCorridor());
   // Following a Wakeline: the circle sits on its end, even without a route.
   vClear();
-  vU32("INIP", 0);
-  vU32("KVMD", 2);
+  test_settings::Publish(KEY_INIP, 0, D_UNSIGNED32);
+  test_settings::Publish(KEY_KVMD, 2, D_UNSIGNED32);
   T_PIVORA_NAV_STANDIN sNav{};
   sNav.ptWakelineEnd = mm(B.x, B.y);
   T_PIVORA_vStandInSetNav(sNav);
@@ -242,13 +242,13 @@ TEST_F(OverlayLimits, UnderTheAutopilotOnlyTheLastLegsArrivalCircleShowsInItsCol
 }
 
 TEST_F(OverlayLimits, NotNavigatingDrawsOnlyTheDriftCircle) {
-  vU32("INIP", 0);
+  test_settings::Publish(KEY_INIP, 0, D_UNSIGNED32);
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
   EXPECT_FALSE(bArrival());
   EXPECT_FALSE(bCorridor());
   EXPECT_TRUE(bDrift());
   vClear();
-  vFloat("CNDA", 0.0f);
+  test_settings::PublishF(KEY_CNDA, 0.0f, D_FLOAT);
   T_NAV_vRenderAlarmLimits(&m_nvi, FALSE);
   EXPECT_EQ(count(LIMITS), 0);
 }

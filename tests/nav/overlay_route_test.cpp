@@ -74,13 +74,13 @@ TEST_F(OverlayRoute, LegsArePassedActiveAndRemaining) {
 
   // Under the autopilot the active leg takes its colour.
   vClear();
-  vBool("KVNE", TRUE);
+  test_settings::Publish(KEY_KVNE, TRUE);
   T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(nAlong(offs[2], offs[3], COLOR_vGetPivoraColorDef(19)), 7);
 
   // Started in the middle: the active leg runs from the origin to INIP.
   vClear();
-  vBool("KVNE", FALSE);
+  test_settings::Publish(KEY_KVNE, FALSE);
   T_NAV_psRouteState()->bStartedRouteInMiddle = TRUE;
   T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(nAlong(offs[0], offs[3], ACTIVE), 7);
@@ -97,7 +97,7 @@ TEST_F(OverlayRoute, FirstLegActiveShowsNoPassedLegs) {
 TEST_F(OverlayRoute, ContinuousNavigationIsOneLineFromTheBoatExceptDuringManOverboard) {
   vRoute({{-2000, 0}, {0, 600}, {2000, 0}}, 1);
   m_nvi.ptBoatMM = mm(-1000, -1500);
-  vBool("CCNC", TRUE);
+  test_settings::Publish(KEY_CCNC, TRUE);
   T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), &m_nvi, FALSE);
   EXPECT_EQ(nAlong({-1000, -1500}, {2000, 0}, LIMITS), 7);
   EXPECT_EQ(count(ACTIVE) + count(REMAINING), 0);
@@ -183,8 +183,8 @@ TEST_F(OverlayRoute, SavedRoutesLeaveOutTheTravelledOneAndHighlightTheCursorsRou
   };
   for (const auto& k : cases) {
     vClear();
-    vS32("CCRT", k.nTravelled);
-    vU32("ICWP", k.bCursorOnRoute1 ? T_NAV_pGetRoute(1)->anWaypoint[0] : NAV_NO_ID);
+    test_settings::PublishS(KEY_CCRT, k.nTravelled);
+    test_settings::Publish(KEY_ICWP, k.bCursorOnRoute1 ? T_NAV_pGetRoute(1)->anWaypoint[0] : NAV_NO_ID, D_UNSIGNED32);
     T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
     EXPECT_EQ(nAlong(r0[0], r0[1], 0x0008), k.b0 ? 7 : 0) << k.nTravelled;
     const int n1 = nAlong(r1[0], r1[1], 0x0008), nHigh = nAlong(r1[0], r1[1], HIGHLIGHT);
@@ -196,8 +196,8 @@ TEST_F(OverlayRoute, SavedRoutesLeaveOutTheTravelledOneAndHighlightTheCursorsRou
   }
   // Names beside each route's first waypoint, 16 right and 37 down of it.
   vClear();
-  vS32("CCRT", -1);
-  vU32("ICWP", NAV_NO_ID);
+  test_settings::PublishS(KEY_CCRT, -1);
+  test_settings::Publish(KEY_ICWP, NAV_NO_ID, D_UNSIGNED32);
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
   const POINT n0 = ptExpected(r0[0].x, r0[0].y);
   bool bName = false;

@@ -25,10 +25,10 @@ class OverlayScene : public OverlayTest {
     m_nvi.nChartScale = 14;  // rings 250 m apart in kilometre units
     m_nvi.ptBoatMM = mm(POINT{BOAT_DX, BOAT_DY});
     m_nvi.fBoatHeading = 90.0f;
-    vFloat("ISOG", 3.0f);
-    vU32("SCCP", 0);
-    vBool("SNUP", TRUE);
-    vU32("SCOR", 0);
+    test_settings::PublishF(KEY_ISOG, 3.0f, D_FLOAT);
+    test_settings::Publish(KEY_SCCP, 0, D_UNSIGNED32);
+    test_settings::Publish(KEY_SNUP, TRUE);
+    test_settings::Publish(KEY_SCOR, 0, D_UNSIGNED32);
 
     // A route of four legs over hidden waypoints, the first leg active.
     std::vector<U16> ids;
@@ -39,12 +39,12 @@ class OverlayScene : public OverlayTest {
     std::vector<std::tuple<POINT, U16, bool>> pts;
     for (const POINT& off : TRACK_PTS) pts.emplace_back(mm(off), 0, false);
     vTrack(T_NAV_pGetCurrentTrackPtr(), pts);
-    vU32("SNCP", 2);
-    vU32("SNCC", 12);
+    test_settings::Publish(KEY_SNCP, 2, D_UNSIGNED32);
+    test_settings::Publish(KEY_SNCC, 12, D_UNSIGNED32);
 
     u16WpA = u16Waypoint(mm(WPA), "WPA", WAYPOINT_STATUS_SAVED, 3);
     u16WpB = u16Waypoint(mm(WPB), "WPB", WAYPOINT_STATUS_SAVED, 5);
-    vU32("ITWP", u16Waypoint(mm(TGT), "TGT"));
+    test_settings::Publish(KEY_ITWP, u16Waypoint(mm(TGT), "TGT"), D_UNSIGNED32);
   }
 
   void vDrawAndReadBack(const char* pcPng) {
@@ -123,8 +123,8 @@ TEST_F(OverlayScene, NorthUpPaneHasEveryItemWhereTheSumsPutIt) {
 
 TEST_F(OverlayScene, HeadUpAtNinetyTurnsTheChartAndNotTheSymbols) {
   vRotate(90);
-  vU32("SCOR", 1);
-  vFloat("IHDC", 90.0f);
+  test_settings::Publish(KEY_SCOR, 1, D_UNSIGNED32);
+  test_settings::PublishF(KEY_IHDC, 90.0f, D_FLOAT);
   vDrawAndReadBack("head_up.png");
   vExpectRoute();
   vExpectTrack();
@@ -157,7 +157,7 @@ TEST_F(OverlayScene, BoatLiesOverTheRouteAndFlagsOverTheWaypoints) {
   }
 
   vClear();
-  vBool("SNWP", TRUE);
+  test_settings::Publish(KEY_SNWP, TRUE);
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
   // Waypoint N's icon is partly covered by the flags drawn after every waypoint.
   const POINT N = ptExpected(near.x, near.y);

@@ -40,7 +40,7 @@ TEST_F(OverlayTrack, ColoursThatWouldVanishOnTheBackgroundAreSwapped) {
   };
   for (const auto& k : cases) {
     vClear();
-    vU32("SPAL", k.u32Palette);
+    test_settings::Publish(KEY_SPAL, k.u32Palette, D_UNSIGNED32);
     vFill(current(), {{{-1000, 0}, 0, false}, {{1000, 0}, 0, false}});
     T_NAV_vRenderTrack(current(), &m_nvi, FALSE, TRACK_STYLE_THIN_LINE, k.u32Colour, FALSE);
     EXPECT_EQ(colMid({-1000, 0}, {1000, 0}), k.drawn) << k.u32Palette << "/" << k.u32Colour;
@@ -48,7 +48,7 @@ TEST_F(OverlayTrack, ColoursThatWouldVanishOnTheBackgroundAreSwapped) {
 }
 
 TEST_F(OverlayTrack, DepthColoursRunFromGreenToDarkAndYellowBeyondTheRange) {
-  vFloat("SNTN", 10.0f);  // 10 m: 1,000 cm
+  test_settings::PublishF(KEY_SNTN, 10.0f, D_FLOAT);  // 10 m: 1,000 cm
   struct DEPTH_CASE {
     U32 u32Palette;
     U16 u16Depth;
@@ -60,7 +60,7 @@ TEST_F(OverlayTrack, DepthColoursRunFromGreenToDarkAndYellowBeyondTheRange) {
   };
   for (const auto& k : cases) {
     vClear();
-    vU32("SPAL", k.u32Palette);
+    test_settings::Publish(KEY_SPAL, k.u32Palette, D_UNSIGNED32);
     EXPECT_EQ(T_NAV_nColorByDepth(k.u16Depth), k.c) << k.u32Palette << " " << k.u16Depth;
     vFill(current(), {{{-1000, 0}, 0, false}, {{1000, 0}, k.u16Depth, false}});
     T_NAV_vRenderTrack(current(), &m_nvi, FALSE, TRACK_STYLE_COLOR_BY_DEPTH, 12, FALSE);
@@ -130,8 +130,8 @@ TEST_F(OverlayTrack, CurrentTrackRunsOnToTheBoatUnlessAContourIsFollowed) {
   const JOIN_CASE cases[] = {{false, false, true, true}, {true, false, true, false}, {false, true, false, false}};
   for (const auto& k : cases) {
     vClear();
-    vU32("KVMD", k.bContour ? PIVORA_CONTOUR_MODE : 0);
-    vBool("SCTV", k.bHidden ? FALSE : TRUE);
+    test_settings::Publish(KEY_KVMD, k.bContour ? PIVORA_CONTOUR_MODE : 0, D_UNSIGNED32);
+    test_settings::Publish(KEY_SCTV, k.bHidden ? FALSE : TRUE);
     vFill(current(), {{a, 0, false}, {b, 0, false}});
     T_NAV_vRenderTrack(current(), &m_nvi, TRUE, TRACK_STYLE_THIN_LINE, 12, FALSE);
     EXPECT_EQ(colMid(a, b) == TRACK_LINE, k.bLine) << k.bContour << k.bHidden;
@@ -140,8 +140,8 @@ TEST_F(OverlayTrack, CurrentTrackRunsOnToTheBoatUnlessAContourIsFollowed) {
 }
 
 TEST_F(OverlayTrack, StoreDemonstrationModeDrawsNoTrack) {
-  vU32("CCST", 6);
-  vBool("IPCG", TRUE);
+  test_settings::Publish(KEY_CCST, 6, D_UNSIGNED32);
+  test_settings::Publish(KEY_IPCG, TRUE);
   vFill(current(), {{{-1000, 0}, 0, false}, {{1000, 0}, 0, false}});
   T_NAV_vRenderTrack(current(), &m_nvi, FALSE, TRACK_STYLE_THIN_LINE, 12, FALSE);
   EXPECT_EQ(count(TRACK_LINE), 0);

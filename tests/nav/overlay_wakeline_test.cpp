@@ -23,7 +23,7 @@ class OverlayWakeline : public OverlayTest {
  protected:
   void SetUp() override {
     OverlayTest::SetUp();
-    vBool("SIUF", TRUE);
+    test_settings::Publish(KEY_SIUF, TRUE);
     m_nvi.ptBoatMM = mm(3000, -2000);  // the boat out of the way, at pixel (700, 40)
   }
   static POINT mm(S32 dx, S32 dy) { return POINT{CX + dx, CY + dy}; }
@@ -142,10 +142,10 @@ TEST_F(OverlayWakeline, MoveOrCopyDashesTheSourceAndShowsTheSolidCopyWithItsArro
   (void)pWakeline(3, {{-2000, -1000}, {2000, -1000}});
   WAKELINE* pCopy = T_NAV_psMoveCopyWakeline();
   vFillWakeline(pCopy, {{-2000, 1000}, {2000, 1000}}, "COPY");
-  vU32("ICIT", 3);
+  test_settings::Publish(KEY_ICIT, 3, D_UNSIGNED32);
   T_NAV_vInitMoveCopyWakeline();
   vFillWakeline(pCopy, {{-2000, 1000}, {2000, 1000}}, "COPY");
-  vFloat("KVID", 7.5f);
+  test_settings::PublishF(KEY_KVID, 7.5f, D_FLOAT);
   m_nvi.CenterOffset = POINT{400, 240};
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
   // Right of the names: eight-pixel dashes on the source, none on the copy.
@@ -234,8 +234,8 @@ TEST_F(OverlayWakeline, RecordingWakelineJoinsTheBoatOrAsksForAFixEveryFrame) {
     EXPECT_EQ(nFixErrors(), 1) << nFrame;
     EXPECT_EQ(nAlong({-1000, 0}, {0, 0}, own()), 7);
   }
-  vS32("ILAT", CY + 1500);
-  vS32("ILON", CX);
+  test_settings::PublishS(KEY_ILAT, CY + 1500);
+  test_settings::PublishS(KEY_ILON, CX);
   vClear();
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
   EXPECT_EQ(nFixErrors(), 0);
@@ -253,8 +253,8 @@ TEST_F(OverlayWakeline, LinkMessagesHoldTheRecordingAndTheFollowedWakeline) {
       H_MEMORY_vDumpMail(&pMsg->msghdr);
     }
   };
-  vS32("ILAT", CY);
-  vS32("ILON", CX + 2000);
+  test_settings::PublishS(KEY_ILAT, CY);
+  test_settings::PublishS(KEY_ILON, CX + 2000);
   U_NAV_PIVORA_vWklnRecordingStarted(mm(-2000, 0));
   vDeliver();
   for (S32 i = 1; i < static_cast<S32>(NAV_WAKELINE_POINTS); ++i) {
@@ -290,7 +290,7 @@ TEST_F(OverlayWakeline, CursorWakelineShowsWhetherOrNotAnAutopilotWasConnected) 
   const COLOR LABEL_BOX = 0xFFDF;
   COLOR_vSetColorTableSection(100, 1, &LABEL_BOX);
   (void)pWakeline(9, {{-2000, 0}, {2000, 0}});
-  vU32("ICIT", 9);
+  test_settings::Publish(KEY_ICIT, 9, D_UNSIGNED32);
   struct CURSOR_CASE {
     BOOLEAN bConnected, bThisPane;
     bool bLine, bLabel;
@@ -298,7 +298,7 @@ TEST_F(OverlayWakeline, CursorWakelineShowsWhetherOrNotAnAutopilotWasConnected) 
   const CURSOR_CASE cases[] = {{TRUE, TRUE, true, true}, {FALSE, TRUE, false, true}, {TRUE, FALSE, true, false}};
   for (const auto& k : cases) {
     vClear();
-    vBool("SIUF", k.bConnected);
+    test_settings::Publish(KEY_SIUF, k.bConnected);
     T_NAV_vDrawChartOverlay(&m_nvi, k.bThisPane, FALSE);
     EXPECT_EQ(count(own()) > 0, k.bLine) << int{k.bConnected} << int{k.bThisPane};
     EXPECT_EQ(count(LABEL_BOX) > 0, k.bLabel) << int{k.bConnected} << int{k.bThisPane};
@@ -318,8 +318,8 @@ TEST_F(OverlayWakeline, AStartOffThePaneDrawsNeitherMarkerNorName) {
 
 TEST_F(OverlayWakeline, StoreDemonstrationDrawsNoneButKeepsTheFlag) {
   WAKELINE* p = pWakeline(4, {{-2000, 0}, {2000, 0}});
-  vU32("CCST", 6);
-  vBool("IPCG", TRUE);
+  test_settings::Publish(KEY_CCST, 6, D_UNSIGNED32);
+  test_settings::Publish(KEY_IPCG, TRUE);
   T_NAV_vDrawChartOverlay(&m_nvi, TRUE, FALSE);
   EXPECT_EQ(count(own()), 0);
   EXPECT_FALSE(bAnyIconPixel());

@@ -28,7 +28,7 @@ class OverlayWaypoint : public OverlayTest {
     for (const auto& [u32Entry, c] : {std::pair{101u, NAME}, {102u, TEMP_NAME}, {32u, FLAG_TEXT}, {100u, LABEL_BOX}}) {
       COLOR_vSetColorTableSection(u32Entry, 1, &c);
     }
-    vBool("SNWD", FALSE);
+    test_settings::Publish(KEY_SNWD, FALSE);
   }
   static POINT mm(S32 dx, S32 dy) { return POINT{CX + dx, CY + dy}; }
   // The side of the square icon centred (as the overlay centres it) on the offset; 0 when none.
@@ -103,7 +103,7 @@ TEST_F(OverlayWaypoint, HiddenAndGroupRulesDecideWhichAreDrawn) {
 }
 
 TEST_F(OverlayWaypoint, DeclutteredRouteStartAndManOverboardSymbols) {
-  vBool("SNWD", TRUE);
+  test_settings::Publish(KEY_SNWD, TRUE);
   m_nvi.ptBoatMM = mm(0, -2000);
   const U16 idOwn = u16Waypoint(mm(-2000, 0), "OWN");
   const U16 idRemote = u16Remote({-1000, 0}, "RMT");
@@ -144,7 +144,7 @@ TEST_F(OverlayWaypoint, NamesAreCutToTheRoomBeforeTheNeighbourOnlyWhileDeclutter
   };
   for (const auto& k : cases) {
     vClear();
-    vBool("SNWD", k.bDeclutter ? TRUE : FALSE);
+    test_settings::Publish(KEY_SNWD, k.bDeclutter ? TRUE : FALSE);
     pTable[id] = static_cast<S32>((static_cast<S64>(k.nRoomPixels) << 20) / PPM);
     vDraw();
     const S32 w = nNameWidth({0, 0}, NAME);
@@ -158,7 +158,7 @@ TEST_F(OverlayWaypoint, CursorWaypointIsBoxedInItsStatusColour) {
     vClear();
     T_NAV_TWR_vClearTables();
     const U16 id = u16Waypoint(mm(500, 500), "CUR", u8Status);
-    vU32("ICWP", id);
+    test_settings::Publish(KEY_ICWP, id, D_UNSIGNED32);
     T_NAV_vRenderCursorWaypoint(&m_nvi, FALSE);
     EXPECT_EQ(nIconSideAt({500, 500}), 16);
     EXPECT_GT(nNameWidth({500, 500}, c, 19), 0) << int{u8Status};
@@ -183,7 +183,7 @@ TEST_F(OverlayWaypoint, FlagTextsFollowTheDistanceUnits) {
       {U_KM, 5.0, "  5m"},
   };
   for (const auto& k : cases) {
-    vU32("SUDS", k.u32Units);
+    test_settings::Publish(KEY_SUDS, k.u32Units, D_UNSIGNED32);
     char ac[32];
     T_NAV_vFormatProximityDistance(k.dMetres, ac, sizeof ac);
     EXPECT_STREQ(ac, k.pcText) << k.u32Units << " " << k.dMetres;
@@ -194,7 +194,7 @@ class OverlayFlags : public OverlayWaypoint {
  protected:
   void SetUp() override {
     OverlayWaypoint::SetUp();
-    vBool("SNWP", TRUE);
+    test_settings::Publish(KEY_SNWP, TRUE);
   }
 };
 
@@ -209,7 +209,7 @@ TEST_F(OverlayFlags, FlagsStopAtScaleSeventeenAndAboveFifteenMetresPerSecond) {
   for (const auto& k : cases) {
     vClear();
     m_nvi.nChartScale = k.nScale;
-    vFloat("ISPD", k.fSpeed);
+    test_settings::PublishF(KEY_ISPD, k.fSpeed, D_FLOAT);
     vDraw();
     EXPECT_EQ(count(FLAG_TEXT) > 0, k.bFlags) << k.nScale << " " << k.fSpeed;
   }
@@ -218,7 +218,7 @@ TEST_F(OverlayFlags, FlagsStopAtScaleSeventeenAndAboveFifteenMetresPerSecond) {
 TEST_F(OverlayFlags, TenAtMostAndTheNearestOnTop) {
   // Ten waypoints in a column north-east of the boat, 40 m apart, so that
   // each flag overlaps the next; two more far off to the south-west.
-  vU32("SUDS", U_MPS);  // distances as "%.2fkm"
+  test_settings::Publish(KEY_SUDS, U_MPS, D_UNSIGNED32);  // distances as "%.2fkm"
   for (S32 i = 0; i < 10; ++i) (void)u16Waypoint(mm(300, 200 + 40 * i), "W");
   for (S32 i = 0; i < 2; ++i) (void)u16Waypoint(mm(-3000, -2000 + 500 * i), "FAR");
   vDraw();
@@ -251,7 +251,7 @@ TEST_F(OverlayFlags, TenAtMostAndTheNearestOnTop) {
 }
 
 TEST_F(OverlayFlags, WithTheCursorActiveFlagsMeasureFromTheCursor) {
-  vU32("SUDS", U_MPS);
+  test_settings::Publish(KEY_SUDS, U_MPS, D_UNSIGNED32);
   (void)u16Waypoint(mm(300, 200), "W");
   m_nvi.bCursorActive = TRUE;
   m_nvi.ptBoatMM = mm(-40000, 0);  // the boat far away; the cursor at the centre

@@ -55,7 +55,7 @@ TEST_F(RadarOverlay, WaypointsAndRouteAtTheRadarScaleHoldfastOnlyWithTheWakeline
   const U16 idHidden = u16Waypoint(mm(1500.0, 0.0), "HID", WAYPOINT_STATUS_SAVED, 0, true);
   const U16 idHold = u16Waypoint(mm(-1500.0, 0.0), "HOLD");
   const U16 idFar = u16Waypoint(mm(0.0, 1800.0), "FAR");
-  vU32("KVQH", idHold);
+  test_settings::Publish(KEY_KVQH, idHold, D_UNSIGNED32);
   vCurrentRoute({idHidden, idFar}, 1);
   vDraw();
   vReadBack("radar_overlay.png");
@@ -66,7 +66,7 @@ TEST_F(RadarOverlay, WaypointsAndRouteAtTheRadarScaleHoldfastOnlyWithTheWakeline
   const POINT mid = ptRadar(750.0, 900.0);
   EXPECT_TRUE(bNear(mid.x, mid.y, ACTIVE, 2));
 
-  vBool("SIUF", TRUE);
+  test_settings::Publish(KEY_SIUF, TRUE);
   vDraw();
   EXPECT_GT(nIcon(ptRadar(-1500.0, 0.0)), 20) << "the Holdfast point with the Wakelines";
   EXPECT_GT(nIcon(ptRadar(1500.0, 0.0)), 20);

@@ -142,7 +142,7 @@ TEST_F(TrackCache, SavedTracksDrawAsTheTrackItselfOnTheChartAndInTheHighway) {
 }
 
 TEST_F(TrackCache, ChangedTrackIsDrawnAnew) {
-  vFloat("SNTN", 10.0f);  // depths beyond 10 m are drawn yellow
+  test_settings::PublishF(KEY_SNTN, 10.0f, D_FLOAT);  // depths beyond 10 m are drawn yellow
   const U16 n = u16SavedTrack({{mm(-2000, 100), 0, false}, {mm(2000, 100), 100, false}});
   (void)T_NAV_bSetTrackStyle(n, TRACK_STYLE_COLOR_BY_DEPTH);
   T_NAV_vRenderSavedTracks(&m_nvi, FALSE);
