@@ -8,12 +8,14 @@
 #include <sstream>
 #include <vector>
 
+#include "generated/g_keys.h"
 #include "platform/h_coproc.h"
 #include "platform/h_selects.h"
 #include "platform/host/h_sonardev.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_options.h"
+#include "test_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -34,12 +36,6 @@ std::vector<U8> Program(U8 u8Sequences, std::vector<std::pair<U16, U16>> counts)
   }
   p[MULTI_TX_NUMBER_OF_SEQUENCES] = u8Sequences;
   return p;
-}
-
-U32 Key(const char (&acKey)[5]) {
-  U32 u32 = 0xFFFFFFFF;
-  (void)H_DATABASE_bFetchU32(MAKE_FCID(acKey), &u32);
-  return u32;
 }
 
 class Coproc : public ::testing::Test {
@@ -77,9 +73,9 @@ TEST_F(Coproc, BlockReadGivesTheSampleCountAndPublishesTheReadings) {
   // Sequence 1: 4 head bytes, the 31-byte sequence, 3 x (50 + 1000) samples.
   EXPECT_EQ(H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC), 35u + 3150u);
   EXPECT_EQ(0, memcmp(gpu8NonCachedDataBlock + 4, p.data(), TX_SEQUENCE_SIZE));
-  EXPECT_EQ(Key("AD00"), 100u << 6);
-  EXPECT_EQ(Key("AD02"), 200u << 6);
-  EXPECT_EQ(Key("AD05"), 1023u << 6);
+  EXPECT_EQ(test_settings::Get(KEY_AD00, 0xFFFFFFFF), 100u << 6);
+  EXPECT_EQ(test_settings::Get(KEY_AD02, 0xFFFFFFFF), 200u << 6);
+  EXPECT_EQ(test_settings::Get(KEY_AD05, 0xFFFFFFFF), 1023u << 6);
   // Sequence 2 runs next, its counts capped at 50 noise and 55,000 echo
   // samples: the largest block fills the whole buffer, and the echoed
   // sequence carries the counts that were produced.
@@ -106,13 +102,13 @@ TEST_F(Coproc, ReadingsArePublishedAtMostEvery500Ms) {
     s_u32Now = c.u32At;
     H_SONARDEV_vSetAnalogue(1, 2, c.u16Ad05);
     ASSERT_NE(H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC), H_COPROC_FAILED);
-    EXPECT_EQ(Key("AD05"), c.u32Want) << c.u32At;
+    EXPECT_EQ(test_settings::Get(KEY_AD05, 0xFFFFFFFF), c.u32Want) << c.u32At;
   }
   opt_noadc = TRUE;
   s_u32Now = 9000;
   H_SONARDEV_vSetAnalogue(1, 2, 60);
   (void)H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC);
-  EXPECT_EQ(Key("AD05"), 50u << 6) << "no_adc: never published";
+  EXPECT_EQ(test_settings::Get(KEY_AD05, 0xFFFFFFFF), 50u << 6) << "no_adc: never published";
   opt_noadc = FALSE;
 }
 
@@ -122,11 +118,11 @@ TEST_F(Coproc, ShortestBlocks) {
   H_COPROC_vInitialize();
   std::vector<U8> buf(16, 0);
   EXPECT_EQ(H_COPROC_u32Transfer(buf.data(), 8, RECEIVE_FROM_COPROC), 8u);
-  EXPECT_EQ(Key("AD00"), 0xFFFFFFFFu) << "nothing published";
+  EXPECT_EQ(test_settings::Get(KEY_AD00, 0xFFFFFFFF), 0xFFFFFFFFu) << "nothing published";
   EXPECT_EQ(H_COPROC_u32Transfer(buf.data(), 9, RECEIVE_FROM_COPROC), 3u);
-  EXPECT_EQ(Key("AD00"), static_cast<U32>(buf[3] | (buf[4] << 8)) << 6);
-  EXPECT_EQ(Key("AD02"), static_cast<U32>(buf[5] | (buf[6] << 8)) << 6);
-  EXPECT_EQ(Key("AD05"), static_cast<U32>(buf[7] | (buf[8] << 8)) << 6);
+  EXPECT_EQ(test_settings::Get(KEY_AD00, 0xFFFFFFFF), static_cast<U32>(buf[3] | (buf[4] << 8)) << 6);
+  EXPECT_EQ(test_settings::Get(KEY_AD02, 0xFFFFFFFF), static_cast<U32>(buf[5] | (buf[6] << 8)) << 6);
+  EXPECT_EQ(test_settings::Get(KEY_AD05, 0xFFFFFFFF), static_cast<U32>(buf[7] | (buf[8] << 8)) << 6);
 }
 
 TEST_F(Coproc, SimulationSilencesTheUsedSequencesOnly) {
@@ -175,11 +171,11 @@ TEST_F(Coproc, FailedTransfersAreNoBlockAndNeverPublished) {
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC), c.u32Want);
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(9)) << "backed off";
-    EXPECT_EQ(Key("AD00"), 0xFFFFFFFFu);
+    EXPECT_EQ(test_settings::Get(KEY_AD00, 0xFFFFFFFF), 0xFFFFFFFFu);
   }
   H_SONARDEV_vSetFault(SONARDEV_FAULT::None);
   EXPECT_NE(H_COPROC_u32Transfer(gpu8NonCachedDataBlock, H_COPROC_BLOCK_SIZE, RECEIVE_FROM_COPROC), H_COPROC_FAILED);
-  EXPECT_NE(Key("AD00"), 0xFFFFFFFFu);
+  EXPECT_NE(test_settings::Get(KEY_AD00, 0xFFFFFFFF), 0xFFFFFFFFu);
   EXPECT_EQ(H_COPROC_u32Transfer(gpu8NonCachedDataBlock, 10, COPROC_INVALID), H_COPROC_FAILED);
 }
 
