@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_standin_log.h"
 
 namespace {
@@ -25,12 +26,12 @@ void T_CHART_vDrawChartView(BITMAP*, WINDOW_SPECIFICATION* psWindowSpec) {
     return;  // the scale is the active pane's
   }
   S32 s32Level = 0;
-  if (!H_DATABASE_bFetchS32(bLeft ? MAKE_FCID("SNCL") : MAKE_FCID("SNCS"), &s32Level)) return;
+  if (!H_DATABASE_bFetchS32(bLeft ? KEY_SNCL : KEY_SNCS, &s32Level)) return;
   s32Level = s32Level < 8 ? 8 : (s32Level > 25 ? 25 : s32Level);
   const U32 u32Scale = 1u << (34 - s32Level);
   U32 u32Old = 0;
-  if (!H_DATABASE_bFetchU32(MAKE_FCID("ICPM"), &u32Old) || u32Old != u32Scale) {
-    (void)H_DATABASE_bUpdateValueU32(MAKE_FCID("ICPM"), u32Scale, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(KEY_ICPM, &u32Old) || u32Old != u32Scale) {
+    (void)H_DATABASE_bUpdateValueU32(KEY_ICPM, u32Scale, P_NORMAL);
   }
 }
 void T_CHART_3D_vDrawRoduvade(BITMAP*, WINDOW_SPECIFICATION*) {}

@@ -386,9 +386,8 @@ void T_ETHERNET_vDeleteNetSource(U32 u32UniqueId, U32 u32IntExt, U32 u32Type) {
 }
 
 void T_ETHERNET_vNetsourceConnectedInLists(U32 u32fcid, U32 u32Mac) {
-  static constexpr FOURCHARID aTabKeys[ETH_TAB_STATUS] = {MAKE_FCID("SN2D"), MAKE_FCID("SNPK"), MAKE_FCID("SNFK"),
-                                                           MAKE_FCID("SORB"), MAKE_FCID("SNT1"), MAKE_FCID("SNT2"),
-                                                           MAKE_FCID("SNT3"), MAKE_FCID("SNT4"), MAKE_FCID("SNGP")};
+  static constexpr FOURCHARID aTabKeys[ETH_TAB_STATUS] = {KEY_SN2D, KEY_SNPK, KEY_SNFK, KEY_SORB, KEY_SNT1,
+                                                           KEY_SNT2, KEY_SNT3, KEY_SNT4, KEY_SNGP};
   U8 u8Tab = ETH_TAB_STATUS;
   for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
     if (aTabKeys[t] == u32fcid) u8Tab = t;
