@@ -366,16 +366,22 @@ bool bOnFileIn(const std::string& sDir, FOURCHARID id, U32* pu32) {
 TEST(NvramTolvex, ASettingChangedFromTheKeysSurvivesCtrlC) {
   constexpr int KEY_EXIT = 30, KEY_EAST = 49;
   const std::string sDir = TEST_sTempDir();
+  // The two EXITs count from the key device's open; the presses after them
+  // from the system's start, so that a slow start loses none.
   auto fnRun = [&sDir](const std::vector<std::pair<int, int>>& presses, int nSignalAfterMs) {
     std::ofstream script(sDir + "/keys.txt", std::ios::trunc);
-    for (const auto& [nAt, nCode] : presses) script << nAt << ' ' << nCode << " 1\n" << nAt + 150 << ' ' << nCode << " 0\n";
+    for (size_t i = 0; i < presses.size(); ++i) {
+      if (i == 2) script << "@started\n";
+      const auto& [nAt, nCode] = presses[i];
+      script << nAt << ' ' << nCode << " 1\n" << nAt + 150 << ' ' << nCode << " 0\n";
+    }
     script.close();
     return TEST_RunTolvexUntil({}, {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_KEY_SCRIPT=" + sDir + "/keys.txt"},
                                "system started", nSignalAfterMs, SIGINT);
   };
   // EXIT ends the splash and the disclaimer; the quick set-up's first row,
   // the water type, steps up with each press of the cursor to the east.
-  CHILD_RESULT r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}, {3000, KEY_EAST}, {3500, KEY_EAST}, {4000, KEY_EAST}}, 3000);
+  CHILD_RESULT r = fnRun({{500, KEY_EXIT}, {1500, KEY_EXIT}, {1400, KEY_EAST}, {1900, KEY_EAST}, {2400, KEY_EAST}}, 3500);
   EXPECT_EQ(r.nStatus, 2) << r.sStderr;
   EXPECT_NE(r.sStderr.find("task information"), std::string::npos) << "the dump stays";
   U32 u32Changed = 0;
