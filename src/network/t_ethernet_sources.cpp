@@ -71,7 +71,6 @@ constexpr U32 SGPP_OWN_EXTERNAL = 6;
 constexpr U32 SGPP_OWN_SECOND = 7;
 constexpr U32 SGPP_NMEA2K = 10;
 constexpr U32 SGPP_AUTO = 13;
-constexpr U32 ROTATING_TRANSDUCER = 16;
 
 NETSOURCE_ITEM s_asPool[POOL_SIZE];
 BOOLEAN s_abInUse[POOL_SIZE];
@@ -599,7 +598,7 @@ BOOLEAN T_ETHERNET_bSelectNetSource(S32 s32Tab, NETSOURCE_ITEM* pTarget, BOOLEAN
     vForgetChoice(u8Tab);
     return TRUE;
   }
-  if (eChange == NETWORK && pChosen->eCol3Val == ROTATING_TRANSDUCER) return TRUE;
+  if (eChange == NETWORK && S_TRANSDUCER_bIsRotating(pChosen->eCol3Val)) return TRUE;
   T_ETHERNET_vSaveNetSource(u8Tab);
   if (eChange == LOCAL && T_STARTUP_bIsSonarTransducerDetected()) {
     (void)T_N_PING_vSwitchToLocalSonar(static_cast<U16>(u32TabType));
