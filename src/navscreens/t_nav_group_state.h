@@ -1,4 +1,4 @@
-// The waypoints, routes and tracks manager: the state every piece of it
+// The waypoints, routes and tracks manager: the state every module of it
 // shares (mode, input state, the items of the directory shown with its window
 // of rows and highlight, the group path, the selection list), the decoding of
 // item ids, the cache of own waypoints that lie in visible groups, and the

@@ -91,7 +91,7 @@ struct DATAID_FCID_MAP {
   U32 dataid;
   DATA_TYPE datatype;
   FOURCHARID registered_fcid;
-  float step, direction, min, max, value;
+  float increment, direction, min, max, value;
   U16 interval;
 };
 DATAID_FCID_MAP s_ID_MAP[SIM_ENTRIES];
@@ -263,7 +263,7 @@ void vFillSimulation() {
     m.dataid = r.dataid;
     m.datatype = r.datatype;
     m.registered_fcid = 0xFFFFFFFE;
-    m.step = r.step;
+    m.increment = r.increment;
     m.direction = 1.0f;
     m.min = r.start < r.end ? r.start : r.end;
     m.max = r.start < r.end ? r.end : r.start;
@@ -478,9 +478,9 @@ void T_ETHBCAST_vSimulationTick() {
   const U32 u32Tick = ++sim_counter;
   for (U32 i = 0; i + 1 < SIM_ROWS; ++i) {
     DATAID_FCID_MAP& m = s_ID_MAP[i];
-    if (m.step == 0.0f) continue;
+    if (m.increment == 0.0f) continue;
     if (m.interval != 0 && u32Tick % m.interval == 0) {
-      const float f = m.value + m.step * m.direction;
+      const float f = m.value + m.increment * m.direction;
       if (f > m.max) {
         m.value = m.max;
         m.direction = -1.0f;

@@ -5,9 +5,9 @@
 #include "network/u_ethbcast_packet.h"
 #include "runtime/h_database.h"
 
-// Simulated NMEA 2000 devices and the rows they send: data id, step, start,
+// Simulated NMEA 2000 devices and the rows they send: data id, increment, start,
 // end, data type, device, interval in 100 ms ticks. Rows 0 and 104 frame the
-// table; a row with step 0 is never sent.
+// table; a row whose increment is 0 is never sent.
 enum SIM_DEVICE : U8 {
   SIM_FRAME, SIM_DEPTH, SIM_SPEED, SIM_ENGINE0, SIM_ENGINE1, SIM_ENGINE2, SIM_ENGINE3, SIM_TANK0, SIM_TANK1,
   SIM_TANK2, SIM_TANK3, SIM_ENVIRONMENT, SIM_VESSEL, SIM_WIND, SIM_GPS, SIM_DEVICES
@@ -34,7 +34,7 @@ constexpr char SIM_DEVICE_NAME[SIM_DEVICES][ETH_SOURCE_INFO_SIZE] = {
 
 struct DATAID_TABLE {
   U32 dataid;
-  float step, start, end;
+  float increment, start, end;
   DATA_TYPE datatype;
   SIM_DEVICE device;
   U16 interval;

@@ -127,7 +127,7 @@ std::vector<U8> ReferenceSharpen(const std::vector<U8>& oldest, const std::vecto
 }  // namespace
 
 // A stream of rows through the ring: each output is the sharpened middle row,
-// one row behind, and the slot steps 0, 1, 2, 0...
+// one row behind, and the slot goes 0, 1, 2, 0...
 TEST(Sharpening, FiltersTheMiddleRowOfTheRing) {
   for (const FILTER_TYPE eType : {SHARP_FILTER_1L, SHARP_FILTER_1M, SHARP_FILTER_1H}) {
     constexpr U32 W = 480;

@@ -56,7 +56,7 @@ std::vector<U32> Reference2D(S32 lo, S32 up, S32 loOff, S32 upOff, S32 n, S32 q,
 
 }  // namespace
 
-// Every row of the 2D clip rule at every sensitivity step, both modes.
+// Every row of the 2D clip rule at every sensitivity, both modes.
 TEST_F(Grayscale, TwoDimensionalTablesFollowTheClipRule) {
   struct ROW {
     U32 u32Transducer;
@@ -78,7 +78,7 @@ TEST_F(Grayscale, TwoDimensionalTablesFollowTheClipRule) {
         EXPECT_EQ(t.ePostProcessMode, eMode);
         ASSERT_EQ(Entries(t),
                   Reference2D(r.lo, r.up, r.loOff, r.upOff, r.n, r.q, s, eMode == POST_PROCESS_WHITE_LINE, 150))
-            << "transducer " << r.u32Transducer << " view " << int(r.bView) << " step " << s << " mode " << eMode;
+            << "transducer " << r.u32Transducer << " view " << int(r.bView) << " sensitivity " << s << " mode " << eMode;
       }
     }
   }
@@ -91,12 +91,12 @@ TEST_F(Grayscale, EdgeCases) {
     const char* pcWhat;
     U32 u32Transducer;
     FOURCHARID fcidFrequency;
-    U8 u8Step, u8Contrast, u8WhiteLine;
+    U8 u8Sensitivity, u8Contrast, u8WhiteLine;
     POST_PROCESS_MODE eMode;
     std::vector<std::pair<U32, U32>> values;  // sample value, entry
   };
   const CASE aCases[] = {
-      {"transducer 1, view off, step 10: L 63, U 143",
+      {"transducer 1, view off, sensitivity 10: L 63, U 143",
        1,
        KEY_SSF4,
        10,
@@ -120,7 +120,7 @@ TEST_F(Grayscale, EdgeCases) {
        200,
        POST_PROCESS_WHITE_LINE,
        {{144, 31}, {199, 31}, {200, 35}, {255, 35}}},
-      {"transducer 11, step 20: L 0, U 100",
+      {"transducer 11, sensitivity 20: L 0, U 100",
        11,
        KEY_SSF4,
        20,
@@ -128,7 +128,7 @@ TEST_F(Grayscale, EdgeCases) {
        0,
        POST_PROCESS_NONE,
        {{0, 0}, {1, 1}, {99, 30}, {100, 31}}},
-      {"455 kHz, step 20, contrast 9: L 0, U 135",
+      {"455 kHz, sensitivity 20, contrast 9: L 0, U 135",
        1,
        KEY_SSF4,
        20,
@@ -136,8 +136,8 @@ TEST_F(Grayscale, EdgeCases) {
        0,
        POST_PROCESS_SIDESCAN,
        {{0, 231}, {1, 231}, {134, 201}, {135, 200}, {255, 200}}},
-      {"800 kHz, step 0: L = U = 0", 1, KEY_SSF5, 0, 10, 0, POST_PROCESS_SIDESCAN, {{0, 200}, {1, 200}, {255, 200}}},
-      {"a step above 20 is held at 20",
+      {"800 kHz, sensitivity 0: L = U = 0", 1, KEY_SSF5, 0, 10, 0, POST_PROCESS_SIDESCAN, {{0, 200}, {1, 200}, {255, 200}}},
+      {"a sensitivity above 20 is held at 20",
        1,
        KEY_SSF4,
        99,
@@ -150,7 +150,7 @@ TEST_F(Grayscale, EdgeCases) {
     Set(KEY_SSTS, c.u32Transducer);
     Set(KEY_YSSF, c.fcidFrequency);
     GRAYSCALE_TABLE t{};
-    S_GRAYSCALE_vRecalulateGrayScaleTable(&t, c.u8Step, 10, c.u8Contrast, c.eMode, c.u8WhiteLine, 0);
+    S_GRAYSCALE_vRecalulateGrayScaleTable(&t, c.u8Sensitivity, 10, c.u8Contrast, c.eMode, c.u8WhiteLine, 0);
     EXPECT_EQ(t.ePostProcessMode, c.eMode) << c.pcWhat;
     for (const auto& [v, entry] : c.values) EXPECT_EQ(t.acColor[v], entry) << c.pcWhat << ": value " << v;
   }
@@ -256,7 +256,7 @@ TEST_F(Grayscale, ImagingCurves) {
           S_GRAYSCALE_vRecalulateGrayScaleTable(&t, s, g, c, POST_PROCESS_SIDESCAN, 0, 0);
           const auto want = ReferenceImaging(S_GRAYSCALE_pu8GetSSSensitivityLE(KEY_SSF4, s),
                                              S_GRAYSCALE_pu8GetSSSensitivityUE(KEY_SSF4, s), g, c);
-          ASSERT_EQ(Entries(t), want) << "step " << int(s) << " gamma " << int(g) << " contrast " << int(c);
+          ASSERT_EQ(Entries(t), want) << "sensitivity " << int(s) << " gamma " << int(g) << " contrast " << int(c);
           for (U32 v = 1; v < 256; ++v) {
             if (g >= 5 && g <= 20) {
               ASSERT_LE(t.acColor[v], t.acColor[v - 1]) << v;

@@ -126,7 +126,7 @@ U32 u32MinBits(U32 u32Type, U32 u32Part) {
     case 1: case 2: case 3: case 9: case 18: return MIN_BITS_POSITION;
     case 5: return MIN_BITS_STATIC;
     case 19: return MIN_BITS_CLASS_B_EXT;
-    // Parts 2 and 3 are not defined: nothing to read.
+    // Message 24 only has forms A (0) and B (1): nothing to read for others.
     case 24: return u32Part == 0 ? MIN_BITS_24A : u32Part == 1 ? MIN_BITS_24B : 0;
     default: return 0;
   }
