@@ -165,6 +165,18 @@ void vAppend(FILL* pFill, const U8* const* ppList) {
   }
 }
 
+// A row's bit in a layer mask.
+BOOLEAN bRowOn(U32 u32Layers, const JOI_GROUP_INFO& row) {
+  return (u32Layers >> row.u8JoiGroupNumber) & 1u ? TRUE : FALSE;
+}
+
+// The creek-bed and seabed rows switch a library flag as well as (or
+// instead of) groups; the other rows switch nothing there.
+void vSwitchLibraryRow(const JOI_GROUP_INFO& row, BOOLEAN bOn) {
+  if (row.u8JoiGroupNumber == ROW_CREEK_BEDS) pl_CreekBedsOn(bOn);
+  if (row.u8JoiGroupNumber == ROW_NATURE_OF_SEABED) pl_NatureOfSeabedOn(bOn);
+}
+
 // SLAY as stored, or uDefault when it is missing or invalid.
 U32 u32Mask(U32 u32Default) {
   U32 u32 = 0;
@@ -219,9 +231,8 @@ void T_CHART_LAYERS_vSetupLayers(LAYER_TOKENS eLayerToken) {
     case GRP_CUSTOM: {
       const U32 u32Layers = u32Mask(0xFFFFFFFFu);
       for (const JOI_GROUP_INFO& row : s_sJoiLayerGroups) {
-        const BOOLEAN bOn = (u32Layers >> row.u8JoiGroupNumber) & 1u ? TRUE : FALSE;
-        if (row.u8JoiGroupNumber == ROW_CREEK_BEDS) pl_CreekBedsOn(bOn);
-        if (row.u8JoiGroupNumber == ROW_NATURE_OF_SEABED) pl_NatureOfSeabedOn(bOn);
+        const BOOLEAN bOn = bRowOn(u32Layers, row);
+        vSwitchLibraryRow(row, bOn);
         if (bOn) vAppend(&fill, row.pu8JoiGroups);
       }
       break;
@@ -277,8 +288,7 @@ void T_CHART_LAYER_vProcessLayerChange(FOURCHARID fcid, BOOLEAN bNewState) {
     if (row.fcidFeatureControl.id != fcid) continue;
     const U32 u32Bit = 1u << row.u8JoiGroupNumber;
     u32Layers = bNewState ? (u32Layers | u32Bit) : (u32Layers & ~u32Bit);
-    if (row.u8JoiGroupNumber == ROW_CREEK_BEDS) pl_CreekBedsOn(bNewState);
-    if (row.u8JoiGroupNumber == ROW_NATURE_OF_SEABED) pl_NatureOfSeabedOn(bNewState);
+    vSwitchLibraryRow(row, bNewState);
     s_bListUpdateRequired = true;
     H_KEY_vSetAt(KEY_SLAY, u32Layers, P_NORMAL);
     return;
@@ -293,9 +303,8 @@ void T_CHART_LAYER_vSetupDatabaseItems(BOOLEAN bForce) {
     H_KEY_vSetAt(KEY_SLAY, u32Layers, P_NORMAL);
   }
   for (const JOI_GROUP_INFO& row : s_sJoiLayerGroups) {
-    const BOOLEAN bOn = (u32Layers >> row.u8JoiGroupNumber) & 1u ? TRUE : FALSE;
-    if (row.u8JoiGroupNumber == ROW_CREEK_BEDS) pl_CreekBedsOn(bOn);
-    if (row.u8JoiGroupNumber == ROW_NATURE_OF_SEABED) pl_NatureOfSeabedOn(bOn);
+    const BOOLEAN bOn = bRowOn(u32Layers, row);
+    vSwitchLibraryRow(row, bOn);
     H_KEY_vSetAt(row.fcidFeatureControl, bOn, P_NORMAL);
   }
 }
@@ -334,9 +343,8 @@ void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bAddMenu) {
     const U32 u32Layers = u32Mask(0xFFFFFFFFu);
     for (U32 u32Row = 0; u32Row < T_CHART_LAYER_MENU_ROWS; ++u32Row) {
       const JOI_GROUP_INFO& row = s_sJoiLayerGroups[u32Row];
-      const BOOLEAN bOn = (u32Layers >> row.u8JoiGroupNumber) & 1u ? TRUE : FALSE;
-      if (row.u8JoiGroupNumber == ROW_CREEK_BEDS) pl_CreekBedsOn(bOn);
-      if (row.u8JoiGroupNumber == ROW_NATURE_OF_SEABED) pl_NatureOfSeabedOn(bOn);
+      const BOOLEAN bOn = bRowOn(u32Layers, row);
+      vSwitchLibraryRow(row, bOn);
       (void)U_MENU_bRegisterSubMenuSelectorMenu(
           &s_aRowTitles[u32Row], &Custom_Chart_Layers, nullptr,
           static_cast<MENU_PRIORITY>(T_CHART_LAYER_FIRST_ITEM_PRIORITY + static_cast<S32>(u32Row)),
