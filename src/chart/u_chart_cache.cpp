@@ -55,9 +55,7 @@ typedef struct tag_CACHE_BLOCK {
 typedef struct {
   CHART_DEVICE device;
   S32 unit;  // card slot number
-  union {
-    int fd;  // read with pread: no stream position is shared between reads
-  } u;
+  int fd;  // read with pread: no stream position is shared between reads
   CACHE_BLOCK* pBlocks;  // the blocks of this file, in no order
   char cFileName[255];
   CHART_FILETYPE eChartFileType;
@@ -238,9 +236,9 @@ CACHE_BLOCK* psLoadRun(U32 u32Slot, U32 u32Base, U32 u32Count) {
     aIov[i].iov_base = apRun[i]->data;
     aIov[i].iov_len = U_CHART_CACHE_BLOCK_SIZE;
   }
-  const ssize_t nGot = preadv(s_sFileControl[u32Slot].u.fd, aIov, static_cast<int>(u32Count), static_cast<off_t>(u32Base));
-  size_t nLeft = nGot > 0 ? static_cast<size_t>(nGot) : 0;
   FILE_CONTROL& fc = s_sFileControl[u32Slot];
+  const ssize_t nGot = preadv(fc.fd, aIov, static_cast<int>(u32Count), static_cast<off_t>(u32Base));
+  size_t nLeft = nGot > 0 ? static_cast<size_t>(nGot) : 0;
   for (U32 i = 0; i < u32Count; ++i) {
     CACHE_BLOCK* p = apRun[i];
     if (nLeft == 0) {
@@ -376,7 +374,7 @@ void U_CHART_CACHE_vInit() {
   const TASK t = vLock();
   // Set up once; should a file be open all the same, it is closed.
   for (FILE_CONTROL& fc : s_sFileControl) {
-    if (fc.device != DEVICE_NONE) (void)close(fc.u.fd);
+    if (fc.device != DEVICE_NONE) (void)close(fc.fd);
     fc.device = DEVICE_NONE;
     fc.pBlocks = nullptr;
   }
@@ -401,7 +399,7 @@ U32 U_CHART_CACHE_u32OpenChartFile(CHART_DEVICE device, const char* pbyteFileNam
   FILE_CONTROL& fc = s_sFileControl[u32Slot];
   fc.device = device;
   fc.unit = device == DEVICE_MMC ? s32UnitOfPath(pbyteFileName) : 0;
-  fc.u.fd = fd;
+  fc.fd = fd;
   fc.pBlocks = nullptr;
   fc.eChartFileType = eChartFileType;
   fc.s32EchartIndex = fc.s32BluePages2Index = fc.s32PanphoIndex = fc.s32PsgIndex = fc.s32ApIndex = -1;
@@ -417,7 +415,7 @@ void U_CHART_CACHE_vCloseChartFile(U32 u32ChartIndex) {
   if (fc.device != DEVICE_NONE) {
     s_sLoadedBlock = LOADED_NONE;
     vFreeSlotBlocks(u32ChartIndex);
-    (void)close(fc.u.fd);
+    (void)close(fc.fd);
     fc.device = DEVICE_NONE;
   }
   vUnlock(t);
