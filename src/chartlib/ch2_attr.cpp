@@ -48,12 +48,9 @@ ERRORCODE eMarker(U32 v, U32 unknown, U32 notAvailable) {
   return NV_OK;
 }
 
-U32 u32Byte(CHARTCONTEXT2* at) { return static_cast<U32>(ch2_ReadByte(at)) & 0xFFu; }
-U32 u32Word(CHARTCONTEXT2* at) { return static_cast<U32>(ch2_ReadWord(at)) & 0xFFFFu; }
-
 // A count and its bytes; the markers store the count alone.
 ERRORCODE eCounted(CHARTCONTEXT2* at, SINT* count, void* bytes) {
-  const U32 n = u32Byte(at);
+  const U32 n = CH2_u32ReadByte(at);
   *count = static_cast<SINT>(n);
   const ERRORCODE e = eMarker(n, COUNT_UNKNOWN, COUNT_NOT_AVAILABLE);
   if (e == NV_OK && n > 0) (void)ch2_ReadBlock(static_cast<U8*>(bytes), static_cast<S32>(n), at);
@@ -62,9 +59,9 @@ ERRORCODE eCounted(CHARTCONTEXT2* at, SINT* count, void* bytes) {
 
 void vReadDisplayEntry(CHARTCONTEXT2* at, UCHAR b, ATTRIBUTEDSPCNT2* d) {
   d->ucDirectionAlignmentAndJustification = b;
-  d->iSymbolSizeAndRotation = static_cast<SINT>(u32Word(at));
-  d->cOffsetX = static_cast<SCHAR>(u32Byte(at));
-  d->cOffsetY = static_cast<SCHAR>(u32Byte(at));
+  d->iSymbolSizeAndRotation = static_cast<SINT>(CH2_u32ReadWord(at));
+  d->cOffsetX = static_cast<SCHAR>(CH2_u32ReadByte(at));
+  d->cOffsetY = static_cast<SCHAR>(CH2_u32ReadByte(at));
 }
 
 double dDivided(double v, SINT divisor) { return divisor != 0 ? v / divisor : v; }
@@ -75,7 +72,7 @@ bool bSkipValue(CHARTCONTEXT2* at, char letter, const FEATURECONTEXT2* feat) {
     case 'A':
     case 'L':
     case 'S': {
-      const U32 n = u32Byte(at);
+      const U32 n = CH2_u32ReadByte(at);
       if (n != COUNT_UNKNOWN && n != COUNT_NOT_AVAILABLE) at->Address = CH2_u32Advance(at->Address, n);
       return true;
     }
@@ -91,7 +88,7 @@ bool bSkipValue(CHARTCONTEXT2* at, char letter, const FEATURECONTEXT2* feat) {
     case 'D':
       at->Address = CH2_u32Advance(at->Address, 1 + DISPLAY_ENTRY_REST);
       for (SINT i = 1; i < nDisplayEntries(feat); ++i) {
-        if (u32Byte(at) != DISPLAY_REPEAT) at->Address = CH2_u32Advance(at->Address, DISPLAY_ENTRY_REST);
+        if (CH2_u32ReadByte(at) != DISPLAY_REPEAT) at->Address = CH2_u32Advance(at->Address, DISPLAY_ENTRY_REST);
       }
       return true;
     case 'C':
@@ -142,7 +139,7 @@ ERRORCODE GetAttributeIntoAttributeInfo(CHARTCONTEXT2* at, const FEATURECONTEXT2
     case 'T':
     case 'G': {
       out->ucAttributeType = row.cLetter == 'G' ? CH2_ATTR_RESOURCE : CH2_ATTR_TEXT_ID;
-      const U32 w = u32Word(at);
+      const U32 w = CH2_u32ReadWord(at);
       const ERRORCODE e = eMarker(w, TEXT_ID_UNKNOWN, TEXT_ID_NOT_AVAILABLE);
       if (e == NV_OK) v.ulResourceId = w;
       return e;
@@ -151,9 +148,9 @@ ERRORCODE GetAttributeIntoAttributeInfo(CHARTCONTEXT2* at, const FEATURECONTEXT2
       out->ucAttributeType = CH2_ATTR_DISPLAY;
       const SINT n = nDisplayEntries(feat);
       v.sDisplayControl.iNoInDisplayControl = n;
-      vReadDisplayEntry(at, static_cast<UCHAR>(u32Byte(at)), &v.sDisplayControl.sForZoomLevel[0]);
+      vReadDisplayEntry(at, static_cast<UCHAR>(CH2_u32ReadByte(at)), &v.sDisplayControl.sForZoomLevel[0]);
       for (SINT i = 1; i < n; ++i) {
-        const UCHAR b = static_cast<UCHAR>(u32Byte(at));
+        const UCHAR b = static_cast<UCHAR>(CH2_u32ReadByte(at));
         if (b == DISPLAY_REPEAT) {
           v.sDisplayControl.sForZoomLevel[i] = v.sDisplayControl.sForZoomLevel[i - 1];
         } else {
@@ -164,20 +161,20 @@ ERRORCODE GetAttributeIntoAttributeInfo(CHARTCONTEXT2* at, const FEATURECONTEXT2
     }
     case 'E': {
       out->ucAttributeType = CH2_ATTR_ENUM;
-      const U32 b = u32Byte(at);
+      const U32 b = CH2_u32ReadByte(at);
       v.ucEnum = static_cast<UCHAR>(b);
       return eMarker(b, COUNT_UNKNOWN, COUNT_NOT_AVAILABLE);
     }
     case 'H': {
       out->ucAttributeType = CH2_ATTR_FLOAT;
-      const U32 w = u32Word(at);
+      const U32 w = CH2_u32ReadWord(at);
       const ERRORCODE e = eMarker(w, 0x7FFF, 0x7FFE);
       if (e == NV_OK) v.fFloat = dDivided(static_cast<S16>(w), divisor);
       return e;
     }
     case 'J': {
       out->ucAttributeType = CH2_ATTR_FLOAT;
-      const U32 w = u32Word(at);
+      const U32 w = CH2_u32ReadWord(at);
       const ERRORCODE e = eMarker(w, 0xFFFF, 0xFFFE);
       if (e == NV_OK) v.fFloat = dDivided(w, divisor);
       return e;
@@ -200,15 +197,17 @@ ERRORCODE GetAttributeIntoAttributeInfo(CHARTCONTEXT2* at, const FEATURECONTEXT2
                                                                    : static_cast<S32>(l));
       return e;
     }
-    case 'N':
+    case 'N': {
       out->ucAttributeType = CH2_ATTR_SIGNED;
-      v.slSignedInteger = static_cast<SLONG>(divisor != 0 ? static_cast<SINT>(u32Word(at)) / divisor : u32Word(at));
+      const SINT w = static_cast<SINT>(CH2_u32ReadWord(at));
+      v.slSignedInteger = static_cast<SLONG>(divisor != 0 ? w / divisor : w);
       return NV_OK;
+    }
     case 'O':
     case 'P': {
       out->ucAttributeType = CH2_ATTR_UNSIGNED;
       const bool bLong = row.cLetter == 'P';
-      const U32 x = bLong ? ch2_ReadLong(at) : u32Word(at);
+      const U32 x = bLong ? ch2_ReadLong(at) : CH2_u32ReadWord(at);
       const ERRORCODE e = bLong ? eMarker(x, 0xFFFFFFFFu, 0xFFFFFFFEu) : eMarker(x, 0xFFFF, 0xFFFE);
       if (e == NV_OK) v.ulUnsignedInteger = divisor > 0 ? x / static_cast<U32>(divisor) : x;
       return e;

@@ -61,8 +61,8 @@ SINT nViewPixel(const MAPCONTEXT2* ctx, UINT32 value, UINT32 origin) {
 
 // B16, turned into view pixels.
 void vReadPixelBox(const MAPCONTEXT2* ctx, CHARTCONTEXT2* c, FEATURECONTEXT2* feat) {
-  const UINT32 x1 = static_cast<UINT32>(ch2_ReadWord(c)) & 0xFFFFu, y1 = static_cast<UINT32>(ch2_ReadWord(c)) & 0xFFFFu;
-  const UINT32 x2 = static_cast<UINT32>(ch2_ReadWord(c)) & 0xFFFFu, y2 = static_cast<UINT32>(ch2_ReadWord(c)) & 0xFFFFu;
+  const UINT32 x1 = CH2_u32ReadWord(c), y1 = CH2_u32ReadWord(c);
+  const UINT32 x2 = CH2_u32ReadWord(c), y2 = CH2_u32ReadWord(c);
   const CHARTVIEW2& v = ctx->sChartView;
   feat->iLowerLeftLonInPixels = nViewPixel(ctx, x1, v.ulViewOrigX);
   feat->iLowerLeftLatInPixels = nViewPixel(ctx, y1, v.ulViewOrigY);
@@ -141,7 +141,7 @@ bool bPointMember(const WALK& w, SINT type, CHARTCONTEXT2* c, UCHAR width, UINT3
       vReadAttributes(c, width, feat);
       feat->ulVectorOrRelationDataAddress = c->Address;
     }
-    const S64 dx = static_cast<UINT16>(ch2_ReadWord(c)), dy = static_cast<UINT16>(ch2_ReadWord(c));
+    const S64 dx = CH2_u32ReadWord(c), dy = CH2_u32ReadWord(c);
     info.lLongitudeCoordinates = CH2_s32Clamp(feat->slLowerLeftLonInMercatorMeters + dx);
     info.lLatitudeCoordinates = CH2_s32Clamp(feat->slLowerLeftLatInMercatorMeters + dy);
     const SINT test = feat->bCheckWithinView != 0 ? nPointTest(w) : ch2_PointWithoutFilter(w.ctx, feat);
@@ -276,7 +276,7 @@ ERRORCODE ch2_GetFeature(MAPCONTEXT2* ctx, LAYERCONTEXT2* layer, FEATURECONTEXT2
       case CH2_REC_SOUNDING_GROUP: {
         if (bNew) {
           const S32 x0 = s32ReadS32(c), y0 = s32ReadS32(c);
-          const S64 wd = static_cast<UINT16>(ch2_ReadWord(c)), ht = static_cast<UINT16>(ch2_ReadWord(c));
+          const S64 wd = CH2_u32ReadWord(c), ht = CH2_u32ReadWord(c);
           vSetMetreBox(feat, x0, y0, x0 + wd, y0 + ht);
           if (type != CH2_REC_POINT_GROUP_TYPES) info.ucS57Type = ucReadType(c);
           vReadZoom(c, &info);

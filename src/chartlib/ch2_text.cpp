@@ -10,8 +10,6 @@ constexpr U32 PORT_ADDRESS_BYTES = 4;
 constexpr UINT32 LOWEST_TEXT_ID = 9;
 constexpr SINT NO_CHART = -1;
 
-U32 u32Word(CHARTCONTEXT2* c) { return static_cast<U32>(ch2_ReadWord(c)) & 0xFFFFu; }
-
 // Copies an entry's text of n bytes at the reading position.
 void vCopy(CHARTCONTEXT2* c, UCHAR unicode, U32 n, UCHAR* text, UINT16* length) {
   const U32 copied = n < *length ? n : *length;
@@ -25,8 +23,8 @@ void vCopy(CHARTCONTEXT2* c, UCHAR unicode, U32 n, UCHAR* text, UINT16* length) 
 // NV_OK with the text copied, else CH2_WARN_TEXT_NOT_FOUND.
 ERRORCODE eScan(CHARTCONTEXT2* c, UINT32 end, UINT32 id, UCHAR unicode, UCHAR* text, UINT16* length) {
   while (c->Address < end) {
-    const U32 entryId = u32Word(c);
-    const U32 n = u32Word(c);
+    const U32 entryId = CH2_u32ReadWord(c);
+    const U32 n = CH2_u32ReadWord(c);
     if (entryId == id) {
       vCopy(c, unicode, n, text, length);
       return NV_OK;
@@ -43,7 +41,7 @@ ERRORCODE eWalk(SINT chartId, UINT32 from, UINT32 id, UCHAR unicode, UCHAR* text
   (void)SetRecordContext(&rc, chartId, from);
   for (SINT type = GetRecordTypeAndLength(&rc); type != CH2_REC_LINK; type = GetNextRecordTypeAndLength(&rc)) {
     if (type != CH2_REC_TEXT_RESOURCE || IsRecordDeleted(&rc) != 0) continue;
-    const U32 lo = u32Word(&rc.sChartContext), hi = u32Word(&rc.sChartContext);
+    const U32 lo = CH2_u32ReadWord(&rc.sChartContext), hi = CH2_u32ReadWord(&rc.sChartContext);
     if (id < lo || id > hi) continue;
     return eScan(&rc.sChartContext, rc.ulNextRecordAddress, id, unicode, text, length);
   }
@@ -142,8 +140,8 @@ ERRORCODE ch2_LoadTextResourceTable(RESOURCECONTEXT2* rc) {
       t.ulAddressOfFirstRecordOutsideTable = r.ulRecordAddress - 2u - r.ucNoOfBytesForLengthsWithinRecord;
       return CH2_WARN_TEXT_TABLE_FULL;
     }
-    t.usMinId[n] = static_cast<UINT16>(u32Word(&r.sChartContext));
-    t.usMaxId[n] = static_cast<UINT16>(u32Word(&r.sChartContext));
+    t.usMinId[n] = static_cast<UINT16>(CH2_u32ReadWord(&r.sChartContext));
+    t.usMaxId[n] = static_cast<UINT16>(CH2_u32ReadWord(&r.sChartContext));
     t.ulStartAddress[n] = r.sChartContext.Address;
     ++n;
   }

@@ -59,9 +59,9 @@ UINT16 SkipBlockWithinRecord(RECORDCONTEXT2* ctx) {
 UINT32 ReadLengthWithinRecord(CHARTCONTEXT2* c, UCHAR width) {
   switch (width) {
     case 1:
-      return static_cast<UINT32>(ch2_ReadByte(c)) & 0xFFu;
+      return CH2_u32ReadByte(c);
     case 2:
-      return static_cast<UINT32>(ch2_ReadWord(c)) & 0xFFFFu;
+      return CH2_u32ReadWord(c);
     default:
       return ch2_ReadLong(c);
   }

@@ -28,6 +28,12 @@ void ResetRecordPointer(RECORDCONTEXT2* ctx);
 // Reads a 16-bit length n and moves past n further bytes; returns n.
 UINT16 SkipBlockWithinRecord(RECORDCONTEXT2* ctx);
 
+// The byte and the little-endian word at the reading position, unsigned.
+[[nodiscard]] inline UINT32 CH2_u32ReadByte(CHARTCONTEXT2* c) { return static_cast<UINT32>(ch2_ReadByte(c)) & 0xFFu; }
+[[nodiscard]] inline UINT32 CH2_u32ReadWord(CHARTCONTEXT2* c) {
+  return static_cast<UINT32>(ch2_ReadWord(c)) & 0xFFFFu;
+}
+
 // A length or count inside a record body, of the record's width (1, 2 or 4
 // bytes).
 UINT32 ReadLengthWithinRecord(CHARTCONTEXT2* c, UCHAR width);

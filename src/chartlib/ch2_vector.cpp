@@ -23,10 +23,10 @@ struct STEP {
 // A nibble of a step code: 0..8, or 9..15 for -7..-1.
 S64 s64Nibble(UINT32 v) { return v <= 8 ? static_cast<S64>(v) : static_cast<S64>(v) - 16; }
 S64 s64SignedByte(CHARTCONTEXT2* c) { return static_cast<SCHAR>(ch2_ReadByte(c) & 0xFF); }
-S64 s64Word(CHARTCONTEXT2* c) { return static_cast<UINT16>(ch2_ReadWord(c)); }
+S64 s64Word(CHARTCONTEXT2* c) { return CH2_u32ReadWord(c); }
 
 STEP sReadStep(CHARTCONTEXT2* c) {
-  const UINT32 code = static_cast<UINT32>(ch2_ReadByte(c)) & 0xFFu;
+  const UINT32 code = CH2_u32ReadByte(c);
   if (code == STEP_END) return STEP{true, false, 0, 0};
   if (code == STEP_ABSOLUTE) {
     const S64 x = s64Word(c);
