@@ -40,12 +40,14 @@ void vReadZoom(CHARTCONTEXT2* c, FEATUREINFO2* info) {
 
 UCHAR ucReadType(CHARTCONTEXT2* c) { return static_cast<UCHAR>(ch2_ReadByte(c)); }
 
-// A: the length and start of the attribute data, which is passed over.
+// A: the length and start of the attribute data, which is passed over; the
+// feature's vector or relation data follows it.
 void vReadAttributes(CHARTCONTEXT2* c, UCHAR width, FEATURECONTEXT2* feat) {
   const UINT32 n = ReadLengthWithinRecord(c, width);
   feat->usLengthOfAttributeData = static_cast<UINT16>(n > 0xFFFFu ? 0xFFFFu : n);
   feat->ulAddressOfStartOfAttributes = c->Address;
   c->Address = SkipWithinFile(c, n);
+  feat->ulVectorOrRelationDataAddress = c->Address;
 }
 
 // C1: a coordinate-pointer list passed over.
@@ -120,7 +122,6 @@ bool bVectorMember(const WALK& w, SINT type, CHARTCONTEXT2* c, UCHAR width, UINT
   while (c->Address < end) {
     if (bOwnZoom) vReadZoom(c, &feat->sFeatureRecordInfo);
     vReadAttributes(c, width, feat);
-    feat->ulVectorOrRelationDataAddress = c->Address;
     vSkipPointers(c, width);
     if (bArea) vSkipPointers(c, width);
     if (!bOwnZoom || nZoomTest(w) != 0) return true;
@@ -139,7 +140,6 @@ bool bPointMember(const WALK& w, SINT type, CHARTCONTEXT2* c, UCHAR width, UINT3
       info.fValue = ch2_ValueFromWord(static_cast<UINT16>(ch2_ReadWord(c)));
     } else {
       vReadAttributes(c, width, feat);
-      feat->ulVectorOrRelationDataAddress = c->Address;
     }
     const S64 dx = CH2_u32ReadWord(c), dy = CH2_u32ReadWord(c);
     info.lLongitudeCoordinates = CH2_s32Clamp(feat->slLowerLeftLonInMercatorMeters + dx);
@@ -238,7 +238,6 @@ ERRORCODE ch2_GetFeature(MAPCONTEXT2* ctx, LAYERCONTEXT2* layer, FEATURECONTEXT2
         vReadZoom(c, &info);
         if (nPixelBoxTest(w) == 0 || nZoomTest(w) != PASS) continue;
         vReadAttributes(c, width, feat);
-        feat->ulVectorOrRelationDataAddress = c->Address;
         return eFound(w);
 
       case CH2_REC_AREA_GROUP_ZOOMS:
@@ -264,7 +263,6 @@ ERRORCODE ch2_GetFeature(MAPCONTEXT2* ctx, LAYERCONTEXT2* layer, FEATURECONTEXT2
         vReadZoom(c, &info);
         if (nZoomTest(w) != PASS) continue;
         vReadAttributes(c, width, feat);
-        feat->ulVectorOrRelationDataAddress = c->Address;
         if (type == CH2_REC_SOUNDING) info.fValue = ch2_ValueFromWord(static_cast<UINT16>(ch2_ReadWord(c)));
         info.lLongitudeCoordinates = s32ReadS32(c);
         info.lLatitudeCoordinates = s32ReadS32(c);
@@ -282,7 +280,6 @@ ERRORCODE ch2_GetFeature(MAPCONTEXT2* ctx, LAYERCONTEXT2* layer, FEATURECONTEXT2
           vReadZoom(c, &info);
           if (type == CH2_REC_SOUNDING_GROUP) {
             vReadAttributes(c, width, feat);
-            feat->ulVectorOrRelationDataAddress = c->Address;
           }
           feat->bCheckWithinView = TRUE;
           if (nZoomTest(w) != PASS) continue;
@@ -299,7 +296,6 @@ ERRORCODE ch2_GetFeature(MAPCONTEXT2* ctx, LAYERCONTEXT2* layer, FEATURECONTEXT2
       case CH2_REC_RELATION:
         info.ucS57Type = ucReadType(c);
         vReadAttributes(c, width, feat);
-        feat->ulVectorOrRelationDataAddress = c->Address;
         feat->usLengthOfRelationData =
             static_cast<UINT16>(end > c->Address ? (end - c->Address > 0xFFFFu ? 0xFFFFu : end - c->Address) : 0);
         return eFound(w);
