@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "chartlib/ch2_mpzoom.h"
 #include "chartlib/ch2_utils.h"
 #include "chartlib/nv_consts.h"
 
@@ -12,7 +13,6 @@ constexpr SLONG MAX_HEADER_X = NV_MAX_X;
 constexpr SLONG MAX_HEADER_Y = 15433199;
 constexpr FLOAT PLACEHOLDER_MAX_FIELD = 6.0;
 constexpr FLOAT PLACEHOLDER_MIN_FIELD = -14.0;
-constexpr double LOG2_FACTOR = 1.4426950420544162;  // 1 / ln 2, as the scale limits were made
 constexpr double METRES_PER_DEGREE_LAT = 111136.2;
 
 bool bBeyond(SLONG v, SLONG limit) { return v < -limit || v > limit; }
@@ -126,7 +126,7 @@ ERRORCODE ch2_ReadMapHeader(CHARTCONTEXT2* ctx, SINT mapIndex, MAPHEADER2* out) 
   // loads like one beyond the plane.
   if (out->slResolutionX <= 0 || out->slResolutionY <= 0) return NV_OK;
   out->iMaxScale =
-      static_cast<SINT>(std::floor(std::log(out->slResolutionY * 0x1p-9) * LOG2_FACTOR + nv_consts::EPSILON));
+      static_cast<SINT>(std::floor(std::log(out->slResolutionY * 0x1p-9) * CH2_LOG2_FACTOR + nv_consts::EPSILON));
   // The map's width as a span of Mercator y.
   const double dWidth = static_cast<double>(top - bottom) /
                         (static_cast<double>(out->slResolutionY) / static_cast<double>(out->slResolutionX));

@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr double LOG2_FACTOR = CH2_LOG2_FACTOR;
 constexpr double DEG_PER_METRE = 8.982799339438e-6;
-constexpr double NM_PER_FIELD_METRE = CH2_NM_PER_FIELD_METRE;  // half the field, 1,852.27 m a mile
 constexpr SINT MSIZE_BASE = 256;
 constexpr SINT DEFAULT_SIDE = 512;
 
@@ -46,7 +44,7 @@ bool bInsideMap(const MAPHEADER2& h, const POINT& abs) {
 FLOAT ch2_RoundGridStep(DOUBLE range) {
   const double a = std::fabs(range);
   if (!(a > nv_consts::EPSILON)) return GRID_STEPS[0];
-  const double dLog = std::trunc(std::log(a) * LOG2_FACTOR);
+  const double dLog = std::trunc(std::log(a) * CH2_LOG2_FACTOR);
   const double dIndex = (dLog < -3.0 ? -3.0 : dLog) + 3.0;
   return GRID_STEPS[dIndex < 19.0 ? static_cast<size_t>(dIndex) : 19];
 }
@@ -139,7 +137,7 @@ ERRORCODE ch2_CalcMapView(MAPCONTEXT2* ctx, const POINT* centre, SINT margin, BO
     *centred = bMoved ? FALSE : TRUE;
   }
   v.sPointScreenOrg = POINT{s32Saturate(x0), s32Saturate(y0)};
-  v.fRange = CH2_fSingle(h.fMinField * z.fEle * NM_PER_FIELD_METRE);
+  v.fRange = CH2_fSingle(h.fMinField * z.fEle * CH2_NM_PER_FIELD_METRE);
   v.sPointMiddle = POINT{s32Saturate(x0 + z.slGCSizeX / 2), s32Saturate(y0 + z.slGCSizeY / 2)};
   const S64 m = s32Saturate(margin * z.fEle);
   v.sPointLeftBottom = POINT{s32Saturate(x0 + m), s32Saturate(y0 + m)};
@@ -179,7 +177,7 @@ ERRORCODE ch2_CalcChartView(MAPCONTEXT2* ctx) {
   const MAPVIEW2& v = ctx->sMapView;
   CHARTVIEW2& c = ctx->sChartView;
   // A range of 0 has no level: the lowest one, below every feature's.
-  c.iZoomLevel = s32Saturate(std::floor(0.5 + std::log(v.fRange) * LOG2_FACTOR) + 3.0);
+  c.iZoomLevel = s32Saturate(std::floor(0.5 + std::log(v.fRange) * CH2_LOG2_FACTOR) + 3.0);
   c.iScaling = s32Saturate(static_cast<S64>(ctx->sMapZoom.iScaling) - ovz);
   c.ulViewOrigX = static_cast<UINT32>(CH2_s64Shift(v.sPointScreenOrg.x, ovz));
   c.ulViewOrigY = static_cast<UINT32>(CH2_s64Shift(v.sPointScreenOrg.y, ovz));
