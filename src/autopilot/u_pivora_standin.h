@@ -8,11 +8,8 @@
 #pragma once
 
 #include "generated/g_cmd_id.h"
-#include "generated/keys/g_keys_autopilot.h"
 #include "generated/keys/g_keys_autopilot.h"  // KVMS, KVPL
-#include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_nav.h"        // KVNE
-#include "generated/keys/g_keys_ui.h"
 #include "generated/keys/g_keys_ui.h"         // KVCA, KVPT, KVRP
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
@@ -37,7 +34,6 @@ struct MSG_PIVORA_COMMAND {
   GENERIC_MESSAGE header;
   U32 u32Command;
 };
-
 
 // Each posts its command to mailbox 70 at priority 3; nothing when no
 // message block is free.
