@@ -21,7 +21,6 @@
 
 namespace {
 SORTBY_ORDER s_SortByOrder = SORTBY_ATOZ;
-S16 s_s16SortByMenuSelection = SORTBY_ATOZ;
 CMP_DATA s_CmpDataList[NAV_GROUP_LIST_MAX];
 
 int iById(const CMP_DATA& a, const CMP_DATA& b) {
@@ -289,7 +288,6 @@ SORTBY_ORDER T_NAV_GROUP_eSortOrder() {
 void T_NAV_GROUP_vSetSortOrder(SORTBY_ORDER order) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   s_SortByOrder = order < SORTBY_ORDERS ? order : SORTBY_ATOZ;
-  s_s16SortByMenuSelection = static_cast<S16>(s_SortByOrder);
 }
 
 BOOLEAN T_NAV_GROUP_bStepSortOrder(CURSOR_POSITION eCursor) {
@@ -347,6 +345,5 @@ void T_NAV_GROUP_vCalGroupDistance(U16 u16Group, double* pOut) {
 void T_NAV_GROUP_vSortTestReset() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   s_SortByOrder = SORTBY_ATOZ;
-  s_s16SortByMenuSelection = SORTBY_ATOZ;
 }
 TEST_RESET(TEST_RESET_UI + 6, T_NAV_GROUP_vSortTestReset);

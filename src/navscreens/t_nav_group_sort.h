@@ -54,7 +54,7 @@ void T_NAV_GROUP_vSortKeys(CMP_DATA* pKeys, U32 n, SORTBY_ORDER order);
 void T_NAV_GROUP_vSortByOrder(SORTBY_ORDER order);
 // Sorts with the order in force and restarts the rows, no row highlighted.
 void T_NAV_GROUP_vShowItemListSortByOrder();
-// The order in force and the one the main frame shows (kept equal).
+// The order in force, which the main frame shows.
 [[nodiscard]] SORTBY_ORDER T_NAV_GROUP_eSortOrder();
 void T_NAV_GROUP_vSetSortOrder(SORTBY_ORDER order);
 // The cursor's east or west step on the sort label: TRUE with the good click
