@@ -65,21 +65,18 @@ NAV_GROUP_STATE& T_NAV_GROUP_rState() { return s_State; }
 
 // ---- ids ----
 
+// The database's decoding, narrowed: a route or Wakeline id whose spare bits
+// are set would index past the 50 records, and only this unit's tracks list.
 NAV_GROUP_ITEM_KIND T_NAV_GROUP_eItemKind(U16 id) {
-  if (id == NAV_NO_ID) return NAV_ITEM_NONE;
-  if ((id & 0xC000u) == 0xC000u) return T_NAV_TWR_bIsGroupId(id) ? NAV_ITEM_GROUP : NAV_ITEM_OTHER;
-  if ((id & 0xC000u) == 0) return T_NAV_TWR_bIsWaypointId(id) ? NAV_ITEM_WAYPOINT : NAV_ITEM_OTHER;
-  if ((id & 0xC000u) == 0x8000u) {
-    if ((id & 0x0800u) != 0) {
-      // Bits 12-13 would index past the 50 routes.
-      return ((id & 0x3000u) == 0 && T_NAV_TWR_bIsRouteId(id)) ? NAV_ITEM_ROUTE : NAV_ITEM_OTHER;
-    }
-    return (T_NAV_TWR_bIsTrackId(id) && T_NAV_TWR_u16TrackUnitId(id) == T_NAV_GROUP_DATA_u16Getu7UnitID())
-               ? NAV_ITEM_TRACK
-               : NAV_ITEM_OTHER;
+  switch (T_NAV_TWR_eIdType(id)) {
+    case TWR_TYPE_GROUP: return NAV_ITEM_GROUP;
+    case TWR_TYPE_WAYPOINT: return NAV_ITEM_WAYPOINT;
+    case TWR_TYPE_ROUTE: return (id & 0x3000u) == 0 ? NAV_ITEM_ROUTE : NAV_ITEM_OTHER;
+    case TWR_TYPE_TRACK:
+      return T_NAV_TWR_u16TrackUnitId(id) == T_NAV_GROUP_DATA_u16Getu7UnitID() ? NAV_ITEM_TRACK : NAV_ITEM_OTHER;
+    case TWR_TYPE_WAKELINE: return (id & 0x01C0u) == 0 ? NAV_ITEM_WAKELINE : NAV_ITEM_OTHER;
+    default: return id == NAV_NO_ID ? NAV_ITEM_NONE : NAV_ITEM_OTHER;
   }
-  return ((id & 0xCE00u) == NAV_WAKELINE_ID_BASE && (id & 0x1FFu) < NAV_WAKELINES) ? NAV_ITEM_WAKELINE
-                                                                                  : NAV_ITEM_OTHER;
 }
 
 const GROUP_HEADER* T_NAV_GROUP_pGroupHeader(U16 id) {
