@@ -446,6 +446,14 @@ void T_ETHERNET_vAddressReadyChanged(BOOLEAN bReady) {
   }
 }
 
+BOOLEAN T_ETHERNET_bIsAddressReady() {
+  const BOOLEAN b = s_bAddressReady.load();
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_IERD, b, P_NORMAL);
+  return b;
+}
+
+void T_ETHERNET_vSetAddressReady(BOOLEAN bReady) { s_bAddressReady = bReady; }
+
 void T_ETHERNET_vTestReset() {
   s_bAddressReady = FALSE;
   s_bEthernetLinkFound = FALSE;

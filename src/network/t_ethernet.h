@@ -94,6 +94,12 @@ void T_ETHERNET_vHandleEvent(U32 u32Event);
 // Address readiness changed (events 3, 4, 12): remembered, IERD written, and
 // the first readiness after a defaults pass handled.
 void T_ETHERNET_vAddressReadyChanged(BOOLEAN bReady);
+// TRUE when the interface is running and has an IPv4 address (the last
+// readiness event); writes the result to IERD (priority 2) on every call.
+[[nodiscard]] BOOLEAN T_ETHERNET_bIsAddressReady();
 
 // ---- for tests ----
+// Sets the readiness without its consequences: a PC has no interface events,
+// so tests say here whether the address is ready (FALSE at start).
+void T_ETHERNET_vSetAddressReady(BOOLEAN bReady);
 void T_ETHERNET_vTestReset();

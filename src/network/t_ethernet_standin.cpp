@@ -1,22 +1,16 @@
-// STAND-IN: until the Ethernet task exists no interface is brought up, so no
-// address is ready unless a test says so, and no service directory exists.
+// STAND-IN: the address text, the saved sonar sources and the service
+// directory lookup are not built yet; source-list calls are recorded for tests.
 #include "t_ethernet_standin.h"
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 
-#include "generated/keys/g_keys_nav.h"
-#include "generated/keys/g_keys_platform.h"
 #include "platform/t_startup.h"
-#include "runtime/gsocket.h"
 #include "network/t_ethernet_sources.h"
-#include "runtime/h_database.h"
 #include "sonar/t_n_ping.h"
 
 namespace {
 
-std::atomic<BOOLEAN> s_bAddressReady{FALSE};
 std::atomic<U32> s_u32NetsourceConnections{0};
 
 constexpr U32 STATUS_CALLS_KEPT = 64;
@@ -29,12 +23,6 @@ STATUS_CALL s_aStatusCalls[STATUS_CALLS_KEPT];
 U32 s_u32StatusCalls = 0;
 
 }  // namespace
-
-BOOLEAN T_ETHERNET_bIsAddressReady() {
-  const BOOLEAN b = s_bAddressReady.load();
-  (void)H_DATABASE_bUpdateValueBoolean(KEY_IERD, b, 2);
-  return b;
-}
 
 BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress) {
   if (pcIPAddress != nullptr) pcIPAddress[0] = '\0';
@@ -87,5 +75,3 @@ BOOLEAN T_ETHERNET_bStandInSourceStatus(U32 u32Nth, BOOLEAN* pbAvailable, U8* pu
 }
 
 U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32, U32, U32) { return 0; }
-
-void T_ETHERNET_vSetAddressReady(BOOLEAN bReady) { s_bAddressReady.store(bReady); }

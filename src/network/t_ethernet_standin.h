@@ -6,9 +6,6 @@
 #include "network/t_ethernet.h"
 #include "runtime/l_types.h"
 
-// TRUE when the interface is running and has an IPv4 address; writes the
-// result to IERD (priority 2) on every call.
-[[nodiscard]] BOOLEAN T_ETHERNET_bIsAddressReady();
 // Copies the current address as dotted text (at least 16 bytes); FALSE when
 // there is none.
 BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress);
@@ -38,7 +35,3 @@ void T_ETHERNET_vHandleNMEA2kNetSourceStatus(BOOLEAN bAvailable, U8 u8Slot);
 // The transducer of the server of a sonar source, from the service
 // directory; 0 while there is no directory.
 [[nodiscard]] U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort, U32 u32SourceIndex);
-
-// Until the Ethernet task exists no interface is brought up; tests say here
-// whether the address is ready (FALSE at start).
-void T_ETHERNET_vSetAddressReady(BOOLEAN bReady);

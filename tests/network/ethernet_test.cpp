@@ -251,6 +251,8 @@ TEST_F(Ethernet, EventsAsTable) {
     for (U32 e : c.aEvents) T_ETHERNET_vHandleEvent(e);
     EXPECT_EQ(Get(KEY_IEIF, FALSE), static_cast<U32>(c.bInterfaceUp)) << c.pcName;
     EXPECT_EQ(Get(KEY_IERD), c.u32Ready) << c.pcName;
+    // The tasks waiting for an address ask the same readiness the events set.
+    EXPECT_EQ(T_ETHERNET_bIsAddressReady(), c.u32Ready == TRUE ? TRUE : FALSE) << c.pcName;
     std::vector<U32> aAlarms;
     while (auto* p = static_cast<ALARM_SET_MESSAGE*>(L_MBOX_Receive(M_ALARM))) {
       EXPECT_EQ(p->header.Cmd, CMD_ID_SET_ALARM);
