@@ -209,12 +209,6 @@ BOOLEAN bSplitNmea2kText(const char* pcText, NETSOURCE_ITEM* p) {
   return TRUE;
 }
 
-U32 u32SerialOf(const char* pcName) {
-  U32 u32 = 0;
-  for (const char* pc = pcName; *pc >= '0' && *pc <= '9' && u32 < 429496729u; ++pc) u32 = u32 * 10 + static_cast<U32>(*pc - '0');
-  return u32;
-}
-
 // Finds the entry the new one duplicates or replaces (step through entries
 // of the same id; sonar of the same type matches on the id alone).
 NETSOURCE_ITEM* psMatch(const NETSOURCE_MENU* pList, const NETSOURCE_ITEM* pNew, ETH_ITEM_MATCH* peMatch) {
@@ -364,7 +358,8 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
     bInserted = TRUE;
   }
 
-  if (bNmea2k && bInserted) T_ETHBCAST_vAddGPSinfo(sNew.nmea2kSourceInfo, u32SerialOf(sNew.sourceName), static_cast<U8>(u32Col4Val));
+  if (bNmea2k && bInserted) T_ETHBCAST_vAddGPSinfo(sNew.nmea2kSourceInfo, U_ETHBCAST_u32Serial(sNew.nmea2kSourceInfo),
+                                                 static_cast<U8>(u32Col4Val));
   if (eType == TEMP_SOURCE) vUpdateTempTabCount();
   T_ETHERNET_vUpdateNetworkSourceTabs(eType);
 }
