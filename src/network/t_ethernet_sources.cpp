@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_instruments.h"
@@ -380,13 +381,9 @@ void T_ETHERNET_vDeleteNetSource(U32 u32UniqueId, U32 u32IntExt, U32 u32Type) {
 }
 
 void T_ETHERNET_vNetsourceConnectedInLists(U32 u32fcid, U32 u32Mac) {
-  static constexpr FOURCHARID aTabKeys[ETH_TAB_STATUS] = {KEY_SN2D, KEY_SNPK, KEY_SNFK, KEY_SORB, KEY_SNT1,
-                                                           KEY_SNT2, KEY_SNT3, KEY_SNT4, KEY_SNGP};
-  U8 u8Tab = ETH_TAB_STATUS;
-  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
-    if (aTabKeys[t] == u32fcid) u8Tab = t;
-  }
-  if (u8Tab == ETH_TAB_STATUS) return;
+  const FOURCHARID* pKey = std::find(std::begin(TAB_FCID), std::end(TAB_FCID), u32fcid);
+  if (pKey == std::end(TAB_FCID)) return;
+  const U8 u8Tab = static_cast<U8>(pKey - std::begin(TAB_FCID));
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
   const U32 u32Id = u32Mac == 0xFFFFFFFFu ? s_u32LocalUniqueID : u32Mac;
   for (NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem; p != nullptr; p = p->pNextItem) {
