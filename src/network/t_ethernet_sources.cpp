@@ -250,13 +250,18 @@ void vUpdateTempTabCount() {
   (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, u32Count, P_NORMAL);
 }
 
+// Each tab's type, no choice, and only the status tab shown.
+void vInitTabs() {
+  for (U32 t = 0; t < ETH_SOURCE_TABS; ++t) {
+    tabCtrl[t] = ethTabMenuCtrl{INITIAL_TAB_TYPES[t], NO_CHOICE, nullptr, static_cast<BOOLEAN>(t == ETH_TAB_STATUS)};
+  }
+}
+
 void vReset() {
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
   for (U32 i = 0; i < POOL_SIZE; ++i) s_abInUse[i] = FALSE;
-  for (U32 t = 0; t < ETH_SOURCE_TABS; ++t) {
-    s_sourceLists[t] = NETSOURCE_MENU{0, nullptr, nullptr};
-    tabCtrl[t] = ethTabMenuCtrl{INITIAL_TAB_TYPES[t], NO_CHOICE, nullptr, static_cast<BOOLEAN>(t == ETH_TAB_STATUS)};
-  }
+  for (NETSOURCE_MENU& list : s_sourceLists) list = NETSOURCE_MENU{0, nullptr, nullptr};
+  vInitTabs();
   s_u8ActiveTab = ETH_TAB_STATUS;
   s_u32LocalUniqueID = 0;
   NMEA2k_device_num = 0;
@@ -265,11 +270,7 @@ void vReset() {
 }
 
 struct SourcesInit {
-  SourcesInit() {
-    for (U32 t = 0; t < ETH_SOURCE_TABS; ++t) {
-      tabCtrl[t] = ethTabMenuCtrl{INITIAL_TAB_TYPES[t], NO_CHOICE, nullptr, static_cast<BOOLEAN>(t == ETH_TAB_STATUS)};
-    }
-  }
+  SourcesInit() { vInitTabs(); }
 } s_sInit;
 
 }  // namespace
