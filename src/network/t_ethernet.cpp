@@ -21,8 +21,6 @@
 #include "generated/keys/g_keys_network.h"
 #include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_runtime.h"
-#include "generated/keys/g_keys_sonar.h"
-#include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
 #include "generated/phrases/g_phrases_t_ethernet_phrases.h"
 #include "network/t_ethbcast.h"
@@ -56,7 +54,6 @@ constexpr PRIORITY MAIL_PRIORITY = 3;
 std::atomic<BOOLEAN> s_bAddressReady{FALSE};
 std::atomic<BOOLEAN> s_bEthernetLinkFound{FALSE};
 std::atomic<BOOLEAN> s_bInterfaceUp{FALSE};
-std::atomic<U32> s_u32LocalPingMask{0}, s_u32NetworkPingMask{0};
 
 BOOLEAN bFetchBool(FOURCHARID id, BOOLEAN* pbValue) {
   BOOLEAN bValid = FALSE;
@@ -191,10 +188,6 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     vWriteFromSettings(nullptr);
   } else if (id == KEY_SLNG) {
     T_ETHERNET_vRefreshSourceTexts();
-  } else if (id == KEY_ELPM) {
-    s_u32LocalPingMask = pMsg->dbValue.u32Val;
-  } else if (id == KEY_ENPM) {
-    s_u32NetworkPingMask = pMsg->dbValue.u32Val;
   }
 }
 
@@ -243,12 +236,6 @@ void T_ETHERNET_vMain() {
   }
   (void)L_SEMA_Wait(SEMA_TEMP_INIT);
   L_TASK_vExitIfTerminated();
-  for (const FOURCHARID id : {static_cast<FOURCHARID>(KEY_ELPM), static_cast<FOURCHARID>(KEY_ENPM)}) {
-    (void)H_DATABASE_bRegisterForDataWithConditions(id, M_ETHERNET, TRUE, FALSE, TRUE);
-  }
-  U32 u32 = 0;
-  if (H_DATABASE_bFetchU32(KEY_ELPM, &u32)) s_u32LocalPingMask = u32;
-  if (H_DATABASE_bFetchU32(KEY_ENPM, &u32)) s_u32NetworkPingMask = u32;
   vSetDefaults(FALSE);
   for (;;) {
     auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWait(M_ETHERNET));
@@ -458,8 +445,6 @@ void T_ETHERNET_vTestReset() {
   s_bAddressReady = FALSE;
   s_bEthernetLinkFound = FALSE;
   s_bInterfaceUp = FALSE;
-  s_u32LocalPingMask = 0;
-  s_u32NetworkPingMask = 0;
 }
 
 TEST_RESET(TEST_RESET_LINKS, T_ETHERNET_vTestReset);
