@@ -240,7 +240,9 @@ void vReceiveLoop() {
           n = recv(fd, s_au8Receive, sizeof s_au8Receive, 0);
         } while (n < 0 && errno == EINTR);
       }
-      if (n <= 0) {
+      // An empty datagram is malformed input, dropped and counted below; only
+      // a failing socket is opened afresh.
+      if (n < 0) {
         log_me("wrong packet got:%d\r\n", static_cast<int>(n));
         break;
       }

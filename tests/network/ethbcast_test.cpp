@@ -433,13 +433,14 @@ TEST_F(Ethbcast, SimulatedItemsAndGps) {
 
 // ---- the task ----
 
-void vSend(U16 u16Port, const DATAGRAM& d) {
+// The first nBytes of the datagram to the loopback port (an empty one with 0).
+void vSend(U16 u16Port, const DATAGRAM& d, size_t nBytes = 96) {
   const int fd = socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   sa.sin_port = htons(u16Port);
-  (void)sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+  (void)sendto(fd, d.data(), nBytes, 0, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
   close(fd);
 }
 
@@ -455,11 +456,15 @@ TEST_F(Ethbcast, TaskReceivesOnItsPort) {
   DATAGRAM bad = Item(8, D_FLOAT, FloatBits(1.0f), "Depth");
   bad[50] ^= 1;
   vSend(u16Port, bad);
+  // An empty datagram is dropped like any other malformed one; the socket stays open.
+  vSend(u16Port, bad, 0);
   vSend(u16Port, Item(333, D_UNSIGNED32, 0xAA55A55A, "GW"));
   vSend(u16Port, Item(8, D_FLOAT, FloatBits(7.5f), "Depth"));
   ASSERT_TRUE(test_wait::bUntil([] { return NMEA2kSource_u32StandInItems() == 1; }, 10000));
   EXPECT_EQ(NMEA2kSource_u32StandInHeartbeats(), 1u);
   EXPECT_EQ(T_ETHBCAST_u32Dropped(ETH_ITEM_BAD_CRC), 1u);
+  EXPECT_EQ(T_ETHBCAST_u32Dropped(ETH_ITEM_BAD_SIZE), 1u);
+  EXPECT_EQ(T_ETHBCAST_u16BoundPort(), u16Port);
   EXPECT_EQ(Items()[0].u32Value, FloatBits(7.5f));
 }
 
