@@ -330,28 +330,21 @@ void T_ETHERNET_vDeriveMac() {
 
 U32 T_ETHERNET_u32InterfacesText(BOOLEAN bDhcp, const char* pcAddress, const char* pcNetmask, const char* pcGateway,
                                  const char* pcHardware, char* pcOut, U32 u32Out) {
-  int n;
-  if (bDhcp) {
-    n = snprintf(pcOut, u32Out,
-                 "# /etc/network/interfaces -- configuration file ofr ifup/ifdown -- written by Tolvex application.\n"
-                 "auto lo\niface lo inet loopback\n\n"
-                 "auto eth0\niface eth0 inet dhcp\n"
-                 "\thwaddress ether %s\n"
-                 "auto eth0:radar\niface eth0:radar inet static\n"
-                 "\taddress %s\n\tnetmask %s\n\tnetwork %s\n\tbroadcast %s\n",
-                 pcHardware, "192.168.0.2", "255.255.0.0", "192.168.0.0", "192.168.255.255");
-  } else {
-    n = snprintf(pcOut, u32Out,
-                 "# /etc/network/interfaces -- configuration file ofr ifup/ifdown -- written by Tolvex application.\n"
-                 "auto lo\niface lo inet loopback\n\n"
-                 "auto eth0\niface eth0 inet static\n"
-                 "\taddress %s\n\tnetmask %s\n\tgateway %s\n"
-                 "\thwaddress ether %s\n"
-                 "auto eth0:radar\niface eth0:radar inet static\n"
-                 "\taddress %s\n\tnetmask %s\n\tnetwork %s\n\tbroadcast %s\n",
-                 pcAddress, pcNetmask, pcGateway, pcHardware, "192.168.0.2", "255.255.0.0", "192.168.0.0",
-                 "192.168.255.255");
-  }
+  // Both forms share the header with the loopback and the fixed alias on
+  // which the radar is reached; only the eth0 stanza differs.
+  static constexpr const char* HEAD =
+      "# /etc/network/interfaces -- configuration file ofr ifup/ifdown -- written by Tolvex application.\n"
+      "auto lo\niface lo inet loopback\n\n"
+      "auto eth0\n";
+  static constexpr const char* RADAR =
+      "auto eth0:radar\niface eth0:radar inet static\n"
+      "\taddress 192.168.0.2\n\tnetmask 255.255.0.0\n\tnetwork 192.168.0.0\n\tbroadcast 192.168.255.255\n";
+  const int n = bDhcp ? snprintf(pcOut, u32Out, "%siface eth0 inet dhcp\n\thwaddress ether %s\n%s", HEAD,
+                                 pcHardware, RADAR)
+                      : snprintf(pcOut, u32Out,
+                                 "%siface eth0 inet static\n\taddress %s\n\tnetmask %s\n\tgateway %s\n"
+                                 "\thwaddress ether %s\n%s",
+                                 HEAD, pcAddress, pcNetmask, pcGateway, pcHardware, RADAR);
   return n < 0 || static_cast<U32>(n) >= u32Out ? 0 : static_cast<U32>(n);
 }
 
