@@ -74,8 +74,8 @@ POSITION s_GpsPosition = START_POSITION;
 // copy is not applied to a table that changed meanwhile.
 U32 s_u32TableGeneration = 0;
 
+// The broadcast socket, -1 while the receiver has none open.
 std::atomic<int> s_sockBroadcast{-1};
-std::atomic<BOOLEAN> s_bBroadcastReady{FALSE};
 std::atomic<int> s_sockReceive{-1};
 std::atomic<U16> s_u16Port{ETHBCAST_PORT};
 std::atomic<U16> s_u16BoundPort{0};
@@ -178,7 +178,7 @@ void vFollowGpsSources(const char* pcSource, U32 u32Now) {
 // ---- receiving ----
 
 bool bOpenBroadcastSocket() {
-  if (s_bBroadcastReady.load()) return true;
+  if (s_sockBroadcast.load() >= 0) return true;
   const int fd = socket(AF_INET, SOCK_DGRAM, 0);
   if (fd < 0) return false;
   const int nOn = 1;
@@ -187,7 +187,6 @@ bool bOpenBroadcastSocket() {
     return false;
   }
   s_sockBroadcast = fd;
-  s_bBroadcastReady = TRUE;
   return true;
 }
 
@@ -250,7 +249,6 @@ void vReceiveLoop() {
     }
     s_u16BoundPort = 0;
     vCloseSocket(s_sockReceive);
-    s_bBroadcastReady = FALSE;
     vCloseSocket(s_sockBroadcast);
     vPause(RETRY_MS);
   }
@@ -452,7 +450,7 @@ void T_ETHBCAST_vRestoreDefault() {
 
 BOOLEAN T_ETHBCAST_bBroadcastData(const void* pData, U32 u32Length, U16 u16Port) {
   const int fd = s_sockBroadcast.load();
-  if (u32Length == 0 || pData == nullptr || !s_bBroadcastReady.load() || fd < 0) return FALSE;
+  if (u32Length == 0 || pData == nullptr || fd < 0) return FALSE;
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_BROADCAST);
@@ -555,7 +553,6 @@ U32 T_ETHBCAST_u32BindFailures() { return s_u32BindFailures.load(); }
 void T_ETHBCAST_vTestReset() {
   vCloseSocket(s_sockReceive);
   vCloseSocket(s_sockBroadcast);
-  s_bBroadcastReady = FALSE;
   s_u16BoundPort = 0;
   s_u32BindFailures = 0;
   s_u16Port = ETHBCAST_PORT;
