@@ -136,8 +136,7 @@ void vAlarm(U32 u32Event) {
 }
 
 void vWriteFromSettings(const MSG_SAVE_IP_SETUP* pSave) {
-  BOOLEAN bDhcp = FALSE;
-  const BOOLEAN bDynamic = bFetchBool(KEY_SIPD, &bDhcp) && bDhcp ? TRUE : FALSE;
+  const BOOLEAN bDynamic = T_ETHERNET_bIsDynamic();
   char acAddress[STARTUP_EDIT_ADDRESS_TEXT], acMask[STARTUP_EDIT_ADDRESS_TEXT], acGateway[STARTUP_EDIT_ADDRESS_TEXT];
   if (pSave != nullptr) {
     (void)snprintf(acAddress, sizeof acAddress, "%.*s", static_cast<int>(sizeof pSave->sIPAddress), pSave->sIPAddress);
