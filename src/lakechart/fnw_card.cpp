@@ -29,6 +29,7 @@
 #include "lakechart/fnw_objtext.h"
 #include "lakechart/fnw_render.h"
 #include "lakechart/fnw_tile.h"
+#include "lakechart/fnw_view.h"
 #include "runtime/l_testreset.h"
 
 FNW_TUNING g_sFnwTuning = FnwDefaultTuning();
@@ -369,12 +370,8 @@ void SetGridVals(S32 s32Grid) {
 }
 
 void FnwSetDepthFilters(double dMetersPerPixel) {
-  const auto s32Filter = [dMetersPerPixel](S32 s32Base) {
-    const double d = s32Base * dMetersPerPixel;
-    return d >= 2147483647.0 ? 2147483647 : d <= -2147483648.0 ? -2147483647 - 1 : d != d ? 0 : static_cast<S32>(d);
-  };
-  SameDepthFilter = s32Filter(g_sFnwTuning.s32SameDepthFilterBase);
-  DiffDepthFilter = s32Filter(g_sFnwTuning.s32DiffDepthFilterBase);
+  SameDepthFilter = FnwClampS32(g_sFnwTuning.s32SameDepthFilterBase * dMetersPerPixel);
+  DiffDepthFilter = FnwClampS32(g_sFnwTuning.s32DiffDepthFilterBase * dMetersPerPixel);
 }
 
 S32 FnwCorvane_lGetUtmZoneHemisphere() { return UTMHemisphere; }

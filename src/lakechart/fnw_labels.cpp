@@ -29,10 +29,6 @@ constexpr S32 PICTURE_PERCENT = 100;
 constexpr S32 DEBUG_TEXT_SIZE = 16;
 constexpr S32 DEBUG_TEXT_COLOUR = 164;
 
-S32 s32Trunc(double d) {
-  return d >= 2147483647.0 ? 2147483647 : d <= -2147483648.0 ? -2147483647 - 1 : d != d ? 0 : static_cast<S32>(d);
-}
-
 // The run: its context, abort callback and what it has asked.
 struct RUN {
   CL_LABEL_CONTEXT* pCtx;
@@ -47,7 +43,7 @@ struct RUN {
 
 void vAllocNames(S32 w, S32 h) {
   if (NamesOnScreenBuffer != nullptr) return;
-  MaxNamesOnScreen = std::max(0, s32Trunc(0.0004 * w * h));
+  MaxNamesOnScreen = std::max(0, FnwClampS32(0.0004 * w * h));
   nNamesOnScreen = 0;
   if (MaxNamesOnScreen > 0) {
     NamesOnScreenBuffer =
@@ -96,8 +92,8 @@ void vEnumerate(RUN* pRun, S32 x, S32 y, double r, double s, S32 s32Kind, S32 s3
   if (bNames) {
     const S32 w = ImageWidth, h = ImageHeight;
     const double dCells = static_cast<double>(GridWidth) * GridHeight / (s * s * w * h) * 2048.0;
-    MaxNamesPerTile = s32Trunc(dCells) + 1;
-    const S64 k = std::max<S64>(0, s32Trunc(s - 50.0));
+    MaxNamesPerTile = FnwClampS32(dCells) + 1;
+    const S64 k = std::max<S64>(0, FnwClampS32(s - 50.0));
     MinPopulation = static_cast<S32>(std::min<S64>(k * k / s32PopulationDivisor, 0x7FFFFFFF));
   }
   MapObject* p = nullptr;
@@ -138,7 +134,7 @@ void vDrawNames(CL_LABEL_CONTEXT* pCtx) {
 
 void vDebugLine(CL_LABEL_CONTEXT* pCtx, double s, S32 s32Row, const char* pcText) {
   CorvaneDisplayTextChar(pCtx, pcText, static_cast<S32>(strlen(pcText)), CorvaneImageCenterWorld.x,
-                         CorvaneImageCenterWorld.y + s32Trunc(s32Row * s), 0, DEBUG_TEXT_SIZE, DEBUG_TEXT_COLOUR,
+                         CorvaneImageCenterWorld.y + FnwClampS32(s32Row * s), 0, DEBUG_TEXT_SIZE, DEBUG_TEXT_COLOUR,
                          FNW_WHITE);
 }
 
@@ -182,8 +178,8 @@ void vDebugStatistics(CL_LABEL_CONTEXT* pCtx, S32 w, S32 h, double s) {
 FNW_BOUNDS FnwLabelBox(S32 x, S32 y, S32 n, S32 z, double s) {
   const double dHalfWidth = s * 0.5 * z * (n / 2 + 1);
   const double dHalfHeight = s * (z + 1);
-  return FNW_BOUNDS{s32Trunc(x - dHalfWidth), s32Trunc(y - dHalfHeight), s32Trunc(x + dHalfWidth),
-                    s32Trunc(y + dHalfHeight)};
+  return FNW_BOUNDS{FnwClampS32(x - dHalfWidth), FnwClampS32(y - dHalfHeight), FnwClampS32(x + dHalfWidth),
+                    FnwClampS32(y + dHalfHeight)};
 }
 
 void FnwShieldPicturePath(char* pcPath, S32 s32Size, S32 s32Shield, S32 s32TextLength) {
@@ -223,7 +219,7 @@ CL_BOOL FnwPostRotationProcessing(CL_LABEL_CONTEXT* pCtx, S32 w, S32 h, S32 x, S
   RUN run{pCtx, pfnAbort, pvAbortData, false};
   FnwSetImageGeometry(w, h, x, y, s);
   CorvaneImageBounds = FnwImageWindow(w, h, x, y, s);
-  MinDistBetweenShields = s32Trunc(100.0 * s);
+  MinDistBetweenShields = FnwClampS32(100.0 * s);
   WantExtendedText = FALSE;
   const FNW_TUNING& t = g_sFnwTuning;
 

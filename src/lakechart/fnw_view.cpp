@@ -18,20 +18,20 @@ FNW_BOUNDS CorvaneImageBounds{0, 0, 0, 0};
 
 namespace {
 
-S32 s32Clamp(double d) {
-  if (!(d > -2147483648.0)) return d != d ? 0 : -2147483647 - 1;
-  if (d >= 2147483647.0) return 2147483647;
-  return static_cast<S32>(d);
-}
-
 S32 s32Clamp64(S64 s64) {
   return s64 > 2147483647 ? 2147483647 : s64 < -2147483647 - 1 ? -2147483647 - 1 : static_cast<S32>(s64);
 }
 
 // Rounded half away from zero, clamped.
-S32 s32Round(double d) { return s32Clamp(std::round(d)); }
+S32 s32Round(double d) { return FnwClampS32(std::round(d)); }
 
 }  // namespace
+
+S32 FnwClampS32(double d) {
+  if (!(d > -2147483648.0)) return d != d ? 0 : -2147483647 - 1;
+  if (d >= 2147483647.0) return 2147483647;
+  return static_cast<S32>(d);
+}
 
 void FnwSetImageGeometry(S32 s32Width, S32 s32Height, S32 s32CentreEasting, S32 s32CentreNorthing,
                          double dMetersPerPixel) {
@@ -42,13 +42,13 @@ void FnwSetImageGeometry(S32 s32Width, S32 s32Height, S32 s32CentreEasting, S32 
   CorvaneImageCenterWorld_100 =
       FNW_POINT{s32Clamp64(S64{s32CentreEasting} * 100), s32Clamp64(S64{s32CentreNorthing} * 100)};
   MetersPerPixel = dMetersPerPixel;
-  MetersPerPixel_100000 = s32Clamp(dMetersPerPixel * 100000.0);
+  MetersPerPixel_100000 = FnwClampS32(dMetersPerPixel * 100000.0);
 }
 
 FNW_BOUNDS FnwImageWindow(S32 s32Width, S32 s32Height, S32 s32CentreEasting, S32 s32CentreNorthing,
                           double dMetersPerPixel) {
-  const S64 s64HalfW = s32Clamp(std::trunc(s32Width * 0.5 * dMetersPerPixel));
-  const S64 s64HalfH = s32Clamp(std::trunc(s32Height * 0.5 * dMetersPerPixel));
+  const S64 s64HalfW = FnwClampS32(std::trunc(s32Width * 0.5 * dMetersPerPixel));
+  const S64 s64HalfH = FnwClampS32(std::trunc(s32Height * 0.5 * dMetersPerPixel));
   return FNW_BOUNDS{s32Clamp64(s32CentreEasting - 1 - s64HalfW), s32Clamp64(s32CentreNorthing - 1 - s64HalfH),
                     s32Clamp64(s32CentreEasting + 1 + s64HalfW), s32Clamp64(s32CentreNorthing + 1 + s64HalfH)};
 }
@@ -61,8 +61,8 @@ void WorldPointToImagePoint(S32 s32Easting, S32 s32Northing, S32* ps32X, S32* ps
   }
   const double dx = std::trunc((static_cast<double>(CorvaneImageCenterWorld.x) - s32Easting) / MetersPerPixel);
   const double dy = std::trunc((static_cast<double>(CorvaneImageCenterWorld.y) - s32Northing) / MetersPerPixel);
-  *ps32X = s32Clamp(CorvaneImageCenter.x - dx);
-  *ps32Y = s32Clamp(CorvaneImageCenter.y + dy);
+  *ps32X = FnwClampS32(CorvaneImageCenter.x - dx);
+  *ps32Y = FnwClampS32(CorvaneImageCenter.y + dy);
 }
 
 void WorldPointToScreenPoint(S32 s32Easting, S32 s32Northing, S32* ps32X, S32* ps32Y) {
@@ -109,8 +109,8 @@ void WorldPointToTilePoint(double dEasting, double dNorthing, const FNW_BOUNDS& 
                            S32* ps32X, S32* ps32Y) {
   const double dSpanX = static_cast<double>(b.s32MaxX) - b.s32MinX;
   const double dSpanY = static_cast<double>(b.s32MaxY) - b.s32MinY;
-  *ps32X = dSpanX != 0.0 ? s32Clamp(std::trunc((dEasting - b.s32MinX) * s32TileWidth / dSpanX)) : 0;
-  *ps32Y = dSpanY != 0.0 ? s32Clamp(std::trunc((dNorthing - b.s32MinY) * s32TileHeight / dSpanY)) : 0;
+  *ps32X = dSpanX != 0.0 ? FnwClampS32(std::trunc((dEasting - b.s32MinX) * s32TileWidth / dSpanX)) : 0;
+  *ps32Y = dSpanY != 0.0 ? FnwClampS32(std::trunc((dNorthing - b.s32MinY) * s32TileHeight / dSpanY)) : 0;
 }
 
 void TilePointToImagePoint(S32 s32X, S32 s32Y, const FNW_BOUNDS& b, S32* ps32ImageX, S32* ps32ImageY) {

@@ -30,6 +30,10 @@ extern double MetersPerPixel;
 extern S32 MetersPerPixel_100000;
 extern FNW_BOUNDS CorvaneImageBounds;  // the image window
 
+// A double truncated towards zero into 32 bits, saturating at the ends;
+// 0 for NaN.
+[[nodiscard]] S32 FnwClampS32(double d);
+
 // Sets size, centre and scale of the image.
 void FnwSetImageGeometry(S32 s32Width, S32 s32Height, S32 s32CentreEasting, S32 s32CentreNorthing,
                          double dMetersPerPixel);
