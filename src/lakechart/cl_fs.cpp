@@ -392,15 +392,17 @@ void SortFileTimes() {
   }
 }
 
+S32 ClFileSize(FILE* pFile) {
+  if (db_fseek(pFile, 0, SEEK_END) != 0) return -1;
+  const S32 s32Size = db_ftell(pFile);
+  return db_fseek(pFile, 0, SEEK_SET) == 0 ? s32Size : -1;
+}
+
 S32 ClLoadFile(const char* pcPath, S32 s32Site, S32 s32MaxBytes, U8** ppu8Block) {
   *ppu8Block = nullptr;
   FILE* pFile = pcPath != nullptr ? db_fopen(pcPath, "rb") : nullptr;
   if (pFile == nullptr) return CL_LOAD_NO_FILE;
-  S32 s32Size = -1;
-  if (db_fseek(pFile, 0, SEEK_END) == 0) {
-    s32Size = db_ftell(pFile);
-    if (db_fseek(pFile, 0, SEEK_SET) != 0) s32Size = -1;
-  }
+  const S32 s32Size = ClFileSize(pFile);
   if (s32Size < 0) {
     db_fclose(pFile);
     return CL_LOAD_NO_FILE;

@@ -70,6 +70,9 @@ void db_fclose(FILE* pFile);
 [[nodiscard]] S16 cl_freadS16(FILE* pFile);
 [[nodiscard]] double cl_freadF64(FILE* pFile);
 
+// Size of an open stream, left at its start; -1 when it cannot be measured.
+[[nodiscard]] S32 ClFileSize(FILE* pFile);
+
 // Result of ClLoadFile besides the size.
 enum : S32 {
   CL_LOAD_NO_FILE = -1,    // cannot be opened or measured

@@ -126,20 +126,12 @@ void vParseTuning(const char* pcText, FNW_TUNING* pTuning) {
   }
 }
 
-// Size of an open stream, -1 when it cannot be measured.
-S32 s32FileSize(FILE* pFile) {
-  if (db_fseek(pFile, 0, SEEK_END) != 0) return -1;
-  const S32 s32Size = db_ftell(pFile);
-  if (db_fseek(pFile, 0, SEEK_SET) != 0) return -1;
-  return s32Size;
-}
-
 bool bReadSetup(const char* pcFolder, char* pcCardName) {
   char acPath[FNW_PATH_SIZE];
   if (snprintf(acPath, sizeof acPath, "%ssetup.bin", pcFolder) >= static_cast<int>(sizeof acPath)) return false;
   FILE* pFile = db_fopen(acPath, "rb");
   if (pFile == nullptr) return false;
-  const S32 s32Size = s32FileSize(pFile);
+  const S32 s32Size = ClFileSize(pFile);
   U8 au8[FNW_SETUP_SIZE + 5] = {};
   const S32 s32Want = s32Size >= 29 ? 29 : s32Size == 28 ? 28 : FNW_SETUP_SIZE;
   const bool bRead = s32Size >= FNW_SETUP_SIZE && db_fread(au8, 6, s32Want, pFile) == s32Want;
@@ -337,7 +329,7 @@ CL_BOOL LoadCorvaneParms(const char* pcFolder) {
   }
   FILE* pFile = db_fopen(acPath, "rb");
   if (pFile == nullptr) return FALSE;
-  const S32 s32Size = s32FileSize(pFile);
+  const S32 s32Size = ClFileSize(pFile);
   char* pcText = s32Size >= 0 && s32Size <= MAX_TUNING_FILE ? static_cast<char*>(cl_malloc(s32Size + 2)) : nullptr;
   if (pcText == nullptr) {
     db_fclose(pFile);

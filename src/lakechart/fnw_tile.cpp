@@ -61,13 +61,12 @@ void vLoadSubFileIndex(S32 s32Grid) {
   if (!FnwCardFilePath(acPath, sizeof acPath, acName, TRUE)) return;
   FILE* pFile = db_fopen2(acPath, "rb");
   if (pFile == nullptr) return;
-  S32 s32Size = -1;
-  if (db_fseek(pFile, 0, SEEK_END) == 0) s32Size = db_ftell(pFile);
+  const S32 s32Size = ClFileSize(pFile);
   U8 au8[FNW_MAX_SUBFILES * FNW_SUBFILE_RECORD];
   // An index of more records than letters is outside the format.
   const S32 s32Count = s32Size >= 0 && s32Size <= static_cast<S32>(sizeof au8) ? s32Size / FNW_SUBFILE_RECORD : 0;
-  if (s32Count > 0 && db_fseek(pFile, 0, SEEK_SET) == 0 &&
-      db_fread(au8, SITE_SUBFILES, s32Count * FNW_SUBFILE_RECORD, pFile) == s32Count * FNW_SUBFILE_RECORD) {
+  const S32 s32Bytes = s32Count * FNW_SUBFILE_RECORD;
+  if (s32Count > 0 && db_fread(au8, SITE_SUBFILES, s32Bytes, pFile) == s32Bytes) {
     for (S32 i = 0; i < s32Count; ++i) {
       const U8* p = au8 + i * FNW_SUBFILE_RECORD;
       SubFileBounds[i] = FNW_BOUNDS{CL_s32Le(p), CL_s32Le(p + 4), CL_s32Le(p + 8), CL_s32Le(p + 12)};
