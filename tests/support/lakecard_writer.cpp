@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace lakecard {
 
@@ -545,14 +546,20 @@ bool bWriteObjects(const CARD& c) {
     };
     std::vector<U8> disc(81, 0);
     for (S32 i = 0; i < 81; ++i) disc[static_cast<size_t>(i)] = (i % 9 - 4) * (i % 9 - 4) + (i / 9 - 4) * (i / 9 - 4) <= 16;
-    for (const POINT_OBJECT& o : c.points) {
-      bDone = bDone && bWriteBmp8(c.sFolder + c.sPrefix + std::to_string(std::abs(o.s16Symbol)) + ".bmp", 9, 9, disc,
+    // One picture per symbol number, however many objects share it.
+    const auto symbols = [](const std::vector<POINT_OBJECT>& objects) {
+      std::set<S32> set;
+      for (const POINT_OBJECT& o : objects) set.insert(std::abs(o.s16Symbol));
+      return set;
+    };
+    for (const S32 s32Symbol : symbols(c.points)) {
+      bDone = bDone && bWriteBmp8(c.sFolder + c.sPrefix + std::to_string(s32Symbol) + ".bmp", 9, 9, disc,
                                   quads(SYMBOL_COLOUR), 2, false);
     }
-    for (const POINT_OBJECT& o : c.gridObjects) {
+    for (const S32 s32Symbol : symbols(c.gridObjects)) {
       for (const S32 w : {15, 23}) {
         std::vector<U8> box(static_cast<size_t>(w) * 11, 1);
-        const std::string sName = "sh" + std::to_string(std::abs(o.s16Symbol)) + (w == 15 ? "a" : "b") + ".bmp";
+        const std::string sName = "sh" + std::to_string(s32Symbol) + (w == 15 ? "a" : "b") + ".bmp";
         bDone = bDone && bWriteBmp8(c.sFolder + sName, w, 11, box, quads(SHIELD_COLOUR), 2, false);
       }
     }
