@@ -259,13 +259,6 @@ TEST_F(ChartTest, ErrorResultsLeaveTheDestinationUntouched) {
   ASSERT_EQ(Render(&p), clError_Success);
   const ClPalette sGood = m_h->work.palette;
 
-  struct ASKED {
-    S32 n = 0;
-  };
-  const ClAbortCallback pfnAbort = [](ClInstanceHandle, void* pv) -> CL_BOOL {
-    ++static_cast<ASKED*>(pv)->n;
-    return TRUE;
-  };
   const struct {
     const char* pcName;
     S32 s32Result;
@@ -279,7 +272,7 @@ TEST_F(ChartTest, ErrorResultsLeaveTheDestinationUntouched) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pcName);
     p = Request(e, n, 4.0);
-    ASKED asked;
+    ABORT_AFTER asked{1};
     void* pvBlock = nullptr;
     S32 s32Result = -1;
     if (c.s32Result == clError_InvalidLatLon) {
@@ -303,8 +296,8 @@ TEST_F(ChartTest, ErrorResultsLeaveTheDestinationUntouched) {
       ASSERT_TRUE(lakecard::bWriteFile(sDamaged, sound));
       ASSERT_EQ(ClCreatePath(m_h, m_sRoot.c_str(), nullptr, 0), m_h);
     } else {
-      s32Result = Render(&p, pfnAbort, &asked);
-      EXPECT_EQ(asked.n, 1);  // at once
+      s32Result = Render(&p, bAbortAfter, &asked);
+      EXPECT_EQ(asked.s32Calls, 1);  // at once
       EXPECT_NE(p.dblScale, 4.0);
     }
     EXPECT_EQ(s32Result, c.s32Result);
@@ -320,8 +313,8 @@ TEST_F(ChartTest, ErrorResultsLeaveTheDestinationUntouched) {
   }
   // The palette before a failed render is put back.
   p = Request(e, n, 4.0);
-  ASKED asked;
-  ASSERT_EQ(Render(&p, pfnAbort, &asked), clError_ChartRenderAbort);
+  ABORT_AFTER asked{1};
+  ASSERT_EQ(Render(&p, bAbortAfter, &asked), clError_ChartRenderAbort);
   EXPECT_EQ(memcmp(&m_h->work.palette, &sGood, sizeof sGood), 0);
 }
 

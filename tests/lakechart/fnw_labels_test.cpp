@@ -221,16 +221,10 @@ TEST_F(PlacementTest, AnAbortDuringChartTextsDrawsNoName) {
   Open();
   const double e = m_card.basin.dCentreE, n = m_card.basin.dCentreN;
   // At 15 m per pixel chart texts come first; the first question stops it.
-  struct ASKED {
-    S32 n = 0;
-  } asked;
-  const ClAbortCallback pfn = [](ClInstanceHandle, void* pv) -> CL_BOOL {
-    ++static_cast<ASKED*>(pv)->n;
-    return TRUE;
-  };
+  ABORT_AFTER asked{1};
   const S32 s32Aborts = nPRTAborts;
-  EXPECT_FALSE(Place(15.0, e, n, pfn, &asked));
-  EXPECT_EQ(asked.n, 1);
+  EXPECT_FALSE(Place(15.0, e, n, bAbortAfter, &asked));
+  EXPECT_EQ(asked.s32Calls, 1);
   EXPECT_EQ(nPRTAborts, s32Aborts + 1);
   EXPECT_EQ(Count(CHART_TEXT), 0);
   EXPECT_EQ(Count(g_sFnwTuning.u32LakeTextColor), 0);

@@ -146,18 +146,6 @@ TEST_F(Render, MissingSubFilesLeaveTheBackground) {
   EXPECT_GT(s32EastDrawn + s32WestDrawn, 0);
 }
 
-struct ABORT_AFTER {
-  S32 s32Tiles;
-  S32 s32Calls = 0;
-  ClInstanceHandle hSeen = nullptr;
-};
-
-CL_BOOL bAbortAfter(ClInstanceHandle h, void* pv) {
-  auto* p = static_cast<ABORT_AFTER*>(pv);
-  p->hSeen = h;
-  return ++p->s32Calls >= p->s32Tiles ? TRUE : FALSE;
-}
-
 TEST_F(Render, AbortEndsTheRenderWithTheReadBufferEmptied) {
   const lakecard::CARD card = WriteDefaultCard("abort", 64);
   ASSERT_EQ(FnwToCorvaneInit(card.sFolder.c_str(), nullptr), 15);

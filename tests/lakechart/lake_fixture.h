@@ -19,6 +19,20 @@
 #include "lakechart/fnw_view.h"
 #include "test_support.h"
 
+// An abort callback that counts its calls and says stop at the given one;
+// the data is the ABORT_AFTER.
+struct ABORT_AFTER {
+  S32 s32Tiles;
+  S32 s32Calls = 0;
+  ClInstanceHandle hSeen = nullptr;
+};
+
+inline CL_BOOL bAbortAfter(ClInstanceHandle h, void* pv) {
+  auto* p = static_cast<ABORT_AFTER*>(pv);
+  p->hSeen = h;
+  return ++p->s32Calls >= p->s32Tiles ? TRUE : FALSE;
+}
+
 class LakeTest : public ::testing::Test {
  protected:
   static constexpr S32 HEAP_BYTES = 8 * 1024 * 1024;
