@@ -3,7 +3,6 @@
 #include "lakechart/cl_lakelist.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,20 +17,15 @@ namespace {
 constexpr S32 READ_SITE = 20;
 constexpr char HIDEF_TYPE[] = "Hi-Def Calvera";
 
-char s_acType[sizeof HIDEF_TYPE];
-
 const LakeListRecord* pRecord(ClInstanceHandle h, S32 n) {
   if (h == nullptr || !h->lakes.listLoaded || n < 0 || n >= h->lakes.recordCount) return nullptr;
   return &h->lakes.records[n];
 }
 
 S32 s32Field(const char* pc) {
-  errno = 0;
   const long l = strtol(pc, nullptr, 10);
   return l > INT_MAX ? INT_MAX : l < INT_MIN ? INT_MIN : static_cast<S32>(l);
 }
-
-double dField(const char* pc) { return strtod(pc, nullptr); }
 
 // Cuts one line (zero-terminated, no line feed) into its fields; TRUE with
 // the record filled when it has eight non-empty ones.
@@ -51,8 +45,8 @@ bool bParseLine(char* pcLine, LakeListRecord* pOut) {
   ClLakeListTitleCase(apc[0]);
   pOut->name = apc[0];
   pOut->county = apc[1];
-  pOut->latitude = dField(apc[2]);
-  pOut->longitude = dField(apc[3]);
+  pOut->latitude = strtod(apc[2], nullptr);
+  pOut->longitude = strtod(apc[3], nullptr);
   pOut->widthMetres = s32Field(apc[4]);
   pOut->heightMetres = s32Field(apc[5]);
   pOut->acres = s32Field(apc[6]);
@@ -172,8 +166,7 @@ CL_BOOL ClLakeListIsHiDef(ClInstanceHandle h, S32 n) {
 const char* ClLakeListGetType(ClInstanceHandle h, S32 n) {
   const LakeListRecord* p = pRecord(h, n);
   if (p == nullptr) return nullptr;
-  snprintf(s_acType, sizeof s_acType, "%s", p->hiDef ? HIDEF_TYPE : "");
-  return s_acType;
+  return p->hiDef ? HIDEF_TYPE : "";
 }
 
 const char* ClLakeListGetHiDefCode() { return "HD"; }

@@ -51,7 +51,7 @@ void ClLakeListFree(ClInstanceHandle hInstance);
 [[nodiscard]] double ClLakeListGetAcres(ClInstanceHandle hInstance, S32 n);
 [[nodiscard]] CL_BOOL ClLakeListIsHiDef(ClInstanceHandle hInstance, S32 n);
 // "Hi-Def Calvera" for a high-definition lake, the empty text for any other
-// valid record, null otherwise; one static buffer, valid until the next call.
+// valid record, null otherwise; constant texts, valid for good.
 [[nodiscard]] const char* ClLakeListGetType(ClInstanceHandle hInstance, S32 n);
 // The two-letter code of high-definition lakes.
 [[nodiscard]] const char* ClLakeListGetHiDefCode();
