@@ -108,17 +108,6 @@ POSITION sDatumDegrees(POINT pt) {
   return deg;
 }
 
-void vEverything(FOURCHARID key, U32 u32, DATA_TYPE e) {
-  (void)H_DATABASE_bUpdateEverythingU32(key, u32, P_NORMAL, e, nullptr, DB_NEVER_TIMES_OUT);
-}
-void vEverythingS32(FOURCHARID key, S32 s32, DATA_TYPE e) {
-  (void)H_DATABASE_bUpdateEverythingS32(key, s32, P_NORMAL, e, nullptr, DB_NEVER_TIMES_OUT);
-}
-void vEverythingFloat(FOURCHARID key, double d, DATA_TYPE e) {
-  (void)H_DATABASE_bUpdateEverythingFloat(key, static_cast<float>(d), P_NORMAL, e, nullptr,
-                                          DB_NEVER_TIMES_OUT);
-}
-
 double dFold180(double d) {
   if (d > 180.0) return d - 360.0;
   if (d < -180.0) return d + 360.0;
@@ -157,31 +146,30 @@ void T_NAV_vInitSimulation() {
     WGS84_2_Datum(deg.lat, deg.lon, &deg.lat, &deg.lon, static_cast<DATUM_PLANE>(u32Datum));
   }
 
-  vEverything(KEY_IPFI, 2, D_UNKNOWN);
+  nav_db::vTypedU32(KEY_IPFI, 2, D_UNKNOWN);
   for (int n = 0; n < 9; ++n) {
     const SATELLITE& s = s_aSatellites[n];
-    (void)H_DATABASE_bUpdateEverythingU32(T_NMEA_fcidSatSlot(n + 1),
-                                          T_NMEA_u32PackSatellite(s.u32Number, s.u32Elevation, s.u32Azimuth, s.u32Snr,
-                                                                  s.bUsed),
-                                          P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    nav_db::vTypedU32(T_NMEA_fcidSatSlot(n + 1),
+                      T_NMEA_u32PackSatellite(s.u32Number, s.u32Elevation, s.u32Azimuth, s.u32Snr, s.bUsed),
+                      D_UNKNOWN);
   }
-  vEverything(KEY_IGSM, 3, D_UNKNOWN);
-  vEverythingFloat(KEY_IHDP, 1.0, D_FLOAT);
-  vEverythingFloat(KEY_IEPE, 5.3, D_DISTANCE);
-  vEverythingFloat(KEY_IALT, 330.0, D_DEPTH);
-  vEverythingS32(KEY_ILAT, ptStart.y, D_POSITION_LAT_MM);
-  vEverythingS32(KEY_ILON, ptStart.x, D_POSITION_LON_MM);
-  vEverything(KEY_CGPS, 6, D_UNKNOWN);
-  vEverythingFloat(KEY_ILTD, deg.lat, D_POSITION_LAT);
-  vEverythingFloat(KEY_ILND, deg.lon, D_POSITION_LON);
-  vEverythingS32(KEY_ICLT, ptStart.y, D_POSITION_LAT_MM);
-  vEverythingS32(KEY_ICLN, ptStart.x, D_POSITION_LON_MM);
-  vEverythingFloat(KEY_ICTD, deg.lat, D_POSITION_LAT);
-  vEverythingFloat(KEY_ICND, deg.lon, D_POSITION_LON);
-  vEverythingFloat(KEY_IHDG, 0.0, D_HEADING);
-  vEverythingFloat(KEY_ISOG, 0.0, D_SPEED);
-  vEverythingFloat(KEY_IMGV, dMagneticVariation(0.0, deg.lat, deg.lon, u32Time), D_HEADING);
-  vEverything(KEY_IDTM, START_TIME, D_DATETIME);
+  nav_db::vTypedU32(KEY_IGSM, 3, D_UNKNOWN);
+  nav_db::vTypedFloat(KEY_IHDP, 1.0f, D_FLOAT);
+  nav_db::vTypedFloat(KEY_IEPE, 5.3f, D_DISTANCE);
+  nav_db::vTypedFloat(KEY_IALT, 330.0f, D_DEPTH);
+  nav_db::vTypedS32(KEY_ILAT, ptStart.y, D_POSITION_LAT_MM);
+  nav_db::vTypedS32(KEY_ILON, ptStart.x, D_POSITION_LON_MM);
+  nav_db::vTypedU32(KEY_CGPS, 6, D_UNKNOWN);
+  nav_db::vTypedFloat(KEY_ILTD, static_cast<float>(deg.lat), D_POSITION_LAT);
+  nav_db::vTypedFloat(KEY_ILND, static_cast<float>(deg.lon), D_POSITION_LON);
+  nav_db::vTypedS32(KEY_ICLT, ptStart.y, D_POSITION_LAT_MM);
+  nav_db::vTypedS32(KEY_ICLN, ptStart.x, D_POSITION_LON_MM);
+  nav_db::vTypedFloat(KEY_ICTD, static_cast<float>(deg.lat), D_POSITION_LAT);
+  nav_db::vTypedFloat(KEY_ICND, static_cast<float>(deg.lon), D_POSITION_LON);
+  nav_db::vTypedFloat(KEY_IHDG, 0.0f, D_HEADING);
+  nav_db::vTypedFloat(KEY_ISOG, 0.0f, D_SPEED);
+  nav_db::vTypedFloat(KEY_IMGV, static_cast<float>(dMagneticVariation(0.0, deg.lat, deg.lon, u32Time)), D_HEADING);
+  nav_db::vTypedU32(KEY_IDTM, START_TIME, D_DATETIME);
   s_u32Steps = 0;
   U32 u32Used = 0;
   for (const SATELLITE& sat : s_aSatellites) u32Used += sat.bUsed ? 1 : 0;
