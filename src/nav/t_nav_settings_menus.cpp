@@ -111,11 +111,6 @@ void vRoduvadeTransparency(U32 u32Overlay) {
 // A contour is followed and no new one is being picked.
 bool bContourFollowed() { return T_NAV_psFTCData()->pPivoraStructAddr != nullptr && T_NAV_pContourPick() == nullptr; }
 
-U32 u32Fetch(FOURCHARID key) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(key, &u32) ? u32 : 0;
-}
-
 }  // namespace
 
 // ---- flags ----
@@ -168,7 +163,8 @@ void T_NAV_SETTINGS_vOnTravelledRoute(const MESSAGE_NEW_DATA* p) {
 
 void T_NAV_vRegister_Last_Saved_Route_Menu() {
   if (s_bLastRouteMenuCreated) return;
-  log_me("[%d]%s: index last saved route = %d\n", __LINE__, __func__, static_cast<S32>(u32Fetch(KEY_CLRT)));
+  log_me("[%d]%s: index last saved route = %d\n", __LINE__, __func__,
+         static_cast<S32>(nav_db::u32Stored(KEY_CLRT, 0)));
   for (const VIEW_AND_SPLIT& v : s_aNavViews) {
     (void)U_MENU_bRegisterHotActionListMenu(&NAV_TEXT::Route, &route_icon, MENU_LAST_SAVED_ROUTE, s_apRouteChoices,
                                             s_apfRoute, 4, v.eView, v.eSplit, KEY_CLRT, s_abRouteConfirm,
@@ -244,7 +240,7 @@ void T_NAV_SETTINGS_vOnPilotBook(const MESSAGE_NEW_DATA* p) {
 }
 
 void T_NAV_SETTINGS_vOnRoduvadeFeatures(const MESSAGE_NEW_DATA* p) {
-  vRoduvadeTransparency(u32Fetch(KEY_SPCO));
+  vRoduvadeTransparency(nav_db::u32Stored(KEY_SPCO, 0));
   const SPLIT_WINDOW_TYPE eSplits[] = {SPLIT_FULL_WINDOW, SPLIT_LEFT_WINDOW};
   const LAYER_ID eViews[] = {BIRDS_EYE_VIEW_PRIORITY, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY};
   if (p->dbValue.u32Val == 0) {
@@ -332,7 +328,7 @@ void T_NAV_vEnableSonarAdvancedDisplays(BOOLEAN bEnable, U32 u32Transducer) {
 
 void T_NAV_SETTINGS_vOnSonarEnabled(const MESSAGE_NEW_DATA* p) {
   const BOOLEAN bSonar = p->dbValue.u32Val != 0 ? TRUE : FALSE;
-  const U32 u32Yst1 = u32Fetch(KEY_YST1), u32Yst2 = u32Fetch(KEY_YST2);
+  const U32 u32Yst1 = nav_db::u32Stored(KEY_YST1, 0), u32Yst2 = nav_db::u32Stored(KEY_YST2, 0);
   T_NAV_vEnableSonar2DDisplays(bSonar && u32Yst1 != 0 ? TRUE : FALSE, u32Yst1);
   T_NAV_vEnableSonarAdvancedDisplays(bSonar && u32Yst2 != 0 ? TRUE : FALSE, u32Yst2);
 }
