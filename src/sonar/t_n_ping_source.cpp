@@ -447,12 +447,6 @@ void vDefaultFloat(FOURCHARID id, float f, U32 u32Priority, const char* const* p
                                           ppcLabel, DB_NEVER_TIMES_OUT);
 }
 
-// The saved network source of a sonar source, or none.
-U32 u32SavedSource(DB_KEY<U32> k) {
-  U32 u32 = 0;
-  return H_KEY_bRead(k, &u32) ? u32 : NO_IDENTITY;
-}
-
 }  // namespace
 
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
@@ -519,8 +513,8 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
   vSubscribe(KEY_CCST);
   {
     L_MUTEX_GUARD guard(RES_SONAR_SHARE);
-    T_N_PING_vUpdateSonarSource(u32SavedSource(KEY_SN2D), SONAR_SOURCE_2D);
-    T_N_PING_vUpdateSonarSource(u32SavedSource(KEY_SNPK), SONAR_SOURCE_PK);
+    T_N_PING_vUpdateSonarSource(H_KEY_tGet(KEY_SN2D, NO_IDENTITY), SONAR_SOURCE_2D);
+    T_N_PING_vUpdateSonarSource(H_KEY_tGet(KEY_SNPK, NO_IDENTITY), SONAR_SOURCE_PK);
     if (T_STARTUP_bIsSonarTransducerDetected()) {
       (void)T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_2D);
       (void)T_N_PING_vSwitchToLocalSonar(SONAR_SOURCE_PK);
