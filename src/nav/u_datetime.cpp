@@ -208,9 +208,6 @@ BOOLEAN U_DATETIME_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
   return TRUE;
 }
 
-// A phrase in the language of the moment.
-const char* pcText(const PHRASE& phrase) { return phrase[nCurrentLanguage()]; }
-
 void U_DATETIME_vDrawDateTimeMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   using namespace U_DATETIME_PHRASES;
   DIALOG d;
@@ -223,13 +220,13 @@ void U_DATETIME_vDrawDateTimeMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   const FONT_DEF* pBig = f21x38_font_def_ptr;
   vDoubleBox(pBitmap, 129, 288, 126, 384, 227);
   vDoubleBox(pBitmap, 64, 288, 351, 384, 51);
-  const char* pcTitle = pcText(PHRASE_DATETIME_TITLE);
+  const char* pcTitle = LANGUAGE_pcText(PHRASE_DATETIME_TITLE);
   vText(pBitmap, pStd, 68, 288 + (384 - s32W(pStd, pcTitle)) / 2, 368, pcTitle);
 
   // The rows Time, Date and Save; the selected one filled with an arrow.
-  const char* const pcTime = pcText(PHRASE_DATETIME_ROWS[0]);
-  const char* const pcDate = pcText(PHRASE_DATETIME_ROWS[1]);
-  const char* const pcSave = pcText(PHRASE_DATETIME_ROWS[2]);
+  const char* const pcTime = LANGUAGE_pcText(PHRASE_DATETIME_ROWS[0]);
+  const char* const pcDate = LANGUAGE_pcText(PHRASE_DATETIME_ROWS[1]);
+  const char* const pcSave = LANGUAGE_pcText(PHRASE_DATETIME_ROWS[2]);
   const S32 rowW = std::max({s32W(pStd, pcTime), s32W(pStd, pcDate), s32W(pStd, pcSave)}) + 29;
   const struct {
     const char* pc;
@@ -258,16 +255,17 @@ void U_DATETIME_vDrawDateTimeMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     char ac[8];
     std::snprintf(ac, sizeof ac, "%02u", static_cast<unsigned>(d.au32Field[i]));
     vText(pBitmap, pBig, 68, x + 5, y + 7, ac);
-    vText(pBitmap, pSmall, 68, x + (fieldW - s32W(pSmall, pcText(PHRASE_DATETIME_FIELDS[i]))) / 2, i < 3 ? 327 : 240, pcText(PHRASE_DATETIME_FIELDS[i]));
+    const char* const pcLabel = LANGUAGE_pcText(PHRASE_DATETIME_FIELDS[i]);
+    vText(pBitmap, pSmall, 68, x + (fieldW - s32W(pSmall, pcLabel)) / 2, i < 3 ? 327 : 240, pcLabel);
     if (i % 3 != 2) vText(pBitmap, pBig, 68, x + fieldW + 8, y + 7, i < 3 ? ":" : "/");
   }
 
   if (!d.ctrl.bConfirm) return;
   const S32 iconW = confirm_icon.nWidth;
-  const char* const pcYes = pcText(PHRASE_DATETIME_YES);
-  const char* const pcNo = pcText(PHRASE_DATETIME_NO);
-  const char* const pcConfirm = pcText(PHRASE_DATETIME_CONFIRM);
-  const char* const pcQuestion = pcText(PHRASE_DATETIME_SAVE_CHANGES);
+  const char* const pcYes = LANGUAGE_pcText(PHRASE_DATETIME_YES);
+  const char* const pcNo = LANGUAGE_pcText(PHRASE_DATETIME_NO);
+  const char* const pcConfirm = LANGUAGE_pcText(PHRASE_DATETIME_CONFIRM);
+  const char* const pcQuestion = LANGUAGE_pcText(PHRASE_DATETIME_SAVE_CHANGES);
   const S32 w = std::max({s32W(pStd, pcYes) + s32W(pStd, pcNo) + 68, 3 * iconW + s32W(pStd, pcConfirm),
                           s32W(pStd, pcQuestion) + 17});
   const S32 h = 102;

@@ -5,14 +5,12 @@
 #pragma once
 
 #include "generated/g_language.h"
+#include "runtime/language.h"
 #include "runtime/u_gmsg.h"
 #include "ui/t_alarm.h"
 #include "ui/u_alarm.h"
 #include "ui/u_keyboard.h"
 #include "generated/phrases/g_phrases_t_alarm_phrases.h"
-
-// The text of a phrase in the current language.
-[[nodiscard]] const char* T_ALARM_pcText(const PHRASE& apcPhrase);
 
 // ---- task and slots (t_alarm.cpp) ----
 

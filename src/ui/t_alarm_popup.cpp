@@ -41,7 +41,7 @@ void vPutCentred(BITMAP* pBitmap, const FONT_DEF* pFont, const char* pc, S32 s32
 // the alarm's text under it.
 void vDrawLostSource(BITMAP* pBitmap, const char* pcText) {
   const FONT_DEF* pLarge = std_16x17_font_def_ptr;
-  const char* pcHeading = T_ALARM_pcText(PHRASE_ALARM_LOST_SOURCE);
+  const char* pcHeading = LANGUAGE_pcText(PHRASE_ALARM_LOST_SOURCE);
   const S32 w = 2 * static_cast<S32>(G_STRING_u32GetWidth(pLarge, pcHeading));
   const S32 h = 5 * static_cast<S32>(G_FONTS_u32GetHeight(pLarge)) / 2;
   const S32 x = (SCREEN_WIDTH - w) / 2;

@@ -255,7 +255,7 @@ void vDrawButtons(BITMAP* pBitmap, S32 x0, S32 y0) {
   for (U32 i = 0; i < 2; ++i) {
     const S32 x = x0 + 16 + static_cast<S32>(i) * (w + 16);
     vItemFrame(pBitmap, x, y0 + 16, w, BUTTON_HEIGHT, s.u32Item == i ? TRUE : FALSE);
-    const char* pc = T_ALARM_pcText(*apText[i]);
+    const char* pc = LANGUAGE_pcText(*apText[i]);
     vPut(pBitmap, pFont, pc, x + (w - s32Width(pFont, pc)) / 2, y0 + 16 + 9);
   }
 }
@@ -287,7 +287,7 @@ void vDrawFields(BITMAP* pBitmap, S32 x0, S32 y0) {
     std::snprintf(ac, sizeof ac, "%02d", static_cast<int>(s.au32Field[i]));
     vPut(pBitmap, pDigits, ac, x, yBase);
     if (i < 2) vPut(pBitmap, pDigits, ":", x + dw + gap, yBase);
-    const char* pcLabel = T_ALARM_pcText(*apLabel[i]);
+    const char* pcLabel = LANGUAGE_pcText(*apLabel[i]);
     vPut(pBitmap, pLabel, pcLabel, x + (dw - s32Width(pLabel, pcLabel)) / 2, y0 + 62);
   }
 }
@@ -295,10 +295,10 @@ void vDrawFields(BITMAP* pBitmap, S32 x0, S32 y0) {
 // Over the middle of the window, which is centred on the whole screen.
 void vDrawExitWarning(BITMAP* pBitmap) {
   const FONT_DEF* pFont = std_11x14_font_def_ptr;
-  const char* pcText = T_ALARM_pcText(PHRASE_ALARM_SAVE_CHANGES);
+  const char* pcText = LANGUAGE_pcText(PHRASE_ALARM_SAVE_CHANGES);
   constexpr U16 WARNING_WIDTH = 240;
-  U_DIALOG_vDrawDialogWithConfirm(pBitmap, pcText, pFont, 2, WARNING_WIDTH, T_ALARM_pcText(PHRASE_ALARM_NO),
-                                  T_ALARM_pcText(PHRASE_ALARM_YES), JUSTIFICATION_CENTER,
+  U_DIALOG_vDrawDialogWithConfirm(pBitmap, pcText, pFont, 2, WARNING_WIDTH, LANGUAGE_pcText(PHRASE_ALARM_NO),
+                                  LANGUAGE_pcText(PHRASE_ALARM_YES), JUSTIFICATION_CENTER,
                                   JUSTIFICATION_SCREEN_CENTER, TRUE, TRUE);
   const U32 u32Extra = G_FONTS_u32GetHeight(pFont) * 3 / 2;
   const U_DIALOG_BOX box = U_DIALOG_sMeasureDialog(pBitmap, pcText, pFont, 2, WARNING_WIDTH, nullptr, nullptr,
@@ -449,7 +449,7 @@ void T_ALARM_vDrawTimer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
   G_BOX_vDrawRoundedFilled(pBitmap, colour(COLOR_PAPER), &a, WINDOW_WIDTH, WINDOW_HEIGHT, 4);
   G_BOX_vDrawRounded(pBitmap, colour(COLOR_INK), &a, WINDOW_WIDTH, WINDOW_HEIGHT, 4);
   const FONT_DEF* pTitleFont = std_16x17_font_def_ptr;
-  const char* pcTitle = T_ALARM_pcText(PHRASE_ALARM_TIMER);
+  const char* pcTitle = LANGUAGE_pcText(PHRASE_ALARM_TIMER);
   const S32 tw = s32Width(pTitleFont, pcTitle);
   const S32 yTitle = y0 + WINDOW_HEIGHT - 32;
   if (s.u32Item == ITEM_TITLE) vItemFrame(pBitmap, x0 + (WINDOW_WIDTH - tw) / 2 - 10, yTitle - 7, tw + 20, 26, TRUE);
@@ -462,9 +462,9 @@ void T_ALARM_vDrawTimer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
 void T_ALARM_vDrawTimerWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
   (void)psWindowSpec;
   const FONT_DEF* pFont = std_11x14_font_def_ptr;
-  const char* pcText = T_ALARM_pcText(PHRASE_ALARM_TIMER_ALARM);
-  const char* pcClear = T_ALARM_pcText(PHRASE_ALARM_CLEAR);
-  const char* pcRepeat = T_ALARM_pcText(PHRASE_ALARM_REPEAT);
+  const char* pcText = LANGUAGE_pcText(PHRASE_ALARM_TIMER_ALARM);
+  const char* pcClear = LANGUAGE_pcText(PHRASE_ALARM_CLEAR);
+  const char* pcRepeat = LANGUAGE_pcText(PHRASE_ALARM_REPEAT);
   const U32 u32Width = G_STRING_u32GetWidth(pFont, pcText) + G_STRING_u32GetWidth(pFont, pcClear) +
                        G_STRING_u32GetWidth(pFont, pcRepeat) + 100;
   U_DIALOG_vDrawDialogWithConfirm(pBitmap, pcText, pFont, 2, static_cast<U16>(u32Width), pcClear, pcRepeat,

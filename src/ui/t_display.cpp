@@ -104,10 +104,12 @@ const ICON* const s_apRowIcons[PwrMnu_Count] = {
 };
 static_assert(sizeof T_DISPLAY_PHRASES::PHRASE_POWER_ROWS / sizeof T_DISPLAY_PHRASES::PHRASE_POWER_ROWS[0] ==
               PwrMnu_Count);
-const char* pcText(const PHRASE& phrase) { return phrase[nCurrentLanguage()]; }
-const char* pcRowTitle(U32 e) { return pcText(T_DISPLAY_PHRASES::PHRASE_POWER_ROWS[e]); }
-const char* pcOffOn(bool bOn) { return pcText(T_DISPLAY_PHRASES::PHRASE_POWER_OFF_ON[bOn ? 1 : 0]); }
-const char* pcPalette(U32 u32Index) { return pcText(T_DISPLAY_PHRASES::PHRASE_POWER_PALETTES[u32Index]); }  // SPAL - 1
+const char* pcRowTitle(U32 e) { return LANGUAGE_pcText(T_DISPLAY_PHRASES::PHRASE_POWER_ROWS[e]); }
+const char* pcOffOn(bool bOn) { return LANGUAGE_pcText(T_DISPLAY_PHRASES::PHRASE_POWER_OFF_ON[bOn ? 1 : 0]); }
+// By SPAL - 1.
+const char* pcPalette(U32 u32Index) {
+  return LANGUAGE_pcText(T_DISPLAY_PHRASES::PHRASE_POWER_PALETTES[u32Index]);
+}
 
 void vGoodClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vBadClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
@@ -754,6 +756,7 @@ void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
     }
   }
   POINT footer{0, 0};
-  (void)U_DIALOG_u32DrawMessageBlock(pBitmap, pcText(T_DISPLAY_PHRASES::PHRASE_POWER_FOOTER), std_11x14_font_def_ptr, 0, JUSTIFICATION_CENTER,
-                                     JUSTIFICATION_BOTTOM, &footer, static_cast<U32>(W), colour(64), colour(68));
+  (void)U_DIALOG_u32DrawMessageBlock(pBitmap, LANGUAGE_pcText(T_DISPLAY_PHRASES::PHRASE_POWER_FOOTER),
+                                     std_11x14_font_def_ptr, 0, JUSTIFICATION_CENTER, JUSTIFICATION_BOTTOM, &footer,
+                                     static_cast<U32>(W), colour(64), colour(68));
 }

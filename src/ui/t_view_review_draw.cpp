@@ -54,8 +54,6 @@ void vBox(BITMAP* pBitmap, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, BOOLEAN bFi
 
 void vClearScreen(BITMAP* pBitmap) { G_BMP_vSet(pBitmap, T_VIEW_REVIEW_color(BACKGROUND)); }
 
-const char* pcText(const char* const* ppcPhrase) { return ppcPhrase[nCurrentLanguage()]; }
-
 // The 200 x 120 pixels of a thumbnail, its first row lowest.
 void vPicture(BITMAP* pBitmap, const COLOR* pPixels, S32 y) {
   for (S32 row = 0; row < PICTURE_HEIGHT; ++row) {
@@ -248,13 +246,13 @@ void T_VIEW_vDrawSnapshotPreviewBorder(BITMAP* pBitmap) {
 
 void T_VIEW_REVIEW_vDrawEmptyList(BITMAP* pBitmap) {
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
-  const char* pcMessage = pcText(s_apcNoImages);
+  const char* pcMessage = LANGUAGE_pcText(s_apcNoImages);
   const S32 w = static_cast<S32>(G_STRING_u32GetWidth(pFont, pcMessage)) + 10;
   POINT anchor = {(G_SCREEN_WIDTH + 160 - w) / 2, G_SCREEN_HEIGHT / 2};
   U_DIALOG_vDrawMessageBlockOutlined(pBitmap, pcMessage, pFont, 0, JUSTIFICATION_CENTER, JUSTIFICATION_BOTTOM,
                                      &anchor, static_cast<U32>(w), T_VIEW_REVIEW_color(FRAME_INNER),
                                      T_VIEW_REVIEW_color(TEXT), T_VIEW_REVIEW_color(TEXT));
-  const char* pcTitle = pcText(s_apcTitle);
+  const char* pcTitle = LANGUAGE_pcText(s_apcTitle);
   POINT pt = {(G_SCREEN_WIDTH - 14 - static_cast<S32>(G_STRING_u32GetWidth(pFont, pcTitle))) / 2,
               static_cast<S32>(G_STRING_u32GetHeight(pFont)) / 2 + 7};
   G_STRING_vPut(pBitmap, T_VIEW_REVIEW_color(TEXT), &pt, pFont, pcTitle);
