@@ -296,7 +296,7 @@ U16 u16FindRoot() {
 // the root's id.
 void vTakeDefaultGroup() {
   U32 u32Default = 0;
-  const U16 u16Default = T_NAV_TWR_bFetchU32(KEY_SNDG, &u32Default) ? T_NAV_TWR_u16IdFromU32(u32Default) : NAV_NO_ID;
+  const U16 u16Default = H_KEY_bRead(KEY_SNDG, &u32Default) ? T_NAV_TWR_u16IdFromU32(u32Default) : NAV_NO_ID;
   if (!T_NAV_GROUP_bIsPlainGroupId(u16Default) || T_NAV_GROUP_pHeader(u16Default) == nullptr) {
     (void)H_DATABASE_bUpdateValueU32(KEY_SNDG, s_IdRootGroup, P_NORMAL);
     s_DefaultGroupID = s_IdRootGroup;
@@ -401,18 +401,16 @@ BOOLEAN T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(BOOLEAN bNotShared, BOOLE
 void T_NAV_GROUP_DATA_vInitGroups() {
   const NAV_DATA_LOCK lock;
   U32 u32Unit = 0;
-  if (T_NAV_TWR_bFetchU32(KEY_SUID, &u32Unit) && u32Unit <= UNIT_ID_MAX) {
+  if (H_KEY_bRead(KEY_SUID, &u32Unit) && u32Unit <= UNIT_ID_MAX) {
     s_u7UnitID = static_cast<U16>(u32Unit);
   } else {
-    U32 u32Model = 0, u32Serial = 0;
-    if (!T_NAV_TWR_bFetchU32(KEY_SMDL, &u32Model)) u32Model = 0;
-    if (!T_NAV_TWR_bFetchU32(KEY_SENU, &u32Serial)) u32Serial = 0;
+    const U32 u32Model = H_KEY_tGet(KEY_SMDL, 0), u32Serial = H_KEY_tGet(KEY_SENU, 0);
     const U64 u64 = (static_cast<U64>(u32Model) << 32) | u32Serial;
     s_u7UnitID = static_cast<U16>(((u64 % UNIT_IDS) + 1) << 6);
     (void)H_DATABASE_bUpdateValueU32(KEY_SUID, s_u7UnitID, P_NORMAL);
   }
   U32 u32 = 0;
-  if (!T_NAV_TWR_bFetchU32(KEY_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(KEY_CGRP, 1, P_NORMAL);
+  if (!H_KEY_bRead(KEY_CGRP, &u32)) (void)H_DATABASE_bUpdateValueU32(KEY_CGRP, 1, P_NORMAL);
 
   s_IdRootGroup = VERSION_bIsUpgradingToGroupedWaypointManagement() ? NAV_NO_ID : u16FindRoot();
   if (s_IdRootGroup != NAV_NO_ID) {

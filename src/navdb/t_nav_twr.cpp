@@ -151,22 +151,6 @@ void T_NAV_TWR_vTrimMaxUsed() {
   while (nMark > 1 && s_Waypoint[0][nMark - 1].u8Status == WAYPOINT_STATUS_FREE) --nMark;
 }
 
-BOOLEAN T_NAV_TWR_bFetchU32(FOURCHARID id, U32* pu32) {
-  BOOLEAN bValid = FALSE;
-  U32 u32 = 0;
-  if (!H_DATABASE_bFetchU32(id, &u32, &bValid) || !bValid) return FALSE;
-  *pu32 = u32;
-  return TRUE;
-}
-
-BOOLEAN T_NAV_TWR_bFetchS32(FOURCHARID id, S32* ps32) {
-  BOOLEAN bValid = FALSE;
-  S32 s32 = 0;
-  if (!H_DATABASE_bFetchS32(id, &s32, &bValid) || !bValid) return FALSE;
-  *ps32 = s32;
-  return TRUE;
-}
-
 BOOLEAN T_NAV_TWR_bIsComparable(U32 id) {
   const U32 u32Table = (id >> 12) & 3u, u32Slot = id & 0xFFFu;
   if (u32Slot >= NAV_WAYPOINT_SLOTS || static_cast<S32>(u32Slot) >= s_nMaxUsedWaypointIndex[u32Table]) return FALSE;

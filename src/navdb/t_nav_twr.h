@@ -17,6 +17,7 @@
 #include "navdb/t_nav_twr_init.h"
 #include "navdb/t_nav_twr_records.h"
 #include "runtime/h_database.h"
+#include "runtime/h_key.h"
 
 // ---- tables ----
 
@@ -176,7 +177,7 @@ void T_NAV_vUpdateWaypointHashTableItem(U16 u16Slot);
 void T_NAV_TWR_vScanForDuplicates();
 void T_NAV_TWR_vSetDuplicateFlag(U32 nSrcIdx, U32 nCompareIdx);
 void T_NAV_TWR_vSetDeclutterFlag(U32 nSrcIdx, U32 nCompareIdx, U32 nChartScale, S32* pTable);
-void T_NAV_TWR_vDeclutterTable(S32* pTable, FOURCHARID fcidScale);
+void T_NAV_TWR_vDeclutterTable(S32* pTable, DB_KEY<S32> kScale);
 void T_NAV_TWR_vDeclutterWaypointsAdd(U32 id);
 void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable);
 void T_NAV_TWR_vSetMultiWaypointFlag(BOOLEAN bMulti);

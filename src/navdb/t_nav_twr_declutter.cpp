@@ -107,10 +107,8 @@ void vJudgePair(U32 u32Src, const POINT& ptSrc, U32 u32C, const POINT& ptC, cons
   if (dx <= 0) pTable[u32C] = static_cast<S32>(std::min<S64>(pTable[u32C], -dx));
 }
 
-U32 u32ChartScale(FOURCHARID fcidScale) {
-  S32 s32 = 0;
-  (void)T_NAV_TWR_bFetchS32(fcidScale, &s32);
-  return static_cast<U32>(std::max(s32, 0));
+U32 u32ChartScale(DB_KEY<S32> kScale) {
+  return static_cast<U32>(std::max(H_KEY_tGet(kScale, 0), 0));
 }
 
 void vResetTable(S32* pTable) { std::fill(pTable, pTable + NAV_WAYPOINT_IDS, NAV_DECLUTTER_NONE); }
@@ -252,8 +250,8 @@ void vPrepareOrders() {
 
 // One pane's table from the prepared orders: a sweep in y order keeping the
 // entries of the band in the Fenwick tree.
-void vSweep(S32* pTable, FOURCHARID fcidScale) {
-  const DECLUTTER_SCALE sc = sScale(u32ChartScale(fcidScale));
+void vSweep(S32* pTable, DB_KEY<S32> kScale) {
+  const DECLUTTER_SCALE sc = sScale(u32ChartScale(kScale));
   const U32 n = s_Orders.n;
   const S64 s64BandM = s64Band(sc);
   if (n < 2 || s64BandM < 0) return;
@@ -329,11 +327,11 @@ void T_NAV_TWR_vSetDeclutterFlag(U32 nSrcIdx, U32 nCompareIdx, U32 nChartScale, 
   });
 }
 
-void T_NAV_TWR_vDeclutterTable(S32* pTable, FOURCHARID fcidScale) {
+void T_NAV_TWR_vDeclutterTable(S32* pTable, DB_KEY<S32> kScale) {
   const NAV_DATA_LOCK lock;
   if (pTable == nullptr) return;
   vPrepareOrders();
-  vSweep(pTable, fcidScale);
+  vSweep(pTable, kScale);
 }
 
 void T_NAV_TWR_vDeclutterWaypointsAdd(U32 id) {

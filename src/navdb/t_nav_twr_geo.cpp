@@ -9,7 +9,7 @@
 
 POINT T_NAV_TWR_ptBoat() {
   S32 x = 0, y = 0;
-  if (!T_NAV_TWR_bFetchS32(KEY_ILON, &x) || !T_NAV_TWR_bFetchS32(KEY_ILAT, &y)) x = y = 0;
+  if (!H_KEY_bRead(KEY_ILON, &x) || !H_KEY_bRead(KEY_ILAT, &y)) x = y = 0;
   return POINT{x, y};
 }
 

@@ -54,7 +54,7 @@ void vRepairWakelines() {
 
 void vRepairWaypointCounter() {
   S32 s32Stored = 0;
-  if (!T_NAV_TWR_bFetchS32(KEY_SWID, &s32Stored)) s32Stored = 0;
+  if (!H_KEY_bRead(KEY_SWID, &s32Stored)) s32Stored = 0;
   S32 s32Max = T_NAV_s32GetMaxWayPointCounter();
   if (s32Max > COUNTER_MAX) s32Max = COUNTER_MAX;
   if (s32Max != s32Stored) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
 
@@ -82,9 +83,8 @@ enum class NAV_SLOT_CLASS { NONE, SHARED, LOCKED };
 void T_NAV_TWR_vCount(NAV_SLOT_CLASS eClass, S32 s32Step);
 // Lowers the own max-used mark past free slots at its top.
 void T_NAV_TWR_vTrimMaxUsed();
-// Reads a U32 or S32 setting; FALSE when it is not set or not valid.
-[[nodiscard]] BOOLEAN T_NAV_TWR_bFetchU32(FOURCHARID id, U32* pu32);
-[[nodiscard]] BOOLEAN T_NAV_TWR_bFetchS32(FOURCHARID id, S32* ps32);
+// The time of the fix (IDTM) that stamps new records; 0 while none is valid.
+[[nodiscard]] inline U32 T_NAV_TWR_u32Now() { return H_KEY_tGet(KEY_IDTM, 0); }
 // The waypoints to compare: used slots (statuses 1 to 3) below the marks.
 [[nodiscard]] BOOLEAN T_NAV_TWR_bIsComparable(U32 id);
 

@@ -20,9 +20,9 @@ namespace {
 constexpr U32 ROOM_RESERVE = 6;  // slots an ordinary waypoint keeps clear of the separator
 constexpr U32 TRACKS_PER_KEY = 8;
 constexpr U32 TRACK_COLOR_MISSING = 16;
-constexpr FOURCHARID s_afcidTrackColor[] = {KEY_SNC1, KEY_SNC2, KEY_SNC3, KEY_SNC4,
+constexpr DB_KEY<U32> s_afcidTrackColor[] = {KEY_SNC1, KEY_SNC2, KEY_SNC3, KEY_SNC4,
                                             KEY_SNC5, KEY_SNC6, KEY_SNC7, KEY_SNC8};
-constexpr FOURCHARID s_afcidTrackStyle[] = {KEY_SNS1, KEY_SNS2, KEY_SNS3, KEY_SNS4,
+constexpr DB_KEY<U32> s_afcidTrackStyle[] = {KEY_SNS1, KEY_SNS2, KEY_SNS3, KEY_SNS4,
                                             KEY_SNS5, KEY_SNS6, KEY_SNS7, KEY_SNS8};
 constexpr const char* NOTE_GROUP_SLOT = "Set Group Slot ERR: ";
 
@@ -47,18 +47,18 @@ void vCopyBoundedName(char* pcOut, U32 nLimit, const char* pcField, size_t nFiel
 }
 
 // A 4-bit field of a track's setting; u32Missing when the key is not set.
-U32 u32TrackField(const FOURCHARID* pafcid, U16 n, U32 u32Missing) {
+U32 u32TrackField(const DB_KEY<U32>* pafcid, U16 n, U32 u32Missing) {
   if (n >= NAV_TRACKS) return u32Missing;
   U32 u32 = 0;
-  if (!T_NAV_TWR_bFetchU32(pafcid[n / TRACKS_PER_KEY], &u32)) return u32Missing;
+  if (!H_KEY_bRead(pafcid[n / TRACKS_PER_KEY], &u32)) return u32Missing;
   return (u32 >> (4 * (n % TRACKS_PER_KEY))) & 0xFu;
 }
 
-BOOLEAN bSetTrackField(const FOURCHARID* pafcid, U16 n, U32 u32Value) {
+BOOLEAN bSetTrackField(const DB_KEY<U32>* pafcid, U16 n, U32 u32Value) {
   if (n >= NAV_TRACKS) return FALSE;
-  const FOURCHARID id = pafcid[n / TRACKS_PER_KEY];
+  const DB_KEY<U32> id = pafcid[n / TRACKS_PER_KEY];
   U32 u32 = 0;
-  if (!T_NAV_TWR_bFetchU32(id, &u32)) u32 = 0;
+  if (!H_KEY_bRead(id, &u32)) u32 = 0;
   const U32 u32Shift = 4 * (n % TRACKS_PER_KEY);
   u32 = (u32 & ~(0xFu << u32Shift)) | ((u32Value & 0xFu) << u32Shift);
   (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL);
@@ -604,15 +604,15 @@ BOOLEAN T_NAV_bSetTrackStyle(U16 n, U32 u32Style) { return bSetTrackField(s_afci
 BOOLEAN T_NAV_bGetTrackVisibility(U16 n) {
   if (n >= NAV_TRACKS) return FALSE;
   U32 u32 = 0;
-  if (!T_NAV_TWR_bFetchU32(n < 32 ? KEY_SNTV : KEY_SNV2, &u32)) return TRUE;
+  if (!H_KEY_bRead(n < 32 ? KEY_SNTV : KEY_SNV2, &u32)) return TRUE;
   return ((u32 >> (n % 32)) & 1u) ? TRUE : FALSE;
 }
 
 void T_NAV_vSetTrackVisibility(U16 n, BOOLEAN bVisible) {
   if (n >= NAV_TRACKS) return;
-  const FOURCHARID id = n < 32 ? KEY_SNTV : KEY_SNV2;
+  const DB_KEY<U32> id = n < 32 ? KEY_SNTV : KEY_SNV2;
   U32 u32 = 0;
-  if (!T_NAV_TWR_bFetchU32(id, &u32)) u32 = 0xFFFFFFFFu;
+  if (!H_KEY_bRead(id, &u32)) u32 = 0xFFFFFFFFu;
   u32 = bVisible ? (u32 | (1u << (n % 32))) : (u32 & ~(1u << (n % 32)));
   (void)H_DATABASE_bUpdateValueU32(id, u32, P_NORMAL);
 }

@@ -43,11 +43,6 @@ BOOLEAN bCounts(const ROUTE& r) {
 }
 BOOLEAN bLinkBoxHasRoom() { return T_GATEWAY_NAV_s16GetVellicorEmptyRoutes() > 0 ? TRUE : FALSE; }
 
-U32 u32Now() {
-  U32 u32 = 0;
-  return T_NAV_TWR_bFetchU32(KEY_IDTM, &u32) ? u32 : 0;
-}
-
 void vRehash(U32 n) { s_RouteHashTable[n] = bUsed(s_Route[n]) ? T_NAV_TWR_u16HashRoute(&s_Route[n]) : 0; }
 
 void vWrite(U32 n, BOOLEAN bOverridePointOfSale) {
@@ -83,7 +78,7 @@ void vFollowRouteMove(U16 u16Old, U16 u16New) {
     (void)T_NAV_bSetGroupSlot(T_NAV_TWR_u16MakeGroupId(s), reinterpret_cast<const GROUP_HEADER*>(&body));
   }
   U32 u32Last = 0;
-  if (T_NAV_TWR_bFetchU32(KEY_CLRT, &u32Last) && u32Last == u16Old) {
+  if (H_KEY_bRead(KEY_CLRT, &u32Last) && u32Last == u16Old) {
     (void)H_DATABASE_bUpdateValueU32(KEY_CLRT, u16New, P_NORMAL);
   }
 }
@@ -133,7 +128,7 @@ U16 T_NAV_u16RouteAdd(ROUTE* pRoute) {
   const U16 n = T_NAV_u16FindAvailableRoute(pRoute->bRtNotShared);
   if (n == NAV_NO_ID) return NAV_NO_ID;
   ROUTE rec = *pRoute;
-  if (rec.u32DateTime == 0) rec.u32DateTime = u32Now();
+  if (rec.u32DateTime == 0) rec.u32DateTime = T_NAV_TWR_u32Now();
   if (bUsed(rec) && !bLinkBoxHasRoom()) rec.bRtNotShared = pRoute->bRtNotShared = 1;
   vCount(s_Route[n], rec);
   s_Route[n] = rec;
@@ -408,7 +403,7 @@ BOOLEAN T_NAV_bDeleteRoute(U32 n, BOOLEAN bOverridePointOfSale) {
     (void)U_VELLICOR_u16SendStorageUpdate();
   }
   U32 u32Last = 0;
-  if (T_NAV_TWR_bFetchU32(KEY_CLRT, &u32Last) && u32Last == n) T_NAV_vUnregister_Last_Saved_Route_Menu();
+  if (H_KEY_bRead(KEY_CLRT, &u32Last) && u32Last == n) T_NAV_vUnregister_Last_Saved_Route_Menu();
   return TRUE;
 }
 

@@ -21,18 +21,13 @@ U32 u32RandomColor() {
   return (s_u32ColorSeed >> 16) % RANDOM_COLORS;
 }
 
-U32 u32Setting(FOURCHARID id, U32 u32Missing) {
-  U32 u32 = 0;
-  return T_NAV_TWR_bFetchU32(id, &u32) ? u32 : u32Missing;
-}
-
 // The default appearance of a track new in slot n.
 void vApplyDefaults(U16 n) {
-  (void)T_NAV_bSetTrackStyle(n, u32Setting(KEY_SNDS, TRACK_STYLE_COLOR_BY_DEPTH));
-  U32 u32Color = u32Setting(KEY_SNRC, COLOR_RANDOM);
+  (void)T_NAV_bSetTrackStyle(n, H_KEY_tGet(KEY_SNDS, TRACK_STYLE_COLOR_BY_DEPTH));
+  U32 u32Color = H_KEY_tGet(KEY_SNRC, COLOR_RANDOM);
   if (u32Color == COLOR_RANDOM) u32Color = u32RandomColor();
   (void)T_NAV_bSetTrackColor(n, u32Color);
-  T_NAV_vSetTrackVisibility(n, (u32Setting(KEY_SNDV, 1) & 0xFFu) != 0 ? TRUE : FALSE);
+  T_NAV_vSetTrackVisibility(n, (H_KEY_tGet(KEY_SNDV, 1) & 0xFFu) != 0 ? TRUE : FALSE);
 }
 
 }  // namespace

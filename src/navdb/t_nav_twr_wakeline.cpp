@@ -36,11 +36,6 @@ constexpr double CLOSEST_START_NM = 3141592.65;
 
 BOOLEAN bHasPoints(const WAKELINE_HEADER& h) { return h.nCount != 0 ? TRUE : FALSE; }
 
-U32 u32Now() {
-  U32 u32 = 0;
-  return T_NAV_TWR_bFetchU32(KEY_IDTM, &u32) ? u32 : 0;
-}
-
 // The longest BackTrack in statute miles (SIBT; 0.1 mile when missing).
 double dLongestMiles() {
   F32 f = 0.0f;
@@ -143,7 +138,7 @@ U16 T_NAV_u16WakelineAdd(WAKELINE* pWakeline) {
     if (n == NAV_WAKELINES) return NAV_NO_ID;
     WAKELINE& w = s_Wakeline[n];
     w = *pWakeline;
-    if (w.tHeader.u32DateTime == 0) w.tHeader.u32DateTime = u32Now();
+    if (w.tHeader.u32DateTime == 0) w.tHeader.u32DateTime = T_NAV_TWR_u32Now();
     if (!bHasPoints(w.tHeader)) return n;
     T_NAV_NVRAM_vSaveWakeline(&w, n, FALSE);
     s_nMaxUsedWakelineIndex = std::max<S32>(s_nMaxUsedWakelineIndex, n + 1);
@@ -204,9 +199,9 @@ void T_NAV_TWR_vCreateBackTrackWkln(F32 fSpacingInMeters) {
   if (nTotal > 0) {
     const double dTotalNM = dWalkBack(pRing, nTotal, fSpacingInMeters, pWakeline);
     WAKELINE_HEADER& h = pWakeline->tHeader;
-    h.u32DateTime = u32Now();
+    h.u32DateTime = T_NAV_TWR_u32Now();
     U32 u32Counter = 1;
-    if (!T_NAV_TWR_bFetchU32(KEY_SIID, &u32Counter)) u32Counter = 1;
+    if (!H_KEY_bRead(KEY_SIID, &u32Counter)) u32Counter = 1;
     char acName[sizeof h.sName + 8];
     snprintf(acName, sizeof acName, "WL%04u", u32Counter % 10000u);
     T_NAV_TWR_vCopyName(h.sName, sizeof h.sName, acName);

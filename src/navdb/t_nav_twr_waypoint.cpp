@@ -54,12 +54,6 @@ BOOLEAN bFree(S32 s) { return s_Waypoint[0][s].u8Status == WAYPOINT_STATUS_FREE 
 BOOLEAN bLinkBoxHasRoom() { return T_GATEWAY_NAV_s16GetVellicorEmptyWaypoints() > 0 ? TRUE : FALSE; }
 BOOLEAN bPerWaypointScans() { return (!s_bMultiWaypointAddDelete && !s_bDeferWaypointScans) ? TRUE : FALSE; }
 
-U32 u32Now() {
-  U32 u32 = 0;
-  (void)T_NAV_TWR_bFetchU32(KEY_IDTM, &u32);
-  return u32;
-}
-
 void vRecomputeSeparator() { s_nSeperateWaypointIndex = (s_nMinLockWaypointIndex + s_nMaxShareWaypointIndex) / 2; }
 
 void vRaiseMaxUsed(U32 u32Table, S32 s) {
@@ -210,8 +204,7 @@ S32 s32NameCounter(const char* pcField) {
 }
 
 S32 s32StoredCounter() {
-  S32 s32 = 0;
-  return T_NAV_TWR_bFetchS32(KEY_SWID, &s32) ? s32 : 0;
+  return H_KEY_tGet(KEY_SWID, 0);
 }
 
 }  // namespace
@@ -230,7 +223,7 @@ U16 T_NAV_u16WaypointAdd(WAYPOINT* pWaypoint, BOOLEAN bImport, BOOLEAN bFromGate
   w = *pWaypoint;
   vTerminateName(&w);
   if (!bImport && w.sName[0] == '\0') T_NAV_TWR_vCopyName(w.sName, sizeof w.sName, T_NAV_GROUP_pGetDefaultWaypointName());
-  if (w.u32DateTime == 0) w.u32DateTime = u32Now();
+  if (w.u32DateTime == 0) w.u32DateTime = T_NAV_TWR_u32Now();
   vRaiseMaxUsed(0, s);
   const BOOLEAN bTemporary = w.u8Status == WAYPOINT_STATUS_TEMPORARY ? TRUE : FALSE;
   if (!bFromGateway && !bTemporary && !bLinkBoxHasRoom()) w.bWpNotShared = 1;
@@ -322,7 +315,7 @@ U16 T_NAV_u16MoveWaypoint(U16 u16Slot) {
 
   WAYPOINT& nw = s_Waypoint[0][n];
   nw = w;
-  if (nw.u32DateTime == 0) nw.u32DateTime = u32Now();
+  if (nw.u32DateTime == 0) nw.u32DateTime = T_NAV_TWR_u32Now();
   vRaiseMaxUsed(0, n);
   ++s_nWaypointsUsed[0];  // the old slot's deletion takes one away
   vStoreToFlash(n, FALSE);
@@ -462,11 +455,11 @@ void T_NAV_vProcessWaypointDeletion(U32 id, BOOLEAN bUnLock) {
       if (s_nMaxUsedWaypointIndex[0] == static_cast<S32>(id) + 1) T_NAV_TWR_vTrimMaxUsed();
     }
     U32 u32 = 0;
-    if (T_NAV_TWR_bFetchU32(KEY_ICWP, &u32) && u32 == id) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
-    if (T_NAV_TWR_bFetchU32(KEY_CLWC, &u32) && u32 == id) T_NAV_vUnregister_Last_Waypoint_Menu();
-    if (T_NAV_TWR_bFetchU32(KEY_ITWP, &u32) && u32 == id) {
+    if (H_KEY_bRead(KEY_ICWP, &u32) && u32 == id) T_NAV_vUpdateCursorWaypoint(NAV_NO_ID);
+    if (H_KEY_bRead(KEY_CLWC, &u32) && u32 == id) T_NAV_vUnregister_Last_Waypoint_Menu();
+    if (H_KEY_bRead(KEY_ITWP, &u32) && u32 == id) {
       T_NAV_vRemoveTargetNow();
-    } else if (T_NAV_TWR_bFetchU32(KEY_IGWP, &u32) && u32 == id) {
+    } else if (H_KEY_bRead(KEY_IGWP, &u32) && u32 == id) {
       T_NAV_vRemoveGridNow();
     }
     if (bPerWaypointScans()) vRescanAll();

@@ -42,7 +42,7 @@ U32 s_u32AtEndMillis = 5000;
 
 // The settings that name waypoints, and whether each named a deleted one.
 struct NAMED {
-  FOURCHARID id;
+  DB_KEY<U32> id;
   U32 u32Value;
   BOOLEAN bSet;
   BOOLEAN bDeleted;
@@ -54,7 +54,7 @@ struct NAMED_WAYPOINTS {
                  {KEY_ITWP, 0, FALSE, FALSE},
                  {KEY_IGWP, 0, FALSE, FALSE}};
   NAMED_WAYPOINTS() {
-    for (NAMED& k : aKeys) k.bSet = T_NAV_TWR_bFetchU32(k.id, &k.u32Value);
+    for (NAMED& k : aKeys) k.bSet = H_KEY_bRead(k.id, &k.u32Value);
   }
   void vNoteDeleted(U32 u32Slot) {
     for (NAMED& k : aKeys) k.bDeleted |= (k.bSet && k.u32Value == u32Slot) ? TRUE : FALSE;

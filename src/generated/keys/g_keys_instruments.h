@@ -5,7 +5,7 @@
 #include "runtime/h_key.h"
 
 inline constexpr FOURCHARID KEY_CGPS = MAKE_FCID("CGPS");
-inline constexpr FOURCHARID KEY_CGRP = MAKE_FCID("CGRP");
+inline constexpr DB_KEY<U32> KEY_CGRP{MAKE_FCID("CGRP"), KEY_OWNER_INSTRUMENTS, 1, 0u};
 inline constexpr FOURCHARID KEY_CHDR = MAKE_FCID("CHDR");
 inline constexpr DB_KEY<U32> KEY_GPSC{MAKE_FCID("GPSC"), KEY_OWNER_INSTRUMENTS, 3, 0u};
 inline constexpr FOURCHARID KEY_GPSE = MAKE_FCID("GPSE");

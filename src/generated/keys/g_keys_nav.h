@@ -21,7 +21,7 @@ inline constexpr FOURCHARID KEY_CCAO = MAKE_FCID("CCAO");
 inline constexpr DB_KEY<BOOLEAN> KEY_CCNC{MAKE_FCID("CCNC"), KEY_OWNER_NAV, 14, 0u};
 inline constexpr DB_KEY<S32> KEY_CCRT{MAKE_FCID("CCRT"), KEY_OWNER_NAV, 15, 0u};
 inline constexpr DB_KEY<U32> KEY_CCST{MAKE_FCID("CCST"), KEY_OWNER_NAV, 16, 0u};
-inline constexpr FOURCHARID KEY_CLRT = MAKE_FCID("CLRT");
+inline constexpr DB_KEY<U32> KEY_CLRT{MAKE_FCID("CLRT"), KEY_OWNER_NAV, 17, 0u};
 inline constexpr DB_KEY<U32> KEY_CLWC{MAKE_FCID("CLWC"), KEY_OWNER_NAV, 18, 0u};
 inline constexpr DB_KEY<float> KEY_CNDA{MAKE_FCID("CNDA"), KEY_OWNER_NAV, 19, 0x00000000u /* 0 */};
 inline constexpr DB_KEY<BOOLEAN> KEY_CTRE{MAKE_FCID("CTRE"), KEY_OWNER_NAV, 20, 0u};

@@ -6,6 +6,6 @@
 
 inline constexpr FOURCHARID KEY_SIBT = MAKE_FCID("SIBT");
 inline constexpr DB_KEY<U32> KEY_SIID{MAKE_FCID("SIID"), KEY_OWNER_NAVDB, 1, 0u};
-inline constexpr FOURCHARID KEY_SNDG = MAKE_FCID("SNDG");
-inline constexpr FOURCHARID KEY_SUID = MAKE_FCID("SUID");
-inline constexpr FOURCHARID KEY_SWID = MAKE_FCID("SWID");
+inline constexpr DB_KEY<U32> KEY_SNDG{MAKE_FCID("SNDG"), KEY_OWNER_NAVDB, 2, 0u};
+inline constexpr DB_KEY<U32> KEY_SUID{MAKE_FCID("SUID"), KEY_OWNER_NAVDB, 3, 0u};
+inline constexpr DB_KEY<S32> KEY_SWID{MAKE_FCID("SWID"), KEY_OWNER_NAVDB, 4, 0u};
