@@ -134,8 +134,8 @@ void T_NAV_vDrawHighwayOverlay(NAV_VIEW_INFO* pNVI) {
     T_NAV_vRenderPerspectiveAlarmLimits(pNVI);
     T_NAV_vRenderPerspectiveRoute(pNVI);
     vSavedTracks(pNVI);
-    T_NAV_vRenderPerspectiveTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(KEY_SNCP, TRACK_STYLE_WIDE_LINE),
-                                  u32Or(KEY_SNCC, 0));
+    T_NAV_vRenderPerspectiveTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, H_KEY_tGet(KEY_SNCP, TRACK_STYLE_WIDE_LINE),
+                                  H_KEY_tGet(KEY_SNCC, 0));
     T_NAV_vRenderPerspectiveWaypoint(pNVI);
     if (bTrue(KEY_SAIS)) vAisTargets(pNVI);
     T_NAV_PIVORA_vRenderNavWakelinePerspective(pNVI);

@@ -57,14 +57,6 @@ static_assert(std::size(s_aBoat) == 74);
 S32 s32Round(float f) { return std::isfinite(f) ? static_cast<S32>(std::lround(std::clamp(f, -1.0e6f, 1.0e6f))) : 0; }
 S32 s32Mod360(S32 a) { return ((a % 360) + 360) % 360; }
 
-// The position of a waypoint named by a setting that holds a used slot.
-bool bWaypointOfSetting(FOURCHARID key, POINT* pPt) {
-  const WAYPOINT* p = T_NAV_pGetWaypoint(T_NAV_TWR_u16IdFromU32(u32Or(key, NAV_NO_ID)));
-  if (p == nullptr || p->u8Status == WAYPOINT_STATUS_FREE) return false;
-  *pPt = p->pt;
-  return true;
-}
-
 // Metres of a scale bar row as Mercator metres at the view centre.
 bool bSpacing(const NAV_VIEW_INFO* pNVI, S32 nScale, U32* pu32MM) {
   const SCALE_BAR_LENGTHS* pRow = T_NAV_pGetScaleBarLengths(nScale);
@@ -150,7 +142,7 @@ void vRing(const VIEW& v, POINT centre, S64 R) {
 void T_NAV_vDrawHighwayCompass(NAV_VIEW_INFO* pNVI) {
   S32 v = 0;
   float fVariation = 0.0f;
-  if (u32Or(KEY_SUHD, 0) == U_DEG_MAGNETIC && bFloat(KEY_IMGV, &fVariation)) v = s32Round(fVariation);
+  if (H_KEY_tGet(KEY_SUHD, 0) == U_DEG_MAGNETIC && bFloat(KEY_IMGV, &fVariation)) v = s32Round(fVariation);
   const S32 h = s32Round(pNVI->fHeading);
   const S32 nFirst = s32Mod360(((h - v) / 5) * 5 + 320);
   const VIEW view = sView(pNVI);

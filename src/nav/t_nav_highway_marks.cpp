@@ -55,7 +55,7 @@ void vWaypoint(const VIEW& v, const WAYPOINT* p, const ICON* pIcon, U32 u32Entry
 
 void T_NAV_vRenderPerspectiveWaypoint(NAV_VIEW_INFO* pNVI) {
   const VIEW v = sView(pNVI);
-  const ICON* pIcon = u32Or(KEY_SPAL, 0) == PALETTE_WHITE ? &Wpt_pin_blk_icon : &Wpt_pin_icon;
+  const ICON* pIcon = H_KEY_tGet(KEY_SPAL, 0) == PALETTE_WHITE ? &Wpt_pin_blk_icon : &Wpt_pin_icon;
   S32 nId = NAV_NO_ID;
   WAYPOINT* p = nullptr;
   while (T_NAV_bScanWaypoints(&nId, &p, FALSE)) {
@@ -91,7 +91,7 @@ void T_NAV_vRenderPerspectiveWakeline(NAV_VIEW_INFO* pNVI, const WAKELINE* pWake
   PATH path(sView(pNVI));
   for (S32 i = nFirst; i <= nLast; ++i) path.vLine(ptOffset(pNVI, pWakeline->aTrackPoints[i]));
   vRestorePen(pNVI);
-  const bool bBlack = u32Or(KEY_SPAL, 0) == PALETTE_WHITE;
+  const bool bBlack = H_KEY_tGet(KEY_SPAL, 0) == PALETTE_WHITE;
   if (bShowStart) {
     T_NAV_vRenderPerspectiveWakelineIcon(pNVI, pWakeline->aTrackPoints[0],
                                          bBlack ? &Wpt_pin_start_icon : &Wpt_pin_start_wht_icon);

@@ -81,7 +81,7 @@ bool bLimits(U32 u32Dest, U32 u32Points, LIMITS* pl) {
   const bool bAutopilot = bTrue(KEY_KVNO);
   *pl = LIMITS{true, false, false, 0.0f, 0.0f};
   if (bAutopilot) {
-    const U32 u32Mode = u32Or(KEY_KVMD, 0);
+    const U32 u32Mode = H_KEY_tGet(KEY_KVMD, 0);
     if (u32Mode == 1 || u32Mode == 2) {
       pl->bWakelineEnd = pl->bAutopilotColour = true;
     } else if (u32Dest != 0) {
@@ -128,7 +128,7 @@ void vCorridor(const VIEW& v, POINT A, POINT B, S64 r) {
 void T_NAV_vRenderPerspectiveAlarmLimits(NAV_VIEW_INFO* pNVI) {
   vDriftCircle(pNVI);
   const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
-  const U32 u32Dest = u32Or(KEY_INIP, 0);
+  const U32 u32Dest = H_KEY_tGet(KEY_INIP, 0);
   LIMITS l{};
   if (!bLimits(u32Dest, T_NAV_TWR_u32RoutePoints(pRoute), &l) || bTrue(KEY_CCNC)) return;
   const S64 rArrival = s64LimitMM(pNVI, l.fArrival), rOffCourse = s64LimitMM(pNVI, l.fOffCourse);

@@ -84,7 +84,7 @@ void vLines(WALK&& fnWalk, NAV_VIEW_INFO* pNVI, bool bCurrent, U32 u32Style) {
 template <class WALK>
 void vRender(WALK&& fnWalk, U16 u16Count, NAV_VIEW_INFO* pNVI, bool bCurrent, U32 u32Style, U32 u32Color) {
   vRestorePen(pNVI);
-  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, u32Or(KEY_SPAL, 0)));
+  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, H_KEY_tGet(KEY_SPAL, 0)));
   if (u32Style == TRACK_STYLE_BREADCRUMBS) {
     vDots(fnWalk, pNVI, bCurrent);
     return;

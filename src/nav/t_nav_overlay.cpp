@@ -84,6 +84,13 @@ void vKeepSnapshotContext(const NAV_VIEW_INFO* pNVI) {
 
 }  // namespace
 
+bool nav_ovl::bWaypointOfSetting(DB_KEY<U32> key, POINT* pPt) {
+  const WAYPOINT* p = T_NAV_pGetWaypoint(T_NAV_TWR_u16IdFromU32(H_KEY_tGet(key, NAV_NO_ID)));
+  if (p == nullptr || p->u8Status == WAYPOINT_STATUS_FREE) return false;
+  *pPt = p->pt;
+  return true;
+}
+
 bool nav_ovl::bTwinHiddenByItsGroups(U16 id) {
   if (!T_NAV_TWR_bIsDuplicateWaypoint(id)) return false;
   const U16 idOther = T_NAV_TWR_u16IdFromU32(T_NAV_TWR_nGetDuplicateWaypointIndex(id));
@@ -124,15 +131,15 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
     T_NAV_vRenderAlarmLimits(pNVI, FALSE);
     const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
     T_NAV_vRenderRoute(pRoute, pNVI, FALSE);
-    T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(KEY_SNCP, 3),
-                       u32Or(KEY_SNCC, 7), FALSE);
+    T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, H_KEY_tGet(KEY_SNCP, 3),
+                       H_KEY_tGet(KEY_SNCC, 7), FALSE);
 
     const S32* pDeclutter = T_NAV_TWR_pGetDeclutterWaypointTable(bLeftPane);
-    const U32 u32Holdfast = u32Or(KEY_KVQH, NAV_NO_ID);
+    const U32 u32Holdfast = H_KEY_tGet(KEY_KVQH, NAV_NO_ID);
     S32 nTravelled = static_cast<S32>(NOT_TRAVELLING);
     (void)bS32(KEY_CCRT, &nTravelled);
     T_NAV_vRenderAllSavedRoutes(pNVI);
-    const U16 u16Cursor = T_NAV_TWR_u16IdFromU32(u32Or(KEY_ICWP, NAV_NO_ID));
+    const U16 u16Cursor = T_NAV_TWR_u16IdFromU32(H_KEY_tGet(KEY_ICWP, NAV_NO_ID));
     if (u16Cursor != NAV_NO_ID) {
       const S32 nStarting = T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(u16Cursor);
       const ROUTE* pStarting = nStarting >= 0 ? T_NAV_pGetRoute(static_cast<U16>(nStarting)) : nullptr;
@@ -166,7 +173,7 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
 
 void T_NAV_vRenderOrientationText(NAV_VIEW_INFO* pNVI) {
   const PHRASE* pText = nullptr;
-  switch (u32Or(KEY_SCOR, 0xFFFFFFFF)) {
+  switch (H_KEY_tGet(KEY_SCOR, 0xFFFFFFFF)) {
     case 0: pText = &NAV_OVERLAY_TEXT::N_up; break;
     case 1: {
       float f = 0.0f;
@@ -183,7 +190,7 @@ void T_NAV_vRenderOrientationText(NAV_VIEW_INFO* pNVI) {
   if (eView == CHART_PLUS_XMWEATHER_VIEW_PRIORITY || eView == RADAR_PLUS_CHART_VIEW_PRIORITY) {
     anchor.x = pNVI->nWindowWidth - bw - 4;
   }
-  const COLOR colour = colEntry(u32Or(KEY_SPAL, 0) == 2 ? 40 : 32);
+  const COLOR colour = colEntry(H_KEY_tGet(KEY_SPAL, 0) == 2 ? 40 : 32);
   G_STRING_vPut(pNVI->pBitmap, colour, &anchor, std_11x14_font_def_ptr.load(), (*pText)[nCurrentLanguage()]);
 }
 

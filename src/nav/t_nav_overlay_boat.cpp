@@ -103,14 +103,14 @@ void vCompassLine(NAV_VIEW_INFO* pNVI, POINT B, POINT F, float fCompass) {
 }
 
 void vAutopilotLines(NAV_VIEW_INFO* pNVI, POINT B, S32 nBowSpace) {
-  const U32 u32Setting = u32Or(KEY_SIHL, 0);
-  const U32 u32Heading = u32Or(KEY_KVAH, 0);
+  const U32 u32Setting = H_KEY_tGet(KEY_SIHL, 0);
+  const U32 u32Heading = H_KEY_tGet(KEY_KVAH, 0);
   const bool bNewHeading = s_bDisplayAPNewHeadingLine.load();
   if (u32Heading == 0 || (u32Setting == 0 && !bNewHeading)) return;
   const U32 u32Bearing = static_cast<U32>(std::max(0.0f, fOr(KEY_IBRG, 0.0f)));
   if (bNewHeading) {
     T_NAV_vRenderHeadingLine(pNVI, u32Bearing, B, nBowSpace, PIVORA_COLOUR_BEARING);
-    T_NAV_vRenderHeadingLine(pNVI, u32Or(KEY_KVAO, 0), B, nBowSpace, PIVORA_COLOUR_HEADING);
+    T_NAV_vRenderHeadingLine(pNVI, H_KEY_tGet(KEY_KVAO, 0), B, nBowSpace, PIVORA_COLOUR_HEADING);
   } else {
     T_NAV_vRenderHeadingLine(pNVI, u32Bearing, B, nBowSpace, PIVORA_COLOUR_HEADING);
   }
@@ -154,7 +154,7 @@ void T_NAV_vRenderBoat(NAV_VIEW_INFO* pNVI) {
     vLineTo(pNVI, pNVI->CenterOffset);
   }
   const float fSpeed = fOr(KEY_ISOG, 0.0f);
-  const bool bCompass = u32Or(KEY_GPSC, 0) == GPS_TYPE_COMPASS;
+  const bool bCompass = H_KEY_tGet(KEY_GPSC, 0) == GPS_TYPE_COMPASS;
   float fCompass = 0.0f;
   const bool bCompassHeading = bFloat(KEY_IHDC, &fCompass);
   const bool bHeadingLine = bTrue(KEY_SNHL);
@@ -171,7 +171,7 @@ void T_NAV_vRenderBoat(NAV_VIEW_INFO* pNVI) {
     const POINT F = T_NAV_ptAlong(B, nDeg, hs);
     if (fSpeed >= STATIONARY_SPEED) {
       const S32 A = T_NAV_nProjectionBase(pNVI);
-      switch (u32Or(KEY_SCCP, 1)) {
+      switch (H_KEY_tGet(KEY_SCCP, 1)) {
         case 1: vStandardArrow(pNVI, B, F, nDeg, A); break;
         case 2:
           vPen(pNVI, COLOUR_PROJECTION, BRUSH, 2);

@@ -99,7 +99,7 @@ void T_NAV_vRenderCogSogProjection(NAV_VIEW_INFO* pNVI, POINT B, POINT F, float 
   const S32 nTick = static_cast<S32>(std::lround(dCourse)) - 90 - nRotation;
   // The texts keep to one side of the line: on a north-up chart they swap
   // when the course points down the screen.
-  const bool bSwap = u32Or(KEY_SCOR, 0) == 0 && dCourse > 90.0 && dCourse < 270.0;
+  const bool bSwap = H_KEY_tGet(KEY_SCOR, 0) == 0 && dCourse > 90.0 && dCourse < 270.0;
   const S32 nTimeSide = bSwap ? -1 : 1;
   const S32 L = s32PointLimit(pNVI, FALSE);
   // Mark 0 at the bow: what the two columns of numbers are.

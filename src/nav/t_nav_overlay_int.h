@@ -12,6 +12,7 @@
 #include "nav/u_nav.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
+#include "runtime/h_key.h"
 #include "ui/g_icon.h"
 
 namespace nav_ovl {
@@ -22,13 +23,10 @@ using nav_db::bTrue;
 using nav_db::bU32;
 // A float counts only when it is also finite: the overlays scale pixels by it.
 [[nodiscard]] inline bool bFloat(FOURCHARID key, float* p) { return nav_db::bFloat(key, p) && std::isfinite(*p); }
-[[nodiscard]] inline U32 u32Or(FOURCHARID key, U32 u32Default) {
-  U32 v = 0;
-  return bU32(key, &v) ? v : u32Default;
-}
-[[nodiscard]] inline float fOr(FOURCHARID key, float fDefault) {
-  float f = 0.0f;
-  return bFloat(key, &f) ? f : fDefault;
+// A float setting, or the fallback when it is unset, invalid or not finite.
+[[nodiscard]] inline float fOr(DB_KEY<float> key, float fDefault) {
+  const float f = H_KEY_tGet(key, fDefault);
+  return std::isfinite(f) ? f : fDefault;
 }
 
 constexpr S32 WORLD = 40076600;
@@ -151,6 +149,8 @@ inline void vPutIcon(const NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT corner)
 // The waypoint has a duplicate that is a stored waypoint no visible group
 // shows (defined with the chart overlay; the radar overlay shares it).
 [[nodiscard]] bool bTwinHiddenByItsGroups(U16 id);
+// The position of the waypoint a setting names, when it holds a used slot.
+[[nodiscard]] bool bWaypointOfSetting(DB_KEY<U32> key, POINT* pPt);
 
 }  // namespace nav_ovl
 

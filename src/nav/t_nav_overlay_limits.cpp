@@ -32,7 +32,7 @@ LIMITS sLimits(U32 u32Dest, U32 u32Points) {
   LIMITS l{true, false, false, false, 0.0f, 0.0f};
   const bool bAutopilot = bTrue(KEY_KVNO);
   if (bAutopilot) {
-    const U32 u32Mode = u32Or(KEY_KVMD, 0);
+    const U32 u32Mode = H_KEY_tGet(KEY_KVMD, 0);
     if (u32Mode == 1 || u32Mode == 2) {
       l.bWakelineEnd = l.bAutopilotColour = true;
     } else if (u32Dest != 0) {
@@ -85,7 +85,7 @@ void T_NAV_vRenderAlarmLimits(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
   }
 
   const ROUTE* pRoute = T_NAV_pGetCurrentRoute();
-  const U32 u32Dest = u32Or(KEY_INIP, 0);
+  const U32 u32Dest = H_KEY_tGet(KEY_INIP, 0);
   const U32 u32Points = T_NAV_TWR_u32RoutePoints(pRoute);
   const LIMITS l = sLimits(u32Dest, u32Points);
   if (T_NAV_bIsMOBInProgress() || !l.bHaveOffCourse || (u32Dest == 0 && !l.bWakelineEnd)) return;

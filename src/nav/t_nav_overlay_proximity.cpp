@@ -63,7 +63,7 @@ int T_NAV_iProximitySortCenter(const void* a, const void* b) {
 }  // namespace
 
 void T_NAV_vFormatProximityDistance(double dMetres, char* ac, size_t n) {
-  const U32 u32Units = u32Or(KEY_SUDS, 0xFFFFFFFF);
+  const U32 u32Units = H_KEY_tGet(KEY_SUDS, 0xFFFFFFFF);
   switch (u32Units) {
     case U_STAT_MILES:
       if (dMetres * 3.2808333290409095 < 1000.0) {
@@ -194,6 +194,6 @@ void T_NAV_vDrawProximityFlag(NAV_VIEW_INFO* pNVI, const POINT* pt, float WP_Dis
   vPiece(pNVI->pBitmap, pEnd, sPlace(*pt, sx, sy, W - ew, ph - bh, ew, bh), bTurned);
   const RECT text = sPlace(*pt, sx, sy, pw - TEXT_INTO_POLE, ph - bh, tw, bh);
   POINT anchor{text.x0, text.y0 + 1};
-  const COLOR colour = colEntry(u32Or(KEY_SPAL, 0) == 2 ? 40 : 32);
+  const COLOR colour = colEntry(H_KEY_tGet(KEY_SPAL, 0) == 2 ? 40 : 32);
   G_STRING_vPut(pNVI->pBitmap, colour, &anchor, pFont, acText);
 }

@@ -69,14 +69,6 @@ constexpr U32 ENTRY_CASTING_RING = 39;
 constexpr S32 MAX_CASTING_SCALE = 12;
 constexpr S32 LABEL_MARGIN = 32;
 
-// A waypoint named by a setting that holds a used slot.
-bool bWaypointOfSetting(FOURCHARID key, POINT* pPt) {
-  const WAYPOINT* p = T_NAV_pGetWaypoint(T_NAV_TWR_u16IdFromU32(u32Or(key, NAV_NO_ID)));
-  if (p == nullptr || p->u8Status == WAYPOINT_STATUS_FREE) return false;
-  *pPt = p->pt;
-  return true;
-}
-
 inline POINT ptRotated(const GP_ROTCONTEXT& rc, POINT p) {
   SINT x = 0, y = 0;
   (void)gr_RotatePoint(&rc, p.x, p.y, &x, &y);

@@ -123,7 +123,7 @@ void T_NAV_vRenderRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar
       (void)gr_SetColor(&pNVI->GrContext, COLOUR_ACTIVE);
     }
     if (T_NAV_psRouteState()->bStartedRouteInMiddle) {
-      const S32 nDest = static_cast<S32>(u32Or(KEY_INIP, 0));
+      const S32 nDest = static_cast<S32>(H_KEY_tGet(KEY_INIP, 0));
       if (nDest > 0 && nDest < nUsed) {
         const POINT aLeg[2] = {aOffsets[0], aOffsets[nDest]};
         T_NAV_vRenderPolyLineMM(aLeg, 2, pNVI, bRadar);
@@ -182,7 +182,7 @@ void T_NAV_vRenderSavedRoute(const ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN b
   POINT anchor = ptPixel(pNVI, off, bRadar);
   anchor.x += 16;
   anchor.y -= 37;
-  if (pRoute->anWaypoint[0] == u32Or(KEY_ICWP, NAV_NO_ID)) {
+  if (pRoute->anWaypoint[0] == H_KEY_tGet(KEY_ICWP, NAV_NO_ID)) {
     const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
     G_BOX_vDrawFilled(pNVI->pBitmap, colEntry(ENTRY_LABEL_BOX), &anchor,
                       T_NAV_EDIT_u32GetWidthWaypointName(pFont, acName) + 1, 19);

@@ -113,7 +113,7 @@ void vDrawDots(WALK&& fnWalk, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, S32 L,
 template <class WALK>
 LINE_END sRender(WALK&& fnWalk, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentTrack, U32 u32Style, U32 u32Color, S32 L,
                  BOOLEAN bRadar) {
-  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, u32Or(KEY_SPAL, 0)));
+  (void)gr_SetColor(&pNVI->GrContext, nTrackColour(u32Color, H_KEY_tGet(KEY_SPAL, 0)));
   if (U_CHART_GENERIC_bIsPOSMode()) return LINE_END{false, false, {}};
   if (u32Style == TRACK_STYLE_BREADCRUMBS) {
     vDrawDots(fnWalk, pNVI, bCurrentTrack, L, bRadar);
@@ -163,7 +163,7 @@ S32 s32MetresPerPixel(const NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
 COLOR T_NAV_nColorByDepth(U16 u16Depth) {
   const float fRange = fOr(KEY_SNTN, 0.0f) * 100.0f;
   const S64 D = fRange > 0.0f ? static_cast<S64>(std::min(fRange, 1.0e9f)) : 0;
-  if (u16Depth > D) return u32Or(KEY_SPAL, 0) == PALETTE_WHITE ? 0x0000 : 0xFFE0;
+  if (u16Depth > D) return H_KEY_tGet(KEY_SPAL, 0) == PALETTE_WHITE ? 0x0000 : 0xFFE0;
   const S64 E = D > 0 ? 255 - (S64{u16Depth} * 255) / D : 255;
   return static_cast<COLOR>((E >> 2) << 5);
 }

@@ -212,7 +212,7 @@ void T_NAV_PIVORA_vRenderRecordingWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) 
 }
 
 void T_NAV_vRenderCurosrWakeline(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  const U32 u32Slot = u32Or(KEY_ICIT, NAV_NO_ID);
+  const U32 u32Slot = H_KEY_tGet(KEY_ICIT, NAV_NO_ID);
   if (u32Slot >= NAV_WAKELINES) return;
   WAKELINE* p = T_NAV_pGetWakeline(static_cast<U16>(u32Slot));
   if (u32Points(p) == 0) return;

@@ -111,7 +111,7 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
 
   POINT anchor{P.x + static_cast<S32>(G_ICON_u32GetWidth(pIcon)) / 2 + 1, P.y - 7};
   if (bDecluttered || !bNameMayShow(pNVI, anchor)) return;
-  if (bRadar && id == u32Or(KEY_ICWP, NAV_NO_ID)) return;
+  if (bRadar && id == H_KEY_tGet(KEY_ICWP, NAV_NO_ID)) return;
   char acName[NAME_CHARS + 4] = {};
   std::memcpy(acName, pWaypoint->sName, NAME_CHARS);
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
@@ -123,7 +123,7 @@ void T_NAV_vRenderWaypoint(S32 nIndex, const WAYPOINT* pWaypoint, NAV_VIEW_INFO*
 }
 
 void T_NAV_vRenderCursorWaypoint(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar) {
-  const U16 id = T_NAV_TWR_u16IdFromU32(u32Or(KEY_ICWP, NAV_NO_ID));
+  const U16 id = T_NAV_TWR_u16IdFromU32(H_KEY_tGet(KEY_ICWP, NAV_NO_ID));
   const WAYPOINT* p = T_NAV_pGetWaypoint(id);
   if (p == nullptr || !T_NAV_TWR_bIsWaypointStatus(p->u8Status)) return;
   const S32 L = s32PointLimit(pNVI, bRadar);

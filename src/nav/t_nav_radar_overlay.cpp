@@ -42,10 +42,10 @@ void T_NAV_vDrawRadarOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
   T_NAV_vRenderWaypointGrid(pNVI, TRUE);
   T_NAV_vRenderAlarmLimits(pNVI, TRUE);
   T_NAV_vRenderRoute(T_NAV_pGetCurrentRoute(), pNVI, TRUE);
-  T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, u32Or(KEY_SNCP, TRACK_STYLE_WIDE_LINE),
-                     u32Or(KEY_SNCC, 7), TRUE);
+  T_NAV_vRenderTrack(T_NAV_pGetCurrentTrackPtr(), pNVI, TRUE, H_KEY_tGet(KEY_SNCP, TRACK_STYLE_WIDE_LINE),
+                     H_KEY_tGet(KEY_SNCC, 7), TRUE);
   const S32* pDeclutter = T_NAV_TWR_pGetDeclutterWaypointTable(bLeftPane);
-  const U32 u32Holdfast = u32Or(KEY_KVQH, NAV_NO_ID);
+  const U32 u32Holdfast = H_KEY_tGet(KEY_KVQH, NAV_NO_ID);
   vRenderWaypoints(pNVI, pDeclutter, u32Holdfast);
   if (bTrue(KEY_SIUF)) {
     T_NAV_vRenderWakelineStep(pNVI, TRUE);

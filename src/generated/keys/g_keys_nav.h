@@ -96,7 +96,7 @@ inline constexpr DB_KEY<U32> KEY_KVMD{MAKE_FCID("KVMD"), KEY_OWNER_NAV, 88, 0u};
 inline constexpr DB_KEY<BOOLEAN> KEY_KVNE{MAKE_FCID("KVNE"), KEY_OWNER_NAV, 89, 0u};
 inline constexpr DB_KEY<BOOLEAN> KEY_KVNO{MAKE_FCID("KVNO"), KEY_OWNER_NAV, 90, 0u};
 inline constexpr DB_KEY<float> KEY_KVOT{MAKE_FCID("KVOT"), KEY_OWNER_NAV, 91, 0u};
-inline constexpr FOURCHARID KEY_KVQH = MAKE_FCID("KVQH");
+inline constexpr DB_KEY<U32> KEY_KVQH{MAKE_FCID("KVQH"), KEY_OWNER_NAV, 92, 0u};
 inline constexpr DB_KEY<BOOLEAN> KEY_KZHD{MAKE_FCID("KZHD"), KEY_OWNER_NAV, 93, 0u};
 inline constexpr DB_KEY<U32> KEY_KZLC{MAKE_FCID("KZLC"), KEY_OWNER_NAV, 94, 0u};
 inline constexpr DB_KEY<U32> KEY_KZMC{MAKE_FCID("KZMC"), KEY_OWNER_NAV, 95, 0u};
@@ -132,7 +132,7 @@ inline constexpr DB_KEY<BOOLEAN> KEY_SEND{MAKE_FCID("SEND"), KEY_OWNER_NAV, 124,
 inline constexpr FOURCHARID KEY_SFKN = MAKE_FCID("SFKN");
 inline constexpr DB_KEY<S32> KEY_SGID{MAKE_FCID("SGID"), KEY_OWNER_NAV, 126, 0u};
 inline constexpr DB_KEY<float> KEY_SIAA{MAKE_FCID("SIAA"), KEY_OWNER_NAV, 127, 0u};
-inline constexpr FOURCHARID KEY_SIHL = MAKE_FCID("SIHL");
+inline constexpr DB_KEY<U32> KEY_SIHL{MAKE_FCID("SIHL"), KEY_OWNER_NAV, 128, 0u};
 inline constexpr DB_KEY<float> KEY_SIOC{MAKE_FCID("SIOC"), KEY_OWNER_NAV, 129, 0u};
 inline constexpr DB_KEY<BOOLEAN> KEY_SIUF{MAKE_FCID("SIUF"), KEY_OWNER_NAV, 130, 0u};
 inline constexpr DB_KEY<BOOLEAN> KEY_SLBL{MAKE_FCID("SLBL"), KEY_OWNER_NAV, 131, 0u};

@@ -46,7 +46,7 @@ inline constexpr DB_KEY<float> KEY_ITMP{MAKE_FCID("ITMP"), KEY_OWNER_UI, 38, 0u}
 inline constexpr FOURCHARID KEY_ITMS = MAKE_FCID("ITMS");
 inline constexpr FOURCHARID KEY_ITMT = MAKE_FCID("ITMT");
 inline constexpr DB_KEY<float> KEY_IVMG{MAKE_FCID("IVMG"), KEY_OWNER_UI, 41, 0u};
-inline constexpr FOURCHARID KEY_KVAH = MAKE_FCID("KVAH");
+inline constexpr DB_KEY<U32> KEY_KVAH{MAKE_FCID("KVAH"), KEY_OWNER_UI, 42, 0u};
 inline constexpr FOURCHARID KEY_KVCA = MAKE_FCID("KVCA");
 inline constexpr FOURCHARID KEY_KVCS = MAKE_FCID("KVCS");
 inline constexpr DB_KEY<float> KEY_KVPT{MAKE_FCID("KVPT"), KEY_OWNER_UI, 45, 0u};
