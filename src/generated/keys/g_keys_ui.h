@@ -24,7 +24,7 @@ inline constexpr FOURCHARID KEY_CSD0 = MAKE_FCID("CSD0");
 inline constexpr FOURCHARID KEY_CSD1 = MAKE_FCID("CSD1");
 inline constexpr DB_KEY<U32> KEY_CUSR{MAKE_FCID("CUSR"), KEY_OWNER_UI, 18, 0u};
 inline constexpr DB_KEY<S32> KEY_CVAS{MAKE_FCID("CVAS"), KEY_OWNER_UI, 19, 0u};
-inline constexpr FOURCHARID KEY_CVEW = MAKE_FCID("CVEW");
+inline constexpr DB_KEY<S32> KEY_CVEW{MAKE_FCID("CVEW"), KEY_OWNER_UI, 20, 0u};
 inline constexpr FOURCHARID KEY_DBB1 = MAKE_FCID("DBB1");
 inline constexpr FOURCHARID KEY_DBB2 = MAKE_FCID("DBB2");
 inline constexpr FOURCHARID KEY_DBB3 = MAKE_FCID("DBB3");
