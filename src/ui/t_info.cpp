@@ -228,7 +228,7 @@ void T_INFO_vUpdateInfoboxChoices() {
     vRegisterReadoutSubMenu();
     s.bReadoutMenuRegistered = TRUE;
   } else {
-    const U32 u32View = T_INFO_u32Fetch(KEY_CVEW, 0);
+    const U32 u32View = static_cast<U32>(H_KEY_tStored(KEY_CVEW, 0));
     if (s.bLeftOutForN2K && bN2KView(u32View)) return;
     for (MENU_NAME p : s_apReadout) (void)U_MENU_bUnregisterSubMenuItem(&T_INFO_PHRASE::Select_Readouts, p);
     vRegisterReadoutSubMenu();
@@ -341,11 +341,6 @@ BOOLEAN T_INFO_bFCIDNonZero(FOURCHARID fcid) {
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
   return (H_DATABASE_bFetchU32(fcid, &u32, &bValid) && bValid && u32 != 0) ? TRUE : FALSE;
-}
-
-U32 T_INFO_u32Fetch(FOURCHARID id, U32 u32Default) {
-  U32 u32 = 0;
-  return H_DATABASE_bFetchU32(id, &u32) ? u32 : u32Default;
 }
 
 BOOLEAN T_INFO_bNavigating() { return T_INFO_bFCIDNonZero(KEY_INIP); }

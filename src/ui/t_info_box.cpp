@@ -102,7 +102,7 @@ bool bIsOneOf(FOURCHARID fcid, std::initializer_list<FOURCHARID> l) {
 bool bDashedByNavigation(FOURCHARID fcid) {
   if (bIsOneOf(fcid, {KEY_IXTE, KEY_IVMG}) && T_INFO_bOn(KEY_SNCM) && T_INFO_bOn(KEY_CCNC)) return true;
   const bool bLink = T_INFO_bOn(KEY_KVUF);
-  const U32 u32Mode = bLink ? T_INFO_u32Fetch(KEY_KVMD, 0) : 0;
+  const U32 u32Mode = bLink ? H_KEY_tStored(KEY_KVMD, 0) : 0;
   const bool bPaused = T_PIVORA_bIsNavigationPaused();
   if (fcid == KEY_IXTE && bLink && bPaused) return true;
   if (u32Mode == MODE_CONTOUR && fcid == KEY_ITTG) return true;
@@ -191,7 +191,7 @@ const char* const* ppcTitle(FOURCHARID fcid) {
   for (const TITLE& t : s_aTitles) {
     if (t.id != fcid) continue;
     // The temperatures are numbered when several sensors are fitted (SFEF 1).
-    return (t.ppcNumbered != t.ppc && T_INFO_u32Fetch(KEY_SFEF, 0) == 1) ? t.ppcNumbered : t.ppc;
+    return (t.ppcNumbered != t.ppc && H_KEY_tStored(KEY_SFEF, FALSE) == TRUE) ? t.ppcNumbered : t.ppc;
   }
   return nullptr;
 }
@@ -229,7 +229,7 @@ void vDrawPropeller(BITMAP* pBitmap, FOURCHARID fcid, S32 xTitleRight, const FON
     return;
   const S32 xTitle = s32TitleLeft(xTitleRight, fcid, pUnitsFont, nLang);
   static const ICON* const s_apFrames[3] = {&PivoraNav_prop_A_icon, &PivoraNav_prop_C_icon, &PivoraNav_prop_B_icon};
-  const U32 u32Mode = T_INFO_u32Fetch(KEY_KVMD, 0);
+  const U32 u32Mode = H_KEY_tStored(KEY_KVMD, 0);
   const bool bCruise = T_INFO_bOn(KEY_KVCA);
   const ICON* pFrame = nullptr;
   if (T_INFO_bOn(KEY_KVRP)) {
@@ -240,7 +240,7 @@ void vDrawPropeller(BITMAP* pBitmap, FOURCHARID fcid, S32 xTitleRight, const FON
       T_INFO_vResetPropellerIndex();
       pFrame = s_apFrames[0];
     }
-  } else if (u32Mode != 0 || static_cast<S32>(T_INFO_u32Fetch(KEY_KVAH, 0)) > 0 || bCruise || T_INFO_bOn(KEY_KVRA)) {
+  } else if (u32Mode != 0 || static_cast<S32>(H_KEY_tStored(KEY_KVAH, 0)) > 0 || bCruise || T_INFO_bOn(KEY_KVRA)) {
     T_INFO_vResetPropellerIndex();
     if (T_INFO_bBlinkState()) pFrame = s_apFrames[0];
   }
@@ -337,7 +337,7 @@ void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h) {
 
 DIGITS_FORMAT T_INFO_eDigitsFormat(DIGITS_FORMAT eForce) {
   if (eForce != DONT_FORCE) return eForce;
-  const U32 u32 = T_INFO_u32Fetch(KEY_SFMT, SMALL_TENTHS);
+  const U32 u32 = H_KEY_tStored(KEY_SFMT, SMALL_TENTHS);
   return (u32 >= SMALL_TENTHS && u32 <= NO_TENTHS) ? static_cast<DIGITS_FORMAT>(u32) : SMALL_TENTHS;
 }
 
@@ -468,7 +468,7 @@ void T_INFO_vDrawMOBPanel(BITMAP* pBitmap, const POINT* ppt, U32 nLang) {
                           T_INFO_nMeasureInfoBox(0, KEY_MOBT, pTime, pUnits, IBS_NONE, nLang)) +
                  2 * PAD;
   WAYPOINT w{};
-  T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(T_INFO_u32Fetch(KEY_IDWP, 0xFFFF)), &w);
+  T_NAV_vCopyWaypoint(T_NAV_TWR_u16IdFromU32(H_KEY_tStored(KEY_IDWP, 0xFFFF)), &w);
   const ICON* pIcon = g_NAV_Icons_Large[w.u8Icon < NAV_ICON_COUNT ? w.u8Icon : 0];
   const S32 w3 = static_cast<S32>(G_ICON_u32GetWidth(pIcon)) + 2 * PAD;
   const S32 wAll = w1 + w2 + w3 + 4;

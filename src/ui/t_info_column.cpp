@@ -135,7 +135,7 @@ void vDrawBorders(BITMAP* pBitmap, const bool* pbShown, U32 u32Boxes, COLOR colo
 void vDrawRadarExtras(BITMAP* pBitmap) {
   S32 x = NAV_EXTRAS.x;
   if (T_RADAR_bIsMyRadarSplitView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) {
-    const S32 s32Percent = static_cast<S32>(T_INFO_u32Fetch(KEY_SZRC, DEFAULT_SPLIT_PERCENT));
+    const S32 s32Percent = static_cast<S32>(H_KEY_tStored(KEY_SZRC, DEFAULT_SPLIT_PERCENT));
     x = T_VIEW_s32SplitViewClipLeft(pBitmap->pixels_wide, s32Percent, SPLIT_RIGHT_WINDOW);
   }
   const U32 u32Height = T_RADAR_vDrawReadoutInfoBox(pBitmap, x, -1);
@@ -157,8 +157,8 @@ void vDrawNavigationExtras(BITMAP* pBitmap, U32 u32Boxes, U32 nLang) {
     }
     return;
   }
-  if (T_INFO_bOn(KEY_KVUF) && T_INFO_u32Fetch(KEY_KVAH, 0) != 0 && T_INFO_u32Fetch(KEY_KVMD, 0) != MODE_RECORD) {
-    const ICON* pIcon = T_INFO_u32Fetch(KEY_SATO, 0) != 0 ? &Pivora_Autopilot_icon : &Pivora_autopilot_legacy_icon;
+  if (T_INFO_bOn(KEY_KVUF) && H_KEY_tStored(KEY_KVAH, 0) != 0 && H_KEY_tStored(KEY_KVMD, 0) != MODE_RECORD) {
+    const ICON* pIcon = H_KEY_tStored(KEY_SATO, 0) != 0 ? &Pivora_Autopilot_icon : &Pivora_autopilot_legacy_icon;
     G_ICON_vPut(pBitmap, pIcon, &NAV_EXTRAS);
   }
 }

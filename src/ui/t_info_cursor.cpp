@@ -59,7 +59,7 @@ void vPutAtCursor(BITMAP* pBitmap, const ICON* pIcon) {
   G_ICON_vPut(pBitmap, pIcon, &pt);
 }
 
-bool bCursorOnWaypoint() { return T_INFO_u32Fetch(KEY_ICIT, NO_WAYPOINT) != NO_WAYPOINT; }
+bool bCursorOnWaypoint() { return H_KEY_tStored(KEY_ICIT, NO_WAYPOINT) != NO_WAYPOINT; }
 
 // One cell: its title small at the top left, the value (or the zoom factor)
 // with its units at the bottom right, so that both fit a narrow cell; the
@@ -139,7 +139,7 @@ void vDrawPositionLine(BITMAP* pBitmap, FOURCHARID fcid, DATA_TYPE eType, S32 x,
   float f = 0;
   if (!H_DATABASE_bFetchFloat(fcid, &f)) return;
   char ac[32] = {};
-  U_NAV_vFormatPosition(eType, f, ac, static_cast<NAV_FORMAT_ENUM>(T_INFO_u32Fetch(KEY_SIPF, F_DD_MM_MMM)), nLang,
+  U_NAV_vFormatPosition(eType, f, ac, static_cast<NAV_FORMAT_ENUM>(H_KEY_tStored(KEY_SIPF, F_DD_MM_MMM)), nLang,
                         IPS_SPACE);
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
   POINT pt{x + (w - T_INFO_s32Width(pFont, ac)) / 2, y};
@@ -208,8 +208,8 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* ppt) {
   if (pBitmap == nullptr || ppt == nullptr) return;
   const bool bHold = T_PIVORA_bIsHoldfastActive();
   const bool bEngaged = bHold || T_INFO_bOn(KEY_KVNO);
-  const U32 u32Mode = T_INFO_u32Fetch(KEY_KVMD, 0);
-  const bool bHeading = T_INFO_u32Fetch(KEY_KVAH, 0) != 0;
+  const U32 u32Mode = H_KEY_tStored(KEY_KVMD, 0);
+  const bool bHeading = H_KEY_tStored(KEY_KVAH, 0) != 0;
   const LAYER_ID eView = U_VIEW_eCurrentView();
   const bool bWeatherView = eView == XMWEATHER_VIEW_PRIORITY || eView == CHART_PLUS_XMWEATHER_VIEW_PRIORITY;
   const S32 s32Raise = (bWeatherView && !T_RADAR_bIsMyRadarView(UNKNOWN_VIEW, UNKNOWN_SPLIT)) ? BAR_RAISE : 0;
@@ -225,7 +225,7 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* ppt) {
   char acName[13] = {};
   const ICON* pItem = nullptr;
   if (T_INFO_bNavigating()) {
-    pItem = pWaypointItem(T_INFO_u32Fetch(KEY_IDWP, NO_WAYPOINT), acName);
+    pItem = pWaypointItem(H_KEY_tStored(KEY_IDWP, NO_WAYPOINT), acName);
   } else if (bHold) {
     pItem = pWaypointItem(T_PIVORA_u16GetHoldfastIndex(), acName);
   } else if (u32Mode != 0) {

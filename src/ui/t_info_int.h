@@ -19,8 +19,6 @@
 [[nodiscard]] S32 T_INFO_s32Width(const FONT_DEF* pFont, const char* pc);
 // A filled rectangle; nothing when either side is not positive.
 void T_INFO_vFill(BITMAP* pBitmap, COLOR color, S32 x, S32 y, S32 w, S32 h);
-// The value of a key when it exists (valid or not); the default otherwise.
-[[nodiscard]] U32 T_INFO_u32Fetch(FOURCHARID id, U32 u32Default);
 // TRUE when the key exists, is valid and is not 0.
 [[nodiscard]] inline BOOLEAN T_INFO_bOn(FOURCHARID id) { return T_INFO_bFCIDNonZero(id); }
 // TRUE in the radar's own info view (the current view).
