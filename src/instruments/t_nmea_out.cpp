@@ -44,19 +44,6 @@ struct OUT_KNOWN {
   bool bSensorHeading;
 };
 
-bool bValidFloat(FOURCHARID id, float* pf) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchFloat(id, pf, &bValid) && bValid;
-}
-bool bValidU32(FOURCHARID id, U32* pu) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32(id, pu, &bValid) && bValid;
-}
-bool bTrue(FOURCHARID id) {
-  BOOLEAN b = FALSE;
-  return H_DATABASE_bFetchBoolean(id, &b) && b;
-}
-
 // Checksums, terminates and queues one sentence body ("IN..." without "$" and "*").
 void vSend(const char* pcFormat, ...) __attribute__((format(printf, 1, 2)));
 void vSend(const char* pcFormat, ...) {
@@ -86,13 +73,13 @@ void vGatherGps(NMEA_OUT_DATA* d) {
   BOOLEAN bLat = FALSE, bLon = FALSE;
   POSITION pos{};
   const bool bValid = H_DATABASE_bFetchS32(KEY_SDST, &s32Dst) && H_DATABASE_bFetchS32(KEY_SLTZ, &s32Zone) &&
-                      bValidU32(KEY_IPFI, &d->nFixIndicator) && d->nFixIndicator != 0 &&
+                      H_KEY_bRead(KEY_IPFI, &d->nFixIndicator) && d->nFixIndicator != 0 &&
                       H_DATABASE_bFetchS32(KEY_ILAT, &s32Lat, &bLat) && bLat && H_DATABASE_bFetchS32(KEY_ILON, &s32Lon, &bLon) &&
                       bLon && [&] {
                         const POINT pt = {s32Lon, s32Lat};
                         return nv_MeterToDegr(&pt, &pos) == NV_OK;
-                      }() && bValidU32(KEY_IDTM, &u32Time) && bValidFloat(KEY_IHDG, &d->fHeading) &&
-                      bValidFloat(KEY_ISPD, &d->fSpeed);
+                      }() && H_KEY_bRead(KEY_IDTM, &u32Time) && H_KEY_bRead(KEY_IHDG, &d->fHeading) &&
+                      H_KEY_bRead(KEY_ISPD, &d->fSpeed);
   if (!bValid) {
     std::snprintf(d->sTime, sizeof d->sTime, ",");
     std::snprintf(d->sDate, sizeof d->sDate, ",");
@@ -193,12 +180,12 @@ void vTransmitGGA(const NMEA_OUT_DATA* d) {
   char acSats[8] = "", acHdop[16] = "", acAlt[16] = "", acAge[16] = "", acStation[8] = "";
   U32 u32 = 0;
   float f = 0.0f;
-  if (bValidU32(KEY_ISAN, &u32)) std::snprintf(acSats, sizeof acSats, "%02u", u32 % 100);
-  if (bValidFloat(KEY_IHDP, &f)) std::snprintf(acHdop, sizeof acHdop, "%3.1f", static_cast<double>(f));
-  if (bValidFloat(KEY_IALT, &f)) std::snprintf(acAlt, sizeof acAlt, "%3.1f", static_cast<double>(f));
+  if (H_KEY_bRead(KEY_ISAN, &u32)) std::snprintf(acSats, sizeof acSats, "%02u", u32 % 100);
+  if (H_KEY_bRead(KEY_IHDP, &f)) std::snprintf(acHdop, sizeof acHdop, "%3.1f", static_cast<double>(f));
+  if (H_KEY_bRead(KEY_IALT, &f)) std::snprintf(acAlt, sizeof acAlt, "%3.1f", static_cast<double>(f));
   float fAge = 0.0f;
   U32 u32Station = 0;
-  if (d->nFixIndicator == 2 && bValidFloat(KEY_IDGA, &fAge) && bValidU32(KEY_IDGS, &u32Station)) {
+  if (d->nFixIndicator == 2 && H_KEY_bRead(KEY_IDGA, &fAge) && H_KEY_bRead(KEY_IDGS, &u32Station)) {
     std::snprintf(acAge, sizeof acAge, "%3.1f", static_cast<double>(fAge));
     std::snprintf(acStation, sizeof acStation, "%04u", u32Station % 10000);
   }
@@ -219,9 +206,9 @@ void vTransmitZDA(const NMEA_OUT_DATA* d) {
 void T_NMEA_vGatherOutData(NMEA_OUT_DATA* d) {
   *d = {};
   s_Known = {};
-  if (!bTrue(KEY_SNOE)) return;
+  if (!H_KEY_tStored(KEY_SNOE, FALSE)) return;
   d->bNMEAOutEnabled = TRUE;
-  d->bGPSOutEnabled = bTrue(KEY_SNGE) ? TRUE : FALSE;
+  d->bGPSOutEnabled = H_KEY_tStored(KEY_SNGE, FALSE) ? TRUE : FALSE;
   s_Known.bVariation = H_DATABASE_bFetchFloat(KEY_IMGV, &d->fMagneticVariation) != FALSE;
   s_Known.bHeadingTrue = H_DATABASE_bFetchFloat(KEY_IHDC, &d->fHeadingTrue) != FALSE;
   s_Known.bSensorHeading = H_DATABASE_bFetchFloat(KEY_IHDM, &d->fMagneticSensorHeading) != FALSE;
@@ -233,13 +220,13 @@ void T_NMEA_vGatherOutData(NMEA_OUT_DATA* d) {
     std::snprintf(d->sPosition, sizeof d->sPosition, ",");
   }
   U32 u32Nav = 0;
-  if (bTrue(KEY_SNNE) && H_DATABASE_bFetchU32(KEY_INIP, &u32Nav) && u32Nav != 0) {
+  if (H_KEY_tStored(KEY_SNNE, FALSE) && H_DATABASE_bFetchU32(KEY_INIP, &u32Nav) && u32Nav != 0) {
     d->bNavOutEnabled = TRUE;
     vGatherNav(d);
   }
   BOOLEAN bDepth = FALSE;
   d->bDepthValid = H_DATABASE_bFetchFloat(KEY_IDEP, &d->fDepth, &bDepth) && bDepth && H_DATABASE_bFetchFloat(KEY_YDPO, &d->fDepthOffset);
-  d->bTempValid = bValidFloat(KEY_ITMP, &d->fTemp) ? TRUE : FALSE;
+  d->bTempValid = H_KEY_bRead(KEY_ITMP, &d->fTemp) ? TRUE : FALSE;
 }
 
 void T_NMEA_vTransmitAPB(NMEA_OUT_DATA* d) {
