@@ -97,8 +97,8 @@ def read_table(path):
                 fail(where, "unknown priority %r" % prio)
             if timeout not in ("-", "never") and not timeout.isdigit():
                 fail(where, "a time-out is seconds or never")
-            if text != "-" and not re.fullmatch(r"PHRASE_\w+", text):
-                fail(where, "a text is PHRASE_... or -")
+            if text != "-" and not re.fullmatch(r"(\w+::)?PHRASE_\w+", text):
+                fail(where, "a text is [NAMESPACE::]PHRASE_... or -")
             if kind == "-" and (dtype, default, prio, timeout, text) != ("-",) * 5:
                 fail(where, "a key without a value type has no other column")
             rows.append(dict(key=key, kind=kind, dtype=dtype, default=default_bits(kind, default, where),
@@ -183,7 +183,9 @@ def write_all_header(sections, rows, out_dir):
 def write_source(sections, rows, out_dir):
     texts = sorted({r["text"] for r in rows if r["text"] != "-"})
     lines = [HEAD, '#include "g_keys.h"', "", '#include "generated/g_language.h"', ""]
-    lines += ["extern PHRASE %s;" % t for t in texts]
+    for t in texts:
+        space, _, name = t.rpartition("::")
+        lines.append("namespace %s { extern PHRASE %s; }" % (space, name) if space else "extern PHRASE %s;" % t)
     lines += ["", "constinit const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS] = {"]
     starts = {}
     for n, r in enumerate(rows):

@@ -88,24 +88,15 @@ struct RUNNING_MARK {
   ~RUNNING_MARK() { s_bRunning = FALSE; }
 };
 
-void vDefaultBool(FOURCHARID id, BOOLEAN b, U32 prio, const char* const* ppcText = nullptr) {
-  (void)H_DATABASE_bUpdateEverythingBoolean(id, b, prio, D_UNKNOWN, ppcText, DB_NEVER_TIMES_OUT);
-}
-
+// The factory values: this task's own keys from the key table, and the
+// chart plotter's AIS and label switches, which this task sets up.
 void vWriteDefaults(U32 prio) {
-  vDefaultBool(KEY_SNOE, FALSE, prio);
-  vDefaultBool(KEY_SNGE, TRUE, prio);
-  vDefaultBool(KEY_SNNE, TRUE, prio);
-  vDefaultBool(KEY_SVGD, FALSE, prio, PHRASE_GPS_DIAGNOSTIC_VIEW);
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_SGPP, ID_AUTO_SELECT, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  vDefaultBool(KEY_SLBL, TRUE, prio);
-  vDefaultBool(KEY_SAIS, FALSE, prio);
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_STCL, 300, prio, D_TIME, nullptr, DB_NEVER_TIMES_OUT);
-  (void)H_DATABASE_bUpdateEverythingS32(KEY_SCHO, 0, prio, D_SIGNED32, nullptr, DB_NEVER_TIMES_OUT);
-  vDefaultBool(KEY_SNHL, FALSE, prio);
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_GPSC, 6, prio, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  BOOLEAN b = FALSE;
-  if (H_DATABASE_bFetchBoolean(KEY_SNOE, &b)) s_sbNmeaOutOn = b;
+  H_KEY_vWriteDefaults(KEY_OWNER_INSTRUMENTS, prio);
+  H_KEY_vPublish(KEY_SLBL, TRUE, prio);
+  H_KEY_vPublish(KEY_SAIS, FALSE, prio);
+  H_KEY_vPublish(KEY_STCL, 300, prio);
+  H_KEY_vPublish(KEY_SNHL, FALSE, prio);
+  s_sbNmeaOutOn = H_KEY_tStored(KEY_SNOE, s_sbNmeaOutOn);
   T_NMEA_vResetCompassState();
 }
 
@@ -433,7 +424,7 @@ void vStart() {
   vSubscribe(KEY_IERD, TRUE, FALSE, FALSE);
   T_NMEA_SetupNetworkInterface();
   vSubscribe(KEY_CVEW, TRUE, FALSE, FALSE);
-  vDefaultBool(KEY_SCCG, TRUE, P_DEFAULT_SETTING);
+  H_KEY_vPublish(KEY_SCCG, TRUE, P_DEFAULT_SETTING);
   vSubscribe(KEY_SCCG, TRUE, FALSE, FALSE);
 
   (void)T_NMEA_pInitPortInfo(ID_NMEA2K_GPS);
@@ -452,7 +443,7 @@ void vStart() {
   (void)T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS);
   (void)T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS2);
 
-  vDefaultBool(KEY_SITP, FALSE, P_DEFAULT_SETTING);
+  H_KEY_vPublish(KEY_SITP, FALSE, P_DEFAULT_SETTING);
   for (U8 c : {0, 2, 3}) vRegister(c, '!');
   T_NMEA_vInitAisPool();
   vSubscribe(KEY_GPSC, TRUE, TRUE, FALSE);

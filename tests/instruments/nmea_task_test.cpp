@@ -13,6 +13,9 @@
 #include "fake_gmsg.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_instruments.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/phrases/g_phrases_t_nmea_phrases.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_net.h"
@@ -481,9 +484,41 @@ TEST_F(NmeaTask, DefaultsAndCommands) {
                        DEF{SAIS, 0}, DEF{GPSE, 0}}) {
     EXPECT_EQ(Get(d.id), d.u32Value) << d.id;
   }
-  EXPECT_FALSE(Refuses(STCL, P_NORMAL));  // was a default; now 300 ^ 0x5A5A5A5A at priority 2
+  // Every factory value with the data type and text it is written with, at
+  // start and again by a reset to defaults.
+  struct FACTORY {
+    FOURCHARID id;
+    U32 u32Value;
+    DATA_TYPE eType;
+    const char* const* ppcText;
+  };
+  const FACTORY aFactory[] = {
+      {KEY_SNOE, FALSE, D_UNKNOWN, nullptr},          {KEY_SNGE, TRUE, D_UNKNOWN, nullptr},
+      {KEY_SNNE, TRUE, D_UNKNOWN, nullptr},           {KEY_SGPP, ID_AUTO_SELECT, D_UNKNOWN, nullptr},
+      {KEY_SVGD, FALSE, D_UNKNOWN, T_NMEA_PHRASES::PHRASE_GPS_DIAGNOSTIC_VIEW},
+      {KEY_SLBL, TRUE, D_UNKNOWN, nullptr},
+      {KEY_SAIS, FALSE, D_UNKNOWN, nullptr},          {KEY_STCL, 300, D_TIME, nullptr},
+      {KEY_SCHO, 0, D_SIGNED32, nullptr},             {KEY_SNHL, FALSE, D_UNKNOWN, nullptr},
+      {KEY_GPSC, 6, D_UNKNOWN, nullptr},
+  };
+  auto fnCheckFactory = [&](const char* pcWhen) {
+    for (const FACTORY& f : aFactory) {
+      EXPECT_EQ(Get(f.id), f.u32Value) << f.id << " " << pcWhen;
+      const DB_ATTRIBUTES a = test_settings::Attributes(f.id);
+      EXPECT_EQ(a.DataType, f.eType) << f.id << " " << pcWhen;
+      EXPECT_EQ(a.ppcText, f.ppcText) << f.id << " " << pcWhen;
+      EXPECT_EQ(a.u32TimeOut, DB_NEVER_TIMES_OUT) << f.id << " " << pcWhen;
+    }
+  };
+  fnCheckFactory("at start");
+  // Each changed at priority 2 (taken: the defaults were written at 14), but
+  // for those the task acts on.
+  for (const FACTORY& f : aFactory) {
+    if (f.id == KEY_SNOE || f.id == KEY_SGPP || f.id == KEY_GPSC) continue;
+    EXPECT_FALSE(Refuses(f.id, P_NORMAL)) << f.id;
+  }
   Send(CMD_ID_RESET_POS);
-  EXPECT_EQ(Get(STCL), 300u);
+  fnCheckFactory("after a reset");
   EXPECT_TRUE(Refuses(STCL, P_DEFAULT_SETTING));
 
   // Detection on request: none for a source without a port.

@@ -65,6 +65,14 @@ inline void StopSettingsTask() {
   }
 }
 
+// The data type, text and time-out the key was last written with; the plain
+// attributes (D_UNKNOWN, no text, never times out) when it is unset.
+inline DB_ATTRIBUTES Attributes(FOURCHARID id) {
+  DB_DATA_TYPE d;
+  DB_ATTRIBUTES a;
+  return H_DATABASE_bFetch(id, &d, nullptr, &a) ? a : DB_ATTRIBUTES{};
+}
+
 // TRUE when the key holds a value, valid or not.
 inline bool Has(FOURCHARID id) {
   DB_DATA_TYPE d;
