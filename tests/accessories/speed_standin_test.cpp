@@ -19,6 +19,7 @@
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ constexpr FOURCHARID ISOG = MAKE_FCID("ISOG"), ISPD = MAKE_FCID("ISPD"), CCST = 
 constexpr FOURCHARID TSPD = MAKE_FCID("TSPD");
 constexpr SEMA SEMA_REQUEST_ACK = CBUGSEMA;
 
-template <typename F>
-bool WaitFor(F f, int nMs = 5000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test_wait::WaitFor;
 
 bool Speed(float* pf) {
   BOOLEAN bValid = FALSE;

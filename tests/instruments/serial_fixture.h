@@ -37,11 +37,7 @@
 
 namespace serial_fixture {
 
-// Waits, at most nMs, until the condition holds.
-template <typename F>
-bool WaitFor(F f, int nMs = 5000) {
-  return test_wait::bUntil(f, nMs);
-}
+using test_wait::WaitFor;
 
 constexpr std::array<const char*, 4> s_apcDevices = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttySC0", "/dev/ttySC1"};
 

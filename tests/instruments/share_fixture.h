@@ -37,8 +37,11 @@
 #include "test_support.h"
 #include "ui/u_alarm.h"
 #include "ui/u_convert.h"
+#include "test_mail.h"
 
 namespace share_fixture {
+
+using test_mail::Drain;
 
 using fake_gmsg::FakeGmsg;
 using fake_gmsg::Ip;
@@ -77,9 +80,6 @@ class ShareFixture : public ::testing::Test {
     T_NMEA_vResetState();
   }
 
-  static void Drain(MBOX m) {
-    while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(m))) H_MEMORY_vDumpMail(&p->msghdr);
-  }
 
   // A message from a peer, as the GMSG task hands it to a handler.
   static GMSG_INFO Inbound(U32 u32FromIp, void* pBody, U32 u32Port = NMEA_SERVICE_PORT) {

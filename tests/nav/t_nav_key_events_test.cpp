@@ -28,6 +28,7 @@
 #include "test_support.h"
 #include "ui/t_keyboard.h"
 #include "ui/t_tone.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -44,15 +45,7 @@ constexpr U32 SCALE = (1u << 20) / 8;  // a pixel per 8 m
 constexpr MBOX MB_WATCH = M_CBUG;
 constexpr SEMA SEMA_ACK = CBUGSEMA;
 
-template <typename F>
-bool bWait(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test_wait::WaitFor;
 
 std::vector<S32> aTones() {
   std::vector<TONE_LOG_ENTRY> v(H_BUZZERDEV_LOG_SIZE);
@@ -81,11 +74,11 @@ class NavKeyEvents : public ::testing::Test {
     T_NAV_vSetAddressReadyCheck(bNoAddress);
     vStart(MAKE_FCID("TTON"), [] { ASSERT_EQ(L_TASK_Start(TONETASK), lsSUCCESS); });
     ASSERT_EQ(L_TASK_Start(KBDTASK), lsSUCCESS);
-    ASSERT_TRUE(bWait([] { return T_KEYBOARD_u32PollCount() >= 2; }));
+    ASSERT_TRUE(WaitFor([] { return T_KEYBOARD_u32PollCount() >= 2; }));
     T_NAV_TWR_vClearTables();
     // The tone task's start-up tone is over before any key: a click during
     // a sequence is dropped.
-    ASSERT_TRUE(bWait([] {
+    ASSERT_TRUE(WaitFor([] {
       const auto v = aTones();
       return v.size() >= 2 && v[0] == 1000 && v[1] == H_BUZZERDEV_STOP && !T_TONE_bBusy();
     }));
@@ -109,7 +102,7 @@ class NavKeyEvents : public ::testing::Test {
   }
   void TearDown() override {
     H_INPUTDEV_vRemove();
-    (void)bWait([] { return !DD_KEYBOARD_bReaderRunning(); }, 2000);
+    (void)WaitFor([] { return !DD_KEYBOARD_bReaderRunning(); }, 2000);
     EXPECT_TRUE(TEST_bEndTasks());
     T_NAV_vSetAddressReadyCheck(nullptr);
   }
@@ -136,12 +129,12 @@ class NavKeyEvents : public ::testing::Test {
   }
   static void vPolls() {
     const U32 u32Start = T_KEYBOARD_u32PollCount();
-    ASSERT_TRUE(bWait([&] { return T_KEYBOARD_u32PollCount() >= u32Start + 2; }));
+    ASSERT_TRUE(WaitFor([&] { return T_KEYBOARD_u32PollCount() >= u32Start + 2; }));
   }
   // Every tone that was to sound has sounded.
   static void vIdle() {
     vSync();
-    ASSERT_TRUE(bWait([] { return !T_TONE_bBusy(); }));
+    ASSERT_TRUE(WaitFor([] { return !T_TONE_bBusy(); }));
   }
   static void vContact(U16 u16Code, bool bDown) {
     H_INPUTDEV_vPush(EV_KEY_TYPE, u16Code, bDown ? 1 : 0);

@@ -80,10 +80,7 @@ inline bool bSnapshotReported() {
   return m.bCaptureAllowed && m.eLatest == THUMBNAIL_IMAGE_TYPE;
 }
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  return test_wait::bUntil(f, nMillis);
-}
+using test_wait::WaitFor;
 
 // The pauses of the card check: recorded, returning at once unless held.
 struct PAUSES {

@@ -50,10 +50,7 @@ namespace inlinetest {
 
 namespace fs = std::filesystem;
 
-template <typename F>
-bool WaitFor(F f, int nMs = 10000) {
-  return test_wait::bUntil(f, nMs);
-}
+using test_wait::WaitFor;
 
 constexpr std::array<const char*, 4> s_apcPorts = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttySC0", "/dev/ttySC1"};
 // A line whose answer (its data echoed) no other line gives.

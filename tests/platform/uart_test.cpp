@@ -21,6 +21,7 @@
 #include "platform/h_uart.h"
 #include "runtime/l_sema.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -66,12 +67,7 @@ class UartTest : public ::testing::Test {
   // Waits, at most nMs, until the condition holds.
   template <typename F>
   static bool WaitFor(F f, int nMs = 3000) {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-    while (!f()) {
-      if (std::chrono::steady_clock::now() > tEnd) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test_wait::bUntil(f, nMs);
   }
   termios Settings() {
     termios t{};

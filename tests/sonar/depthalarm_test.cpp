@@ -30,25 +30,17 @@
 #include "ui/t_alarm.h"
 #include "ui/u_convert.h"
 #include "ui/u_keyboard.h"
+#include "test_wait.h"
+#include "test_mail.h"
 
 namespace {
 
 std::atomic<U32> g_u32Clock{100000};
 U32 u32Clock() { return g_u32Clock.load(); }
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test_wait::WaitFor;
 
-void Drain(MBOX m) {
-  while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(m))) H_MEMORY_vDumpMail(p);
-}
+using test_mail::Drain;
 
 // What reached the alarm task's mailbox: "set <slot> <text>" or "clear
 // <slot>", in order.

@@ -105,10 +105,7 @@ inline std::vector<CONSUMED> Consume() {
   return v;
 }
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  return test_wait::bUntil(f, nMillis);
-}
+using test_wait::WaitFor;
 
 class PingFixture : public ::testing::Test {
  protected:

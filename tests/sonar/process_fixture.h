@@ -43,6 +43,7 @@
 #include "test_settings.h"
 #include "test_wait.h"
 #include "ui/u_convert.h"
+#include "test_mail.h"
 
 namespace process_test {
 
@@ -51,14 +52,9 @@ inline U32 u32Clock() { return g_u32Clock.load(); }
 
 using namespace test_settings;
 
-inline void Drain(MBOX mbox) {
-  while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(mbox))) H_MEMORY_vDumpMail(p);
-}
+using test_mail::Drain;
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  return test_wait::bUntil(f, nMillis);
-}
+using test_wait::WaitFor;
 
 // The depth of a sample at the test's speed of sound: the time of the sample
 // as a two-way travel time.

@@ -70,10 +70,7 @@ inline void Clear(SEMA s) {
   }
 }
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  return test_wait::bUntil(f, nMillis);
-}
+using test_wait::WaitFor;
 
 // The stepped clock of the deepest-depth decay.
 inline std::atomic<U32> g_u32Now{1000};

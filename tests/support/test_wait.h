@@ -18,4 +18,11 @@ bool bUntil(F f, int nMillis) {
   return true;
 }
 
+// The wait the task tests share, with a bound no healthy run comes near even
+// on a loaded machine; a test that expects nothing to happen passes its own.
+template <typename F>
+bool WaitFor(F f, int nMillis = 10000) {
+  return bUntil(f, nMillis);
+}
+
 }  // namespace test_wait

@@ -28,8 +28,11 @@
 #include "ui/u_view.h"
 #include "test_settings.h"
 #include "test_wait.h"
+#include "test_mail.h"
 
 namespace alarmtest {
+
+using test_mail::Drain;
 
 inline std::atomic<U32> g_u32Clock{100000};
 inline U32 u32Clock() { return g_u32Clock.load(); }
@@ -59,10 +62,7 @@ inline void vResetCalls() {
   g_nRightSlot = -1;
 }
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  return test_wait::bUntil(f, nMillis);
-}
+using test_wait::WaitFor;
 
 // Ends a table task that waits on semaphore s in its loop (0: one that waits
 // on none) so that it can be started again at once. It is ended while it
@@ -232,9 +232,6 @@ class AlarmFixture : public ::testing::Test {
     return bBad ? CLICK::BAD : (bGood ? CLICK::GOOD : CLICK::NONE);
   }
 
-  static void Drain(MBOX m) {
-    while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(m))) H_MEMORY_vDumpMail(&p->msghdr);
-  }
 
   static std::vector<KEY_REQUEST> Keys() {
     std::vector<KEY_REQUEST> v;

@@ -34,8 +34,11 @@
 #include "ui/u_menu.h"
 #include "ui/u_view.h"
 #include "test_settings.h"
+#include "test_mail.h"
 
 namespace {
+
+using test_mail::Drain;
 
 constexpr FOURCHARID CBAK = MAKE_FCID("CBAK");
 constexpr FOURCHARID CCST = MAKE_FCID("CCST");
@@ -66,9 +69,6 @@ class DisplayTask : public ::testing::Test {
   }
   void TearDown() override { unsetenv("TOLVEX_HOST_ROOT"); }
 
-  static void Drain(MBOX m) {
-    while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(m))) H_MEMORY_vDumpMail(&p->msghdr);
-  }
   static bool bClicked(SEMA sSema) { return L_SEMA_WaitTicks(sSema, 1) == 0; }
   // Hands the display task's queued settings changes to it.
   static void Run() {

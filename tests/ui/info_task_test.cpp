@@ -21,20 +21,16 @@
 #include "ui/t_menu.h"
 #include "ui/u_fonts.h"
 #include "ui/u_menu.h"
+#include "test_wait.h"
+#include "test_mail.h"
 
 namespace {
 
+using test_mail::Drain;
+
 using namespace infotest;
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using test_wait::WaitFor;
 
 // One menu request the task sent.
 struct MENU_REQUEST {
@@ -94,9 +90,6 @@ class InfoTask : public InfoFixture {
     InfoFixture::TearDown();
   }
 
-  static void Drain(MBOX m) {
-    while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(m))) H_MEMORY_vDumpMail(&p->msghdr);
-  }
 
   // Starts the task and waits until it has published TINF.
   static void Start() {

@@ -22,6 +22,7 @@
 #include "runtime/l_task.h"
 #include "ui/t_keyboard.h"
 #include "ui/u_keyboard.h"
+#include "test_wait.h"
 
 namespace keytest {
 
@@ -51,15 +52,7 @@ inline U16 u16Code(U32 u32Mask) {
   }
 }
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using test_wait::WaitFor;
 
 class KeyFixture : public ::testing::Test {
  protected:

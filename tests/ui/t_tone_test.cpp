@@ -19,6 +19,7 @@
 #include "ui/t_menu.h"
 #include "ui/t_tone.h"
 #include "ui/u_menu.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ std::vector<S32> Frequencies() {
   return v;
 }
 
-template <typename F>
-bool WaitFor(F f, int nMillis = 10000) {
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMillis);
-  while (!f()) {
-    if (std::chrono::steady_clock::now() > tEnd) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
+using test_wait::WaitFor;
 
 class ToneTask : public ::testing::Test {
  protected:
