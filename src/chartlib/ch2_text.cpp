@@ -23,8 +23,11 @@ void vCopy(CHARTCONTEXT2* c, UCHAR unicode, U32 n, UCHAR* text, UINT16* length) 
 // NV_OK with the text copied, else CH2_WARN_TEXT_NOT_FOUND.
 ERRORCODE eScan(CHARTCONTEXT2* c, UINT32 end, UINT32 id, UCHAR unicode, UCHAR* text, UINT16* length) {
   while (c->Address < end) {
-    const U32 entryId = CH2_u32ReadWord(c);
-    const U32 n = CH2_u32ReadWord(c);
+    // The entry's id and length in one read: a look-up passes over some
+    // sixteen entries, and each read of the chart takes the cache's lock.
+    const U32 head = ch2_ReadLong(c);
+    const U32 entryId = head & 0xFFFFu;
+    const U32 n = head >> 16;
     if (entryId == id) {
       vCopy(c, unicode, n, text, length);
       return NV_OK;
