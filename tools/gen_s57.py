@@ -55,6 +55,8 @@ def read(path):
                 classes[row] = (acr, int(typ), prims, int(layer), names)
             elif t[0] == "E":
                 acr, value = t[1], int(t[2])
+                if (acr, value) in enums:
+                    fail(f"line {n}: text of {acr} {value} twice")
                 text = line.split(None, 3)[3].rstrip("\n")
                 enums[(acr, value)] = text
             else:
@@ -100,10 +102,20 @@ def texts(attrs, enums):
         acr = attrs[owners[owner]][0]
         value = i - owner + 1
         out.append(enums.get((acr, value), f"{acr} {value}"))
+    # A value's text must lie in its attribute's own run of the table, which
+    # ends where the next attribute's begins: else it would name another's.
+    runs = {}
+    for k, s in enumerate(starts):
+        end = starts[k + 1] if k + 1 < len(starts) else TEXTS - 2
+        runs[attrs[owners[s]][0]] = end - s
     names = {v[0]: v for v in attrs.values()}
     for (acr, value) in enums:
         if acr not in names or names[acr][4] != "text":
             fail(f"texts of {acr}, which is not an enumerated attribute")
+        if acr not in runs:
+            fail(f"texts of {acr}, whose first text index belongs to another attribute")
+        if not 1 <= value <= runs[acr]:
+            fail(f"text of {acr} {value}: outside its {runs[acr]} values")
     return out
 
 

@@ -420,6 +420,49 @@ TEST(ChartS57Tables, EnumeratedValueTexts) {
   EXPECT_EQ(ch2_GetAttributeEnumText(0, 1), nullptr);
   EXPECT_EQ(ch2_GetAttributeEnumText(999, 1), nullptr);
   EXPECT_STREQ(ch2_GetAttributeEnumText(Code("catmrk"), 253), "catmrk 253") << "the last values stay in the table";
+  // The first and last values of runs whose neighbours lie close: each text
+  // lands on its own attribute's value, not on a neighbour's.
+  const struct {
+    const char* pcAcronym;
+    U8 value;
+    const char* pcText;
+  } runs[] = {{"CAT_TS", 1, "Flood stream"},     {"CAT_TS", 3, "Other tidal flow"},
+              {"CATTSS", 1, "CATTSS 1"},         {"CATACH", 1, "Unrestricted anchorage"},
+              {"CATSPM", 52, "Mark with unknown purpose"}, {"CATTRK", 1, "Based on a system of fixed marks"},
+              {"LITCHR", 2, "Flashing"},         {"LITCHR", 21, "LITCHR 21"},
+              {"LITCHR", 29, "Fixed and alternating flashing"}, {"LITVIS", 1, "High intensity"},
+              {"VERDAT", 29, "Nearly highest high water"}, {"WATLEV", 1, "Partly submerged at high water"}};
+  for (const auto& r : runs)
+    EXPECT_STREQ(ch2_GetAttributeEnumText(Code(r.pcAcronym), r.value), r.pcText) << r.pcAcronym << " " << +r.value;
+}
+
+// The generator refuses a data file whose texts would name another
+// attribute's values or one value twice.
+TEST(ChartS57Tables, GeneratorRefusesMisplacedTexts) {
+  const std::string src = TOLVEX_SOURCE_DIR;
+  std::ifstream in(src + "/tools/data/s57.txt");
+  std::stringstream data;
+  data << in.rdbuf();
+  ASSERT_FALSE(data.str().empty());
+  const struct {
+    const char* pcName;
+    const char* pcLine;
+  } cases[] = {{"past its run", "E BCNSHP 8 Next attribute's first text"},
+               {"value 0", "E BCNSHP 0 Nothing"},
+               {"twice", "E BCNSHP 1 Another stake"},
+               {"a shared first index", "E onslg2 1 Second language"},
+               {"not enumerated", "E OBJNAM 1 A name"}};
+  const std::string dir = TEST_sTempDir();
+  for (const auto& c : cases) {
+    const std::string path = dir + "/s57.txt";
+    std::ofstream(path) << data.str() << c.pcLine << "\n";
+    const std::string cmd = "python3 " + src + "/tools/gen_s57.py " + path + " " + dir + " 2>/dev/null";
+    EXPECT_NE(std::system(cmd.c_str()), 0) << c.pcName;
+  }
+  std::ofstream(dir + "/s57.txt") << data.str();
+  EXPECT_EQ(std::system(("python3 " + src + "/tools/gen_s57.py " + dir + "/s57.txt " + dir).c_str()), 0)
+      << "the data file as committed";
+  (void)std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(ChartS57Tables, CommittedTablesMatchTheirData) {
