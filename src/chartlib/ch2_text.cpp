@@ -51,6 +51,9 @@ ERRORCODE eWalk(SINT chartId, UINT32 from, UINT32 id, UCHAR unicode, UCHAR* text
   return CH2_WARN_TEXT_NOT_FOUND;
 }
 
+// The address of the current record's head.
+UINT32 u32RecordHead(const RECORDCONTEXT2& r) { return r.ulRecordAddress - 2u - r.ucNoOfBytesForLengthsWithinRecord; }
+
 bool bSelected(const RESOURCECONTEXT2* rc) {
   return rc->usCurrentlySelectedLanguage < rc->sLanguageDirectory.iNumOfLanguages &&
          rc->usCurrentlySelectedLanguage < CH2_LANGUAGES;
@@ -140,7 +143,7 @@ ERRORCODE ch2_LoadTextResourceTable(RESOURCECONTEXT2* rc) {
     if (n == CH2_TEXT_RANGES) {
       // The index is full: this record and the rest are walked from here.
       t.iNumOfEntries = n;
-      t.ulAddressOfFirstRecordOutsideTable = r.ulRecordAddress - 2u - r.ucNoOfBytesForLengthsWithinRecord;
+      t.ulAddressOfFirstRecordOutsideTable = u32RecordHead(r);
       return CH2_WARN_TEXT_TABLE_FULL;
     }
     t.usMinId[n] = static_cast<UINT16>(CH2_u32ReadWord(&r.sChartContext));
@@ -148,8 +151,11 @@ ERRORCODE ch2_LoadTextResourceTable(RESOURCECONTEXT2* rc) {
     t.ulStartAddress[n] = r.sChartContext.Address;
     ++n;
   }
+  // Every record is indexed: the walk for ids above the last range meets the
+  // language's closing link at once, instead of going on into the records
+  // that follow it (the next language's texts).
   t.iNumOfEntries = n;
-  t.ulAddressOfFirstRecordOutsideTable = r.ulNextRecordAddress;
+  t.ulAddressOfFirstRecordOutsideTable = u32RecordHead(r);
   return NV_OK;
 }
 

@@ -446,7 +446,7 @@ typedef struct tag_languagedirectory2 {
 // The index of the selected language's text records, in file order.
 typedef struct tag_resourcetable2 {
   SINT iNumOfEntries;
-  UINT32 ulAddressOfFirstRecordOutsideTable;
+  UINT32 ulAddressOfFirstRecordOutsideTable;  // the first record not indexed: the closing link when all are
   UINT32 ulStartAddress[CH2_TEXT_RANGES];  // each record's first entry
   UINT16 usMinId[CH2_TEXT_RANGES];
   UINT16 usMaxId[CH2_TEXT_RANGES];

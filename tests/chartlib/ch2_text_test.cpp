@@ -172,6 +172,47 @@ TEST(ChartTexts, BufferSizesAndUnicodeUnits) {
   }
 }
 
+// An id past a language's last text is not in that language: it is neither
+// taken from the records that follow its chain (the next language's) nor
+// from anywhere but the first language.
+TEST(ChartTexts, ATextMissingInALanguageComesFromTheFirstOnly) {
+  auto texts = [](const char* pcPrefix, std::initializer_list<U16> ids) {
+    std::vector<CC_TEXT> v;
+    for (U16 id : ids) v.push_back({id, std::string(pcPrefix) + std::to_string(id)});
+    return v;
+  };
+  CC_CHART chart;
+  chart.languages = {Language('e', 'n', 0, texts("en ", {9, 15, 30}), 2),
+                     Language('d', 'e', 0, texts("de ", {9, 10, 31}), 2),
+                     Language('f', 'r', 0, texts("fr ", {9, 15, 29, 35}), 2)};
+  const std::vector<U8> bytes = Write(chart);
+  const TestChartFile f(bytes);
+  auto rc = std::make_unique<RESOURCECONTEXT2>();
+  rc->iChartDeviceId = f.id();
+  SINT count = 0;
+  ASSERT_TRUE(TEST_CHART_bRead([&] { (void)ch2_LoadLanguageDirectory(f.id(), rc.get(), &count); }));
+  ASSERT_EQ(count, 3);
+  const struct {
+    const char* pcLanguage;
+    UINT32 id;
+    ERRORCODE e;
+    std::string text;
+  } cases[] = {{"en", 15, NV_OK, "en 15"}, {"en", 31, CH2_WARN_TEXT_NOT_FOUND, ""},
+               {"en", 35, CH2_WARN_TEXT_NOT_FOUND, ""}, {"de", 31, NV_OK, "de 31"},
+               {"de", 15, NV_OK, "en 15"}, {"de", 30, NV_OK, "en 30"},
+               {"de", 35, CH2_WARN_TEXT_NOT_FOUND, ""}, {"fr", 30, NV_OK, "en 30"},
+               {"fr", 35, NV_OK, "fr 35"}, {"fr", 36, CH2_WARN_TEXT_NOT_FOUND, ""}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(ch2_SetLanguage(reinterpret_cast<const UCHAR*>(c.pcLanguage), rc.get()), NV_OK);
+    ERRORCODE e = 0;
+    ASSERT_TRUE(TEST_CHART_bRead([&] { e = ch2_LoadTextResourceTable(rc.get()); }));
+    ASSERT_EQ(e, NV_OK);
+    const TEXT_READ r = Text(rc.get(), c.id);
+    EXPECT_EQ(r.e, c.e) << c.pcLanguage << " " << c.id;
+    if (c.e == NV_OK) EXPECT_EQ(r.text, c.text) << c.pcLanguage << " " << c.id;
+  }
+}
+
 TEST(ChartTexts, LargeDirectoriesAndIndexes) {
   // Twelve languages: the first ten are kept, the rest of the context untouched.
   CC_CHART many;
