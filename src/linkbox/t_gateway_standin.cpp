@@ -196,6 +196,8 @@ U16 U_VELLICOR_u16SendDeleteSharedNavData() {
   return s_u16DeleteSharedAnswer.load();
 }
 
+void T_GATEWAY_NAV_vDeleteSharedNavData() { vNote(&T_GATEWAY_NAV_CALLS::u32DeleteSharedAsked); }
+
 void T_GATEWAY_NAV_vStartBulkDeleteAll() { vNote(&T_GATEWAY_NAV_CALLS::u32BulkDeletes); }
 
 void T_GATEWAY_NAV_vStartBulkAdd(U16 u16Waypoints, U8** ppWaypointFlags, U16 u16Routes, U8** ppRouteFlags) {

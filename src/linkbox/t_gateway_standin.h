@@ -45,6 +45,8 @@ U16 U_VELLICOR_u16SendStorageRequest();
 // changes made while not synchronising (SGNC, not below 0).
 [[nodiscard]] BOOLEAN T_GATEWAY_NAV_bGatewayFound();
 U16 U_VELLICOR_u16SendDeleteSharedNavData();
+// The question before the shared data is deleted from the manager (noted).
+void T_GATEWAY_NAV_vDeleteSharedNavData();
 void T_GATEWAY_NAV_vStartBulkDeleteAll();
 // Takes both flag lists over (pool blocks, one flag per waypoint slot or
 // route): the stand-in notes how many flags are set and frees them; both
@@ -67,6 +69,7 @@ struct T_GATEWAY_NAV_CALLS {
   U32 u32RouteSaves;
   U32 u32StorageRequests;
   U32 u32DeleteShared;
+  U32 u32DeleteSharedAsked;
   U32 u32BulkDeletes;
   U32 u32BulkAdds;
   U32 u32BulkWaypoints;  // flags set in the last bulk add's lists, and their counts

@@ -20,6 +20,7 @@
 #include "navdb/t_nav_phrases.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
+#include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/language.h"
 

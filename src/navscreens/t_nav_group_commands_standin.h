@@ -1,42 +1,35 @@
 // STAND-IN for the manager's commands that its menus start and that are not
-// built yet (new items, searches, edits, deletes, copies, sharing, travel,
-// export, the bulk commands of multi-select mode). Each notes its call by
+// built yet (new items, searches, edits, deletes, sharing, travel, export,
+// and the done actions of the bulk commands those bring). Each notes its call by
 // name (nav/t_nav_standin_log.h), so tests can see which command a menu ran.
 // Replaced command by command by the manager's own modules.
 #pragma once
 
 #include "runtime/l_types.h"
 
-#define NAV_GROUP_STANDIN_COMMANDS(X)                                                                       \
-  X(T_NAV_GROUP_vNewGroup) X(T_NAV_GROUP_vNewWaypoint) X(T_NAV_GROUP_vNewRoute) X(T_NAV_GROUP_vNewWakeline) \
-  X(T_NAV_GROUP_vSelectMultipleAndDelete) X(T_NAV_GROUP_vSelectMultipleAndExport)                           \
-  X(T_NAV_GROUP_vSelectMultipleAndDuplicate) X(T_NAV_GROUP_vSelectMultipleAndMove)                          \
-  X(T_NAV_GROUP_vSelectMultipleAndShare) X(T_NAV_GROUP_vSelectMultipleAndLock)                              \
-  X(T_NAV_GROUP_vSelectMultipleAndShow) X(T_NAV_GROUP_vSelectMultipleAndHide)                               \
-  X(T_NAV_GROUP_vSelectMultipleAndSetWaypointIcon) X(T_NAV_GROUP_vSelectMultipleAndExportToPivora)          \
-  X(T_NAV_GROUP_vSearchByName) X(T_NAV_GROUP_vSearchByDistance) X(T_NAV_GROUP_vSearchByDate)                \
-  X(T_NAV_GROUP_vSearchByIcon) X(T_NAV_GROUP_vSearchByIconCategory)                                         \
-  X(T_NAV_GROUP_vSelectAllAndDelete) X(T_NAV_GROUP_vSelectAllAndDeleteShared)                               \
-  X(T_NAV_GROUP_vSelectAllAndExport) X(T_NAV_GROUP_vSelectAllAndShare) X(T_NAV_GROUP_vSelectAllAndLock)     \
-  X(T_NAV_GROUP_vSelectAllAndShow) X(T_NAV_GROUP_vSelectAllAndHide) X(T_NAV_GROUP_vSetAsDefaultGroup)       \
-  X(T_NAV_GROUP_vBackTrack) X(T_NAV_GROUP_vStopWakelineRecording)                                           \
-  X(T_NAV_GROUP_vEditWaypoint) X(T_NAV_GROUP_vDeleteWaypointEX) X(T_NAV_GROUP_vDeleteAllInstancesWaypoint)  \
-  X(T_NAV_GROUP_vCopyHighlightedItem) X(T_NAV_GROUP_vSaveAsWaypoint) X(T_NAV_GROUP_vCutHighlightedItem)     \
-  X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget)              \
-  X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vRouteEditReorder) X(T_NAV_GROUP_vOpenDirectory)               \
-  X(T_NAV_GROUP_vAddRemoveGroup) X(T_NAV_GROUP_vEditGroup) X(T_NAV_GROUP_vDeleteGroupEX)                    \
-  X(T_NAV_GROUP_vMoveGroup) X(T_NAV_GROUP_vTravelRouteForward) X(T_NAV_GROUP_vTravelRouteReverse)           \
-  X(T_NAV_GROUP_vAddRemoveRoute) X(T_NAV_GROUP_vEditRoute) X(T_NAV_GROUP_vDeleteRouteEX)                    \
-  X(T_NAV_GROUP_vDeleteAllInstancesRoute) X(T_NAV_GROUP_vDupicateRoute) X(T_NAV_GROUP_vSaveAsRoute)         \
-  X(T_NAV_GROUP_vMoveRoute) X(T_NAV_GROUP_vRouteInfo) X(T_NAV_GROUP_vRouteEditDelete)                       \
-  X(T_NAV_GROUP_vEditTrack) X(T_NAV_GROUP_vDeleteTrackEX) X(T_NAV_GROUP_vDeleteAllInstancesTrack)           \
-  X(T_NAV_GROUP_vDupicateTrack) X(T_NAV_GROUP_vSaveAsTrack) X(T_NAV_GROUP_vMoveTrack)                       \
-  X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd)          \
-  X(T_NAV_GROUP_vDeleteWakelineEX) X(T_NAV_GROUP_vDeleteAllInstancesWakeline)                               \
-  X(T_NAV_GROUP_vDupicateWakeline) X(T_NAV_GROUP_vMoveWakeline) X(T_NAV_GROUP_vWakelineInfo)                \
-  X(T_NAV_GROUP_vSearchJumpTo) X(T_NAV_GROUP_vSearchDeleteEX) X(T_NAV_GROUP_vDeleteSelectedItems)           \
-  X(T_NAV_GROUP_vShareSelectedItems) X(T_NAV_GROUP_vNoShareSelectedItems) X(T_NAV_GROUP_vHideSelectedItems) \
-  X(T_NAV_GROUP_vShowSelectedItems)
+#define NAV_GROUP_STANDIN_COMMANDS(X)                                                                 \
+  X(T_NAV_GROUP_vNewGroup) X(T_NAV_GROUP_vNewWaypoint) X(T_NAV_GROUP_vNewRoute)                       \
+  X(T_NAV_GROUP_vNewWakeline) X(T_NAV_GROUP_vSearchByName) X(T_NAV_GROUP_vSearchByDistance)           \
+  X(T_NAV_GROUP_vSearchByDate) X(T_NAV_GROUP_vSearchByIcon) X(T_NAV_GROUP_vSearchByIconCategory)      \
+  X(T_NAV_GROUP_vSelectAllAndShare) X(T_NAV_GROUP_vSelectAllAndLock) X(T_NAV_GROUP_vSelectAllAndShow) \
+  X(T_NAV_GROUP_vSelectAllAndHide) X(T_NAV_GROUP_vSetAsDefaultGroup) X(T_NAV_GROUP_vBackTrack)        \
+  X(T_NAV_GROUP_vStopWakelineRecording) X(T_NAV_GROUP_vEditWaypoint) X(T_NAV_GROUP_vDeleteWaypointEX) \
+  X(T_NAV_GROUP_vDeleteAllInstancesWaypoint) X(T_NAV_GROUP_vSaveAsWaypoint)                           \
+  X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget)        \
+  X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vRouteEditReorder) X(T_NAV_GROUP_vOpenDirectory)         \
+  X(T_NAV_GROUP_vEditGroup) X(T_NAV_GROUP_vDeleteGroupEX) X(T_NAV_GROUP_vTravelRouteForward)          \
+  X(T_NAV_GROUP_vTravelRouteReverse) X(T_NAV_GROUP_vAddRemoveRoute) X(T_NAV_GROUP_vEditRoute)         \
+  X(T_NAV_GROUP_vDeleteRouteEX) X(T_NAV_GROUP_vDeleteAllInstancesRoute) X(T_NAV_GROUP_vSaveAsRoute)   \
+  X(T_NAV_GROUP_vRouteInfo) X(T_NAV_GROUP_vRouteEditDelete) X(T_NAV_GROUP_vEditTrack)                 \
+  X(T_NAV_GROUP_vDeleteTrackEX) X(T_NAV_GROUP_vDeleteAllInstancesTrack) X(T_NAV_GROUP_vSaveAsTrack)   \
+  X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd)    \
+  X(T_NAV_GROUP_vDeleteWakelineEX) X(T_NAV_GROUP_vDeleteAllInstancesWakeline)                         \
+  X(T_NAV_GROUP_vWakelineInfo) X(T_NAV_GROUP_vSearchJumpTo) X(T_NAV_GROUP_vSearchDeleteEX)            \
+  X(T_NAV_GROUP_vDeleteSelectedItems) X(T_NAV_GROUP_vShareSelectedItems)                              \
+  X(T_NAV_GROUP_vNoShareSelectedItems) X(T_NAV_GROUP_vHideSelectedItems)                              \
+  X(T_NAV_GROUP_vShowSelectedItems) X(T_NAV_GROUP_vDeleteSelectedConfirm)                             \
+  X(T_NAV_GROUP_vExportSelectedItems) X(T_NAV_GROUP_vSetWaypointIconForSelectedItems)                 \
+  X(T_NAV_GROUP_vExportSelectedItemsToPivora)
 
 #define NAV_GROUP_DECLARE_COMMAND(name) void name(U32 u32Unused);
 NAV_GROUP_STANDIN_COMMANDS(NAV_GROUP_DECLARE_COMMAND)

@@ -14,6 +14,8 @@
 #include "linkbox/t_gateway_standin.h"
 #include "navdb/t_nav_group_data.h"
 #include "navscreens/t_nav_group_commands_standin.h"
+#include "navscreens/t_nav_group_copy.h"
+#include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_select.h"
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"

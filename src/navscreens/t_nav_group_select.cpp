@@ -99,14 +99,16 @@ void vStore(const SELECTION_WORK& w) {
 }
 }  // namespace
 
-void T_NAV_GROUP_vSelectItem(U32) {
+void T_NAV_GROUP_vSelectItem(U32) { (void)T_NAV_GROUP_bToggleSelection(); }
+
+BOOLEAN T_NAV_GROUP_bToggleSelection() {
   BOOLEAN bRefused = FALSE;
   {
     const L_MUTEX_GUARD lock(RES_NAV_DATA);
     NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
     const U16 c = T_NAV_GROUP_u16HighlightedId();
     const U16 d = s.s_u16CurrentGroupID, pd = s.s_u16ParentGroupID;
-    if (c == NAV_NO_ID) return;
+    if (c == NAV_NO_ID) return FALSE;
     BOOLEAN abRoutePoints[NAV_ROUTE_POINTS] = {};
     SELECTION_WORK& w = s_Work;
     w.n = 0;
@@ -147,6 +149,7 @@ void T_NAV_GROUP_vSelectItem(U32) {
     }
   }
   if (bRefused) T_NAV_GROUP_vBadClick();
+  return bRefused ? FALSE : TRUE;
 }
 
 BOOLEAN T_NAV_GROUP_bItemSelected(U16 item, U16 parent, U16 grandparent) {
@@ -170,4 +173,19 @@ void T_NAV_GROUP_vClearSelection() {
   vStore(s_Work);
   std::fill(std::begin(T_NAV_GROUP_rState().s_bSelectedWaypointInRoute),
             std::end(T_NAV_GROUP_rState().s_bSelectedWaypointInRoute), FALSE);
+}
+
+void T_NAV_GROUP_vDropVanishedSelections() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  SELECTION_WORK& w = s_Work;
+  w.n = 0;
+  w.bOverflow = FALSE;
+  const U32 n = std::min<U32>(s.s_u16SelectedCount, NAV_GROUP_LIST_MAX);
+  for (U32 i = 0; i < n; ++i) {
+    if (T_NAV_GROUP_bItemExists(s.s_u16SelectedIDs[i])) {
+      vAdd(&w, s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i], s.s_u16SelectedIDGrandparents[i]);
+    }
+  }
+  vStore(w);
 }

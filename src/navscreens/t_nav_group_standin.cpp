@@ -81,8 +81,6 @@ void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId) {
   }
 }
 
-U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN, U16, U16 nUidLinkToAdd) { return nUidLinkToAdd; }
-
 void T_NAV_GROUP_vRefreshData() {
   std::lock_guard<std::mutex> guard(s_lock);
   ++s_sCalls.u32RefreshData;

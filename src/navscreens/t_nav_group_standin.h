@@ -15,10 +15,6 @@
 // Removes every link to the item from the group, its sub-groups and the
 // routes linked in them (through the group tree's own unlink operations).
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId);
-// The manager's copy of an item of the other shared state when it is linked
-// into a group; the manager is never open here, so the id comes back
-// unchanged.
-[[nodiscard]] U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bDestNotShared, U16 uToParentGroup, U16 nUidLinkToAdd);
 // The manager re-enters its default group, or refreshes its list (counted).
 void T_NAV_GROUP_vRefreshData();
 void T_NAV_GROUP_vRefreshDirectory();

@@ -46,6 +46,7 @@ void vResetState() {
   s_State.s_u16HighLightSearchResultListIndex = NAV_NO_ID;
   s_State.s_u16MaxShowItems = NAV_GROUP_ROWS_BEFORE_OPEN;
   s_State.s_u16NewMarkedWpUid = NAV_NO_ID;
+  s_State.s_u16CurrentEditGroupID = NAV_NO_ID;
   s_State.s_u16ShowItemsCount = 1;
 }
 
@@ -104,6 +105,26 @@ const TRACK_HEADER* T_NAV_GROUP_pTrackHeader(U16 id) {
 const WAKELINE_HEADER* T_NAV_GROUP_pWakelineHeader(U16 id) {
   if (T_NAV_GROUP_eItemKind(id) != NAV_ITEM_WAKELINE) return nullptr;
   return T_NAV_pGetWakelineHeader(static_cast<U16>(T_NAV_TWR_u32WakelineIndex(id)));
+}
+
+BOOLEAN T_NAV_GROUP_bItemExists(U16 id) {
+  switch (T_NAV_GROUP_eItemKind(id)) {
+    case NAV_ITEM_GROUP: return T_NAV_GROUP_pGroupHeader(id) != nullptr ? TRUE : FALSE;
+    case NAV_ITEM_WAYPOINT: return T_NAV_GROUP_pWaypoint(id) != nullptr ? TRUE : FALSE;
+    case NAV_ITEM_ROUTE: {
+      const ROUTE* p = T_NAV_GROUP_pRoute(id);
+      return (p != nullptr && T_NAV_TWR_bIsRouteUsed(p)) ? TRUE : FALSE;
+    }
+    case NAV_ITEM_TRACK: {
+      const TRACK_HEADER* p = T_NAV_GROUP_pTrackHeader(id);
+      return (p != nullptr && p->u16Count != 0) ? TRUE : FALSE;
+    }
+    case NAV_ITEM_WAKELINE: {
+      const WAKELINE_HEADER* p = T_NAV_GROUP_pWakelineHeader(id);
+      return (p != nullptr && p->nCount != 0) ? TRUE : FALSE;
+    }
+    default: return FALSE;
+  }
 }
 
 U16 T_NAV_GROUP_u16ParentOf(U16 u16Group) {
@@ -228,6 +249,12 @@ void T_NAV_GROUP_vRebuildShownRows(U16 u16First) {
 void T_NAV_GROUP_vSetMaxShowItems(U32 u32Rows) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   s_State.s_u16MaxShowItems = static_cast<U16>(std::clamp<U32>(u32Rows, 1, NAV_GROUP_ROWS_MAX));
+}
+
+void T_NAV_GROUP_vHighlightFirstRow() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  T_NAV_GROUP_vRebuildShownRows(0);
+  s_State.s_u16HighlightIndex = s_State.s_u16ListCount > 0 ? 0 : NAV_NO_ID;
 }
 
 U16 T_NAV_GROUP_u16HighlightedId() {

@@ -47,6 +47,9 @@ enum NAV_GROUP_ITEM_KIND : U32 {
 [[nodiscard]] const WAYPOINT* T_NAV_GROUP_pWaypoint(U16 id);  // saved, temporary or MOB
 [[nodiscard]] const TRACK_HEADER* T_NAV_GROUP_pTrackHeader(U16 id);
 [[nodiscard]] const WAKELINE_HEADER* T_NAV_GROUP_pWakelineHeader(U16 id);
+// TRUE when the id names an item that exists: a group header, a waypoint
+// record, a used route, a track or Wakeline holding points.
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bItemExists(U16 id);
 // The parent group of a group (0xFFFF for the root or a missing header).
 [[nodiscard]] U16 T_NAV_GROUP_u16ParentOf(U16 u16Group);
 // TRUE when u16Ancestor is u16Group or lies above it by parent links; a
@@ -100,6 +103,24 @@ struct tagPOPUP_WINDOW {
   void* pData;
 };
 
+// ---- multi-select ----
+enum GROUP_MGR_MULTI_SELECT_MODE : U32 {
+  GROUP_MULTI_SELECT_INVALID = 0,
+  GROUP_MULTI_SELECT_DELETE = 1,
+  GROUP_MULTI_SELECT_EXPORT = 2,
+  GROUP_MULTI_SELECT_DUPLICATE = 3,
+  GROUP_MULTI_SELECT_MOVE = 4,
+  GROUP_MULTI_SELECT_SHARE = 5,
+  GROUP_MULTI_SELECT_LOCK = 6,
+  GROUP_MULTI_SELECT_SHOW = 7,
+  GROUP_MULTI_SELECT_HIDE = 8,
+  GROUP_MULTI_SELECT_SETWAYPOINTICON = 9,
+  GROUP_MULTI_SELECT_EXPORT_TO_PIVORA = 10,
+};
+typedef void (*NAV_GROUP_DONE_ACTION)(U32 u32Unused);
+constexpr U32 NAV_GROUP_INSTRUCTION_TEXT = 256;
+constexpr U32 NAV_GROUP_BAR_TEXT = 64;
+
 // ---- the shared state ----
 struct NAV_GROUP_STATE {
   GROUP_MGR_INPUT_STATE s_InputState;
@@ -127,6 +148,19 @@ struct NAV_GROUP_STATE {
   U16 s_u16SelectedIDGrandparents[NAV_GROUP_LIST_MAX];
   U16 s_u16SelectedCount;
   BOOLEAN s_bSelectedWaypointInRoute[NAV_ROUTE_POINTS];
+  // The bulk command being selected for, its done action and the counters
+  // of the autopilot export.
+  GROUP_MGR_MULTI_SELECT_MODE s_GroupMultiSelectMode;
+  NAV_GROUP_DONE_ACTION s_FuncPtr_MultiSelectDone;
+  U16 s_nWaypointsSelected;
+  U16 s_nWakelinesSelected;
+  BOOLEAN s_bCutSelectedItems;     // the paste moves (TRUE) or copies the picked-up items
+  U16 s_u16CurrentEditGroupID;     // the group whose members are being edited
+  U32 s_u32GroupEditUndoListCount;
+  // The texts above the list: instruction line, command button, sort button.
+  char s_strInstructionText[NAV_GROUP_INSTRUCTION_TEXT];
+  char s_strLowSelectionBarText[NAV_GROUP_BAR_TEXT];
+  char s_strHighSelectionBarText[NAV_GROUP_BAR_TEXT];
 };
 // The one instance. Callers hold RES_NAV_DATA while they change it or read
 // more than one field that belong together.
@@ -155,6 +189,9 @@ void T_NAV_GROUP_vSetCurrentHighlight(U16 uid);
 void T_NAV_GROUP_vRebuildShownRows(U16 u16First);
 // The rows that fit: clamped to 1..32.
 void T_NAV_GROUP_vSetMaxShowItems(U32 u32Rows);
+// The rows from the top of the list, the first one highlighted (none for an
+// empty list).
+void T_NAV_GROUP_vHighlightFirstRow();
 // The highlighted row's id, 0xFFFF when none.
 [[nodiscard]] U16 T_NAV_GROUP_u16HighlightedId();
 // When the busy notice is up and the item is a shown row, takes it down.

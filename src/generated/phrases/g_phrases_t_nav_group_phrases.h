@@ -42,5 +42,20 @@ extern PHRASE Info;
 extern PHRASE Jump_To;
 extern PHRASE Select;
 extern PHRASE Deselect;
+extern PHRASE Paste_here;
+extern PHRASE Select_Dir_Paste;
+extern PHRASE Done;
+extern PHRASE Export_Selected;
+extern PHRASE Select_Icon;
+extern PHRASE Export_Selected_Pivora;
+extern PHRASE Select_Items_To;
+extern PHRASE Select_Wakelines_Wpts_Export_Pivora;
+extern PHRASE Can_not_be_shared;
+extern PHRASE can_not_be_locked;
+extern PHRASE Default_Group;
+extern PHRASE Sort_By;
+extern PHRASE Options;
+extern PHRASE Edit_group;
+extern PHRASE Then_select;
 
 }  // namespace T_NAV_GROUP_PHRASES

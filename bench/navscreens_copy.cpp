@@ -1,0 +1,123 @@
+// The manager's copy of a shared group of 1,000 waypoints into the locked
+// half of the store (each waypoint looked up for an equal locked one, then
+// rebuilt, added and linked into the new group) beside the anchor: the same
+// 1,000 locked records added and linked into a new locked group through the
+// navigation database alone. Goal: within 3x. Each run starts from the same
+// freshly built tables (outside the timing).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+
+#include "generated/keys/g_keys_nav.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_int.h"
+#include "navdb/t_nav_twr_route.h"
+#include "navscreens/t_nav_group_copy.h"
+#include "navscreens/t_nav_group_state.h"
+#include "runtime/h_database.h"
+#include "runtime/system_state.h"
+#include "ui/u_convert.h"
+
+namespace {
+
+constexpr U32 WAYPOINTS = 1000;
+
+U16 s_u16Source = NAV_NO_ID;
+U16 s_u16Locked = NAV_NO_ID;
+U16 s_au16Waypoints[WAYPOINTS];
+
+WAYPOINT sRecord(U32 i, BOOLEAN bNotShared) {
+  WAYPOINT w{};
+  w.u8Status = WAYPOINT_STATUS_SAVED;
+  w.bWpNotShared = bNotShared;
+  w.u8Icon = static_cast<U8>(i % 72);
+  w.u16Depth = static_cast<U16>(i);
+  w.u32DateTime = 1600000000u + i;
+  w.pt = POINT{1000000 + static_cast<S32>(i) * 37, 5000000 - static_cast<S32>(i) * 53};
+  snprintf(w.sName, sizeof w.sName, "WP%04u", i);
+  return w;
+}
+
+// Fresh tables: the root, a locked group L and a shared group S of 1,000
+// waypoints, both in the root.
+void vScene() {
+  static const bool s_bOnce = [] {
+    char ac[] = "/tmp/tolvex-bench-XXXXXX";
+    const char* pc = mkdtemp(ac);
+    setenv("TOLVEX_CWD", pc, 1);
+    std::atexit([] { (void)rmdir(getenv("TOLVEX_CWD")); });
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    // The point-of-sale state keeps the tables off the flash files.
+    (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_POINT_OF_SALE, P_NORMAL, D_UNSIGNED32, nullptr,
+                                          DB_NEVER_TIMES_OUT);
+    return true;
+  }();
+  (void)s_bOnce;
+  T_NAV_TWR_vTestReset();
+  T_NAV_TWR_vStatisticWaypointStore(FALSE);
+  T_NAV_TWR_vStatisticRouteStore(FALSE);
+  (void)T_NAV_GROUP_DATA_bBuildRootGroup();
+  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+  GROUP_HEADER s = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "Shared");
+  s_u16Source = T_NAV_GROUP_DATA_nNewGroup(&s);
+  (void)T_NAV_GROUP_DATA_bAddLink(u16Root, s_u16Source);
+  GROUP_HEADER l = T_NAV_GROUP_DATA_sMakeHeader(TRUE, u16Root, "Locked");
+  s_u16Locked = T_NAV_GROUP_DATA_nNewGroup(&l);
+  (void)T_NAV_GROUP_DATA_bAddLink(u16Root, s_u16Locked);
+  for (U32 i = 0; i < WAYPOINTS; ++i) {
+    WAYPOINT w = sRecord(i, FALSE);
+    s_au16Waypoints[i] = T_NAV_nAddWaypoint(&w, FALSE);
+  }
+  (void)T_NAV_GROUP_DATA_bAddLinks(s_u16Source, s_au16Waypoints, WAYPOINTS);
+  T_NAV_GROUP_rState().s_GroupMgrMode = MODE_PASTE;
+}
+
+void BM_ManagerCopyGroupIntoLockedStore(benchmark::State& state) {
+  U16 u16Copy = NAV_NO_ID;
+  for (auto _ : state) {
+    state.PauseTiming();
+    vScene();
+    state.ResumeTiming();
+    u16Copy = T_NAV_GROUP_u16CopySelectedGroupContent(s_u16Source, s_u16Locked, TRUE);
+    benchmark::DoNotOptimize(u16Copy);
+  }
+  U32 u32Copied = 0;
+  (void)T_NAV_GROUP_bForEachMember(
+      u16Copy,
+      [](U16, void* pv) -> BOOLEAN {
+        ++*static_cast<U32*>(pv);
+        return TRUE;
+      },
+      &u32Copied);
+  if (u32Copied != WAYPOINTS) state.SkipWithError("the copy is not whole");
+  state.counters["waypoints"] = WAYPOINTS;
+}
+BENCHMARK(BM_ManagerCopyGroupIntoLockedStore)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Anchor: the locked records added and linked one by one, no look-up.
+void BM_NavDbAddSameRecordsLocked(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    vScene();
+    T_NAV_GROUP_rState().s_GroupMgrMode = MODE_INVALID;  // the database alone
+    state.ResumeTiming();
+    GROUP_HEADER h = T_NAV_GROUP_DATA_sMakeHeader(TRUE, s_u16Locked, "Shared");
+    const U16 G = T_NAV_GROUP_DATA_nNewGroup(&h);
+    (void)T_NAV_GROUP_DATA_bAddLink(s_u16Locked, G);
+    for (U32 i = 0; i < WAYPOINTS; ++i) {
+      WAYPOINT w = sRecord(i, TRUE);
+      (void)T_NAV_GROUP_DATA_bAddLink(G, T_NAV_nAddWaypoint(&w, FALSE));
+    }
+    benchmark::DoNotOptimize(G);
+  }
+}
+BENCHMARK(BM_NavDbAddSameRecordsLocked)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
