@@ -161,6 +161,16 @@ struct NAV_GROUP_STATE {
   char s_strInstructionText[NAV_GROUP_INSTRUCTION_TEXT];
   char s_strLowSelectionBarText[NAV_GROUP_BAR_TEXT];
   char s_strHighSelectionBarText[NAV_GROUP_BAR_TEXT];
+  // The edit windows: MARK saves while the new-mark icon popup is up; the
+  // new-item windows note that they took the next default name, and the
+  // counters as they were before, to give the number back when the item is
+  // not saved.
+  BOOLEAN s_bMarkFlag;
+  BOOLEAN s_bNewWaypointCreated;
+  BOOLEAN s_bNewGroupCreated;
+  BOOLEAN s_bNewRouteCreated;
+  S32 s_s32OldWaypointCount2Name;
+  S32 s_s32OldGroupCount2Name;
 };
 // The one instance. Callers hold RES_NAV_DATA while they change it or read
 // more than one field that belong together.

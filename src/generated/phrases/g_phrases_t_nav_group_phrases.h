@@ -57,5 +57,16 @@ extern PHRASE Sort_By;
 extern PHRASE Options;
 extern PHRASE Edit_group;
 extern PHRASE Then_select;
+extern PHRASE Save_Changes;
+extern PHRASE Created;
+extern PHRASE All;
+extern PHRASE Environment;
+extern PHRASE Fish;
+extern PHRASE Recreation;
+extern PHRASE Navigation;
+extern PHRASE Supplies;
+extern PHRASE Alterts;
+extern PHRASE Geometry;
+extern PHRASE Alphabet;
 
 }  // namespace T_NAV_GROUP_PHRASES
