@@ -8,6 +8,7 @@
 // chart task, while no render runs.
 #include "t_chart_image.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "generated/g_mutexes.h"
@@ -29,6 +30,7 @@ CHART_IMAGE* s_pNewest = nullptr;
 CHART_IMAGE* s_pOldest = nullptr;
 S32 s_nChartImageCount = T_CHART_IMAGE_COUNT;
 U8* s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
+std::atomic<U32> s_u32MemoryGeneration{0};
 S32 s_nBorderPixelsLeft = 0;
 S32 s_nBorderPixelsRight = 0;
 S32 s_nBorderPixelsBottom = 0;
@@ -79,6 +81,7 @@ void T_CHART_vInitChartImages() {
   }
   s_nChartImageCount = T_CHART_IMAGE_COUNT;
   s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
+  ++s_u32MemoryGeneration;
   vDropAll();
 }
 
@@ -241,10 +244,13 @@ void* T_CHART_pvMalloc(U32 nBytes) {
 
 void T_CHART_vResetChartMemory() {
   L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  ++s_u32MemoryGeneration;
   s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
   s_nChartImageCount = T_CHART_IMAGE_COUNT;
   vDropAll();
 }
+
+U32 T_CHART_u32ChartMemoryGeneration() { return s_u32MemoryGeneration; }
 
 void* T_CHART_vpAlloc() { return s_aChartBitmapBuffer; }
 

@@ -99,6 +99,8 @@ void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop);
 [[nodiscard]] void* T_CHART_pvMalloc(U32 nBytes);
 // Back to the top of the area with 24 images (before a card set-up).
 void T_CHART_vResetChartMemory();
+// Counts the resets: memory taken before the last reset is no longer owned.
+[[nodiscard]] U32 T_CHART_u32ChartMemoryGeneration();
 // The start of the image area (scratch memory of the internal-storage update).
 [[nodiscard]] void* T_CHART_vpAlloc();
 [[nodiscard]] S32 T_CHART_nChartImageCount();

@@ -2,12 +2,12 @@
 // chart orientation angle, and the 3-D renderer's copy of its view and its
 // point projection. The angle is built as the chart view defines it; the 3-D
 // renderer does not exist yet, so its copy always fails and the outline is
-// drawn from the highway view's settings. The store demonstration mode is the
-// chart view's other stand-in (chart/u_chart_generic_standin.h). Replaced by
-// the chart view.
+// drawn from the highway view's settings. The store demonstration mode comes
+// from the lake-chart doorway (chart/u_chart_generic.h). Replaced by the
+// chart view.
 #pragma once
 
-#include "chart/u_chart_generic_standin.h"
+#include "chart/u_chart_generic.h"
 #include "nav/t_nav_overlay.h"
 #include "runtime/l_types.h"
 

@@ -40,18 +40,11 @@ void T_CHART_vReRenderAll() { T_NAV_STANDIN_vNote("T_CHART_vReRenderAll"); }
 void T_CHART_vCallRegisterChartSelectMenuItem() { T_NAV_STANDIN_vNote("T_CHART_vCallRegisterChartSelectMenuItem"); }
 void T_CHART_vChartDeclutter() { T_NAV_STANDIN_vNote("T_CHART_vChartDeclutter"); }
 U32 T_CHART_vGetPlotsmithMask(U32 u32Slot) { return u32Slot < 2 ? sState().au32PlotsmithMask[u32Slot] : 0; }
-BOOLEAN U_CHART_GENERIC_bIsChartCardValid(U32 u32Slot, U32) { return u32Slot < 2 ? sState().abCardValid[u32Slot] : FALSE; }
-S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords() { return sState().nLakeRecords; }
-BOOLEAN U_CHART_GENERIC_bIsFolderOnCard(U32 u32Folders, U32 u32Card, U32 u32Row) {
-  if (u32Folders == 0 || u32Card > 1 || u32Row >= 64 || u32Row == 37 || u32Row == 38) return FALSE;
-  return ((sState().au64FoldersOnCard[u32Card] >> u32Row) & 1u) != 0 ? TRUE : FALSE;
-}
 BOOLEAN T_CHART_READB_bIsChartCard(U32 u32Slot) { return u32Slot < 2 ? sState().abChartCard[u32Slot] : FALSE; }
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon) {
   T_NAV_STANDIN_vNotef("T_CHART_INFO_vHandlePortInfoMenu", "%d %d %.5f %.5f", ptCursorMM.x, ptCursorMM.y, dLat, dLon);
 }
 void T_CHART_vChartDeclutterHandleZoom() { T_NAV_STANDIN_vNote("T_CHART_vChartDeclutterHandleZoom"); }
-BOOLEAN U_CHART_GENERIC_bIsChartCardOpen() { return sState().bCardOpen; }
 BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 
 void T_CHART_vStandInSet(const T_CHART_NAV_STANDIN& sNew) {

@@ -45,7 +45,6 @@ namespace {
 constexpr TICKS ONE_SECOND_MS = 1000;
 constexpr U32 INFO_LAYER_USER_WORD = 0x8C8C56;
 constexpr U32 KEYS_MARK_GOTO = KEYMASK_MARK | KEYMASK_GOTO;
-constexpr U32 CSM_FENWATER = 1;
 
 bool s_bTabsRegistered = false;
 TIMER_INFO* s_pOneSecondTimer = nullptr;

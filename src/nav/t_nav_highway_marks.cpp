@@ -6,7 +6,7 @@
 // The caller holds RES_NAV_DATA; the Wakeline step takes it once more.
 #include <cstring>
 
-#include "chart/u_chart_generic_standin.h"
+#include "chart/u_chart_generic.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_highway_int.h"

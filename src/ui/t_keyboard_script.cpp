@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "chart/u_chart_generic_standin.h"
+#include "chart/u_chart_generic.h"
 #include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_ui.h"
 #include "platform/host/h_hostpath.h"

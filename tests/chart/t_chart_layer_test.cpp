@@ -17,6 +17,7 @@
 
 #include "chart/t_chart_layer.h"
 #include "chart/t_nav_chart_standin.h"
+#include "lake_slots.h"
 #include "chartlib/chartlib_standin.h"
 #include "generated/keys/g_keys_chart.h"
 #include "generated/keys/g_keys_nav.h"
@@ -41,11 +42,12 @@ std::vector<U8> Codes() {
 
 // Whether the custom layers apply: the first slot selected, holding a vendor
 // chart card (TRUE) or a card the lake-chart source takes (FALSE).
-void vCustomNeeded(BOOLEAN bNeeded) {
+void vCustomNeeded(const TEST_LAKE_SLOTS& slots, BOOLEAN bNeeded) {
   T_CHART_NAV_STANDIN s{};
   s.abChartCard[0] = TRUE;
-  s.abCardValid[0] = bNeeded ? FALSE : TRUE;
   T_CHART_vStandInSet(s);
+  slots.Remove(0);
+  if (!bNeeded) slots.Mark(0);
   test_settings::Set(KEY_SCSL, 2);
   ASSERT_EQ(T_CHART_LAYER_bIsCustomNeeded(), bNeeded);
 }
@@ -57,7 +59,7 @@ class ChartLayerSettings : public ::testing::Test {
     H_DATABASE_vInit();
     nav_test::CAPTURE::vInstall();
     m_capture.vForget();
-    vCustomNeeded(TRUE);
+    vCustomNeeded(m_slots, TRUE);
     T_CHART_LAYER_vSetupDatabaseItems(TRUE);
   }
   void TearDown() override {
@@ -66,6 +68,7 @@ class ChartLayerSettings : public ::testing::Test {
     T_CHART_vStandInReset();
   }
   nav_test::CAPTURE m_capture;
+  TEST_LAKE_SLOTS m_slots;
 };
 
 TEST_F(ChartLayerSettings, ListsEqualTheirTables) {
@@ -182,7 +185,7 @@ TEST_F(ChartLayerSettings, SameTokenTwiceLeavesTheBuffersAndDeclutterEndsInTheLe
   for (const RENDER_CASE& c : cases) {
     if (c.bSetLevel) test_settings::Set(KEY_SCDL, c.u32Level);
     else H_DATABASE_vDeleteEntry(KEY_SCDL);
-    vCustomNeeded(c.bCustomNeeded);
+    vCustomNeeded(m_slots, c.bCustomNeeded);
     T_CHART_LAYERS_vSetupChartDeclutterLayer();
     EXPECT_EQ(T_CHART_LAYERS_u32SetupForRender(TRUE, TRUE), 3u) << c.pcName;
     EXPECT_EQ(Groups(), std::vector<U8>{5}) << c.pcName;
@@ -238,9 +241,10 @@ TEST_F(ChartLayerSettings, CustomNeededFollowsTheSelectedCard) {
   };
   for (const CASE& c : cases) {
     T_CHART_NAV_STANDIN s{};
-    for (int i = 0; i < 2; ++i) {
+    for (U32 i = 0; i < 2; ++i) {
       s.abChartCard[i] = c.abChart[i];
-      s.abCardValid[i] = c.abLake[i];
+      m_slots.Remove(i);
+      if (c.abLake[i]) m_slots.Mark(i);
     }
     T_CHART_vStandInSet(s);
     if (c.s32Selection >= 0) test_settings::Set(KEY_SCSL, static_cast<U32>(c.s32Selection));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/t_nav_chart_standin.h"
+#include "lake_slots.h"
 #include "nav/t_nav_gps.h"
 #include "nav_fixture.h"
 #include "sonar_view/t_n_history_int.h"
@@ -52,13 +53,29 @@ TEST_F(NavGpsSetUp, ChoicesTable) {
     test_settings::SetS(KEY_IPCS, c.s32Source);
     test_settings::SetS(KEY_SCOT, c.s32North);
     test_settings::SetS(KEY_SCON, c.s32East);
+    // Lake-chart cards in the slots; with lakes, the first one open.
+    const TEST_LAKE_SLOTS slots;
+    std::vector<lakecard::LAKE_ENTRY> aLakes;
+    for (S32 i = 0; i < c.s32Lakes; ++i) {
+      aLakes.push_back({"Lake " + std::to_string(i), "Polk", 45.0 + 0.01 * i, -93.0, 800, 600, 120, "QMX"});
+    }
+    for (U32 u32Slot = 0; u32Slot < 2; ++u32Slot) {
+      if (c.abValid[u32Slot] == FALSE) continue;
+      if (aLakes.empty()) {
+        slots.Mark(u32Slot);
+      } else {
+        (void)slots.Card(u32Slot, "", aLakes);
+      }
+    }
+    if (!aLakes.empty()) {
+      U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
+      ASSERT_EQ(U_CHART_GENERIC_nLakeListGetNumberOfRecords(), c.s32Lakes) << c.pcName;
+    }
     T_CHART_NAV_STANDIN s{};
-    s.abCardValid[0] = c.abValid[0];
-    s.abCardValid[1] = c.abValid[1];
     s.au32PlotsmithMask[0] = c.au32Masks[0];
     s.au32PlotsmithMask[1] = c.au32Masks[1];
-    s.nLakeRecords = c.s32Lakes;
     T_CHART_vStandInSet(s);
+    test_settings::SetS(KEY_IPCS, c.s32Source);  // opening a card publishes it too
     g_sHistory.s_db_TransducerSelectArray[1] = c.u32Side;
     m_capture.vForget();
     T_NAV_vHandleGPSDetected();

@@ -9,6 +9,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "chart/t_nav_chart_standin.h"
+#include "lake_slots.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_keys.h"
@@ -105,9 +106,12 @@ TEST_F(NavKeys, ZoomStepsAndLimits) {
   };
   for (const CASE& c : aCases) {
     vView(c.eView, c.eSplit);
-    T_CHART_NAV_STANDIN s{};
-    s.bCardOpen = c.bCard;
-    T_CHART_vStandInSet(s);
+    const TEST_LAKE_SLOTS slots;
+    if (c.bCard) {
+      (void)slots.Card(0);
+      U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
+      ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardOpen()) << c.pcName;
+    }
     const FOURCHARID id = H_DATABASE_fcidFromText(c.pcKey);
     test_settings::SetS(id, c.s32From);
     vZoom(c.u32Key);

@@ -2,10 +2,12 @@
 // transparency items built from the custom-map folders of the two cards.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/t_nav_chart_standin.h"
+#include "lake_slots.h"
 #include "nav/t_nav_layers.h"
 #include "nav_fixture.h"
 
@@ -15,13 +17,20 @@ using namespace nav_test;
 
 class NavLayers : public NavFixture {
  protected:
-  // The folders on each card, by row.
-  static void vCards(std::vector<U32> aRows0, std::vector<U32> aRows1) {
-    T_CHART_NAV_STANDIN s{};
-    for (U32 r : aRows0) s.au64FoldersOnCard[0] |= U64{1} << r;
-    for (U32 r : aRows1) s.au64FoldersOnCard[1] |= U64{1} << r;
-    T_CHART_vStandInSet(s);
+  // The custom-map folders on each card, by row, found by the folder scan.
+  void vCards(std::vector<U32> aRows0, std::vector<U32> aRows1) {
+    m_pSlots.reset();
+    m_pSlots = std::make_unique<TEST_LAKE_SLOTS>();
+    for (U32 r : aRows0) m_pSlots->Mark(0, U_CHART_GENERIC_pcFolderDirectory(r));
+    for (U32 r : aRows1) m_pSlots->Mark(1, U_CHART_GENERIC_pcFolderDirectory(r));
+    (void)U_CHART_GENERIC_vScanPlotsmithFolders(0);
+    (void)U_CHART_GENERIC_vScanPlotsmithFolders(1);
   }
+  void TearDown() override {
+    m_pSlots.reset();
+    NavFixture::TearDown();
+  }
+  std::unique_ptr<TEST_LAKE_SLOTS> m_pSlots;
   std::vector<REQUEST> aBase(U32 n0, U32 n1, BOOLEAN bExpress) {
     m_capture.vForget();
     T_NAV_vRegisterBaseChartMenuItem(n0, n1, bExpress);
@@ -58,8 +67,9 @@ TEST_F(NavLayers, DetailLevel) {
     // Custom applies on internal storage; not on the first slot's lake-chart card.
     T_CHART_NAV_STANDIN s{};
     s.abChartCard[0] = TRUE;
-    s.abCardValid[0] = TRUE;
     T_CHART_vStandInSet(s);
+    const TEST_LAKE_SLOTS slots;
+    slots.Mark(0);
     test_settings::Set(KEY_SCSL, c.bCustom ? 1u : 2u);
     m_capture.vForget();
     T_NAV_vRegisterChartDetailMenuItem();

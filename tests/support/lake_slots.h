@@ -1,0 +1,35 @@
+// Card slots of a test's own host root (TOLVEX_HOST_ROOT, put back after the
+// test by the shared reset) holding lake-chart folders: a folder marked as
+// lake-chart data by its set-up file alone, or a small complete lake card
+// the engine opens, with a lake list. The folder is removed at the end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lakecard_writer.h"
+#include "runtime/l_types.h"
+
+class TEST_LAKE_SLOTS {
+ public:
+  TEST_LAKE_SLOTS();
+  ~TEST_LAKE_SLOTS();
+  TEST_LAKE_SLOTS(const TEST_LAKE_SLOTS&) = delete;
+  TEST_LAKE_SLOTS& operator=(const TEST_LAKE_SLOTS&) = delete;
+
+  // The real folder of a card slot ("<root>/mnt/mmc<slot>/"), made.
+  [[nodiscard]] std::string Slot(U32 u32Slot) const;
+  // "<slot>/<sDir>Fenwater/setup.bin" written (sDir "" the card root, or
+  // "ZP/" and the like); the engine's folder test accepts it.
+  void Mark(U32 u32Slot, const std::string& sDir = "") const;
+  // A small complete lake card in "<slot>/<sDir>Fenwater/" with the lakes;
+  // bDefault writes the demonstration card (three grids, 256-pixel tiles).
+  [[nodiscard]] lakecard::CARD Card(U32 u32Slot, const std::string& sDir = "",
+                                    const std::vector<lakecard::LAKE_ENTRY>& lakes = {}, bool bDefault = false) const;
+  // Removes a slot's card folder (the card taken out).
+  void Remove(U32 u32Slot) const;
+  [[nodiscard]] const std::string& Root() const { return m_sRoot; }
+
+ private:
+  std::string m_sRoot;
+};
