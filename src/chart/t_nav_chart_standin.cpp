@@ -40,7 +40,6 @@ void T_CHART_vReRenderAll() { T_NAV_STANDIN_vNote("T_CHART_vReRenderAll"); }
 void T_CHART_vCallRegisterChartSelectMenuItem() { T_NAV_STANDIN_vNote("T_CHART_vCallRegisterChartSelectMenuItem"); }
 void T_CHART_vChartDeclutter() { T_NAV_STANDIN_vNote("T_CHART_vChartDeclutter"); }
 U32 T_CHART_vGetPlotsmithMask(U32 u32Slot) { return u32Slot < 2 ? sState().au32PlotsmithMask[u32Slot] : 0; }
-BOOLEAN T_CHART_READB_bIsChartCard(U32 u32Slot) { return u32Slot < 2 ? sState().abChartCard[u32Slot] : FALSE; }
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon) {
   T_NAV_STANDIN_vNotef("T_CHART_INFO_vHandlePortInfoMenu", "%d %d %.5f %.5f", ptCursorMM.x, ptCursorMM.y, dLat, dLon);
 }

@@ -2,12 +2,14 @@
 // (chart drawing functions, re-rendering, the custom-map folder masks, chart
 // information at the cursor, the chart select and declutter items); the chart
 // view is not built yet. Lake-chart cards, folders and the lake list come
-// from the lake-chart doorway (chart/u_chart_generic.h). The drawing
+// from the lake-chart doorway (chart/u_chart_generic.h), which slots hold
+// charts from the card set-up's scan (chart/t_chart_readb.h). The drawing
 // functions draw nothing (a chart pane publishes its scale ICPM, which the
 // cursor keys move by), the questions answer from a state tests set, the
 // requests are noted (nav/t_nav_standin_log.h). Replaced by the chart view.
 #pragma once
 
+#include "chart/t_chart_readb.h"
 #include "chart/u_chart_generic.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
@@ -23,8 +25,6 @@ void T_CHART_vCallRegisterChartSelectMenuItem();
 void T_CHART_vChartDeclutter();
 // Custom-map folders of card slot 0 or 1, as a mask.
 [[nodiscard]] U32 T_CHART_vGetPlotsmithMask(U32 u32Slot);
-// Card slot 0 or 1 holds a chart card.
-[[nodiscard]] BOOLEAN T_CHART_READB_bIsChartCard(U32 u32Slot);
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon);
 // A zoom key ends the temporary declutter early.
 void T_CHART_vChartDeclutterHandleZoom();
@@ -37,7 +37,6 @@ void T_HTML_vDrawHtmlView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 // Stand-in only: what the questions answer, and its reset.
 struct T_CHART_NAV_STANDIN {
   U32 au32PlotsmithMask[2];
-  BOOLEAN abChartCard[2];
 };
 void T_CHART_vStandInSet(const T_CHART_NAV_STANDIN& s);
 void T_CHART_vStandInReset();

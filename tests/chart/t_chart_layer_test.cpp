@@ -43,11 +43,10 @@ std::vector<U8> Codes() {
 // Whether the custom layers apply: the first slot selected, holding a vendor
 // chart card (TRUE) or a card the lake-chart source takes (FALSE).
 void vCustomNeeded(const TEST_LAKE_SLOTS& slots, BOOLEAN bNeeded) {
-  T_CHART_NAV_STANDIN s{};
-  s.abChartCard[0] = TRUE;
-  T_CHART_vStandInSet(s);
   slots.Remove(0);
+  slots.ChartFile(0, "FIRST.NV2");
   if (!bNeeded) slots.Mark(0);
+  slots.ScanCards();
   test_settings::Set(KEY_SCSL, 2);
   ASSERT_EQ(T_CHART_LAYER_bIsCustomNeeded(), bNeeded);
 }
@@ -240,13 +239,12 @@ TEST_F(ChartLayerSettings, CustomNeededFollowsTheSelectedCard) {
       {"missing selection", -1, {TRUE, TRUE}, {TRUE, TRUE}, TRUE},
   };
   for (const CASE& c : cases) {
-    T_CHART_NAV_STANDIN s{};
     for (U32 i = 0; i < 2; ++i) {
-      s.abChartCard[i] = c.abChart[i];
       m_slots.Remove(i);
+      if (c.abChart[i]) m_slots.ChartFile(i, "CHART.NV2");
       if (c.abLake[i]) m_slots.Mark(i);
     }
-    T_CHART_vStandInSet(s);
+    m_slots.ScanCards();
     if (c.s32Selection >= 0) test_settings::Set(KEY_SCSL, static_cast<U32>(c.s32Selection));
     else H_DATABASE_vDeleteEntry(KEY_SCSL);
     EXPECT_EQ(T_CHART_LAYER_bIsCustomNeeded(), c.bNeeded) << c.pcName;

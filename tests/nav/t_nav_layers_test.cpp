@@ -65,11 +65,9 @@ TEST_F(NavLayers, DetailLevel) {
     if (c.s32Source >= 0) test_settings::SetS(KEY_IPCS, c.s32Source);
     test_settings::Set(KEY_SCDL, c.u32Level);
     // Custom applies on internal storage; not on the first slot's lake-chart card.
-    T_CHART_NAV_STANDIN s{};
-    s.abChartCard[0] = TRUE;
-    T_CHART_vStandInSet(s);
     const TEST_LAKE_SLOTS slots;
     slots.Mark(0);
+    slots.ScanCards();
     test_settings::Set(KEY_SCSL, c.bCustom ? 1u : 2u);
     m_capture.vForget();
     T_NAV_vRegisterChartDetailMenuItem();

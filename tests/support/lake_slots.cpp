@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chart/t_chart_readb.h"
+#include "chart/u_chart_cache.h"
 #include "chart/u_chart_generic.h"
+#include "generated/keys/g_keys_ui.h"
+#include "runtime/h_database.h"
 #include "test_support.h"
 
 TEST_LAKE_SLOTS::TEST_LAKE_SLOTS() : m_sRoot(TEST_sTempDir()) {
@@ -44,6 +48,24 @@ lakecard::CARD TEST_LAKE_SLOTS::Card(U32 u32Slot, const std::string& sDir,
   card.lakes = lakes;
   EXPECT_TRUE(lakecard::bWriteCard(card)) << sFolder;
   return card;
+}
+
+void TEST_LAKE_SLOTS::ChartFile(U32 u32Slot, const std::string& sName, const std::vector<U8>& bytes) const {
+  const std::string sFolder = Slot(u32Slot) + "VUVEDADI/CHARTS/";
+  std::filesystem::create_directories(sFolder);
+  std::ofstream(sFolder + sName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                       static_cast<std::streamsize>(bytes.size()));
+}
+
+void TEST_LAKE_SLOTS::ScanCards() const {
+  static CHARTCONFIG2 s_aList[T_CHART_READB_LIST_SIZE];
+  static MAPDIRECTORY2* s_apDir[T_CHART_READB_LIST_SIZE];
+  for (U32 u32Slot = 0; u32Slot < 2; ++u32Slot) {
+    const bool bIn = std::filesystem::exists(m_sRoot + "/mnt/mmc" + std::to_string(u32Slot));
+    (void)H_DATABASE_bUpdateValueBoolean(u32Slot == 0 ? KEY_CSD0 : KEY_CSD1, bIn ? TRUE : FALSE, P_NORMAL);
+  }
+  (void)T_CHART_READB_nInitCharts(s_aList, s_apDir);
+  U_CHART_CACHE_vCloseAllChartFiles();
 }
 
 void TEST_LAKE_SLOTS::Remove(U32 u32Slot) const {

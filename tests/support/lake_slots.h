@@ -26,6 +26,12 @@ class TEST_LAKE_SLOTS {
   // bDefault writes the demonstration card (three grids, 256-pixel tiles).
   [[nodiscard]] lakecard::CARD Card(U32 u32Slot, const std::string& sDir = "",
                                     const std::vector<lakecard::LAKE_ENTRY>& lakes = {}, bool bDefault = false) const;
+  // A file of the card's chart folder "<slot>/VUVEDADI/CHARTS/<sName>".
+  void ChartFile(U32 u32Slot, const std::string& sName, const std::vector<U8>& bytes = {}) const;
+  // Marks the slots whose folder exists as filled (CSD0, CSD1) and runs the
+  // chart card set-up's scan of them, so that T_CHART_READB_bIsChartCard
+  // answers for them; the chart files it opened are closed again.
+  void ScanCards() const;
   // Removes a slot's card folder (the card taken out).
   void Remove(U32 u32Slot) const;
   [[nodiscard]] const std::string& Root() const { return m_sRoot; }
