@@ -19,6 +19,7 @@
 #include "lakechart/cl_lakelist.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/fnw_objtext.h"
+#include "lakechart/fnw_pilot_standin.h"
 #include "lakechart/fnw_render.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_nav.h"
@@ -245,10 +246,6 @@ void vTestReset() {
   L_MUTEX_GUARD guard(RES_CHART_GENERIC);
   if (s_ChartInstanceType == CSM_FENWATER) vDropInstance();
   s_ChartInstanceType = CSM_NORMAL;
-  s_pucHeap = nullptr;
-  s_pucBitmap = nullptr;
-  s_u32HeapBytes = 0;
-  s_u32BitmapBytes = 0;
   std::memset(s_ChartPath, 0, sizeof s_ChartPath);
   std::memset(s_PlotsmithFolders, 0, sizeof s_PlotsmithFolders);
   std::memset(s_aacCardName, 0, sizeof s_aacCardName);
@@ -640,6 +637,19 @@ void U_CHART_GENERIC_pcEnumChartInfoEnd() {
   if (c.hChartInfoEnum != nullptr) ClEndEnumObjectsText(c.hChartInfoEnum);
   c.hChartInfoEnum = nullptr;
   c.pcChartInfoBufPtr = nullptr;
+}
+
+// ---- contour following ----
+
+void* U_CHART_GENERIC_vFnwPilotInit(double fLatitude, double fLongitude, S32 maxTrackPoints, float trackPointSpacing,
+                                    char* pickText, S32* pnPickDepth, S32* pnazimuthFromStart, S32* pndeeperFlag,
+                                    S32* pnuserPicked) {
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  if (!bOpen()) return nullptr;
+  double dScale = 0.0;
+  const double dRadius = bPickScale(fLatitude, fLongitude, &dScale) ? PICK_PIXELS * dScale : NO_ICPM_RADIUS;
+  return ClFnwPilotInit(s_ChartInstance_Fenwater.pFenwaterInstance, fLatitude, fLongitude, dRadius, maxTrackPoints,
+                        trackPointSpacing, pickText, pnPickDepth, pnazimuthFromStart, pndeeperFlag, pnuserPicked);
 }
 
 // ---- retail display ----

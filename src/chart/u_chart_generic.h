@@ -156,6 +156,14 @@ void U_CHART_GENERIC_vChartCardClose();
 [[nodiscard]] const char* U_CHART_GENERIC_pcEnumChartInfoNext();
 void U_CHART_GENERIC_pcEnumChartInfoEnd();
 
+// ---- contour following ----
+// Starts following the contour at the position: the engine's request, or
+// null without a lake-chart instance or a contour there. The pick radius is
+// 25 pixels of the cursor's scale (20 m without one).
+[[nodiscard]] void* U_CHART_GENERIC_vFnwPilotInit(double fLatitude, double fLongitude, S32 maxTrackPoints,
+                                                  float trackPointSpacing, char* pickText, S32* pnPickDepth,
+                                                  S32* pnazimuthFromStart, S32* pndeeperFlag, S32* pnuserPicked);
+
 // ---- retail display ----
 // Writes IPCG: bPOSMode while the system state CCST reads 6, else FALSE.
 void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode);

@@ -17,6 +17,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_platform.h"
 #include "lake_slots.h"
+#include "lakechart/fnw_pilot_standin.h"
 #include "lakechart/cl_utm.h"
 #include "nav/u_nav.h"
 #include "runtime/h_database.h"
@@ -397,6 +398,50 @@ TEST_F(LakeDoorway, ObjectTextsSplitIntoFields) {
     EXPECT_NE(std::find(aFields.begin(), aFields.end(), "Rock pile, 2 ft at low water"), aFields.end());
     U_CHART_GENERIC_pcEnumChartInfoEnd();
     EXPECT_EQ(U_CHART_GENERIC_pcEnumChartInfoNext(), nullptr) << "ended";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LakeDoorway, ContourPickNeedsAnInstanceAndTakesTheCursorsRadius) {
+  FNW_STANDIN_PICK sPick{};
+  std::strcpy(sPick.acFolder, "0");
+  sPick.nDepth = 12;
+  T_FNW_vStandInSetPick(sPick);
+  T_FNW_vStandInSetInstanceFolder("0");
+  char acText[32];
+  S32 nDepth = 0, anAz[2], anDeeper[2], anUser[2];
+  EXPECT_EQ(U_CHART_GENERIC_vFnwPilotInit(45.0, -93.0, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser), nullptr)
+      << "no lake chart open";
+  const TEST_LAKE_SLOTS slots;
+  slots.Open();
+  struct CASE {
+    const char* pcName;
+    U32 u32Icpm;  // 0: missing
+    double dRadius;
+  };
+  const POSITION pos{45.0, -93.0};
+  POINT pt{};
+  (void)nv_DegrToMeter(&pos, &pt);
+  const double dScaleAt = 1024.0 / U_NAV_u16ScalingMMPerKm(pt.y) * 1048576.0;
+  const CASE aCases[] = {
+      {"no cursor scale", 0, 20.0},
+      {"2^17 pixels per 2^20 m", 1u << 17, 25.0 * dScaleAt / (1u << 17)},
+      {"2^20 pixels per 2^20 m", 1u << 20, 25.0 * dScaleAt / (1u << 20)},
+  };
+  for (const CASE& c : aCases) {
+    if (c.u32Icpm == 0) {
+      H_DATABASE_vDeleteEntry(KEY_ICPM);
+    } else {
+      test_settings::Set(KEY_ICPM, c.u32Icpm);
+    }
+    void* pRequest = U_CHART_GENERIC_vFnwPilotInit(45.0, -93.0, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser);
+    ASSERT_NE(pRequest, nullptr) << c.pcName;
+    EXPECT_EQ(nDepth, 12) << c.pcName;
+    EXPECT_NEAR(T_FNW_dStandInPickRadius(), c.dRadius, 1e-9) << c.pcName;
+    FnwPivoraClear(pRequest);
   }
 }
 

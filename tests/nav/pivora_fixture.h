@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_contour.h"
+#include "lake_slots.h"
 #include "lakechart/t_nav_lakechart_standin.h"
 #include "nav/t_nav_pivora.h"
 #include "autopilot/t_nav_pivora_standin.h"
@@ -37,14 +39,19 @@ class PivoraFixture : public NavActionFixture {
   void SetUp() override {
     NavActionFixture::SetUp();
     T_FNW_vStandInReset();
+    // Contours are picked in the open lake chart.
+    m_pLake = std::make_unique<TEST_LAKE_SLOTS>();
+    m_pLake->Open();
   }
   void TearDown() override {
     T_NAV_CONTOUR_vTestReset();
     T_NAV_PIVORA_vTestReset();
     T_FNW_vStandInReset();
     vDeliver();
+    m_pLake.reset();
     NavActionFixture::TearDown();
   }
+  std::unique_ptr<TEST_LAKE_SLOTS> m_pLake;
 
   // Hands every message the link posted to mailbox 16 to the task's handler
   // and releases it as the loop does; the count.

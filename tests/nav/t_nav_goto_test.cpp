@@ -10,6 +10,7 @@
 #include "autopilot/t_nav_pivora_standin.h"
 #include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_contour.h"
+#include "lake_slots.h"
 #include "lakechart/t_nav_lakechart_standin.h"
 #include "nav_action_fixture.h"
 #include "runtime/system_state.h"
@@ -191,6 +192,8 @@ TEST_F(NavGoTo, ContourOfferOrTheCursorPosition) {
   test_settings::Set(KEY_SCCL, TRUE);
   T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{TRUE, FALSE, FALSE});
   vCursorAt(m_ptWater);
+  const TEST_LAKE_SLOTS lake;
+  lake.Open();
   T_FNW_vStandInSetFolders("PS1", nullptr);
   FNW_STANDIN_PICK sPick{};
   std::strcpy(sPick.acFolder, "PS1");

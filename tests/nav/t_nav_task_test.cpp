@@ -20,6 +20,7 @@
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_contour.h"
+#include "lake_slots.h"
 #include "lakechart/t_nav_lakechart_standin.h"
 #include "nav/t_nav_pivora.h"
 #include "nav/t_nav_standin_log.h"
@@ -232,6 +233,8 @@ TEST_F(NavTask, AutopilotLinkMessagesAreServed) {
 // A contour started through the task's mailbox; a changed offset reaches the
 // autopilot when the one-second work's countdown ends.
 TEST_F(NavTask, ContourOffsetGoesOutWhenTheCountdownEnds) {
+  const TEST_LAKE_SLOTS lake;
+  lake.Open();
   T_FNW_vStandInSetFolders("PS1", nullptr);
   FNW_STANDIN_PICK sPick{};
   std::strcpy(sPick.acFolder, "PS1");

@@ -68,6 +68,12 @@ void TEST_LAKE_SLOTS::ScanCards() const {
   U_CHART_CACHE_vCloseAllChartFiles();
 }
 
+void TEST_LAKE_SLOTS::Open() const {
+  (void)Card(0);
+  U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
+  EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());
+}
+
 void TEST_LAKE_SLOTS::Remove(U32 u32Slot) const {
   std::error_code ec;
   std::filesystem::remove_all(m_sRoot + "/mnt/mmc" + std::to_string(u32Slot), ec);

@@ -32,6 +32,9 @@ class TEST_LAKE_SLOTS {
   // chart card set-up's scan of them, so that T_CHART_READB_bIsChartCard
   // answers for them; the chart files it opened are closed again.
   void ScanCards() const;
+  // A small lake card in slot 0 opened as the lake-chart instance (for the
+  // pick of a contour, which needs one).
+  void Open() const;
   // Removes a slot's card folder (the card taken out).
   void Remove(U32 u32Slot) const;
   [[nodiscard]] const std::string& Root() const { return m_sRoot; }
