@@ -441,3 +441,45 @@ TEST_F(ChartSetup, ChartMemoryRunningOutLeavesChartsOutWithoutReset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartSetup, LoadingACardAndSwitchingWithTheActivePane) {
+  // Slot 0: only custom maps in ZP/; slot 1: a lake card.
+  (void)m_slots.Card(0, "ZP/");
+  (void)m_slots.Card(1);
+  Insert();
+  // The base folder first, else the folder kind asked for.
+  T_CHART_vLoadLeftOrRightCard(0, PLOTSMITH_ZP, FALSE);
+  EXPECT_EQ(Path(), "0A0");
+  EXPECT_EQ(test_settings::Get(KEY_CCAB), 0u);
+  EXPECT_EQ(T_CHART_nActiveFenwaterDevice(), 0);
+  T_CHART_vLoadLeftOrRightCard(1, PLOTSMITH_ZP, TRUE);
+  EXPECT_EQ(Path(), "1");
+  EXPECT_EQ(test_settings::Get(KEY_CACR), 1u);
+  EXPECT_STREQ(T_CHART_pcBasePlotsmithPath(TRUE), "1");
+  // The chart+chart view with lake cards in both slots.
+  (void)m_slots.Card(0);
+  struct CASE {
+    const char* pcName;
+    SPLIT_WINDOW_TYPE eSide;
+    U32 u32Right;   // CACR
+    U32 u32Select;  // SCSL
+    const char* pcPath;
+  };
+  const CASE aCases[] = {
+      {"right pane on card 1", SPLIT_RIGHT_WINDOW, 1, 0, "1"},
+      {"full window follows the right pane's card 0", SPLIT_FULL_WINDOW, 0, 0, "0"},
+      {"left pane, second card selected", SPLIT_LEFT_WINDOW, 0, 4, "1"},
+      {"left pane, automatic: first card", SPLIT_LEFT_WINDOW, 1, 0, "0"},
+      {"left pane, internal charts: unchanged", SPLIT_LEFT_WINDOW, 1, 1, "0"},
+  };
+  for (const CASE& c : aCases) {
+    test_settings::Set(KEY_CACR, c.u32Right);
+    test_settings::Set(KEY_SCSL, c.u32Select);
+    T_CHART_vSwitchDualMMC(c.eSide);
+    EXPECT_EQ(Path(), c.pcPath) << c.pcName;
+  }
+}
+
+}  // namespace
