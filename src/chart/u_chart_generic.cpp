@@ -380,27 +380,26 @@ void U_CHART_GENERIC_vChartCardOpen_FenwaterDualMMCPath(U32 nDevice, U32 PathIdx
   (void)nMapY;
   char acDir[DIRECTORY_SIZE];
   if (!bDirectory(nDevice, PathIdx, acDir)) return;  // only slots 0 and 1
-  bool bLost = false;
-  {
-    L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
-    CHART_INSTANCE& c = s_ChartInstance_Fenwater;
-    if (c.pFenwaterInstance == nullptr) return;
-    if (c.hChartInfoEnum != nullptr) {
-      ClEndEnumObjectsText(c.hChartInfoEnum);
-      c.hChartInfoEnum = nullptr;
-      c.pcChartInfoBufPtr = nullptr;
-    }
-    c.pFenwaterInstance = ClCreatePath(c.pFenwaterInstance, acDir, nullptr, 0);
-    if (c.pFenwaterInstance != nullptr) {
-      (void)ClGetChartPalette(c.pFenwaterInstance, &c.pFenwaterPalette);
-      vSetPath(nDevice, PathIdx);
-    } else {
-      bLost = true;  // the engine gave the record back
-    }
+  // The image lock first, as the renderer and contour following take them;
+  // the instance lock too, so no query meets the instance half-repointed.
+  L_MUTEX_GUARD guardImage(RES_FNW_CORVANEIMAGE);
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  CHART_INSTANCE& c = s_ChartInstance_Fenwater;
+  if (c.pFenwaterInstance == nullptr) return;
+  if (c.hChartInfoEnum != nullptr) {
+    ClEndEnumObjectsText(c.hChartInfoEnum);
+    c.hChartInfoEnum = nullptr;
+    c.pcChartInfoBufPtr = nullptr;
   }
-  // The engine keeps no instance on a folder it cannot open: close cleanly
-  // rather than leave a handle that no longer exists.
-  if (bLost) U_CHART_GENERIC_vChartCardClose();
+  c.pFenwaterInstance = ClCreatePath(c.pFenwaterInstance, acDir, nullptr, 0);
+  if (c.pFenwaterInstance == nullptr) {
+    // The engine gave the record back: close cleanly rather than keep a
+    // handle that no longer exists.
+    U_CHART_GENERIC_vChartCardClose();
+    return;
+  }
+  (void)ClGetChartPalette(c.pFenwaterInstance, &c.pFenwaterPalette);
+  vSetPath(nDevice, PathIdx);
 }
 
 void U_CHART_GENERIC_vChartCardClose() {
