@@ -96,6 +96,7 @@ PLOTSMITH_FOLDER_INFO s_PlotsmithFolders[U_CHART_GENERIC_SLOTS] = {};
 char s_aacCardName[U_CHART_GENERIC_SLOTS][U_CHART_GENERIC_CARD_NAME_SIZE] = {};
 double s_dScaleAdjustment = 1.0;
 char s_acHiDef[3] = {};
+char s_acLakeName[128] = {};
 char s_acInfo1[80] = {};
 char s_acInfo2[80] = {};
 
@@ -516,8 +517,12 @@ BOOLEAN U_CHART_GENERIC_bLakeListIsRecordValid(U32 nIndex) {
 
 const char* U_CHART_GENERIC_pcLakeListGetName(U32 nIndex) {
   L_MUTEX_GUARD guard(RES_CHART_GENERIC);
-  return bOpen() ? ClLakeListGetLakeName(s_ChartInstance_Fenwater.pFenwaterInstance, static_cast<S32>(nIndex))
-                 : nullptr;
+  const char* pc =
+      bOpen() ? ClLakeListGetLakeName(s_ChartInstance_Fenwater.pFenwaterInstance, static_cast<S32>(nIndex)) : nullptr;
+  if (pc == nullptr) return nullptr;
+  // A copy: the engine's list goes when another task repoints the instance.
+  std::snprintf(s_acLakeName, sizeof s_acLakeName, "%s", pc);
+  return s_acLakeName;
 }
 
 double U_CHART_GENERIC_fLakeListGetLatitude(U32 nIndex) {

@@ -133,6 +133,8 @@ void U_CHART_GENERIC_vChartCardClose();
 // ---- lake list (empty answers without an instance) ----
 [[nodiscard]] S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords();
 [[nodiscard]] BOOLEAN U_CHART_GENERIC_bLakeListIsRecordValid(U32 nIndex);
+// The name copied out of the engine's list (at most 127 characters), valid
+// until the next call.
 [[nodiscard]] const char* U_CHART_GENERIC_pcLakeListGetName(U32 nIndex);
 [[nodiscard]] double U_CHART_GENERIC_fLakeListGetLatitude(U32 nIndex);
 [[nodiscard]] double U_CHART_GENERIC_fLakeListGetLongitude(U32 nIndex);

@@ -4,6 +4,8 @@
 // the scale correction, the lake list, the object texts and retail display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
@@ -23,7 +25,10 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/system_state.h"
+#include "generated/g_tasks.h"
 #include "test_settings.h"
+#include "test_support.h"
+#include "test_wait.h"
 #include "ui/g_buffers.h"
 #include "ui/g_pixel.h"
 
@@ -443,6 +448,46 @@ TEST_F(LakeDoorway, ContourPickNeedsAnInstanceAndTakesTheCursorsRadius) {
     EXPECT_NEAR(T_FNW_dStandInPickRadius(), c.dRadius, 1e-9) << c.pcName;
     FnwPivoraClear(pRequest);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The chart task repoints the instance between two cards while the
+// navigation task reads the lake list: every answer is one card's.
+TEST_F(LakeDoorway, LakeListReadWhileAnotherTaskRepoints) {
+  const TEST_LAKE_SLOTS slots;
+  (void)slots.Card(0, "", {{"Alpha", "Polk", 45.0, -93.0, 800, 600, 10, "X"}});
+  (void)slots.Card(1, "", {{"Beta", "Rice", 45.1, -93.1, 800, 600, 10, "X"}, {"Gamma", "Rice", 45.2, -93.1, 9, 9, 1, "X"}});
+  U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());
+  constexpr int ROUNDS = 30;
+  std::atomic<bool> bRepointed{false}, bRead{false};
+  std::atomic<int> nBad{0}, nReads{0};
+  TEST_vRunAsTask(CHARTTASK, [&] {
+    // Both tasks at work together: the reader has started.
+    (void)test_wait::bUntil([&] { return nReads.load() > 0; }, 10000);
+    for (int i = 0; i < ROUNDS; ++i) {
+      U_CHART_GENERIC_vChartCardOpen_FenwaterDualMMCPath((i + 1) & 1, PLOTSMITH_BASE, 1024, 768);
+    }
+    bRepointed = true;
+  });
+  TEST_vRunAsTask(NAVTASK, [&] {
+    do {
+      const S32 n = U_CHART_GENERIC_nLakeListGetNumberOfRecords();
+      const char* pc = U_CHART_GENERIC_pcLakeListGetName(0);
+      const std::string s = pc != nullptr ? pc : "";
+      if ((n != 1 && n != 2) || (s != "Alpha" && s != "Beta")) ++nBad;
+      ++nReads;
+    } while (!bRepointed);
+    bRead = true;
+  });
+  ASSERT_TRUE(test_wait::bUntil([&] { return bRepointed.load() && bRead.load(); }, 60000));
+  EXPECT_EQ(nBad.load(), 0);
+  EXPECT_GT(nReads.load(), 1);
+  EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());
+  EXPECT_EQ(U_CHART_GENERIC_nLakeListGetNumberOfRecords(), 1) << "ends on slot 0";
 }
 
 }  // namespace
