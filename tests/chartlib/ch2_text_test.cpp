@@ -209,7 +209,9 @@ TEST(ChartTexts, ATextMissingInALanguageComesFromTheFirstOnly) {
     ASSERT_EQ(e, NV_OK);
     const TEXT_READ r = Text(rc.get(), c.id);
     EXPECT_EQ(r.e, c.e) << c.pcLanguage << " " << c.id;
-    if (c.e == NV_OK) EXPECT_EQ(r.text, c.text) << c.pcLanguage << " " << c.id;
+    if (c.e == NV_OK) {
+      EXPECT_EQ(r.text, c.text) << c.pcLanguage << " " << c.id;
+    }
   }
 }
 
