@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "chart/u_chart_generic_standin.h"
+#include "chart/u_chart_generic.h"
 #include "fuzz_support.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
