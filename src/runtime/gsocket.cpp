@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "l_log.h"
+#include "platform/host/h_netif.h"
 #include "platform/u_reset.h"
 #include "runtime_error.h"
 
@@ -326,16 +327,10 @@ BOOLEAN GSOCKET_bGetMacAddress(U8* pcMacAddress, const char* pDevice) {
 }
 
 BOOLEAN GSOCKET_bGetUnitAddress(U32* pu32Address) {
-  if (const char* pc = getenv("TOLVEX_NET_ADDR"); pc && *pc) {
-    struct in_addr a;
-    if (inet_pton(AF_INET, pc, &a) != 1) return FALSE;
-    *pu32Address = a.s_addr;
+  H_NETIF_STATE s{};
+  if ((H_NETIF_bQuery("eth0", &s) && s.bAddress) || (H_NETIF_bQuery("eth0:avahi", &s) && s.bAddress)) {
+    *pu32Address = s.u32Address;
     return TRUE;
   }
-  const char* pcIf = getenv("TOLVEX_NET_IF");
-  if (!pcIf || !*pcIf) pcIf = "eth0";
-  if (GSOCKET_bGetLocalAddress(pu32Address, pcIf)) return TRUE;
-  char acAlias[IFNAMSIZ + 8];
-  snprintf(acAlias, sizeof acAlias, "%s:avahi", pcIf);
-  return GSOCKET_bGetLocalAddress(pu32Address, acAlias);
+  return FALSE;
 }

@@ -67,8 +67,7 @@ BOOLEAN GSOCKET_bSetNoDelay(GSOCKET* pSocket);
 [[nodiscard]] BOOLEAN GSOCKET_bGetLocalAddress(U32* pu32Address, const char* pDevice);
 [[nodiscard]] BOOLEAN GSOCKET_bGetMacAddress(U8* pcMacAddress, const char* pDevice);
 
-// The unit's own address for the message layer: $TOLVEX_NET_ADDR when set (a
-// dotted IPv4 address, for tests with several units on loopback), otherwise
-// the address of the network interface ($TOLVEX_NET_IF, default "eth0"),
-// then of its ":avahi" alias.
+// The unit's own address for the message layer: that of "eth0", then of its
+// ":avahi" alias, as the host interface layer answers ($TOLVEX_NET_ADDR on
+// loopback runs, else the interface $TOLVEX_NET_IF, default "eth0").
 [[nodiscard]] BOOLEAN GSOCKET_bGetUnitAddress(U32* pu32Address);
