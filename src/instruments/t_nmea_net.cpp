@@ -24,7 +24,7 @@
 #include "instruments/t_nmea_compass.h"
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_setup.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/u_server_monitor.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"

@@ -8,7 +8,7 @@
 #include "generated/keys/g_keys_instruments.h"
 #include "instruments/t_nmea_net.h"
 #include "instruments/t_nmea_setup.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "ui/t_info.h"
 #include "ui/u_menu.h"
 #include "generated/phrases/g_phrases_t_nmea_net_menu_phrases.h"

@@ -1,7 +1,6 @@
 // STAND-IN: source lists, GPS selection and recorded items under the source
-// list mutex. The GPS table of the broadcast receiver is told of a new GPS
-// source after that mutex is released, so that no path holds it while the
-// network's locks are taken.
+// list mutex. A new GPS source is listed among the network sources (mutex
+// 82) after that mutex is released: 82 is always taken before 95.
 #include "n2k/nmea2k_source_standin.h"
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_network.h"
 #include "network/t_ethbcast.h"
+#include "network/t_ethernet_sources.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
@@ -103,10 +103,9 @@ BOOLEAN NMEA2kSource_bSaveSource(DATA_ID dataId, const char* pSourceInfo, U32* p
     *pu8Instance = 1;
   }
   if (bNewGps && !bSimulating()) {
-    char acText[TEXT + 1];
-    memcpy(acText, pSourceInfo, TEXT);
-    acText[TEXT] = '\0';
-    T_ETHBCAST_vAddGPSinfo(acText, U_ETHBCAST_u32Serial(acText), static_cast<U8>(u32Slot));
+    // Listed among the network sources, which hand it to the receiver's
+    // GPS table; the receiver then chooses again.
+    T_ETHERNET_vAddNetSource(pSourceInfo, ETH_MODEL_NMEA2K, dataId, u32Slot, 0, GPS_SOURCE, TRUE);
     T_ETHBCAST_vSwtichGPS();
   }
   return TRUE;

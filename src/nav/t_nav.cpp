@@ -38,7 +38,7 @@
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_standin.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

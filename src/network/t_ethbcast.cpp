@@ -28,7 +28,7 @@
 #include "instruments/u_nmea_adaptor.h"
 #include "n2k/nmea2k_source_standin.h"
 #include "network/t_ethbcast_sim.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"

@@ -1,10 +1,13 @@
 // Ethernet task. Thread: task 43, on mailbox 45. It owns the address
 // settings and the interfaces file, derives the hardware address, names the
-// unit and raises the network alarms. Its queries (multicast group, unit
-// name, DHCP flag) are called from many tasks and use only the settings
-// database. The interfaces file is written to a temporary file and renamed
-// over the old one, so that a failure never leaves a half-written file; on a
-// PC it is written only under the host root.
+// unit and raises the network alarms. It follows the interface itself: once
+// a second it asks the host interface layer for link and address and turns
+// each change into the interface and address events. Its queries (address,
+// multicast group, unit name, DHCP flag) are called from many tasks and use
+// only an interface query or the settings database. The interfaces file is
+// written to a temporary file and renamed over the old one, so that a
+// failure never leaves a half-written file; on a PC it is written only under
+// the host root.
 #include "network/t_ethernet.h"
 
 #include <arpa/inet.h>
@@ -13,9 +16,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "generated/g_mailboxes.h"
+#include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_accessories.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_network.h"
@@ -25,8 +31,8 @@
 #include "generated/phrases/g_phrases_t_ethernet_phrases.h"
 #include "network/t_ethbcast.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_ethernet_standin.h"
 #include "platform/host/h_hostpath.h"
+#include "platform/host/h_netif.h"
 #include "platform/host/h_shell.h"
 #include "platform/t_startup_edit.h"
 #include "platform/u_reset.h"
@@ -34,7 +40,9 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/l_testreset.h"
@@ -50,10 +58,31 @@ constexpr const char* INTERFACES_FILE = "/etc/network/interfaces";
 constexpr const char* INTERFACES_TEMP = "/etc/network/interfaces.tmp";
 constexpr U32 FIRST_BOOT_SOURCES = 19;
 constexpr PRIORITY MAIL_PRIORITY = 3;
+constexpr TICKS WATCH_PERIOD_MS = 1000;
 
 std::atomic<BOOLEAN> s_bAddressReady{FALSE};
 std::atomic<BOOLEAN> s_bEthernetLinkFound{FALSE};
 std::atomic<BOOLEAN> s_bInterfaceUp{FALSE};
+// What the interface watch saw last: 0 no, 1 yes, 2 not looked yet.
+U8 s_u8SeenLink = 2;
+U8 s_u8SeenReady = 2;
+
+// The interface's state: "eth0", or its link-local alias when "eth0"
+// cannot be queried; the address of "eth0", else of the alias.
+void vQueryInterface(BOOLEAN* pbLink, BOOLEAN* pbAddress) {
+  H_NETIF_STATE s{};
+  if (!H_NETIF_bQuery("eth0", &s)) (void)H_NETIF_bQuery("eth0:avahi", &s);
+  *pbLink = s.bUp && s.bRunning ? TRUE : FALSE;
+  char ac[ETH_ADDRESS_TEXT];
+  *pbAddress = T_ETHERNET_vGetIPAddress(ac);
+}
+
+// The readiness check: running with an address.
+BOOLEAN bCheckReadiness() {
+  BOOLEAN bLink = FALSE, bAddress = FALSE;
+  vQueryInterface(&bLink, &bAddress);
+  return bLink && bAddress ? TRUE : FALSE;
+}
 
 BOOLEAN bFetchBool(FOURCHARID id, BOOLEAN* pbValue) {
   BOOLEAN bValid = FALSE;
@@ -156,6 +185,7 @@ void vWriteFromSettings(const MSG_SAVE_IP_SETUP* pSave) {
 // The defaults pass: the unit name, the first-enable rule, the source lists
 // emptied and the broadcast receiver's defaults.
 void vSetDefaults(BOOLEAN bFactoryReset) {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
   U32 u32Sedu = 0, u32Seiu = 0, u32Senu = 0;
   (void)H_DATABASE_bFetchU32(KEY_SEDU, &u32Sedu);
   (void)H_DATABASE_bFetchU32(KEY_SEIU, &u32Seiu);
@@ -169,15 +199,28 @@ void vSetDefaults(BOOLEAN bFactoryReset) {
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SFEF, FALSE, u32Priority);
   BOOLEAN bFef = FALSE;
   s_bEthernetLinkFound = bFetchBool(KEY_SFEF, &bFef) && bFef ? TRUE : FALSE;
-  T_ETHERNET_vRemoveAllNetSources();
   (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, 0, P_NORMAL);
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SEND, TRUE, u32Priority);
-  if (s_bEthernetLinkFound || T_ETHERNET_bIsAddressReady()) {
+  T_ETHERNET_vRemoveAllNetSources();
+  if (bFactoryReset) T_ETHERNET_vForgetSavedChoices();
+  if (s_bEthernetLinkFound || bCheckReadiness()) {
     s_bEthernetLinkFound = TRUE;
     vApplyFirstEnableRule();
+    T_ETHERNET_vSetupNetworkMenus();
   }
   T_ETHBCAST_vRestoreDefault();
   if (bFactoryReset) (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, FALSE, P_NORMAL);
+}
+
+// GPSE or GPSI changed: this unit's GPS listed again, and chosen when the
+// GPS tab has no saved choice and an external receiver is there.
+void vLocalGpsChanged() {
+  T_ETHERNET_vSetupLocalGPSSources();
+  U32 u32Saved = 0xFFFFFFFF, u32Mac = 0, u32Gpse = 0;
+  BOOLEAN bSaved = FALSE;
+  if (H_DATABASE_bFetchU32(KEY_SNGP, &u32Saved, &bSaved) && bSaved && u32Saved != 0xFFFFFFFF) return;
+  if (!bFetchU32Valid(KEY_SMAC, &u32Mac) || !bFetchU32Valid(KEY_GPSE, &u32Gpse) || u32Gpse == 0) return;
+  (void)T_ETHERNET_bSetNetSource(GPS_SOURCE, 0, u32Mac & 0xFFFFFF, 0);
 }
 
 void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
@@ -187,6 +230,16 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
     vWriteFromSettings(nullptr);
   } else if (id == KEY_SLNG) {
     T_ETHERNET_vRefreshSourceTexts();
+  } else if (s_bEthernetLinkFound) {
+    // The sensors' sources are built from the first readiness on.
+    if (id == KEY_IFTA || id == KEY_IFTS) {
+      T_ETHERNET_vSetupLocalTempSources();
+      T_ETHERNET_vSetDefaultTemps();
+    } else if (id == KEY_ITXD || id == KEY_SSEN) {
+      T_ETHERNET_vSetupLocalSonarSources();
+    } else if (id == KEY_GPSE || id == KEY_GPSI) {
+      vLocalGpsChanged();
+    }
   }
 }
 
@@ -214,6 +267,7 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
 }  // namespace
 
 void T_ETHERNET_vMain() {
+  if (L_MBOX_GetSema(M_ETHERNET) == 0) (void)L_MBOX_DefineSema(M_ETHERNET, SEMA_MBOX_ETHERNET);
   if (H_DATABASE_bUpdateEverythingU32(KEY_TETH, M_ETHERNET, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Ethernet Task Maibox");
     U_RESET_vReset();
@@ -223,7 +277,6 @@ void T_ETHERNET_vMain() {
     (void)H_DATABASE_bUpdateValueBoolean(id, FALSE, P_DEFAULT_SETTING);
   }
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SMAC, M_ETHERNET, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SLNG, M_ETHERNET, TRUE, FALSE, FALSE);
   T_ETHERNET_vDeriveMac();
   U32 u32Mac = 0;
   BOOLEAN bMacValid = FALSE;
@@ -235,14 +288,55 @@ void T_ETHERNET_vMain() {
   }
   (void)L_SEMA_Wait(SEMA_TEMP_INIT);
   L_TASK_vExitIfTerminated();
+  for (const FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_GPSE, KEY_GPSI, KEY_ITXD, KEY_SSEN, KEY_IFTS, KEY_IFTA, KEY_SLNG}) {
+    (void)H_DATABASE_bRegisterForDataWithConditions(id, M_ETHERNET, TRUE, FALSE, FALSE);
+  }
   vSetDefaults(FALSE);
+  static constexpr SEMA WAKE[] = {SEMA_MBOX_ETHERNET, SEMA_XDUCER_DETECT_FIRSTBOOT, 0};
+  BOOLEAN bStopped = FALSE;
+  U32 u32LastWatch = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+  T_ETHERNET_vWatchInterface();
   for (;;) {
-    auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWait(M_ETHERNET));
+    const SEMA s = L_SEMA_WaitMultipleTicks(WAKE, WATCH_PERIOD_MS);
     L_TASK_vExitIfTerminated();
-    if (pMsg == nullptr) continue;
-    const bool bShutdown = pMsg->Cmd == CMD_ID_SHUTDOWN;
-    if (!bShutdown) vHandleMessage(pMsg);
-    H_MEMORY_vDumpMail(&pMsg->msghdr);
+    if (s == SEMA_XDUCER_DETECT_FIRSTBOOT && !bStopped) T_ETHERNET_vSourceDetection();
+    // The mailbox is emptied at every wake: mail sent before its semaphore
+    // was bound signalled nothing.
+    while (auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_ETHERNET))) {
+      // After a shutdown the task only drains its mailbox.
+      if (pMsg->Cmd == CMD_ID_SHUTDOWN) bStopped = TRUE;
+      if (!bStopped) vHandleMessage(pMsg);
+      H_MEMORY_vDumpMail(&pMsg->msghdr);
+    }
+    const U32 u32Now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+    if (!bStopped && H_TICK_u32ElapsedTime(u32LastWatch, u32Now) >= WATCH_PERIOD_MS) {
+      u32LastWatch = u32Now;
+      T_ETHERNET_vWatchInterface();
+    }
+  }
+}
+
+BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress) {
+  if (pcIPAddress == nullptr) return FALSE;
+  pcIPAddress[0] = '\0';
+  H_NETIF_STATE s{};
+  if (!(H_NETIF_bQuery("eth0", &s) && s.bAddress) && !(H_NETIF_bQuery("eth0:avahi", &s) && s.bAddress)) return FALSE;
+  return inet_ntop(AF_INET, &s.u32Address, pcIPAddress, ETH_ADDRESS_TEXT) != nullptr ? TRUE : FALSE;
+}
+
+void T_ETHERNET_vWatchInterface() {
+  BOOLEAN bLink = FALSE, bAddress = FALSE;
+  vQueryInterface(&bLink, &bAddress);
+  const U8 u8Link = bLink ? 1 : 0;
+  if (u8Link != s_u8SeenLink) {
+    s_u8SeenLink = u8Link;
+    T_ETHERNET_vHandleEvent(bLink ? ETHERNET_EVENT_DHCP_UP : ETHERNET_EVENT_DHCP_DOWN);
+  }
+  const U8 u8Ready = bLink && bAddress ? 1 : 0;
+  if (u8Ready != s_u8SeenReady) {
+    s_u8SeenReady = u8Ready;
+    T_ETHERNET_vHandleEvent(u8Ready != 0 ? ETHERNET_EVENT_ADDRESS_READY
+                                         : (bLink ? ETHERNET_EVENT_ADDRESS_DOWN : ETHERNET_EVENT_NETLINK_DOWN));
   }
 }
 
@@ -437,6 +531,8 @@ void T_ETHERNET_vTestReset() {
   s_bAddressReady = FALSE;
   s_bEthernetLinkFound = FALSE;
   s_bInterfaceUp = FALSE;
+  s_u8SeenLink = 2;
+  s_u8SeenReady = 2;
 }
 
 TEST_RESET(TEST_RESET_LINKS, T_ETHERNET_vTestReset);

@@ -97,6 +97,17 @@ void T_ETHERNET_vAddressReadyChanged(BOOLEAN bReady);
 // TRUE when the interface is running and has an IPv4 address (the last
 // readiness event); writes the result to IERD (priority 2) on every call.
 [[nodiscard]] BOOLEAN T_ETHERNET_bIsAddressReady();
+// One look at the interface ("eth0", else "eth0:avahi"): a change of link
+// raises the interface event (up, or down), a change of readiness (link
+// and address) the address event (ready, or down). The task looks once a
+// second.
+void T_ETHERNET_vWatchInterface();
+
+// The bytes of an address's dotted text with its NUL.
+constexpr U32 ETH_ADDRESS_TEXT = 16;
+// The address of "eth0", else of "eth0:avahi", as dotted text (at least
+// ETH_ADDRESS_TEXT bytes); FALSE, with an empty text, when neither has one.
+[[nodiscard]] BOOLEAN T_ETHERNET_vGetIPAddress(char* pcIPAddress);
 
 // ---- for tests ----
 // Sets the readiness without its consequences: a PC has no interface events,

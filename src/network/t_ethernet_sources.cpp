@@ -10,9 +10,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "accessories/t_temp_standin.h"
 #include "generated/g_mutexes.h"
+#include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_accessories.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_network.h"
+#include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_sonar.h"
 #include "generated/keys/g_keys_sonar_view.h"
@@ -20,11 +24,14 @@
 #include "generated/phrases/g_phrases_t_ethernet_source_phrases.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_setup.h"
+#include "n2k/nmea2k_source_standin.h"
 #include "network/t_ethbcast.h"
 #include "runtime/h_database.h"
+#include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
+#include "runtime/l_timer.h"
 #include "sonar/t_n_ping.h"
 #include "sonar_view/s_transducer.h"
 
@@ -81,9 +88,29 @@ U8 s_u8ActiveTab = ETH_TAB_STATUS;
 U32 s_u32LocalUniqueID = 0;
 // Running count behind NMEA 2000 GPS ids; wide, so ids stay unique past 256.
 U32 NMEA2k_device_num = 0;
-// The last NMEA 2000 status handled: 0 FALSE, 1 TRUE, 2 none yet.
-U32 s_u32LastNmea2kStatus = 2;
+// The last NMEA 2000 status handled per slot (255: all): 0 lost, 1
+// connected, 2 none yet. Kept per slot, so that a second source lost after
+// a first is greyed too.
+constexpr U8 NMEA2K_STATUS_NONE = 2;
+U8 s_au8Nmea2kStatus[256];
 U32 s_u32Refused = 0;
+
+// Automatic choice of the first sources seen (SSFB): the detection timer on
+// semaphore 268 and each kind's deadline in free-running milliseconds (0:
+// none); which temperature tab took this unit's sensors by default.
+constexpr U32 SSFB_GPS = 0x10;
+constexpr U32 s_u32FirstBootSonarSourceMask[4] = {1, 2, 4, 8};
+constexpr TICKS DETECT_PERIOD_MS = 1000;
+constexpr U32 DETECT_DELAY_MS = 2000;
+TIMER_INFO* s_pDetectTimer = nullptr;
+BOOLEAN s_bSonarDetectTimerActive = FALSE;
+U32 s_u32SonarSourceTimeout[4] = {};
+U32 s_u32GPSSourceTimeout = 0;
+BOOLEAN s_bAssignedTransTemp = FALSE;
+BOOLEAN s_bAssignedAuxTemp = FALSE;
+U32 (*s_pfnNow)() = nullptr;
+
+U32 u32NowMs() { return s_pfnNow != nullptr ? s_pfnNow() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
 
 // The 71 model names, in the order of the model enumeration.
 constexpr const char* caNetworkDeviceNames[NET_NAME_ENUM_UNKNOWN] = {
@@ -98,6 +125,20 @@ constexpr const char* caNetworkDeviceNames[NET_NAME_ENUM_UNKNOWN] = {
     "MFD 12 SI",  "MFD 15 DI",  "MFD 15 SI",  "MFD 7 GPS",  "MFD 9 GPS",  "MFD 12 GPS", "MFD 15 GPS",
 };
 static_assert(sizeof(caNetworkDeviceNames) / sizeof(caNetworkDeviceNames[0]) == 71);
+
+BOOLEAN bFetchValid(FOURCHARID id, U32* pu32) {
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchU32(id, pu32, &bValid) && bValid ? TRUE : FALSE;
+}
+
+// A tab's saved choice: both keys valid and other than "none".
+BOOLEAN bHasSavedChoice(U8 u8Tab) {
+  U32 u32Id = NO_CHOICE, u32Info = NO_CHOICE;
+  return bFetchValid(TAB_FCID[u8Tab], &u32Id) && bFetchValid(TAB_INFO[u8Tab], &u32Info) && u32Id != NO_CHOICE &&
+                 u32Info != NO_CHOICE
+             ? TRUE
+             : FALSE;
+}
 
 U32 u32Language() {
   U32 u32 = 0;
@@ -242,12 +283,27 @@ void vRefresh(NETSOURCE_ITEM* pOld, const NETSOURCE_ITEM* pNew) {
   if (pOld->bGrayed && !pNew->bGrayed) pOld->bGrayed = FALSE;
 }
 
+// The temperature tabs in use: as many as tab 4 lists sources, at least up
+// to the highest with a saved choice, never fewer than before, at most 4.
+// A tab that comes into use without a saved choice takes its default.
 void vUpdateTempTabCount() {
-  U32 u32Count = s_sourceLists[ETH_TAB_TEMP1].numMenuItems;
-  if (u32Count > ETH_TEMP_TABS) u32Count = ETH_TEMP_TABS;
+  U32 u32Count = std::min(s_sourceLists[ETH_TAB_TEMP1].numMenuItems, ETH_TEMP_TABS);
+  for (U32 i = 0; i < ETH_TEMP_TABS; ++i) {
+    if (bHasSavedChoice(static_cast<U8>(ETH_TAB_TEMP1 + i))) u32Count = std::max(u32Count, i + 1);
+  }
   U32 u32Old = 0;
-  if (H_DATABASE_bFetchU32(KEY_ITMC, &u32Old) && u32Old > u32Count) u32Count = u32Old > ETH_TEMP_TABS ? ETH_TEMP_TABS : u32Old;
+  (void)H_DATABASE_bFetchU32(KEY_ITMC, &u32Old);
+  u32Old = std::min(u32Old, ETH_TEMP_TABS);
+  u32Count = std::max(u32Count, u32Old);
+  for (U32 i = u32Old; i < u32Count; ++i) {
+    if (!bHasSavedChoice(static_cast<U8>(ETH_TAB_TEMP1 + i))) T_ETHERNET_vSetDefaultTemp(static_cast<U8>(ETH_TAB_TEMP1 + i));
+  }
   (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, u32Count, P_NORMAL);
+}
+
+void vStopDetection() {
+  if (s_pDetectTimer != nullptr) (void)L_TIMER_Stop(s_pDetectTimer);
+  s_bSonarDetectTimerActive = FALSE;
 }
 
 // Each tab's type, no choice, and only the status tab shown.
@@ -265,13 +321,73 @@ void vReset() {
   s_u8ActiveTab = ETH_TAB_STATUS;
   s_u32LocalUniqueID = 0;
   NMEA2k_device_num = 0;
-  s_u32LastNmea2kStatus = 2;
+  std::memset(s_au8Nmea2kStatus, NMEA2K_STATUS_NONE, sizeof s_au8Nmea2kStatus);
   s_u32Refused = 0;
+  vStopDetection();
+  if (s_pDetectTimer != nullptr) (void)L_TIMER_Release(s_pDetectTimer);
+  s_pDetectTimer = nullptr;
+  std::fill(std::begin(s_u32SonarSourceTimeout), std::end(s_u32SonarSourceTimeout), 0u);
+  s_u32GPSSourceTimeout = 0;
+  s_bAssignedTransTemp = FALSE;
+  s_bAssignedAuxTemp = FALSE;
+  s_pfnNow = nullptr;
 }
 
 struct SourcesInit {
-  SourcesInit() { vInitTabs(); }
+  SourcesInit() {
+    vInitTabs();
+    std::memset(s_au8Nmea2kStatus, NMEA2K_STATUS_NONE, sizeof s_au8Nmea2kStatus);
+  }
 } s_sInit;
+
+// The saved NMEA 2000 GPS text (the 16 SNN keys, first byte least
+// significant) while SGPD says one is saved.
+BOOLEAN bSavedNmea2kText(char acText[ETH_NMEA2K_TEXT]) {
+  BOOLEAN bSaved = FALSE;
+  if (!H_DATABASE_bFetchBoolean(KEY_SGPD, &bSaved) || !bSaved) return FALSE;
+  for (U32 k = 0; k < 16; ++k) {
+    U32 u32 = 0;
+    if (!bFetchValid(NMEA2K_TEXT_KEYS[k], &u32)) return FALSE;
+    for (U32 i = 0; i < 4; ++i) acText[4 * k + i] = static_cast<char>(u32 >> (8 * i));
+  }
+  return TRUE;
+}
+
+void vWriteNmea2kText(const char* pcText) {
+  const U8* pb = reinterpret_cast<const U8*>(pcText);
+  for (U32 k = 0; k < 16; ++k, pb += 4) {
+    const U32 u32 = pb[0] | static_cast<U32>(pb[1]) << 8 | static_cast<U32>(pb[2]) << 16 | static_cast<U32>(pb[3]) << 24;
+    (void)H_DATABASE_bUpdateValueU32(NMEA2K_TEXT_KEYS[k], u32, P_NORMAL);
+  }
+}
+
+// The NMEA 2000 GPS of the text becomes the unit's GPS: its text saved, the
+// NMEA 2000 side and the receiver's table told, the NMEA task fed from it.
+// Mutex 82 is held; the NMEA 2000 side takes 95 after it, never before.
+void vSelectNmea2kGps(const char* pcText) {
+  vWriteNmea2kText(pcText);
+  NMEA2kSource_vSelectNMEA2kGPS(pcText, TRUE);
+  T_ETHBCAST_vSwtichGPS();
+  U_NMEA_Adaptor_vUnregisterToNMEA2kView(0);
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, TRUE, P_NORMAL);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SGPP, SGPP_NMEA2K, P_NORMAL);
+}
+
+// A new entry of a kind that SSFB still chooses automatically is armed, and
+// the kind's bit cleared.
+void vApplyFirstBootRule(const NETSOURCE_ITEM* p) {
+  U32 u32Ssfb = 0;
+  if (!bFetchValid(KEY_SSFB, &u32Ssfb)) return;
+  U32 u32Bit = 0;
+  if (bIsSonar(p->eType)) {
+    u32Bit = s_u32FirstBootSonarSourceMask[p->eType];
+  } else if (p->eType == GPS_SOURCE) {
+    u32Bit = SSFB_GPS;
+  }
+  if ((u32Ssfb & u32Bit) == 0) return;
+  T_ETHERNET_vHandleNetworkSource(p);
+  (void)H_DATABASE_bUpdateValueU32(KEY_SSFB, u32Ssfb & ~u32Bit, P_NORMAL);
+}
 
 }  // namespace
 
@@ -304,6 +420,11 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
     sNew.eModel = ETH_MODEL_NMEA2K;
     sNew.eCol3Val = ETH_MODEL_NMEA2K;
     sNew.eCol4Val = u32Col4Val;
+    // The saved NMEA 2000 GPS seen again is chosen again.
+    char acSaved[ETH_NMEA2K_TEXT];
+    sNew.bSelected = bSavedNmea2kText(acSaved) && std::memcmp(acSaved, sNew.nmea2kSourceInfo, sizeof acSaved) == 0
+                         ? TRUE
+                         : FALSE;
   } else {
     sNew.eModel = u32ModelName > NET_NAME_ENUM_UNKNOWN ? NET_NAME_ENUM_UNKNOWN : u32ModelName;
     sNew.eCol3Val = u32Col3Val;
@@ -323,6 +444,7 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
   vSetColumnTexts(&sNew, u32Lang);
 
   BOOLEAN bInserted = FALSE;
+  NETSOURCE_ITEM* pFirstInserted = nullptr;
   for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
     if (tabCtrl[t].typeData != u32ListedType(eType)) continue;
     NETSOURCE_MENU* pList = &s_sourceLists[t];
@@ -356,12 +478,29 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
     }
     *pItem = sTab;
     if (bNmea2k) pItem->id = NMEA2K_ID_BASE + NMEA2k_device_num++;
+    if (pItem->bSelected) {
+      for (NETSOURCE_ITEM* p = pList->pHeadItem; p != nullptr; p = p->pNextItem) p->bSelected = FALSE;
+      tabCtrl[t].u32SelectedValue = pItem->id;
+      tabCtrl[t].pSavedItem = pItem;
+    }
     vLinkSorted(pList, pItem);
     bInserted = TRUE;
+    if (pFirstInserted == nullptr) pFirstInserted = pItem;
   }
 
-  if (bNmea2k && bInserted) T_ETHBCAST_vAddGPSinfo(sNew.nmea2kSourceInfo, U_ETHBCAST_u32Serial(sNew.nmea2kSourceInfo),
-                                                 static_cast<U8>(u32Col4Val));
+  if (bNmea2k && bInserted) {
+    T_ETHBCAST_vAddGPSinfo(sNew.nmea2kSourceInfo, U_ETHBCAST_u32Serial(sNew.nmea2kSourceInfo),
+                           static_cast<U8>(u32Col4Val));
+    if (sNew.bSelected) vSelectNmea2kGps(sNew.nmea2kSourceInfo);
+  }
+  if (pFirstInserted != nullptr) {
+    vApplyFirstBootRule(pFirstInserted);
+    U32 u32Mac = 0;
+    if (bIsSonar(eType) && bFetchValid(KEY_SMAC, &u32Mac) && bSameId(u32UniqueID, u32Mac) &&
+        !T_STARTUP_bIsSonarTransducerDetected()) {
+      T_ETHERNET_vDeleteNetSource(u32UniqueID, u32Col3Val, eType);
+    }
+  }
   if (eType == TEMP_SOURCE) vUpdateTempTabCount();
   T_ETHERNET_vUpdateNetworkSourceTabs(eType);
 }
@@ -381,7 +520,7 @@ void T_ETHERNET_vDeleteNetSource(U32 u32UniqueId, U32 u32IntExt, U32 u32Type) {
   T_ETHERNET_vUpdateNetworkSourceTabs(static_cast<NET_SOURCE_TYPE>(u32Type));
 }
 
-void T_ETHERNET_vNetsourceConnectedInLists(U32 u32fcid, U32 u32Mac) {
+void T_ETHERNET_vNetsourceConnected(U32 u32fcid, U32 u32Mac) {
   const FOURCHARID* pKey = std::find(std::begin(TAB_FCID), std::end(TAB_FCID), u32fcid);
   if (pKey == std::end(TAB_FCID)) return;
   const U8 u8Tab = static_cast<U8>(pKey - std::begin(TAB_FCID));
@@ -431,15 +570,23 @@ void T_ETHERNET_vUpdateNetworkSourceTabs(NET_SOURCE_TYPE eType) {
   tabCtrl[ETH_TAB_STATUS].bActive = TRUE;
 }
 
-void T_ETHERNET_vHandleNMEA2kStatusInLists(BOOLEAN bConnected, U8 u8Col4) {
+void T_ETHERNET_vHandleNMEA2kNetSourceStatus(BOOLEAN bConnected, U8 u8Col4) {
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
-  const U32 u32State = bConnected ? 1u : 0u;
-  if (u32State == s_u32LastNmea2kStatus) return;
-  s_u32LastNmea2kStatus = u32State;
+  const U8 u8State = bConnected ? 1 : 0;
+  if (s_au8Nmea2kStatus[u8Col4] == u8State) return;
+  s_au8Nmea2kStatus[u8Col4] = u8State;
+  if (u8Col4 == 255) std::memset(s_au8Nmea2kStatus, u8State, sizeof s_au8Nmea2kStatus);
   for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
     if (tabCtrl[t].typeData != GPS_SOURCE) continue;
     for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) {
-      if (p->eModel == ETH_MODEL_NMEA2K && (u8Col4 == 255 || p->eCol4Val == u8Col4)) p->bGrayed = bConnected ? FALSE : TRUE;
+      if (p->eModel != ETH_MODEL_NMEA2K || (u8Col4 != 255 && p->eCol4Val != u8Col4)) continue;
+      p->bGrayed = bConnected ? FALSE : TRUE;
+      if (!p->bSelected) continue;
+      if (bConnected) {
+        U_NMEA_Adaptor_vUnregisterToNMEA2kView(0);
+      } else {
+        U_NMEA_Adaptor_vRegisterToNMEA2kView(0, 0);
+      }
     }
     break;
   }
@@ -469,11 +616,6 @@ void T_ETHERNET_vRefreshSourceTexts() {
 }
 
 namespace {
-
-BOOLEAN bFetchValid(FOURCHARID id, U32* pu32) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32(id, pu32, &bValid) && bValid ? TRUE : FALSE;
-}
 
 void vClearMaskBit(FOURCHARID id, U32 u32Bit) {
   U32 u32 = 0;
@@ -507,16 +649,10 @@ void T_ETHERNET_vSaveNetSource(U8 u8Tab) {
   U32 u32Info = p->eModel * 0x1000000u + (p->eCol3Val & 0xFF) * 0x10000u + (p->eCol4Val & 0xFF) * 0x100u + p->eType;
   if (p->eModel == ETH_MODEL_NMEA2K) {
     u32Info = 0xFF000000u + (p->eCol4Val & 0xFF) * 0x100u + INVALID_SOURCE;
-    for (U32 k = 0; k < 16; ++k) {
-      const U8* pb = reinterpret_cast<const U8*>(p->nmea2kSourceInfo) + 4 * k;
-      const U32 u32 = pb[0] | static_cast<U32>(pb[1]) << 8 | static_cast<U32>(pb[2]) << 16 | static_cast<U32>(pb[3]) << 24;
-      (void)H_DATABASE_bUpdateValueU32(NMEA2K_TEXT_KEYS[k], u32, P_NORMAL);
-    }
-    (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, TRUE, P_NORMAL);
-    (void)H_DATABASE_bUpdateValueU32(KEY_SGPP, SGPP_NMEA2K, P_NORMAL);
-    T_ETHBCAST_vSwtichGPS();
+    vSelectNmea2kGps(p->nmea2kSourceInfo);
   } else if (p->eType == GPS_SOURCE) {
     (void)H_DATABASE_bUpdateValueU32(KEY_SNGP, p->id, P_NORMAL);
+    U_NMEA_Adaptor_vRegisterToNMEA2kView(0, 0);
     (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, FALSE, P_NORMAL);
     U32 u32Sgpp = SGPP_AUTO;
     if (bMac) {
@@ -663,7 +799,9 @@ void T_ETHERNET_vRestoreSavedChoices() {
     if (!bFetchValid(TAB_FCID[t], &u32Id) || !bFetchValid(TAB_INFO[t], &u32Info)) continue;
     if (u32Id == NO_CHOICE || u32Info == NO_CHOICE) continue;
     const U32 u32Type = u32Info & 0xFF;
-    if (u32Type == INVALID_SOURCE) continue;  // an NMEA 2000 GPS comes back through its text
+    // An NMEA 2000 GPS comes back through its text when it is seen again;
+    // its model alone, whatever the type byte says, never names a text here.
+    if (u32Type == INVALID_SOURCE || (u32Info >> 24) == ETH_MODEL_NMEA2K) continue;
     if (u32ListedType(u32Type) != u32ListedType(tabCtrl[t].typeData)) {
       log_me("Wrong source at tab - %d Source Type - %d\n", t, static_cast<int>(u32Type));
       continue;
@@ -693,8 +831,191 @@ void T_ETHERNET_vSetupLocalGPSSources() {
   }
 }
 
+void T_ETHERNET_vSetupLocalSonarSources() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  U32 u32Mac = 0, u32Enabled = 0, u32Detected = 0, u32Xdcr = 0;
+  const BOOLEAN bMac = bFetchValid(KEY_SMAC, &u32Mac);
+  const BOOLEAN bXdcr = bFetchValid(KEY_SSTS, &u32Xdcr);
+  (void)H_DATABASE_bFetchU32(KEY_SSEN, &u32Enabled);
+  (void)H_DATABASE_bFetchU32(KEY_ITXD, &u32Detected);
+  const U32 u32Id = u32Mac & ID_MASK;
+  if (u32Enabled != 0 && u32Detected == 1 && bXdcr && bMac) {
+    char acName[ETH_NAME_LENGTH + 1];
+    vThisUnitName(acName);
+    const U32 u32Sources = u32Xdcr <= MAX_TRANSDUCER ? S_TRANSDUCER_u32GetSonarSources(static_cast<U8>(u32Xdcr)) : 0;
+    if ((u32Sources & 1u) != 0) {
+      T_ETHERNET_vAddNetSource(acName, NET_NAME_ENUM_UNKNOWN, u32Xdcr, u32Xdcr, u32Id, SONAR_SOURCE_2D, FALSE);
+    }
+    if ((u32Sources & 2u) != 0) {
+      T_ETHERNET_vAddNetSource(acName, NET_NAME_ENUM_UNKNOWN, u32Xdcr, u32Xdcr, u32Id, SONAR_SOURCE_PK, FALSE);
+    }
+  } else {
+    for (const NET_SOURCE_TYPE e : {SONAR_SOURCE_2D, SONAR_SOURCE_PK}) {
+      for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+        if (tabCtrl[t].typeData != u32ListedType(e)) continue;
+        for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) {
+          if (bSameId(p->id, u32Id) && p->eType == e) p->bGrayed = TRUE;
+        }
+      }
+      T_ETHERNET_vUpdateNetworkSourceTabs(e);
+    }
+  }
+  if (bMac) T_ETHERNET_vSetLocalUniqueId(u32Mac);
+}
+
+void T_ETHERNET_vSetupLocalTempSources() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  s_bAssignedTransTemp = FALSE;
+  s_bAssignedAuxTemp = FALSE;
+  U32 u32Mac = 0;
+  if (bFetchValid(KEY_SMAC, &u32Mac)) {
+    const U32 u32Id = u32Mac & ID_MASK;
+    char acName[ETH_NAME_LENGTH + 1];
+    vThisUnitName(acName);
+    if (T_TEMP_bIsSensorPresent(TEMP_SENSOR_TRANSDUCER)) {
+      T_ETHERNET_vAddNetSource(acName, NET_NAME_ENUM_UNKNOWN, 0, 0, u32Id, TEMP_SOURCE, FALSE);
+    } else {
+      T_ETHERNET_vDeleteNetSource(u32Id, 0, TEMP_SOURCE);
+    }
+    if (T_TEMP_bIsSensorPresent(TEMP_SENSOR_AUX)) {
+      T_ETHERNET_vAddNetSource(acName, NET_NAME_ENUM_UNKNOWN, 1, 0, u32Id + 0x1000000u, TEMP_SOURCE, FALSE);
+    } else {
+      for (U8 t = ETH_TAB_TEMP1; t < ETH_TAB_TEMP1 + ETH_TEMP_TABS; ++t) {
+        for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) {
+          if (bSameId(p->id, u32Id) && p->eCol3Val == 1) p->bGrayed = TRUE;
+        }
+      }
+    }
+  }
+  T_ETHERNET_vUpdateNetworkSourceTabs(TEMP_SOURCE);
+}
+
+void T_ETHERNET_vSetDefaultTemp(U8 u8Index) {
+  if (u8Index < ETH_TAB_TEMP1 || u8Index >= ETH_TAB_TEMP1 + ETH_TEMP_TABS) return;
+  U32 u32Mac = 0;
+  if (!bFetchValid(KEY_SMAC, &u32Mac)) return;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  const BOOLEAN bAux = T_TEMP_bIsSensorPresent(TEMP_SENSOR_AUX);
+  if (T_TEMP_bIsSensorPresent(TEMP_SENSOR_TRANSDUCER) && (s_bAssignedTransTemp == s_bAssignedAuxTemp || !bAux)) {
+    NETSOURCE_ITEM* p = T_ETHERNET_psFindItem(u8Index, u32Mac, 0);
+    if (p != nullptr) {
+      (void)T_ETHERNET_bSelectNetSource(u8Index, p, FALSE);
+      s_bAssignedTransTemp = TRUE;
+      return;
+    }
+  }
+  if (bAux) {
+    NETSOURCE_ITEM* p = T_ETHERNET_psFindItem(u8Index, u32Mac + 0x1000000u, 1);
+    if (p != nullptr) {
+      (void)T_ETHERNET_bSelectNetSource(u8Index, p, FALSE);
+      s_bAssignedAuxTemp = TRUE;
+    }
+  }
+}
+
+void T_ETHERNET_vSetDefaultTemps() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  U32 u32Tabs = 0;
+  (void)H_DATABASE_bFetchU32(KEY_ITMC, &u32Tabs);
+  for (U32 i = 0; i < std::min(u32Tabs, ETH_TEMP_TABS); ++i) {
+    if (!bHasSavedChoice(static_cast<U8>(ETH_TAB_TEMP1 + i))) T_ETHERNET_vSetDefaultTemp(static_cast<U8>(ETH_TAB_TEMP1 + i));
+  }
+}
+
+void T_ETHERNET_vHandleNetworkSource(const NETSOURCE_ITEM* pSource) {
+  if (pSource == nullptr || pSource->bGrayed) return;
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  const BOOLEAN bGps = pSource->eType == GPS_SOURCE ? TRUE : FALSE;
+  if (!bGps && !bIsSonar(pSource->eType)) return;
+  U32 u32Mac = 0;
+  if (bFetchValid(KEY_SMAC, &u32Mac) && bSameId(pSource->id, u32Mac)) {
+    // This unit's own source: chosen at once in the tab of its kind.
+    const U8 u8Tab = bGps ? ETH_TAB_GPS : static_cast<U8>(pSource->eType);
+    for (NETSOURCE_ITEM* p = s_sourceLists[u8Tab].pHeadItem; p != nullptr; p = p->pNextItem) {
+      if (bSameId(p->id, pSource->id) && p->eType == pSource->eType && p->eCol3Val == pSource->eCol3Val) {
+        (void)T_ETHERNET_bSelectNetSource(u8Tab, p, FALSE);
+        break;
+      }
+    }
+    return;
+  }
+  if (!s_bSonarDetectTimerActive) {
+    if (s_pDetectTimer == nullptr) s_pDetectTimer = L_TIMER_Allocate();
+    if (s_pDetectTimer != nullptr) {
+      (void)L_TIMER_Start(s_pDetectTimer, DETECT_PERIOD_MS, DETECT_PERIOD_MS, SEMA_XDUCER_DETECT_FIRSTBOOT);
+      s_bSonarDetectTimerActive = TRUE;
+    }
+  }
+  // A deadline of 0 means none: a deadline that falls on 0 is taken as 1.
+  const U32 u32Deadline = std::max(u32NowMs() + DETECT_DELAY_MS, 1u);
+  if (bGps) {
+    s_u32GPSSourceTimeout = u32Deadline;
+  } else {
+    s_u32SonarSourceTimeout[pSource->eType] = u32Deadline;
+  }
+}
+
+void T_ETHERNET_vSourceDetection() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  const U32 u32Now = u32NowMs();
+  auto bPassed = [u32Now](U32 u32Deadline) { return u32Deadline != 0 && static_cast<S32>(u32Now - u32Deadline) >= 0; };
+  for (U8 k = 0; k < 4; ++k) {
+    if (!bPassed(s_u32SonarSourceTimeout[k])) continue;
+    s_u32SonarSourceTimeout[k] = 0;
+    if (s_sourceLists[k].pHeadItem != nullptr) (void)T_ETHERNET_bSelectNetSource(k, s_sourceLists[k].pHeadItem, FALSE);
+  }
+  if (bPassed(s_u32GPSSourceTimeout)) {
+    s_u32GPSSourceTimeout = 0;
+    NETSOURCE_ITEM* pHead = s_sourceLists[ETH_TAB_GPS].pHeadItem;
+    if (pHead != nullptr) (void)T_ETHERNET_bSelectNetSource(ETH_TAB_GPS, pHead, FALSE);
+  }
+  const bool bPending = s_u32GPSSourceTimeout != 0 ||
+                        std::any_of(std::begin(s_u32SonarSourceTimeout), std::end(s_u32SonarSourceTimeout),
+                                    [](U32 u32) { return u32 != 0; });
+  if (!bPending) vStopDetection();
+}
+
+void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32ELPM) {
+  U32 u32Mask = 0;
+  {
+    const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+    U32 u32Mac = 0;
+    const BOOLEAN bMac = bFetchValid(KEY_SMAC, &u32Mac);
+    for (const U8 u8Tab : {ETH_TAB_2D, ETH_TAB_ADVANCED}) {
+      BOOLEAN bLocal = FALSE;
+      if (bHasSavedChoice(u8Tab)) {
+        U32 u32Id = 0, u32Info = 0;
+        (void)bFetchValid(TAB_FCID[u8Tab], &u32Id);
+        (void)bFetchValid(TAB_INFO[u8Tab], &u32Info);
+        const U32 u32Type = u32Info & 0xFF;
+        if (u32ListedType(u32Type) != u32ListedType(tabCtrl[u8Tab].typeData)) {
+          log_me("[%d] Wrong source at tab - %d Source Type - %d\n", __LINE__, u8Tab, static_cast<int>(u32Type));
+          continue;
+        }
+        const NETSOURCE_ITEM* p = T_ETHERNET_psFindItem(u8Tab, u32Id, (u32Info >> 16) & 0xFF);
+        if (p == nullptr) {
+          log_me("[%d]Failed to find sonar source - %d\n", __LINE__, u8Tab);
+          continue;
+        }
+        bLocal = bMac && bSameId(p->id, u32Mac) ? TRUE : FALSE;
+      } else {
+        bLocal = T_STARTUP_bIsSonarTransducerDetected();
+      }
+      if (bLocal && T_N_PING_vSwitchToLocalSonar(static_cast<U16>(tabCtrl[u8Tab].typeData))) u32Mask |= 1u << tabCtrl[u8Tab].typeData;
+    }
+  }
+  if (pu32ELPM != nullptr) *pu32ELPM = u32Mask;
+}
+
+void T_ETHERNET_vForgetSavedChoices() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) vForgetChoice(t);
+}
+
 void T_ETHERNET_vSetupNetworkMenus() {
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  T_ETHERNET_vSetupLocalSonarSources();
+  T_ETHERNET_vSetupLocalTempSources();
   T_ETHERNET_vSetupLocalGPSSources();
   T_ETHERNET_vRestoreSavedChoices();
   U32 u32Mac = 0, u32Gpse = 0;
@@ -760,6 +1081,16 @@ BOOLEAN T_ETHERNET_bMarkChosen(U8 u8Tab, U32 u32Id, U32 u32Col3Val) {
 U32 T_ETHERNET_u32SourcesRefused() {
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
   return s_u32Refused;
+}
+
+void T_ETHERNET_vSetSourceClock(U32 (*pfnNowMs)()) {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  s_pfnNow = pfnNowMs;
+}
+
+BOOLEAN T_ETHERNET_bSourceDetectionActive() {
+  const L_MUTEX_GUARD guard(RES_NET_DIALOG);
+  return s_bSonarDetectTimerActive;
 }
 
 void T_ETHERNET_vSourcesTestReset() { vReset(); }

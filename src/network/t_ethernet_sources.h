@@ -58,15 +58,16 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
 void T_ETHERNET_vDeleteNetSource(U32 u32UniqueId, U32 u32IntExt, U32 u32Type);
 // Un-greys every entry of the tab named by its key (SN2D, SNPK, SNFK, SORB,
 // SNT1-SNT4, SNGP) whose id matches (0xFFFFFFFF: this unit).
-void T_ETHERNET_vNetsourceConnectedInLists(U32 u32fcid, U32 u32Mac);
+void T_ETHERNET_vNetsourceConnected(U32 u32fcid, U32 u32Mac);
 // The first entry of list u8Index with the id (24 bits) and, for entries
 // other than sonar, the third column value; null when none.
 [[nodiscard]] NETSOURCE_ITEM* T_ETHERNET_psFindItem(U8 u8Index, U32 u32Id, U32 u32Col3Val);
 // Which tabs are shown after the type's list changed.
 void T_ETHERNET_vUpdateNetworkSourceTabs(NET_SOURCE_TYPE eType);
 // An NMEA 2000 GPS (by slot, 255: all) connected or lost: its entries
-// un-greyed or greyed; repeated states are ignored.
-void T_ETHERNET_vHandleNMEA2kStatusInLists(BOOLEAN bConnected, U8 u8Col4);
+// un-greyed or greyed, and, when it is the chosen GPS, the NMEA task's feed
+// follows. A slot's repeated state is ignored.
+void T_ETHERNET_vHandleNMEA2kNetSourceStatus(BOOLEAN bConnected, U8 u8Col4);
 // Frees every entry of lists 0 to 8 and forgets each tab's choice.
 void T_ETHERNET_vRemoveAllNetSources();
 // Column texts of every entry again, in the language of SLNG.
@@ -98,6 +99,30 @@ void T_ETHERNET_vRestoreSavedChoices();
 // This unit's GPS entry: listed with the external receiver's fix while
 // GPSE tells of one (and SMAC is valid), greyed otherwise.
 void T_ETHERNET_vSetupLocalGPSSources();
+// This unit's 2D and down-looking entries while sonar is on and a transducer
+// is detected (SSEN, ITXD, SSTS), greyed otherwise.
+void T_ETHERNET_vSetupLocalSonarSources();
+// This unit's transducer and auxiliary temperature sensors; forgets which
+// temperature tabs took them by default.
+void T_ETHERNET_vSetupLocalTempSources();
+// Temperature tab u8Index (4 to 7) takes this unit's transducer sensor, or
+// its auxiliary sensor when the transducer's went to another tab.
+void T_ETHERNET_vSetDefaultTemp(U8 u8Index);
+// The temperature tabs in use (ITMC) that have no saved choice take their
+// default source.
+void T_ETHERNET_vSetDefaultTemps();
+// A newly seen source of a kind that SSFB still chooses automatically: this
+// unit's own at once, another unit's when its kind's deadline (2 s) passes.
+void T_ETHERNET_vHandleNetworkSource(const NETSOURCE_ITEM* pSource);
+// One expiry of the source-detection timer (semaphore 268): each kind whose
+// deadline passed takes the head of its list; the timer stops when none waits.
+void T_ETHERNET_vSourceDetection();
+// At the sonar task's start: this unit's sonar switched on for the 2D and
+// down-looking tabs whose saved choice (or lack of one) asks for it; the
+// local ping mask that results.
+void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32ELPM);
+// A factory reset: every tab's saved keys hold 0xFFFFFFFF.
+void T_ETHERNET_vForgetSavedChoices();
 
 // At the first address readiness: this unit's sources, the saved choices
 // restored, and this unit's GPS chosen when no GPS choice was saved.
@@ -116,4 +141,8 @@ void T_ETHERNET_vSetActiveTab(U8 u8Tab);
 [[nodiscard]] BOOLEAN T_ETHERNET_bMarkChosen(U8 u8Tab, U32 u32Id, U32 u32Col3Val);
 // Sources refused: malformed NMEA 2000 texts, and entries past the bound.
 [[nodiscard]] U32 T_ETHERNET_u32SourcesRefused();
+// The millisecond clock of the detection deadlines; null restores the real one.
+void T_ETHERNET_vSetSourceClock(U32 (*pfnNowMs)());
+// TRUE while the source-detection timer runs.
+[[nodiscard]] BOOLEAN T_ETHERNET_bSourceDetectionActive();
 void T_ETHERNET_vSourcesTestReset();

@@ -141,3 +141,5 @@ void T_SLP_CLIENT_vStandInUseSonarServer(BOOLEAN bRegister, U32 u32ServerIP, U32
   (void)U_SUDP_bRequestStream(FALSE, u32Port, u32Group, u32ServerIP, M_NETPING);
   if (bRegister) (void)U_SUDP_bRequestStream(TRUE, u32Port, u32Group, u32ServerIP, M_NETPING);
 }
+
+U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32, U32, U32) { return 0; }

@@ -88,3 +88,7 @@ void T_SLP_CLIENT_vStandInResetReports();
 // with the server or leave it, and joins or leaves the source's stream (group
 // 239.X.c.d of the server's address; none for SORB).
 void T_SLP_CLIENT_vStandInUseSonarServer(BOOLEAN bRegister, U32 u32ServerIP, U32 u32ServerPort, U32 userData);
+
+// The transducer of the server of a sonar source, from the service
+// directory; 0 while there is no directory.
+[[nodiscard]] U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort, U32 u32SourceIndex);

@@ -33,7 +33,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "runtime/gsocket.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"

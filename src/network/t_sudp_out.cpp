@@ -16,7 +16,7 @@
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/u_sudp.h"
 #include "runtime/gsocket.h"
 #include "runtime/h_memory.h"

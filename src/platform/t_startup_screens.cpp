@@ -11,7 +11,7 @@
 #include "g_font_defs.h"
 #include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_runtime.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "runtime/color.h"
 #include "runtime/l_log.h"
 #include "runtime/language.h"

@@ -23,7 +23,7 @@
 #include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
 #include "generated/phrases/g_phrases_t_n_ping_source_phrases.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/t_slp_client_standin.h"
 #include "network/u_server_monitor.h"
 #include "platform/h_coproc.h"

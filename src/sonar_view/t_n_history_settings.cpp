@@ -18,7 +18,7 @@
 #include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
 #include "generated/phrases/g_phrases_t_n_history_settings_phrases.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "platform/u_reset.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"

@@ -16,7 +16,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/u_networkdest.h"
 #include "ui/t_alarm_int.h"
 #include "runtime/l_testreset.h"

@@ -32,7 +32,7 @@
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_net.h"
 #include "netns_fixture.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/t_slp_client_standin.h"
 #include "nmea_frames.h"
 #include "platform/t_main.h"

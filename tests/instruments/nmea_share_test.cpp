@@ -14,7 +14,7 @@
 
 #include "instruments/t_nmea_int.h"
 #include "instruments/t_nmea_setup.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "nmea_frames.h"
 #include "serial_fixture.h"
 #include "share_fixture.h"

@@ -28,7 +28,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_share.h"
 #include "netns_fixture.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/t_slp_client_standin.h"
 #include "platform/t_main.h"
 #include "runtime/h_memory.h"

@@ -18,6 +18,11 @@
 #include <vector>
 
 #include "generated/g_mutexes.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_platform.h"
+#include "generated/g_cmd_id.h"
+#include "generated/g_semaphores.h"
+#include "generated/g_mailboxes.h"
 #include "generated/g_tasks.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
@@ -27,10 +32,13 @@
 #include "n2k_datagram.h"
 #include "netns_fixture.h"
 #include "network/t_ethbcast.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_mbox.h"
+#include "runtime/h_memory.h"
 #include "runtime/l_options.h"
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
@@ -69,7 +77,7 @@ class Ethbcast : public ::testing::Test {
   void SetUp() override {
     T_ETHBCAST_vTestReset();
     NMEA2kSource_vStandInReset();
-    T_ETHERNET_vStandInResetNetsourceConnections();
+    T_ETHERNET_vSourcesTestReset();
     U_NMEA_Adaptor_vReset();
     s_u32Clock = 100000;
     T_ETHBCAST_vSetClock(u32Clock);
@@ -232,7 +240,7 @@ struct GPS_CASE {
   std::vector<GPS_STEP> aSteps;
   const char* pcChosen;  // "" none
   std::string sAvailable;  // one letter per table entry: 1 available, 0 lost
-  std::vector<std::pair<bool, U8>> aStatus;  // calls to the source lists
+  const char* pcGrey;  // per slot from 1, as the GPS list shows it: 1 greyed, 0 shown
 };
 
 std::string SourceOf(const GPS_CASE& c, const char* pcName) {
@@ -244,36 +252,43 @@ std::string SourceOf(const GPS_CASE& c, const char* pcName) {
 
 TEST_F(Ethbcast, GpsSwitchingAsTable) {
   const std::vector<GPS_CASE> aCases = {
-      {"larger serial chosen", {{"A", 1000}, {"B", 2000}}, {{0, "A", LAT, 10}, {10, "B", LAT, 11}}, "B", "11", {}},
-      {"tie keeps the first", {{"A", 1500}, {"B", 1500}}, {{0, "A", LAT, 10}, {10, "B", LAT, 11}}, "A", "11", {}},
+      {"larger serial chosen", {{"A", 1000}, {"B", 2000}}, {{0, "A", LAT, 10}, {10, "B", LAT, 11}}, "B", "11", "00"},
+      {"tie keeps the first", {{"A", 1500}, {"B", 1500}}, {{0, "A", LAT, 10}, {10, "B", LAT, 11}}, "A", "11", "00"},
       {"larger serial first stays", {{"A", 2000}, {"B", 1000}}, {{0, "A", LAT, 10}, {10, "B", LAT, 11}}, "A", "11",
-       {}},
-      {"silent 5001 ms: lost, choice falls to the other",
+       "00"},
+      {"silent 5001 ms: lost and greyed, choice falls to the other",
        {{"A", 1000}, {"B", 2000}},
        {{0, "A", LAT, 10}, {0, "B", LAT, 11}, {3000, "A", LAT, 10}, {5001, "A", LAT, 10}},
        "A",
        "10",
-       {{false, 2}}},
+       "01"},
       {"silent exactly 5000 ms: still there",
        {{"A", 1000}, {"B", 2000}},
        {{0, "A", LAT, 10}, {0, "B", LAT, 11}, {5000, "A", LAT, 10}},
        "B",
        "11",
-       {}},
-      {"a lost source that sends again is chosen again",
+       "00"},
+      {"a lost source that sends again is chosen and shown again",
        {{"A", 1000}, {"B", 2000}},
        {{0, "A", LAT, 10}, {0, "B", LAT, 11}, {6000, "A", LAT, 10}, {7000, "B", LAT, 11}},
        "B",
        "11",
-       {{false, 2}, {true, 2}}},
+       "00"},
+      {"two sources lost one after the other: both greyed",
+       {{"A", 1000}, {"B", 2000}, {"C", 500}},
+       {{0, "A", LAT, 10}, {2000, "B", LAT, 11}, {2000, "C", LAT, 12}, {5001, "C", LAT, 12}, {7001, "C", LAT, 12}},
+       "C",
+       "001",
+       "110"},
       {"without position items nobody is lost",
        {{"A", 1000}, {"B", 2000}},
        {{0, "A", LAT, 10}, {0, "B", LAT, 11}, {9000, "A", LON, 10}},
        "B",
        "11",
-       {}},
-      {"other GPS items make a source", {{"A", 1000}}, {{0, "A", 2, 3.5f}}, "A", "1", {}},
+       "00"},
+      {"other GPS items make a source", {{"A", 1000}}, {{0, "A", 2, 3.5f}}, "A", "1", "0"},
   };
+
   for (const GPS_CASE& c : aCases) {
     SetUp();
     for (const GPS_STEP& s : c.aSteps) {
@@ -294,14 +309,16 @@ TEST_F(Ethbcast, GpsSwitchingAsTable) {
     char acChosen[65];
     NMEA2kSource_vStandInSelectedGPS(acChosen);
     EXPECT_EQ(std::string(acChosen), SourceOf(c, c.pcChosen)) << c.pcName;
-    std::vector<std::pair<bool, U8>> aStatus;
-    for (U32 i = 0; i < T_ETHERNET_u32StandInSourceStatusCalls(); ++i) {
-      BOOLEAN b = FALSE;
-      U8 u8 = 0;
-      ASSERT_TRUE(T_ETHERNET_bStandInSourceStatus(i, &b, &u8));
-      aStatus.emplace_back(b != FALSE, u8);
+    std::string sGrey(T_ETHERNET_u32SourceCount(ETH_TAB_GPS), '?');
+    for (U32 i = 0; i < sGrey.size(); ++i) {
+      NETSOURCE_ITEM s{};
+      ASSERT_TRUE(T_ETHERNET_bSourceAt(ETH_TAB_GPS, i, &s));
+      ASSERT_EQ(s.eModel, ETH_MODEL_NMEA2K);
+      ASSERT_GE(s.eCol4Val, 1u);
+      ASSERT_LE(s.eCol4Val, sGrey.size());
+      sGrey[s.eCol4Val - 1] = s.bGrayed ? '1' : '0';
     }
-    EXPECT_EQ(aStatus, c.aStatus) << c.pcName;
+    EXPECT_EQ(sGrey, c.pcGrey) << c.pcName;
   }
 }
 
@@ -538,6 +555,92 @@ TEST_F(Ethbcast, TableCallsUnderNetworkAndSourceLocks) {
   EXPECT_TRUE(test_wait::bUntil([&] { return nDone == 3; }, 20000));
 }
 
+// The receiver busy with new NMEA 2000 GPS sources, which the NMEA 2000 side
+// lists after releasing its lock 95 (the lists take 82); the Ethernet task
+// busy with its mailbox (texts again, its own GPS, events); a third task
+// choosing the listed NMEA 2000 GPS (82, then 95 inside it) and emptying the
+// lists so that the sources come again. The saved choice is one of them, so
+// listing it chooses it under 82 too. Under TSan an inversion of 82 and 95
+// is reported.
+TEST_F(Ethbcast, ReceiverAndEthernetTaskBusyTakeLocks82Before95) {
+  ASSERT_EQ(setenv("TOLVEX_NET_IF", "tvnone0", 1), 0);
+  test_settings::Set(KEY_SMAC, 0x123456);
+  char acSaved[ETH_NMEA2K_TEXT] = {};
+  const std::string sSaved = Source("G1", 1001);
+  memcpy(acSaved, sSaved.data(), sSaved.size());
+  static constexpr FOURCHARID SNN[16] = {KEY_SNN0, KEY_SNN1, KEY_SNN2, KEY_SNN3, KEY_SNN4, KEY_SNN5,
+                                         KEY_SNN6, KEY_SNN7, KEY_SNN8, KEY_SNN9, KEY_SNNA, KEY_SNNB,
+                                         KEY_SNNC, KEY_SNND, KEY_SNNF, KEY_SNNG};
+  for (U32 k = 0; k < 16; ++k) {
+    U32 u32 = 0;
+    memcpy(&u32, acSaved + 4 * k, 4);
+    test_settings::Set(SNN[k], u32);
+  }
+  test_settings::Set(KEY_SGPD, TRUE);
+  ASSERT_EQ(L_TASK_Start(ETHERNETTASK), lsSUCCESS);
+  (void)L_SEMA_Signal(SEMA_TEMP_INIT);
+  auto vSend = [](ETHERNET_EVENT e) {
+    auto* p = static_cast<MSG_ETHERNET_EVENT*>(H_MEMORY_pvMalloc(sizeof(MSG_ETHERNET_EVENT)));
+    *p = {};
+    p->header.Cmd = CMD_ID_ETHERNET_EVENT;
+    p->eEvent = e;
+    if (L_MBOX_Send(M_ETHERNET, p, 3, 0) != lsSUCCESS) H_MEMORY_vFree(p);
+  };
+  vSend(ETHERNET_EVENT_ADDRESS_READY);
+  ASSERT_TRUE(test_wait::bUntil([] { return test_settings::Get(KEY_IERD) == TRUE; }, 10000));
+
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nDone{0};
+  std::atomic<U32> u32Chosen{0}, u32Fed{0};
+  TEST_vRunAsTask(ETHBCASTTASK, [&] {
+    for (U32 i = 0; !bStop; ++i) {
+      const std::string sSource = Source("G" + std::to_string(i % 6), 1000 + i % 6);
+      (void)Feed(Position(LAT, 1.0f, sSource));
+      ++u32Fed;
+      if (i % 64 == 63) NMEA2kSource_vStandInReset();
+    }
+    ++nDone;
+  });
+  TEST_vRunAsTask(SLPCLIENTTASK, [&] {
+    for (U32 i = 0; !bStop; ++i) {
+      {
+        const L_MUTEX_GUARD g82(RES_NET_DIALOG);
+        NETSOURCE_ITEM s{};
+        NETSOURCE_ITEM* p = T_ETHERNET_bSourceAt(ETH_TAB_GPS, i % 4, &s)
+                                ? T_ETHERNET_psFindItem(ETH_TAB_GPS, s.id, ETH_MODEL_NMEA2K)
+                                : nullptr;
+        if (p != nullptr && T_ETHERNET_bSelectNetSource(ETH_TAB_GPS, p, FALSE)) ++u32Chosen;
+      }
+      if (i % 32 == 31) T_ETHERNET_vRemoveAllNetSources();
+    }
+    ++nDone;
+  });
+  for (U32 i = 0; i < 200; ++i) {
+    test_settings::Set(KEY_SLNG, i % 2);
+    test_settings::Set(KEY_GPSE, i % 2);
+    vSend(i % 2 != 0 ? ETHERNET_EVENT_DHCP_UP : ETHERNET_EVENT_DHCP_DOWN);
+  }
+  // The chosen NMEA 2000 GPS feeds the NMEA task, which the test stands in for.
+  auto vDrainNmea = [] {
+    while (void* p = L_MBOX_Receive(M_NMEA)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(p));
+  };
+  EXPECT_TRUE(test_wait::bUntil(
+      [&] {
+        vDrainNmea();
+        return u32Fed > 5000 && u32Chosen > 200;
+      },
+      30000))
+      << u32Fed.load() << " fed, " << u32Chosen.load() << " chosen";
+  bStop = true;
+  EXPECT_TRUE(test_wait::bUntil(
+      [&] {
+        vDrainNmea();
+        return nDone == 2;
+      },
+      20000))
+      << nDone.load();
+}
+
 // ---- two namespaces: a gateway broadcasts to 255.255.255.255:60000 ----
 
 constexpr const char* UNIT_FILTER = "EthbcastUnit.DISABLED_Unit";
@@ -597,8 +700,6 @@ TEST(EthbcastNamespaces, GatewayBroadcastReachesTheReceiver) {
   using namespace netns_fixture;
   NETWORK net(2, 70);
   if (!net.bUp) GTEST_SKIP() << "no network namespaces here";
-  // Without a default route a send to 255.255.255.255 is unreachable.
-  for (const std::string& u : net.asUnit) ASSERT_TRUE(bRun("ip -n " + u + " route add default dev eth0")) << u;
   UNIT receiver(net.asUnit[0], "receiver", UNIT_FILTER);
   UNIT gateway(net.asUnit[1], "gateway", UNIT_FILTER);
   for (UNIT* u : {&receiver, &gateway}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;

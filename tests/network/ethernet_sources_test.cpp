@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "generated/keys/g_keys_accessories.h"
 #include "generated/keys/g_keys_network.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_ethernet_standin.h"
+#include "platform/t_startup.h"
+#include "sonar_view/s_transducer.h"
+#include "generated/keys/g_keys_platform.h"
 #include "runtime/h_database.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_sonar.h"
@@ -86,10 +89,10 @@ void Apply(const OP& op) {
       ASSERT_TRUE(T_ETHERNET_bMarkChosen(static_cast<U8>(op.u32Type), op.u32Id, op.u32Col3));
       break;
     case N2K_STATUS:
-      T_ETHERNET_vHandleNMEA2kStatusInLists(static_cast<BOOLEAN>(op.u32Col3), static_cast<U8>(op.u32Col4));
+      T_ETHERNET_vHandleNMEA2kNetSourceStatus(static_cast<BOOLEAN>(op.u32Col3), static_cast<U8>(op.u32Col4));
       break;
     case CONNECTED:
-      T_ETHERNET_vNetsourceConnectedInLists(op.u32Type, op.u32Id);
+      T_ETHERNET_vNetsourceConnected(op.u32Type, op.u32Id);
       break;
   }
 }
@@ -555,12 +558,210 @@ TEST_F(NetChoices, RefusedChoices) {
   Set(KEY_S0NS, 0x03010101);
   T_ETHERNET_vRestoreSavedChoices();
   EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), 0u);
+  // A saved GPS choice of the NMEA 2000 model but another type byte: its
+  // name keys are no NMEA 2000 text, so nothing is listed from them.
+  Set(KEY_SNGP, 0x10);
+  Set(KEY_SDNG, 0xFF000005);
+  T_ETHERNET_vRestoreSavedChoices();
+  EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_GPS), 0u);
   // Nothing to choose from, or no tab of that kind.
   EXPECT_FALSE(T_ETHERNET_bSetNetSource(SONAR_SOURCE_2D, 0, 0x10, 1));
   EXPECT_FALSE(T_ETHERNET_bSetNetSource(RADAR_SOURCE, 0, 0x10, 1));
   EXPECT_FALSE(T_ETHERNET_bSetNetSource(TEMP_SOURCE, 4, 0x10, 1));
   T_ETHERNET_vAddNetSource("BOW", 3, 1, 0, 0x10, TEMP_SOURCE, FALSE);
   EXPECT_FALSE(T_ETHERNET_bSetNetSource(TEMP_SOURCE, 0, 0x10, 0));  // a third column value it lacks
+}
+
+// Automatic and default choices: the first-boot rule on a stepped clock,
+// the temperature defaults, a saved NMEA 2000 GPS seen again.
+U32 s_u32Now = 0;
+U32 u32Now() { return s_u32Now; }
+
+enum STEP_KIND { S_ADD, S_ADD_SAVED, S_TICK, S_LOCAL_TEMP };
+struct STEP {
+  STEP_KIND eKind;
+  U32 u32AtMs;
+  const char* pcName;
+  U32 u32Model, u32Col3, u32Col4, u32Id;
+  NET_SOURCE_TYPE eType;
+};
+STEP At(U32 u32Ms, const char* pcName, U32 u32Id, NET_SOURCE_TYPE eType, U32 u32Col3, U32 u32Col4 = 0,
+        U32 u32Model = 3) {
+  return STEP{S_ADD, u32Ms, pcName, u32Model, u32Col3, u32Col4, u32Id, eType};
+}
+STEP Tick(U32 u32Ms) { return STEP{S_TICK, u32Ms, nullptr, 0, 0, 0, 0, SONAR_SOURCE_2D}; }
+
+using KEYS = std::vector<std::pair<FOURCHARID, U32>>;
+
+// The 16 keys of a saved NMEA 2000 GPS text, first byte least significant.
+KEYS Nmea2kKeys(const char* pcText) {
+  static constexpr FOURCHARID aKeys[16] = {KEY_SNN0, KEY_SNN1, KEY_SNN2, KEY_SNN3, KEY_SNN4, KEY_SNN5,
+                                           KEY_SNN6, KEY_SNN7, KEY_SNN8, KEY_SNN9, KEY_SNNA, KEY_SNNB,
+                                           KEY_SNNC, KEY_SNND, KEY_SNNF, KEY_SNNG};
+  KEYS v;
+  const auto* pb = reinterpret_cast<const U8*>(pcText);
+  for (U32 k = 0; k < 16; ++k, pb += 4) v.emplace_back(aKeys[k], pb[0] | pb[1] << 8 | pb[2] << 16 | U32{pb[3]} << 24);
+  return v;
+}
+
+KEYS operator+(KEYS a, const KEYS& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct SELECT_CASE {
+  const char* pcWhat;
+  KEYS before;
+  std::vector<STEP> steps;
+  KEYS after;
+  std::vector<std::pair<U8, std::string>> chosen;  // tab, name of its chosen entry ("" none)
+  bool bDetecting;                                 // the detection timer still runs
+};
+
+TEST_F(NetChoices, AutomaticAndDefaultChoicesAsTable) {
+  constexpr U32 NONE = 0xFFFFFFFFu;
+  const KEYS FIRST_BOOT = {{KEY_SSFB, 19}, {KEY_SN2D, NONE}, {KEY_S0NS, NONE}, {KEY_SNGP, NONE}, {KEY_SDNG, NONE}};
+  const KEYS SAVED_N2K = KEYS{{KEY_SGPD, TRUE}, {KEY_SGPP, 13}} + Nmea2kKeys(N2K_GOOD);
+  const std::vector<SELECT_CASE> aCases = {
+      {"first boot: another unit's 2D is not chosen before 2 s",
+       FIRST_BOOT,
+       {At(0, "BOW", 0x10, SONAR_SOURCE_2D, 1, 1), Tick(1999)},
+       {{KEY_SN2D, NONE}, {KEY_SSFB, 18}},
+       {{ETH_TAB_2D, ""}},
+       true},
+      {"first boot: at 2 s the head of the list, not a later source",
+       FIRST_BOOT,
+       {At(0, "BOW", 0x10, SONAR_SOURCE_2D, 1, 1), At(1500, "DECK", 0x20, SONAR_SOURCE_2D, 2, 2), Tick(1000),
+        Tick(2000)},
+       {{KEY_SN2D, 0x10}, {KEY_S0NS, 0x03010100}, {KEY_YST1, 1}, {KEY_SSFB, 18}},
+       {{ETH_TAB_2D, "BOW"}},
+       false},
+      {"first boot: this unit's own 2D at once, its transducer in YST1",
+       FIRST_BOOT,
+       {At(0, "x", OWN, SONAR_SOURCE_2D, 5, 5)},
+       {{KEY_SN2D, OWN}, {KEY_YST1, 5}, {KEY_SSFB, 18}},
+       {{ETH_TAB_2D, "Helm"}},
+       false},
+      {"first boot: another unit's GPS 2 s later, SGPP 4",
+       FIRST_BOOT,
+       {At(0, "BOW", 0x10, GPS_SOURCE, 0, 3), Tick(2000)},
+       {{KEY_SNGP, 0x10}, {KEY_SGPP, 4}, {KEY_SSFB, 3}},
+       {{ETH_TAB_GPS, "BOW"}},
+       false},
+      {"first boot: this unit's own GPS at once, SGPP 6",
+       FIRST_BOOT,
+       {At(0, "x", OWN, GPS_SOURCE, 0, 3)},
+       {{KEY_SNGP, OWN}, {KEY_SGPP, 6}, {KEY_SSFB, 3}},
+       {{ETH_TAB_GPS, "Helm"}},
+       false},
+      {"a kind whose first-boot bit is clear is not chosen",
+       KEYS{{KEY_SSFB, 0x10}, {KEY_SN2D, NONE}},
+       {At(0, "BOW", 0x10, SONAR_SOURCE_2D, 1, 1), Tick(3000)},
+       {{KEY_SN2D, NONE}, {KEY_SSFB, 0x10}},
+       {{ETH_TAB_2D, ""}},
+       false},
+      {"a greyed source is never armed",
+       FIRST_BOOT,
+       {STEP{S_ADD_SAVED, 0, "BOW", 3, 1, 1, 0x10, SONAR_SOURCE_2D}, Tick(2000)},
+       {{KEY_SN2D, NONE}},
+       {{ETH_TAB_2D, ""}},
+       false},
+      {"temperature defaults: tab 4 the transducer's sensor, tab 5 the auxiliary one",
+       KEYS{{KEY_IFTS, 1}, {KEY_IFTA, 1}},
+       {STEP{S_LOCAL_TEMP, 0, nullptr, 0, 0, 0, 0, TEMP_SOURCE}},
+       {{KEY_ITMC, 2}, {KEY_SNT1, OWN}, {KEY_ST1D, 0x47000004}, {KEY_SNT2, 0x41123456}, {KEY_ST2D, 0x47010004}},
+       {{ETH_TAB_TEMP1, "Helm"}, {ETH_TAB_TEMP1 + 1, "Helm"}},
+       false},
+      {"temperature defaults: the auxiliary sensor alone goes to tab 4",
+       KEYS{{KEY_IFTA, 1}},
+       {STEP{S_LOCAL_TEMP, 0, nullptr, 0, 0, 0, 0, TEMP_SOURCE}},
+       {{KEY_ITMC, 1}, {KEY_SNT1, 0x01123456}, {KEY_ST1D, 0x47010004}},
+       {{ETH_TAB_TEMP1, "Helm"}},
+       false},
+      {"a saved NMEA 2000 GPS seen again: chosen, its text and SGPP 10 written",
+       SAVED_N2K,
+       {At(0, N2K_GOOD, 0, GPS_SOURCE, 7, 2, ETH_MODEL_NMEA2K)},
+       KEYS{{KEY_SGPP, 10}, {KEY_SGPD, TRUE}} + Nmea2kKeys(N2K_GOOD),
+       {{ETH_TAB_GPS, "1234567 Mast"}},
+       false},
+      {"another NMEA 2000 GPS is not taken for the saved one",
+       SAVED_N2K,
+       {At(0, N2K_OTHER, 0, GPS_SOURCE, 7, 3, ETH_MODEL_NMEA2K)},
+       {{KEY_SGPP, 13}},
+       {{ETH_TAB_GPS, ""}},
+       false},
+  };
+  for (const SELECT_CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    SetUp();
+    s_u32Now = 100000;
+    T_ETHERNET_vSetSourceClock(u32Now);
+    for (const auto& [id, u32] : c.before) Set(id, u32);
+    for (const STEP& st : c.steps) {
+      s_u32Now = 100000 + st.u32AtMs;
+      switch (st.eKind) {
+        case S_ADD:
+        case S_ADD_SAVED:
+          T_ETHERNET_vAddNetSource(st.pcName, st.u32Model, st.u32Col3, st.u32Col4, st.u32Id, st.eType,
+                                   st.eKind == S_ADD_SAVED ? TRUE : FALSE);
+          break;
+        case S_TICK:
+          T_ETHERNET_vSourceDetection();
+          break;
+        case S_LOCAL_TEMP:
+          T_ETHERNET_vSetupLocalTempSources();
+          break;
+      }
+    }
+    for (const auto& [id, u32] : c.after) EXPECT_EQ(Get(id), u32) << std::hex << id;
+    for (const auto& [u8Tab, sName] : c.chosen) {
+      std::string sChosen;
+      for (const NETSOURCE_ITEM& it : List(u8Tab)) {
+        if (it.bSelected) sChosen += it.sourceName;
+      }
+      EXPECT_EQ(sChosen, sName) << "tab " << int{u8Tab};
+    }
+    EXPECT_EQ(T_ETHERNET_bSourceDetectionActive() != FALSE, c.bDetecting);
+    T_ETHERNET_vSourcesTestReset();
+  }
+}
+
+// A chosen NMEA 2000 GPS is not listed again at a restart; its saved text
+// chooses it when the gateway announces it again.
+TEST_F(NetChoices, NmeaGpsChoiceSurvivesARestart) {
+  T_ETHERNET_vAddNetSource(N2K_GOOD, ETH_MODEL_NMEA2K, 7, 2, 0, GPS_SOURCE, TRUE);
+  ASSERT_TRUE(T_ETHERNET_bSelectNetSource(ETH_TAB_GPS, Find(ETH_TAB_GPS, 0xFF00, ETH_MODEL_NMEA2K), FALSE));
+  Set(KEY_SGPP, 13);
+  T_ETHERNET_vSourcesTestReset();
+  T_ETHERNET_vRestoreSavedChoices();
+  EXPECT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_GPS), 0u);
+  T_ETHERNET_vAddNetSource(N2K_OTHER, ETH_MODEL_NMEA2K, 7, 1, 0, GPS_SOURCE, TRUE);
+  T_ETHERNET_vAddNetSource(N2K_GOOD, ETH_MODEL_NMEA2K, 7, 2, 0, GPS_SOURCE, TRUE);
+  const std::vector<NETSOURCE_ITEM> v = List(ETH_TAB_GPS);
+  ASSERT_EQ(v.size(), 2u);
+  for (const NETSOURCE_ITEM& it : v) EXPECT_EQ(it.bSelected != FALSE, it.eCol4Val == 2) << it.sourceName;
+  EXPECT_EQ(Get(KEY_SGPP), 10u);
+}
+
+// This unit's sonar sources follow the sonar switch and the transducer.
+TEST_F(NetChoices, LocalSonarSourcesFollowTheTransducer) {
+  g_sStartupScreen.bTransducerConnected = TRUE;
+  Set(KEY_SSEN, 1);
+  Set(KEY_ITXD, 1);
+  Set(KEY_SSTS, 1);
+  T_ETHERNET_vSetupLocalSonarSources();
+  const U32 u32Kinds = S_TRANSDUCER_u32GetSonarSources(1);
+  ASSERT_NE(u32Kinds & 1u, 0u);
+  ASSERT_EQ(List(ETH_TAB_2D).size(), 1u);
+  EXPECT_EQ(List(ETH_TAB_2D)[0].id, OWN);
+  EXPECT_EQ(List(ETH_TAB_2D)[0].eCol3Val, 1u);
+  EXPECT_FALSE(List(ETH_TAB_2D)[0].bGrayed);
+  EXPECT_EQ(List(ETH_TAB_ADVANCED).size(), (u32Kinds & 2u) != 0 ? 1u : 0u);
+  Set(KEY_SSEN, 0);
+  T_ETHERNET_vSetupLocalSonarSources();
+  ASSERT_EQ(List(ETH_TAB_2D).size(), 1u);
+  EXPECT_TRUE(List(ETH_TAB_2D)[0].bGrayed);
+  g_sStartupScreen.bTransducerConnected = FALSE;
 }
 
 }  // namespace

@@ -24,12 +24,14 @@
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
 #include "network/t_ethernet.h"
+#include "netns_fixture.h"
 #include "network/t_ethernet_sources.h"
 #include "platform/host/h_shell.h"
 #include "platform/t_startup_edit.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
+#include "runtime/l_options.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
@@ -291,6 +293,8 @@ TEST_F(Ethernet, TaskStartsWritesDefaultsAndSavesTheSetup) {
   // A source listed before the defaults pass, which empties the lists.
   T_ETHERNET_vAddNetSource("BOW", 3, 1, 1, 0x10, SONAR_SOURCE_2D, FALSE);
   ASSERT_EQ(T_ETHERNET_u32SourceCount(ETH_TAB_2D), 1u);
+  // An interface the PC does not have: the task's watch sees no link.
+  ASSERT_EQ(setenv("TOLVEX_NET_IF", "tvnone0", 1), 0);
   (void)L_MBOX_DefineSema(M_ETHERNET, SEMA_MBOX_ETHERNET);
   ASSERT_EQ(L_TASK_Start(ETHERNETTASK), lsSUCCESS);
   // Nothing until the temperature task has started.
@@ -334,6 +338,76 @@ TEST_F(Ethernet, TaskStartsWritesDefaultsAndSavesTheSetup) {
   pEvent->eEvent = ETHERNET_EVENT_ADDRESS_READY;
   ASSERT_EQ(L_MBOX_Send(M_ETHERNET, pEvent, 3, 0), lsSUCCESS);
   EXPECT_TRUE(test_wait::bUntil([] { return Get(KEY_IERD) == TRUE; }, 10000));
+}
+
+// The address of "eth0", else of its link-local alias, through the host
+// interface layer.
+TEST_F(Ethernet, AddressTextOfTheInterfaceOrItsAlias) {
+  char ac[ETH_ADDRESS_TEXT];
+  ASSERT_EQ(setenv("TOLVEX_NET_ADDR", "169.254.12.34", 1), 0);
+  EXPECT_TRUE(T_ETHERNET_vGetIPAddress(ac));
+  EXPECT_STREQ(ac, "169.254.12.34");
+  ASSERT_EQ(unsetenv("TOLVEX_NET_ADDR"), 0);
+  ASSERT_EQ(setenv("TOLVEX_NET_IF", "lo", 1), 0);
+  EXPECT_TRUE(T_ETHERNET_vGetIPAddress(ac));
+  EXPECT_STREQ(ac, "127.0.0.1");
+  ASSERT_EQ(setenv("TOLVEX_NET_IF", "tvnone0", 1), 0);
+  EXPECT_FALSE(T_ETHERNET_vGetIPAddress(ac));
+  EXPECT_STREQ(ac, "");
+}
+
+// ---- a unit in a namespace: readiness and interface follow link and address ----
+
+constexpr const char* UNIT_FILTER = "EthernetUnit.DISABLED_Unit";
+
+TEST(EthernetUnit, DISABLED_Unit) {
+  ASSERT_NE(getenv("TOLVEX_UNIT_ROLE"), nullptr);
+  opt_nolog = TRUE;
+  (void)L_MBOX_DefineSema(M_ETHERNET, SEMA_MBOX_ETHERNET);
+  ASSERT_EQ(L_TASK_Start(ETHERNETTASK), lsSUCCESS);
+  (void)L_SEMA_Signal(SEMA_TEMP_INIT);
+  printf("UNIT READY\n");
+  fflush(stdout);
+  char acLine[256];
+  while (fgets(acLine, sizeof acLine, stdin) != nullptr) {
+    const std::string sCmd(acLine, strcspn(acLine, " \n"));
+    if (sCmd == "STATUS") {
+      printf("UNIT STATUS ierd=%u ieif=%u ready=%d\n", Get(KEY_IERD), Get(KEY_IEIF),
+             T_ETHERNET_bIsAddressReady() ? 1 : 0);
+    } else {
+      printf("UNIT %s\n", sCmd.c_str());
+    }
+    fflush(stdout);
+  }
+}
+
+TEST(EthernetNamespaces, ReadinessAndInterfaceFollowLinkAndAddress) {
+  using namespace netns_fixture;
+  NETWORK net(1, 72);
+  if (!net.bUp) GTEST_SKIP() << "no network namespaces here";
+  const std::string& sNs = net.asUnit[0];
+  UNIT unit(sNs, "unit", UNIT_FILTER);
+  ASSERT_NE(unit.Line("UNIT READY"), "") << unit.sSeen;
+  const struct {
+    const char* pcWhat;
+    std::string sCommand;  // run outside the unit, "" for none
+    U32 u32Ierd, u32Ieif;
+  } aSteps[] = {
+      {"up with an address", "", TRUE, TRUE},
+      {"link down", "ip -n " + sNs + " link set eth0 down", FALSE, FALSE},
+      {"link up again, the address kept", "ip -n " + sNs + " link set eth0 up", TRUE, TRUE},
+      {"address removed", "ip -n " + sNs + " addr flush dev eth0", FALSE, TRUE},
+      {"address given again", "ip -n " + sNs + " addr add " + net.asAddress[0] + "/24 dev eth0", TRUE, TRUE},
+  };
+  for (const auto& s : aSteps) {
+    SCOPED_TRACE(s.pcWhat);
+    if (!s.sCommand.empty()) ASSERT_TRUE(bRun(s.sCommand)) << s.sCommand;
+    const FIELDS f = unit.WaitStatus(
+        [&](const FIELDS& st) { return U(st, "ierd") == s.u32Ierd && U(st, "ieif") == s.u32Ieif; });
+    EXPECT_EQ(U(f, "ierd"), s.u32Ierd);
+    EXPECT_EQ(U(f, "ieif"), s.u32Ieif);
+    EXPECT_EQ(U(f, "ready"), s.u32Ierd);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "generated/g_mailboxes.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/t_sudp_in.h"
 #include "network/t_sudp_out.h"
 #include "runtime/h_database.h"

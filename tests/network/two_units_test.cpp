@@ -31,7 +31,7 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/t_slp_client_standin.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"

@@ -21,7 +21,7 @@
 #include "generated/keys/g_keys_sonar.h"
 #include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "network/u_networkdest.h"
 #include "network/u_server_monitor.h"
 #include "platform/h_coproc.h"

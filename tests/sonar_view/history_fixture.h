@@ -23,7 +23,7 @@
 #include "generated/keys/g_keys_sonar.h"
 #include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
-#include "network/t_ethernet_standin.h"
+#include "network/t_ethernet_sources.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -113,7 +113,6 @@ inline void HistoryFixture::ResetAll() {
   S_TRANSDUCER_vEnableTestReset();
   U_PING_vReset();
   S_FISHID_vSetReverseScroll(FALSE);
-  T_ETHERNET_vStandInResetNetsourceConnections();
   g_sPing.u32LocalPingMask.store(0);
   g_sPing.u32NetworkPingMask.store(0);
   g_u32Now = 1000;

@@ -127,9 +127,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HistoryTask, SonarSwitchActsOncePerValue) {
   StartUnit();
   g_sStartupScreen.bTransducerConnected = TRUE;
-  const U32 u32Before = T_ETHERNET_u32StandInNetsourceConnections();
+  // This unit's sonar sources as restored choices, greyed until connected.
+  constexpr U32 OWN = 0x123456;
+  T_ETHERNET_vSetLocalUniqueId(OWN);
+  T_ETHERNET_vAddNetSource("Helm", 3, 5, 5, OWN, SONAR_SOURCE_2D, TRUE);
+  T_ETHERNET_vAddNetSource("Helm", 3, 5, 5, OWN, SONAR_SOURCE_PK, TRUE);
+  auto u32Greyed = [] {
+    U32 n = 0;
+    for (const U8 u8Tab : {ETH_TAB_2D, ETH_TAB_ADVANCED}) {
+      NETSOURCE_ITEM s{};
+      if (T_ETHERNET_bSourceAt(u8Tab, 0, &s) && s.bGrayed) ++n;
+    }
+    return n;
+  };
+  const U32 u32Before = u32Greyed();
+  ASSERT_EQ(u32Before, 2u);
   Notify(KEY_SSEN, 1);
-  const U32 u32Once = T_ETHERNET_u32StandInNetsourceConnections();
+  const U32 u32Once = u32Greyed();
+  // Greyed again: the same value must not connect them a second time.
+  T_ETHERNET_vDeleteNetSource(OWN, 5, SONAR_SOURCE_2D);
+  T_ETHERNET_vDeleteNetSource(OWN, 5, SONAR_SOURCE_PK);
   // The same value again, as an update from another unit.
   auto* pMsg = static_cast<MESSAGE_NEW_DATA*>(H_MEMORY_pvMalloc(sizeof(MESSAGE_NEW_DATA)));
   pMsg->Header.Cmd = CMD_ID_NEW_DATA;
@@ -137,8 +154,8 @@ TEST_F(HistoryTask, SonarSwitchActsOncePerValue) {
   pMsg->dbValue.u32Val = 1;
   pMsg->bValid = TRUE;
   T_N_HISTORY_vHandleMessage(&pMsg->Header);
-  EXPECT_GT(u32Once, u32Before);
-  EXPECT_EQ(T_ETHERNET_u32StandInNetsourceConnections(), u32Once);
+  EXPECT_LT(u32Once, u32Before);
+  EXPECT_EQ(u32Greyed(), 2u);
   Notify(KEY_SSEN, 0);
   EXPECT_EQ(g_sHistory.s_u32LocalPingMask, 0u);
 }

@@ -30,7 +30,7 @@ namespace netns_fixture {
 inline bool bRun(const std::string& s) { return std::system((s + " >/dev/null 2>&1").c_str()) == 0; }
 
 // The namespaces of one run: a bridge and the units' ends on it, unit i at
-// 10.9.<nSubnet>.<i + 1>/24.
+// 10.9.<nSubnet>.<i + 1>/24 with its default route through its eth0.
 struct NETWORK {
   std::string sBridge;
   std::vector<std::string> asUnit;
@@ -61,6 +61,8 @@ struct NETWORK {
             bRun("ip link add eth0 netns " + u + " type veth peer name " + sPort + " netns " + sBridge) &&
             bRun("ip -n " + u + " addr add " + asAddress[i] + "/24 dev eth0") &&
             bRun("ip -n " + u + " link set eth0 up") && bRun("ip -n " + u + " link set lo up") &&
+            // Without a default route a send to 255.255.255.255 is unreachable.
+            bRun("ip -n " + u + " route add default dev eth0") &&
             bRun("ip -n " + sBridge + " link set " + sPort + " master br0") &&
             bRun("ip -n " + sBridge + " link set " + sPort + " up");
     }

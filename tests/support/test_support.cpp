@@ -69,6 +69,9 @@ CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std
     close(err[0]);
     const int fdNull = open("/dev/null", O_RDONLY);
     dup2(fdNull, 0);
+    // The unit sees no network unless the test gives it one: its start must
+    // not depend on the interfaces of the PC the tests run on.
+    if (getenv("TOLVEX_NET_IF") == nullptr) setenv("TOLVEX_NET_IF", "tvnone0", 1);
     for (const auto& e : env) putenv(strdup(e.c_str()));
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(TOLVEX_BIN));

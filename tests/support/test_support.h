@@ -35,7 +35,8 @@ struct CHILD_RESULT {
 
 // Runs tolvex with the arguments and extra environment ("NAME=value"); sends
 // nSignal nSignalAfterMs after its first line of output, kills it after
-// nTimeoutMs.
+// nTimeoutMs. Without TOLVEX_NET_IF in the environment the unit gets an
+// interface the PC lacks, so it starts without a network.
 CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                             int nTimeoutMs = 20000, int nSignalAfterMs = -1, int nSignal = 0);
 
