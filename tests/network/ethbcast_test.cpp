@@ -43,6 +43,7 @@
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
 #include "runtime/u_crc16.h"
+#include "test_mail.h"
 #include "test_settings.h"
 #include "test_support.h"
 #include "test_wait.h"
@@ -621,9 +622,7 @@ TEST_F(Ethbcast, ReceiverAndEthernetTaskBusyTakeLocks82Before95) {
     vSend(i % 2 != 0 ? ETHERNET_EVENT_DHCP_UP : ETHERNET_EVENT_DHCP_DOWN);
   }
   // The chosen NMEA 2000 GPS feeds the NMEA task, which the test stands in for.
-  auto vDrainNmea = [] {
-    while (void* p = L_MBOX_Receive(M_NMEA)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(p));
-  };
+  auto vDrainNmea = [] { test_mail::Drain(M_NMEA); };
   EXPECT_TRUE(test_wait::bUntil(
       [&] {
         vDrainNmea();
