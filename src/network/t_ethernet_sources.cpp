@@ -1009,7 +1009,14 @@ void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32ELPM) {
 
 void T_ETHERNET_vForgetSavedChoices() {
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
-  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) vForgetChoice(t);
+  for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
+    // A key never written already means no choice: the store keeps no key
+    // that holds nothing.
+    U32 u32Id = NO_CHOICE, u32Info = NO_CHOICE;
+    const bool bId = bFetchValid(TAB_FCID[t], &u32Id) && u32Id != NO_CHOICE;
+    const bool bInfo = bFetchValid(TAB_INFO[t], &u32Info) && u32Info != NO_CHOICE;
+    if (bId || bInfo) vForgetChoice(t);
+  }
 }
 
 void T_ETHERNET_vSetupNetworkMenus() {

@@ -121,7 +121,7 @@ void T_ETHERNET_vSourceDetection();
 // down-looking tabs whose saved choice (or lack of one) asks for it; the
 // local ping mask that results.
 void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32ELPM);
-// A factory reset: every tab's saved keys hold 0xFFFFFFFF.
+// A factory reset: every tab's saved keys that hold a choice hold 0xFFFFFFFF.
 void T_ETHERNET_vForgetSavedChoices();
 
 // At the first address readiness: this unit's sources, the saved choices

@@ -401,7 +401,9 @@ TEST(EthernetNamespaces, ReadinessAndInterfaceFollowLinkAndAddress) {
   };
   for (const auto& s : aSteps) {
     SCOPED_TRACE(s.pcWhat);
-    if (!s.sCommand.empty()) ASSERT_TRUE(bRun(s.sCommand)) << s.sCommand;
+    if (!s.sCommand.empty()) {
+      ASSERT_TRUE(bRun(s.sCommand)) << s.sCommand;
+    }
     const FIELDS f = unit.WaitStatus(
         [&](const FIELDS& st) { return U(st, "ierd") == s.u32Ierd && U(st, "ieif") == s.u32Ieif; });
     EXPECT_EQ(U(f, "ierd"), s.u32Ierd);
