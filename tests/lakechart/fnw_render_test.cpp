@@ -89,22 +89,7 @@ TEST_F(Render, GoldenBasin) {
   EXPECT_FALSE(bDataError);
   EXPECT_EQ(r.dScale, 3.0) << "no snapping asked for";
   const testpng::INDEXED got = Indexed();
-  const std::string sPath = testpng::sGoldenPath("lakechart", "basin_render");
-  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
-  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
-    ASSERT_TRUE(testpng::bWriteIndexedPng(sPath, got)) << sPath;
-    GTEST_SKIP() << "wrote " << sPath;
-  }
-  testpng::INDEXED want;
-  ASSERT_TRUE(testpng::bReadIndexedPng(sPath, want)) << "cannot read " << sPath << " (see the top of this file)";
-  EXPECT_EQ(got.rgb, want.rgb) << "the work palette";
-  ASSERT_EQ(got.nWidth, want.nWidth);
-  ASSERT_EQ(got.nHeight, want.nHeight);
-  size_t nDiffer = 0, nFirst = 0;
-  for (size_t i = 0; i < got.pixels.size(); ++i) {
-    if (got.pixels[i] != want.pixels[i] && nDiffer++ == 0) nFirst = i;
-  }
-  EXPECT_EQ(nDiffer, 0u) << "first at x " << nFirst % 512 << ", row " << nFirst / 512 << " from the top";
+  testpng::vCheckGoldenIndexed("lakechart", "basin_render", got);
   // The picture holds land, water shades, contour lines and the highlight.
   EXPECT_GE(got.rgb.size() / 3, 10u);
   EXPECT_LT(Background(), 512 * 512 / 50) << "tiles cover the image";

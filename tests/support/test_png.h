@@ -199,4 +199,27 @@ inline bool bReadIndexedPng(const std::string& sFile, INDEXED& im) {
   return bDone;
 }
 
+#ifdef TOLVEX_SOURCE_DIR
+// Compares a palette image with the golden tests/<folder>/golden/<name>.png:
+// the palette and every index. TOLVEX_UPDATE_GOLDEN=1 writes it instead.
+inline void vCheckGoldenIndexed(const char* pcFolder, const char* pcName, const INDEXED& got) {
+  const std::string sFile = sGoldenPath(pcFolder, pcName);
+  const char* pcUpdate = getenv("TOLVEX_UPDATE_GOLDEN");
+  if (pcUpdate != nullptr && pcUpdate[0] == '1') {
+    ASSERT_TRUE(bWriteIndexedPng(sFile, got)) << sFile;
+    GTEST_SKIP() << "wrote " << sFile;
+  }
+  INDEXED want;
+  ASSERT_TRUE(bReadIndexedPng(sFile, want)) << "cannot read " << sFile << " (TOLVEX_UPDATE_GOLDEN=1 writes it)";
+  EXPECT_EQ(got.rgb, want.rgb) << pcName << ": the palette";
+  ASSERT_EQ(got.nWidth, want.nWidth) << pcName;
+  ASSERT_EQ(got.nHeight, want.nHeight) << pcName;
+  size_t nDiffer = 0, nFirst = 0;
+  for (size_t i = 0; i < got.pixels.size(); ++i) {
+    if (got.pixels[i] != want.pixels[i] && nDiffer++ == 0) nFirst = i;
+  }
+  EXPECT_EQ(nDiffer, 0u) << pcName << ": first at x " << nFirst % static_cast<size_t>(got.nWidth) << ", row "
+                         << nFirst / static_cast<size_t>(got.nWidth) << " from the top";
+}
+#endif
 }  // namespace testpng
