@@ -24,10 +24,7 @@ char s_acDefaultName[16];
 }  // namespace
 
 char* T_NAV_GROUP_pGetDefaultWaypointName() {
-  S32 s32Counter = 0;
-  BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchS32(KEY_SWID, &s32Counter, &bValid) || !bValid) s32Counter = 0;
-  ++s32Counter;
+  const S32 s32Counter = H_KEY_tGet(KEY_SWID, 0) + 1;
   (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, s32Counter, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   snprintf(s_acDefaultName, sizeof s_acDefaultName, "WP%03d", s32Counter);
   return s_acDefaultName;
