@@ -7,7 +7,9 @@ file(GLOB _net_rt ${ROOT}/src/runtime/*.cpp ${ROOT}/src/runtime/host/*.cpp)
 list(FILTER _net_rt EXCLUDE REGEX "/h_profile\\.cpp$")
 file(GLOB _net_gen ${ROOT}/src/generated/*.cpp)
 list(FILTER _net_gen EXCLUDE REGEX "g_task_placeholders")
-set(_net_base ${_net_rt} ${_net_gen} ${ROOT}/src/platform/u_reset.cpp ${CMAKE_BINARY_DIR}/entries_weak.cpp)
+# The sockets layer asks the host interface layer for its address.
+set(_net_base ${_net_rt} ${_net_gen} ${ROOT}/src/platform/u_reset.cpp ${ROOT}/src/platform/host/h_netif.cpp
+              ${CMAKE_BINARY_DIR}/entries_weak.cpp)
 set(_net_san -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 function(tolvex_net_fuzz name)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${ARGN} ${_net_base})
