@@ -95,10 +95,12 @@ char s_ChartPath[U_CHART_GENERIC_PATH_SIZE] = {};
 PLOTSMITH_FOLDER_INFO s_PlotsmithFolders[U_CHART_GENERIC_SLOTS] = {};
 char s_aacCardName[U_CHART_GENERIC_SLOTS][U_CHART_GENERIC_CARD_NAME_SIZE] = {};
 double s_dScaleAdjustment = 1.0;
-char s_acHiDef[3] = {};
-char s_acLakeName[128] = {};
-char s_acInfo1[80] = {};
-char s_acInfo2[80] = {};
+// The lake-list answers are read after the mutex is released: each task has
+// its own copies, so another task's call cannot change a text being read.
+thread_local char s_acHiDef[3] = {};
+thread_local char s_acLakeName[128] = {};
+thread_local char s_acInfo1[80] = {};
+thread_local char s_acInfo2[80] = {};
 
 void vPublishMode(U32 u32Mode) {
   s_ChartInstanceType = u32Mode;

@@ -130,11 +130,12 @@ void U_CHART_GENERIC_vChartCardClose();
 // The metres per pixel the engine is asked for at a view's centre and scale.
 [[nodiscard]] double U_CHART_GENERIC_dEngineScale(S32 s32CentreY, S32 nPixelsPerMMM);
 
-// ---- lake list (empty answers without an instance) ----
+// ---- lake list (empty answers without an instance; texts are the calling
+// task's own copies, valid until its next call) ----
 [[nodiscard]] S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords();
 [[nodiscard]] BOOLEAN U_CHART_GENERIC_bLakeListIsRecordValid(U32 nIndex);
 // The name copied out of the engine's list (at most 127 characters), valid
-// until the next call.
+// until the calling task's next call.
 [[nodiscard]] const char* U_CHART_GENERIC_pcLakeListGetName(U32 nIndex);
 [[nodiscard]] double U_CHART_GENERIC_fLakeListGetLatitude(U32 nIndex);
 [[nodiscard]] double U_CHART_GENERIC_fLakeListGetLongitude(U32 nIndex);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/t_chart_image.h"
@@ -276,6 +277,21 @@ TEST_F(LakeDoorway, LakeListTexts) {
   EXPECT_DOUBLE_EQ(U_CHART_GENERIC_fLakeListGetLongitude(0), -93.25);
   EXPECT_FALSE(U_CHART_GENERIC_bLakeListIsRecordValid(3));
   EXPECT_EQ(std::strlen(U_CHART_GENERIC_pcLakeListGetHiDefCode()), 2u);
+
+  // Two tasks reading texts at once each keep their own answer.
+  std::atomic<int> nWrong{0};
+  auto vRead = [&nWrong](U32 n, const char* pcName, const char* pcInfo1) {
+    for (int i = 0; i < 500; ++i) {
+      const char* pcN = U_CHART_GENERIC_pcLakeListGetName(n);
+      const char* pcI = U_CHART_GENERIC_pcLakeListGetInfo1(n);
+      if (pcN == nullptr || std::strcmp(pcN, pcName) != 0 || std::strcmp(pcI, pcInfo1) != 0) ++nWrong;
+    }
+  };
+  std::thread a(vRead, 0u, "Big Lake", "Polk County");
+  std::thread b(vRead, 1u, "Pond", "Rice");
+  a.join();
+  b.join();
+  EXPECT_EQ(nWrong.load(), 0);
 }
 
 TEST_F(LakeDoorway, LakeScaleLevels) {
