@@ -7,6 +7,7 @@
 #include "chart/t_chart_image.h"
 #include "chart/u_chart_cache.h"
 #include "chartlib/chartlib_standin.h"
+#include "chartlib/gf_font.h"
 #include "chartlib/gr_context.h"
 #include "nav/t_nav_overlay.h"
 #include "platform/dd_sd.h"
