@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "chartlib/gf_line.h"
-#include "chartlib/gf_lines_standin.h"
+#include "chartlib/gf_uline.h"
 #include "chartlib/gf_walk.h"
 
 namespace {
