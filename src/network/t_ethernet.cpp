@@ -84,11 +84,6 @@ BOOLEAN bCheckReadiness() {
   return bLink && bAddress ? TRUE : FALSE;
 }
 
-BOOLEAN bFetchBool(FOURCHARID id, BOOLEAN* pbValue) {
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchBoolean(id, pbValue, &bValid) && bValid ? TRUE : FALSE;
-}
-
 BOOLEAN bFetchU32Valid(FOURCHARID id, U32* pu32) {
   BOOLEAN bValid = FALSE;
   return H_DATABASE_bFetchU32(id, pu32, &bValid) && bValid ? TRUE : FALSE;
@@ -121,8 +116,8 @@ void vSetInterfaceUp(BOOLEAN bUp) {
 void vApplyFirstEnableRule() {
   BOOLEAN bTp = FALSE;
   U32 u32State = 0;
-  const bool bInline = bFetchU32Valid(KEY_CCST, &u32State) && u32State == STATE_INLINE_TEST;
-  if (bFetchBool(KEY_SITP, &bTp) && bTp && !bInline) {
+  const bool bInline = H_KEY_bRead(KEY_CCST, &u32State) && u32State == STATE_INLINE_TEST;
+  if (H_KEY_bRead(KEY_SITP, &bTp) && bTp && !bInline) {
     (void)H_DATABASE_bUpdateValueBoolean(KEY_SFEF, TRUE, P_NORMAL);
   }
 }
@@ -198,7 +193,7 @@ void vSetDefaults(BOOLEAN bFactoryReset) {
   const U32 u32Priority = bFactoryReset ? P_NORMAL : P_DEFAULT_SETTING;
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SFEF, FALSE, u32Priority);
   BOOLEAN bFef = FALSE;
-  s_bEthernetLinkFound = bFetchBool(KEY_SFEF, &bFef) && bFef ? TRUE : FALSE;
+  s_bEthernetLinkFound = H_KEY_bRead(KEY_SFEF, &bFef) && bFef ? TRUE : FALSE;
   (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, 0, P_NORMAL);
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SEND, TRUE, u32Priority);
   T_ETHERNET_vRemoveAllNetSources();
@@ -281,7 +276,7 @@ void T_ETHERNET_vMain() {
   U32 u32Mac = 0;
   BOOLEAN bMacValid = FALSE;
   if (H_DATABASE_bFetchU32(KEY_SMAC, &u32Mac, &bMacValid) && bMacValid) T_ETHERNET_vSetLocalUniqueId(u32Mac);
-  (void)H_DATABASE_bUpdateValueBoolean(KEY_SIPD, TRUE, P_DEFAULT_SETTING);
+  H_KEY_vSetAt(KEY_SIPD, 1u, P_DEFAULT_SETTING);
   for (const FOURCHARID id : {static_cast<FOURCHARID>(KEY_SIPA), static_cast<FOURCHARID>(KEY_SIPM),
                               static_cast<FOURCHARID>(KEY_SIPG)}) {
     (void)H_DATABASE_bUpdateValueU32(id, 0, P_DEFAULT_SETTING);
@@ -375,8 +370,8 @@ void T_ETHERNET_vGetMulticastIpAddress(U32 u32NetSourceType, U32* pu32MulticastI
 }
 
 BOOLEAN T_ETHERNET_bIsDynamic() {
-  BOOLEAN b = FALSE;
-  return bFetchBool(KEY_SIPD, &b) && b ? TRUE : FALSE;
+  U32 u32Dhcp = 0;
+  return H_KEY_bRead(KEY_SIPD, &u32Dhcp) && u32Dhcp != 0 ? TRUE : FALSE;
 }
 
 void T_ETHERNET_vGetUnitName(char* pcUnitName, ETH_SAVED_NAME_PREFIX eWhich) {
@@ -483,8 +478,8 @@ void T_ETHERNET_vHandleEvent(U32 u32Event) {
       break;
     case ETHERNET_EVENT_DHCP_DOWN: {
       vSetInterfaceUp(FALSE);
-      BOOLEAN bDhcp = TRUE;
-      if (bFetchBool(KEY_SIPD, &bDhcp) && !bDhcp) vSetInterfaceUp(TRUE);
+      U32 u32Dhcp = 1;
+      if (H_KEY_bRead(KEY_SIPD, &u32Dhcp) && u32Dhcp == 0) vSetInterfaceUp(TRUE);
       break;
     }
     case ETHERNET_EVENT_ADDRESS_READY:
