@@ -52,3 +52,18 @@ class GrCanvas {
 };
 
 using PIXELS = std::set<std::pair<SINT, SINT>>;
+
+// Installs a pattern table in a spare slot for one test.
+class PatternSlot {
+ public:
+  PatternSlot(SINT slot, const UCHAR* p, SINT w, SINT h, SINT n) : m_slot(slot), m_saved(PatternInfo[slot]) {
+    (void)gr_InitPattern(p, slot, w, h, n);
+  }
+  ~PatternSlot() { PatternInfo[m_slot] = m_saved; }
+  PatternSlot(const PatternSlot&) = delete;
+  PatternSlot& operator=(const PatternSlot&) = delete;
+
+ private:
+  SINT m_slot;
+  PATTERN_INFO m_saved;
+};

@@ -10,19 +10,6 @@
 
 namespace {
 
-// Installs a pattern table in a spare slot for one test.
-class PatternSlot {
- public:
-  PatternSlot(SINT slot, const UCHAR* p, SINT w, SINT h, SINT n) : m_slot(slot), m_saved(PatternInfo[slot]) {
-    (void)gr_InitPattern(p, slot, w, h, n);
-  }
-  ~PatternSlot() { PatternInfo[m_slot] = m_saved; }
-
- private:
-  SINT m_slot;
-  PATTERN_INFO m_saved;
-};
-
 PIXELS square(SINT x, SINT row, SINT half) {
   PIXELS s;
   for (SINT r = row - half; r <= row + half; ++r) {
