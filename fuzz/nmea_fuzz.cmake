@@ -2,8 +2,10 @@
 # port, satellite, receiver set-up, accessory and GPS-sharing modules with
 # their neighbours' stand-ins, and the position maths
 # they publish with, over the shared library of the other targets.
-# The AIS decoder (its pool and collision maths are stood in by the target).
+# The AIS decoder (its pool and collision maths are stood in by the target)
+# with the chart library's string routines it compares with.
 file(GLOB _nmea_ais_src ${ROOT}/src/instruments/ais/ais_*.cpp)
+list(APPEND _nmea_ais_src ${ROOT}/src/chartlib/ut_str.cpp)
 set(_nmea_src
   ${ROOT}/src/instruments/t_nmea_ports.cpp ${ROOT}/src/instruments/t_nmea_rx.cpp
   ${ROOT}/src/instruments/t_nmea_parse.cpp ${ROOT}/src/instruments/t_nmea_net.cpp

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+#include "chartlib/ut_str.h"
+
 namespace ais_manager {
 
 namespace {
@@ -242,11 +244,7 @@ BOOLEAN AISManager::ut_NMEAValidChannel(const char* p) {
   return (p[0] == 'A' || p[0] == 'B') && p[1] == '\0' ? TRUE : FALSE;
 }
 
-int AISManager::ut_strcmp(const char* a, const char* b) {
-  for (; *a != '\0' && *a == *b; ++a, ++b) {
-  }
-  return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
-}
+int AISManager::ut_strcmp(const char* a, const char* b) { return ::ut_strcmp(a, b); }
 
 U32 AISManager::ais_CopyPartialSentence(const char* src, char* dst) {
   U32 n = 0;
