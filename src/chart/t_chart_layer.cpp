@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "chart/t_nav_chart_standin.h"
-#include "chartlib/chartlib_standin.h"
+#include "chartlib/pl_layer.h"
 #include "generated/keys/g_keys_chart.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"

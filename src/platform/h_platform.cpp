@@ -6,9 +6,9 @@
 #include "chart/u_chart_boot_standin.h"
 #include "chart/t_chart_image.h"
 #include "chart/u_chart_cache.h"
-#include "chartlib/chartlib_standin.h"
 #include "chartlib/gf_font.h"
 #include "chartlib/gr_context.h"
+#include "chartlib/pl_layer.h"
 #include "nav/t_nav_overlay.h"
 #include "platform/dd_sd.h"
 #include "runtime/color.h"
@@ -24,7 +24,7 @@ void H_PLATFORM_vVuvedadisSetup() {
   (void)gr_AddFont(&s_aFonts[1], 1);
   (void)fnt_INIT_Vuvedadis09x15(&s_aFonts[2]);
   (void)gr_AddFont(&s_aFonts[2], 2);
-  plt_InstallPatternsAndBitmaps();
+  (void)plt_InstallPatternsAndBitmaps();  // fixed tables in fixed slots: cannot fail
   T_NAV_vInstallOverlayGraphics();
 }
 

@@ -18,7 +18,7 @@
 #include "chart/t_chart_layer.h"
 #include "chart/t_nav_chart_standin.h"
 #include "lake_slots.h"
-#include "chartlib/chartlib_standin.h"
+#include "chartlib/pl_layer.h"
 #include "generated/keys/g_keys_chart.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
@@ -95,8 +95,8 @@ TEST_F(ChartLayerSettings, ListsEqualTheirTables) {
     EXPECT_EQ(Groups(), want) << c.pcName;
     EXPECT_EQ(Codes().size(), c.nCodes) << c.pcName;
   }
-  EXPECT_TRUE(PL_STANDIN_bCreekBedsOn());
-  EXPECT_FALSE(PL_STANDIN_bNatureOfSeabedOn());
+  EXPECT_TRUE(pl_AreCreekBedsOn());
+  EXPECT_FALSE(pl_IsNatureOfSeabedOn());
   // Every row on: the same lists, the seabed presentation on as well; the
   // coastline's codes in place.
   T_CHART_LAYER_vProcessLayerChange(KEY_JL17, TRUE);
@@ -104,7 +104,7 @@ TEST_F(ChartLayerSettings, ListsEqualTheirTables) {
   T_CHART_LAYERS_vSetupLayers(GRP_CUSTOM);
   EXPECT_EQ(Groups(), allRows);
   EXPECT_EQ(Codes().size(), 131u);
-  EXPECT_TRUE(PL_STANDIN_bNatureOfSeabedOn());
+  EXPECT_TRUE(pl_IsNatureOfSeabedOn());
   const std::vector<U8> codes = Codes();
   EXPECT_EQ(std::vector<U8>(codes.begin() + 24, codes.begin() + 29), (std::vector<U8>{60, 61, 62, 16, 58}));
   // The declutter list: the coastline alone.
@@ -125,7 +125,7 @@ TEST_F(ChartLayerSettings, RowsFollowTheMaskAndItsMirrors) {
   // Creek beds off: bit 16 cleared, the switch off at once, no group less.
   T_CHART_LAYER_vProcessLayerChange(KEY_JL16, FALSE);
   EXPECT_EQ(test_settings::Get(KEY_SLAY), T_CHART_LAYER_DEFAULT_MASK & ~(1u << 16));
-  EXPECT_FALSE(PL_STANDIN_bCreekBedsOn());
+  EXPECT_FALSE(pl_AreCreekBedsOn());
   T_CHART_LAYERS_vSetupLayers(GRP_CUSTOM);
   EXPECT_EQ(Groups(), before);
   // A row off takes its groups out at the next build.
@@ -151,8 +151,8 @@ TEST_F(ChartLayerSettings, RowsFollowTheMaskAndItsMirrors) {
   EXPECT_EQ(test_settings::Get(KEY_SLAY), 0x00020000u);
   EXPECT_EQ(test_settings::Get(KEY_JL17), 1u);
   EXPECT_EQ(test_settings::Get(KEY_JL00), 0u);
-  EXPECT_TRUE(PL_STANDIN_bNatureOfSeabedOn());
-  EXPECT_FALSE(PL_STANDIN_bCreekBedsOn());
+  EXPECT_TRUE(pl_IsNatureOfSeabedOn());
+  EXPECT_FALSE(pl_AreCreekBedsOn());
 }
 
 TEST_F(ChartLayerSettings, SameTokenTwiceLeavesTheBuffersAndDeclutterEndsInTheLevelsList) {
@@ -263,8 +263,8 @@ TEST_F(ChartLayerSettings, CustomMenuHasOneOffOnItemPerRow) {
   test_settings::Set(KEY_SLAY, 0x00020000u);
   pl_CreekBedsOn(TRUE);
   T_CHART_LAYER_vSetupCustomChartLayerMenu(TRUE);
-  EXPECT_FALSE(PL_STANDIN_bCreekBedsOn());
-  EXPECT_TRUE(PL_STANDIN_bNatureOfSeabedOn());
+  EXPECT_FALSE(pl_AreCreekBedsOn());
+  EXPECT_TRUE(pl_IsNatureOfSeabedOn());
   const std::vector<nav_test::REQUEST> v = m_capture.aDrain();
   ASSERT_EQ(v.size(), 1u + titles.size());
   EXPECT_EQ(v[0].eCmd, CMD_ID_REGISTER_MENU_ITEM);
@@ -325,23 +325,23 @@ TEST_F(ChartLayerSettings, CustomListThroughTheMenuItems) {
   EXPECT_EQ(T_CHART_LAYERS_u32SetupForRender(TRUE, FALSE), 3u);
   EXPECT_EQ(Groups().size(), 30u);
   EXPECT_EQ(Codes().size(), 131u);
-  EXPECT_FALSE(PL_STANDIN_bNatureOfSeabedOn());
+  EXPECT_FALSE(pl_IsNatureOfSeabedOn());
   // Every item on: the same list, the seabed presentation on.
   vSetEveryItem(1);
   EXPECT_EQ(test_settings::Get(KEY_SLAY), 0xFFFFFFFFu);
   EXPECT_EQ(T_CHART_LAYERS_u32SetupForRender(TRUE, FALSE), 3u);
   EXPECT_EQ(Groups().size(), 30u);
   EXPECT_EQ(Codes().size(), 131u);
-  EXPECT_TRUE(PL_STANDIN_bNatureOfSeabedOn());
-  EXPECT_TRUE(PL_STANDIN_bCreekBedsOn());
+  EXPECT_TRUE(pl_IsNatureOfSeabedOn());
+  EXPECT_TRUE(pl_AreCreekBedsOn());
   // Every item off: only the seabed group of the row without an item is left.
   vSetEveryItem(0);
   EXPECT_EQ(test_settings::Get(KEY_SLAY), 0xF8000000u);
   EXPECT_EQ(T_CHART_LAYERS_u32SetupForRender(TRUE, FALSE), 3u);
   EXPECT_EQ(Groups(), std::vector<U8>{19});
   EXPECT_EQ(Codes(), (std::vector<U8>{84, 85, 86}));
-  EXPECT_FALSE(PL_STANDIN_bCreekBedsOn());
-  EXPECT_FALSE(PL_STANDIN_bNatureOfSeabedOn());
+  EXPECT_FALSE(pl_AreCreekBedsOn());
+  EXPECT_FALSE(pl_IsNatureOfSeabedOn());
 }
 
 TEST_F(ChartLayerSettings, CustomMenuSetUpFromTwoTasksIsSerialised) {

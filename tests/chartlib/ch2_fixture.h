@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart_read.h"
+#include "chartlib/ch2_layer.h"
 #include "chartlib/ch2_types.h"
 #include "chartlib/nv_conv.h"
 
@@ -67,6 +68,34 @@ class ChartImage {
  private:
   std::vector<U8> m_bytes;
 };
+
+// An attribute-mask triple of a layer record.
+struct LAYER_MASK {
+  U8 type;
+  U32 m1, m2;
+};
+
+// The body of a layer record.
+inline std::vector<U8> LayerBody(U8 code, S32 lower, S32 upper, const std::vector<LAYER_MASK>& masks = {},
+                                 U16 desc = 0x0102, U32 first = 0x11223344, U32 spatial = 0x55667788) {
+  std::vector<U8> v{code, static_cast<U8>(desc), static_cast<U8>(desc >> 8)};
+  for (U32 x : {first, spatial, static_cast<U32>(lower), static_cast<U32>(upper)}) {
+    const std::vector<U8> b = ChartImage::le32({x});
+    v.insert(v.end(), b.begin(), b.end());
+  }
+  for (const LAYER_MASK& m : masks) {
+    v.push_back(m.type);
+    const std::vector<U8> b = ChartImage::le32({m.m1, m.m2});
+    v.insert(v.end(), b.begin(), b.end());
+  }
+  return v;
+}
+
+// A layer record: unit in head bits 8-10.
+inline U32 Layer(ChartImage* img, U8 code, S32 lower = CH2_LIMIT_NONE, S32 upper = CH2_LIMIT_NONE, U16 unit = 0,
+                 const std::vector<LAYER_MASK>& masks = {}) {
+  return img->record(static_cast<U16>(0x8052 | unit << 8), LayerBody(code, lower, upper, masks));
+}
 
 // The body of a map header record.
 inline std::vector<U8> MapHeaderBody(S32 left, S32 bottom, S32 right, S32 top, S32 resX, S32 resY,

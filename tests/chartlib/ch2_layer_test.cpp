@@ -15,32 +15,6 @@
 
 namespace {
 
-struct MASK {
-  U8 type;
-  U32 m1, m2;
-};
-
-std::vector<U8> LayerBody(U8 code, S32 lower, S32 upper, const std::vector<MASK>& masks = {}, U16 desc = 0x0102,
-                          U32 first = 0x11223344, U32 spatial = 0x55667788) {
-  std::vector<U8> v{code, static_cast<U8>(desc), static_cast<U8>(desc >> 8)};
-  for (U32 x : {first, spatial, static_cast<U32>(lower), static_cast<U32>(upper)}) {
-    const std::vector<U8> b = ChartImage::le32({x});
-    v.insert(v.end(), b.begin(), b.end());
-  }
-  for (const MASK& m : masks) {
-    v.push_back(m.type);
-    const std::vector<U8> b = ChartImage::le32({m.m1, m.m2});
-    v.insert(v.end(), b.begin(), b.end());
-  }
-  return v;
-}
-
-// A layer record: unit in head bits 8-10.
-U32 Layer(ChartImage* img, U8 code, S32 lower = CH2_LIMIT_NONE, S32 upper = CH2_LIMIT_NONE, U16 unit = 0,
-          const std::vector<MASK>& masks = {}) {
-  return img->record(static_cast<U16>(0x8052 | unit << 8), LayerBody(code, lower, upper, masks));
-}
-
 // A spatial-index group around the records the body writes.
 template <class F>
 void Group(ChartImage* img, S32 x1, S32 y1, S32 x2, S32 y2, F inside) {
