@@ -11,6 +11,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/keys/g_keys_nav.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_testreset.h"
 
 namespace {
 
@@ -18,6 +19,18 @@ std::mutex s_NavLock;
 U_PIVORA_NAV_CALLS s_sNavCalls{};
 std::mutex s_lock;
 T_PIVORA_STANDIN_STATE s_sState;
+
+std::mutex s_UpdateLock;
+U16 s_u16ControllerVersion = 0, s_u16RemoteVersion = 0;
+U_PIVORA_UPDATE_CALLS s_sUpdateCalls{};
+
+void vResetUpdate() {
+  const std::lock_guard<std::mutex> lock(s_UpdateLock);
+  s_u16ControllerVersion = 0;
+  s_u16RemoteVersion = 0;
+  s_sUpdateCalls = U_PIVORA_UPDATE_CALLS{};
+}
+TEST_RESET(TEST_RESET_LINKS, vResetUpdate);
 
 T_PIVORA_STANDIN_STATE sState() {
   std::lock_guard<std::mutex> guard(s_lock);
@@ -88,4 +101,39 @@ BOOLEAN U_NAV_PIVORA_bIsPivoraNavigationEnabled() {
 void T_PIVORA_vStandInSet(const T_PIVORA_STANDIN_STATE& sNew) {
   std::lock_guard<std::mutex> guard(s_lock);
   s_sState = sNew;
+}
+
+BOOLEAN U_PIVORA_bRequestSwUpdate(U32 u32AccessoryCode, U16 u16Port) {
+  const std::lock_guard<std::mutex> lock(s_UpdateLock);
+  ++s_sUpdateCalls.u32Requests;
+  s_sUpdateCalls.u32LastAccessoryCode = u32AccessoryCode;
+  s_sUpdateCalls.u16LastPort = u16Port;
+  return TRUE;
+}
+
+void U_PIVORA_vQuerySoftwareVersions(BOOLEAN bCtlr, BOOLEAN bRmt) {
+  const std::lock_guard<std::mutex> lock(s_UpdateLock);
+  if (bCtlr) ++s_sUpdateCalls.u32ControllerQueries;
+  if (bRmt) ++s_sUpdateCalls.u32RemoteQueries;
+}
+
+U16 T_PIVORA_u16GetVersion() {
+  const std::lock_guard<std::mutex> lock(s_UpdateLock);
+  return s_u16ControllerVersion;
+}
+
+U16 T_PIVORA_u16GetRemoteSwVersion() {
+  const std::lock_guard<std::mutex> lock(s_UpdateLock);
+  return s_u16RemoteVersion;
+}
+
+void T_PIVORA_vStandInSetVersions(U16 u16Controller, U16 u16Remote) {
+  const std::lock_guard<std::mutex> lock(s_UpdateLock);
+  s_u16ControllerVersion = u16Controller;
+  s_u16RemoteVersion = u16Remote;
+}
+
+U_PIVORA_UPDATE_CALLS U_PIVORA_sStandInUpdateCalls() {
+  const std::lock_guard<std::mutex> lock(s_UpdateLock);
+  return s_sUpdateCalls;
 }

@@ -81,3 +81,25 @@ struct T_PIVORA_STANDIN_STATE {
   BOOLEAN bWakelineRecordActive = FALSE;
 };
 void T_PIVORA_vStandInSet(const T_PIVORA_STANDIN_STATE& sState);
+
+// Software update of the autopilot's parts. Asks the accessory (0x15A the
+// controller, 0x15B the remote) to connect to the unit's update port; TRUE
+// when the request went out. Asks the link for the parts' versions again.
+[[nodiscard]] BOOLEAN U_PIVORA_bRequestSwUpdate(U32 u32AccessoryCode, U16 u16Port);
+void U_PIVORA_vQuerySoftwareVersions(BOOLEAN bCtlr, BOOLEAN bRmt);
+// The versions last reported over the link, 0 when unknown (a remote may
+// report 1, which its callers count as 0).
+[[nodiscard]] U16 T_PIVORA_u16GetVersion();
+[[nodiscard]] U16 T_PIVORA_u16GetRemoteSwVersion();
+
+// Stand-in only: the versions a test reports, and the update requests and
+// version queries so far; reset after every test.
+void T_PIVORA_vStandInSetVersions(U16 u16Controller, U16 u16Remote);
+struct U_PIVORA_UPDATE_CALLS {
+  U32 u32Requests;
+  U32 u32LastAccessoryCode;
+  U16 u16LastPort;
+  U32 u32ControllerQueries;
+  U32 u32RemoteQueries;
+};
+[[nodiscard]] U_PIVORA_UPDATE_CALLS U_PIVORA_sStandInUpdateCalls();
