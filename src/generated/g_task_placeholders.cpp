@@ -35,6 +35,5 @@ void T_RADAR_vMain() { L_TASK_vPlaceholderMain(57); }
 void T_RADAR_DATA_vMain() { L_TASK_vPlaceholderMain(58); }
 void T_RADAR_SERVER_vMain() { L_TASK_vPlaceholderMain(59); }
 void T_RADAR_CLIENT_vMain() { L_TASK_vPlaceholderMain(61); }
-void T_ETH_UPDATER_vMain() { L_TASK_vPlaceholderMain(63); }
 void T_PIVORA_vMain() { L_TASK_vPlaceholderMain(68); }
 void T_BTREMOTE_vMain() { L_TASK_vPlaceholderMain(69); }
