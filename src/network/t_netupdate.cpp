@@ -342,6 +342,10 @@ void T_ETH_UPDATER_vTimerExpired() {
 
 void T_ETH_UPDATER_vMain() {
   if (L_MBOX_GetSema(M_ETHUPDATE) == 0) (void)L_MBOX_DefineSema(M_ETHUPDATE, SEMA_MBOX_ETH_UPDATER);
+  // Subscribed before the mailbox is published: a card inserted once the
+  // mailbox is known is never missed.
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSD0, M_ETHUPDATE, TRUE, FALSE, FALSE);
+  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSD1, M_ETHUPDATE, TRUE, FALSE, FALSE);
   if (H_DATABASE_bUpdateEverythingU32(KEY_TEUD, M_ETHUPDATE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Ethernet Updater Task Mailbox");
     U_RESET_vReset();
@@ -352,8 +356,6 @@ void T_ETH_UPDATER_vMain() {
     U_RESET_vReset();
   }
   vSetTimer(NETUPDATE_LOOK_MS, TRUE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSD0, M_ETHUPDATE, TRUE, FALSE, FALSE);
-  (void)H_DATABASE_bRegisterForDataWithConditions(KEY_CSD1, M_ETHUPDATE, TRUE, FALSE, FALSE);
   static constexpr SEMA WAKE[] = {SEMA_MBOX_ETH_UPDATER, SEMA_TIMER_ETHUPDATE, 0};
   BOOLEAN bStopped = FALSE;
   for (;;) {

@@ -19,6 +19,13 @@
 #include "netupdate_peers.h"
 #include "network/t_netupdate.h"
 #include "network/t_netupdate_slp.h"
+#include "generated/g_mailboxes.h"
+#include "generated/g_tasks.h"
+#include "generated/keys/g_keys_network.h"
+#include "generated/keys/g_keys_ui.h"
+#include "runtime/h_database.h"
+#include "runtime/l_task.h"
+#include "test_settings.h"
 #include "test_support.h"
 #include "test_wait.h"
 
@@ -43,6 +50,11 @@ class NetUpdate : public ::testing::Test {
 
   // A file of the script in slot 0, read by the unit as a card event does.
   CARD_FILE Card(U32 u32Magic, int nVersion, U32 u32Size) {
+    CARD_FILE c = WriteCard(u32Magic, nVersion, u32Size);
+    T_ETH_UPDATER_vReadCard(0);
+    return c;
+  }
+  CARD_FILE WriteCard(U32 u32Magic, int nVersion, U32 u32Size) {
     const std::string sFolder = m_sRoot + "/mnt/mmc0";
     EXPECT_EQ(std::system(("mkdir -p " + sFolder).c_str()), 0);
     const std::string sFile = sFolder + "/UPDATE.BIN";
@@ -57,7 +69,6 @@ class NetUpdate : public ::testing::Test {
     EXPECT_EQ(pclose(pp), 0);
     std::ifstream f(sFile, std::ios::binary);
     c.au8.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    T_ETH_UPDATER_vReadCard(0);
     return c;
   }
 
@@ -66,7 +77,8 @@ class NetUpdate : public ::testing::Test {
 
 // The gateway side: waits for the announcement and the open port, then plays
 // one connection per plan.
-std::vector<GATEWAY_SEEN> RunGatewayPlans(const std::vector<GATEWAY_PLAN>& plans, std::string* psUrl) {
+std::vector<GATEWAY_SEEN> RunGatewayPlans(const std::vector<GATEWAY_PLAN>& plans, std::string* psUrl,
+                                          int nWaitMs = 10000) {
   std::vector<GATEWAY_SEEN> seen;
   const bool bFound = test_wait::WaitFor([&] {
     (void)T_NETUPDATE_SLP_bFind("service:ethhost.varnel",
@@ -76,7 +88,7 @@ std::vector<GATEWAY_SEEN> RunGatewayPlans(const std::vector<GATEWAY_PLAN>& plans
                                 },
                                 psUrl);
     return !psUrl->empty() && T_ETH_UPDATER_u16GatewayPort() != 0;
-  });
+  }, nWaitMs);
   if (!bFound) return seen;
   for (const GATEWAY_PLAN& plan : plans) {
     const int n = nConnect(T_ETH_UPDATER_u16GatewayPort());
@@ -132,6 +144,25 @@ TEST_F(NetUpdate, GatewayReceivesTheFileInItsPieces) {
     EXPECT_FALSE(T_ETH_UPDATER_sRow(NMEA2K).bClientReady);
     EXPECT_EQ(T_ETH_UPDATER_u32TimerMs(), NETUPDATE_PACE_MS);
   }
+}
+
+// The task on its own thread: a card inserted in slot 0 holds a gateway
+// update, and at its first look the task finds the older gateway and serves it.
+TEST_F(NetUpdate, TaskServesAGatewayAfterACardIsInserted) {
+  const CARD_FILE file = WriteCard(NETUPDATE_MAGIC_NMEA2K, 2010, 5000);
+  T_NETUPDATE_SLP_vStandInAddPeerUrl("service:ethacc.varnel:2005:00000000://127.0.0.2");
+  std::string sUrl;
+  std::vector<GATEWAY_SEEN> seen;
+  std::thread gateway([&] { seen = RunGatewayPlans({GATEWAY_PLAN{2048}}, &sUrl, 30000); });
+  ASSERT_EQ(L_TASK_Start(ETHUPDATERTASK), lsSUCCESS);
+  EXPECT_TRUE(test_wait::WaitFor([] { return test_settings::Get(KEY_TEUD) == M_ETHUPDATE; }));
+  (void)H_DATABASE_bUpdateValueBoolean(KEY_CSD0, TRUE, P_NORMAL);
+  gateway.join();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].bDone);
+  EXPECT_EQ(seen[0].au8File, file.au8);
+  EXPECT_TRUE(test_wait::WaitFor([] { return T_ETH_UPDATER_eState() == FINISHED_UPDATING; }));
+  ASSERT_TRUE(TEST_bEndTasks());
 }
 
 TEST_F(NetUpdate, GatewayFaultsEndTheConnectionThenTheWait) {
