@@ -68,5 +68,17 @@ extern PHRASE Supplies;
 extern PHRASE Alterts;
 extern PHRASE Geometry;
 extern PHRASE Alphabet;
+extern PHRASE Create_New_Waypoint;
+extern PHRASE Edit_Waypoint;
+extern PHRASE Save_As_Waypoint;
+extern PHRASE Shared;
+extern PHRASE Latitude;
+extern PHRASE Longitude;
+extern PHRASE Invalid_Longitude;
+extern PHRASE Must_specify_new_name;
+extern PHRASE Default_Waypoint_Icon;
+extern PHRASE New_Waypoint_Icon;
+extern PHRASE Default;
+extern PHRASE Out_of_waypoint_route_memory;
 
 }  // namespace T_NAV_GROUP_PHRASES
