@@ -27,6 +27,7 @@
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_wptname.h"
 
 namespace {
 

@@ -20,15 +20,7 @@ namespace {
 std::mutex s_lock;
 T_NAV_GROUP_CALLS s_sCalls{};
 SELECT_EXPORT_DATA s_sSelection{};
-char s_acDefaultName[16];
 }  // namespace
-
-char* T_NAV_GROUP_pGetDefaultWaypointName() {
-  const S32 s32Counter = H_KEY_tGet(KEY_SWID, 0) + 1;
-  (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, s32Counter, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  snprintf(s_acDefaultName, sizeof s_acDefaultName, "WP%03d", s32Counter);
-  return s_acDefaultName;
-}
 
 void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32) {
   std::lock_guard<std::mutex> guard(s_lock);

@@ -1,7 +1,6 @@
 // STAND-IN for the navigation-group manager's services that the navigation
-// database uses and the manager does not offer yet. The default waypoint name
-// is as the manager gives it; the rest is recorded. Replaced by their own
-// module.
+// database uses and the manager does not offer yet: recorded. Replaced by
+// their own modules.
 #pragma once
 
 #include "navdb/t_nav_twr_records.h"
@@ -9,9 +8,6 @@
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/l_types.h"
 
-// The next default waypoint name "WP%03d" (counter SWID + 1, the new counter
-// stored). The text lives until the next call; callers hold RES_NAV_DATA.
-[[nodiscard]] char* T_NAV_GROUP_pGetDefaultWaypointName();
 // Removes every link to the item from the group, its sub-groups and the
 // routes linked in them (through the group tree's own unlink operations).
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId);
