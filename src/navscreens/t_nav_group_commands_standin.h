@@ -8,13 +8,13 @@
 #include "runtime/l_types.h"
 
 #define NAV_GROUP_STANDIN_COMMANDS(X)                                                                 \
-  X(T_NAV_GROUP_vNewGroup) X(T_NAV_GROUP_vNewWaypoint) X(T_NAV_GROUP_vNewRoute)                       \
+  X(T_NAV_GROUP_vNewGroup) X(T_NAV_GROUP_vNewRoute)                                                   \
   X(T_NAV_GROUP_vNewWakeline) X(T_NAV_GROUP_vSearchByName) X(T_NAV_GROUP_vSearchByDistance)           \
   X(T_NAV_GROUP_vSearchByDate) X(T_NAV_GROUP_vSearchByIcon) X(T_NAV_GROUP_vSearchByIconCategory)      \
   X(T_NAV_GROUP_vSelectAllAndShare) X(T_NAV_GROUP_vSelectAllAndLock) X(T_NAV_GROUP_vSelectAllAndShow) \
   X(T_NAV_GROUP_vSelectAllAndHide) X(T_NAV_GROUP_vSetAsDefaultGroup) X(T_NAV_GROUP_vBackTrack)        \
-  X(T_NAV_GROUP_vStopWakelineRecording) X(T_NAV_GROUP_vEditWaypoint) X(T_NAV_GROUP_vDeleteWaypointEX) \
-  X(T_NAV_GROUP_vDeleteAllInstancesWaypoint) X(T_NAV_GROUP_vSaveAsWaypoint)                           \
+  X(T_NAV_GROUP_vStopWakelineRecording) X(T_NAV_GROUP_vDeleteWaypointEX)                              \
+  X(T_NAV_GROUP_vDeleteAllInstancesWaypoint)                                                          \
   X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget)        \
   X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vRouteEditReorder) X(T_NAV_GROUP_vOpenDirectory)         \
   X(T_NAV_GROUP_vEditGroup) X(T_NAV_GROUP_vDeleteGroupEX) X(T_NAV_GROUP_vTravelRouteForward)          \

@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "../navdb/group_fixture.h"
+#include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_state.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
+#include "ui/t_alarm.h"
 
 class ManagerTest : public NavGroupTest {
  protected:
@@ -64,6 +71,74 @@ class ManagerTest : public NavGroupTest {
   static std::vector<U16> vList() {
     const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
     return std::vector<U16>(s.s_u16ListIDs, s.s_u16ListIDs + s.s_u16ListCount);
+  }
+  // Browses the directory with the item highlighted (0xFFFF: none).
+  static void vBrowseAt(U16 u16Dir, U16 u16Item) {
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    s.s_GroupMgrMode = MODE_BROWSE;
+    s.s_InputState = STATE_ITEM_LIST;
+    T_NAV_GROUP_vSetMaxShowItems(32);
+    ASSERT_TRUE(T_NAV_GROUP_bFillList(u16Dir));
+    T_NAV_GROUP_vRebuildShownRows(0);
+    s.s_u16HighlightIndex = NAV_NO_ID;
+    for (U16 i = 0; i < s.s_u16ShowItemsCount; ++i) {
+      if (s.s_u16ShowItemIDs[i] == u16Item) s.s_u16HighlightIndex = i;
+    }
+  }
+  // The key clicks since the last look: "+" good, "-" bad, both forgotten.
+  static std::string sClicks() {
+    std::string s;
+    while (L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 0) == lsSUCCESS) s += "+";
+    while (L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 0) == lsSUCCESS) s += "-";
+    return s;
+  }
+  // Presses keys on the manager's active popup, written as letters: u d r l
+  // (cursor), x EXIT, m MARK. FALSE when no popup with keys is open.
+  static bool bPress(const char* pcKeys) {
+    for (const char* pc = pcKeys; *pc != '\0'; ++pc) {
+      POPUP_WINDOW* p = T_NAV_GROUP_rState().s_pActivePopup;
+      if (p == nullptr || !p->bActive || p->pKeyHandleFunc == nullptr) return false;
+      MSG_KEY_CHANGE m{};
+      m.key = KEYMASK_CURSOR;
+      switch (*pc) {
+        case 'u': m.cursor = CURSOR_NORTH; break;
+        case 'd': m.cursor = CURSOR_SOUTH; break;
+        case 'r': m.cursor = CURSOR_EAST; break;
+        case 'l': m.cursor = CURSOR_WEST; break;
+        case 'x': m.key = KEYMASK_EXIT; break;
+        default: m.key = KEYMASK_MARK; break;
+      }
+      (void)p->pKeyHandleFunc(p, &m);
+    }
+    return true;
+  }
+  // Notes and errors go to a mailbox the test reads (vPosted).
+  static void vCaptureNotes() { (void)H_DATABASE_bUpdateValueU32(KEY_TALR, M_ALARM, P_NORMAL); }
+  // The texts of the notes and errors posted since the last call.
+  static std::vector<std::string> vPosted() {
+    std::vector<std::string> v;
+    while (void* pv = L_MBOX_Receive(M_ALARM)) {
+      const auto* p = static_cast<ALARM_SET_MESSAGE*>(pv);
+      if (p->header.Cmd == CMD_ID_SET_ALARM && p->pMessageString != nullptr) v.emplace_back(p->pMessageString);
+      H_MEMORY_vFree(pv);
+    }
+    return v;
+  }
+  // Fills the free own slots with waypoints, shared ones up to the separator
+  // of a full store but u32LeaveShared slots, locked ones above it, and
+  // counts the store again.
+  static void vFillStore(U32 u32LeaveShared) {
+    constexpr U32 SHARED_LAST = 1494, LOCKED_FIRST = 1506;
+    for (U32 n = 0; n < NAV_WAYPOINT_SLOTS - 1; ++n) {
+      if (s_Waypoint[0][n].u8Status != WAYPOINT_STATUS_FREE) continue;
+      if (n + u32LeaveShared <= SHARED_LAST) {
+        s_Waypoint[0][n] = NAVDB_sWaypoint("FS", static_cast<S32>(n), 7);
+      } else if (n >= LOCKED_FIRST) {
+        s_Waypoint[0][n] = NAVDB_sWaypoint("FL", static_cast<S32>(n), 7, WAYPOINT_STATUS_SAVED, TRUE);
+      }
+    }
+    T_NAV_TWR_vStatisticWaypointStore(FALSE);
+    T_NAV_TWR_vInitialScan();
   }
   static std::vector<std::string> vPath() {
     const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();

@@ -1,0 +1,61 @@
+// The manager's waypoint windows: New Waypoint (at the fix, with the next
+// default name), Edit Waypoint and Save as Waypoint (a copy under a new
+// name), their rows, the updates that turn the rows into a waypoint record
+// and check it, the commits that store it, and the default waypoint name
+// with its counter SWID.
+//
+// Everything runs in the navigation task under RES_NAV_DATA (the menu holds
+// it while a window opens; the edit keys hold it for updates and saves).
+#pragma once
+
+#include "navdb/t_nav_twr_records.h"
+#include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_wptname.h"
+
+// ---- menu commands (the argument is not used) ----
+// New Waypoint: refused with an error and the bad click without a fix or
+// without room for a waypoint.
+void T_NAV_GROUP_vNewWaypoint(U32 u32Unused);
+// Edit and Save As of the highlighted waypoint; refused with the bad click
+// when the highlighted item is not an existing waypoint, and Edit with a note
+// when the waypoint is on the route being navigated.
+void T_NAV_GROUP_vEditWaypoint(U32 u32Unused);
+void T_NAV_GROUP_vSaveAsWaypoint(U32 u32Unused);
+
+// ---- updates ----
+// New and Edit: name, icon, shared and hide bits; a blank name is refused;
+// an untouched latitude or longitude text keeps the stored value exactly,
+// an edited one is parsed (latitude within 80 degrees, longitude within 180
+// degrees, "Invalid Longitude" otherwise).
+[[nodiscard]] BOOLEAN T_NAV_GROUP_vUpdateEditDataWaypoint(POPUP_EDIT_WINDOW* pWindow);
+// Save As: the name must differ from the source's ("You must specify a new
+// name"); the copy takes the source's other fields.
+[[nodiscard]] BOOLEAN T_NAV_GROUP_vUpdateSaveAsDataWaypoint(POPUP_EDIT_WINDOW* pWindow);
+
+// ---- commits ----
+// Stores a new waypoint (id 0xFFFF), linked into the directory browsed, or
+// applies name, icon, position and flags to waypoint id; the list is entered
+// again with the waypoint highlighted.
+void T_NAV_GROUP_vSaveWaypoint(void* pWaypoint, U16 u16Id);
+// Stores the record as a copy of waypoint id, linked into the directory
+// browsed.
+void T_NAV_GROUP_vWaypointSaveAs(void* pWaypoint, U16 u16Id);
+
+// ---- shared helpers of the item windows ----
+// The two pictures of a Shared row (0 locked, 1 shared) and of a Visible row
+// (0 hidden, 1 visible).
+extern const ICON* const s_IconListShareLock[2];
+extern const ICON* const s_IconListShowHide[2];
+// The position masks of a format (SIPF); any format other than decimal
+// degrees and seconds is written as degrees and minutes.
+struct NAV_GROUP_POSITION_MASKS {
+  const char* pcLatitude;
+  const char* pcLongitude;
+};
+[[nodiscard]] NAV_GROUP_POSITION_MASKS T_NAV_GROUP_sPositionMasks(U32 u32Format);
+// A point as the latitude and longitude texts of the format, English
+// hemisphere letters and a blank after the letter; each buffer of 32 bytes.
+void T_NAV_GROUP_vFormatPoint(const POINT* pPoint, U32 u32Format, char* pcLat, char* pcLon);
+
+// Tests: the window statics and the origin texts cleared.
+void T_NAV_GROUP_WPT_vTestReset();
