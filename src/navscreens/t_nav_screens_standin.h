@@ -3,8 +3,9 @@
 // name, the screens its menu items open, the Wakeline information popup, the
 // lake list's points, the manager's reaction to new data, the selection
 // lists, the edit popups, the icon choice before a mark and the screens'
-// key handling (they take no key: none is ever open). Requests are
-// noted (nav/t_nav_standin_log.h). Replaced by the management screens.
+// key handling (the keys go to a popup shown on its own; none else is ever
+// open). Requests are noted (nav/t_nav_standin_log.h). Replaced by the
+// management screens.
 #pragma once
 
 #include "nav/t_nav_cursor.h"
@@ -27,7 +28,8 @@ void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 // The lake's point and chart scale; nothing for a record without one.
 void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale);
 
-// The screens' keys while one is open: none is, so FALSE.
+// The screens' keys: those of a popup shown on its own go to its key
+// function (TRUE, a redraw asked); otherwise none is open, so FALSE.
 [[nodiscard]] BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_NAV_GROUP_vSelectWaypointIconForMark();
