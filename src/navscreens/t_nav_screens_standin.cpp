@@ -53,7 +53,6 @@ const char* T_NAV_GROUP_pGetDefaultRouteName() {
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
 void T_NAV_EDIT_vTrackDefaultsSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 void T_NAV_GROUP_vSetup() { T_NAV_STANDIN_vNote("T_NAV_GROUP_vSetup"); }
-void T_NAV_GROUP_vWaypointSettings_Setup() { T_NAV_STANDIN_vNote("T_NAV_GROUP_vWaypointSettings_Setup"); }
 void T_NAV_GROUP_vSelectedWakelineInfo(U32 u32Wakeline, U32 u32Flag) {
   T_NAV_STANDIN_vNotef("T_NAV_GROUP_vSelectedWakelineInfo", "%u %u", u32Wakeline, u32Flag);
 }
@@ -74,7 +73,6 @@ BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
   return TRUE;
 }
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
-void T_NAV_GROUP_vSelectWaypointIconForMark() { T_NAV_STANDIN_vNote("T_NAV_GROUP_vSelectWaypointIconForMark"); }
 void T_NAV_EDIT_vResetState() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vResetState"); }
 
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Id) {

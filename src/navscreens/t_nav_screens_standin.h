@@ -2,10 +2,9 @@
 // navigation core calls and the screens do not offer yet: the default route
 // name, the screens its menu items open, the Wakeline information popup, the
 // lake list's points, the manager's reaction to new data, the selection
-// lists, the edit popups, the icon choice before a mark and the screens'
-// key handling (the keys go to a popup shown on its own; none else is ever
-// open). Requests are noted (nav/t_nav_standin_log.h). Replaced by the
-// management screens.
+// lists, the edit popups and the screens' key handling (the keys go to a
+// popup shown on its own, none else is ever open). Requests are noted
+// (nav/t_nav_standin_log.h). Replaced by the management screens.
 #pragma once
 
 #include "nav/t_nav_cursor.h"
@@ -22,7 +21,6 @@
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup();
 void T_NAV_EDIT_vTrackDefaultsSetup();
 void T_NAV_GROUP_vSetup();
-void T_NAV_GROUP_vWaypointSettings_Setup();
 void T_NAV_GROUP_vSelectedWakelineInfo(U32 u32Wakeline, U32 u32Flag);
 void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 // The lake's point and chart scale; nothing for a record without one.
@@ -32,7 +30,6 @@ void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale);
 // function (TRUE, a redraw asked); otherwise none is open, so FALSE.
 [[nodiscard]] BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
-void T_NAV_GROUP_vSelectWaypointIconForMark();
 void T_NAV_EDIT_vResetState();
 // The edit popups: a waypoint of the current route is refused with the note
 // "The selected data is in use and cannot be edited" and the bad click.

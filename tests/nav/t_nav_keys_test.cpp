@@ -15,6 +15,7 @@
 #include "nav/t_nav_keys.h"
 #include "nav/t_nav_update.h"
 #include "nav_action_fixture.h"
+#include "navscreens/t_nav_group_state.h"
 
 namespace {
 
@@ -274,7 +275,13 @@ TEST_F(NavKeys, OtherKeysAndTheirOrder) {
 
   test_settings::Set(KEY_STOS, TRUE);
   vKey(KEYMASK_MARK);
-  EXPECT_EQ(u32Calls("T_NAV_GROUP_vSelectWaypointIconForMark"), 1u) << "the icon is chosen first";
+  const POPUP_WINDOW* pPopup = T_NAV_GROUP_rState().s_pActivePopup;
+  ASSERT_NE(pPopup, nullptr);
+  EXPECT_TRUE(pPopup->bActive) << "the icon is chosen first";
+  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(m_ptBoat.x, m_ptBoat.y, FALSE), NAV_NO_ID);
+  vKey(KEYMASK_EXIT);  // to the popup, which closes without a mark
+  EXPECT_FALSE(pPopup->bActive);
+  (void)cClick();
   test_settings::Set(KEY_STOS, FALSE);
   vKey(KEYMASK_MARK);
   EXPECT_NE(T_NAV_nFindWaypointAtPosition(m_ptBoat.x, m_ptBoat.y, FALSE), NAV_NO_ID);
