@@ -4,6 +4,7 @@
 // for the tests to read.
 #include "linkbox/t_gateway_standin.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -45,6 +46,16 @@ constexpr S16 ROUTE_PLACES = 50;
 std::atomic<S16> s_s16EmptyRoutes{ROUTE_PLACES};
 std::atomic<BOOLEAN> s_bGatewayFound{FALSE};
 std::atomic<U16> s_u16DeleteSharedAnswer{0};
+T_GATEWAY_NAV_BULK_SHARE s_sBulk{0, 0, {}, 0, {}, TRUE, 0};
+
+// A handed-over list copied and freed; its length kept (0 for none).
+template <size_t N>
+void vTakeList(U16 u16Length, BOOLEAN* p, U16* pu16Length, U8 (&au8)[N]) {
+  *pu16Length = p != nullptr ? u16Length : 0;
+  std::memset(au8, 0, N);
+  if (p != nullptr) std::memcpy(au8, p, std::min<size_t>(u16Length, N));
+  if (p != nullptr) H_MEMORY_vFree(p);
+}
 
 void vNote(U32 T_GATEWAY_NAV_CALLS::*pCount) {
   const std::lock_guard<std::mutex> lock(s_NavLock);
@@ -231,9 +242,37 @@ T_GATEWAY_NAV_CALLS T_GATEWAY_NAV_sStandInCalls() {
   return s_sNavCalls;
 }
 
+void T_GATEWAY_NAV_vStartBulkShare(U16 u16Routes, BOOLEAN* pRoutes, U16 u16Waypoints, BOOLEAN* pWaypoints) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++s_sBulk.u32Calls;
+  vTakeList(u16Routes, pRoutes, &s_sBulk.u16Routes, s_sBulk.au8Routes);
+  vTakeList(u16Waypoints, pWaypoints, &s_sBulk.u16Waypoints, s_sBulk.au8Waypoints);
+}
+
+void T_GATEWAY_NAV_vStartBulkRouteShare(U16 u16Routes, BOOLEAN* pRoutes) {
+  T_GATEWAY_NAV_vStartBulkShare(u16Routes, pRoutes, 0, nullptr);
+}
+
+void T_GATEWAY_NAV_vStartBulkWayptShare(U16 u16Waypoints, BOOLEAN* pWaypoints) {
+  T_GATEWAY_NAV_vStartBulkShare(0, nullptr, u16Waypoints, pWaypoints);
+}
+
+BOOLEAN U_VELLICOR_bEnableSingleSend(BOOLEAN bEnable) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  s_sBulk.bSingleSend = bEnable ? TRUE : FALSE;
+  ++s_sBulk.u32SingleSendSwitches;
+  return TRUE;
+}
+
+T_GATEWAY_NAV_BULK_SHARE T_GATEWAY_NAV_sStandInBulkShare() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  return s_sBulk;
+}
+
 void T_GATEWAY_NAV_vStandInReset() {
   const std::lock_guard<std::mutex> lock(s_NavLock);
   s_sNavCalls = T_GATEWAY_NAV_CALLS{};
+  s_sBulk = T_GATEWAY_NAV_BULK_SHARE{0, 0, {}, 0, {}, TRUE, 0};
   s_s16EmptyWaypoints = LINK_BOX_WAYPOINT_PLACES;
   s_s16EmptyRoutes = ROUTE_PLACES;
   s_bGatewayFound = FALSE;

@@ -54,6 +54,16 @@ void T_GATEWAY_NAV_vStartBulkDeleteAll();
 void T_GATEWAY_NAV_vStartBulkAdd(U16 u16Waypoints, U8** ppWaypointFlags, U16 u16Routes, U8** ppRouteFlags);
 void U_VELLICOR_vIncOfflineOperation();
 void U_VELLICOR_vDecOfflineOperation();
+// The end of a bulk share or lock hands over its change lists (pool blocks,
+// one entry per route index or waypoint slot: 0 none, 1 became shared, 2
+// left the shared data) and takes them over: the stand-in keeps a copy of
+// the last lists and frees them.
+void T_GATEWAY_NAV_vStartBulkShare(U16 u16Routes, BOOLEAN* pRoutes, U16 u16Waypoints, BOOLEAN* pWaypoints);
+void T_GATEWAY_NAV_vStartBulkRouteShare(U16 u16Routes, BOOLEAN* pRoutes);
+void T_GATEWAY_NAV_vStartBulkWayptShare(U16 u16Waypoints, BOOLEAN* pWaypoints);
+// Waypoint and route changes are sent one by one (TRUE, the start) or held
+// back during a bulk change; always TRUE.
+BOOLEAN U_VELLICOR_bEnableSingleSend(BOOLEAN bEnable);
 
 // Stand-in only: the posts so far, the last waypoint posted, and the room.
 struct T_GATEWAY_NAV_CALLS {
@@ -79,6 +89,17 @@ struct T_GATEWAY_NAV_CALLS {
   S32 s32OfflineOperations;
 };
 [[nodiscard]] T_GATEWAY_NAV_CALLS T_GATEWAY_NAV_sStandInCalls();
+// Stand-in only: the last bulk-share lists handed over and the single sends.
+struct T_GATEWAY_NAV_BULK_SHARE {
+  U32 u32Calls;            // hand-overs of either kind
+  U16 u16Routes;           // length of the last route list (0: none handed)
+  U8 au8Routes[NAV_ROUTES];
+  U16 u16Waypoints;
+  U8 au8Waypoints[NAV_WAYPOINT_SLOTS];
+  BOOLEAN bSingleSend;     // as last set
+  U32 u32SingleSendSwitches;
+};
+[[nodiscard]] T_GATEWAY_NAV_BULK_SHARE T_GATEWAY_NAV_sStandInBulkShare();
 void T_GATEWAY_NAV_vStandInReset();
 void T_GATEWAY_NAV_vStandInSetEmptyWaypoints(S16 s16Empty);
 void T_GATEWAY_NAV_vStandInSetEmptyRoutes(S16 s16Empty);
