@@ -11,8 +11,7 @@
   X(T_NAV_GROUP_vNewGroup) X(T_NAV_GROUP_vNewRoute)                                                   \
   X(T_NAV_GROUP_vNewWakeline) X(T_NAV_GROUP_vSearchByName) X(T_NAV_GROUP_vSearchByDistance)           \
   X(T_NAV_GROUP_vSearchByDate) X(T_NAV_GROUP_vSearchByIcon) X(T_NAV_GROUP_vSearchByIconCategory)      \
-  X(T_NAV_GROUP_vSelectAllAndShare) X(T_NAV_GROUP_vSelectAllAndLock) X(T_NAV_GROUP_vSelectAllAndShow) \
-  X(T_NAV_GROUP_vSelectAllAndHide) X(T_NAV_GROUP_vSetAsDefaultGroup) X(T_NAV_GROUP_vBackTrack)        \
+  X(T_NAV_GROUP_vSetAsDefaultGroup) X(T_NAV_GROUP_vBackTrack)                                         \
   X(T_NAV_GROUP_vStopWakelineRecording) X(T_NAV_GROUP_vDeleteWaypointEX)                              \
   X(T_NAV_GROUP_vDeleteAllInstancesWaypoint)                                                          \
   X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget)        \
@@ -25,9 +24,8 @@
   X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd)    \
   X(T_NAV_GROUP_vDeleteWakelineEX) X(T_NAV_GROUP_vDeleteAllInstancesWakeline)                         \
   X(T_NAV_GROUP_vWakelineInfo) X(T_NAV_GROUP_vSearchJumpTo) X(T_NAV_GROUP_vSearchDeleteEX)            \
-  X(T_NAV_GROUP_vDeleteSelectedItems) X(T_NAV_GROUP_vShareSelectedItems)                              \
-  X(T_NAV_GROUP_vNoShareSelectedItems) X(T_NAV_GROUP_vHideSelectedItems)                              \
-  X(T_NAV_GROUP_vShowSelectedItems) X(T_NAV_GROUP_vDeleteSelectedConfirm)                             \
+  X(T_NAV_GROUP_vDeleteSelectedItems)                                                                 \
+  X(T_NAV_GROUP_vDeleteSelectedConfirm)                                                               \
   X(T_NAV_GROUP_vExportSelectedItems) X(T_NAV_GROUP_vSetWaypointIconForSelectedItems)                 \
   X(T_NAV_GROUP_vExportSelectedItemsToPivora)
 

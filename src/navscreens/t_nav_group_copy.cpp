@@ -303,3 +303,15 @@ U16 T_NAV_GROUP_u16CopySelectedGroupContent(U16 u16Source, U16 u16NewParent, BOO
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   return u16CopyGroup(u16Source, u16NewParent, bNotShared);
 }
+
+U16 T_NAV_GROUP_u16FindOrAddRebuilt(const WAYPOINT* pSource, BOOLEAN bNotShared, BOOLEAN* pbAdded) {
+  if (pbAdded != nullptr) *pbAdded = FALSE;
+  if (pSource == nullptr) return NAV_NO_ID;
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  WAYPOINT w = sRebuilt(*pSource, bNotShared);
+  const U16 u16Found = T_NAV_TWR_u16FindWaypoint(&w);
+  if (u16Found != NAV_NO_ID) return u16Found;
+  const U16 u16Added = T_NAV_nAddWaypoint(&w, FALSE);
+  if (pbAdded != nullptr && u16Added != NAV_NO_ID) *pbAdded = TRUE;
+  return u16Added;
+}

@@ -43,6 +43,10 @@ void T_NAV_GROUP_vCutSelectedItems(U32 u32Unused);
 // shared state; the new route id (0x8800 | index), or 0xFFFF. A failed point
 // removes the partly filled new route again.
 [[nodiscard]] U16 T_NAV_GROUP_u16CopyRouteContent(const ROUTE* pRoute);
+// The waypoint rebuilt in the given state (status saved or man overboard,
+// the hide bit and every field kept): an equal own waypoint already stored,
+// else the copy added (*pbAdded TRUE); 0xFFFF when the store has no room.
+[[nodiscard]] U16 T_NAV_GROUP_u16FindOrAddRebuilt(const WAYPOINT* pSource, BOOLEAN bNotShared, BOOLEAN* pbAdded);
 // Copies group u16Source and everything below it into a new group of the
 // given state linked into u16NewParent: waypoints and routes found or
 // rebuilt in that state, sub-groups copied in turn, tracks and Wakelines

@@ -17,6 +17,7 @@
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_select.h"
+#include "navscreens/t_nav_group_share.h"
 #include "navscreens/t_nav_group_wpt.h"
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"

@@ -1,9 +1,30 @@
 // The shared state of items; see the header.
 #include "navscreens/t_nav_group_share.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "generated/g_mutexes.h"
+#include "generated/g_semaphores.h"
+#include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "linkbox/t_gateway_standin.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_alarm.h"
+#include "nav/t_nav_notice.h"
 #include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_nvram.h"
+#include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_find.h"
+#include "navdb/t_nav_twr_route.h"
+#include "navscreens/t_nav_group_copy.h"
+#include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_select.h"
+#include "runtime/h_memory.h"
 #include "runtime/l_mutex.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_task.h"
+#include "runtime/l_testreset.h"
 
 void T_NAV_GROUP_vOperateShareProperty(BOOLEAN* pbDisabled, U8* pu8Shared) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
@@ -22,3 +43,407 @@ void T_NAV_GROUP_vOperateShareProperty(BOOLEAN* pbDisabled, U8* pu8Shared) {
   if (pu8Shared != nullptr && bKnown) *pu8Shared = u8Shared;
   if (pbDisabled != nullptr) *pbDisabled = d == T_NAV_GROUP_DATA_nGetRootGroup() ? FALSE : TRUE;
 }
+
+// ---- bulk share, lock, hide and show ----
+
+namespace {
+
+namespace P = T_NAV_GROUP_PHRASES;
+
+constexpr U8 BULK_NONE = 0, BULK_SHARE = 1, BULK_LOCK = 2;
+U8 s_BulkShareMode = BULK_NONE;
+U8 s_u8WptBulkFlag[NAV_WAYPOINT_SLOTS];
+U16 s_u16WptDeleteFlag[NAV_WAYPOINT_SLOTS];
+U8 s_u8RtBulkFlag[NAV_ROUTES];
+U16 s_u16RtDeleteFlag[NAV_ROUTES];
+// The members of a group taken before a group-wide change alters its bodies.
+U16 s_au16Members[NAV_GROUP_LIST_MAX];
+
+void vClearBulkFlags() {
+  std::fill(std::begin(s_u8WptBulkFlag), std::end(s_u8WptBulkFlag), 0);
+  std::fill(std::begin(s_u16WptDeleteFlag), std::end(s_u16WptDeleteFlag), NAV_NO_ID);
+  std::fill(std::begin(s_u8RtBulkFlag), std::end(s_u8RtBulkFlag), 0);
+  std::fill(std::begin(s_u16RtDeleteFlag), std::end(s_u16RtDeleteFlag), NAV_NO_ID);
+}
+
+BOOLEAN bHoldsNavData() { return L_MUTEX_GetOwnerTaskID(RES_NAV_DATA) == L_TASK_GetID(0) ? TRUE : FALSE; }
+
+// The busy notice starts or ends with one level of the navigation data lock
+// let go, so the view task drawing under it is never waited for.
+void vBusy(BOOLEAN bStart) {
+  const BOOLEAN bHeld = bHoldsNavData();
+  if (bHeld) (void)L_MUTEX_Unlock(RES_NAV_DATA);
+  if (bStart) {
+    T_NAV_vStartBusy();
+  } else {
+    T_NAV_vStopBusy();
+  }
+  if (bHeld) (void)L_MUTEX_LockWait(RES_NAV_DATA);
+}
+
+BOOLEAN bIsMob(const WAYPOINT* p) { return (p != nullptr && p->u8Status == WAYPOINT_STATUS_MOB) ? TRUE : FALSE; }
+
+// An own waypoint (table 0) that exists.
+const WAYPOINT* pOwnWaypoint(U16 id) {
+  return T_NAV_TWR_u32IdTable(id) == 0 ? T_NAV_GROUP_pWaypoint(id) : nullptr;
+}
+
+// The item's link in P moves to its replacement; the old record goes when
+// nothing links it any more.
+void vReplaceLink(U16 P, U16 X, U16 u16New) {
+  (void)T_NAV_GROUP_DATA_bRemoveLink(P, X);
+  (void)T_NAV_GROUP_DATA_bAddLink(P, u16New);
+}
+
+S32 s32ConvertWaypoint(U16 X, U16 P, BOOLEAN N) {
+  const WAYPOINT* p = pOwnWaypoint(X);
+  // A man-overboard waypoint is never converted.
+  if (p == nullptr || bIsMob(p) || (p->bWpNotShared ? TRUE : FALSE) == N) return 1;
+  BOOLEAN bAdded = FALSE;
+  const U16 u16New = T_NAV_GROUP_u16FindOrAddRebuilt(p, N, &bAdded);
+  if (u16New == NAV_NO_ID) return -1;
+  const U32 u32New = T_NAV_TWR_u32IdSlot(u16New);
+  if (s_BulkShareMode == BULK_LOCK) {
+    s_u8WptBulkFlag[u32New] = BULK_LOCK;
+    s_u16WptDeleteFlag[u32New] = X;
+  } else if (s_BulkShareMode == BULK_SHARE && bAdded) {
+    s_u8WptBulkFlag[u32New] = BULK_SHARE;
+  }
+  vReplaceLink(P, X, u16New);
+  if (!T_NAV_GROUP_DATA_bIsInAnyGroup(X)) (void)T_NAV_bDeleteWaypoint(X, FALSE);
+  return 1;
+}
+
+S32 s32ConvertRoute(U16 X, U16 P, BOOLEAN N) {
+  const ROUTE* p = T_NAV_GROUP_pRoute(X);
+  if (p == nullptr || !T_NAV_TWR_bIsRouteUsed(p) || (p->bRtNotShared ? TRUE : FALSE) == N) return 1;
+  const ROUTE src = *p;
+  ROUTE rec{};
+  rec.bHide = src.bHide;
+  rec.bRtNotShared = N ? 1 : 0;
+  rec.u32DateTime = src.u32DateTime;
+  memcpy(rec.sName, src.sName, sizeof rec.sName);
+  const U32 nPoints = (src.nCount >= 1 && src.nCount <= NAV_ROUTE_POINTS) ? src.nCount : 0;
+  for (U32 i = 0; i < nPoints; ++i) {
+    const WAYPOINT* pPoint = pOwnWaypoint(src.anWaypoint[i]);
+    if (pPoint == nullptr) continue;
+    BOOLEAN bAdded = FALSE;
+    const U16 u16Point = T_NAV_GROUP_u16FindOrAddRebuilt(pPoint, N, &bAdded);
+    if (u16Point == NAV_NO_ID) return -1;
+    if (s_BulkShareMode == BULK_SHARE && bAdded) s_u8WptBulkFlag[T_NAV_TWR_u32IdSlot(u16Point)] = BULK_SHARE;
+    rec.anWaypoint[rec.nCount++] = u16Point;
+  }
+  T_NAV_vActivateUpdateHideStatus();
+  U16 n = T_NAV_u16FindRoute(&rec);
+  BOOLEAN bStored = FALSE;
+  if (n == NAV_NO_ID || n >= NAV_ROUTES) {
+    n = T_NAV_nAddRoute(&rec);
+    if (n == NAV_NO_ID || n >= NAV_ROUTES) return -1;
+    bStored = TRUE;
+    if (s_BulkShareMode == BULK_SHARE) s_u8RtBulkFlag[n] = BULK_SHARE;
+  }
+  if (s_BulkShareMode == BULK_LOCK) {
+    s_u8RtBulkFlag[n] = BULK_LOCK;
+    s_u16RtDeleteFlag[n] = static_cast<U16>(T_NAV_TWR_u32RouteIndex(X));
+  }
+  const U16 u16New = T_NAV_TWR_u16MakeRouteId(n);
+  vReplaceLink(P, X, u16New);
+  if (!T_NAV_GROUP_DATA_bIsInAnyGroup(X)) (void)T_NAV_bDeleteRoute(T_NAV_TWR_u32RouteIndex(X), FALSE);
+  (void)T_NAV_bStoreOldRoute(n);
+  if (bStored) {
+    ROUTE stored = *T_NAV_pGetRoute(n);
+    (void)T_NAV_bSaveRoute(n, &stored, FALSE);
+  }
+  return 1;
+}
+
+S32 s32ConvertGroup(U16 X, U16 P, BOOLEAN N) {
+  const GROUP_HEADER* p = T_NAV_GROUP_pGroupHeader(X);
+  if (p == nullptr || (p->bWpNotShared ? TRUE : FALSE) == N) return 1;
+  if (T_NAV_GROUP_u16CopySelectedGroupContent(X, P, N) == NAV_NO_ID) return -1;
+  (void)T_NAV_GROUP_DATA_bRemoveLink(P, X);
+  return 1;
+}
+
+// A list of the entries flagged with the running mode, up to the last one;
+// null (length 0) when none or when no block is free.
+BOOLEAN* pList(const U8* pu8Flags, U32 n, U16* pu16Length) {
+  *pu16Length = 0;
+  U32 u32Length = 0;
+  for (U32 i = 0; i < n; ++i) {
+    if (pu8Flags[i] == s_BulkShareMode) u32Length = i + 1;
+  }
+  if (u32Length == 0) return nullptr;
+  auto* p = static_cast<BOOLEAN*>(H_MEMORY_pvMalloc(u32Length));
+  if (p == nullptr) return nullptr;
+  memset(p, 0, u32Length);
+  *pu16Length = static_cast<U16>(u32Length);
+  return p;
+}
+
+BOOLEAN bWaypointShared(U16 id) {
+  const WAYPOINT* p = T_NAV_pGetWaypoint(id);
+  return (p != nullptr && (p->u8Status == WAYPOINT_STATUS_SAVED || p->u8Status == WAYPOINT_STATUS_MOB) &&
+          !p->bWpNotShared)
+             ? TRUE
+             : FALSE;
+}
+BOOLEAN bWaypointLive(U16 id) {
+  const WAYPOINT* p = T_NAV_pGetWaypoint(id);
+  return (p != nullptr && (p->u8Status == WAYPOINT_STATUS_SAVED || p->u8Status == WAYPOINT_STATUS_MOB)) ? TRUE
+                                                                                                      : FALSE;
+}
+BOOLEAN bRouteLive(U16 n) {
+  const ROUTE* p = n < NAV_ROUTES ? T_NAV_pGetRoute(n) : nullptr;
+  return (p != nullptr && p->nCount > 0 && p->u32DateTime != 0) ? TRUE : FALSE;
+}
+
+// Hide (TRUE) or show one item; the hide-state refresh is the caller's.
+void vSetHidden(U16 id, BOOLEAN bHide) {
+  if (id == NAV_NO_ID) return;
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);  // from the read to the save
+  switch (T_NAV_GROUP_eItemKind(id)) {
+    case NAV_ITEM_WAYPOINT: {
+      const WAYPOINT* p = pOwnWaypoint(id);
+      if (p == nullptr || bIsMob(p)) return;
+      WAYPOINT w = *p;
+      w.bHide = bHide ? 1 : 0;
+      if (!T_GATEWAY_bLocalSupportGroupNavData() && !w.bWpNotShared) (void)U_VELLICOR_u16SendWayPointEdit(id, &w);
+      T_NAV_vSaveWaypoint(id, &w, FALSE, FALSE);
+      return;
+    }
+    case NAV_ITEM_GROUP: {
+      const GROUP_HEADER* p = T_NAV_GROUP_pGroupHeader(id);
+      if (p == nullptr) return;
+      GROUP_HEADER h = *p;
+      h.bHide = bHide ? 1 : 0;
+      (void)T_NAV_GROUP_DATA_bModifyGroup(id, &h);
+      return;
+    }
+    case NAV_ITEM_ROUTE: {
+      const U32 n = T_NAV_TWR_u32RouteIndex(id);
+      const ROUTE* p = T_NAV_GROUP_pRoute(id);
+      if (p == nullptr || !T_NAV_TWR_bIsRouteUsed(p)) return;
+      (void)T_NAV_bStoreOldRoute(static_cast<U16>(n));
+      ROUTE r = *T_NAV_pGetRoute(static_cast<U16>(n));
+      r.bHide = bHide ? 1 : 0;
+      (void)T_NAV_bSaveRoute(n, &r, FALSE);
+      return;
+    }
+    case NAV_ITEM_TRACK: {
+      const U16 n = static_cast<U16>(T_NAV_TWR_u32TrackIndex(id));
+      if (T_NAV_GROUP_pTrackHeader(id) == nullptr) return;
+      if ((T_NAV_bGetTrackVisibility(n) ? TRUE : FALSE) == bHide) T_NAV_vSetTrackVisibility(n, bHide ? FALSE : TRUE);
+      return;
+    }
+    case NAV_ITEM_WAKELINE: {
+      const U16 n = static_cast<U16>(T_NAV_TWR_u32WakelineIndex(id));
+      if (T_NAV_GROUP_pWakelineHeader(id) == nullptr) return;
+      if ((T_NAV_bGetWakelineVisibility(n) ? TRUE : FALSE) == bHide) {
+        T_NAV_vSetWakelineVisibility(n, bHide ? FALSE : TRUE);
+      }
+      return;
+    }
+    default: return;
+  }
+}
+
+BOOLEAN bPushMember(U16 u16Item, void* pv) {
+  U32& n = *static_cast<U32*>(pv);
+  if (n >= NAV_GROUP_LIST_MAX) return FALSE;
+  s_au16Members[n++] = u16Item;
+  return TRUE;
+}
+
+// Browse mode in the root group with the selection emptied.
+void vBackToRoot() {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  T_NAV_GROUP_vClearSelection();
+  if (T_NAV_GROUP_bFillList(T_NAV_GROUP_DATA_nGetRootGroup())) T_NAV_GROUP_vHighlightFirstRow();
+  s.s_InputState = STATE_ITEM_LIST;
+  T_NAV_GROUP_vSwitchToBrowseMode();
+}
+
+// A bulk share or lock of the selection (bAll FALSE) or of the root group.
+void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  vBusy(TRUE);
+  vClearBulkFlags();
+  s_BulkShareMode = bLock ? BULK_LOCK : BULK_SHARE;
+  (void)U_VELLICOR_bEnableSingleSend(FALSE);
+  BOOLEAN bFailed = FALSE;
+  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+  if (bAll) {
+    const BOOLEAN bWasDisabled = T_NAV_TWR_bDisableShareLockSeperator(TRUE);
+    bFailed = T_NAV_GROUP_s32ChangeAllItemShareOrHide(u16Root, bLock ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE) < 0
+                  ? TRUE
+                  : FALSE;
+    (void)T_NAV_TWR_bDisableShareLockSeperator(bWasDisabled);
+  } else {
+    const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+      if (T_NAV_GROUP_s32HandleShareLockSelectedItem(s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i], bLock) < 0) {
+        bFailed = TRUE;
+        break;
+      }
+    }
+  }
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+  vBackToRoot();
+  (void)T_NAV_GROUP_bStopBulkMode();
+  if (bFailed) {
+    T_NAV_vSetNavUINoteWithTimeout(&P::Out_of_waypoint_route_memory, nullptr, 5, FALSE);
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  }
+  vBusy(FALSE);
+}
+
+// Hide or show of the selection (bAll FALSE) or of the root group.
+void vHideShow(BOOLEAN bHide, BOOLEAN bAll) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  vBusy(TRUE);
+  (void)U_VELLICOR_bEnableSingleSend(FALSE);
+  if (bAll) {
+    (void)T_NAV_GROUP_s32ChangeAllItemShareOrHide(T_NAV_GROUP_DATA_nGetRootGroup(),
+                                                  bHide ? CHANGE_ITEM_TO_HIDE : CHANGE_ITEM_TO_SHOW);
+  } else {
+    const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+      if (s.s_u16SelectedIDs[i] == NAV_NO_ID || s.s_u16SelectedIDParents[i] == NAV_NO_ID) continue;
+      vSetHidden(s.s_u16SelectedIDs[i], bHide);
+    }
+  }
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  T_NAV_GROUP_vClearSelection();
+  if (T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) T_NAV_GROUP_vHighlightFirstRow();
+  s.s_InputState = STATE_ITEM_LIST;
+  T_NAV_GROUP_vSwitchToBrowseMode();
+  (void)U_VELLICOR_bEnableSingleSend(TRUE);
+  vBusy(FALSE);
+  T_NAV_vActivateUpdateHideStatus();
+}
+
+}  // namespace
+
+S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 u16Id, U16 u16Parent, BOOLEAN bDestNotShared) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const BOOLEAN N = bDestNotShared ? TRUE : FALSE;
+  switch (T_NAV_GROUP_eItemKind(u16Id)) {
+    case NAV_ITEM_GROUP: return s32ConvertGroup(u16Id, u16Parent, N);
+    case NAV_ITEM_WAYPOINT: return s32ConvertWaypoint(u16Id, u16Parent, N);
+    case NAV_ITEM_ROUTE: return s32ConvertRoute(u16Id, u16Parent, N);
+    default: return 1;
+  }
+}
+
+BOOLEAN T_NAV_GROUP_bStopBulkMode() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U8 M = s_BulkShareMode;
+  (void)U_VELLICOR_bEnableSingleSend(TRUE);
+  U16 u16Routes = 0, u16Waypoints = 0;
+  BOOLEAN* pRoutes = M != BULK_NONE ? pList(s_u8RtBulkFlag, NAV_ROUTES, &u16Routes) : nullptr;
+  for (U16 n = 0; pRoutes != nullptr && n < u16Routes; ++n) {
+    if (s_u8RtBulkFlag[n] != M || !bRouteLive(n)) continue;
+    const BOOLEAN bLocked = T_NAV_pGetRoute(n)->bRtNotShared ? TRUE : FALSE;
+    if (M == BULK_SHARE && !bLocked) {
+      pRoutes[n] = 1;
+    } else if (M == BULK_LOCK && bLocked && s_u16RtDeleteFlag[n] != NAV_NO_ID) {
+      const U16 o = s_u16RtDeleteFlag[n];
+      if (bRouteLive(o) && !T_NAV_pGetRoute(o)->bRtNotShared) continue;  // the old shared one stays
+      pRoutes[n] = 2;
+    } else {
+      continue;
+    }
+    U_VELLICOR_vIncOfflineOperation();
+  }
+  BOOLEAN* pWaypoints = M != BULK_NONE ? pList(s_u8WptBulkFlag, NAV_WAYPOINT_SLOTS - 1, &u16Waypoints) : nullptr;
+  for (U16 n = 0; pWaypoints != nullptr && n < u16Waypoints; ++n) {
+    if (s_u8WptBulkFlag[n] != M || !bWaypointLive(n)) continue;
+    const BOOLEAN bShared = bWaypointShared(n);
+    if (M == BULK_SHARE && bShared) {
+      pWaypoints[n] = 1;
+    } else if (M == BULK_LOCK && !bShared && s_u16WptDeleteFlag[n] != NAV_NO_ID) {
+      if (bWaypointShared(s_u16WptDeleteFlag[n])) continue;  // the old shared one stays
+      pWaypoints[n] = 2;
+    } else {
+      continue;
+    }
+    U_VELLICOR_vIncOfflineOperation();
+  }
+  (void)U_VELLICOR_u16SendStorageUpdate();
+  T_NAV_TWR_vHashWaypoints();
+  if (pRoutes != nullptr && pWaypoints != nullptr) {
+    T_GATEWAY_NAV_vStartBulkShare(u16Routes, pRoutes, u16Waypoints, pWaypoints);
+  } else if (pWaypoints != nullptr) {
+    T_GATEWAY_NAV_vStartBulkWayptShare(u16Waypoints, pWaypoints);
+  } else if (pRoutes != nullptr) {
+    T_GATEWAY_NAV_vStartBulkRouteShare(u16Routes, pRoutes);
+  }
+  s_BulkShareMode = BULK_NONE;
+  return TRUE;
+}
+
+S32 T_NAV_GROUP_s32ChangeAllItemShareOrHide(U16 u16Group, CHANGE_ITEM_MODE eMode) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  if (T_NAV_GROUP_pGroupHeader(u16Group) == nullptr) return 1;
+  // The members as they were: the conversions change the bodies.
+  U32 nMembers = 0;
+  (void)T_NAV_GROUP_bForEachMember(u16Group, bPushMember, &nMembers);
+  for (U32 i = 0; i < nMembers; ++i) {
+    const U16 m = s_au16Members[i];
+    const NAV_GROUP_ITEM_KIND e = T_NAV_GROUP_eItemKind(m);
+    if (e == NAV_ITEM_WAYPOINT && bIsMob(pOwnWaypoint(m))) {
+      T_NAV_GROUP_vBadClick();
+      continue;
+    }
+    if (e != NAV_ITEM_WAYPOINT && e != NAV_ITEM_GROUP && e != NAV_ITEM_ROUTE && e != NAV_ITEM_TRACK &&
+        e != NAV_ITEM_WAKELINE) {
+      continue;
+    }
+    switch (eMode) {
+      case CHANGE_ITEM_TO_SHARE:
+      case CHANGE_ITEM_TO_LOCK:
+        if (T_NAV_GROUP_s32HandleShareLockSelectedItem(m, u16Group, eMode == CHANGE_ITEM_TO_LOCK) < 0) return -1;
+        break;
+      case CHANGE_ITEM_TO_HIDE: vSetHidden(m, TRUE); break;
+      case CHANGE_ITEM_TO_SHOW: vSetHidden(m, FALSE); break;
+    }
+    if (e == NAV_ITEM_WAKELINE) {
+      const U16 n = static_cast<U16>(T_NAV_TWR_u32WakelineIndex(m));
+      if (const WAKELINE* p = T_NAV_pGetWakeline(n)) T_NAV_NVRAM_vSaveWakeline(p, n, FALSE);
+    }
+  }
+  return 1;
+}
+
+void T_NAV_GROUP_vHideOneItem(U16 u16Id) {
+  vSetHidden(u16Id, TRUE);
+  T_NAV_vActivateUpdateHideStatus();
+}
+void T_NAV_GROUP_vShowOneItem(U16 u16Id) {
+  vSetHidden(u16Id, FALSE);
+  T_NAV_vActivateUpdateHideStatus();
+}
+
+void T_NAV_GROUP_vHideSelectedItems(U32) { vHideShow(TRUE, FALSE); }
+void T_NAV_GROUP_vShowSelectedItems(U32) { vHideShow(FALSE, FALSE); }
+void T_NAV_GROUP_vSelectAllAndHide(U32) { vHideShow(TRUE, TRUE); }
+void T_NAV_GROUP_vSelectAllAndShow(U32) { vHideShow(FALSE, TRUE); }
+void T_NAV_GROUP_vShareSelectedItems(U32) { vBulk(FALSE, FALSE); }
+void T_NAV_GROUP_vNoShareSelectedItems(U32) { vBulk(TRUE, FALSE); }
+void T_NAV_GROUP_vSelectAllAndShare(U32) { vBulk(FALSE, TRUE); }
+void T_NAV_GROUP_vSelectAllAndLock(U32) { vBulk(TRUE, TRUE); }
+
+U8 T_NAV_GROUP_u8BulkShareMode() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  return s_BulkShareMode;
+}
+
+namespace {
+void vShareTestReset() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  s_BulkShareMode = BULK_NONE;
+  vClearBulkFlags();
+}
+}  // namespace
+TEST_RESET(TEST_RESET_UI + 6, vShareTestReset);
