@@ -26,7 +26,7 @@
   X(T_NAV_GROUP_vWakelineInfo) X(T_NAV_GROUP_vSearchJumpTo) X(T_NAV_GROUP_vSearchDeleteEX)            \
   X(T_NAV_GROUP_vDeleteSelectedItems)                                                                 \
   X(T_NAV_GROUP_vDeleteSelectedConfirm)                                                               \
-  X(T_NAV_GROUP_vExportSelectedItems) X(T_NAV_GROUP_vSetWaypointIconForSelectedItems)                 \
+  X(T_NAV_GROUP_vExportSelectedItems)                                                                 \
   X(T_NAV_GROUP_vExportSelectedItemsToPivora)
 
 #define NAV_GROUP_DECLARE_COMMAND(name) void name(U32 u32Unused);

@@ -20,6 +20,9 @@
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_select.h"
+#include "navscreens/t_nav_group_wptset.h"
+#include "generated/phrases/g_phrases_nav_text.h"
+#include "ui/g_fonts.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
@@ -274,11 +277,12 @@ void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
   BOOLEAN bFailed = FALSE;
   const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
   if (bAll) {
-    const BOOLEAN bWasDisabled = T_NAV_TWR_bDisableShareLockSeperator(TRUE);
+    // The share/lock separator of the store is suspended for the whole walk.
+    (void)T_NAV_TWR_bDisableShareLockSeperator(TRUE);
     bFailed = T_NAV_GROUP_s32ChangeAllItemShareOrHide(u16Root, bLock ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE) < 0
                   ? TRUE
                   : FALSE;
-    (void)T_NAV_TWR_bDisableShareLockSeperator(bWasDisabled);
+    (void)T_NAV_TWR_bDisableShareLockSeperator(FALSE);
   } else {
     const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
     for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
@@ -434,6 +438,84 @@ void T_NAV_GROUP_vNoShareSelectedItems(U32) { vBulk(TRUE, FALSE); }
 void T_NAV_GROUP_vSelectAllAndShare(U32) { vBulk(FALSE, TRUE); }
 void T_NAV_GROUP_vSelectAllAndLock(U32) { vBulk(TRUE, TRUE); }
 
+namespace {
+struct ICON_DIALOG {
+  POPUP_EDIT_WINDOW w;
+  EDIT_FIELD aRows[4];
+  WAYPOINT_ICON rec;
+  U8 u8Category;
+  U8 u8Icon;
+};
+ICON_DIALOG EditWinWaypointIcon{};
+
+EDIT_FIELD sIconRow(const char* const* name, GROUP_MGR_EDIT_TYPE e, void* pv, const char* mask, EDIT_HOOK_FUNC hook,
+                    const void* pList, U16 nList, S16 highlight) {
+  EDIT_FIELD f{};
+  f.name = name;
+  f.highlight = highlight;
+  f.type = e;
+  f.string_len = e == EDIT_TYPE_SAVE ? 0 : 1;
+  f.value_string = static_cast<char*>(pv);
+  f.candidate_mask = mask;
+  f.pHookDataFunc = hook;
+  f.pDisplayList = pList;
+  f.nDisplayList = nList;
+  return f;
+}
+}  // namespace
+
+void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  ICON_DIALOG& x = EditWinWaypointIcon;
+  x.u8Category = 0;
+  x.u8Icon = 0;
+  x.rec = WAYPOINT_ICON{};
+  U16 n = 0;
+  const U16* pu16All = T_NAV_GROUP_pu16IconCategoryList(ICONCATEGORY_DEFAULT, &n);
+  x.aRows[0] = sIconRow(P::Icon_Category, EDIT_TYPE_STRING_LIST, &x.u8Category, "L",
+                        T_NAV_GROUP_vEditIconCategoryChange, s_StringListIconCategory, ICONCATEGORY_COUNT, 0);
+  x.aRows[1] = sIconRow(P::Icon, EDIT_TYPE_ICON_ARRAY, &x.u8Icon, "A", nullptr, pu16All, n, -1);
+  x.aRows[2] = sIconRow(NAV_TEXT::Save, EDIT_TYPE_SAVE, nullptr, nullptr, nullptr, nullptr, 0, -1);
+  x.aRows[3] = EDIT_FIELD{};
+  const S32 h = static_cast<S32>(G_FONTS_u32GetHeight(&tolvex_11x14_font_def));
+  x.w = POPUP_EDIT_WINDOW{};
+  x.w.parent.strTitle = P::New_Waypoint_Icon;
+  x.w.parent.nWidth = 384;
+  x.w.parent.nHeight = 4 * (h + 15);
+  x.w.parent.ptAnchor = POINT{288, (480 - x.w.parent.nHeight) / 2};
+  x.w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
+  x.w.parent.pData = &x.rec;
+  x.w.parent.bActive = TRUE;
+  x.w.pEditFields = x.aRows;
+  x.w.pUpdateDataFunc = T_NAV_GROUP_vUpdateEditWaypointIcon;
+  x.w.pSaveFunc = T_NAV_GROUP_vSaveWaypointIconForMultiSelect;
+  x.w.pCancelFunc = T_NAV_GROUP_vCancelWaypointIconForMultiSelect;
+  x.w.pData = &x.rec;
+  x.w.u32Index = NAV_NO_ID;
+  T_NAV_GROUP_rState().s_pActivePopup = &x.w.parent;
+}
+
+void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16) {
+  if (pData == nullptr) return;
+  const U8 u8Icon = static_cast<const WAYPOINT_ICON*>(pData)->u8WaypointIconUsed;
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);  // from each read to its save
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+    const U16 id = s.s_u16SelectedIDs[i];
+    const WAYPOINT* p = T_NAV_GROUP_eItemKind(id) == NAV_ITEM_WAYPOINT ? pOwnWaypoint(id) : nullptr;
+    if (p == nullptr || bIsMob(p) || p->u8Icon == MOB_ICON) continue;
+    WAYPOINT w = *p;
+    w.u8Icon = u8Icon;
+    if (!T_GATEWAY_bLocalSupportGroupNavData() && !w.bWpNotShared) (void)U_VELLICOR_u16SendWayPointEdit(id, &w);
+    T_NAV_vSaveWaypoint(id, &w, FALSE, FALSE);
+  }
+  T_NAV_GROUP_vClearSelection();
+  if (T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) T_NAV_GROUP_vHighlightFirstRow();
+  s.s_InputState = STATE_ITEM_LIST;
+  T_NAV_GROUP_vSwitchToBrowseMode();
+  T_NAV_GROUP_vGoodClick();
+}
+
 U8 T_NAV_GROUP_u8BulkShareMode() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   return s_BulkShareMode;
@@ -444,6 +526,7 @@ void vShareTestReset() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   s_BulkShareMode = BULK_NONE;
   vClearBulkFlags();
+  EditWinWaypointIcon = ICON_DIALOG{};
 }
 }  // namespace
 TEST_RESET(TEST_RESET_UI + 6, vShareTestReset);

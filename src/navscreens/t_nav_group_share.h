@@ -53,5 +53,12 @@ void T_NAV_GROUP_vSelectAllAndShow(U32 u32Unused);
 void T_NAV_GROUP_vSelectAllAndShare(U32 u32Unused);
 void T_NAV_GROUP_vSelectAllAndLock(U32 u32Unused);
 
+// Done action of the icon selection: opens the "New Waypoint Icon" dialog
+// over the marks; its save gives each marked waypoint (not a man-overboard
+// one) the icon, its cancel returns to marking.
+void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32 u32Unused);
+// The save of that dialog (pData a WAYPOINT_ICON): browse mode follows.
+void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16 u16Unused);
+
 // The bulk mode running: 0 none, 1 share, 2 lock.
 [[nodiscard]] U8 T_NAV_GROUP_u8BulkShareMode();

@@ -358,12 +358,13 @@ TEST_F(ManagerMulti, IconDoneWithAndWithoutMarks) {
   T_NAV_GROUP_vMultiSelectDone();
   EXPECT_EQ(nClick(), 1);
   EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_BROWSE);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vSetWaypointIconForSelectedItems"), 0u);
+  EXPECT_EQ(T_NAV_GROUP_rState().s_pActivePopup, nullptr) << "no dialog";
 
   vEnter(G, T_NAV_GROUP_vSelectMultipleAndSetWaypointIcon);
   ASSERT_EQ(nPress(W), 1);
   T_NAV_GROUP_vMultiSelectDone();
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vSetWaypointIconForSelectedItems"), 1u);
+  ASSERT_NE(T_NAV_GROUP_rState().s_pActivePopup, nullptr);
+  EXPECT_TRUE(T_NAV_GROUP_rState().s_pActivePopup->bActive) << "the icon dialog";
   T_NAV_GROUP_vCancelWaypointIconForMultiSelect(0);
   EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMultiSelectMode, GROUP_MULTI_SELECT_SETWAYPOINTICON);
   EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_MULTI_SELECT);

@@ -249,4 +249,22 @@ TEST_F(ManagerShare, HideAndShowTheSelection) {
   EXPECT_EQ(sHidden(), "vvvvvvv");
 }
 
+// The icon dialog of the marks: each marked waypoint but the man-overboard
+// one takes the chosen icon; browse mode follows.
+TEST_F(ManagerShare, IconOfTheMarkedWaypoints) {
+  const U16 shared = u16Linked("S", FALSE), locked = u16Linked("L", TRUE);
+  const U16 mob = u16Linked("MOB", FALSE, WAYPOINT_STATUS_MOB);
+  vBrowseAt(m_u16Root, NAV_NO_ID);
+  T_NAV_GROUP_rState().s_GroupMgrMode = MODE_MULTI_SELECT;
+  vSelect({shared, locked, mob}, m_u16Root);
+  T_NAV_GROUP_vSetWaypointIconForSelectedItems(0);
+  ASSERT_TRUE(bPress("ruur" "ruur" "r"));  // "Fish", its third icon, save
+  EXPECT_EQ(T_NAV_GROUP_pWaypoint(shared)->u8Icon, 53);
+  EXPECT_EQ(T_NAV_GROUP_pWaypoint(locked)->u8Icon, 53);
+  EXPECT_NE(T_NAV_GROUP_pWaypoint(mob)->u8Icon, 53);
+  EXPECT_EQ(T_NAV_GROUP_rState().s_u16SelectedCount, 0);
+  EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_BROWSE);
+  EXPECT_FALSE(T_NAV_GROUP_rState().s_pActivePopup->bActive);
+}
+
 }  // namespace
