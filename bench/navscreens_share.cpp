@@ -16,6 +16,7 @@
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_int.h"
+#include "navdb/t_nav_twr_route.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_share.h"
 #include "navscreens/t_nav_group_state.h"
