@@ -26,8 +26,8 @@
 
 namespace {
 
-// As many as the shared half of the store takes.
-constexpr U32 WAYPOINTS = 1400;
+// About as many as the shared half takes beside as many locked ones.
+constexpr U32 WAYPOINTS = 1300;
 
 U16 s_au16Waypoints[WAYPOINTS];
 
@@ -90,7 +90,11 @@ void BM_ManagerShareSelectedWaypoints(benchmark::State& state) {
   const T_GATEWAY_NAV_BULK_SHARE b = T_GATEWAY_NAV_sStandInBulkShare();
   U32 u32Flagged = 0;
   for (U32 n = 0; n < b.u16Waypoints; ++n) u32Flagged += b.au8Waypoints[n] == 1 ? 1u : 0u;
-  if (u32Flagged != WAYPOINTS) state.SkipWithError("not every waypoint was shared");
+  if (u32Flagged != WAYPOINTS) {
+    static char s_ac[96];
+    snprintf(s_ac, sizeof s_ac, "%u of %u waypoints shared, %u hand-overs", u32Flagged, WAYPOINTS, b.u32Calls);
+    state.SkipWithError(s_ac);
+  }
   state.counters["waypoints"] = WAYPOINTS;
 }
 BENCHMARK(BM_ManagerShareSelectedWaypoints)->Unit(benchmark::kMillisecond)->Iterations(10);
