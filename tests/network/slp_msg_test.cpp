@@ -241,14 +241,40 @@ TEST(SlpTexts, AttributeValuesAsTable) {
       EXPECT_STREQ(ac, c.pcValue);
     }
   }
-  char ac[128];
-  EXPECT_FALSE(U_SLP_bAttributeValue("(unitname=broken\\2", "unitname", ac, sizeof ac));
-  EXPECT_FALSE(U_SLP_bAttributeValue("(unitname=bad\\zz)", "unitname", ac, sizeof ac));
-  ASSERT_TRUE(U_SLP_bSelectAttributes(pcList, T("queue,service"), ac, sizeof ac));
-  EXPECT_STREQ(ac, "(service=client),(queue=NAVQ)");
-  ASSERT_TRUE(U_SLP_bSelectAttributes(pcList, T(""), ac, sizeof ac));
-  EXPECT_STREQ(ac, pcList);
-  EXPECT_FALSE(U_SLP_bSelectAttributes(pcList, T(""), ac, 20));
+}
+
+TEST(SlpTexts, BrokenEscapesAsTable) {
+  const char* apcLists[] = {"(unitname=broken\\2", "(unitname=bad\\zz)", "(unitname=cut\\4)"};
+  for (const char* pc : apcLists) {
+    SCOPED_TRACE(pc);
+    char ac[128];
+    EXPECT_FALSE(U_SLP_bAttributeValue(pc, "unitname", ac, sizeof ac));
+  }
+}
+
+TEST(SlpTexts, SelectedAttributesAsTable) {
+  const char* pcList = "(service=client),(unitname=Mast\\2C Fore),(queue=NAVQ),keyword,(empty=)";
+  const struct {
+    const char* pcTags;
+    U32 u32Out;
+    bool bFits;
+    const char* pcSelected;
+  } aCases[] = {
+      {"queue,service", 128, true, "(service=client),(queue=NAVQ)"},
+      {"UNITNAME", 128, true, "(unitname=Mast\\2C Fore)"},
+      {"keyword,missing", 128, true, "keyword"},
+      {"", 128, true, pcList},
+      {"", 20, false, ""},
+      {"missing", 1, true, ""},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(std::string(c.pcTags) + " in " + std::to_string(c.u32Out));
+    char ac[128] = {};
+    EXPECT_EQ(U_SLP_bSelectAttributes(pcList, T(c.pcTags), ac, c.u32Out) != FALSE, c.bFits);
+    if (c.bFits) {
+      EXPECT_STREQ(ac, c.pcSelected);
+    }
+  }
 }
 
 }  // namespace
