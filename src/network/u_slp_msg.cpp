@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -369,6 +370,12 @@ BOOLEAN U_SLP_bTextIs(SLP_TEXT s, const char* pc) {
 
 BOOLEAN U_SLP_bTypeMatches(SLP_TEXT sAsked, const char* pcConcrete) {
   if (pcConcrete == nullptr || sAsked.u16Length == 0) return FALSE;
+  // "service:" may be left out on either side.
+  constexpr U16 PREFIX = 8;
+  if (sAsked.u16Length > PREFIX && bSameNoCase(sAsked.pc, PREFIX, "service:", PREFIX)) {
+    sAsked = {sAsked.pc + PREFIX, static_cast<U16>(sAsked.u16Length - PREFIX)};
+  }
+  if (strncasecmp(pcConcrete, "service:", PREFIX) == 0) pcConcrete += PREFIX;
   // A URL is matched by its type: everything before "://".
   const char* pcEnd = strstr(pcConcrete, "://");
   const U32 n = pcEnd != nullptr ? static_cast<U32>(pcEnd - pcConcrete) : static_cast<U32>(strlen(pcConcrete));

@@ -38,9 +38,9 @@ constexpr U16 SLP_FLAG_FRESH = 0x4000;
 constexpr U16 SLP_FLAG_MCAST = 0x2000;
 
 // Error codes of replies and acknowledgements.
-constexpr U16 SLP_OK = 0;
-constexpr U16 SLP_PARSE_ERROR = 2;
-constexpr U16 SLP_INVALID_REGISTRATION = 3;
+constexpr U16 SLP_WIRE_OK = 0;
+constexpr U16 SLP_WIRE_PARSE_ERROR = 2;
+constexpr U16 SLP_WIRE_INVALID_REGISTRATION = 3;
 
 // A text inside a datagram: not terminated, valid while the datagram is.
 struct SLP_TEXT {
@@ -106,7 +106,8 @@ enum SLP_CHECK : U32 {
 
 // TRUE when a service of type pcConcrete (or a URL of it) answers a request
 // for pcAsked: equal types (case ignored), or pcAsked the abstract type that
-// pcConcrete extends ("service:a.b" answers "service:a.b:x..." ones).
+// pcConcrete extends ("service:a.b" answers "service:a.b:x..." ones); the
+// prefix "service:" may be left out on either side.
 [[nodiscard]] BOOLEAN U_SLP_bTypeMatches(SLP_TEXT sAsked, const char* pcConcrete);
 
 // TRUE when the attribute list satisfies the predicate: empty, one equality

@@ -66,7 +66,7 @@ TEST(SlpWire, EveryKindWrittenAndReadBack) {
   aMessages.push_back(m);
   m = {};
   m.header = {SLP_SRVACK, 0, 5, T("en"), 0};
-  m.u16Error = SLP_INVALID_REGISTRATION;
+  m.u16Error = SLP_WIRE_INVALID_REGISTRATION;
   aMessages.push_back(m);
   m = {};
   m.header = {SLP_ATTRRQST, 0, 6, T("en"), 0};
@@ -186,6 +186,9 @@ TEST(SlpTexts, TypesAsTable) {
       {"service:client.varnel", "service:client", false},
       {"service:client.varnel:0001", "service:client.varnel", false},
       {"", "service:client.varnel", false},
+      {"client.varnel", "service:client.varnel://10.9.1.1:50560/base", true},
+      {"service:MyServiceA.varnel", "MyServiceA.varnel", true},
+      {"service:", "service:client.varnel", false},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(std::string(c.pcAsked) + " / " + c.pcConcrete);
