@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -211,14 +212,21 @@ int nOpenAgentSocket() {
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_ANY);
   sa.sin_port = htons(SLP_PORT);
-  ip_mreq m{};
-  m.imr_interface.s_addr = u32OwnAddress();
-  if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
-      inet_pton(AF_INET, SLP_MULTICAST_GROUP, &m.imr_multiaddr) != 1 ||
-      setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
     log_me("U_SLP_AGENT: no agent on port %u (errno %d)", SLP_PORT, errno);
     close(fd);
     return -1;
+  }
+  // The group on the unit's interface, else where the routes say; without
+  // it the agent still answers directed requests.
+  ip_mreq m{};
+  (void)inet_pton(AF_INET, SLP_MULTICAST_GROUP, &m.imr_multiaddr);
+  m.imr_interface.s_addr = u32OwnAddress();
+  if (setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) != 0) {
+    m.imr_interface.s_addr = htonl(INADDR_ANY);
+    if (setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) != 0) {
+      log_me("U_SLP_AGENT: not in group %s (errno %d)", SLP_MULTICAST_GROUP, errno);
+    }
   }
   return fd;
 }
