@@ -28,7 +28,6 @@ void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }
 void T_XMWEATHER_DATA_vMain() { L_TASK_vPlaceholderMain(46); }
 void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }
-void T_SLPTEST_vMain() { L_TASK_vPlaceholderMain(48); }
 void T_SOCKET_vMain() { (void)L_TASK_Terminate(0); }
 void T_GMSG_vTestMain() { (void)L_TASK_Terminate(0); }
 void T_RADAR_vMain() { L_TASK_vPlaceholderMain(57); }

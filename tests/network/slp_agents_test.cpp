@@ -21,8 +21,15 @@
 
 #include "netns_fixture.h"
 #include "network/t_ethernet.h"
+#include "generated/g_tasks.h"
+#include "generated/keys/g_keys_network.h"
+#include "network/t_slptest.h"
 #include "network/u_slp_api.h"
+#include "platform/t_main.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_options.h"
+#include "runtime/l_task.h"
 #include "test_support.h"
 
 namespace {
@@ -385,9 +392,15 @@ bool bUnitCommand(SLPHandle h) {
     const U8 au8[] = {2, 1, 0, 0, 99, 0, 0, 0, 0, 0, 0, 1, 0, 2, 'e', 'n'};
     (void)sendto(fd, au8, sizeof au8, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     close(fd);
+  } else if (sCmd == "ISLP") {
+    // The test task started on first use, switched by its setting.
+    static bool s_bStarted = false;
+    if (!s_bStarted) s_bStarted = L_TASK_Start(SLPTESTTASK) == lsSUCCESS;
+    (void)H_DATABASE_bUpdateValueBoolean(KEY_ISLP, s1 == "1" ? TRUE : FALSE, P_NORMAL);
   } else if (sCmd == "COUNTS" || sCmd == "STATUS") {
     const SLP_AGENT_COUNTS c = U_SLP_AGENT_sCounts();
-    sOut = " malformed=" + std::to_string(c.u32Malformed) + " answered=" + std::to_string(c.u32Answered);
+    sOut = " malformed=" + std::to_string(c.u32Malformed) + " answered=" + std::to_string(c.u32Answered) +
+           " announced=" + std::to_string(T_SLPTEST_bAnnounced()) + " rounds=" + std::to_string(T_SLPTEST_u32Rounds());
   } else if (sCmd == "STOP") {
     U_SLP_AGENT_vStop();
   }
@@ -397,7 +410,10 @@ bool bUnitCommand(SLPHandle h) {
 }
 
 TEST(SlpUnit, DISABLED_Unit) {
+  opt_nolog = getenv("TOLVEX_UNIT_LOG") == nullptr ? TRUE : FALSE;
   H_MEMORY_vInit();
+  H_DATABASE_vInit();
+  T_MAIN_vSetupMailboxes();
   SLPHandle h = nullptr;
   ASSERT_EQ(SLPOpen("en", SLP_FALSE, &h), SLP_OK);
   printf("UNIT READY running=%d\n", U_SLP_AGENT_bRunning() ? 1 : 0);
@@ -469,6 +485,18 @@ TEST(SlpThreeUnits, SearchesFindEachServiceOnce) {
   (void)c.Command("JUNK " + sA);
   const FIELDS fa = a.WaitStatus([](const FIELDS& x) { return U(x, "malformed") != 0xFFFFFFFFul && U(x, "malformed") >= 1; }, 10);
   EXPECT_EQ(U(fa, "malformed"), 1u);
+
+  // The test task of A announces its three services while ISLP is on.
+  (void)a.Command("ISLP 1");
+  EXPECT_EQ(U(a.WaitStatus([](const FIELDS& x) { return U(x, "rounds") >= 1 && U(x, "rounds") < 1000; }), "announced"),
+            1u);
+  for (const auto& [pc, pcPort] : {std::pair{"MyServiceA", "50000"}, {"MyServiceB", "50001"}, {"MyServiceC", "50002"}}) {
+    EXPECT_EQ(Urls(c.Command(std::string("FIND service:") + pc + ".varnel - -")),
+              std::vector<std::string>{Url(pc, sA, pcPort, "NULL")});
+  }
+  (void)a.Command("ISLP 0");
+  EXPECT_EQ(U(a.WaitStatus([](const FIELDS& x) { return U(x, "announced") == 0; }), "announced"), 0u);
+  EXPECT_TRUE(Urls(c.Command("FIND service:MyServiceA.varnel - -")).empty());
 
   // Withdrawn, and stopped: gone.
   EXPECT_EQ(U(a.Command("DEREG " + sGpsA), "err"), 0u);
