@@ -31,6 +31,7 @@ struct REGISTRATION {
   U16 u16TypeLength;  // the URL up to "://"
   char acUrl[SLP_AGENT_URL_CHARS];
   char acAttributes[SLP_AGENT_ATTR_CHARS];
+  SLP_ATTRIBUTE_INDEX index;  // of acAttributes, for the filters
 };
 
 std::mutex s_Lock;  // the table
@@ -129,10 +130,13 @@ bool bAddOnce(char* pcList, U32 u32Size, SLP_TEXT s) {
 U32 u32AnswerServices(const SLP_MESSAGE& q, SLP_MESSAGE* r, U8* pu8Out, U32 u32Out, bool bMulticast) {
   // No directory agent here, and no advertisement of this agent.
   if (U_SLP_bTypeMatches(q.sServiceType, "service:directory-agent")) return 0;
+  // The predicate is read once; a malformed one matches nothing.
+  static SLP_FILTER s_Filter;  // under s_Lock
+  const bool bMalformed = !U_SLP_bParseFilter(q.sPredicate, &s_Filter);
   U32 u32Matched = 0;
   for (const REGISTRATION& g : s_aRegs) {
-    if (!g.bUsed || !U_SLP_bTypeMatches(q.sServiceType, g.acUrl) ||
-        !U_SLP_bFilterMatches(q.sPredicate, g.acAttributes)) {
+    if (!g.bUsed || bMalformed || !U_SLP_bTypeIs(q.sServiceType, SLP_TEXT{g.acUrl, g.u16TypeLength}) ||
+        !U_SLP_bFilterMatchesIndexed(&s_Filter, g.acAttributes, &g.index)) {
       continue;
     }
     ++u32Matched;
@@ -380,8 +384,12 @@ U16 U_SLP_AGENT_u16Register(const char* pcUrl, U16 u16Lifetime, const char* pcAt
   }
   if (pReg == nullptr) pReg = pFree;
   if (pReg == nullptr) return SLP_WIRE_INVALID_REGISTRATION;
+  SLP_ATTRIBUTE_INDEX index;
+  U_SLP_vIndexAttributes(pcAttributes, &index);
+  if (!index.bComplete) return SLP_WIRE_INVALID_REGISTRATION;
   memcpy(pReg->acUrl, pcUrl, nUrl + 1);
   snprintf(pReg->acAttributes, sizeof pReg->acAttributes, "%s", pcAttributes);
+  pReg->index = index;
   pReg->u16Lifetime = u16Lifetime;
   pReg->u16TypeLength = static_cast<U16>(pcSep - pcUrl);
   pReg->bUsed = true;

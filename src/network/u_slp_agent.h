@@ -7,7 +7,8 @@
 // registrations are answered in-process, never over the wire.
 //
 // Limits: SLP_AGENT_MAX_REGISTRATIONS registrations, each URL shorter than
-// SLP_AGENT_URL_CHARS and attribute list shorter than SLP_AGENT_ATTR_CHARS;
+// SLP_AGENT_URL_CHARS and attribute list shorter than SLP_AGENT_ATTR_CHARS
+// with at most SLP_MAX_ATTRIBUTES valued attributes;
 // a search keeps SLP_AGENT_MAX_FOUND URLs and hears SLP_AGENT_MAX_RESPONDERS
 // units; it ends within SLP_AGENT_SEARCH_MS.
 #pragma once

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -88,10 +87,13 @@ struct WRITER {
   }
 };
 
-char cLower(char c) { return static_cast<char>(tolower(static_cast<unsigned char>(c))); }
+// Texts of the protocol compare without case in ASCII only.
+char cLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 bool bSameNoCase(const char* a, U32 na, const char* b, U32 nb) {
   if (na != nb) return false;
+  // Texts mostly arrive in the case they were registered in.
+  if (na == 0 || memcmp(a, b, na) == 0) return true;
   for (U32 i = 0; i < na; ++i) {
     if (cLower(a[i]) != cLower(b[i])) return false;
   }
@@ -151,30 +153,22 @@ bool bNextAttribute(const char* pc, U32 n, U32* pu32At, SLP_TEXT* psTag, SLP_TEX
   return true;
 }
 
-// TRUE when the list has the tag with a value equal to the wanted one
-// (escapes undone on both sides, case ignored, a trailing "*" any rest).
-bool bHasValue(const char* pcAttributes, SLP_TEXT sTag, SLP_TEXT sWanted) {
-  char acWanted[256], acValue[256];
-  U32 nWanted = 0, nValue = 0;
-  if (!bUnescape(sWanted.pc, sWanted.u16Length, acWanted, sizeof acWanted, &nWanted)) return false;
-  const bool bPrefix = nWanted > 0 && acWanted[nWanted - 1] == '*';
-  if (bPrefix) --nWanted;
-  const U32 n = static_cast<U32>(strlen(pcAttributes));
-  U32 at = 0;
-  SLP_TEXT sTagAt, sValue, sWhole;
-  while (bNextAttribute(pcAttributes, n, &at, &sTagAt, &sValue, &sWhole)) {
-    if (!bSameNoCase(sTagAt.pc, sTagAt.u16Length, sTag.pc, sTag.u16Length) || sValue.pc == nullptr) continue;
-    if (!bUnescape(sValue.pc, sValue.u16Length, acValue, sizeof acValue, &nValue)) continue;
-    if (bPrefix ? nValue >= nWanted && bSameNoCase(acValue, nWanted, acWanted, nWanted)
-                : bSameNoCase(acValue, nValue, acWanted, nWanted)) {
-      return true;
-    }
+// A value of the list equal to the term's wanted one: escapes undone, case
+// ignored, a trailing "*" any rest.
+bool bValueMatches(const char* pcList, const SLP_ATTRIBUTE_SPAN& a, const SLP_FILTER_TERM& t) {
+  const char* pcValue = pcList + a.u16Value;
+  U32 nValue = a.u16ValueLength;
+  char acValue[SLP_FILTER_VALUE_CHARS];
+  if (a.bEscaped) {
+    if (!bUnescape(pcValue, nValue, acValue, sizeof acValue, &nValue)) return false;
+    pcValue = acValue;
   }
-  return false;
+  return t.bPrefix ? nValue >= t.u16Value && bSameNoCase(pcValue, t.u16Value, t.acValue, t.u16Value)
+                   : bSameNoCase(pcValue, nValue, t.acValue, t.u16Value);
 }
 
 // One "(tag=value)" term of a predicate at *pu32At; false when malformed.
-bool bTerm(SLP_TEXT s, U32* pu32At, const char* pcAttributes, bool* pbMatch) {
+bool bParseTerm(SLP_TEXT s, U32* pu32At, SLP_FILTER_TERM* pTerm) {
   U32 i = *pu32At;
   if (i >= s.u16Length || s.pc[i] != '(') return false;
   const char* pEnd = static_cast<const char*>(memchr(s.pc + i, ')', s.u16Length - i));
@@ -184,9 +178,14 @@ bool bTerm(SLP_TEXT s, U32* pu32At, const char* pcAttributes, bool* pbMatch) {
   if (pEq == nullptr || pEq == s.pc + i + 1) return false;
   const U32 u32Eq = static_cast<U32>(pEq - s.pc);
   if (memchr(s.pc + i + 1, '(', u32Close - i - 1) != nullptr) return false;
-  const SLP_TEXT sTag{s.pc + i + 1, static_cast<U16>(u32Eq - i - 1)};
-  const SLP_TEXT sValue{s.pc + u32Eq + 1, static_cast<U16>(u32Close - u32Eq - 1)};
-  *pbMatch = bHasValue(pcAttributes, sTag, sValue);
+  pTerm->sTag = {s.pc + i + 1, static_cast<U16>(u32Eq - i - 1)};
+  U32 n = 0;
+  // A value that cannot be read is a term no attribute matches.
+  pTerm->bNever = bUnescape(s.pc + u32Eq + 1, u32Close - u32Eq - 1, pTerm->acValue, sizeof pTerm->acValue, &n)
+                      ? FALSE
+                      : TRUE;
+  pTerm->bPrefix = !pTerm->bNever && n > 0 && pTerm->acValue[n - 1] == '*' ? TRUE : FALSE;
+  pTerm->u16Value = static_cast<U16>(pTerm->bPrefix ? n - 1 : n);
   *pu32At = u32Close + 1;
   return true;
 }
@@ -369,41 +368,96 @@ BOOLEAN U_SLP_bTextIs(SLP_TEXT s, const char* pc) {
 }
 
 BOOLEAN U_SLP_bTypeMatches(SLP_TEXT sAsked, const char* pcConcrete) {
-  if (pcConcrete == nullptr || sAsked.u16Length == 0) return FALSE;
+  if (pcConcrete == nullptr) return FALSE;
+  // A URL is matched by its type: everything before "://".
+  const char* pcEnd = strstr(pcConcrete, "://");
+  const U32 n = pcEnd != nullptr ? static_cast<U32>(pcEnd - pcConcrete) : static_cast<U32>(strlen(pcConcrete));
+  return U_SLP_bTypeIs(sAsked, SLP_TEXT{pcConcrete, static_cast<U16>(n)});
+}
+
+BOOLEAN U_SLP_bTypeIs(SLP_TEXT sAsked, SLP_TEXT sType) {
+  if (sAsked.u16Length == 0 || sType.pc == nullptr) return FALSE;
   // "service:" may be left out on either side.
   constexpr U16 PREFIX = 8;
   if (sAsked.u16Length > PREFIX && bSameNoCase(sAsked.pc, PREFIX, "service:", PREFIX)) {
     sAsked = {sAsked.pc + PREFIX, static_cast<U16>(sAsked.u16Length - PREFIX)};
   }
-  if (strncasecmp(pcConcrete, "service:", PREFIX) == 0) pcConcrete += PREFIX;
-  // A URL is matched by its type: everything before "://".
-  const char* pcEnd = strstr(pcConcrete, "://");
-  const U32 n = pcEnd != nullptr ? static_cast<U32>(pcEnd - pcConcrete) : static_cast<U32>(strlen(pcConcrete));
-  if (bSameNoCase(pcConcrete, n, sAsked.pc, sAsked.u16Length)) return TRUE;
-  return n > sAsked.u16Length && pcConcrete[sAsked.u16Length] == ':' &&
-                 bSameNoCase(pcConcrete, sAsked.u16Length, sAsked.pc, sAsked.u16Length)
-             ? TRUE
-             : FALSE;
+  if (sType.u16Length >= PREFIX && bSameNoCase(sType.pc, PREFIX, "service:", PREFIX)) {
+    sType = {sType.pc + PREFIX, static_cast<U16>(sType.u16Length - PREFIX)};
+  }
+  const U16 n = sType.u16Length;
+  if (n < sAsked.u16Length || (n > sAsked.u16Length && sType.pc[sAsked.u16Length] != ':')) return FALSE;
+  return bSameNoCase(sType.pc, sAsked.u16Length, sAsked.pc, sAsked.u16Length) ? TRUE : FALSE;
+}
+
+BOOLEAN U_SLP_bParseFilter(SLP_TEXT s, SLP_FILTER* pFilter) {
+  pFilter->u32Terms = 0;
+  if (s.u16Length == 0) return TRUE;
+  U32 at = 0;
+  if (s.u16Length >= 3 && s.pc[0] == '(' && s.pc[1] == '&') {
+    if (s.pc[s.u16Length - 1] != ')') return FALSE;
+    const SLP_TEXT sInner{s.pc + 2, static_cast<U16>(s.u16Length - 3)};
+    if (sInner.u16Length == 0) return FALSE;
+    while (at < sInner.u16Length) {
+      if (pFilter->u32Terms == SLP_FILTER_TERMS || !bParseTerm(sInner, &at, &pFilter->aTerms[pFilter->u32Terms])) {
+        return FALSE;
+      }
+      ++pFilter->u32Terms;
+    }
+    return TRUE;
+  }
+  if (!bParseTerm(s, &at, &pFilter->aTerms[0]) || at != s.u16Length) return FALSE;
+  pFilter->u32Terms = 1;
+  return TRUE;
+}
+
+void U_SLP_vIndexAttributes(const char* pcAttributes, SLP_ATTRIBUTE_INDEX* pIndex) {
+  pIndex->u32Count = 0;
+  pIndex->bComplete = TRUE;
+  if (pcAttributes == nullptr) return;
+  const U32 n = static_cast<U32>(strnlen(pcAttributes, 0xFFFF));
+  U32 at = 0;
+  SLP_TEXT sTag, sValue, sWhole;
+  while (bNextAttribute(pcAttributes, n, &at, &sTag, &sValue, &sWhole)) {
+    if (sValue.pc == nullptr) continue;  // a keyword has no value to match
+    if (pIndex->u32Count == SLP_MAX_ATTRIBUTES) {
+      pIndex->bComplete = FALSE;
+      return;
+    }
+    SLP_ATTRIBUTE_SPAN& a = pIndex->aSpans[pIndex->u32Count++];
+    a.u16Tag = static_cast<U16>(sTag.pc - pcAttributes);
+    a.u16TagLength = sTag.u16Length;
+    a.u16Value = static_cast<U16>(sValue.pc - pcAttributes);
+    a.u16ValueLength = sValue.u16Length;
+    a.bEscaped = memchr(sValue.pc, '\\', sValue.u16Length) != nullptr ? TRUE : FALSE;
+  }
+}
+
+BOOLEAN U_SLP_bFilterMatchesIndexed(const SLP_FILTER* pFilter, const char* pcAttributes,
+                                    const SLP_ATTRIBUTE_INDEX* pIndex) {
+  for (U32 t = 0; t < pFilter->u32Terms; ++t) {
+    const SLP_FILTER_TERM& term = pFilter->aTerms[t];
+    if (term.bNever) return FALSE;
+    bool bFound = false;
+    for (U32 i = 0; i < pIndex->u32Count && !bFound; ++i) {
+      const SLP_ATTRIBUTE_SPAN& a = pIndex->aSpans[i];
+      bFound = a.u16TagLength == term.sTag.u16Length &&
+               bSameNoCase(pcAttributes + a.u16Tag, a.u16TagLength, term.sTag.pc, term.sTag.u16Length) &&
+               bValueMatches(pcAttributes, a, term);
+    }
+    if (!bFound) return FALSE;
+  }
+  return TRUE;
 }
 
 BOOLEAN U_SLP_bFilterMatches(SLP_TEXT s, const char* pcAttributes) {
   if (s.u16Length == 0) return TRUE;
   if (pcAttributes == nullptr) return FALSE;
-  U32 at = 0;
-  bool bMatch = false;
-  if (s.u16Length >= 3 && s.pc[0] == '(' && s.pc[1] == '&') {
-    if (s.pc[s.u16Length - 1] != ')') return FALSE;
-    const SLP_TEXT sInner{s.pc + 2, static_cast<U16>(s.u16Length - 3)};
-    if (sInner.u16Length == 0) return FALSE;
-    bool bAll = true;
-    while (at < sInner.u16Length) {
-      if (!bTerm(sInner, &at, pcAttributes, &bMatch)) return FALSE;
-      bAll = bAll && bMatch;
-    }
-    return bAll ? TRUE : FALSE;
-  }
-  if (!bTerm(s, &at, pcAttributes, &bMatch) || at != s.u16Length) return FALSE;
-  return bMatch ? TRUE : FALSE;
+  SLP_FILTER filter;
+  if (!U_SLP_bParseFilter(s, &filter)) return FALSE;
+  SLP_ATTRIBUTE_INDEX index;
+  U_SLP_vIndexAttributes(pcAttributes, &index);
+  return U_SLP_bFilterMatchesIndexed(&filter, pcAttributes, &index);
 }
 
 BOOLEAN U_SLP_bAttributeValue(const char* pcAttributes, const char* pcTag, char* pcOut, U32 u32Out) {

@@ -109,12 +109,48 @@ enum SLP_CHECK : U32 {
 // pcConcrete extends ("service:a.b" answers "service:a.b:x..." ones); the
 // prefix "service:" may be left out on either side.
 [[nodiscard]] BOOLEAN U_SLP_bTypeMatches(SLP_TEXT sAsked, const char* pcConcrete);
+// The same for a type alone (no URL).
+[[nodiscard]] BOOLEAN U_SLP_bTypeIs(SLP_TEXT sAsked, SLP_TEXT sType);
 
 // TRUE when the attribute list satisfies the predicate: empty, one equality
 // term "(tag=value)" or "(&term term ...)" of them; a value may end in "*"
 // (any rest). Values compare without case, after their escapes are undone.
 // A predicate that is not of that form matches nothing.
 [[nodiscard]] BOOLEAN U_SLP_bFilterMatches(SLP_TEXT sPredicate, const char* pcAttributes);
+
+// A predicate read once, to be matched against many attribute lists.
+constexpr U32 SLP_FILTER_TERMS = 16;
+constexpr U32 SLP_FILTER_VALUE_CHARS = 256;
+struct SLP_FILTER_TERM {
+  SLP_TEXT sTag;                         // points into the predicate
+  char acValue[SLP_FILTER_VALUE_CHARS];  // escapes undone, without a final "*"
+  U16 u16Value;
+  BOOLEAN bPrefix;  // the value ended in "*"
+  BOOLEAN bNever;   // a value that cannot be read: no attribute matches
+};
+struct SLP_FILTER {
+  U32 u32Terms;  // 0: every list matches
+  SLP_FILTER_TERM aTerms[SLP_FILTER_TERMS];
+};
+// FALSE for a predicate not of the form above (it matches nothing).
+[[nodiscard]] BOOLEAN U_SLP_bParseFilter(SLP_TEXT sPredicate, SLP_FILTER* pFilter);
+
+// Where the valued attributes of a list lie, found once; a list of more
+// than SLP_MAX_ATTRIBUTES of them is read up to that many (bComplete FALSE).
+constexpr U32 SLP_MAX_ATTRIBUTES = 48;
+struct SLP_ATTRIBUTE_SPAN {
+  U16 u16Tag, u16TagLength, u16Value, u16ValueLength;
+  BOOLEAN bEscaped;
+};
+struct SLP_ATTRIBUTE_INDEX {
+  U32 u32Count;
+  BOOLEAN bComplete;
+  SLP_ATTRIBUTE_SPAN aSpans[SLP_MAX_ATTRIBUTES];
+};
+void U_SLP_vIndexAttributes(const char* pcAttributes, SLP_ATTRIBUTE_INDEX* pIndex);
+// U_SLP_bFilterMatches over a parsed predicate and an indexed list.
+[[nodiscard]] BOOLEAN U_SLP_bFilterMatchesIndexed(const SLP_FILTER* pFilter, const char* pcAttributes,
+                                                  const SLP_ATTRIBUTE_INDEX* pIndex);
 
 // The value of one attribute of a list "(tag=value),(tag=value),...", its
 // escapes ("\\2C" and the like) undone, into pcOut (u32Out bytes with the

@@ -227,6 +227,9 @@ TEST_F(AnswerTest, RegistrationsReplacedRemovedAndBounded) {
   const std::string sLong(SLP_AGENT_URL_CHARS, 'x');
   EXPECT_EQ(U_SLP_AGENT_u16Register(("service:x://" + sLong).c_str(), 1, ""), SLP_WIRE_INVALID_REGISTRATION);
   EXPECT_EQ(U_SLP_AGENT_u16Register("no-separator", 1, ""), SLP_WIRE_INVALID_REGISTRATION);
+  std::string sMany;
+  for (U32 i = 0; i <= SLP_MAX_ATTRIBUTES; ++i) sMany += "(a" + std::to_string(i) + "=1),";
+  EXPECT_EQ(U_SLP_AGENT_u16Register("service:x://10.9.1.1:1/many", 1, sMany.c_str()), SLP_WIRE_INVALID_REGISTRATION);
   U32 u32Taken = 0;
   for (U32 i = 0; i < SLP_AGENT_MAX_REGISTRATIONS + 4; ++i) {
     const std::string s = "service:fill.varnel://10.9.9.9:" + std::to_string(i) + "/NULL";
