@@ -299,22 +299,16 @@ U32 u32Gather(int fd, U16 u16Xid, U8 u8Reply, U32 u32Target, U32* au32Heard, U32
     socklen_t nFrom = sizeof from;
     const ssize_t n = recvfrom(fd, au8, sizeof au8, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &nFrom);
     if (n <= 0) continue;
-    SLP_MESSAGE m;
-    if (static_cast<size_t>(n) > SLP_MAX_DATAGRAM || U_SLP_eDecode(au8, static_cast<U32>(n), &m) != SLP_CHECK_OK) {
-      s_u32Malformed.fetch_add(1);
-      continue;
-    }
     const U32 u32From = from.sin_addr.s_addr;
-    if (m.header.u8Function != u8Reply || m.header.u16Xid != u16Xid || (u32Target != 0 && u32From != u32Target) ||
-        ntohs(from.sin_port) != SLP_PORT) {
+    if ((u32Target != 0 && u32From != u32Target) || ntohs(from.sin_port) != SLP_PORT) {
       s_u32Unmatched.fetch_add(1);
       continue;
     }
     bool bHeard = false;
     for (U32 i = 0; i < *pu32Heard && !bHeard; ++i) bHeard = au32Heard[i] == u32From;
     if (bHeard) continue;
+    if (U_SLP_AGENT_eTakeReply(au8, static_cast<U32>(n), u8Reply, u16Xid, p) != SLP_AGENT_TAKEN) continue;
     if (*pu32Heard < SLP_AGENT_MAX_RESPONDERS) au32Heard[(*pu32Heard)++] = u32From;
-    vTake(m, p);
     ++u32New;
     if (u32Target != 0) return u32New;
   }
@@ -506,6 +500,20 @@ BOOLEAN U_SLP_AGENT_bAsk(const SLP_MESSAGE* pReq, U32 u32Target, SLP_AGENT_FOUND
   }
   close(fd);
   return bSent || u32Target == 0 ? TRUE : FALSE;
+}
+
+SLP_AGENT_TAKE U_SLP_AGENT_eTakeReply(const U8* pu8, U32 u32Length, U8 u8Reply, U16 u16Xid, SLP_AGENT_FOUND* pFound) {
+  SLP_MESSAGE m;
+  if (u32Length > SLP_MAX_DATAGRAM || U_SLP_eDecode(pu8, u32Length, &m) != SLP_CHECK_OK) {
+    s_u32Malformed.fetch_add(1);
+    return SLP_AGENT_MALFORMED;
+  }
+  if (m.header.u8Function != u8Reply || m.header.u16Xid != u16Xid) {
+    s_u32Unmatched.fetch_add(1);
+    return SLP_AGENT_UNMATCHED;
+  }
+  vTake(m, pFound);
+  return SLP_AGENT_TAKEN;
 }
 
 SLP_AGENT_COUNTS U_SLP_AGENT_sCounts() {

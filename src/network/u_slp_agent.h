@@ -70,6 +70,13 @@ struct SLP_AGENT_FOUND {
 // nothing was asked; a search that heard no one is TRUE with nothing found.
 [[nodiscard]] BOOLEAN U_SLP_AGENT_bAsk(const SLP_MESSAGE* pReq, U32 u32Target, SLP_AGENT_FOUND* pFound);
 
+// One reply datagram to a request of XID u16Xid awaiting function u8Reply:
+// decoded and its URLs, attributes or types added to *pFound, or dropped
+// and counted.
+enum SLP_AGENT_TAKE : U32 { SLP_AGENT_TAKEN, SLP_AGENT_MALFORMED, SLP_AGENT_UNMATCHED };
+[[nodiscard]] SLP_AGENT_TAKE U_SLP_AGENT_eTakeReply(const U8* pu8, U32 u32Length, U8 u8Reply, U16 u16Xid,
+                                                    SLP_AGENT_FOUND* pFound);
+
 // Datagrams dropped: malformed, or replies whose XID, kind or sender did
 // not match the request outstanding.
 struct SLP_AGENT_COUNTS {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "network/u_slp_agent.h"
 #include "network/u_slp_msg.h"
 #include "test_support.h"
 
@@ -157,7 +158,7 @@ std::vector<CASE> Cases() {
 
 TEST(SlpTshark, EveryKindDecodesAsWritten) {
   if (access(TSHARK, X_OK) != 0) GTEST_SKIP() << "tshark is not installed (tools/install-deps)";
-  const std::vector<CASE> aCases = Cases();
+  std::vector<CASE> aCases = Cases();
   std::vector<std::vector<U8>> aDatagrams;
   for (const CASE& c : aCases) {
     std::vector<U8> v(SLP_MAX_DATAGRAM);
@@ -165,6 +166,32 @@ TEST(SlpTshark, EveryKindDecodesAsWritten) {
     ASSERT_FALSE(v.empty()) << c.pcFunction;
     aDatagrams.push_back(v);
   }
+  // And the service agent's own answers to requests of each kind.
+  ASSERT_EQ(U_SLP_AGENT_u16Register("service:MyServiceB.varnel://10.9.1.1:50001/NULL", 65535,
+                                    "(service=MyServiceB),(instance=NULL),(Option=2)"),
+            SLP_WIRE_OK);
+  std::vector<CASE> aAnswers;
+  SLP_MESSAGE q = Msg(SLP_SRVRQST, SLP_FLAG_MCAST, 0x2201);
+  q.sServiceType = T("service:MyServiceB.varnel");
+  q.sPredicate = T("(Option=2)");
+  aAnswers.push_back({q, "Service Reply (2)", {"URL: service:MyServiceB.varnel://10.9.1.1:50001/NULL"}});
+  q = Msg(SLP_ATTRRQST, 0, 0x2206);
+  q.sUrl = T("service:MyServiceB.varnel://10.9.1.1:50001/NULL");
+  q.sTags = T("Option");
+  aAnswers.push_back({q, "Attribute Reply (7)", {"Attribute List: (Option=2)"}});
+  q = Msg(SLP_SRVTYPERQST, SLP_FLAG_MCAST, 0x2209);
+  q.sServiceType = T("varnel");
+  aAnswers.push_back({q, "Service Type Reply (10)", {"Service Type List: service:MyServiceB.varnel"}});
+  for (CASE& c : aAnswers) {
+    U8 au8Q[SLP_MAX_DATAGRAM];
+    std::vector<U8> v(SLP_MAX_DATAGRAM);
+    const U32 n = U_SLP_u32Encode(&c.m, au8Q, sizeof au8Q);
+    v.resize(U_SLP_AGENT_u32Answer(au8Q, n, 0, v.data(), static_cast<U32>(v.size())));
+    ASSERT_FALSE(v.empty()) << c.pcFunction;
+    aDatagrams.push_back(v);
+    aCases.push_back(c);
+  }
+  U_SLP_AGENT_vStop();
   const std::string sPath = TEST_sTempDir() + "/slp.pcap";
   ASSERT_TRUE(bWriteCapture(sPath, aDatagrams));
   const std::vector<std::string> asFrames = Decoded(sPath);
