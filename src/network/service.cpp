@@ -4,10 +4,10 @@
 #include "network/service.h"
 
 #include <arpa/inet.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "network/t_ethernet.h"
 #include "runtime/h_memory.h"
@@ -211,8 +211,7 @@ BOOLEAN SERVICE_bCompleteEntry(SERVICE_HANDLE hServiceHandle, SERVICE_ENTRY* pEn
         memset(&pEntry->MsgAddress, 0, sizeof pEntry->MsgAddress);
         pEntry->MsgAddress.MsgAddressType = GMSG_ADDRESS_QUEUE;
         // A name of 16 characters fills the field without a NUL, as the peers send it.
-        memcpy(pEntry->MsgAddress.u.Queue.acName, pcQueue,
-               strnlen(pcQueue, sizeof pEntry->MsgAddress.u.Queue.acName));
+        memcpy(pEntry->MsgAddress.u.Queue.acName, pcQueue, strnlen(pcQueue, sizeof pEntry->MsgAddress.u.Queue.acName));
         bOk = TRUE;
       }
       (void)SERVICE_bFreeAttribute(pcList);
@@ -264,9 +263,8 @@ BOOLEAN SERVICE_bGetAttributes(SERVICE_HANDLE hServiceHandle, const SERVICE_ENTR
   if (pServiceEntry == nullptr || pServiceEntry->pcURL == nullptr || ppAttributeList == nullptr) return FALSE;
   *ppAttributeList = nullptr;
   LIST_COOKIE c{nullptr, SLP_OK};
-  const SLPError e =
-      SLPFindAttrs(hServiceHandle, pServiceEntry->pcURL, "", pAttributeIds != nullptr ? pAttributeIds : "",
-                   bFirstList, &c);
+  const SLPError e = SLPFindAttrs(hServiceHandle, pServiceEntry->pcURL, "",
+                                  pAttributeIds != nullptr ? pAttributeIds : "", bFirstList, &c);
   if (e != SLP_OK || c.err != SLP_OK) {
     (void)SERVICE_bFreeAttribute(c.pcList);
     return FALSE;

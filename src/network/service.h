@@ -59,8 +59,8 @@ void SERVICE_vCloseServiceHandle(SERVICE_HANDLE hServiceHandle);
 
 [[nodiscard]] BOOLEAN SERVICE_bRegister(SERVICE_HANDLE hServiceHandle, const char* pcService, const char* pcInstance,
                                         const GMSG_ADDRESS* pServiceAddress, const char* pcAttributes);
-[[nodiscard]] BOOLEAN SERVICE_bUnregister(SERVICE_HANDLE hServiceHandle, const char* pcService,
-                                          const char* pcInstance, const GMSG_ADDRESS* pServiceAddress);
+[[nodiscard]] BOOLEAN SERVICE_bUnregister(SERVICE_HANDLE hServiceHandle, const char* pcService, const char* pcInstance,
+                                          const GMSG_ADDRESS* pServiceAddress);
 
 // Finds the services of one class: of this unit, of the unit at
 // u32IpAddress (network order) or of every unit, narrowed by instance and

@@ -15,12 +15,12 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
-#include "runtime/runtime_error.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/l_testreset.h"
+#include "runtime/runtime_error.h"
 
 namespace {
 

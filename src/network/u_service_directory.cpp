@@ -86,7 +86,8 @@ void U_SERVICE_DIRECTORY_vPrint(const ServiceDirectoryType* p) {
     log_me("pRealDirectory is EMPTY!\n");
     return;
   }
-  for (U32 i = 0; i < p->u32Used; ++i) log_me("pRealDirectory->pValueArray[%d] = %s\n", static_cast<int>(i), p->pValueArray[i]);
+  for (U32 i = 0; i < p->u32Used; ++i)
+    log_me("pRealDirectory->pValueArray[%d] = %s\n", static_cast<int>(i), p->pValueArray[i]);
 }
 
 ServiceDirectoryType* U_SERVICE_DIRECTORY_pcFindElementsMatchingAttribute(const ServiceDirectoryType* p,

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <strings.h>
 #include <thread>
 
 #include "network/t_ethernet.h"
@@ -49,9 +49,7 @@ constexpr const char* DEFAULT_SCOPE = "DEFAULT";
 
 SLP_TEXT Text(const char* pc) { return SLP_TEXT{pc, static_cast<U16>(strlen(pc))}; }
 
-bool bSame(SLP_TEXT s, const char* pc, U32 n) {
-  return s.u16Length == n && (n == 0 || strncasecmp(s.pc, pc, n) == 0);
-}
+bool bSame(SLP_TEXT s, const char* pc, U32 n) { return s.u16Length == n && (n == 0 || strncasecmp(s.pc, pc, n) == 0); }
 
 // Each comma-separated item of a list, trimmed of blanks; stops when fn says so.
 template <typename F>
@@ -366,7 +364,8 @@ U16 U_SLP_AGENT_u16Register(const char* pcUrl, U16 u16Lifetime, const char* pcAt
   if (pcAttributes == nullptr) pcAttributes = "";
   const char* pcSep = strstr(pcUrl, "://");
   const size_t nUrl = strlen(pcUrl);
-  if (pcSep == nullptr || pcSep == pcUrl || nUrl >= SLP_AGENT_URL_CHARS || strlen(pcAttributes) >= SLP_AGENT_ATTR_CHARS) {
+  if (pcSep == nullptr || pcSep == pcUrl || nUrl >= SLP_AGENT_URL_CHARS ||
+      strlen(pcAttributes) >= SLP_AGENT_ATTR_CHARS) {
     return SLP_WIRE_INVALID_REGISTRATION;
   }
   std::lock_guard<std::mutex> g(s_Lock);

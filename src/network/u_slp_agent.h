@@ -48,8 +48,7 @@ void U_SLP_AGENT_vStop();
 // multicast request nothing matches, a request naming this unit among the
 // responders, a malformed datagram, a kind the agent does not answer).
 // u32OwnAddress (network order) is this unit's address for the responder list.
-[[nodiscard]] U32 U_SLP_AGENT_u32Answer(const U8* pu8Request, U32 u32Length, U32 u32OwnAddress, U8* pu8Out,
-                                        U32 u32Out);
+[[nodiscard]] U32 U_SLP_AGENT_u32Answer(const U8* pu8Request, U32 u32Length, U32 u32OwnAddress, U8* pu8Out, U32 u32Out);
 
 // What a user-agent search gathered.
 struct SLP_AGENT_FOUND {

@@ -14,8 +14,8 @@
 
 struct SLP_HANDLE_RECORD {
   bool bOpen;
-  bool bBusy;          // a call is running on it
-  U32 u32Associated;   // requests directed there (network order); 0: every unit
+  bool bBusy;         // a call is running on it
+  U32 u32Associated;  // requests directed there (network order); 0: every unit
   SLP_AGENT_FOUND found;
 };
 
@@ -141,8 +141,8 @@ SLPError SLPFindSrvTypes(SLPHandle hSLP, const char* pcNamingAuthority, const ch
   return e;
 }
 
-SLPError SLPFindAttrs(SLPHandle hSLP, const char* pcURLOrServiceType, const char* pcScopeList,
-                      const char* pcAttrIds, SLPAttrCallback* callback, void* pvCookie) {
+SLPError SLPFindAttrs(SLPHandle hSLP, const char* pcURLOrServiceType, const char* pcScopeList, const char* pcAttrIds,
+                      SLPAttrCallback* callback, void* pvCookie) {
   if (callback == nullptr || pcURLOrServiceType == nullptr || pcURLOrServiceType[0] == '\0') return SLP_PARAMETER_BAD;
   if (!bEnter(hSLP)) return SLP_HANDLE_IN_USE;
   SLP_MESSAGE q{};

@@ -41,47 +41,47 @@ struct SLP_HANDLE_RECORD;
 typedef SLP_HANDLE_RECORD* SLPHandle;
 
 struct SLPSrvURL {
-  char* s_pcSrvType;   // "service:gpsStream.varnel"
-  char* s_pcHost;      // "10.9.1.1"
-  int s_iPort;         // 0 when the URL names none
+  char* s_pcSrvType;    // "service:gpsStream.varnel"
+  char* s_pcHost;       // "10.9.1.1"
+  int s_iPort;          // 0 when the URL names none
   char* s_pcNetFamily;  // "" for IP
-  char* s_pcSrvPart;   // the rest from its "/" on, "" when none
+  char* s_pcSrvPart;    // the rest from its "/" on, "" when none
 };
 
 typedef void SLPRegReport(SLPHandle hSLP, SLPError errCode, void* pvCookie);
-typedef SLPBoolean SLPSrvURLCallback(SLPHandle hSLP, const char* pcSrvURL, unsigned short sLifetime,
-                                     SLPError errCode, void* pvCookie);
+typedef SLPBoolean SLPSrvURLCallback(SLPHandle hSLP, const char* pcSrvURL, unsigned short sLifetime, SLPError errCode,
+                                     void* pvCookie);
 typedef SLPBoolean SLPSrvTypeCallback(SLPHandle hSLP, const char* pcSrvTypes, SLPError errCode, void* pvCookie);
 typedef SLPBoolean SLPAttrCallback(SLPHandle hSLP, const char* pcAttrList, SLPError errCode, void* pvCookie);
 
 // Opens a handle (synchronous only: isAsync gives SLP_NOT_IMPLEMENTED) and
 // starts this process's service agent when it is not running yet.
-SLPError SLPOpen(const char* pcLang, SLPBoolean isAsync, SLPHandle* phSLP);
+[[nodiscard]] SLPError SLPOpen(const char* pcLang, SLPBoolean isAsync, SLPHandle* phSLP);
 void SLPClose(SLPHandle hSLP);
 
 // Registers the URL with its attributes in this process (fresh replaces a
 // registration of the same URL); the callback gets the outcome.
-SLPError SLPReg(SLPHandle hSLP, const char* pcSrvURL, unsigned short usLifetime, const char* pcSrvType,
-                const char* pcAttrs, SLPBoolean fresh, SLPRegReport* callback, void* pvCookie);
-SLPError SLPDereg(SLPHandle hSLP, const char* pcSrvURL, SLPRegReport* callback, void* pvCookie);
+[[nodiscard]] SLPError SLPReg(SLPHandle hSLP, const char* pcSrvURL, unsigned short usLifetime, const char* pcSrvType,
+                              const char* pcAttrs, SLPBoolean fresh, SLPRegReport* callback, void* pvCookie);
+[[nodiscard]] SLPError SLPDereg(SLPHandle hSLP, const char* pcSrvURL, SLPRegReport* callback, void* pvCookie);
 
 // Each URL found goes to the callback until it answers SLP_FALSE; then one
 // call with no URL and SLP_LAST_CALL.
-SLPError SLPFindSrvs(SLPHandle hSLP, const char* pcServiceType, const char* pcScopeList, const char* pcSearchFilter,
-                     SLPSrvURLCallback* callback, void* pvCookie);
+[[nodiscard]] SLPError SLPFindSrvs(SLPHandle hSLP, const char* pcServiceType, const char* pcScopeList,
+                                   const char* pcSearchFilter, SLPSrvURLCallback* callback, void* pvCookie);
 // The types heard from every unit as one comma-separated list, then the last
 // call. A naming authority of "*" asks for all.
-SLPError SLPFindSrvTypes(SLPHandle hSLP, const char* pcNamingAuthority, const char* pcScopeList,
-                         SLPSrvTypeCallback* callback, void* pvCookie);
+[[nodiscard]] SLPError SLPFindSrvTypes(SLPHandle hSLP, const char* pcNamingAuthority, const char* pcScopeList,
+                                       SLPSrvTypeCallback* callback, void* pvCookie);
 // The first attribute list answered for a URL (or a type), then the last call.
-SLPError SLPFindAttrs(SLPHandle hSLP, const char* pcURLOrServiceType, const char* pcScopeList,
-                      const char* pcAttrIds, SLPAttrCallback* callback, void* pvCookie);
+[[nodiscard]] SLPError SLPFindAttrs(SLPHandle hSLP, const char* pcURLOrServiceType, const char* pcScopeList,
+                                    const char* pcAttrIds, SLPAttrCallback* callback, void* pvCookie);
 
-SLPError SLPParseSrvURL(const char* pcSrvURL, SLPSrvURL** ppSrvURL);
+[[nodiscard]] SLPError SLPParseSrvURL(const char* pcSrvURL, SLPSrvURL** ppSrvURL);
 // The value of one attribute of a list, its escapes undone.
-SLPError SLPParseAttrs(const char* pcAttrList, const char* pcAttrId, char** ppcAttrVal);
+[[nodiscard]] SLPError SLPParseAttrs(const char* pcAttrList, const char* pcAttrId, char** ppcAttrVal);
 void SLPFree(void* pvMem);
 
 // Directs the handle's requests to the unit at the dotted address; none or
 // an empty text asks every unit again.
-SLPError SLPAssociateIP(SLPHandle hSLP, const char* pcUnicastIp);
+[[nodiscard]] SLPError SLPAssociateIP(SLPHandle hSLP, const char* pcUnicastIp);

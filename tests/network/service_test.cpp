@@ -4,6 +4,8 @@
 // answered in-process; the free operations leave their records empty; the
 // directories' filters, set difference and growth as tables, and the global
 // directory held by one thread while another replaces it.
+#include "network/service.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
@@ -14,10 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "network/service.h"
+#include "generated/g_tasks.h"
 #include "network/u_service_directory.h"
 #include "runtime/h_memory.h"
-#include "generated/g_tasks.h"
 #include "test_support.h"
 #include "test_wait.h"
 
@@ -121,8 +122,8 @@ TEST_F(ServiceTest, PredicatesAsTable) {
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pcPredicate);
     char ac[256];
-    ASSERT_TRUE(SERVICE_bPredicate(c.pcInstance, c.pcAddress != nullptr ? u32Ip(c.pcAddress) : 0, c.pcFilter, ac,
-                                   sizeof ac));
+    ASSERT_TRUE(
+        SERVICE_bPredicate(c.pcInstance, c.pcAddress != nullptr ? u32Ip(c.pcAddress) : 0, c.pcFilter, ac, sizeof ac));
     EXPECT_STREQ(ac, c.pcPredicate);
   }
 }
@@ -134,8 +135,7 @@ TEST_F(ServiceTest, TypeListsSplitAsTable) {
   } aCases[] = {
       {"service:gpsStream.varnel", {"service:gpsStream"}},
       {"service:gpsStream.varnel,,service:client.varnel,", {"service:gpsStream", "service:client"}},
-      {"service:ethhost.varnel:0001,nodot,service:MyServiceA.varnel",
-       {"service:ethhost", "service:MyServiceA"}},
+      {"service:ethhost.varnel:0001,nodot,service:MyServiceA.varnel", {"service:ethhost", "service:MyServiceA"}},
       {"", {}},
       {"service:a.b,service:c.d,service:e.f,service:g.h,service:i.j",
        {"service:a", "service:c", "service:e", "service:g", "service:i"}},
@@ -169,7 +169,8 @@ TEST_F(ServiceTest, EntriesCompletedFromTheirUrlsAsTable) {
   } aCases[] = {
       {"service:gpsStream.varnel://10.9.1.2:50688/NULL", true, "gpsStream", nullptr, GMSG_ADDRESS_SOCKET, "10.9.1.2",
        50688},
-      {"service:sonar2D.varnel://10.9.1.2:50880/null", true, "sonar2D", nullptr, GMSG_ADDRESS_SOCKET, "10.9.1.2", 50880},
+      {"service:sonar2D.varnel://10.9.1.2:50880/null", true, "sonar2D", nullptr, GMSG_ADDRESS_SOCKET, "10.9.1.2",
+       50880},
       {"service:client.varnel://10.9.1.3:50560/aux", true, "client", "aux", GMSG_ADDRESS_SOCKET, "10.9.1.3", 50560},
       {"service:client.varnel://10.9.1.1:0/base", true, "client", "base", GMSG_ADDRESS_QUEUE, "NAVQ", 0},
       {"service:client.varnel://10.9.1.1:0/nosuch", false, "", nullptr, 0, "", 0},
@@ -287,7 +288,8 @@ ServiceDirectoryType* Directory(const std::vector<const char*>& apc) {
 std::vector<std::string> Items(const ServiceDirectoryType* p) {
   if (p == nullptr) return {"<none>"};
   std::vector<std::string> as;
-  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(p); ++i) as.push_back(U_SERVICE_DIRECTORY_u32GetItem(p, i));
+  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(p); ++i)
+    as.push_back(U_SERVICE_DIRECTORY_u32GetItem(p, i));
   return as;
 }
 

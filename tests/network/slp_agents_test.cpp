@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "netns_fixture.h"
-#include "network/t_ethernet.h"
 #include "generated/g_tasks.h"
 #include "generated/keys/g_keys_network.h"
+#include "netns_fixture.h"
+#include "network/t_ethernet.h"
 #include "network/t_slptest.h"
 #include "network/u_slp_api.h"
 #include "platform/t_main.h"
@@ -96,29 +96,61 @@ TEST_F(AnswerTest, ServiceRequestsAsTable) {
     bool bAnswered;
     std::vector<std::string> asUrls;
   } aCases[] = {
-      {"one type, every instance", Request(SLP_SRVRQST, true, "service:client.varnel"), 0, true,
+      {"one type, every instance",
+       Request(SLP_SRVRQST, true, "service:client.varnel"),
+       0,
+       true,
        {"service:client.varnel://10.9.1.1:50560/base", "service:client.varnel://10.9.1.1:50561/aux"}},
-      {"the type without its prefix", Request(SLP_SRVRQST, true, "gpsStream.varnel"), 0, true,
+      {"the type without its prefix",
+       Request(SLP_SRVRQST, true, "gpsStream.varnel"),
+       0,
+       true,
        {"service:gpsStream.varnel://10.9.1.1:50688/NULL"}},
-      {"an abstract type finds its concrete one", Request(SLP_SRVRQST, true, "service:ethhost.varnel"), 0, true,
+      {"an abstract type finds its concrete one",
+       Request(SLP_SRVRQST, true, "service:ethhost.varnel"),
+       0,
+       true,
        {"service:ethhost.varnel:0001://10.9.1.1:50001/NULL"}},
       {"a filter of two terms",
-       Request(SLP_SRVRQST, true, "service:client.varnel", "(&(instance=base)(address=10.9.1.1))"), 0, true,
+       Request(SLP_SRVRQST, true, "service:client.varnel", "(&(instance=base)(address=10.9.1.1))"),
+       0,
+       true,
        {"service:client.varnel://10.9.1.1:50560/base"}},
-      {"a filter on the state", Request(SLP_SRVRQST, true, "service:client.varnel", "(unitState=standby)"), 0, true,
+      {"a filter on the state",
+       Request(SLP_SRVRQST, true, "service:client.varnel", "(unitState=standby)"),
+       0,
+       true,
        {"service:client.varnel://10.9.1.1:50561/aux"}},
-      {"an escaped value", Request(SLP_SRVRQST, true, "service:gpsStream.varnel", "(unitname=Mast\\2C Fore)"), 0,
-       true, {"service:gpsStream.varnel://10.9.1.1:50688/NULL"}},
-      {"multicast, nothing matches", Request(SLP_SRVRQST, true, "service:client.varnel", "(instance=none)"), 0, false,
+      {"an escaped value",
+       Request(SLP_SRVRQST, true, "service:gpsStream.varnel", "(unitname=Mast\\2C Fore)"),
+       0,
+       true,
+       {"service:gpsStream.varnel://10.9.1.1:50688/NULL"}},
+      {"multicast, nothing matches",
+       Request(SLP_SRVRQST, true, "service:client.varnel", "(instance=none)"),
+       0,
+       false,
        {}},
       {"directed, nothing matches: an empty reply",
-       Request(SLP_SRVRQST, false, "service:client.varnel", "(instance=none)"), 0, true, {}},
-      {"this unit already answered", Request(SLP_SRVRQST, true, "service:client.varnel", "", "10.9.1.7,10.9.1.1"),
-       u32Ip("10.9.1.1"), false, {}},
-      {"another unit answered", Request(SLP_SRVRQST, true, "service:gpsStream.varnel", "", "10.9.1.7"),
-       u32Ip("10.9.1.1"), true, {"service:gpsStream.varnel://10.9.1.1:50688/NULL"}},
-      {"a scope not served, multicast", Request(SLP_SRVRQST, true, "service:client.varnel", "", "", "OTHER"), 0,
-       false, {}},
+       Request(SLP_SRVRQST, false, "service:client.varnel", "(instance=none)"),
+       0,
+       true,
+       {}},
+      {"this unit already answered",
+       Request(SLP_SRVRQST, true, "service:client.varnel", "", "10.9.1.7,10.9.1.1"),
+       u32Ip("10.9.1.1"),
+       false,
+       {}},
+      {"another unit answered",
+       Request(SLP_SRVRQST, true, "service:gpsStream.varnel", "", "10.9.1.7"),
+       u32Ip("10.9.1.1"),
+       true,
+       {"service:gpsStream.varnel://10.9.1.1:50688/NULL"}},
+      {"a scope not served, multicast",
+       Request(SLP_SRVRQST, true, "service:client.varnel", "", "", "OTHER"),
+       0,
+       false,
+       {}},
       {"no directory agent here", Request(SLP_SRVRQST, true, "service:directory-agent"), 0, false, {}},
   };
   for (const auto& c : aCases) {
@@ -152,8 +184,8 @@ TEST_F(AnswerTest, AttributeAndTypeRequestsAsTable) {
        "(instance=aux),(port=50561)"},
       {"every attribute", Attr("service:ethhost.varnel:0001://10.9.1.1:50001/NULL", "", true), true,
        "(service=ethhost)"},
-      {"an escaped value stays escaped", Attr("service:gpsStream.varnel://10.9.1.1:50688/NULL", "unitname", true),
-       true, "(unitname=Mast\\2C Fore)"},
+      {"an escaped value stays escaped", Attr("service:gpsStream.varnel://10.9.1.1:50688/NULL", "unitname", true), true,
+       "(unitname=Mast\\2C Fore)"},
       {"by type", Attr("service:printer", "queue", true), true, "(queue=lp)"},
       {"an unknown URL, multicast", Attr("service:client.varnel://10.9.1.9:1/x", "", true), false, ""},
       {"an unknown URL, directed", Attr("service:client.varnel://10.9.1.9:1/x", "", false), true, ""},
@@ -185,7 +217,9 @@ TEST_F(AnswerTest, MalformedRequestsDroppedAndCounted) {
     U8 u8;
     U32 u32Length;
   } aCases[] = {
-      {"cut short", 0, 2, n - 3}, {"version 1", 0, 1, n}, {"type longer than the datagram", 19, 0xF0, n},
+      {"cut short", 0, 2, n - 3},
+      {"version 1", 0, 1, n},
+      {"type longer than the datagram", 19, 0xF0, n},
       {"a registration sent to the agent", 1, SLP_SRVREG, n},
   };
   for (const auto& c : aCases) {
@@ -320,9 +354,9 @@ TEST(SlpCalls, HandlesAreBoundedAndRegistrationsReportTheirOutcome) {
   ASSERT_EQ(SLPOpen("en", SLP_FALSE, &h), SLP_OK);
   a.push_back(h);
   SLPError e = SLP_INTERNAL_SYSTEM_ERROR;
-  ASSERT_EQ(SLPReg(h, "service:MyServiceA.varnel://10.9.1.1:50000/NULL", 65535, "", "(Option=1)", SLP_TRUE,
-                   vStoreError, &e),
-            SLP_OK);
+  ASSERT_EQ(
+      SLPReg(h, "service:MyServiceA.varnel://10.9.1.1:50000/NULL", 65535, "", "(Option=1)", SLP_TRUE, vStoreError, &e),
+      SLP_OK);
   EXPECT_EQ(e, SLP_OK);
   ASSERT_EQ(SLPReg(h, "not a URL", 65535, "", "", SLP_TRUE, vStoreError, &e), SLP_OK);
   EXPECT_EQ(e, SLP_INVALID_REGISTRATION);
@@ -486,14 +520,16 @@ TEST(SlpThreeUnits, SearchesFindEachServiceOnce) {
 
   // A malformed datagram is dropped and counted; A answers on.
   (void)c.Command("JUNK " + sA);
-  const FIELDS fa = a.WaitStatus([](const FIELDS& x) { return U(x, "malformed") != 0xFFFFFFFFul && U(x, "malformed") >= 1; }, 10);
+  const FIELDS fa =
+      a.WaitStatus([](const FIELDS& x) { return U(x, "malformed") != 0xFFFFFFFFul && U(x, "malformed") >= 1; }, 10);
   EXPECT_EQ(U(fa, "malformed"), 1u);
 
   // The test task of A announces its three services while ISLP is on.
   (void)a.Command("ISLP 1");
   EXPECT_EQ(U(a.WaitStatus([](const FIELDS& x) { return U(x, "rounds") >= 1 && U(x, "rounds") < 1000; }), "announced"),
             1u);
-  for (const auto& [pc, pcPort] : {std::pair{"MyServiceA", "50000"}, {"MyServiceB", "50001"}, {"MyServiceC", "50002"}}) {
+  for (const auto& [pc, pcPort] :
+       {std::pair{"MyServiceA", "50000"}, {"MyServiceB", "50001"}, {"MyServiceC", "50002"}}) {
     EXPECT_EQ(Urls(c.Command(std::string("FIND service:") + pc + ".varnel - -")),
               std::vector<std::string>{Url(pc, sA, pcPort, "NULL")});
   }

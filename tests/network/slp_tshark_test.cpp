@@ -112,23 +112,26 @@ std::vector<CASE> Cases() {
   m.sServiceType = T("service:client.varnel");
   m.sScopes = T("DEFAULT");
   m.sPredicate = T("(&(instance=base)(address=10.9.1.1)(unitState=Normal))");
-  a.push_back({m, "Service Request (1)",
-               {"Service Type List: service:client.varnel", "Scope List: DEFAULT",
-                "Predicate: (&(instance=base)(address=10.9.1.1)(unitState=Normal))",
-                "Previous Response List: 10.9.1.3"}});
+  a.push_back(
+      {m,
+       "Service Request (1)",
+       {"Service Type List: service:client.varnel", "Scope List: DEFAULT",
+        "Predicate: (&(instance=base)(address=10.9.1.1)(unitState=Normal))", "Previous Response List: 10.9.1.3"}});
   m = Msg(SLP_SRVRPLY, 0, 0x1101);
   m.u32Urls = 2;
   m.asUrls[0] = {65535, T("service:client.varnel://10.9.1.1:50560/base")};
   m.asUrls[1] = {65535, T("service:gpsStream.varnel://10.9.1.1:50688/NULL")};
-  a.push_back({m, "Service Reply (2)",
-               {"URL: service:client.varnel://10.9.1.1:50560/base", "URL: service:gpsStream.varnel://10.9.1.1:50688/NULL",
-                "Error Code: No Error (0)"}});
+  a.push_back({m,
+               "Service Reply (2)",
+               {"URL: service:client.varnel://10.9.1.1:50560/base",
+                "URL: service:gpsStream.varnel://10.9.1.1:50688/NULL", "Error Code: No Error (0)"}});
   m = Msg(SLP_SRVREG, SLP_FLAG_FRESH, 0x1103);
   m.sEntry = {65535, T("service:MyServiceA.varnel://10.9.1.1:50000/NULL")};
   m.sServiceType = T("service:MyServiceA.varnel");
   m.sScopes = T("DEFAULT");
   m.sAttributes = T("(service=MyServiceA),(instance=NULL),(address=10.9.1.1),(port=50000),(Option=1)");
-  a.push_back({m, "Service Registration (3)",
+  a.push_back({m,
+               "Service Registration (3)",
                {"URL: service:MyServiceA.varnel://10.9.1.1:50000/NULL",
                 "Attribute List: (service=MyServiceA),(instance=NULL),(address=10.9.1.1),(port=50000),(Option=1)"}});
   m = Msg(SLP_SRVDEREG, 0, 0x1104);
@@ -141,7 +144,8 @@ std::vector<CASE> Cases() {
   m.sUrl = T("service:client.varnel://10.9.1.1:50560/base");
   m.sScopes = T("DEFAULT");
   m.sTags = T("queue,unitname");
-  a.push_back({m, "Attribute Request (6)",
+  a.push_back({m,
+               "Attribute Request (6)",
                {"Service URL: service:client.varnel://10.9.1.1:50560/base", "Tag List: queue,unitname"}});
   m = Msg(SLP_ATTRRPLY, 0, 0x1106);
   m.sAttributes = T("(queue=NAVQ),(unitname=Mast\\2C Fore)");
@@ -152,7 +156,8 @@ std::vector<CASE> Cases() {
   a.push_back({m, "Service Type Request (9)", {"Naming Authority List: varnel", "Scope List: DEFAULT"}});
   m = Msg(SLP_SRVTYPERPLY, 0, 0x1109);
   m.sTypes = T("service:MyServiceA.varnel,service:MyServiceB.varnel");
-  a.push_back({m, "Service Type Reply (10)", {"Service Type List: service:MyServiceA.varnel,service:MyServiceB.varnel"}});
+  a.push_back(
+      {m, "Service Type Reply (10)", {"Service Type List: service:MyServiceA.varnel,service:MyServiceB.varnel"}});
   return a;
 }
 
