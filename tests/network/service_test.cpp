@@ -158,6 +158,8 @@ TEST_F(ServiceTest, EntriesCompletedFromTheirUrlsAsTable) {
   ASSERT_NE(h, nullptr);
   const GMSG_ADDRESS navq = Queue("NAVQ");
   ASSERT_TRUE(SERVICE_bRegister(h, "client", "base", &navq, "(unitname=Helm)"));
+  // The queue attribute is asked of this unit alone: nothing leaves the PC.
+  ASSERT_EQ(SLPAssociateIP(h, OWN), SLP_OK);
   const struct {
     const char* pcUrl;
     bool bOk;
