@@ -92,8 +92,8 @@ U32 u32OwnAddress() {
   return inet_pton(AF_INET, ac, &a) == 1 ? a.s_addr : 0;
 }
 
-// The naming authority of a type: after the first full stop of its abstract
-// part ("service:gpsStream.varnel" -> "varnel"); empty for the IANA one.
+// The naming authority of a type: what follows the first full stop of its
+// abstract type ("service:gpsStream.varnel" -> "varnel"); empty for IANA's.
 SLP_TEXT Authority(const char* pcType, U32 n) {
   const char* pcStart = pcType;
   if (n > 8 && strncasecmp(pcType, "service:", 8) == 0) pcStart += 8;
