@@ -43,6 +43,7 @@ struct ALARM_FLAGS {
 struct STATE {
   char sResult[NAV_NOTE_MAX_CHARS + 1];
   const PHRASE* pLastPhrase;
+  const PHRASE* pLastError;
   S32 s32LastSeconds;
   S32 nUINoteCount;
   S32 nUINoteCountdown;
@@ -245,6 +246,7 @@ void T_NAV_vSetNavUIError(const PHRASE* pMessageText) {
   }
   (void)bPostText(pcText, T_NAV_vUIErrorCancelled);
   s.bUIErrorActive = true;
+  s.pLastError = pMessageText;
 }
 
 void T_NAV_vClearNavUIError() {
@@ -337,6 +339,11 @@ void T_NAV_vArrivalAlarmCancelledComplete() {
 const PHRASE* T_NAV_pLastNote() {
   std::lock_guard<std::mutex> guard(s_Lock);
   return s.pLastPhrase;
+}
+
+const PHRASE* T_NAV_pLastError() {
+  std::lock_guard<std::mutex> guard(s_Lock);
+  return s.pLastError;
 }
 
 S32 T_NAV_s32LastNoteSeconds() {

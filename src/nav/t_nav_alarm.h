@@ -64,6 +64,8 @@ void T_NAV_vArrivalAlarmCancelledComplete();
 // note text ("" when none since the reset); notes outstanding, the countdown
 // and whether an error shows.
 [[nodiscard]] const PHRASE* T_NAV_pLastNote();
+// The phrase of the last error, null when none since the reset.
+[[nodiscard]] const PHRASE* T_NAV_pLastError();
 [[nodiscard]] S32 T_NAV_s32LastNoteSeconds();
 void T_NAV_vLastRawNote(char* pcText, size_t nText);
 struct T_NAV_ALARM_STATE {
