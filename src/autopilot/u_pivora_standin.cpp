@@ -72,6 +72,11 @@ void U_PIVORA_vFollowBackTrack(U32 u32Slot) {
   s_sNavCalls.u32LastBackTrackSlot = u32Slot;
 }
 
+void U_PIVORA_vRecord(BOOLEAN bStart) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++(bStart ? s_sNavCalls.u32RecordStarts : s_sNavCalls.u32RecordStops);
+}
+
 U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls() {
   const std::lock_guard<std::mutex> lock(s_NavLock);
   return s_sNavCalls;

@@ -48,6 +48,8 @@ void U_PIVORA_vDeleteAllTWR();
 void U_PIVORA_vDeleteWptsWklns(U16 nNumberWaypoints, U16* paWayptIndexList, U16 nNumberWakelines,
                                U16* paWakelineIndexList);
 void U_PIVORA_vFollowBackTrack(U32 u32Slot);
+// Asks the link to start (TRUE) or stop (FALSE) recording a Wakeline.
+void U_PIVORA_vRecord(BOOLEAN bStart);
 
 // Stand-in only: the navigation requests so far and their reset.
 struct U_PIVORA_NAV_CALLS {
@@ -57,6 +59,8 @@ struct U_PIVORA_NAV_CALLS {
   U32 u32WakelinesListed;
   U32 u32FollowBackTrack;
   U32 u32LastBackTrackSlot;
+  U32 u32RecordStarts;
+  U32 u32RecordStops;
 };
 [[nodiscard]] U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls();
 void U_PIVORA_vStandInResetNavCalls();
