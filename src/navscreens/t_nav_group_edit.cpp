@@ -19,6 +19,8 @@
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
 #include "runtime/language.h"
+#include "g_icons.h"
+#include "ui/g_fonts.h"
 #include "ui/t_info.h"
 #include "ui/t_menu.h"
 
@@ -263,6 +265,9 @@ const PHRASE* const s_StringListIconCategory[ICONCATEGORY_COUNT] = {
     &P::All, &P::Environment, &P::Fish, &P::Recreation, &P::Navigation, &P::Supplies, &P::Alterts, &P::Geometry,
 };
 
+const ICON* const s_IconListShareLock[2] = {&wpt_mngmnt_lock_icon, &wpt_mngmnt_check};
+const ICON* const s_IconListShowHide[2] = {&wpt_mngmnt_not_visible_icon, &wpt_mngmnt_visible_icon};
+
 // ---- keys ----
 
 BOOLEAN T_NAV_GROUP_bEditWindowHandleKeys(POPUP_WINDOW* pWin, const MSG_KEY_CHANGE* pMsg) {
@@ -433,6 +438,20 @@ char* T_NAV_GROUP_sGetCreateTimeText(U32 u32DateTime) {
   // Cut to the buffer in every language, never past it.
   snprintf(s_acText, sizeof s_acText, "%s: %s %s", LANGUAGE_pcText(P::Created), acTime, acDate);
   return s_acText;
+}
+
+// ---- window geometry ----
+
+S32 T_NAV_GROUP_s32CharHeight() {
+  const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
+  return pFont != nullptr ? static_cast<S32>(pFont->u32Height) : 14;
+}
+
+void T_NAV_GROUP_vPlaceEditWindow(POPUP_WINDOW* pWin, S32 s32Height) {
+  if (pWin == nullptr) return;
+  pWin->nWidth = 384;
+  pWin->nHeight = s32Height;
+  pWin->ptAnchor = POINT{288, (480 - s32Height) / 2};
 }
 
 // ---- popups on their own ----

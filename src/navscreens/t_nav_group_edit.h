@@ -126,6 +126,11 @@ extern const PHRASE* const s_StringListIconCategory[ICONCATEGORY_COUNT];
 // category's icons, from its first.
 void T_NAV_GROUP_vEditIconCategoryChange(void* pEditWin);
 
+// The two icons of a "Shared" row (0 locked, 1 shared) and of a "Visible"
+// row (0 hidden, 1 visible).
+extern const ICON* const s_IconListShareLock[2];
+extern const ICON* const s_IconListShowHide[2];
+
 // ---- shared helpers ----
 // A row's text into a record's name field: the field cleared, the text
 // copied (cut to the field), trailing blanks dropped but never the first
@@ -135,6 +140,14 @@ void T_NAV_GROUP_vTrimName(char* pcField, size_t nField, const char* pcText);
 // one buffer of 64 bytes, overwritten by the next call.
 [[nodiscard]] char* T_NAV_GROUP_sGetCreateTimeText(U32 u32DateTime);
 constexpr U32 NAV_GROUP_CREATE_TIME_TEXT = 64;
+
+// ---- window geometry ----
+// h, the character height of the standard 11 x 14 font in which the edit
+// windows' heights are given (14 before the fonts are set up).
+[[nodiscard]] S32 T_NAV_GROUP_s32CharHeight();
+// An edit window's box: 384 pixels wide at x = 288, s32Height high, centred
+// on the 480-line screen.
+void T_NAV_GROUP_vPlaceEditWindow(POPUP_WINDOW* pWin, S32 s32Height);
 
 // ---- popups on their own and closing the manager ----
 // Shows an edit window while the manager's screen is not open: input state
