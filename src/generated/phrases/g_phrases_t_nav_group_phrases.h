@@ -80,5 +80,20 @@ extern PHRASE Default_Waypoint_Icon;
 extern PHRASE New_Waypoint_Icon;
 extern PHRASE Default;
 extern PHRASE Out_of_waypoint_route_memory;
+extern PHRASE Plan_Route;
+extern PHRASE Edit_Route;
+extern PHRASE Save_As_Route;
+extern PHRASE Show_Route_Info;
+extern PHRASE Route_Edit_Recoder_Note;
+extern PHRASE Edit_Track;
+extern PHRASE Save_As_Track;
+extern PHRASE Style;
+extern PHRASE Color;
+extern PHRASE Trackpoints;
+extern PHRASE Wakeline_Info;
+extern PHRASE Create_New_Group;
+extern PHRASE Add_Items;
+extern PHRASE No_Groups;
+extern PHRASE Only_Group_Set_As_Default;
 
 }  // namespace T_NAV_GROUP_PHRASES
