@@ -27,6 +27,16 @@ void T_NAV_GROUP_vReturnToBrowseState();
 // The counter of default group names moves on (counted).
 void T_NAV_GROUP_vUpdateGroupNameCounter();
 
+// The saves of the route, track, Wakeline and group windows (record, item
+// id): each notes its call with the id and the record's name
+// (nav/t_nav_standin_log.h).
+void T_NAV_GROUP_vSaveRouteHeader(void* pRoute, U16 u16Id);
+void T_NAV_GROUP_vSaveAsRouteHeader(void* pRoute, U16 u16Id);
+void T_NAV_GROUP_vSaveTrack(void* pTrackInfo, U16 u16Id);
+void T_NAV_GROUP_vDoSaveAsTrack(void* pTrackHeader, U16 u16Id);
+void T_NAV_GROUP_vSaveWakeline(void* pWakelineInfo, U16 u16Id);
+void T_NAV_GROUP_vSaveGroupHeader(void* pGroupHeader, U16 u16Id);
+
 // Opens the Edit Wakeline popup for Wakeline n (recorded).
 void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32 u32Flag);
 
