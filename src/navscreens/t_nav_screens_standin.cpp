@@ -28,7 +28,6 @@ struct LAKE {
 constexpr U32 LAKES = 8;
 std::mutex s_Lock;
 LAKE s_aLakes[LAKES];
-char s_acRouteName[8];
 T_NAV_SCREENS_LIST s_sList{};
 
 using namespace T_NAV_SCREENS_STANDIN_PHRASES;
@@ -38,17 +37,6 @@ void vOpened(const T_NAV_SCREENS_LIST& l) {
   s_sList = l;
 }
 }  // namespace
-
-const char* T_NAV_GROUP_pGetDefaultRouteName() {
-  L_MUTEX_GUARD guard(RES_NAV_DATA);
-  for (U16 n = 0; n < NAV_ROUTES; ++n) {
-    const ROUTE* p = T_NAV_pGetRoute(n);
-    if (p->nCount != 0 || p->u32DateTime != 0) continue;
-    std::snprintf(s_acRouteName, sizeof s_acRouteName, "RT%03d", n + 1);
-    return s_acRouteName;
-  }
-  return nullptr;
-}
 
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
 void T_NAV_EDIT_vTrackDefaultsSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }

@@ -1,10 +1,10 @@
 // STAND-IN for the services of the navigation management screens that the
-// navigation core calls and the screens do not offer yet: the default route
-// name, the screens its menu items open, the Wakeline information popup, the
-// lake list's points, the manager's reaction to new data, the selection
-// lists, the edit popups and the screens' key handling (the keys go to a
-// popup shown on its own, none else is ever open). Requests are noted
-// (nav/t_nav_standin_log.h). Replaced by the management screens.
+// navigation core calls and the screens do not offer yet: the screens its
+// menu items open, the Wakeline information popup, the lake list's points,
+// the manager's reaction to new data, the selection lists, the edit popups
+// and the screens' key handling (the keys go to a popup shown on its own,
+// none else is ever open). Requests are noted (nav/t_nav_standin_log.h).
+// Replaced by the management screens.
 #pragma once
 
 #include "nav/t_nav_cursor.h"
@@ -15,9 +15,6 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
 
-// "RT%03d" of the first free route slot + 1 (the text lives until the next
-// call); null when all 50 are used.
-[[nodiscard]] const char* T_NAV_GROUP_pGetDefaultRouteName();
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup();
 void T_NAV_EDIT_vTrackDefaultsSetup();
 void T_NAV_GROUP_vSetup();
