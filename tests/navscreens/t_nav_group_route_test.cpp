@@ -16,14 +16,13 @@
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/phrases/g_phrases_nav_text.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
-#include "manager_fixture.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_standin_log.h"
 #include "navscreens/t_nav_group_route.h"
-#include "popup_keys.h"
 #include "runtime/l_mutex.h"
 #include "test_settings.h"
+#include "window_fixture.h"
 #include "ui/u_convert.h"
 
 namespace {
@@ -40,16 +39,12 @@ POINT ptAt(double dLat, double dLon) {
   return pt;
 }
 
-class ManagerRoute : public ManagerTest {
+class ManagerRoute : public ManagerWindowTest {
  protected:
   void SetUp() override {
-    ManagerTest::SetUp();
-    T_NAV_ALARM_vReset();
-    T_NAV_STANDIN_vReset();
+    ManagerWindowTest::SetUp();
     vFix(true);
     test_settings::Publish(KEY_IDTM, 1600000500u);
-    T_NAV_GROUP_vSetMaxShowItems(NAV_GROUP_ROWS_MAX);
-    popup_keys::DrainClicks();
   }
   void TearDown() override {
     *T_NAV_pGetCurrentRoute() = ROUTE{};
@@ -57,7 +52,7 @@ class ManagerRoute : public ManagerTest {
     H_DATABASE_vDeleteEntry(KEY_SUHD);
     H_DATABASE_vDeleteEntry(KEY_IDTM);
     vFix(false);
-    ManagerTest::TearDown();
+    ManagerWindowTest::TearDown();
   }
 
  public:
@@ -69,27 +64,6 @@ class ManagerRoute : public ManagerTest {
       H_DATABASE_vDeleteEntry(KEY_ILAT);
       H_DATABASE_vDeleteEntry(KEY_ILON);
     }
-  }
-  // Shows the directory with the item highlighted (or none).
-  static void vShow(U16 u16Dir, U16 u16Item = NAV_NO_ID) {
-    const L_MUTEX_GUARD lock(RES_NAV_DATA);
-    ASSERT_TRUE(T_NAV_GROUP_bFillList(u16Dir));
-    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-    T_NAV_GROUP_vRebuildShownRows(0);
-    s.s_u16HighlightIndex = NAV_NO_ID;
-    for (U16 i = 0; i < s.s_u16ShowItemsCount; ++i) {
-      if (s.s_u16ShowItemIDs[i] == u16Item) s.s_u16HighlightIndex = i;
-    }
-  }
-  // Runs a menu command as the menu does.
-  static void vRun(void (*pfCommand)(U32)) {
-    const L_MUTEX_GUARD lock(RES_NAV_DATA);
-    pfCommand(0);
-  }
-  static POPUP_EDIT_WINDOW* pEditWindow() {
-    POPUP_WINDOW* p = T_NAV_GROUP_rState().s_pActivePopup;
-    if (p == nullptr || !p->bActive || p->pKeyHandleFunc != T_NAV_GROUP_bEditWindowHandleKeys) return nullptr;
-    return reinterpret_cast<POPUP_EDIT_WINDOW*>(p);
   }
   // n waypoints, each 1' of latitude north of the last.
   static std::vector<U16> vPoints(U32 n, double dLat = 45.0, double dLon = 10.0) {
@@ -112,11 +86,6 @@ class ManagerRoute : public ManagerTest {
     const U16 id = T_NAV_TWR_u16MakeRouteId(n);
     EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetRootGroup(), id));
     return id;
-  }
-  // The row's value as a string (a name row).
-  static std::string sRow(const POPUP_EDIT_WINDOW* w, int nRow) { return w->pEditFields[nRow].value_string; }
-  static U8 u8Row(const POPUP_EDIT_WINDOW* w, int nRow) {
-    return static_cast<U8>(w->pEditFields[nRow].value_string[0]);
   }
 };
 
