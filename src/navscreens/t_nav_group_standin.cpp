@@ -135,11 +135,6 @@ void T_NAV_GROUP_vReturnToBrowseState() {
   ++s_sCalls.u32ReturnToBrowse;
 }
 
-void T_NAV_GROUP_vUpdateGroupNameCounter() {
-  std::lock_guard<std::mutex> guard(s_lock);
-  ++s_sCalls.u32GroupNameCounter;
-}
-
 void T_NAV_GROUP_vStandInSetExportSelection(const U16* pu16Ids, U16 u16Count) {
   std::lock_guard<std::mutex> guard(s_lock);
   const U16 n = std::min<U16>(u16Count, static_cast<U16>(NAV_WAYPOINT_SLOTS));

@@ -24,8 +24,6 @@ struct SELECT_EXPORT_DATA {
 void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelect);
 // The manager leaves its export selection and browses again (counted).
 void T_NAV_GROUP_vReturnToBrowseState();
-// The counter of default group names moves on (counted).
-void T_NAV_GROUP_vUpdateGroupNameCounter();
 
 // The saves of the route, track, Wakeline and group windows (record, item
 // id): each notes its call with the id and the record's name
@@ -48,7 +46,6 @@ struct T_NAV_GROUP_CALLS {
   U32 u32RefreshData;
   U32 u32RefreshDirectory;
   U32 u32ReturnToBrowse;
-  U32 u32GroupNameCounter;
   U32 u32EditWakeline;
   U32 u32LastEditWakeline;
 };

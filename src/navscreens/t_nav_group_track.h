@@ -25,3 +25,39 @@ struct WAKELINE_INFO {
   U8 u8WakelineStyle;  // tag_WAKELINE_STYLE
   U8 u8WakelineColor;  // 0-16
 };
+
+// ---- menu commands (the argument is not used) ----
+// Edit Track and Save as Track open only on an existing track of this unit;
+// any other item gives the bad click.
+void T_NAV_GROUP_vEditTrack(U32 u32Unused);
+void T_NAV_GROUP_vSaveAsTrack(U32 u32Unused);
+void T_NAV_GROUP_vWakelineInfo(U32 u32Unused);
+// Start and stop a Wakeline recording on the autopilot.
+void T_NAV_GROUP_vNewWakeline(U32 u32Unused);
+void T_NAV_GROUP_vStopWakelineRecording(U32 u32Unused);
+
+// ---- updates and hooks ----
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bUpdateEditDataTrack(POPUP_EDIT_WINDOW* pWindow);
+// FALSE, with the error "You must specify a new name", for the source
+// track's own name; FALSE also when the source track is gone.
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bUpdateEditDataSaveAsTrack(POPUP_EDIT_WINDOW* pWindow);
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bUpdateEditDataWakeline(POPUP_EDIT_WINDOW* pWindow);
+// After a step of the style: the track's colour row shows only for the
+// dashed, thin and wide lines; the Wakeline's colour row always shows.
+void T_NAV_GROUP_vEditTrackStyleChange(void* pWindow);
+void T_NAV_GROUP_vEditWakelineStyleChange(void* pWindow);
+
+// The rows of the Wakeline edit window (name, visible, style, colour, save)
+// over its record, filled from Wakeline n's header and settings; null when
+// Wakeline n does not exist. Callers hold RES_NAV_DATA.
+[[nodiscard]] EDIT_FIELD* T_NAV_GROUP_pWakelineEditRows(U32 n, WAKELINE_INFO** ppRecord);
+
+// ---- Wakeline information ----
+// Opens the information of Wakeline n (its point closest to the boat worked
+// out first): over the manager's list when bFromManager, else on its own
+// over the chart, where EXIT closes the whole screen.
+void T_NAV_GROUP_vSelectedWakelineInfo(U32 n, U32 bFromManager);
+BOOLEAN T_NAV_GROUP_vWakelineInfoHandleKeys(POPUP_WINDOW* pWin, const MSG_KEY_CHANGE* pMsg);
+
+// Tests: windows closed and cleared.
+void T_NAV_GROUP_vTrackTestReset();

@@ -41,9 +41,6 @@ void vOpened(const T_NAV_SCREENS_LIST& l) {
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
 void T_NAV_EDIT_vTrackDefaultsSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 void T_NAV_GROUP_vSetup() { T_NAV_STANDIN_vNote("T_NAV_GROUP_vSetup"); }
-void T_NAV_GROUP_vSelectedWakelineInfo(U32 u32Wakeline, U32 u32Flag) {
-  T_NAV_STANDIN_vNotef("T_NAV_GROUP_vSelectedWakelineInfo", "%u %u", u32Wakeline, u32Flag);
-}
 void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage) {
   T_NAV_STANDIN_vNotef("T_NAV_GROUP_vHandleNewData", "%08X %u", pMessage->FourCharId, pMessage->dbValue.u32Val);
 }

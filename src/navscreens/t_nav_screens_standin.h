@@ -1,9 +1,9 @@
 // STAND-IN for the services of the navigation management screens that the
 // navigation core calls and the screens do not offer yet: the screens its
-// menu items open, the Wakeline information popup, the lake list's points,
-// the manager's reaction to new data, the selection lists, the edit popups
-// and the screens' key handling (the keys go to a popup shown on its own,
-// none else is ever open). Requests are noted (nav/t_nav_standin_log.h).
+// menu items open, the lake list's points, the manager's reaction to new
+// data, the selection lists, the edit popups and the screens' key handling
+// (the keys go to a popup shown on its own, none else is ever open).
+// Requests are noted (nav/t_nav_standin_log.h).
 // Replaced by the management screens.
 #pragma once
 
@@ -18,7 +18,6 @@
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup();
 void T_NAV_EDIT_vTrackDefaultsSetup();
 void T_NAV_GROUP_vSetup();
-void T_NAV_GROUP_vSelectedWakelineInfo(U32 u32Wakeline, U32 u32Flag);
 void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 // The lake's point and chart scale; nothing for a record without one.
 void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale);

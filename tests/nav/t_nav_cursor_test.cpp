@@ -8,6 +8,7 @@
 #include "nav/t_nav_ais_menu.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
+#include "navscreens/t_nav_group_track.h"
 #include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_standin_log.h"
 #include "nav_fixture.h"
@@ -186,7 +187,7 @@ TEST_F(NavCursor, InfoKeyTable) {
       {"no cursor", false, true, false, false, SEMA_KEYCLICK_GOOD, nullptr, 3},
       {"no cursor, AIS heard", false, true, true, false, SEMA_KEYCLICK_GOOD, nullptr, 4},
       {"cursor on open water", true, true, false, false, SEMA_KEYCLICK_GOOD, "T_CHART_INFO_vHandlePortInfoMenu", 0},
-      {"cursor on a Wakeline", true, true, false, true, SEMA_KEYCLICK_GOOD, "T_NAV_GROUP_vSelectedWakelineInfo", 0},
+      {"cursor on a Wakeline", true, true, false, true, SEMA_KEYCLICK_GOOD, nullptr, 0},
   };
   for (const CASE& c : aCases) {
     H_DATABASE_vInit();
@@ -209,6 +210,16 @@ TEST_F(NavCursor, InfoKeyTable) {
     if (c.pcCalled != nullptr) {
       EXPECT_EQ(T_NAV_STANDIN_u32Calls(c.pcCalled), 1u) << c.pcName;
     }
+    // The Wakeline's information opens on its own over the chart.
+    const POPUP_WINDOW* pPopup = T_NAV_GROUP_rState().s_pActivePopup;
+    const bool bInfo = pPopup != nullptr && pPopup->bActive && pPopup->pKeyHandleFunc == T_NAV_GROUP_vWakelineInfoHandleKeys;
+    EXPECT_EQ(bInfo, c.bWakeline) << c.pcName;
+    if (bInfo) {
+      EXPECT_EQ(reinterpret_cast<const POPUP_EDIT_WINDOW*>(pPopup)->u32Index, 4u);
+      EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_WAKELINE_SETTINGS);
+      T_NAV_GROUP_vExitDialog(T_NAV_GROUP_rState().s_pActivePopup);
+      T_NAV_GROUP_vTestReset();
+    }
     const auto menus = aFind(m_capture.aDrain(), CMD_ID_ACTIVATE_INFO_MENU, "Chart Info");
     if (c.nMenuItems == 0) {
       EXPECT_TRUE(menus.empty()) << c.pcName;
@@ -220,7 +231,6 @@ TEST_F(NavCursor, InfoKeyTable) {
       EXPECT_EQ(aTexts(), std::vector<std::string>{"GPS Fix required for this operation"});
     }
   }
-  EXPECT_EQ(std::string(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vSelectedWakelineInfo")), "4 0");
 }
 
 TEST_F(NavCursor, WakelineSearchBoxAndDepth) {
