@@ -13,7 +13,7 @@
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_note.h"
-#include "navscreens/t_nav_group_shareprop.h"
+#include "navscreens/t_nav_group_share.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"

@@ -18,7 +18,7 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_route.h"
 #include "navdb/t_nav_twr.h"
-#include "navscreens/t_nav_group_shareprop.h"
+#include "navscreens/t_nav_group_share.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"

@@ -172,9 +172,6 @@ BOOLEAN bParse(DATA_TYPE e, const char* pc, double dLimit, double* pd) {
 
 }  // namespace
 
-const ICON* const s_IconListShareLock[2] = {&wpt_mngmnt_lock_icon, &check_vellicor_icon};
-const ICON* const s_IconListShowHide[2] = {&wpt_mngmnt_not_visible_icon, &wpt_mngmnt_visible_icon};
-
 NAV_GROUP_POSITION_MASKS T_NAV_GROUP_sPositionMasks(U32 u32Format) {
   switch (u32Format) {
     case F_DD_DDDDD: return {"S 79 99999 ", "W 199 99999 "};

@@ -42,10 +42,6 @@ void T_NAV_GROUP_vSaveWaypoint(void* pWaypoint, U16 u16Id);
 void T_NAV_GROUP_vWaypointSaveAs(void* pWaypoint, U16 u16Id);
 
 // ---- shared helpers of the item windows ----
-// The two pictures of a Shared row (0 locked, 1 shared) and of a Visible row
-// (0 hidden, 1 visible).
-extern const ICON* const s_IconListShareLock[2];
-extern const ICON* const s_IconListShowHide[2];
 // The position masks of a format (SIPF); any format other than decimal
 // degrees and seconds is written as degrees and minutes.
 struct NAV_GROUP_POSITION_MASKS {
