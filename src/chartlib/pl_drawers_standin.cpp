@@ -1,4 +1,4 @@
-// STAND-IN for the presentation's drawers.
+// STAND-IN for the presentation's line and point drawers.
 #include "chartlib/pl_drawers_standin.h"
 
 PL_STANDIN_DRAWS g_sPlStandinDraws{{0, 0, 0}, 0, NV_OK};
@@ -11,12 +11,6 @@ ERRORCODE eTake(const LAYERCONTEXT2* layerContext) {
   return g_sPlStandinDraws.eResult;
 }
 }  // namespace
-
-ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO*, const PLT_CONSTDBASE*, MAPCONTEXT2*, LAYERCONTEXT2* layerContext,
-                             BOOL* drgAreaFound) {
-  *drgAreaFound = FALSE;
-  return eTake(layerContext);
-}
 
 ERRORCODE pltr_DrawLineLayer(PLTK_WINDOWINFO*, const PLT_CONSTDBASE*, MAPCONTEXT2*, LAYERCONTEXT2* layerContext) {
   return eTake(layerContext);

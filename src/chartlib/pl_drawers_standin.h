@@ -1,12 +1,11 @@
-// STAND-IN for the presentation's area, line and point drawers: each takes
-// its layer and draws nothing yet, and counts the layers it was handed so
-// the dispatch can be watched. Replaced by the area, line and point layers.
+// STAND-IN for the presentation's line and point drawers: each takes its
+// layer and draws nothing yet, and counts the layers it was handed so the
+// dispatch can be watched. Replaced by the line and point layers.
 #pragma once
 
+#include "chartlib/pl_area.h"
 #include "chartlib/pl_types.h"
 
-ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO* windowInfo, const PLT_CONSTDBASE* constDbase, MAPCONTEXT2* mapContext,
-                             LAYERCONTEXT2* layerContext, BOOL* drgAreaFound);
 ERRORCODE pltr_DrawLineLayer(PLTK_WINDOWINFO* windowInfo, const PLT_CONSTDBASE* constDbase, MAPCONTEXT2* mapContext,
                              LAYERCONTEXT2* layerContext);
 ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO* windowInfo, const PLT_CONSTDBASE* constDbase,

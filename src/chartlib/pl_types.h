@@ -11,6 +11,7 @@
 constexpr SINT PL_GROUPS = 33;
 
 struct pltk_windowinfo_tag;
+struct GL_POLYFILL;
 // Asked during long drawing; TRUE stops it with PL_STOPPED.
 typedef BOOL (*PL_CHECKPOINT_CALLBACK)();
 // Told the code of every layer about to be drawn; may replace or clear itself
@@ -38,7 +39,7 @@ typedef struct plt_constdbase_tag {
   UCHAR ucDepthContour;   // deepest contour drawn, 255 all
   UCHAR ucSafetyContour;  // safety depth, 0 no safety colouring
   GP_ROTCONTEXT* pRotateInfo;
-  void* pPolyFillDescr;  // the polygon fill work area used for every area
+  GL_POLYFILL* pPolyFillDescr;  // the polygon fill work area used for every area
   PL_TOGGLE LightSectorsOn;
   PL_PRESENTATION PresentationType;
   PL_TOGGLE PortogueseSeabedAreaOn;

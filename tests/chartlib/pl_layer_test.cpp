@@ -131,6 +131,10 @@ void FirstHook(PLTK_WINDOWINFO* wi, UCHAR code) {
   if ((code & 3) != 2) wi->LayerCodeCallback = SecondHook;
 }
 
+// Where a layer record built by Layer() keeps its first feature's address:
+// head word, 2-byte length, layer code, description.
+constexpr U32 LAYER_FIRST_FEATURE_OFFSET = 7;
+
 struct STEP {
   ERRORCODE e;
   bool bRedraw;
@@ -145,8 +149,11 @@ class LayerWalk : public ::testing::Test {
     g_aSeenBySecond.clear();
     // 38 area, 53 group, 37 line, 77 metadata, 36 point, 40 off, 3 other, 42 area.
     const U32 first = Layer(&m_img, 38);
-    for (U8 code : {53, 37, 77, 36, 40, 3, 42}) Layer(&m_img, code);
-    m_img.link(CH2_CHAIN_END);
+    U32 u32Last = 0;
+    for (U8 code : {53, 37, 77, 36, 40, 3, 42}) u32Last = Layer(&m_img, code);
+    const U32 u32End = m_img.link(CH2_CHAIN_END);
+    // The two area layers hold no features: their feature list is the end link.
+    for (U32 at : {first, u32Last}) m_img.patch32(at + LAYER_FIRST_FEATURE_OFFSET, u32End);
     m_pFile = std::make_unique<TestChartFile>(m_img.bytes());
     (void)ch2_ClearMapHeader(&m_map);
     m_map.sMapHeader.iChartDeviceId = m_pFile->id();
@@ -207,15 +214,17 @@ TEST_F(LayerWalk, EveryLayerOnceToItsDrawerInMapOrder) {
   }
   EXPECT_EQ(g_sPlStandinDraws.au32Layers[0], 1u);
   EXPECT_EQ(g_sPlStandinDraws.au32Layers[1], 1u);
-  EXPECT_EQ(g_sPlStandinDraws.au32Layers[2], 2u);
+  EXPECT_EQ(g_sPlStandinDraws.au32Layers[2], 0u);  // areas go to the area layer itself
   // The hooks saw only the drawn layers; the first handed over at the line.
   EXPECT_EQ(g_aSeenByFirst, (std::vector<int>{38, 37}));
   EXPECT_EQ(g_aSeenBySecond, std::vector<int>{36});
   EXPECT_EQ(m_wi.LayerCodeCallback, nullptr);
   // first = 1 starts over.
   PL_DRAW_FLAGS again{};
-  EXPECT_TRUE(TEST_CHART_bRead([&] { (void)pltr_DrawLayer(&m_wi, &m_map, &m_rc, &m_db, 1, &again); }));
-  EXPECT_EQ(g_sPlStandinDraws.ucLastCode, 38);
+  ERRORCODE eAgain = CH2_WARN_NO_MORE_LAYERS;
+  EXPECT_TRUE(TEST_CHART_bRead([&] { eAgain = pltr_DrawLayer(&m_wi, &m_map, &m_rc, &m_db, 1, &again); }));
+  EXPECT_EQ(eAgain, NV_OK);
+  EXPECT_EQ(again.ucLayerType, 2);  // the first layer, 38, again
 }
 
 TEST_F(LayerWalk, NoCallbackAndADrawerThatStops) {
@@ -226,9 +235,9 @@ TEST_F(LayerWalk, NoCallbackAndADrawerThatStops) {
   g_sPlStandinDraws = PL_STANDIN_DRAWS{{0, 0, 0}, 0, PL_STOPPED};
   flags = PL_DRAW_FLAGS{};
   const std::vector<STEP> steps = Walk(&flags);
-  ASSERT_EQ(steps.size(), 1u);
-  EXPECT_EQ(steps[0].e, PL_STOPPED);
-  EXPECT_EQ(g_sPlStandinDraws.ucLastCode, 38);
+  ASSERT_EQ(steps.size(), 3u);  // 38 (no features), 53 skipped, 37 stops
+  EXPECT_EQ(steps[2].e, PL_STOPPED);
+  EXPECT_EQ(g_sPlStandinDraws.ucLastCode, 37);
   // The caller's own checkpoint stops between layers.
   g_sPlStandinDraws.eResult = NV_OK;
   m_wi.pCheckpointFunction = [] { return BOOL{TRUE}; };
