@@ -539,7 +539,6 @@ ERRORCODE eFillPolygon(DRAW_STATE& s, FEATURECONTEXT2* feat, const PL_AREA_DESCR
   GR_CONTEXT* gc = plur_GetChartAreaGC(s.wi);
   ERRORCODE e = gr_PolyFillStart(pf, nullptr, 1);
   if (bIsError(e)) return e;
-  const SINT flipRow = pf->polyctx.pixdim.ph - 1;  // image rows down, fill rows up
   VECTORCONTEXT2 vc{};
   MAPDATA2 v{};
   for (;;) {
@@ -549,12 +548,11 @@ ERRORCODE eFillPolygon(DRAW_STATE& s, FEATURECONTEXT2* feat, const PL_AREA_DESCR
     if (v.iCount >= 4) {
       const ERRORCODE r = eRotate(s, &v);
       if (bIsError(r)) return r;
-      for (SINT i = 1; i < v.iCount; i += 2) v.iBuf[i] = flipRow - v.iBuf[i];
       const ERRORCODE c = U_POLY_eClipSegment(pf, v.iBuf, v.iCount / 2);
       if (bIsError(c)) return c;
     }
     if (e == NV_OK && s.layer->usCurrentState == LAYERSTATE_ENDOF_RECORD2) break;
-    if (e != NV_OK && e != CH2_WARN_BUFFER_FULL && e != CH2_WARN_MORE_BLOCKS && e != NV_OK) break;
+    if (e != NV_OK && e != CH2_WARN_BUFFER_FULL && e != CH2_WARN_MORE_BLOCKS) break;
   }
   e = gr_PolyFillProcess(pf, bCancel);
   if (e == GL_WARN_NOTHING_TO_FILL) return NV_OK;
