@@ -383,7 +383,11 @@ ERRORCODE eSafetyColouring(const PL_AREA_CONTEXT* ctx, PL_AREA_DESCR* d) {
   if (chosen) {
     d->fill[0].colour = colour;
   } else if (d->fill[0].colour == DEEP_WATER) {
-    d->fillCount = 0;  // deep water: the background shows
+    // Deep water: the background shows by day; at night it is painted black.
+    if (db->DispMode == PL_DISPMODE_NIGHT)
+      d->fill[0].colour = BLACK;
+    else
+      d->fillCount = 0;
   }
   return NV_OK;
 }

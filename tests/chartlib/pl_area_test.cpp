@@ -114,6 +114,10 @@ TEST(AreaDescriptor, DepthAreasAgainstTheSafetyDepth) {
       EXPECT_EQ(d.fill[0].patternIndex, PL_PATTERN_NONE) << c.name;
     }
   }
+  // At night deep water is painted black rather than left to the background.
+  const PL_AREA_DESCR night = Plain(38, Db(10, PL_METERS, PL_DISPMODE_NIGHT), 0, 200, 500);
+  ASSERT_EQ(night.fillCount, 1);
+  EXPECT_EQ(night.fill[0].colour, 0u);
   // A dredged area keeps its dotted border on top of the colouring.
   const PL_AREA_DESCR drg = Plain(38, Db(10), PL_S57_DRGARE, 0, 50);
   EXPECT_EQ(drg.kind, PL_AREA_FILL_AND_BORDER);
