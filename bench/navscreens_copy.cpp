@@ -21,6 +21,7 @@
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
+#include "nav_store_scene.h"
 
 namespace {
 
@@ -30,34 +31,10 @@ U16 s_u16Source = NAV_NO_ID;
 U16 s_u16Locked = NAV_NO_ID;
 U16 s_au16Waypoints[WAYPOINTS];
 
-WAYPOINT sRecord(U32 i, BOOLEAN bNotShared) {
-  WAYPOINT w{};
-  w.u8Status = WAYPOINT_STATUS_SAVED;
-  w.bWpNotShared = bNotShared;
-  w.u8Icon = static_cast<U8>(i % 72);
-  w.u16Depth = static_cast<U16>(i);
-  w.u32DateTime = 1600000000u + i;
-  w.pt = POINT{1000000 + static_cast<S32>(i) * 37, 5000000 - static_cast<S32>(i) * 53};
-  snprintf(w.sName, sizeof w.sName, "WP%04u", i);
-  return w;
-}
-
 // Fresh tables: the root, a locked group L and a shared group S of 1,000
 // waypoints, both in the root.
 void vScene() {
-  static const bool s_bOnce = [] {
-    char ac[] = "/tmp/tolvex-bench-XXXXXX";
-    const char* pc = mkdtemp(ac);
-    setenv("TOLVEX_CWD", pc, 1);
-    std::atexit([] { (void)rmdir(getenv("TOLVEX_CWD")); });
-    H_DATABASE_vInit();
-    U_CONVERT_vInitialiseConversionUtility();
-    // The point-of-sale state keeps the tables off the flash files.
-    (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_POINT_OF_SALE, P_NORMAL, D_UNSIGNED32, nullptr,
-                                          DB_NEVER_TIMES_OUT);
-    return true;
-  }();
-  (void)s_bOnce;
+  bench_nav::vOpenStore();
   T_NAV_TWR_vTestReset();
   T_NAV_TWR_vStatisticWaypointStore(FALSE);
   T_NAV_TWR_vStatisticRouteStore(FALSE);
@@ -70,7 +47,7 @@ void vScene() {
   s_u16Locked = T_NAV_GROUP_DATA_nNewGroup(&l);
   (void)T_NAV_GROUP_DATA_bAddLink(u16Root, s_u16Locked);
   for (U32 i = 0; i < WAYPOINTS; ++i) {
-    WAYPOINT w = sRecord(i, FALSE);
+    WAYPOINT w = bench_nav::sWaypoint(i, FALSE);
     s_au16Waypoints[i] = T_NAV_nAddWaypoint(&w, FALSE);
   }
   (void)T_NAV_GROUP_DATA_bAddLinks(s_u16Source, s_au16Waypoints, WAYPOINTS);
@@ -110,7 +87,7 @@ void BM_NavDbAddSameRecordsLocked(benchmark::State& state) {
     const U16 G = T_NAV_GROUP_DATA_nNewGroup(&h);
     (void)T_NAV_GROUP_DATA_bAddLink(s_u16Locked, G);
     for (U32 i = 0; i < WAYPOINTS; ++i) {
-      WAYPOINT w = sRecord(i, TRUE);
+      WAYPOINT w = bench_nav::sWaypoint(i, TRUE);
       (void)T_NAV_GROUP_DATA_bAddLink(G, T_NAV_nAddWaypoint(&w, FALSE));
     }
     benchmark::DoNotOptimize(G);

@@ -23,6 +23,7 @@
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
+#include "nav_store_scene.h"
 
 namespace {
 
@@ -31,41 +32,17 @@ constexpr U32 WAYPOINTS = 1300;
 
 U16 s_au16Waypoints[WAYPOINTS];
 
-WAYPOINT sRecord(U32 i) {
-  WAYPOINT w{};
-  w.u8Status = WAYPOINT_STATUS_SAVED;
-  w.bWpNotShared = TRUE;
-  w.u8Icon = static_cast<U8>(i % 72);
-  w.u16Depth = static_cast<U16>(i);
-  w.u32DateTime = 1600000000u + i;
-  w.pt = POINT{1000000 + static_cast<S32>(i) * 37, 5000000 - static_cast<S32>(i) * 53};
-  snprintf(w.sName, sizeof w.sName, "WP%04u", i);
-  return w;
-}
-
 // Fresh tables: the root holding the locked waypoints, all of them marked.
 void vScene() {
-  static const bool s_bOnce = [] {
-    char ac[] = "/tmp/tolvex-bench-XXXXXX";
-    const char* pc = mkdtemp(ac);
-    setenv("TOLVEX_CWD", pc, 1);
-    std::atexit([] { (void)rmdir(getenv("TOLVEX_CWD")); });
-    H_DATABASE_vInit();
-    U_CONVERT_vInitialiseConversionUtility();
-    // The point-of-sale state keeps the tables off the flash files.
-    (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_POINT_OF_SALE, P_NORMAL, D_UNSIGNED32, nullptr,
-                                          DB_NEVER_TIMES_OUT);
-    T_NAV_NOTICE_vSetPauseMs(0);
-    return true;
-  }();
-  (void)s_bOnce;
+  bench_nav::vOpenStore();
+  T_NAV_NOTICE_vSetPauseMs(0);
   T_NAV_TWR_vTestReset();
   T_NAV_TWR_vStatisticWaypointStore(FALSE);
   T_NAV_TWR_vStatisticRouteStore(FALSE);
   (void)T_NAV_GROUP_DATA_bBuildRootGroup();
   const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
   for (U32 i = 0; i < WAYPOINTS; ++i) {
-    WAYPOINT w = sRecord(i);
+    WAYPOINT w = bench_nav::sWaypoint(i, TRUE);
     s_au16Waypoints[i] = T_NAV_nAddWaypoint(&w, FALSE);
   }
   (void)T_NAV_GROUP_DATA_bAddLinks(u16Root, s_au16Waypoints, WAYPOINTS);

@@ -26,6 +26,7 @@
 #include "runtime/h_key.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
+#include "nav_store_scene.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ void vScene() {
   static bool s_bDone = false;
   if (s_bDone) return;
   s_bDone = true;
-  char ac[] = "/tmp/tolvex-bench-XXXXXX";
-  const char* pc = mkdtemp(ac);
-  setenv("TOLVEX_CWD", pc, 1);
-  std::atexit([] { (void)rmdir(getenv("TOLVEX_CWD")); });
-  H_DATABASE_vInit();
-  U_CONVERT_vInitialiseConversionUtility();
-  (void)H_DATABASE_bUpdateEverythingU32(KEY_CCST, STATE_POINT_OF_SALE, P_NORMAL, D_UNSIGNED32, nullptr,
-                                        DB_NEVER_TIMES_OUT);
+  bench_nav::vOpenStore();
   T_NAV_TWR_vTestReset();
   H_KEY_vSetAt(KEY_ILON, 1000000, P_NORMAL);
   H_KEY_vSetAt(KEY_ILAT, 5000000, P_NORMAL);
