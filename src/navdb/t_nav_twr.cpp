@@ -47,6 +47,7 @@ BOOLEAN s_bTemporarilyDisableDeclutterScan;
 BOOLEAN s_bTemporarilyEnableCLWCUpdateForAllModels;
 BOOLEAN s_bIsFlashHashCorrect;
 BOOLEAN s_bDeferWaypointScans;
+BOOLEAN s_bHoldWaypointScans;
 
 namespace {
 
@@ -120,6 +121,7 @@ void T_NAV_TWR_vClearTables() {
   s_nWakelinesUsed = 0;
   s_bMultiWaypointAddDelete = s_bTemporarilyDisableScanForDuplicates = s_bTemporarilyDisableDeclutterScan = FALSE;
   s_bTemporarilyEnableCLWCUpdateForAllModels = s_bIsFlashHashCorrect = s_bDeferWaypointScans = FALSE;
+  s_bHoldWaypointScans = FALSE;
 }
 
 U16 T_NAV_TWR_u16SlotHash(U32 u32Slot) {

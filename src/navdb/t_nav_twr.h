@@ -182,6 +182,10 @@ void T_NAV_TWR_vDeclutterWaypointsAdd(U32 id);
 void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable);
 void T_NAV_TWR_vSetMultiWaypointFlag(BOOLEAN bMulti);
 void T_NAV_TWR_vInitialScan();
+// Holds the duplicate and declutter scans that single adds and deletions
+// start, while many waypoints change under one hold of the data lock; the
+// release scans the tables once.
+void T_NAV_TWR_vHoldWaypointScans(BOOLEAN bHold);
 
 // ---- waypoint store ----
 [[nodiscard]] U16 T_NAV_u16WaypointAdd(WAYPOINT* pWaypoint, BOOLEAN bImport, BOOLEAN bFromGateway);

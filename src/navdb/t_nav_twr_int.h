@@ -57,6 +57,8 @@ void T_NAV_TWR_vDeclutterPixels(POINT* pOffset, const POINT* pCentre, U32 u32Pix
 // Set while a re-partition moves waypoints: the per-move duplicate and
 // declutter work waits for the one rescan at its end.
 extern BOOLEAN s_bDeferWaypointScans;
+// Set while the manager converts many waypoints at once (share, lock).
+extern BOOLEAN s_bHoldWaypointScans;
 
 // The lock over every table, for a scope.
 class NAV_DATA_LOCK : public L_MUTEX_GUARD {

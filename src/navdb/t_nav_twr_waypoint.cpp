@@ -53,7 +53,9 @@ MOVE s_aSharedMoves[SHARED_RING];
 BOOLEAN bOwnId(U32 id) { return id < NAV_WAYPOINT_SLOTS ? TRUE : FALSE; }
 BOOLEAN bFree(S32 s) { return s_Waypoint[0][s].u8Status == WAYPOINT_STATUS_FREE ? TRUE : FALSE; }
 BOOLEAN bLinkBoxHasRoom() { return T_GATEWAY_NAV_s16GetVellicorEmptyWaypoints() > 0 ? TRUE : FALSE; }
-BOOLEAN bPerWaypointScans() { return (!s_bMultiWaypointAddDelete && !s_bDeferWaypointScans) ? TRUE : FALSE; }
+BOOLEAN bPerWaypointScans() {
+  return (!s_bMultiWaypointAddDelete && !s_bDeferWaypointScans && !s_bHoldWaypointScans) ? TRUE : FALSE;
+}
 
 void vRecomputeSeparator() { s_nSeperateWaypointIndex = (s_nMinLockWaypointIndex + s_nMaxShareWaypointIndex) / 2; }
 
@@ -444,6 +446,13 @@ BOOLEAN T_NAV_bClearTemporaryWaypoint(U32 id) {
   T_NAV_TWR_vTrimMaxUsed();
   if (bPerWaypointScans()) vRescanAll();
   return TRUE;
+}
+
+void T_NAV_TWR_vHoldWaypointScans(BOOLEAN bHold) {
+  const NAV_DATA_LOCK lock;
+  const BOOLEAN bWasHeld = s_bHoldWaypointScans;
+  s_bHoldWaypointScans = bHold;
+  if (bWasHeld && !bHold) vRescanAll();
 }
 
 void T_NAV_vProcessWaypointDeletion(U32 id, BOOLEAN bUnLock) {

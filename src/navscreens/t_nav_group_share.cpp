@@ -274,6 +274,8 @@ void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
   vClearBulkFlags();
   s_BulkShareMode = bLock ? BULK_LOCK : BULK_SHARE;
   (void)U_VELLICOR_bEnableSingleSend(FALSE);
+  // One duplicate and declutter scan at the end, not one per waypoint.
+  T_NAV_TWR_vHoldWaypointScans(TRUE);
   BOOLEAN bFailed = FALSE;
   const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
   if (bAll) {
@@ -293,6 +295,7 @@ void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
     }
   }
   T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+  T_NAV_TWR_vHoldWaypointScans(FALSE);
   vBackToRoot();
   (void)T_NAV_GROUP_bStopBulkMode();
   if (bFailed) {

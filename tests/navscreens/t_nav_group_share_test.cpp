@@ -268,3 +268,37 @@ TEST_F(ManagerShare, IconOfTheMarkedWaypoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bulk share scans duplicates once at its end: its marks are those of a
+// fresh scan (none left on the removed record); afterwards a single add is
+// scanned at once again.
+TEST_F(ManagerShare, BulkShareLeavesTheDuplicateMarksOfAFreshScan) {
+  WAYPOINT w = NAVDB_sWaypoint("X", 500, 700, WAYPOINT_STATUS_SAVED, TRUE);
+  w.u32DateTime = 1600000000;  // one date for all, not each add's own
+  const U16 x1 = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
+  const U16 x2 = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);  // an equal record in no group
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(m_u16Root, x1));
+  ASSERT_TRUE(T_NAV_TWR_bIsDuplicateWaypoint(x1) || T_NAV_TWR_bIsDuplicateWaypoint(x2)) << "equal records are marked";
+
+  vBrowseAt(m_u16Root, NAV_NO_ID);
+  T_NAV_GROUP_vSelectAllAndShare(0);
+  const U16 x = u16Named("X");
+  ASSERT_NE(x, NAV_NO_ID);
+  ASSERT_NE(x, x1);
+  EXPECT_FALSE(bNotShared(x));
+  std::vector<BOOLEAN> vAfterBulk(NAV_WAYPOINT_IDS);
+  for (U16 id = 0; id < NAV_WAYPOINT_IDS; ++id) vAfterBulk[id] = T_NAV_TWR_bIsDuplicateWaypoint(id);
+  EXPECT_FALSE(vAfterBulk[x1]) << "the removed record's mark is gone";
+  T_NAV_TWR_vScanForDuplicates();
+  for (U16 id = 0; id < NAV_WAYPOINT_IDS; ++id) {
+    EXPECT_EQ(vAfterBulk[id], T_NAV_TWR_bIsDuplicateWaypoint(id)) << id;
+  }
+
+  const U16 x3 = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
+  ASSERT_NE(x3, NAV_NO_ID);
+  EXPECT_TRUE(T_NAV_TWR_bIsDuplicateWaypoint(x3) || T_NAV_TWR_bIsDuplicateWaypoint(x2)) << "scans run again";
+}
+
+}  // namespace
