@@ -12,6 +12,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_nav.h"
 #include "navscreens/t_nav_group_note.h"
+#include "popup_keys.h"
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -98,16 +99,7 @@ class ManagerTest : public NavGroupTest {
     for (const char* pc = pcKeys; *pc != '\0'; ++pc) {
       POPUP_WINDOW* p = T_NAV_GROUP_rState().s_pActivePopup;
       if (p == nullptr || !p->bActive || p->pKeyHandleFunc == nullptr) return false;
-      MSG_KEY_CHANGE m{};
-      m.key = KEYMASK_CURSOR;
-      switch (*pc) {
-        case 'u': m.cursor = CURSOR_NORTH; break;
-        case 'd': m.cursor = CURSOR_SOUTH; break;
-        case 'r': m.cursor = CURSOR_EAST; break;
-        case 'l': m.cursor = CURSOR_WEST; break;
-        case 'x': m.key = KEYMASK_EXIT; break;
-        default: m.key = KEYMASK_MARK; break;
-      }
+      MSG_KEY_CHANGE m = popup_keys::Key(*pc);
       (void)p->pKeyHandleFunc(p, &m);
     }
     return true;

@@ -21,6 +21,7 @@
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
 #include "manager_fixture.h"
+#include "popup_keys.h"
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_group_edit.h"
 #include "runtime/language.h"
@@ -114,38 +115,15 @@ class ManagerEdit : public ManagerTest {
     vDrainClicks();
   }
   static constexpr U16 NAV_ICON_COUNT_FOR_TEST = 72;
-  static void vDrainClicks() {
-    while (L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 0) == lsSUCCESS) {
-    }
-    while (L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 0) == lsSUCCESS) {
-    }
-  }
-  // The clicks of one key: "+" good, "-" bad, "" none.
-  static std::string sClick() {
-    std::string s;
-    if (L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 0) == lsSUCCESS) s += "+";
-    if (L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 0) == lsSUCCESS) s += "-";
-    vDrainClicks();
-    return s;
-  }
+  static void vDrainClicks() { popup_keys::DrainClicks(); }
   // Presses keys written as letters: u d r l (cursor), x EXIT, m MARK, z
   // another key; the clicks, one letter per key.
   std::string sKeys(const char* pcKeys) {
     std::string sClicks;
     for (const char* pc = pcKeys; *pc != '\0'; ++pc) {
-      MSG_KEY_CHANGE m{};
-      m.key = KEYMASK_CURSOR;
-      switch (*pc) {
-        case 'u': m.cursor = CURSOR_NORTH; break;
-        case 'd': m.cursor = CURSOR_SOUTH; break;
-        case 'r': m.cursor = CURSOR_EAST; break;
-        case 'l': m.cursor = CURSOR_WEST; break;
-        case 'x': m.key = KEYMASK_EXIT; break;
-        case 'm': m.key = KEYMASK_MARK; break;
-        default: m.key = KEYMASK_ZOOM_IN; break;
-      }
+      MSG_KEY_CHANGE m = popup_keys::Key(*pc);
       EXPECT_TRUE(T_NAV_GROUP_bEditWindowHandleKeys(&m_Window.parent, &m));
-      const std::string s = sClick();
+      const std::string s = popup_keys::Click();
       sClicks += s.empty() ? "." : s;
     }
     return sClicks;
@@ -350,7 +328,7 @@ TEST_F(ManagerEdit, ExitAsksAfterChangesAndTheAnswerDecidesTheName) {
       case YES_REFUSED_THEN_NO:
         g_bRefuse = true;
         T_NAV_GROUP_vEditWindowSaveAndExit();
-        EXPECT_EQ(sClick(), "-");
+        EXPECT_EQ(popup_keys::Click(), "-");
         EXPECT_TRUE(m_Window.parent.bActive);
         EXPECT_TRUE(m_Window.bDirty);
         T_NAV_GROUP_vEditWindowCancelAndExit();
