@@ -454,6 +454,25 @@ void T_NAV_GROUP_vPlaceEditWindow(POPUP_WINDOW* pWin, S32 s32Height) {
   pWin->ptAnchor = POINT{288, (480 - s32Height) / 2};
 }
 
+void T_NAV_GROUP_vOpenEditWindow(POPUP_EDIT_WINDOW* pWin, const char* const* pTitle, S32 s32Height,
+                                 EDIT_FIELD* pRows, void* pData, const char* const* ppFooter, U16 u16Index,
+                                 EDIT_UPDATE_FUNC pfUpdate, EDIT_SAVE_FUNC pfSave) {
+  POPUP_EDIT_WINDOW& w = *pWin;
+  w = POPUP_EDIT_WINDOW{};
+  w.parent.strTitle = pTitle;
+  T_NAV_GROUP_vPlaceEditWindow(&w.parent, s32Height);
+  w.parent.ppStrFooter = ppFooter;
+  w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
+  w.parent.pData = pData;
+  w.pEditFields = pRows;
+  w.pUpdateDataFunc = pfUpdate;
+  w.pSaveFunc = pfSave;
+  w.pData = pData;
+  w.u32Index = u16Index;
+  w.parent.bActive = TRUE;
+  T_NAV_GROUP_rState().s_pActivePopup = &w.parent;
+}
+
 // ---- popups on their own ----
 
 void T_NAV_GROUP_vShowPopupOnItsOwn(POPUP_EDIT_WINDOW* pWindow, GROUP_MGR_MODE eMode, DRAW_FUNCTION* pfRender) {

@@ -148,6 +148,12 @@ constexpr U32 NAV_GROUP_CREATE_TIME_TEXT = 64;
 // An edit window's box: 384 pixels wide at x = 288, s32Height high, centred
 // on the 480-line screen.
 void T_NAV_GROUP_vPlaceEditWindow(POPUP_WINDOW* pWin, S32 s32Height);
+// Opens an item's edit window over its rows and record: placed as every edit
+// window, keys through the edit-window handler, active and made the
+// manager's popup.
+void T_NAV_GROUP_vOpenEditWindow(POPUP_EDIT_WINDOW* pWin, const char* const* pTitle, S32 s32Height,
+                                 EDIT_FIELD* pRows, void* pData, const char* const* ppFooter, U16 u16Index,
+                                 EDIT_UPDATE_FUNC pfUpdate, EDIT_SAVE_FUNC pfSave);
 
 // ---- popups on their own and closing the manager ----
 // Shows an edit window while the manager's screen is not open: input state

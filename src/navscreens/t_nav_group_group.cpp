@@ -74,20 +74,8 @@ void vFooter(GROUP_WINDOW& g, U32 u32DateTime) {
 }
 
 void vOpen(GROUP_WINDOW& g, const char* const* pTitle, U16 u16Index) {
-  POPUP_EDIT_WINDOW& w = g.w;
-  w = POPUP_EDIT_WINDOW{};
-  w.parent.strTitle = pTitle;
-  T_NAV_GROUP_vPlaceEditWindow(&w.parent, 6 * T_NAV_GROUP_s32CharHeight() + 81);
-  w.parent.ppStrFooter = g.apFooter;
-  w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
-  w.parent.pData = &g.record;
-  w.pEditFields = g.aRows;
-  w.pUpdateDataFunc = T_NAV_GROUP_bUpdateEditDataGroup;
-  w.pSaveFunc = T_NAV_GROUP_vSaveGroupHeader;
-  w.pData = &g.record;
-  w.u32Index = u16Index;
-  w.parent.bActive = TRUE;
-  T_NAV_GROUP_rState().s_pActivePopup = &w.parent;
+  T_NAV_GROUP_vOpenEditWindow(&g.w, pTitle, 6 * T_NAV_GROUP_s32CharHeight() + 81, g.aRows, &g.record, g.apFooter,
+                              u16Index, T_NAV_GROUP_bUpdateEditDataGroup, T_NAV_GROUP_vSaveGroupHeader);
 }
 
 }  // namespace

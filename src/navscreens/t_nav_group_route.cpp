@@ -93,20 +93,7 @@ void vFooter(ROUTE_WINDOW& r, const char* pcLine) {
 
 void vOpen(ROUTE_WINDOW& r, const char* const* pTitle, S32 s32Height, U16 u16Index, EDIT_UPDATE_FUNC pfUpdate,
            EDIT_SAVE_FUNC pfSave) {
-  POPUP_EDIT_WINDOW& w = r.w;
-  w = POPUP_EDIT_WINDOW{};
-  w.parent.strTitle = pTitle;
-  T_NAV_GROUP_vPlaceEditWindow(&w.parent, s32Height);
-  w.parent.ppStrFooter = r.apFooter;
-  w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
-  w.parent.pData = &r.record;
-  w.pEditFields = r.aRows;
-  w.pUpdateDataFunc = pfUpdate;
-  w.pSaveFunc = pfSave;
-  w.pData = &r.record;
-  w.u32Index = u16Index;
-  w.parent.bActive = TRUE;
-  T_NAV_GROUP_rState().s_pActivePopup = &w.parent;
+  T_NAV_GROUP_vOpenEditWindow(&r.w, pTitle, s32Height, r.aRows, &r.record, r.apFooter, u16Index, pfUpdate, pfSave);
 }
 
 // The highlighted item when it is a route that exists, else 0xFFFF.

@@ -78,19 +78,7 @@ U16 u16HighlightedTrack() {
 
 void vOpen(POPUP_EDIT_WINDOW& w, EDIT_FIELD* pRows, void* pData, const char* const* pFooter,
            const char* const* pTitle, S32 s32Height, U16 u16Index, EDIT_UPDATE_FUNC pfUpdate, EDIT_SAVE_FUNC pfSave) {
-  w = POPUP_EDIT_WINDOW{};
-  w.parent.strTitle = pTitle;
-  T_NAV_GROUP_vPlaceEditWindow(&w.parent, s32Height);
-  w.parent.ppStrFooter = pFooter;
-  w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
-  w.parent.pData = pData;
-  w.pEditFields = pRows;
-  w.pUpdateDataFunc = pfUpdate;
-  w.pSaveFunc = pfSave;
-  w.pData = pData;
-  w.u32Index = u16Index;
-  w.parent.bActive = TRUE;
-  T_NAV_GROUP_rState().s_pActivePopup = &w.parent;
+  T_NAV_GROUP_vOpenEditWindow(&w, pTitle, s32Height, pRows, pData, pFooter, u16Index, pfUpdate, pfSave);
 }
 
 void vCloseInfo(POPUP_WINDOW* pWin) {

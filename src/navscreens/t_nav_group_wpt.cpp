@@ -112,21 +112,7 @@ void vInitRows(WPT_WINDOW& x, NAV_GROUP_POSITION_MASKS m) {
 
 void vOpen(POPUP_EDIT_WINDOW& w, EDIT_FIELD* pRows, const PHRASE* pTitle, S32 nHeight, U16 u16Index,
            EDIT_UPDATE_FUNC pUpdate, EDIT_SAVE_FUNC pSave, void* pData, const char* const* ppFooter) {
-  w = POPUP_EDIT_WINDOW{};
-  w.parent.strTitle = *pTitle;
-  w.parent.nWidth = 384;
-  w.parent.nHeight = nHeight;
-  w.parent.ptAnchor = POINT{288, (480 - nHeight) / 2};
-  w.parent.ppStrFooter = ppFooter;
-  w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
-  w.parent.pData = pData;
-  w.parent.bActive = TRUE;
-  w.pEditFields = pRows;
-  w.pUpdateDataFunc = pUpdate;
-  w.pSaveFunc = pSave;
-  w.pData = pData;
-  w.u32Index = u16Index;
-  T_NAV_GROUP_rState().s_pActivePopup = &w.parent;
+  T_NAV_GROUP_vOpenEditWindow(&w, *pTitle, nHeight, pRows, pData, ppFooter, u16Index, pUpdate, pSave);
 }
 
 // The highlighted item when it is an existing waypoint of this unit's table.
