@@ -612,7 +612,7 @@ GL_COLOUR plt_GetAreaLayerColor(UCHAR layerCode) {
 }
 
 ERRORCODE plr_PrepareWLForDrawingLines(GR_CONTEXT* gc, const PL_BORDER_PASS* pass) {
-  return plu_PrepareWLForDrawing(gc, pass->mode, pass->width, pass->colour, 0, PL_PATTERN_NONE);
+  return plu_PrepareWLForDrawing(gc, pass->mode, pass->width, pass->colour, 0, pass->dash);
 }
 
 ERRORCODE pl_ProcessAreaData(const MAPCONTEXT2* mapContext, FEATURECONTEXT2* feature,

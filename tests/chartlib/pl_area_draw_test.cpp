@@ -98,6 +98,8 @@ std::vector<U16> Draw(UCHAR safety) {
   GrCanvas canvas(W, H);
   const std::array<COLOR, 64> palette = ChartPalette();
   (void)gr_SetColorPalette(palette.data());
+  // The line dashes the borders use, as the unit installs them at start.
+  EXPECT_EQ(plt_InstallPatternsAndBitmaps(), NV_OK);
   auto pf = std::make_unique<GL_POLYFILL>();
   std::vector<SINT> work(static_cast<size_t>(GL_nPolyFillWords(W, H)), 0);
   EXPECT_EQ(gr_PolyFillInit(pf.get(), W, H, work.data()), NV_OK);
@@ -155,6 +157,11 @@ TEST(AreaLayerDraw, LandDepthAreasAndBordersMatchTheGolden) {
   EXPECT_EQ(At(frame, 700, 100), 0);
   EXPECT_EQ(At(frame, 450, 100), p[9]);  // the restricted area's border
   EXPECT_EQ(At(frame, 500, 100), p[14]);  // and inside it
+  // The border is dashed: the edge holds border pixels and gaps.
+  int nBorder = 0;
+  for (SINT y = 62; y < 158; ++y) nBorder += At(frame, 450, y) == p[9] ? 1 : 0;
+  EXPECT_GT(nBorder, 20);
+  EXPECT_LT(nBorder, 96);
   testpng::vCheckGolden("chartlib", "area_layer", frame);
 }
 
