@@ -7,6 +7,7 @@
 #include "chart/u_poly.h"
 #include "chartlib/ch2_attr.h"
 #include "chartlib/ch2_featu.h"
+#include "chartlib/ch2_layer.h"
 #include "chartlib/ch2_vector.h"
 #include "chartlib/gl_polyf.h"
 #include "chartlib/pl_layer.h"
@@ -516,6 +517,12 @@ ERRORCODE eApplyRule(const MAPCONTEXT2* map, FEATURECONTEXT2* feat, const PL_ARE
   return e;
 }
 
+// The feature filter of a layer: the zoom filter too once over-zoomed.
+SINT nFilter(const MAPCONTEXT2* map) {
+  return map->sMapZoom.iScaling < map->sMapHeader.sEnvLim.iMaxOvz ? CH2_FILTER_VIEW
+                                                                   : CH2_FILTER_VIEW | CH2_FILTER_ZOOM;
+}
+
 // The checkpoint as the fill's cancel callback: the window's callback of the
 // layer being drawn (this thread's).
 thread_local PL_CHECKPOINT_CALLBACK t_pCheckpoint = nullptr;
@@ -647,9 +654,7 @@ ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO* windowInfo, const PLT_CONSTDBASE* 
   *drgAreaFound = FALSE;
   const UCHAR code = layerContext->sLayerInformation.ucLayerCode;
   if (sRow(code).kind == PL_AREA_NOTHING) return NV_OK;
-  const SINT filter = mapContext->sMapZoom.iScaling < mapContext->sMapHeader.sEnvLim.iMaxOvz
-                          ? CH2_FILTER_VIEW
-                          : CH2_FILTER_VIEW | CH2_FILTER_ZOOM;
+  const SINT filter = nFilter(mapContext);
   PL_AREA_CONTEXT ctx{code, 0, 0, CH2_UNIT_NONE, constDbase};
   if (code == DEPTH_LAYER) {
     ctx.slLimitLower = layerContext->sLayerInformation.slLimitLower;
@@ -689,5 +694,33 @@ ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO* windowInfo, const PLT_CONSTDBASE* 
       if (e != NV_OK) return e;
     }
     if (bAsk(s)) return PL_STOPPED;
+  }
+}
+
+ERRORCODE pltr_DrawDrgArea(PLTK_WINDOWINFO* windowInfo, MAPCONTEXT2* mapContext, const PLT_CONSTDBASE* constDbase,
+                           SINT layerNumber, BOOL* noLayer) {
+  LAYERCONTEXT2 layer{};
+  ERRORCODE e = ch2_GetLayer(mapContext, &layer, layerNumber == 1 ? 1 : 0);
+  if (bIsError(e)) return e;
+  if (e != NV_OK) {
+    *noLayer = TRUE;
+    return CH2_WARN_NO_MORE_LAYERS;
+  }
+  const UCHAR code = layer.sLayerInformation.ucLayerCode;
+  if (ch2_GetLayerTypeFromLayerCode(code) != 2) return NV_OK;
+  const PL_AREA_CONTEXT ctx{code, layer.sLayerInformation.slLimitLower, layer.sLayerInformation.slLimitUpper,
+                            layer.ucUnitOfMeasure, constDbase};
+  t_pCheckpoint = windowInfo->pCheckpointFunction;
+  DRAW_STATE s{windowInfo, constDbase, mapContext, &layer, 0};
+  FEATURECONTEXT2 feat{};
+  for (;;) {
+    e = ch2_GetFeature(mapContext, &layer, &feat, nFilter(mapContext));
+    if (e != NV_OK) return e;  // the end of the features among them
+    if (feat.sFeatureRecordInfo.ucS57Type != PL_S57_DRGARE) continue;
+    PL_AREA_DESCR d{};
+    e = pl_ProcessAreaData(mapContext, &feat, &ctx, &d);
+    if (bIsError(e)) return e;
+    e = eStrokeBorders(s, &feat, d);
+    if (e != NV_OK) return e;
   }
 }

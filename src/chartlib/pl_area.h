@@ -65,6 +65,13 @@ ERRORCODE pl_ProcessAreaData(const MAPCONTEXT2* mapContext, FEATURECONTEXT2* fea
 // when the checkpoint said stop, else the first error met.
 ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO* windowInfo, const PLT_CONSTDBASE* constDbase, MAPCONTEXT2* mapContext,
                              LAYERCONTEXT2* layerContext, BOOL* drgAreaFound);
+// Strokes only the borders of the dredged areas of the next layer of the map
+// (layerNumber 1 starts the layer walk again): CH2_WARN_NO_MORE_FEATURES at
+// the end of its features, success for a layer that is not an area layer,
+// CH2_WARN_NO_MORE_LAYERS with *noLayer set when there is no layer, else the
+// first error met.
+ERRORCODE pltr_DrawDrgArea(PLTK_WINDOWINFO* windowInfo, MAPCONTEXT2* mapContext, const PLT_CONSTDBASE* constDbase,
+                           SINT layerNumber, BOOL* noLayer);
 // The colour of a layer's default fill (palette 15 for a layer without one).
 [[nodiscard]] GL_COLOUR plt_GetAreaLayerColor(UCHAR layerCode);
 // The pen of one border pass.

@@ -4,6 +4,8 @@
 // frame; and what a different safety depth changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -88,12 +90,13 @@ std::array<COLOR, 64> ChartPalette() {
   return p;
 }
 
-// Draws every layer of the scene with the safety depth (metres); the frame,
-// rows top first.
-std::vector<U16> Draw(UCHAR safety) {
+// Draws every layer of a chart (of nLayers) with the safety depth (metres),
+// then calls after(); the frame, rows top first.
+using AFTER = std::function<void(PLTK_WINDOWINFO*, MAPCONTEXT2*, const PLT_CONSTDBASE*, const PL_DRAW_FLAGS&)>;
+std::vector<U16> Draw(const CC_CHART& chart, UCHAR safety, SINT nLayers, const AFTER& after = {}) {
   std::vector<U8> bytes;
   CC_LAYOUT layout;
-  EXPECT_TRUE(CC_bWriteChart(Scene(), &bytes, &layout));
+  EXPECT_TRUE(CC_bWriteChart(chart, &bytes, &layout));
   const TestChartFile file(bytes);
   GrCanvas canvas(W, H);
   const std::array<COLOR, 64> palette = ChartPalette();
@@ -132,11 +135,16 @@ std::vector<U16> Draw(UCHAR safety) {
   SINT layers = 0;
   EXPECT_TRUE(TEST_CHART_bRead([&] {
     PL_DRAW_FLAGS flags{};
-    for (SINT first = 1; e == NV_OK && layers < 20; first = 0, ++layers)
+    BOOL bDrg = FALSE;
+    for (SINT first = 1; e == NV_OK && layers < 20; first = 0, ++layers) {
       e = pltr_DrawLayer(&wi, &map, &rc, &db, first, &flags);
+      bDrg = bDrg || flags.bDrgAreaFound;
+    }
+    flags.bDrgAreaFound = bDrg;
+    if (after) after(&wi, &map, &db, flags);
   }));
   EXPECT_EQ(e, CH2_WARN_NO_MORE_LAYERS);
-  EXPECT_EQ(layers, 6);  // five layers and the end
+  EXPECT_EQ(layers, nLayers + 1);  // the layers and the end
   std::vector<U16> frame(static_cast<size_t>(W) * H);
   for (SINT row = 0; row < H; ++row)
     for (SINT x = 0; x < W; ++x) frame[static_cast<size_t>(row) * W + x] = canvas.dev(x, row);
@@ -146,7 +154,7 @@ std::vector<U16> Draw(UCHAR safety) {
 U16 At(const std::vector<U16>& f, SINT x, SINT yUp) { return f[static_cast<size_t>(H - 1 - yUp) * W + x]; }
 
 TEST(AreaLayerDraw, LandDepthAreasAndBordersMatchTheGolden) {
-  const std::vector<U16> frame = Draw(10);
+  const std::vector<U16> frame = Draw(Scene(), 10, 5);
   const std::array<COLOR, 64> p = ChartPalette();
   // Land where land is, the strips about 10 m coloured, deep water left.
   EXPECT_EQ(At(frame, 100, 240), p[3]);
@@ -166,7 +174,7 @@ TEST(AreaLayerDraw, LandDepthAreasAndBordersMatchTheGolden) {
 }
 
 TEST(AreaLayerDraw, SafetyDepthChangesExactlyTheAreasAboutIt) {
-  const std::vector<U16> at10 = Draw(10);
+  const std::vector<U16> at10 = Draw(Scene(), 10, 5);
   struct CASE {
     UCHAR safety;
     std::vector<SINT> changed;  // the only strips whose open water changes
@@ -174,7 +182,7 @@ TEST(AreaLayerDraw, SafetyDepthChangesExactlyTheAreasAboutIt) {
   // 3 m: 5-20 m is deep enough and loses its fill. 30 m: 5-20 m is now
   // shallower than safe, 20-50 m about the safety depth.
   for (const CASE& c : {CASE{3, {1}}, CASE{30, {1, 2}}}) {
-    const std::vector<U16> other = Draw(c.safety);
+    const std::vector<U16> other = Draw(Scene(), c.safety, 5);
     int outside = 0, inside = 0;
     for (SINT row = 0; row < H; ++row) {
       for (SINT x = 0; x < W; ++x) {
@@ -188,6 +196,50 @@ TEST(AreaLayerDraw, SafetyDepthChangesExactlyTheAreasAboutIt) {
     EXPECT_EQ(outside, 0) << "safety " << int{c.safety};
     EXPECT_GT(inside, static_cast<int>(c.changed.size()) * 100 * (H / 2)) << "safety " << int{c.safety};
   }
+}
+
+// Dredged areas are filled with the layer; their borders come only from the
+// separate dredged-area pass, which leaves the other areas alone and ends at
+// the end of the layer's features, then at the end of the layers.
+TEST(AreaLayerDraw, DredgedAreaBordersComeFromTheirOwnPass) {
+  const U8 depare = static_cast<U8>(ch2_GetS57TypeFromAcronym("DEPARE"));
+  CC_MAP m;
+  m.left = 1000000;
+  m.bottom = 4000000;
+  m.right = 1000000 + W;
+  m.top = 4000000 + H;
+  CC_LAYER l;
+  l.u8Code = 38;
+  l.s32Lower = 0;
+  l.s32Upper = 50;
+  l.features.push_back(Area(depare, {{100, 100}, {300, 100}, {300, 300}, {100, 300}}));
+  l.features.push_back(Area(PL_S57_DRGARE, {{400, 100}, {600, 100}, {600, 300}, {400, 300}}));
+  m.layers.push_back(l);
+  CC_CHART c;
+  c.maps.push_back(m);
+  const std::array<COLOR, 64> p = ChartPalette();
+  auto nBorderPixels = [&p](const std::vector<U16>& f, SINT x) {
+    int n = 0;
+    for (SINT y = 102; y < 298; ++y) n += (At(f, x, y) != p[6]) ? 1 : 0;
+    return n;
+  };
+  ERRORCODE eFirst = NV_OK, eSecond = NV_OK;
+  BOOL bNoLayer = FALSE, bFound = FALSE;
+  const std::vector<U16> plain = Draw(c, 10, 1);
+  const std::vector<U16> framed =
+      Draw(c, 10, 1, [&](PLTK_WINDOWINFO* wi, MAPCONTEXT2* map, const PLT_CONSTDBASE* db, const PL_DRAW_FLAGS& f) {
+        bFound = f.bDrgAreaFound;
+        eFirst = pltr_DrawDrgArea(wi, map, db, 1, &bNoLayer);
+        eSecond = pltr_DrawDrgArea(wi, map, db, 0, &bNoLayer);
+      });
+  EXPECT_TRUE(bFound);
+  EXPECT_EQ(eFirst, CH2_WARN_NO_MORE_FEATURES);
+  EXPECT_EQ(eSecond, CH2_WARN_NO_MORE_LAYERS);
+  EXPECT_TRUE(bNoLayer);
+  EXPECT_EQ(At(plain, 500, 200), p[6]);
+  EXPECT_EQ(nBorderPixels(plain, 400), 0) << "the layer draws no dredged border";
+  EXPECT_GT(nBorderPixels(framed, 400), 20) << "the dredged pass strokes it";
+  EXPECT_EQ(nBorderPixels(framed, 100), 0) << "and leaves the depth area alone";
 }
 
 }  // namespace
