@@ -22,7 +22,6 @@
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
 #include "manager_fixture.h"
 #include "popup_keys.h"
-#include "test_wait.h"
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_group_edit.h"
 #include "runtime/language.h"
@@ -447,12 +446,6 @@ TEST_F(ManagerEdit, TheViewTaskDrawsWhileKeysEdit) {
         vGoTo(NAME, 0);
       }
       (void)sKeys("rurdrurdrurdrurdrurdrurdrurdrurdrurdrurdrurdl");
-      // Now and then the view gets a turn at the lock: a plain mutex lets the
-      // editing task take it back at once on a loaded machine.
-      if (i % 30 == 29) {
-        const U32 u32Seen = g_u32Frames.load();
-        (void)test_wait::bUntil([u32Seen] { return g_u32Frames.load() > u32Seen; }, 1000);
-      }
     }
     navDone.set_value();
   });
