@@ -15,27 +15,16 @@
 
 #include "chart/u_poly.h"
 #include "chartlib/gl_polyf.h"
+#include "pane_contours.h"
 
 namespace {
 
-constexpr SINT PANE_W = 800, PANE_H = 480;
-constexpr SINT CONTOURS = 9;  // the coast and eight depth contours
-constexpr SINT RING_VERTICES = 3000;
+using bench_pane::CONTOURS;
+using bench_pane::PANE_H;
+using bench_pane::PANE_W;
+using bench_pane::contour;
 constexpr SINT RUN_VERTICES = 100;  // vertices the area layer hands over at a time
 
-// A closed ring about the pane's centre: radius grows with the contour, the
-// noise of a ragged coast on it, the same for every frame.
-std::vector<SINT> contour(SINT k) {
-  std::vector<SINT> v;
-  const double r = 120.0 + 55.0 * k;
-  for (SINT i = 0; i <= RING_VERTICES; ++i) {
-    const double a = 2.0 * M_PI * (i % RING_VERTICES) / RING_VERTICES;
-    const double noise = 18.0 * std::sin(7 * a + k) + 9.0 * std::sin(23 * a + 2 * k) + 4.0 * std::sin(97 * a);
-    v.push_back(static_cast<SINT>(std::lround(400 + (r + noise) * 1.3 * std::cos(a))));
-    v.push_back(static_cast<SINT>(std::lround(240 + (r + noise) * std::sin(a))));
-  }
-  return v;
-}
 
 struct SCENE {
   std::vector<std::vector<SINT>> contours;

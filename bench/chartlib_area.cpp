@@ -23,28 +23,17 @@
 #include "chartlib/gl_polyf.h"
 #include "chartlib/pl_area.h"
 #include "chartlib/pl_layer.h"
+#include "pane_contours.h"
 
 namespace {
 
-constexpr SINT PANE_W = 800, PANE_H = 480;
-constexpr SINT CONTOURS = 9;  // the coast and eight depth contours
-constexpr SINT RING_VERTICES = 3000;
+using bench_pane::CONTOURS;
+using bench_pane::PANE_H;
+using bench_pane::PANE_W;
+using bench_pane::contour;
 constexpr SINT ORIGIN = 2000;  // file units left of and below the pane
 constexpr UCHAR SAFETY_METRES = 50;  // every depth area shallower than this is painted
 
-// A closed ring about the pane's centre in pane pixels: radius grows with
-// the contour, the noise of a ragged coast on it.
-std::vector<SINT> contour(SINT k) {
-  std::vector<SINT> v;
-  const double r = 120.0 + 55.0 * k;
-  for (SINT i = 0; i <= RING_VERTICES; ++i) {
-    const double a = 2.0 * M_PI * (i % RING_VERTICES) / RING_VERTICES;
-    const double noise = 18.0 * std::sin(7 * a + k) + 9.0 * std::sin(23 * a + 2 * k) + 4.0 * std::sin(97 * a);
-    v.push_back(static_cast<SINT>(std::lround(400 + (r + noise) * 1.3 * std::cos(a))));
-    v.push_back(static_cast<SINT>(std::lround(240 + (r + noise) * std::sin(a))));
-  }
-  return v;
-}
 
 CC_COORDS Block(const std::vector<SINT>& ring, bool bNewRing) {
   CC_COORDS c;
