@@ -241,7 +241,7 @@ BOOLEAN T_NAV_GROUP_bUpdateEditDataWakeline(POPUP_EDIT_WINDOW* pWindow) {
 void T_NAV_GROUP_vWakelineInfo(U32) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const U16 id = T_NAV_GROUP_u16HighlightedId();
-  if ((id & 0xCE00u) != NAV_WAKELINE_ID_BASE || (id & 0x1FFu) >= NAV_WAKELINES) return;
+  if (T_NAV_GROUP_eItemKind(id) != NAV_ITEM_WAKELINE || T_NAV_TWR_u32WakelineIndex(id) >= NAV_WAKELINES) return;
   T_NAV_GROUP_vSelectedWakelineInfo(T_NAV_TWR_u32WakelineIndex(id), TRUE);
 }
 
