@@ -445,7 +445,14 @@ TEST_F(ManagerEdit, TheViewTaskDrawsWhileKeysEdit) {
         memset(m_acName, 0, sizeof m_acName);
         vGoTo(NAME, 0);
       }
-      (void)sKeys("rurdrurdrurdrurdrurdrurdrurdrurdrurdrurdrurdl");
+      // Up and right to the name's last letter, then down and left back to
+      // its first: the cursor never leaves the name, so the window stays open.
+      (void)sKeys("urururururururururururudldldldldldldldldldldl");
+      {
+        const L_MUTEX_GUARD lock(RES_NAV_DATA);
+        EXPECT_EQ(pCursor(), std::make_pair(static_cast<int>(NAME), 0));
+        EXPECT_TRUE(m_Window.parent.bActive);
+      }
     }
     navDone.set_value();
   });
