@@ -88,22 +88,25 @@ void vPutHeader(U8* p, const RECORD_KIND& k, U32 u32Index) {
   T_NAV_TWR_vPutLe16(&p[6], u32Index);
 }
 
-// Saves of waypoint slots and routes made in a batch (a bulk change): each
-// is written beside its record, and all take their records' places at the
-// end of the batch after one flush of their data, so a bulk change of
-// thousands of slots costs two flushes instead of two per slot. These
-// records are read back only at start, so until then they live in memory.
-// Guarded by RES_NAV_DATA, which every save and batch holds.
+// Saves and deletes of waypoint slots and routes made in a batch (a bulk
+// change): each save is written beside its record, and all take their
+// records' places, and the deleted records leave, at the end of the batch
+// after one flush of the data, so a bulk change of thousands of slots costs
+// two flushes instead of two per slot. These records are read back only at
+// start, so until then they live in memory. Guarded by RES_NAV_DATA, which
+// every save and batch holds.
 struct BATCH {
   U32 u32Depth;
   bool abPending[NAV_DIR_COUNT][NAV_WAYPOINT_SLOTS];
+  bool abDeletePending[NAV_DIR_COUNT][NAV_WAYPOINT_SLOTS];
   bool abDirPending[NAV_DIR_COUNT];
 };
 BATCH s_Batch;
 
-bool bBatched(const RECORD_KIND& k) {
-  return s_Batch.u32Depth > 0 && (k.eType == NAV_FLASH_TYPE_WAYPOINT || k.eType == NAV_FLASH_TYPE_ROUTE);
+bool bBatchedDir(NAV_FLASH_DIR eDir) {
+  return s_Batch.u32Depth > 0 && (eDir == NAV_DIR_WAYPOINTS || eDir == NAV_DIR_ROUTES);
 }
+bool bBatched(const RECORD_KIND& k) { return bBatchedDir(k.eDir); }
 
 BOOLEAN bTempPath(char* pcOut, NAV_FLASH_DIR eDir, U32 u32Index) {
   char acTempName[24];
@@ -148,6 +151,7 @@ void vSaveRecord(const RECORD_KIND& k, U32 u32Index, BOOLEAN bOverridePointOfSal
     if (bBatch) s_Batch.abPending[k.eDir][u32Index] = false;
   } else if (bBatch) {
     s_Batch.abPending[k.eDir][u32Index] = s_Batch.abDirPending[k.eDir] = true;
+    s_Batch.abDeletePending[k.eDir][u32Index] = false;
   } else if (!FS_bReplaceFile(acTemp, acPath)) {
     log_me("navigation file %s not written, the old one kept: %s", acPath, strerror(errno));
     (void)unlink(acTemp);
@@ -161,6 +165,12 @@ void vDeleteRecord(NAV_FLASH_DIR eDir, U16 u16Index, BOOLEAN bOverridePointOfSal
   if (u16Index < NAV_WAYPOINT_SLOTS && s_Batch.abPending[eDir][u16Index] && bTempPath(acPath, eDir, u16Index)) {
     (void)unlink(acPath);
     s_Batch.abPending[eDir][u16Index] = false;
+  }
+  // In a batch the record leaves with the batch's saves, so a power cut
+  // before the end keeps it beside the records it was replaced by.
+  if (bBatchedDir(eDir) && u16Index < NAV_WAYPOINT_SLOTS) {
+    s_Batch.abDeletePending[eDir][u16Index] = s_Batch.abDirPending[eDir] = true;
+    return;
   }
   if (bRecordPath(acPath, eDir, u16Index)) (void)FS_Remove(acPath);
 }
@@ -186,6 +196,12 @@ void vPlaceBatch() {
         log_me("navigation file %s not written, the old one kept: %s", acPath, strerror(errno));
         (void)unlink(acTemp);
       }
+    }
+    for (U32 i = 0; i < NAV_WAYPOINT_SLOTS; ++i) {
+      if (!s_Batch.abDeletePending[d][i]) continue;
+      s_Batch.abDeletePending[d][i] = false;
+      char acPath[PATH_SIZE];
+      if (bRecordPath(acPath, eDir, i)) (void)unlink(acPath);
     }
     if (!FS_bSyncFolder(acDir)) log_me("navigation folder %s: flush failed", acDir);
   }

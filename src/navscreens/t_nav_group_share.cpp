@@ -269,7 +269,8 @@ void vBackToRoot() {
 
 // A bulk share or lock of the selection (bAll FALSE) or of the root group.
 void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  // One flush of the records at the end, not one per waypoint rebuilt.
+  const NAV_NVRAM_BATCH batch;
   vBusy(TRUE);
   vClearBulkFlags();
   s_BulkShareMode = bLock ? BULK_LOCK : BULK_SHARE;
@@ -307,7 +308,7 @@ void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
 
 // Hide or show of the selection (bAll FALSE) or of the root group.
 void vHideShow(BOOLEAN bHide, BOOLEAN bAll) {
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const NAV_NVRAM_BATCH batch;
   vBusy(TRUE);
   (void)U_VELLICOR_bEnableSingleSend(FALSE);
   if (bAll) {

@@ -215,11 +215,14 @@ TEST_F(NavFlash, SaveFlushesTheNewFileBeforeTheRenameAndTheFolderAfter) {
 // A bulk change's saves of waypoint slots and routes wait beside their
 // records and take their places together at its end, with one flush of the
 // folders and none per record; until then a power cut leaves the records as
-// they were. A record deleted meanwhile stays deleted.
+// they were. A record deleted meanwhile stays deleted; a record that was on
+// the disk and is deleted during the change leaves at its end, and one
+// deleted and then saved again holds the new save.
 TEST_F(NavFlash, BatchPutsItsSavesInPlaceTogetherAtItsEnd) {
   const WAYPOINT a = NAVDB_sWaypoint("OLD", 1, 1), b = NAVDB_sWaypoint("NEW", 2, 2);
-  T_NAV_NVRAM_vSaveWaypoint(&a, 4, FALSE);
+  for (U16 n : {4, 7, 8}) T_NAV_NVRAM_vSaveWaypoint(&a, n, FALSE);
   const std::vector<U8> vOld = aRead(sFile(NAV_DIR_WAYPOINTS, 4));
+  const std::vector<U8> vOld7 = aRead(sFile(NAV_DIR_WAYPOINTS, 7)), vOld8 = aRead(sFile(NAV_DIR_WAYPOINTS, 8));
   FS_vSetSyncFd(nRecordingSync);
   s_vFlushes.clear();
   s_sRecordPath = sFile(NAV_DIR_WAYPOINTS, 4);
@@ -230,8 +233,13 @@ TEST_F(NavFlash, BatchPutsItsSavesInPlaceTogetherAtItsEnd) {
     const ROUTE r{};
     T_NAV_NVRAM_vSaveRoute(&r, 3, FALSE);
     T_NAV_NVRAM_vDeleteWaypoint(6, FALSE);
+    T_NAV_NVRAM_vDeleteWaypoint(7, FALSE);
+    T_NAV_NVRAM_vDeleteWaypoint(8, FALSE);
+    T_NAV_NVRAM_vSaveWaypoint(&b, 8, FALSE);
     T_NAV_NVRAM_vEndBatch();
     EXPECT_EQ(aRead(sFile(NAV_DIR_WAYPOINTS, 4)), vOld) << "not in place before the end";
+    EXPECT_EQ(aRead(sFile(NAV_DIR_WAYPOINTS, 7)), vOld7) << "not removed before the end";
+    EXPECT_EQ(aRead(sFile(NAV_DIR_WAYPOINTS, 8)), vOld8);
     EXPECT_FALSE(bExists(sFile(NAV_DIR_WAYPOINTS, 5)));
     EXPECT_FALSE(bExists(sFile(NAV_DIR_ROUTES, 3)));
     EXPECT_TRUE(s_vFlushes.empty()) << "no flush per record";
@@ -242,6 +250,10 @@ TEST_F(NavFlash, BatchPutsItsSavesInPlaceTogetherAtItsEnd) {
   EXPECT_TRUE(std::equal(v4.begin() + 8, v4.end(), v5.begin() + 8)) << "the same record in slot 5";
   EXPECT_EQ(aRead(sFile(NAV_DIR_ROUTES, 3)).size(), 136u);
   EXPECT_FALSE(bExists(sFile(NAV_DIR_WAYPOINTS, 6))) << "deleted during the change";
+  EXPECT_FALSE(bExists(sFile(NAV_DIR_WAYPOINTS, 7))) << "removed at the end";
+  const std::vector<U8> v8 = aRead(sFile(NAV_DIR_WAYPOINTS, 8));
+  ASSERT_EQ(v8.size(), 36u) << "saved again after its delete";
+  EXPECT_TRUE(std::equal(v4.begin() + 8, v4.end(), v8.begin() + 8)) << "the new record in slot 8";
   ASSERT_EQ(s_vFlushes.size(), 2u) << "one flush per folder";
   for (const FLUSH_SEEN& f : s_vFlushes) EXPECT_TRUE(f.bFolder);
   for (NAV_FLASH_DIR e : {NAV_DIR_WAYPOINTS, NAV_DIR_ROUTES}) {
