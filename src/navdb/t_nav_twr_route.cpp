@@ -83,13 +83,6 @@ void vFollowRouteMove(U16 u16Old, U16 u16New) {
   }
 }
 
-BOOLEAN bAnyRouteUses(U16 id) {
-  return std::any_of(std::begin(s_Route), std::end(s_Route), [id](const ROUTE& r) {
-    return bUsed(r) && std::find(r.anWaypoint, r.anWaypoint + T_NAV_TWR_u32RoutePoints(&r), id) !=
-                           r.anWaypoint + T_NAV_TWR_u32RoutePoints(&r);
-  });
-}
-
 void vNoteOrphan(U16 id) {
   const U16* pBegin = s_nCheckWptDelete;
   const U16* pEnd = pBegin + s_nCheckWptDelCount;
@@ -335,7 +328,7 @@ void T_NAV_TWR_vStatisticRouteStore(BOOLEAN bOnlyStatistic) {
     // Waypoints replaced by copies go when nothing reaches them any more.
     for (U32 i = 0; i < s_nCheckWptDelCount; ++i) {
       const U16 id = s_nCheckWptDelete[i];
-      if (bAnyRouteUses(id) || T_NAV_GROUP_DATA_bIsInAnyGroup(id)) continue;
+      if (T_NAV_TWR_bAnyRouteUses(id) || T_NAV_GROUP_DATA_bIsInAnyGroup(id)) continue;
       (void)T_NAV_bDeleteWaypoint(id, FALSE);
     }
     s_nCheckWptDelCount = 0;
@@ -345,6 +338,13 @@ void T_NAV_TWR_vStatisticRouteStore(BOOLEAN bOnlyStatistic) {
     s_nSeperateRouteIndex = static_cast<S16>((s_nMinLockRouteIndex + s_nMaxShareRouteIndex) / 2);
   }
   T_NAV_TWR_vHashRoutes();
+}
+
+BOOLEAN T_NAV_TWR_bAnyRouteUses(U16 id) {
+  return std::any_of(std::begin(s_Route), std::end(s_Route), [id](const ROUTE& r) {
+    return bUsed(r) && std::find(r.anWaypoint, r.anWaypoint + T_NAV_TWR_u32RoutePoints(&r), id) !=
+                           r.anWaypoint + T_NAV_TWR_u32RoutePoints(&r);
+  });
 }
 
 void T_NAV_TWR_vHashRoutes() {

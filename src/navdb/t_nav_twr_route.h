@@ -48,6 +48,8 @@ void T_NAV_vUpdateRouteHashTableItem(U16 n);
 // otherwise FALSE at the first point that differs from the route's, TRUE
 // when none does.
 [[nodiscard]] BOOLEAN T_NAV_bCheckCurrentRoute(const ROUTE* pRoute);
+// TRUE when a used route holds the waypoint id among its points.
+[[nodiscard]] BOOLEAN T_NAV_TWR_bAnyRouteUses(U16 id);
 
 // Route bookkeeping, read under the lock (tests and diagnostics).
 struct NAV_ROUTE_COUNTS {

@@ -113,7 +113,8 @@ S32 s32ConvertWaypoint(U16 X, U16 P, BOOLEAN N) {
     s_u8WptBulkFlag[u32New] = BULK_SHARE;
   }
   vReplaceLink(P, X, u16New);
-  if (!T_NAV_GROUP_DATA_bIsInAnyGroup(X)) (void)T_NAV_bDeleteWaypoint(X, FALSE);
+  // A route outside every group may still hold the old waypoint.
+  if (!T_NAV_TWR_bAnyRouteUses(X) && !T_NAV_GROUP_DATA_bIsInAnyGroup(X)) (void)T_NAV_bDeleteWaypoint(X, FALSE);
   return 1;
 }
 

@@ -136,6 +136,22 @@ TEST_F(ManagerShare, ConvertingOneItem) {
   }
 }
 
+// A converted waypoint that a route outside every group still holds stays
+// in the store with the route's point, beside its replacement in the group.
+TEST_F(ManagerShare, ConvertedWaypointStaysWhileALooseRouteHoldsIt) {
+  const U16 id = u16Linked("ITEM", TRUE);
+  const U16 other = u16Waypoint("OTHER", TRUE);
+  const U16 route = u16Route("LOOSE", {id, other}, TRUE);
+  ASSERT_NE(route, NAV_NO_ID);
+  EXPECT_EQ(T_NAV_GROUP_s32HandleShareLockSelectedItem(id, m_u16Root, FALSE), 1);
+  const U16 now = u16Named("ITEM");
+  ASSERT_NE(now, NAV_NO_ID);
+  EXPECT_NE(now, id) << "replaced in the group";
+  EXPECT_EQ(bNotShared(now), FALSE);
+  ASSERT_NE(T_NAV_GROUP_pWaypoint(id), nullptr) << "kept for the route";
+  EXPECT_EQ(T_NAV_GROUP_pRoute(route)->anWaypoint[0], id);
+}
+
 // A bulk share of locked waypoints that runs out of shared room stops at
 // the failing one: those before it are shared and reach the link box's list,
 // the note shows, and the bulk mode ends with single sends on again.
