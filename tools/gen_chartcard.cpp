@@ -10,6 +10,8 @@
 //                     generator the tests use
 //   --name NAME       the chart's file name before ".NV2" (default DEMO, or
 //                     RANDOM with --random); at most 8 characters
+//   --photos yes      also an aerial-photo index NAME.AP, four photos over
+//                     each map, with their (empty) image files under TOPDOWN/
 //
 // Writes DIR/VUVEDADI/CHARTS/NAME.NV2. The demonstration chart holds an
 // overview, a coastal and a harbour map: shore and land, depth areas and
@@ -28,7 +30,7 @@
 namespace {
 
 int Usage(const char* pcWhy) {
-  fprintf(stderr, "gen_chartcard: %s\nusage: gen_chartcard DIR [--center LAT,LON] [--random SEED] [--name NAME]\n",
+  fprintf(stderr, "gen_chartcard: %s\nusage: gen_chartcard DIR [--center LAT,LON] [--random SEED] [--name NAME] [--photos yes]\n",
           pcWhy);
   return 1;
 }
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') return Usage("no card folder");
   POSITION centre = T_NAV_SIM_START;
   bool bRandom = false;
+  bool bPhotos = false;
   U32 u32Seed = 0;
   std::string sName;
   for (int i = 2; i < argc; i += 2) {
@@ -69,6 +72,9 @@ int main(int argc, char** argv) {
       sName = pcValue;
       if (sName.empty() || sName.size() > 8 || sName.find_first_of("./") != std::string::npos)
         return Usage("the name is 1 to 8 characters without '.' or '/'");
+    } else if (s == "--photos") {
+      if (std::string(pcValue) != "yes" && std::string(pcValue) != "no") return Usage("--photos takes yes or no");
+      bPhotos = std::string(pcValue) == "yes";
     } else {
       return Usage(("unknown option " + s).c_str());
     }
@@ -81,7 +87,8 @@ int main(int argc, char** argv) {
   }
   if (sName.empty()) sName = bRandom ? "RANDOM" : CC_DEMO_NAME;
   std::string sWhy;
-  if (!CC_bWriteCard(argv[1], sName, chart, nullptr, &sWhy)) {
+  const CC_AERIAL_INDEX photos = CC_sDemoAerialIndex(chart);
+  if (!CC_bWriteCard(argv[1], sName, chart, bPhotos ? &photos : nullptr, &sWhy)) {
     fprintf(stderr, "gen_chartcard: %s\n", sWhy.c_str());
     return 2;
   }

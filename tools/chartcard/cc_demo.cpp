@@ -398,3 +398,28 @@ bool CC_bDemoChart(const POSITION& centre, CC_CHART* pChart) {
                                                    text(TEXT_NOTES, "Ne pas utiliser pour naviguer")}));
   return true;
 }
+
+CC_AERIAL_INDEX CC_sDemoAerialIndex(const CC_CHART& chart) {
+  CC_AERIAL_INDEX index;
+  for (size_t m = 0; m < chart.maps.size(); ++m) {
+    const CC_MAP& map = chart.maps[m];
+    CC_PHOTO_ITEM group;
+    group.bGroup = true;
+    group.box = CC_BOX32{map.left, map.bottom, map.right, map.top};
+    const S32 w = static_cast<S32>((static_cast<S64>(map.right) - map.left) / 2);
+    const S32 h = static_cast<S32>((static_cast<S64>(map.top) - map.bottom) / 2);
+    for (int n = 0; n < 4; ++n) {
+      CC_PHOTO_ITEM it;
+      it.photo.left = map.left + (n % 2) * w;
+      it.photo.bottom = map.bottom + (n / 2) * h;
+      it.photo.right = it.photo.left + w;
+      it.photo.top = it.photo.bottom + h;
+      it.photo.u32ResolutionX = 1024;
+      it.photo.u32ResolutionY = 1024;
+      it.photo.sPath = "M" + std::to_string(m) + "P" + std::to_string(n) + ".JPG";
+      group.children.push_back(it);
+    }
+    index.items.push_back(group);
+  }
+  return index;
+}

@@ -13,3 +13,8 @@ constexpr const char* CC_DEMO_NAME = "DEMO";
 // FALSE when the centre lies too near the poles or the 180th meridian for
 // the maps around it.
 [[nodiscard]] bool CC_bDemoChart(const POSITION& centre, CC_CHART* pChart);
+
+// An aerial-photo index for a chart: per map a group around the map holding
+// a 2 x 2 grid of photos that cover it, named M<map>P<n>.JPG, for every zoom
+// level.
+[[nodiscard]] CC_AERIAL_INDEX CC_sDemoAerialIndex(const CC_CHART& chart);
