@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "chartlib/ch2_attr.h"
@@ -19,11 +20,45 @@
 namespace {
 
 constexpr char VALID[] = "VALID";
-constexpr DOUBLE SAME_DISTANCE = 0.0001;
 constexpr DOUBLE INSIDE = 0.0;
 constexpr DOUBLE OUTSIDE = -1.0;
 
 enum : SINT { GEOMETRY_POINT = 0, GEOMETRY_LINE = 1, GEOMETRY_AREA = 2 };
+
+// A lower bound of the point search's distance in nautical miles, from the
+// Mercator metres alone: the rhumb-line distance is the metres times the
+// cosine of a latitude between the two points', over 1,855 m a minute. The
+// factor holds 10 % below the smallest cosine within the map's and the
+// position's latitudes; points beyond them are always measured.
+struct BOUND {
+  double dNmPerMetre;
+  S64 s64YLimit;  // |y| up to which the factor holds
+};
+constexpr double EARTH_RADIUS_M = 6378137.0;
+constexpr double MERCATOR_M_PER_MINUTE = 1855.3;
+constexpr double BOUND_MARGIN = 0.9;
+constexpr S64 PLANE_WIDTH_BELOW = 40000000;  // a little under the plane's width: wrapped gaps stay short
+
+BOUND sBound(const MAPCONTEXT2* ctx, const SEARCHCRITERIA2& c) {
+  const MAPHEADER2& h = ctx->sMapHeader;
+  const S64 y = std::max({std::llabs(h.slBottomInMercatorMeters), std::llabs(h.slTopInMercatorMeters),
+                          std::llabs(c.lLatitudeCoordinates)});
+  return BOUND{BOUND_MARGIN / std::cosh(static_cast<double>(y) / EARTH_RADIUS_M) / MERCATOR_M_PER_MINUTE, y};
+}
+
+// TRUE when the point lies provably farther than every distance the table
+// or the criteria still take, so measuring it exactly changes nothing.
+bool bBeyondReach(const SEARCHCONTEXT2* sc, const BOUND& b, const POINT& at) {
+  const SEARCHCRITERIA2& c = sc->sCriteria;
+  if (std::llabs(at.y) > b.s64YLimit) return false;
+  S64 dx = std::llabs(static_cast<S64>(at.x) - c.lLongitudeCoordinates);
+  if (dx > PLANE_WIDTH_BELOW / 2) dx = std::max<S64>(PLANE_WIDTH_BELOW - dx, 0);
+  const double dy = static_cast<double>(at.y) - c.lLatitudeCoordinates;
+  const double nm = std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) + dy * dy) * b.dNmPerMetre;
+  if (c.fMaxDistance != 0.0 && nm > c.fMaxDistance) return true;
+  // A full table takes nothing at or beyond its tenth; a further pass counts what lies at its last distance.
+  return sc->iNearestCount == CH2_NEAREST && nm > sc->fDistanceTable[CH2_NEAREST - 1] && nm > sc->fMaxDist;
+}
 
 // What one pass measures.
 struct PASS {
@@ -130,11 +165,12 @@ void vStore(SEARCHCONTEXT2* sc, SINT at, DOUBLE distance, const FEATURECONTEXT2*
 // Measures one feature for the pass; *pbEnd ends the pass (the bounding-box
 // area search keeps its first match only).
 ERRORCODE eMeasure(MAPCONTEXT2* ctx, LAYERCONTEXT2* layer, FEATURECONTEXT2* feat, SEARCHCONTEXT2* sc, BOOL first,
-                   const PASS& pass, POINT view, bool* pbEnd) {
+                   const PASS& pass, POINT view, const BOUND& bound, bool* pbEnd) {
   const SEARCHCRITERIA2& c = sc->sCriteria;
   const POINT where{c.lLongitudeCoordinates, c.lLatitudeCoordinates};
   if (pass.geometry == GEOMETRY_POINT) {
     const POINT at{feat->sFeatureRecordInfo.lLongitudeCoordinates, feat->sFeatureRecordInfo.lLatitudeCoordinates};
+    if (bBeyondReach(sc, bound, at)) return NV_OK;
     DOUBLE d = 0.0;
     const ERRORCODE e = ch2_LinearDistance(ctx, &at, &where, TRUE, &d);
     if (NV_bIsError(e)) return NV_OK;  // a point off the Mercator plane is nowhere near
@@ -176,6 +212,7 @@ ERRORCODE eMeasure(MAPCONTEXT2* ctx, LAYERCONTEXT2* layer, FEATURECONTEXT2* feat
 ERRORCODE eSearchPass(MAPCONTEXT2* ctx, SEARCHCONTEXT2* sc, BOOL first, const PASS& pass) {
   (void)ch2_InitNearest(sc, first);
   const POINT view = sViewPosition(ctx, sc->sCriteria);
+  const BOUND bound = sBound(ctx, sc->sCriteria);
   static_assert(sizeof(LAYERCONTEXT2) < 4096, "a layer context lives on the caller's stack");
   LAYERCONTEXT2 layer{};
   for (SINT firstLayer = 1; ch2_GetLayer(ctx, &layer, firstLayer) == NV_OK; firstLayer = 0) {
@@ -190,7 +227,7 @@ ERRORCODE eSearchPass(MAPCONTEXT2* ctx, SEARCHCONTEXT2* sc, BOOL first, const PA
       if (e != NV_OK) break;
       if (ch2_FeatureMatching(ctx, &feat, &sc->sCriteria) == 0) continue;
       bool bEnd = false;
-      const ERRORCODE m = eMeasure(ctx, &layer, &feat, sc, first, pass, view, &bEnd);
+      const ERRORCODE m = eMeasure(ctx, &layer, &feat, sc, first, pass, view, bound, &bEnd);
       if (NV_bIsError(m)) return m;
       if (bEnd) return NV_OK;
     }
@@ -288,22 +325,34 @@ ERRORCODE eFindById(SINT chartId, const MAPDIRECTORY2* dir, UINT32 id, bool bAre
 }  // namespace
 
 ERRORCODE ch2_InitNearest(SEARCHCONTEXT2* sc, BOOL first) {
-  sc->iNearestCount = sc->iNearestIdx = sc->iSameDistIdx = 0;
+  sc->iNearestIdx = sc->iSameDistIdx = 0;
   if (first != FALSE) {
+    sc->iNearestCount = 0;
     sc->iSameDistNum = 0;
     sc->fMaxDist = 0.0;
-  } else {
-    sc->iSameDistNum += CH2_NEAREST;
-    sc->fMaxDist = sc->fDistanceTable[CH2_NEAREST - 1];
+    return NV_OK;
   }
+  // The matches handed out at the last distance of the full table: a tie at
+  // that distance may go on into the next page. A feature's distance is the
+  // same in every pass, so equality is exact.
+  const FLOAT last = sc->fDistanceTable[CH2_NEAREST - 1];
+  SINT atLast = 0;
+  for (SINT i = 0; i < sc->iNearestCount; ++i) atLast += sc->fDistanceTable[i] == last ? 1 : 0;
+  sc->iSameDistNum = last == sc->fMaxDist ? sc->iSameDistNum + atLast : atLast;
+  sc->fMaxDist = last;
+  sc->iNearestCount = 0;
   return NV_OK;
 }
 
 ERRORCODE ch2_AddNewNearest(SEARCHCONTEXT2* sc, BOOL first, DOUBLE distance, const FEATURECONTEXT2* feat) {
-  if (first == FALSE && sc->iSameDistIdx < sc->iSameDistNum &&
-      (distance < sc->fMaxDist || std::fabs(distance - sc->fMaxDist) <= SAME_DISTANCE)) {
-    ++sc->iSameDistIdx;  // handed out in an earlier pass
-    return NV_OK;
+  if (first == FALSE) {
+    // Handed out in an earlier pass: everything nearer than the last
+    // distance, and at it as many as were handed out there, in walk order.
+    if (distance < sc->fMaxDist) return NV_OK;
+    if (distance == sc->fMaxDist && sc->iSameDistIdx < sc->iSameDistNum) {
+      ++sc->iSameDistIdx;
+      return NV_OK;
+    }
   }
   if (sc->iNearestCount == CH2_NEAREST && !(distance < sc->fDistanceTable[CH2_NEAREST - 1])) return NV_OK;
   SINT at = 0;

@@ -8,8 +8,9 @@
 // Paging: a call with first = 1 runs a pass over the map and returns the
 // nearest match; later calls hand out the rest of the table, then run a
 // further pass for the next ten, skipping the matches an earlier pass
-// handed out (those not farther than the last of them). Equal distances
-// keep the order the walk met them in.
+// handed out: those nearer than the last of them, and at its distance as
+// many as were handed out there. Equal distances keep the order the walk
+// met them in, across pages too.
 #pragma once
 
 #include "chartlib/ch2_types.h"
@@ -34,7 +35,7 @@ typedef struct tag_searchcontext2 {
   FLOAT fMaxDist;    // the tenth distance of the previous pass
   SINT iNearestCount;  // matches held
   SINT iNearestIdx;    // matches handed out
-  SINT iSameDistNum;   // matches handed out in earlier passes
+  SINT iSameDistNum;   // matches at fMaxDist handed out in earlier passes
   SINT iSameDistIdx;   // of those, met again in this pass
 } SEARCHCONTEXT2;
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,8 +243,6 @@ TEST_F(FeatureSearch, NearestBuoysComeOneByOneOverTwoPasses) {
   EXPECT_EQ(Points(0, FALSE, &last), (std::vector<UINT32>{1000, 3001, 3002, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
                                                           1008, 1009, 1010, 1011, GROUPED_ID}));
   EXPECT_EQ(last, CH2_WARN_NO_MORE_FEATURES);
-  EXPECT_EQ(m_sc.iSameDistNum, 10) << "a second pass ran";
-  EXPECT_EQ(m_sc.iSameDistIdx, 10) << "and passed over the ten handed out";
   // The layer code picks one layer's buoys: fewer than ten, no second pass.
   const struct {
     SINT layer;
@@ -392,6 +391,7 @@ TEST(FeatureSearchTable, TiesAndTheTableOfTen) {
   // The next pass skips the ten handed out (all not farther than the tenth).
   ASSERT_EQ(ch2_InitNearest(&sc, FALSE), NV_OK);
   EXPECT_EQ(sc.fMaxDist, 7.0);
+  EXPECT_EQ(sc.iSameDistNum, 1) << "one handed out at the tenth distance";
   for (size_t i = 0; i < std::size(distances); ++i) {
     FEATURECONTEXT2 f{};
     f.usRecordTypeOfFeature = static_cast<UINT16>(i);
@@ -400,6 +400,44 @@ TEST(FeatureSearchTable, TiesAndTheTableOfTen) {
   order.clear();
   for (int i = 0; i < sc.iNearestCount; ++i) order.push_back(sc.sNearestTable[i].usRecordTypeOfFeature);
   EXPECT_EQ(order, (std::vector<int>{7, 3, 11}));
+}
+
+// Pages of a search over matches met in walk order at the distances given:
+// the order they are handed out in, pass after pass.
+std::vector<int> Pages(const std::vector<double>& distances) {
+  SEARCHCONTEXT2 sc{};
+  std::vector<int> order;
+  for (BOOL first = TRUE;; first = FALSE) {
+    (void)ch2_InitNearest(&sc, first);
+    for (size_t i = 0; i < distances.size(); ++i) {
+      FEATURECONTEXT2 f{};
+      f.usRecordTypeOfFeature = static_cast<UINT16>(i);
+      (void)ch2_AddNewNearest(&sc, first, distances[i], &f);
+    }
+    for (int i = 0; i < sc.iNearestCount; ++i) order.push_back(sc.sNearestTable[i].usRecordTypeOfFeature);
+    if (sc.iNearestCount < CH2_NEAREST || order.size() > 4 * distances.size()) return order;
+  }
+}
+
+TEST(FeatureSearchTable, TiesAcrossPagesAreHandedOutOnceEach) {
+  const struct {
+    const char* pcName;
+    std::vector<double> distances;
+  } cases[] = {
+      // Three at 5 straddle the first page: two on it, the third next, and
+      // the nearer ones met after it are not handed out again.
+      {"a tie across the page", {5, 1, 2, 3, 4, 5, 0.5, 1.5, 2.5, 5, 3.5}},
+      {"twenty-five at one distance", std::vector<double>(25, 1.0)},
+      {"two apart by less than a ten-thousandth", {1, 2, 3, 4, 5, 6, 7, 8, 9, 25.07430716967, 11, 25.07439839219, 0.1}},
+      {"ties across three pages", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 1, 4}},
+      {"nine distinct, then ties", {9, 8, 7, 6, 5, 4, 3, 2, 1, 10, 10, 10, 10, 11}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> want(c.distances.size());
+    for (size_t i = 0; i < want.size(); ++i) want[i] = static_cast<int>(i);
+    std::stable_sort(want.begin(), want.end(), [&](int a, int b) { return c.distances[a] < c.distances[b]; });
+    EXPECT_EQ(Pages(c.distances), want) << c.pcName;
+  }
 }
 
 TEST(FeatureSearchTable, BoxesInMetres) {
@@ -492,6 +530,105 @@ TEST_F(FeatureSearch, SeveralIdsCountEveryFeatureWritten) {
     }
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, c.found) << c.pcName;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Scattered buoys, some in point groups: the searches hand out, pass after
+// pass, exactly the order of the distances worked out one by one.
+TEST(FeatureSearchScattered, PagesFollowTheDistancesOfEveryBuoy) {
+  std::mt19937 g(1057);
+  CC_MAP map;
+  map.left = X0;
+  map.bottom = Y0;
+  map.right = X0 + SIZE;
+  map.top = Y0 + SIZE;
+  map.s32ResolutionX = map.s32ResolutionY = SIZE;
+  std::vector<POINT> buoys;  // in walk order
+  U32 id = 1;
+  for (int l = 0; l < 3; ++l) {
+    std::vector<CC_FEATURE> features;
+    for (int f = 0; f < 20; ++f) {
+      if (f % 4 == 0) {
+        // A group of members west to east.
+        CC_FEATURE group;
+        group.u8Type = 42;
+        group.u8S57Type = static_cast<U8>(Type("BOYLAT"));
+        const S32 x = X0 + static_cast<S32>(g() % (SIZE - 2000)), y = Y0 + static_cast<S32>(g() % (SIZE - 2000));
+        for (int k = 0; k < 5; ++k) {
+          CC_MEMBER m;
+          m.attributes = IdBytes(id++);
+          m.x = x + 300 * k;
+          m.y = y + static_cast<S32>(g() % 1500);
+          group.members.push_back(m);
+          buoys.push_back(POINT{m.x, m.y});
+        }
+        features.push_back(group);
+        continue;
+      }
+      const S32 x = X0 + static_cast<S32>(g() % SIZE), y = Y0 + static_cast<S32>(g() % SIZE);
+      features.push_back(Buoy(id++, x, y));
+      buoys.push_back(POINT{x, y});
+    }
+    map.layers.push_back(Layer(static_cast<U8>(88 + 4 * l), features));
+  }
+  CC_CHART chart;
+  chart.maps = {map};
+  std::vector<U8> bytes;
+  ASSERT_TRUE(CC_bWriteChart(chart, &bytes));
+  const TestChartFile file(bytes);
+  MAPHEADER2 header{};
+  MAPDIRECTORY2 dir{0, 1, &header};
+  const CHARTCONFIG2 cfg{file.id(), TRUE, 2};
+  ERRORCODE e = 0;
+  ASSERT_TRUE(TEST_CHART_bRead([&] { e = ch2_LoadMapDirectory(&cfg, &dir, nullptr); }));
+  ASSERT_EQ(e, NV_OK);
+  const struct {
+    S32 x, y;
+    double maxDistance;
+  } positions[] = {{X0 + 25000, Y0 + 25000, 0.0}, {X0 + 10, Y0 + 49990, 0.0}, {X0 + 31000, Y0 + 7000, 4.0},
+                   {X0 + 60000, Y0 + 20000, 0.0}};
+  for (const auto& p : positions) {
+    const POINT where{p.x, p.y};
+    std::vector<std::pair<double, UINT32>> expected;
+    for (size_t i = 0; i < buoys.size(); ++i) {
+      double d = 0.0;
+      ASSERT_EQ(ch2_LinearDistance(nullptr, &buoys[i], &where, TRUE, &d), NV_OK);
+      if (p.maxDistance == 0.0 || d <= p.maxDistance) expected.emplace_back(d, static_cast<UINT32>(i + 1));
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<UINT32> want;
+    for (const auto& x : expected) want.push_back(x.second);
+    MAPCONTEXT2 ctx{};
+    (void)ch2_SetMapHeader(&ctx, &header);
+    ctx.sMapView.sLeftBottomInMM = POINT{X0, Y0};
+    ctx.sMapView.sRightTopInMM = POINT{X0 + SIZE, Y0 + SIZE};
+    (void)ch2_SetAllLayersOn(&ctx);
+    SEARCHCONTEXT2 sc{};
+    sc.sCriteria.lLongitudeCoordinates = p.x;
+    sc.sCriteria.lLatitudeCoordinates = p.y;
+    sc.sCriteria.fMaxDistance = p.maxDistance;
+    std::vector<UINT32> got;
+    for (int i = 0; i < 200; ++i) {
+      FEATURECONTEXT2 out{};
+      ASSERT_TRUE(TEST_CHART_bRead([&] { e = ch2_FindPoint(&ctx, 0, &out, &sc, i == 0, 0, FALSE); }));
+      if (e != NV_OK) break;
+      ATTRIBUTEINFO2 a{};
+      ASSERT_TRUE(TEST_CHART_bRead([&] { e = ch2_GetSpecificAttribute(&ctx, &out, &a, CH2_ATTR_UNIQID); }));
+      got.push_back(a.uAttributeValue.ulUnsignedInteger);
+    }
+    EXPECT_EQ(e, CH2_WARN_NO_MORE_FEATURES);
+    EXPECT_EQ(got.size(), want.size()) << p.x - X0 << ", " << p.y - Y0;
+    for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+      if (got[i] == want[i]) continue;
+      ADD_FAILURE() << "match " << i << " at " << p.x - X0 << ", " << p.y - Y0 << ": buoy " << got[i] << ", not "
+                    << want[i] << " at " << expected[i].first << " NM; before " << expected[i - 1].first << ", next " << expected[i + 1].first;
+      break;
+    }
   }
 }
 
