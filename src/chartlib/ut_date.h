@@ -14,7 +14,7 @@
 
 typedef U32 UT_DATE;     // day x 10,000 + month x 100 + year 70..99 (19xx) or 00..69 (20xx)
 typedef U32 UT_TIME;     // hour x 10,000 + minute x 100 + second
-typedef S32 UT_TIMEOFS;  // the same over hours 0..9999, every part carrying the sign
+typedef S32 UT_TIMEOFS;  // the same over hours 0..9999, each field carrying the sign
 
 typedef struct ut_datetime_tag {
   UT_DATE Date;
