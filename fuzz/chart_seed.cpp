@@ -4,13 +4,15 @@
 // the same charts behind parameters that name a map's header and layer
 // chain and a view around the map; for the feature target behind a layer's
 // first feature, the filters and a view; for the text target behind text
-// ids and a buffer size.
+// ids and a buffer size; for the photo target, aerial-photo indexes with
+// groups behind a view, a range and each listing.
 //   build/fuzz/chart_seed fuzz/corpus
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "chartcard/cc_random.h"
+#include "chartcard/cc_writer.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -28,6 +30,34 @@ U32 u32FirstFeature(const std::vector<U8>& b, U32 at) {
   const U32 width = (head >> 6 & 3) == 0 ? 1 : ((head >> 6 & 3) == 1 ? 2 : 4);
   const U32 body = at + 2 + width;
   return b[body + 3] | b[body + 4] << 8 | b[body + 5] << 16 | static_cast<U32>(b[body + 6]) << 24;
+}
+
+// An index of photos on a grid, every third one in a group, a group away
+// from the view holding one more.
+CC_AERIAL_INDEX sPhotoIndex(int n) {
+  CC_AERIAL_INDEX index;
+  for (int i = 0; i < 126; ++i) index.chartInfo.push_back(static_cast<U8>(i * 7));
+  CC_PHOTO_ITEM group;
+  group.bGroup = true;
+  group.box = CC_BOX32{1000000, 4000000, 1010000, 4010000};
+  for (int i = 0; i < n; ++i) {
+    CC_PHOTO_ITEM it;
+    it.photo.left = 1000000 + 700 * i;
+    it.photo.bottom = 4000000 + 500 * i;
+    it.photo.right = it.photo.left + 1000;
+    it.photo.top = it.photo.bottom + 1000;
+    it.photo.s32LowerRange = i % 4;
+    it.photo.s32UpperRange = i % 4 + 3;
+    it.photo.u8Extras = static_cast<U8>(i % 2);
+    it.photo.sPath = "P" + std::to_string(i) + ".JPG";
+    (i % 3 == 0 ? group.children : index.items).push_back(it);
+  }
+  index.items.push_back(group);
+  CC_PHOTO_ITEM far = group;
+  far.box = CC_BOX32{2000000, 4000000, 2010000, 4010000};
+  far.children.resize(1);
+  index.items.push_back(far);
+  return index;
 }
 
 }  // namespace
@@ -82,6 +112,18 @@ int main(int argc, char** argv) {
     for (S32 v : {map.left, map.bottom, map.right, map.top}) vPut32(&s, static_cast<U32>(v));
     if (!FUZZ_bWriteFile(sOut + "/chart_layers/random" + std::to_string(seed), s + sChart)) return 2;
     nLayers += 1;
+  }
+  for (int listing = 0; listing < 6; ++listing) {
+    std::vector<U8> bytes;
+    if (!CC_bWriteAerialIndex(sPhotoIndex(4 + 5 * listing), &bytes)) return 2;
+    std::string s;
+    for (S32 v : {1000000, 4000000, 1008000, 4008000}) vPut32(&s, static_cast<U32>(v));
+    s += static_cast<char>(4 + listing);  // 1 NM and up
+    s += static_cast<char>(7);            // the handle listings' maximum
+    s += static_cast<char>(listing);
+    s += '\0';
+    if (!FUZZ_bWriteFile(sOut + "/chart_photos/index" + std::to_string(listing), s + std::string(bytes.begin(), bytes.end())))
+      return 2;
   }
   return nDirectory == SEEDS && nLayers == SEEDS && nFeatures == SEEDS && nTexts == SEEDS ? 0 : 3;
 }
