@@ -19,6 +19,7 @@
 #include "netupdate_peers.h"
 #include "network/t_netupdate.h"
 #include "network/t_netupdate_slp.h"
+#include "slp_registrations.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_tasks.h"
 #include "generated/keys/g_keys_network.h"
@@ -30,6 +31,8 @@
 #include "test_wait.h"
 
 using namespace netupdate_peers;
+using slp_registrations::bAnnounce;
+using slp_registrations::Urls;
 
 namespace {
 
@@ -114,12 +117,12 @@ TEST_F(NetUpdate, GatewayReceivesTheFileInItsPieces) {
       {{GATEWAY_PLAN{512}, GATEWAY_PLAN{2048}}, 2048},
   };
   for (const CASE& c : aCases) {
-    T_NETUPDATE_SLP_vStandInReset();
+    slp_registrations::vForgetAll();
     T_ETH_UPDATER_vTestReset();
     SetUp();
     const CARD_FILE file = Card(NETUPDATE_MAGIC_NMEA2K, 2010, 10000);
     ASSERT_EQ(T_ETH_UPDATER_sRow(NMEA2K).updateVersion, 2010u);
-    T_NETUPDATE_SLP_vStandInAddPeerUrl("service:ethacc.varnel:2005:00000000://127.0.0.2");
+    ASSERT_TRUE(bAnnounce("service:ethacc.varnel:2005:00000000://127.0.0.2"));
     std::string sUrl;
     std::vector<GATEWAY_SEEN> seen;
     std::thread gateway([&] { seen = RunGatewayPlans(c.plans, &sUrl); });
@@ -140,7 +143,7 @@ TEST_F(NetUpdate, GatewayReceivesTheFileInItsPieces) {
     for (size_t i = 0; i + 1 < last.au32Pieces.size(); ++i) EXPECT_EQ(last.au32Pieces[i], c.u32Piece) << i;
     EXPECT_EQ(T_ETH_UPDATER_eState(), FINISHED_UPDATING);
     EXPECT_EQ(T_ETH_UPDATER_s8RegisteredIndex(), 0);
-    EXPECT_EQ(T_NETUPDATE_SLP_sStandInCalls().u32Announced, 0u) << "withdrawn";
+    EXPECT_TRUE(Urls("service:ethhost.varnel").empty()) << "withdrawn";
     EXPECT_FALSE(T_ETH_UPDATER_sRow(NMEA2K).bClientReady);
     EXPECT_EQ(T_ETH_UPDATER_u32TimerMs(), NETUPDATE_PACE_MS);
   }
@@ -150,7 +153,7 @@ TEST_F(NetUpdate, GatewayReceivesTheFileInItsPieces) {
 // update, and at its first look the task finds the older gateway and serves it.
 TEST_F(NetUpdate, TaskServesAGatewayAfterACardIsInserted) {
   const CARD_FILE file = WriteCard(NETUPDATE_MAGIC_NMEA2K, 2010, 5000);
-  T_NETUPDATE_SLP_vStandInAddPeerUrl("service:ethacc.varnel:2005:00000000://127.0.0.2");
+  ASSERT_TRUE(bAnnounce("service:ethacc.varnel:2005:00000000://127.0.0.2"));
   std::string sUrl;
   std::vector<GATEWAY_SEEN> seen;
   std::thread gateway([&] { seen = RunGatewayPlans({GATEWAY_PLAN{2048}}, &sUrl, 30000); });
@@ -176,13 +179,13 @@ TEST_F(NetUpdate, GatewayFaultsEndTheConnectionThenTheWait) {
   silent.bSilentAfterWswu = true;
   const CASE aCases[] = {{"piece not acknowledged", nak}, {"no reply", silent}};
   for (const CASE& c : aCases) {
-    T_NETUPDATE_SLP_vStandInReset();
+    slp_registrations::vForgetAll();
     T_ETH_UPDATER_vTestReset();
     SetUp();
     // Short limits: a reply within 300 ms, a gateway within 1.5 s.
     T_ETH_UPDATER_vSetLimits(1500, 300, 0);
     (void)Card(NETUPDATE_MAGIC_NMEA2K, 2010, 6000);
-    T_NETUPDATE_SLP_vStandInAddPeerUrl("service:ethacc.varnel:2005:x");
+    ASSERT_TRUE(bAnnounce("service:ethacc.varnel:2005:00000000://127.0.0.2"));
     std::string sUrl;
     std::vector<GATEWAY_SEEN> seen;
     std::thread gateway([&] { seen = RunGatewayPlans({c.plan}, &sUrl); });
@@ -197,7 +200,7 @@ TEST_F(NetUpdate, GatewayFaultsEndTheConnectionThenTheWait) {
     // No other gateway came: the update is given up and withdrawn.
     EXPECT_EQ(T_ETH_UPDATER_eState(), ERROR_UPDATING) << c.pcName;
     EXPECT_EQ(T_ETH_UPDATER_s8RegisteredIndex(), 0) << c.pcName;
-    EXPECT_EQ(T_NETUPDATE_SLP_sStandInCalls().u32Announced, 0u) << c.pcName;
+    EXPECT_TRUE(Urls("service:ethhost.varnel").empty()) << c.pcName;
     char ac[NETUPDATE_MESSAGE_SIZE];
     T_ETH_UPDATER_vMessage(ac, sizeof ac);
     EXPECT_STREQ(ac, "Software Download Failed");
@@ -247,7 +250,7 @@ TEST_F(NetUpdate, AutopilotGetsItsPiecesFourAtMostUnacknowledged) {
       {NETUPDATE_MAGIC_KV2R, PIVORA_FILE_REMOTE, KV2R, 3000, {512, 512, 512, 512, 512, 440}},
   };
   for (const CASE& c : aCases) {
-    T_NETUPDATE_SLP_vStandInReset();
+    slp_registrations::vForgetAll();
     T_ETH_UPDATER_vTestReset();
     SetUp();
     const CARD_FILE file = Card(c.u32Magic, 2010, c.u32Size);
@@ -274,9 +277,8 @@ TEST_F(NetUpdate, AutopilotGetsItsPiecesFourAtMostUnacknowledged) {
     EXPECT_EQ(after.u16LastPort, NETUPDATE_AUTOPILOT_PORT);
     EXPECT_EQ(after.u32ControllerQueries + after.u32RemoteQueries,
               before.u32ControllerQueries + before.u32RemoteQueries + 1);
-    char acUrl[NETUPDATE_SLP_URL_SIZE];
-    ASSERT_TRUE(T_NETUPDATE_SLP_bStandInAnnounced(0, acUrl, sizeof acUrl));
-    EXPECT_STREQ(acUrl, "service:PivoraUpdate.varnel://127.0.0.1:50945");
+    EXPECT_EQ(Urls("service:PivoraUpdate.varnel"),
+              std::vector<std::string>{"service:PivoraUpdate.varnel://127.0.0.1:50945"});
   }
 }
 
@@ -287,7 +289,7 @@ TEST_F(NetUpdate, AutopilotFaultsFailTheUpdate) {
   stall.bStallMidMessage = true;
   const AUTOPILOT_PLAN aPlans[] = {nak, stall};
   for (const AUTOPILOT_PLAN& plan : aPlans) {
-    T_NETUPDATE_SLP_vStandInReset();
+    slp_registrations::vForgetAll();
     T_ETH_UPDATER_vTestReset();
     SetUp();
     T_ETH_UPDATER_vSetLimits(1500, 300, 0);
@@ -312,7 +314,7 @@ TEST_F(NetUpdate, AutopilotThatNeverConnectsIsGivenUp) {
   };
   const CASE aCases[] = {{NETUPDATE_MAGIC_KV2C, KV2C, 15}, {NETUPDATE_MAGIC_KV2R, KV2R, 3}};
   for (const CASE& c : aCases) {
-    T_NETUPDATE_SLP_vStandInReset();
+    slp_registrations::vForgetAll();
     T_ETH_UPDATER_vTestReset();
     SetUp();
     (void)Card(c.u32Magic, 2010, 1500);

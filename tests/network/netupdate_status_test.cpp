@@ -17,7 +17,8 @@
 #include "autopilot/u_pivora_standin.h"
 #include "generated/keys/g_keys_nav.h"
 #include "network/t_netupdate.h"
-#include "network/t_netupdate_slp.h"
+#include "network/u_slp_agent.h"
+#include "slp_registrations.h"
 #include "runtime/color.h"
 #include "runtime/language.h"
 #include "runtime/system_state.h"
@@ -181,7 +182,7 @@ TEST_F(NetUpdateStatus, AnswersToTheQuestion) {
 
 TEST_F(NetUpdateStatus, DeclinedGatewayAskedAgainOnlyAfterTheCardIsRead) {
   T_ETH_UPDATER_vSetAddress("127.0.0.1");
-  T_NETUPDATE_SLP_vStandInAddPeerUrl("service:ethacc.varnel:2010:x");
+  ASSERT_TRUE(slp_registrations::bAnnounce("service:ethacc.varnel:2010:00000000://127.0.0.2"));
   Row(NMEA2K, 2005, 0, FALSE);
   T_ETH_UPDATER_vLookForClients();
   ASSERT_EQ(T_ETH_UPDATER_eState(), QUERYING);
@@ -191,11 +192,12 @@ TEST_F(NetUpdateStatus, DeclinedGatewayAskedAgainOnlyAfterTheCardIsRead) {
   EXPECT_EQ(T_ETH_UPDATER_u32GetClientVersion("Unknown"), 0u);
   Key(KEYMASK_CURSOR, CURSOR_WEST);
   EXPECT_EQ(T_ETH_UPDATER_eState(), SEARCHING);
-  // Declined: the gateway is not even searched for any more.
-  const U32 u32Searches = T_NETUPDATE_SLP_sStandInCalls().u32Searches;
+  // Declined: the gateway is not even searched for any more (a search would
+  // have been answered from the peer's registration).
+  const U32 u32Answered = U_SLP_AGENT_sCounts().u32Answered;
   T_ETH_UPDATER_vTimerExpired();
   EXPECT_EQ(T_ETH_UPDATER_eState(), SEARCHING);
-  EXPECT_EQ(T_NETUPDATE_SLP_sStandInCalls().u32Searches, u32Searches);
+  EXPECT_EQ(U_SLP_AGENT_sCounts().u32Answered, u32Answered);
   // A card read again offers it again (its file is gone from this card:
   // the row keeps no file, but the refusal is forgotten).
   T_ETH_UPDATER_vReadCard(0);
@@ -210,7 +212,7 @@ TEST_F(NetUpdateStatus, NothingDrawnWhileSearching) {
 
 TEST_F(NetUpdateStatus, GoldenQuestion) {
   T_ETH_UPDATER_vSetAddress("127.0.0.1");
-  T_NETUPDATE_SLP_vStandInAddPeerUrl("service:ethacc.varnel:2010:x");
+  ASSERT_TRUE(slp_registrations::bAnnounce("service:ethacc.varnel:2010:00000000://127.0.0.2"));
   Row(NMEA2K, 2005, 0, FALSE);
   T_ETH_UPDATER_vLookForClients();
   ASSERT_EQ(T_ETH_UPDATER_eState(), QUERYING);
