@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
