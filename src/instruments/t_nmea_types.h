@@ -4,7 +4,7 @@
 #pragma once
 
 #include "chartlib/nv_types.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_types.h"

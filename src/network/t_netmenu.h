@@ -7,7 +7,7 @@
 #pragma once
 
 #include "network/t_ethernet_sources.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
 #include "ui/u_keyboard.h"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
@@ -291,6 +292,30 @@ void vUpdateClientTimes() {
   U_SERVICE_DIRECTORY_vFree(pClients);
 }
 
+// The consumers' reports, read by other threads.
+std::mutex s_ReportsLock;
+SLP_CLIENT_CONSUMER_REPORTS s_Reports{};
+
+void vCountReport(const GENERIC_MESSAGE* pMsg) {
+  std::lock_guard<std::mutex> g(s_ReportsLock);
+  switch (pMsg->Cmd) {
+    case CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE:
+      ++s_Reports.u32Connected;
+      s_Reports.lastConnected = *reinterpret_cast<const NETWORK_SERVER_CONNECT_MESSAGE*>(pMsg);
+      break;
+    case CMD_ID_NETWORK_SERVER_CONNECTION_LOST_MESSAGE:
+      ++s_Reports.u32Lost;
+      s_Reports.lastLost = *reinterpret_cast<const NETWORK_SERVER_CONNECTION_LOST_MESSAGE*>(pMsg);
+      break;
+    case CMD_ID_NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE:
+      ++s_Reports.u32Succeeded;
+      s_Reports.lastSucceeded = *reinterpret_cast<const NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE*>(pMsg);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void T_SLP_CLIENT_vDeriveSelectorTable() {
@@ -379,6 +404,7 @@ BOOLEAN T_SLP_CLIENT_bManageNetworkConnection(int mapIndex) {
 
 void T_SLP_CLIENT_vConsumerReport(const GENERIC_MESSAGE* pMsg) {
   if (pMsg == nullptr) return;
+  vCountReport(pMsg);
   switch (pMsg->Cmd) {
     case CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE: {
       const auto* p = reinterpret_cast<const NETWORK_SERVER_CONNECT_MESSAGE*>(pMsg);
@@ -606,31 +632,6 @@ void sendUnregisterForDataMessage(U32 u32Mailbox, U32 u32ServerIP, U32 u32Server
                 bIsSonarKey(FourCharID) ? FourCharID : userData, userDataLocal);
 }
 
-void T_SLP_CLIENT_vUpdateNavigationSharing(ServiceDirectoryType* directory, BOOLEAN bAddItems) {
-  BOOLEAN bSharing = FALSE;
-  if (!H_DATABASE_bFetchBoolean(KEY_SEND, &bSharing) || !bSharing || directory == nullptr) return;
-  // A registration only while the network is up.
-  if (bAddItems && !T_ETHERNET_bIsAddressReady()) return;
-  ServiceDirectoryType* pFound =
-      U_SERVICE_DIRECTORY_pcFindElementsMatchingAttributes(directory, NAVIGATION_SERVICE, INSTANCE_BASE, nullptr);
-  if (pFound == nullptr) return;
-  U32 u32Own = 0;
-  const BOOLEAN bOwn = H_DATABASE_bFetchU32(KEY_SMAC, &u32Own);
-  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(pFound); ++i) {
-    const char* pcItem = U_SERVICE_DIRECTORY_u32GetItem(pFound, i);
-    U32 u32Mac = 0;
-    if (!bMacAttribute(pcItem, &u32Mac)) {
-      log_me("T_SLP_CLIENT_vUpdateGenericMenu: SERVICE_bParseAttribute macaddress failed!\n");
-      u32Mac = 0;
-    }
-    if (u32Mac == (bOwn ? (u32Own & ID_MASK) : 0)) continue;
-    U32 u32Ip = 0, u32Port = 0;
-    if (!T_SLP_CLIENT_bGetServerFromMACFromItem(pcItem, u32Mac, &u32Ip, &u32Port)) continue;
-    vSendRegister(M_NAV, bAddItems, u32Ip, u32Port, 0, 0);
-  }
-  U_SERVICE_DIRECTORY_vFree(pFound);
-}
-
 selectorServiceMapType T_SLP_CLIENT_sSelectorRow(U32 u32MapIndex) {
   return u32MapIndex < SLP_CLIENT_SELECTOR_ROWS ? selectorServiceMap[u32MapIndex] : selectorServiceMapType{};
 }
@@ -649,7 +650,16 @@ U32 T_SLP_CLIENT_u32ReportsDropped() { return s_u32Dropped; }
 
 void T_SLP_CLIENT_vSetConnectionClock(U32 (*pfnNowMs)()) { s_pfnNowMs = pfnNowMs; }
 
+SLP_CLIENT_CONSUMER_REPORTS T_SLP_CLIENT_sConsumerReports() {
+  std::lock_guard<std::mutex> g(s_ReportsLock);
+  return s_Reports;
+}
+
 void T_SLP_CLIENT_vConnectionsTestReset() {
+  {
+    std::lock_guard<std::mutex> g(s_ReportsLock);
+    s_Reports = SLP_CLIENT_CONSUMER_REPORTS{};
+  }
   for (U32 i = 0; i < SLP_CLIENT_SELECTOR_ROWS; ++i) selectorServiceMap[i] = INITIAL_ROWS[i];
   for (CLIENT_MONITOR_TYPE& m : s_aClientMonitorList) m = CLIENT_MONITOR_TYPE{};
   u32MaxClientsUsed = 0;

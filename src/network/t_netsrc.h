@@ -9,7 +9,7 @@
 // Everything runs on the discovery task's thread.
 #pragma once
 
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "network/u_service_directory.h"
 #include "runtime/gmsg.h"
 #include "runtime/h_database.h"
@@ -94,9 +94,17 @@ void T_SLP_CLIENT_vRegisterForMulticast(U32 u32Fcid, const char* pcServiceString
 // Tells a consumer to leave a server.
 void sendUnregisterForDataMessage(U32 u32Mailbox, U32 u32ServerIP, U32 u32ServerPort, U32 userData, U32 userDataLocal,
                                   FOURCHARID FourCharID);
-// Registers (or unregisters) the navigation task with the other units'
-// navigation services of a directory, while navigation sharing (SEND) is on.
-void T_SLP_CLIENT_vUpdateNavigationSharing(ServiceDirectoryType* directory, BOOLEAN bAddItems);
+// The consumers' reports taken so far (connect, lost, success) and the last
+// of each kind, for the diagnostics and the two-unit tests.
+struct SLP_CLIENT_CONSUMER_REPORTS {
+  U32 u32Connected;
+  U32 u32Lost;
+  U32 u32Succeeded;
+  NETWORK_SERVER_CONNECT_MESSAGE lastConnected;
+  NETWORK_SERVER_CONNECTION_LOST_MESSAGE lastLost;
+  NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE lastSucceeded;
+};
+[[nodiscard]] SLP_CLIENT_CONSUMER_REPORTS T_SLP_CLIENT_sConsumerReports();
 
 // ---- for tests ----
 [[nodiscard]] selectorServiceMapType T_SLP_CLIENT_sSelectorRow(U32 u32MapIndex);

@@ -24,7 +24,7 @@
 #include "instruments/t_nmea.h"
 #include "network/service.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_netsrc_link_standin.h"
+#include "network/t_netsrc.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
 #include "platform/host/h_netif.h"

@@ -12,9 +12,11 @@
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/phrases/g_phrases_t_ethernet_source_phrases.h"
 #include "network/service.h"
+#include "network/t_ethernet.h"
 #include "network/t_ethernet_sources.h"
 #include "network/t_slp_client.h"
 #include "runtime/h_database.h"
@@ -209,7 +211,8 @@ void T_SLP_CLIENT_vUpdateMenus(ServiceDirectoryType* directory, BOOLEAN bAddItem
 }
 
 void T_SLP_CLIENT_vUpdateNavigationSharing(const SLP_CLIENT_ITEMS* pItems, BOOLEAN bAddItems) {
-  if (!T_SLP_CLIENT_bNavigationSharing()) return;
+  BOOLEAN bSend = FALSE, bSendValid = FALSE;
+  if (!H_DATABASE_bFetchBoolean(KEY_SEND, &bSend, &bSendValid) || !bSendValid || !bSend) return;
   U32 u32Smac = 0;
   BOOLEAN bValid = FALSE;
   const BOOLEAN bSmac = H_DATABASE_bFetchU32(KEY_SMAC, &u32Smac, &bValid) && bValid;
@@ -229,7 +232,7 @@ void T_SLP_CLIENT_vUpdateNavigationSharing(const SLP_CLIENT_ITEMS* pItems, BOOLE
         static_cast<NETWORK_REGISTER_4DATA_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(NETWORK_REGISTER_4DATA_MESSAGE)));
     memset(pMsg, 0, sizeof *pMsg);
     pMsg->header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
-    pMsg->bRegister = bAddItems && T_SLP_CLIENT_bNetworkUp() ? TRUE : FALSE;
+    pMsg->bRegister = bAddItems && T_ETHERNET_bIsAddressReady() ? TRUE : FALSE;
     pMsg->ip = u32Address;
     pMsg->port = u32Port;
     (void)L_MBOX_Send(M_NAV, pMsg, MAIL_PRIORITY, 0);

@@ -10,7 +10,7 @@
 // they are used; a value out of its control's range is refused and counted.
 #pragma once
 
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "runtime/u_gmsg.h"
 #include "sonar/t_n_ping.h"
 

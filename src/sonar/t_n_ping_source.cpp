@@ -24,7 +24,7 @@
 #include "generated/keys/g_keys_ui.h"
 #include "generated/phrases/g_phrases_t_n_ping_source_phrases.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "network/u_server_monitor.h"
 #include "platform/h_coproc.h"
 #include "platform/t_startup.h"

@@ -41,7 +41,7 @@
 #include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_sonar.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
 #include "runtime/h_database.h"

@@ -7,7 +7,7 @@
 // and the fuzz target.
 #pragma once
 
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "sonar/t_n_ping.h"
 
 void T_NET_PING_RECEIVE_vMain();

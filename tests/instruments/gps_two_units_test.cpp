@@ -33,7 +33,8 @@
 #include "instruments/t_nmea_net.h"
 #include "netns_fixture.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_netsrc.h"
+#include "network/t_slp_client.h"
 #include "nmea_frames.h"
 #include "platform/t_main.h"
 #include "runtime/h_database.h"
@@ -146,7 +147,7 @@ int nConnectAndSend(const std::string& sTo, const std::vector<SEND>& vSends) {
 
 void vStatus(GpsPeer* pPeer) {
   const NMEA_NET_STATS net = T_NMEA_sNetStats();
-  const SLP_CLIENT_STANDIN_REPORTS slp = T_SLP_CLIENT_sStandInReports();
+  const SLP_CLIENT_CONSUMER_REPORTS slp = T_SLP_CLIENT_sConsumerReports();
   S32 s32Lat = 0;
   BOOLEAN bLatValid = FALSE;
   (void)H_DATABASE_bFetchS32(ILAT, &s32Lat, &bLatValid);

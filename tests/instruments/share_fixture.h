@@ -26,7 +26,7 @@
 #include "generated/g_tasks.h"
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_net.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "network/u_networkdest.h"
 #include "network/u_server_monitor.h"
 #include "runtime/h_database.h"

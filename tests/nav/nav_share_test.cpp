@@ -21,7 +21,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "nav/t_nav_share.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"

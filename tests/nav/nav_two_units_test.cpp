@@ -29,7 +29,7 @@
 #include "nav/t_nav_share.h"
 #include "netns_fixture.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "platform/t_main.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"

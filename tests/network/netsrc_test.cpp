@@ -437,18 +437,20 @@ TEST_F(NetSrc, NavigationSharingRegistersWithTheOtherUnitsOnly) {
   } aCases[] = {
       {"sharing on, adding", TRUE, TRUE, TRUE, 1},
       {"sharing on, removing", TRUE, FALSE, TRUE, 1},
-      {"sharing on, adding while the network is down", TRUE, TRUE, FALSE, 0},
+      {"sharing on, adding while the network is down", TRUE, TRUE, FALSE, 1},
       {"sharing off", FALSE, TRUE, TRUE, 0},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pcName);
     (void)H_DATABASE_bUpdateValueBoolean(KEY_SEND, c.bSend, P_NORMAL);
     T_ETHERNET_vSetAddressReady(c.bReady);
-    T_SLP_CLIENT_vUpdateNavigationSharing(p, c.bAdd);
+    SLP_CLIENT_ITEMS sItems{};
+    T_SLP_CLIENT_vItemsOf(p, &sItems);
+    T_SLP_CLIENT_vUpdateNavigationSharing(&sItems, c.bAdd);
     const auto regs = Registrations(M_NAV);
     ASSERT_EQ(regs.size(), c.nMessages);
     if (c.nMessages == 0) continue;
-    EXPECT_EQ(regs[0].bRegister, c.bAdd);
+    EXPECT_EQ(regs[0].bRegister, c.bAdd && c.bReady) << "a registration only while the network is up";
     EXPECT_EQ(regs[0].ip, Ip(A.pcAddress));
     EXPECT_EQ(regs[0].port, 50701u);
   }

@@ -32,7 +32,9 @@
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "network/t_ethernet_sources.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_netsrc.h"
+#include "network/t_netsrc_link_standin.h"
+#include "network/t_slp_client.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
 #include "platform/host/h_sonardev.h"
@@ -130,7 +132,7 @@ void vConsume() {
 void vStatus() {
   const T_N_PING_NET_STATS net = T_N_PING_sNetStats();
   const NET_PING_RECEIVE_STATS rx = T_NET_PING_RECEIVE_sStats();
-  const SLP_CLIENT_STANDIN_REPORTS slp = T_SLP_CLIENT_sStandInReports();
+  const SLP_CLIENT_CONSUMER_REPORTS slp = T_SLP_CLIENT_sConsumerReports();
   printf("UNIT STATUS state0=%u state1=%u enpm=%u ecpm=%u yst1=%u peers=%u controls=%u depthrx=%u pings=%u beam=%u "
          "hertz=%u samples=%u bottom=%u transducer=%u rxprocessed=%u rxreports=%u rxlost=%u lost=%u lostenum=%u "
          "lostreason=%u ysld=%.2f ssld=%.2f idep=%.2f clients2d=%d clients1=%d\n",

@@ -15,7 +15,7 @@
 #include "fake_gmsg.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "network/u_sudp.h"
 #include "ping_fixture.h"
 #include "runtime/l_task.h"
@@ -66,7 +66,6 @@ class NetFixture : public PingFixture {
     vInitialisePingDescriptorQueue();
     T_N_PING_vResetNet();
     T_NET_PING_RECEIVE_vReset();
-    T_SLP_CLIENT_vStandInResetReports();
     const unsigned u = static_cast<unsigned>(getpid());
     const std::string s = "127." + std::to_string((u >> 8) & 0xFF) + "." + std::to_string(u & 0xFF) + ".50";
     setenv("TOLVEX_NET_ADDR", s.c_str(), 1);

@@ -9,7 +9,7 @@
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_sonar.h"
 #include "generated/keys/g_keys_sonar_view.h"
-#include "network/t_slp_client_standin.h"
+#include "network/t_slp_client.h"
 #include "ping_fixture.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
