@@ -5,7 +5,9 @@
 
 #include "chartlib/ch2_attr.h"
 #include "chartlib/ch2_layer.h"
-#include "chartlib/pl_drawers_standin.h"
+#include "chartlib/pl_area.h"
+#include "chartlib/pl_line.h"
+#include "chartlib/pl_point.h"
 #include "g_chart_icons.h"
 
 namespace {

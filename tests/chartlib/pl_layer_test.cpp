@@ -15,9 +15,10 @@
 #include "chartlib/ch2_attr.h"
 #include "chartlib/ch2_layer.h"
 #include "chartlib/ch2_mpdir.h"
-#include "chartlib/pl_drawers_standin.h"
+#include "chartlib/pl_light.h"
 #include "chartlib/pl_layer.h"
 #include "chartlib/pl_util.h"
+#include "gr_fixture.h"
 
 namespace {
 
@@ -144,30 +145,45 @@ struct STEP {
 class LayerWalk : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_sPlStandinDraws = PL_STANDIN_DRAWS{{0, 0, 0}, 0, NV_OK};
     g_aSeenByFirst.clear();
     g_aSeenBySecond.clear();
-    // 38 area, 53 group, 37 line, 77 metadata, 36 point, 40 off, 3 other, 42 area.
+    // 38 area, 53 group, 37 line, 77 metadata, 88 point, 40 off, 3 other, 42 area.
     const U32 first = Layer(&m_img, 38);
-    U32 u32Last = 0;
-    for (U8 code : {53, 37, 77, 36, 40, 3, 42}) u32Last = Layer(&m_img, code);
+    m_layers.push_back(first);
+    for (U8 code : {53, 37, 77, 88, 40, 3, 42}) m_layers.push_back(Layer(&m_img, code));
     const U32 u32End = m_img.link(CH2_CHAIN_END);
-    // The two area layers hold no features: their feature list is the end link.
-    for (U32 at : {first, u32Last}) m_img.patch32(at + LAYER_FIRST_FEATURE_OFFSET, u32End);
+    // One navaid group of 31 buoys in the view, all but the last flagged.
+    m_u32Buoys = m_img.here();
+    const U8 boylat = static_cast<U8>(ch2_GetS57TypeFromAcronym("BOYLAT"));
+    for (int i = 0; i < PL_GROUP_MEMBERS + 1; ++i) {
+      std::vector<U8> body{boylat, 0x0F, 0};
+      for (U8 b : ChartImage::le32({1050000, 4050000})) body.push_back(b);
+      (void)m_img.record(static_cast<U16>(0x8000 | (i < PL_GROUP_MEMBERS ? 0x4000 : 0) | 40), body);
+    }
+    (void)m_img.link(CH2_CHAIN_END);
+    // Every layer's feature list is the end link: the drawers find nothing.
+    for (U32 at : m_layers) m_img.patch32(at + LAYER_FIRST_FEATURE_OFFSET, u32End);
+    Open();
+    (void)gr_ResetRotationContext(&m_rot);
+    (void)pltr_InitWL(&m_wi, &m_canvas.gc, &m_rot, &m_centre, &m_centre);
+    m_wi.pCheckpointFunction = NeverStop;
+    m_db.ChartDetail = PL_DETAILED;
+    m_db.pRotateInfo = &m_rot;
+    m_db.PresentationType = PL_TOGGLE_INT;
+  }
+
+  void Open() {
+    m_pFile.reset();
     m_pFile = std::make_unique<TestChartFile>(m_img.bytes());
     (void)ch2_ClearMapHeader(&m_map);
     m_map.sMapHeader.iChartDeviceId = m_pFile->id();
-    m_map.sMapHeader.ulAddrOfTheFirstMapLayerRec = first;
+    m_map.sMapHeader.ulAddrOfTheFirstMapLayerRec = m_layers[0];
     m_map.sMapView.sLeftBottomInMM = {1000000, 4000000};
     m_map.sMapView.sRightTopInMM = {1100000, 4100000};
     m_map.sRecordContext.sChartContext.ChartId = m_pFile->id();
     (void)ch2_SetAllLayersOn(&m_map);
     (void)ch2_SetLayerOff(&m_map, 40);
-    (void)pltr_InitWL(&m_wi, nullptr, nullptr, nullptr, nullptr);
-    m_wi.pCheckpointFunction = NeverStop;
-    m_db.ChartDetail = PL_DETAILED;
   }
-  void TearDown() override { g_sPlStandinDraws = PL_STANDIN_DRAWS{{0, 0, 0}, 0, NV_OK}; }
 
   // The caller's loop: first 1, then 0 while the result is success.
   std::vector<STEP> Walk(PL_DRAW_FLAGS* flags) {
@@ -184,7 +200,12 @@ class LayerWalk : public ::testing::Test {
   }
 
   ChartImage m_img;
+  std::vector<U32> m_layers;
+  U32 m_u32Buoys = 0;
   std::unique_ptr<TestChartFile> m_pFile;
+  GrCanvas m_canvas{64, 64};
+  GP_ROTCONTEXT m_rot{};
+  POINT m_centre{0, 0};
   MAPCONTEXT2 m_map{};
   PLTK_WINDOWINFO m_wi{};
   RESOURCECONTEXT2 m_rc{};
@@ -200,7 +221,7 @@ TEST_F(LayerWalk, EveryLayerOnceToItsDrawerInMapOrder) {
       {NV_OK, false, 1},                    // 53: group layer skipped, its type kept
       {NV_OK, false, 1},                    // 37: line drawer, same type as the skipped one
       {NV_OK, false, 1},                    // 77: metadata skipped
-      {NV_OK, true, 0},                     // 36: point drawer
+      {NV_OK, true, 0},                     // 88: point drawer
       {NV_OK, false, 0},                    // 40: off, its type kept without a redraw
       {NV_OK, true, 3},                     // 3: other, nothing drawn
       {NV_OK, true, 2},                     // 42: area drawer
@@ -212,12 +233,9 @@ TEST_F(LayerWalk, EveryLayerOnceToItsDrawerInMapOrder) {
     EXPECT_EQ(steps[i].bRedraw, want[i].bRedraw) << i;
     EXPECT_EQ(steps[i].type, want[i].type) << i;
   }
-  EXPECT_EQ(g_sPlStandinDraws.au32Layers[0], 1u);
-  EXPECT_EQ(g_sPlStandinDraws.au32Layers[1], 1u);
-  EXPECT_EQ(g_sPlStandinDraws.au32Layers[2], 0u);  // areas go to the area layer itself
   // The hooks saw only the drawn layers; the first handed over at the line.
   EXPECT_EQ(g_aSeenByFirst, (std::vector<int>{38, 37}));
-  EXPECT_EQ(g_aSeenBySecond, std::vector<int>{36});
+  EXPECT_EQ(g_aSeenBySecond, std::vector<int>{88});
   EXPECT_EQ(m_wi.LayerCodeCallback, nullptr);
   // first = 1 starts over.
   PL_DRAW_FLAGS again{};
@@ -231,15 +249,16 @@ TEST_F(LayerWalk, NoCallbackAndADrawerThatStops) {
   // Without a layer-code callback the walk is the same.
   PL_DRAW_FLAGS flags{};
   EXPECT_EQ(Walk(&flags).size(), 9u);
-  // A drawer stopped by its checkpoint ends the caller's loop on that layer.
-  g_sPlStandinDraws = PL_STANDIN_DRAWS{{0, 0, 0}, 0, PL_STOPPED};
+  // A drawer's error ends the caller's loop on that layer: the point drawer
+  // meets a navaid group of 31 members.
+  m_img.patch32(m_layers[4] + LAYER_FIRST_FEATURE_OFFSET, m_u32Buoys);
+  Open();
   flags = PL_DRAW_FLAGS{};
   const std::vector<STEP> steps = Walk(&flags);
-  ASSERT_EQ(steps.size(), 3u);  // 38 (no features), 53 skipped, 37 stops
-  EXPECT_EQ(steps[2].e, PL_STOPPED);
-  EXPECT_EQ(g_sPlStandinDraws.ucLastCode, 37);
+  ASSERT_EQ(steps.size(), 5u);  // 38, 53, 37, 77, then 88 fails
+  EXPECT_EQ(steps[4].e, PL_ERR_GROUP_FULL);
+  EXPECT_EQ(steps[4].type, 0);
   // The caller's own checkpoint stops between layers.
-  g_sPlStandinDraws.eResult = NV_OK;
   m_wi.pCheckpointFunction = [] { return BOOL{TRUE}; };
   flags = PL_DRAW_FLAGS{};
   EXPECT_EQ(Walk(&flags).size(), 1u);
