@@ -307,16 +307,8 @@ ERRORCODE ePanoramicPhoto(const BUILD& b, const PLT_CONSTDBASE* db) {
   ERRORCODE status = NV_OK;
   const ERRORCODE e = plu_ReadNumber(b.map, b.feat, "ORIENT", &orient, &status);
   if (PL_bIsError(e)) return e;
-  UCHAR icon = 0;
-  if (status == NV_OK) {
-    const double angle = db->pRotateInfo != nullptr ? db->pRotateInfo->AngleRad : 0.0;
-    const SINT r = static_cast<SINT>(angle * 180.0 / M_PI);
-    if (r > 180) orient += 360;
-    double d = std::fmod(orient - r, 360.0);
-    if (d < 0) d += 360.0;
-    icon = d < 22.5 ? 0 : static_cast<UCHAR>(static_cast<SINT>((d + 11.25) / 22.5) % 16);
-  }
-  vSet(b.d, PL_TABLE_PHOTOS, icon);
+  const double angle = db->pRotateInfo != nullptr ? db->pRotateInfo->AngleRad : 0.0;
+  vSet(b.d, PL_TABLE_PHOTOS, pl_PanoramicPhotoIcon(status == NV_OK, orient, angle));
   return NV_OK;
 }
 
@@ -324,11 +316,9 @@ ERRORCODE ePortServices(const BUILD& b) {
   if (ucClass(b) != sC().psgiio) return NV_OK;
   U32 s = PL_NO_VALUE;
   const ERRORCODE e = plu_ReadFirstValue(b.map, b.feat, "catser", &s);
-  if (PL_bIsError(e) || s < 1 || s > 53) return e;
-  static constexpr UCHAR ICONS[54] = {0,  14, 14, 1,  27, 27, 26, 22, 8,  8,  8,  8,  21, 8,  0,  17, 17, 17,
-                                      22, 25, 25, 11, 1,  24, 24, 10, 1,  3,  3,  3,  3,  16, 5,  18, 4,  4,
-                                      2,  6,  6,  7,  23, 23, 13, 12, 1,  15, 15, 15, 19, 28, 20, 9,  20, 8};
-  vSet(b.d, PL_TABLE_PORT_SERVICES, ICONS[s]);
+  if (PL_bIsError(e)) return e;
+  const UCHAR icon = pl_PortServicesIcon(s);
+  if (icon != PL_NO_ICON) vSet(b.d, PL_TABLE_PORT_SERVICES, icon);
   return NV_OK;
 }
 
@@ -400,7 +390,10 @@ ERRORCODE eByLayer(const BUILD& b, const PLTK_WINDOWINFO* wi, UCHAR layerCode, S
 
 GR_CONTEXT* pGc(const PLTK_WINDOWINFO* wi) { return plur_GetChartAreaGC(wi); }
 
+// The icon of a head with its zoom factors, its corner at (x, y).
 ERRORCODE eIcon(GR_CONTEXT* gc, const PL_ICON_HEAD& h, SINT x, SINT y) {
+  (void)gr_SetBitmapZoom(gc, h.zx, h.zy);
+  (void)gr_SetBitmapDirection(gc, 0);
   ERRORCODE e = gr_SetAbsPenPos(gc, x, y);
   if (PL_bIsError(e)) return e;
   e = gr_PrintBitmapWithType(gc, h.table, h.icon);
@@ -477,6 +470,22 @@ SINT nFilter(const MAPCONTEXT2* map) {
 }
 
 }  // namespace
+
+UCHAR pl_PanoramicPhotoIcon(bool orientPresent, double orient, double rotationRad) {
+  if (!orientPresent || !std::isfinite(orient) || !std::isfinite(rotationRad)) return 0;
+  const SINT r = static_cast<SINT>(rotationRad * 180.0 / M_PI);  // whole degrees
+  if (r > 180) orient += 360;
+  double d = std::fmod(orient - r, 360.0);
+  if (d < 0) d += 360.0;
+  return d < 22.5 ? 0 : static_cast<UCHAR>(static_cast<SINT>((d + 11.25) / 22.5) % 16);
+}
+
+UCHAR pl_PortServicesIcon(U32 catser) {
+  static constexpr UCHAR ICONS[54] = {0,  14, 14, 1,  27, 27, 26, 22, 8,  8,  8,  8,  21, 8,  0,  17, 17, 17,
+                                      22, 25, 25, 11, 1,  24, 24, 10, 1,  3,  3,  3,  3,  16, 5,  18, 4,  4,
+                                      2,  6,  6,  7,  23, 23, 13, 12, 1,  15, 15, 15, 19, 28, 20, 9,  20, 8};
+  return catser >= 1 && catser <= 53 ? ICONS[catser] : PL_NO_ICON;
+}
 
 ERRORCODE plr_PrintText(const PLTK_WINDOWINFO* windowInfo, const char* text, SINT font, const POINT* position) {
   GR_CONTEXT* gc = pGc(windowInfo);

@@ -32,6 +32,11 @@ ERRORCODE plr_ProcessPointLayer(const PLTK_WINDOWINFO* windowInfo, const PLT_CON
                                 FEATURECONTEXT2* feature, UCHAR layerCode, SINT objectInfo,
                                 PL_POINT_DESCR* descriptor, NAVAID_GROUPDATA* navaidGroup,
                                 LIGHT_GROUPDATA* lightGroup, U32 annotationCategory);
+// The panoramic-photo icon (of 16 directions) of a photo taken towards
+// ORIENT degrees on a chart rotated by rotationRad; 0 without ORIENT.
+[[nodiscard]] UCHAR pl_PanoramicPhotoIcon(bool orientPresent, double orient, double rotationRad);
+// The port-services guide icon of a service category, PL_NO_ICON outside 1-53.
+[[nodiscard]] UCHAR pl_PortServicesIcon(U32 catser);
 // A sounding's depth in `fromUnit` as whole units and tenths of `toUnit`
 // (PL_SDG_*), with the PL_SDG_ flags. A depth beyond the figures' reach
 // shows as the largest figure.

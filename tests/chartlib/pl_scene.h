@@ -182,6 +182,36 @@ class ChartGraphics {
   std::array<const FONT*, 3> m_saved{};
 };
 
+struct VIEW {
+  double range = 0.25;  // nautical miles: the large icons
+  SINT zoomLevel = 0;
+  SINT stopAt = 0;  // 0: the checkpoint never stops; n: it stops at its n-th question
+  bool bSoundingsOff = false;  // the soundings' feature group off
+};
+
+// The map context of the chart's one map with the whole map in view: a
+// point's metres and a line's file units both land on the same view pixel.
+inline void SetUpMap(MAPCONTEXT2* map, S32 chart, const CC_MAP_LAYOUT& layout, SINT w, SINT h, const VIEW& view) {
+  (void)ch2_ClearMapHeader(map);
+  EXPECT_TRUE(TEST_CHART_bRead([&] {
+    CHARTCONTEXT2 at{chart, layout.u32Header, 0};
+    EXPECT_EQ(ch2_ReadMapHeader(&at, 0, &map->sMapHeader), NV_OK);
+  }));
+  map->sMapHeader.iMapId = 0;
+  map->sMapHeader.iChartDeviceId = chart;
+  map->sMapHeader.ulAddrOfTheFirstMapLayerRec = layout.u32FirstLayer;
+  map->sMapHeader.sEnvLim.iMaxOvz = 15;
+  map->sRecordContext.sChartContext.ChartId = chart;
+  map->sMapZoom.iScaling = 14;  // one file unit a view pixel
+  map->sChartView.iScaling = 0;
+  map->sChartView.iZoomLevel = view.zoomLevel;
+  map->sMapView.sLeftBottomInMM = {LEFT, BOTTOM};
+  map->sMapView.sRightTopInMM = {LEFT + w, BOTTOM + h};
+  map->sMapView.fRange = view.range;
+  map->sVideoSize.iWidth = w;
+  map->sVideoSize.iHeight = h;
+}
+
 inline PLT_CONSTDBASE Settings() {
   PLT_CONSTDBASE db{};
   db.DepthUnit = PL_METERS;
@@ -193,12 +223,6 @@ inline PLT_CONSTDBASE Settings() {
   db.PresentationType = PL_TOGGLE_INT;
   return db;
 }
-
-struct VIEW {
-  double range = 0.25;  // nautical miles: the large icons
-  SINT zoomLevel = 0;
-  SINT stopAt = 0;  // 0: the checkpoint never stops; n: it stops at its n-th question
-};
 
 // A rendering: the canvas (palette entry i drawn as 0x1000 + i, 0 where
 // nothing was drawn) and the status of the last pltr_DrawLayer call.
@@ -241,24 +265,14 @@ inline RENDER Draw(const std::vector<CC_LAYER>& layers, SINT w, SINT h, const PL
   GrCanvas canvas(w, h);
   if (before) before(&canvas.gc);
   MAPCONTEXT2 map{};
-  (void)ch2_ClearMapHeader(&map);
-  map.sMapHeader.iMapId = 0;
-  map.sMapHeader.iChartDeviceId = file.id();
-  map.sMapHeader.ulAddrOfTheFirstMapLayerRec = layout.maps.at(0).u32FirstLayer;
-  map.sMapHeader.sEnvLim.iMaxOvz = 1;
-  map.sRecordContext.sChartContext.ChartId = file.id();
-  map.sMapView.sLeftBottomInMM = {LEFT, BOTTOM};
-  map.sMapView.sRightTopInMM = {LEFT + w, BOTTOM + h};
-  map.sMapView.fRange = view.range;
-  map.sChartView.iZoomLevel = view.zoomLevel;
-  map.sVideoSize.iWidth = w;
-  map.sVideoSize.iHeight = h;
+  SetUpMap(&map, file.id(), layout.maps.at(0), w, h, view);
   GP_ROTCONTEXT rot{};
   (void)gr_ResetRotationContext(&rot);
   POINT centre{0, 0};
   PLTK_WINDOWINFO wi{};
   (void)pltr_InitWL(&wi, &canvas.gc, &rot, &centre, &centre);
   plt_SetLayerOnOff(&wi, &map, 2, nullptr, nullptr);
+  if (view.bSoundingsOff) wi.pltGroupOn[PL_GROUP_SOUNDINGS] = FALSE;
   static thread_local SINT t_asked, t_stopAt;
   t_asked = 0;
   t_stopAt = view.stopAt;
@@ -307,18 +321,7 @@ inline void WithFirstFeature(const CC_LAYER& layer, const VIEW& view, const FEAT
   ASSERT_TRUE(CC_bWriteChart(chart, &bytes, &layout));
   const TestChartFile file(bytes);
   MAPCONTEXT2 map{};
-  (void)ch2_ClearMapHeader(&map);
-  map.sMapHeader.iMapId = 0;
-  map.sMapHeader.iChartDeviceId = file.id();
-  map.sMapHeader.ulAddrOfTheFirstMapLayerRec = layout.maps.at(0).u32FirstLayer;
-  map.sMapHeader.sEnvLim.iMaxOvz = 1;
-  map.sRecordContext.sChartContext.ChartId = file.id();
-  map.sMapView.sLeftBottomInMM = {LEFT, BOTTOM};
-  map.sMapView.sRightTopInMM = {LEFT + w, BOTTOM + h};
-  map.sMapView.fRange = view.range;
-  map.sChartView.iZoomLevel = view.zoomLevel;
-  map.sVideoSize.iWidth = w;
-  map.sVideoSize.iHeight = h;
+  SetUpMap(&map, file.id(), layout.maps.at(0), w, h, view);
   EXPECT_TRUE(TEST_CHART_bRead([&] {
     LAYERCONTEXT2 l{};
     ASSERT_EQ(ch2_GetLayer(&map, &l, 1), NV_OK);
