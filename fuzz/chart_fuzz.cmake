@@ -19,3 +19,13 @@ file(GLOB _chartcard ${ROOT}/tools/chartcard/*.cpp)
 add_executable(chart_seed ${CMAKE_CURRENT_SOURCE_DIR}/chart_seed.cpp ${_chartcard} ${ROOT}/src/chartlib/nv_conv.cpp)
 target_include_directories(chart_seed PRIVATE ${ROOT}/tools)
 target_link_libraries(chart_seed PRIVATE tolvex_fuzz_units)
+# The chart presentation's drawers over the same readers, with the raster
+# graphics and the fonts and icon tables the unit's build generates.
+file(GLOB _chart_presentation ${ROOT}/src/chartlib/*.cpp)
+add_executable(chart_presentation_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/chart_presentation_fuzz.cpp
+               ${_chart_presentation} ${ROOT}/src/chart/u_chart_cache.cpp ${ROOT}/src/chart/u_poly.cpp
+               ${TOLVEX_GENERATED_DIR}/g_chart_icon_data.cpp
+               ${TOLVEX_GENERATED_DIR}/g_chart_fonts.cpp)
+target_compile_options(chart_presentation_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_options(chart_presentation_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_libraries(chart_presentation_fuzz PRIVATE tolvex_fuzz_units)

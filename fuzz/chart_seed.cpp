@@ -5,7 +5,8 @@
 // chain and a view around the map; for the feature target behind a layer's
 // first feature, the filters and a view; for the text target behind text
 // ids and a buffer size; for the photo target, aerial-photo indexes with
-// groups behind a view, a range and each listing.
+// groups behind a view, a range and each listing; for the presentation
+// target behind a map's header and layer chain and the drawing settings.
 //   build/fuzz/chart_seed fuzz/corpus
 #include <cstdio>
 #include <string>
@@ -68,8 +69,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string sOut = argv[1];
-  size_t nDirectory = 0, nLayers = 0, nFeatures = 0, nTexts = 0;
-  for (U32 seed = 1; seed < 1000 && (nDirectory < SEEDS || nLayers < SEEDS || nFeatures < SEEDS || nTexts < SEEDS);
+  size_t nDirectory = 0, nLayers = 0, nFeatures = 0, nTexts = 0, nPresentation = 0;
+  for (U32 seed = 1; seed < 1000 && (nDirectory < SEEDS || nLayers < SEEDS || nFeatures < SEEDS || nTexts < SEEDS ||
+                                     nPresentation < SEEDS);
        ++seed) {
     const CC_CHART chart = CC_sRandomChart(seed, CC_SMALL_LIMITS);
     std::vector<U8> bytes;
@@ -105,6 +107,18 @@ int main(int argc, char** argv) {
       nFeatures += 1;
       break;
     }
+    if (nPresentation < SEEDS && !map.layers.empty()) {
+      std::string s;
+      vPut32(&s, layout.maps[0].u32Header);
+      vPut32(&s, layout.maps[0].u32FirstLayer);
+      // Settings (US, night, sectors, feet, over-zoomed by the seed), range,
+      // zoom level, rotation, contour limit and three bytes of icon data.
+      const char settings[8] = {static_cast<char>(seed & 0x1F), 4, static_cast<char>(seed % 16),
+                                static_cast<char>(seed * 37), 20, 3, 6, 2};
+      s += std::string(settings, 8);
+      if (!FUZZ_bWriteFile(sOut + "/chart_presentation/random" + std::to_string(seed), s + sChart)) return 2;
+      nPresentation += 1;
+    }
     if (nLayers >= SEEDS || map.layers.empty()) continue;
     std::string s;
     vPut32(&s, layout.maps[0].u32Header);
@@ -125,5 +139,7 @@ int main(int argc, char** argv) {
     if (!FUZZ_bWriteFile(sOut + "/chart_photos/index" + std::to_string(listing), s + std::string(bytes.begin(), bytes.end())))
       return 2;
   }
-  return nDirectory == SEEDS && nLayers == SEEDS && nFeatures == SEEDS && nTexts == SEEDS ? 0 : 3;
+  return nDirectory == SEEDS && nLayers == SEEDS && nFeatures == SEEDS && nTexts == SEEDS && nPresentation == SEEDS
+             ? 0
+             : 3;
 }

@@ -20,8 +20,9 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
   TARGETS=(gmsg gmsg_udp settings card movinand keyscript options nmea ais base64 hex_rle son_record
            sudp_reassembly ping_stream structured_ping inlinetest png profile navdb_files navdb_exchange posscript
            pcc nav_share lake_card lake_tile lake_bitmap lake_lltran nmea_net chart_directory chart_layers navdb_merge sonar_service alarm_service update_trailer bmp thumbnail playback sonarsim
-           lake_objects lake_symlist lake_objlst lake_ctext chart_features chart_texts chart_photos lake_lakelist lake_text ethbcast
-           net_sources slp_msg netupdate_file netupdate_gateway netupdate_autopilot slp_agent slp_items)
+           lake_objects lake_symlist lake_objlst lake_ctext chart_features chart_texts chart_photos chart_presentation
+           lake_lakelist lake_text ethbcast net_sources slp_msg netupdate_file netupdate_gateway netupdate_autopilot
+           slp_agent slp_items)
 fi
 cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug \
   -DTOLVEX_GENERATED_DIR="$GENERATED" >/dev/null
@@ -32,6 +33,7 @@ declare -A SLOW_RUNS=(
   [settings]=600 [lake_lltran]=2000 [lake_tile]=4000 [png]=4000 [thumbnail]=6000 [sonarsim]=6000
   [card]=10000 [movinand]=10000 [navdb_merge]=10000 [playback]=10000 [lake_card]=12000 [navdb_files]=12000
   [lake_objects]=1500 [lake_symlist]=3000 [lake_objlst]=2000 [lake_ctext]=3000 [lake_lakelist]=5000 [lake_text]=3000
+  [chart_presentation]=3000
 )
 SLOW_LIST="$(for t in "${!SLOW_RUNS[@]}"; do echo "$t=${SLOW_RUNS[$t]}"; done)"
 # The targets' private folders: in memory where possible, removed afterwards
