@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ch2_fixture.h"
+#include "chart_attrs.h"
 #include "chart_read.h"
 #include "chartcard/cc_writer.h"
 #include "chartlib/ch2_attr.h"
@@ -33,91 +34,21 @@ namespace plscene {
 
 constexpr S32 LEFT = 1000000, BOTTOM = 4000000;
 
-// One stored attribute: its acronym and the bytes as the chart holds them.
-struct ATTR {
-  const char* acronym;
-  std::vector<U8> raw;
-};
+using chartattrs::ATTR;
+using chartattrs::Code;
+using chartattrs::Display;
+using chartattrs::DISPLAY;
+using chartattrs::Enum;
+using chartattrs::List;
+using chartattrs::NotAvailable;
+using chartattrs::Number;
+using chartattrs::TextId;
+using chartattrs::Type;
 
-inline UINT16 Code(const char* acronym) { return ch2_GetAttributeCodeFromAcronym(acronym); }
-
-// A list (L) or string (A, S): a count byte and the values.
-inline ATTR List(const char* acronym, std::vector<U8> v) {
-  v.insert(v.begin(), static_cast<U8>(v.size()));
-  return {acronym, v};
-}
-inline ATTR Enum(const char* acronym, U8 v) { return {acronym, {v}}; }
-inline ATTR TextId(const char* acronym, U16 id) { return {acronym, {static_cast<U8>(id), static_cast<U8>(id >> 8)}}; }
-// A number by its storage letter, scaled by the attribute's divisor.
-inline ATTR Number(const char* acronym, double value) {
-  SINT divisor = 0;
-  UCHAR unit[2];
-  (void)ch2_GetAttributeDetailsFromAttributeCode(Code(acronym), &divisor, unit);
-  const S64 n = std::llround(value * (divisor != 0 ? divisor : 1));
-  const char letter = ch2_GetAttributeStorageType(Code(acronym));
-  std::vector<U8> raw;
-  const int bytes = (letter == 'I' || letter == 'K' || letter == 'M' || letter == 'P') ? 4 : 2;
-  for (int i = 0; i < bytes; ++i) raw.push_back(static_cast<U8>(static_cast<U64>(n) >> (8 * i)));
-  return {acronym, raw};
-}
-// The stored "not available" marker of a 16-bit number.
-inline ATTR NotAvailable(const char* acronym) { return {acronym, {0xFE, 0xFF}}; }
-// A display control: one entry (flags, U16 size and rotation, dx, dy) per
-// zoom level of the feature.
-struct DISPLAY {
-  U8 flags;
-  U16 sizeAndRotation;
-  S8 dx, dy;
-};
-inline ATTR Display(const char* acronym, const std::vector<DISPLAY>& entries) {
-  std::vector<U8> raw;
-  for (const DISPLAY& d : entries) {
-    raw.push_back(d.flags);
-    raw.push_back(static_cast<U8>(d.sizeAndRotation));
-    raw.push_back(static_cast<U8>(d.sizeAndRotation >> 8));
-    raw.push_back(static_cast<U8>(d.dx));
-    raw.push_back(static_cast<U8>(d.dy));
-  }
-  return {acronym, raw};
-}
-
-inline U8 Type(const char* acronym) { return static_cast<U8>(ch2_GetS57TypeFromAcronym(acronym)); }
-
-// The attribute bytes in the class's position order and the layer's mask
-// for the class.
-inline std::vector<U8> AttrBytes(U8 s57, std::vector<ATTR> attrs, CC_MASK* mask) {
-  std::sort(attrs.begin(), attrs.end(), [s57](const ATTR& a, const ATTR& b) {
-    return ch2_PositionOfAttributeInList(s57, Code(a.acronym)) < ch2_PositionOfAttributeInList(s57, Code(b.acronym));
-  });
-  *mask = CC_MASK{s57, 0, 0};
-  std::vector<U8> bytes;
-  for (const ATTR& a : attrs) {
-    const SINT p = ch2_PositionOfAttributeInList(s57, Code(a.acronym));
-    EXPECT_GE(p, 0) << a.acronym << " is not an attribute of " << ch2_GetS57CodeTextPointer(s57);
-    if (p < 0) continue;
-    if (p < 32)
-      mask->u32Mask1 |= 0x80000000u >> p;
-    else
-      mask->u32Mask2 |= 1u << (63 - p);
-    bytes.insert(bytes.end(), a.raw.begin(), a.raw.end());
-  }
-  return bytes;
-}
-
-// Adds the feature's attributes and its class's mask to the layer; the
-// features of one class in one layer share the mask (an empty attribute
-// list reads as every attribute absent).
-inline void Attach(CC_LAYER* layer, CC_FEATURE* f, const std::vector<ATTR>& attrs) {
-  if (attrs.empty()) return;
-  CC_MASK mask{};
-  f->attributes = AttrBytes(f->u8S57Type, attrs, &mask);
-  for (const CC_MASK& m : layer->masks) {
-    if (m.u8S57Type == mask.u8S57Type) {
-      EXPECT_TRUE(m.u32Mask1 == mask.u32Mask1 && m.u32Mask2 == mask.u32Mask2) << "one mask per class and layer";
-      return;
-    }
-  }
-  layer->masks.push_back(mask);
+// Attaches the attributes, failing the test for a wrong one.
+inline void AttachOrFail(CC_LAYER* layer, CC_FEATURE* f, const std::vector<ATTR>& attrs) {
+  EXPECT_TRUE(chartattrs::Attach(layer, f, attrs))
+      << "attributes of " << ch2_GetS57CodeTextPointer(f->u8S57Type) << " in layer " << int{layer->u8Code};
 }
 
 inline CC_FEATURE Point(CC_LAYER* layer, const char* s57, S32 x, S32 y, const std::vector<ATTR>& attrs = {},
@@ -128,7 +59,7 @@ inline CC_FEATURE Point(CC_LAYER* layer, const char* s57, S32 x, S32 y, const st
   f.x = LEFT + x;
   f.y = BOTTOM + y;
   f.bGroupFlag = bGroup;
-  Attach(layer, &f, attrs);
+  AttachOrFail(layer, &f, attrs);
   return f;
 }
 
@@ -148,7 +79,7 @@ inline CC_FEATURE Line(CC_LAYER* layer, const char* s57, const std::vector<CC_XY
   f.u8Type = 32;
   f.u8S57Type = Type(s57);
   f.boundary = {CC_COORDS{points, false, false}};
-  Attach(layer, &f, attrs);
+  AttachOrFail(layer, &f, attrs);
   return f;
 }
 
