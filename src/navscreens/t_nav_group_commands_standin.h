@@ -7,22 +7,13 @@
 
 #include "runtime/l_types.h"
 
-#define NAV_GROUP_STANDIN_COMMANDS(X)                                                                 \
-  X(T_NAV_GROUP_vSearchByName) X(T_NAV_GROUP_vSearchByDistance)                                      \
-  X(T_NAV_GROUP_vSearchByDate) X(T_NAV_GROUP_vSearchByIcon) X(T_NAV_GROUP_vSearchByIconCategory)      \
-  X(T_NAV_GROUP_vBackTrack) X(T_NAV_GROUP_vDeleteWaypointEX) X(T_NAV_GROUP_vDeleteAllInstancesWaypoint) \
-  X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget)        \
-  X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vOpenDirectory)         \
-  X(T_NAV_GROUP_vDeleteGroupEX) X(T_NAV_GROUP_vTravelRouteForward)          \
-  X(T_NAV_GROUP_vTravelRouteReverse)         \
-  X(T_NAV_GROUP_vDeleteRouteEX) X(T_NAV_GROUP_vDeleteAllInstancesRoute)   \
-  X(T_NAV_GROUP_vRouteEditDelete)                 \
-  X(T_NAV_GROUP_vDeleteTrackEX) X(T_NAV_GROUP_vDeleteAllInstancesTrack)   \
-  X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd)    \
-  X(T_NAV_GROUP_vDeleteWakelineEX) X(T_NAV_GROUP_vDeleteAllInstancesWakeline)                         \
-  X(T_NAV_GROUP_vSearchJumpTo) X(T_NAV_GROUP_vSearchDeleteEX)                                        \
-  X(T_NAV_GROUP_vDeleteSelectedItems) X(T_NAV_GROUP_vDeleteSelectedConfirm)                           \
-  X(T_NAV_GROUP_vExportSelectedItems)                                                                 \
+#define NAV_GROUP_STANDIN_COMMANDS(X) \
+  X(T_NAV_GROUP_vBackTrack) X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) \
+  X(T_NAV_GROUP_vWaypointTarget) X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vOpenDirectory) \
+  X(T_NAV_GROUP_vTravelRouteForward) X(T_NAV_GROUP_vTravelRouteReverse) \
+  X(T_NAV_GROUP_vRouteEditDelete) X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) \
+  X(T_NAV_GROUP_vNavToWakelineEnd) X(T_NAV_GROUP_vSearchJumpTo) X(T_NAV_GROUP_vDeleteSelectedItems) \
+  X(T_NAV_GROUP_vDeleteSelectedConfirm) X(T_NAV_GROUP_vExportSelectedItems) \
   X(T_NAV_GROUP_vExportSelectedItemsToPivora)
 
 #define NAV_GROUP_DECLARE_COMMAND(name) void name(U32 u32Unused);

@@ -61,48 +61,6 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32) {
   s_sCalls.u32LastEditWakeline = n;
 }
 
-void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId) {
-  {
-    std::lock_guard<std::mutex> guard(s_lock);
-    ++s_sCalls.u32Unlinks;
-    s_sCalls.u16LastUnlinkGroup = u16GroupId;
-    s_sCalls.u16LastUnlinkItem = u16ItemId;
-  }
-  // The groups below, each once; the member routes of each.
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  static U16 s_au16Groups[NAV_WAYPOINT_SLOTS];
-  static BOOLEAN s_abSeen[NAV_WAYPOINT_SLOTS];
-  static BOOLEAN s_abBodies[NAV_WAYPOINT_SLOTS];
-  std::fill(std::begin(s_abSeen), std::end(s_abSeen), FALSE);
-  U32 nGroups = 0;
-  s_au16Groups[nGroups++] = u16GroupId;
-  for (U32 g = 0; g < nGroups; ++g) {
-    const GROUP_HEADER* pHeader = T_NAV_pGetGroupSlot(s_au16Groups[g]);
-    if (pHeader == nullptr || pHeader->u8Status != WAYPOINT_STATUS_GROUP_HEADER) continue;
-    while (T_NAV_GROUP_DATA_bRemoveLink(s_au16Groups[g], u16ItemId)) {
-    }
-    std::fill(std::begin(s_abBodies), std::end(s_abBodies), FALSE);
-    for (U16 b = pHeader->u16FirstBodyIndex;;) {
-      const GROUP_HEADER* pSlot = T_NAV_pGetGroupSlot(b);
-      const U32 u32Slot = T_NAV_TWR_u32GroupSlot(b);
-      if (pSlot == nullptr || pSlot->u8Status != WAYPOINT_STATUS_GROUP_BODY || s_abBodies[u32Slot]) break;
-      s_abBodies[u32Slot] = TRUE;
-      const auto* pBody = reinterpret_cast<const GROUP_BODY*>(pSlot);
-      for (U16 m : pBody->u16Item) {
-        if (T_NAV_TWR_bIsRouteId(m)) {
-          while (T_NAV_GROUP_DATA_bRouteRemoveLink(m, u16ItemId)) {
-          }
-        } else if (T_NAV_TWR_bIsGroupId(m) && m != NAV_GROUP_ID_SLOT_2999 && !s_abSeen[m & 0xFFFu] &&
-                   nGroups < NAV_WAYPOINT_SLOTS) {
-          s_abSeen[m & 0xFFFu] = TRUE;
-          s_au16Groups[nGroups++] = m;
-        }
-      }
-      b = pBody->u16NextIndex;
-    }
-  }
-}
-
 void T_NAV_GROUP_vRefreshData() {
   std::lock_guard<std::mutex> guard(s_lock);
   ++s_sCalls.u32RefreshData;

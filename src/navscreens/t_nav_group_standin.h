@@ -4,13 +4,11 @@
 #pragma once
 
 #include "navdb/t_nav_twr_records.h"
+#include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/l_types.h"
 
-// Removes every link to the item from the group, its sub-groups and the
-// routes linked in them (through the group tree's own unlink operations).
-void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16GroupId, U16 u16ItemId);
 // The manager re-enters its default group, or refreshes its list (counted).
 void T_NAV_GROUP_vRefreshData();
 void T_NAV_GROUP_vRefreshDirectory();
@@ -40,9 +38,6 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32 u32Flag);
 
 // Stand-in only: the recorded calls and their reset.
 struct T_NAV_GROUP_CALLS {
-  U32 u32Unlinks;
-  U16 u16LastUnlinkGroup;
-  U16 u16LastUnlinkItem;
   U32 u32RefreshData;
   U32 u32RefreshDirectory;
   U32 u32ReturnToBrowse;

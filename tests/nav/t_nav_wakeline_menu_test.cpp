@@ -10,6 +10,7 @@
 
 #include "chartlib/nv_conv.h"
 #include "nav/t_nav_wakeline_menu.h"
+#include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "oracle_tool.h"
@@ -113,11 +114,21 @@ TEST_F(NavWakelineMenu, EditAndDeleteAreRefusedWhileNavigated) {
   T_NAV_vEditCursorWakeline();
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32LastEditWakeline, 3u);
+  // Linked in the root and a group below it: both links go.
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bBuildRootGroup());
+  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+  GROUP_HEADER h = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "G");
+  const U16 u16Group = T_NAV_GROUP_DATA_nNewGroup(&h);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16Root, u16Group));
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16Root, 0x4C03));
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(u16Group, 0x4C03));
   T_NAV_vDeleteCursorWakeline();
   EXPECT_EQ(cClick(), 'g');
   EXPECT_EQ(T_NAV_pGetWakeline(3)->tHeader.nCount, 0u);
   EXPECT_EQ(sArgs("U_PIVORA_vDeleteWakeline"), "TROLL");
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u16LastUnlinkItem, 0x4C03);
+  U32 u32Steps = 0;
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bIsInGroup(u16Root, 0x4C03, &u32Steps));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInGroup(u16Root, u16Group, &u32Steps));
   EXPECT_EQ(test_settings::Get(KEY_ICIT), NONE);
 }
 

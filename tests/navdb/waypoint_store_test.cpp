@@ -242,7 +242,6 @@ TEST_F(NavStore, LockPermanentShareAndDelete) {
 
   T_NAV_vRemoveWaypoint(t, TRUE);
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32Deletes, 1u);  // nothing goes back to the link box
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32Unlinks, 1u);
   EXPECT_FALSE(bFile(t));
   vExpectConsistent("after remove", true, false);
 

@@ -1,0 +1,335 @@
+// Delete commands of the manager and the removal of every link to an item.
+#include "navscreens/t_nav_group_delete.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "generated/g_mutexes.h"
+#include "generated/phrases/g_phrases_nav_text.h"
+#include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "nav/t_nav.h"
+#include "nav/t_nav_alarm.h"
+#include "nav/t_nav_route.h"
+#include "nav/t_nav_wakeline_menu.h"
+#include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_twr.h"
+#include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_note.h"
+#include "navscreens/t_nav_group_search.h"
+#include "navscreens/t_nav_group_sort.h"
+#include "navscreens/t_nav_group_state.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_testreset.h"
+#include "runtime/language.h"
+
+namespace {
+
+namespace P = T_NAV_GROUP_PHRASES;
+namespace NT = NAV_TEXT;
+
+// The items of a pending "All Instances" delete, remembered when asked.
+S32 WaypointInstanceIndex = NAV_NO_ID;
+U16 s_u16RouteInstanceIndex = NAV_NO_ID;
+U16 s_u16WakelineInstanceIndex = NAV_NO_ID;
+
+constexpr U32 NOTE_TICKS_DEFAULT_GROUP = 2;
+
+// ---- helpers ----
+
+// The waypoint is one of the route being navigated (a go-to target too).
+BOOLEAN bInCurrentRoute(U16 id) {
+  const ROUTE* p = T_NAV_pGetCurrentRoute();
+  return (p != nullptr && p->nCount != 0 && T_NAV_bWaypointUsedInRoute(id, p)) ? TRUE : FALSE;
+}
+
+void vRefuseWaypointInRoute() {
+  T_NAV_vSetNavUIError(&NT::Waypoint_Used_In_Route);
+  T_NAV_GROUP_vBadClick();
+}
+
+BOOLEAN bRouteInUse(U16 id) { return T_NAV_bIsRouteActive(T_NAV_TWR_u32RouteIndex(id)); }
+BOOLEAN bWakelineFollowed(U16 id) { return T_NAV_PIVORA_bIsWakelineUnderNavigation(T_NAV_TWR_u32WakelineIndex(id)); }
+
+void vCollect() { T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup()); }
+
+// The directory shown, read again and sorted; the highlight kept where it
+// still lands on a row. A directory that went makes the root shown.
+void vEnterAgain() {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  const U16 u16Highlight = s.s_u16HighlightIndex;
+  if (!T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) {
+    if (!T_NAV_GROUP_bFillList(T_NAV_GROUP_DATA_nGetRootGroup())) return;
+    T_NAV_GROUP_vGenerateGroupPath(s.s_u16CurrentGroupID);
+  }
+  if (T_NAV_GROUP_eItemKind(s.s_u16CurrentGroupID) == NAV_ITEM_GROUP) T_NAV_GROUP_vSortByOrder(T_NAV_GROUP_eSortOrder());
+  T_NAV_GROUP_vRebuildShownRows(s.s_u16FirstShowItemIndexInList);
+  if (s.s_u16ShowItemsCount == 0) {
+    s.s_u16HighlightIndex = NAV_NO_ID;
+  } else if (u16Highlight == NAV_NO_ID || u16Highlight >= s.s_u16ShowItemsCount) {
+    s.s_u16HighlightIndex = static_cast<U16>(s.s_u16ShowItemsCount - 1);
+  }
+}
+
+// Unlinks the item from the directory shown; the database collects and the
+// autopilot hears of the records that went.
+void vUnlinkCollectAndReport(U16 id, BOOLEAN bCollect) {
+  T_NAV_GROUP_vInitPivoraDeleteData();
+  (void)T_NAV_GROUP_DATA_bRemoveLink(T_NAV_GROUP_rState().s_u16CurrentGroupID, id);
+  if (bCollect) vCollect();
+  vEnterAgain();
+  T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
+}
+
+// Every link to the item from the root, the tree collected, the autopilot
+// told.
+void vDeleteEverywhere(U16 id) {
+  T_NAV_GROUP_vInitPivoraDeleteData();
+  T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), id);
+  vCollect();
+  vEnterAgain();
+  T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
+}
+
+// The highlighted row's id when it is of the kind, else 0xFFFF.
+U16 u16Highlighted(NAV_GROUP_ITEM_KIND eKind) {
+  const U16 id = T_NAV_GROUP_u16HighlightedId();
+  return T_NAV_GROUP_eItemKind(id) == eKind ? id : NAV_NO_ID;
+}
+
+void vTestReset() {
+  WaypointInstanceIndex = NAV_NO_ID;
+  s_u16RouteInstanceIndex = NAV_NO_ID;
+  s_u16WakelineInstanceIndex = NAV_NO_ID;
+}
+TEST_RESET(TEST_RESET_UI + 6, vTestReset);
+
+}  // namespace
+
+// ---- menu entries ----
+
+void T_NAV_GROUP_vDeleteWaypointEX(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_WAYPOINT);
+  if (id == NAV_NO_ID) return;
+  if (bInCurrentRoute(id)) {
+    vRefuseWaypointInRoute();
+    return;
+  }
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_Waypoint), T_NAV_GROUP_vDeleteWaypoint, nullptr);
+}
+
+void T_NAV_GROUP_vDeleteAllInstancesWaypoint(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_WAYPOINT);
+  if (id == NAV_NO_ID) return;
+  if (bInCurrentRoute(id)) {
+    vRefuseWaypointInRoute();
+    return;
+  }
+  // Parked like every other delete, so its action runs under the lock.
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_All_Waypoint_Instances),
+                               T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm, nullptr);
+  WaypointInstanceIndex = id;
+  T_NAV_GROUP_vGoodClick();
+}
+
+void T_NAV_GROUP_vDeleteRouteEX(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_Route), T_NAV_GROUP_vDeleteRoute, nullptr);
+}
+
+void T_NAV_GROUP_vDeleteAllInstancesRoute(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_ROUTE);
+  if (id == NAV_NO_ID) return;
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_All_Route_Instances),
+                               T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm, nullptr);
+  s_u16RouteInstanceIndex = id;
+  T_NAV_GROUP_vGoodClick();
+}
+
+void T_NAV_GROUP_vDeleteTrackEX(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_Track), T_NAV_GROUP_vDeleteTrack, nullptr);
+}
+
+void T_NAV_GROUP_vDeleteAllInstancesTrack(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_TRACK);
+  if (id == NAV_NO_ID) return;
+  T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), id);
+  vEnterAgain();
+}
+
+void T_NAV_GROUP_vDeleteWakelineEX(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_Wakeline), T_NAV_GROUP_vDeleteWakeline, nullptr);
+}
+
+void T_NAV_GROUP_vDeleteAllInstancesWakeline(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_WAKELINE);
+  if (id == NAV_NO_ID) return;
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_All_Wakeline_Instances),
+                               T_NAV_GROUP_vDeleteAllInstancesWakelineMsgConfirm, nullptr);
+  s_u16WakelineInstanceIndex = id;
+  T_NAV_GROUP_vGoodClick();
+}
+
+void T_NAV_GROUP_vDeleteGroupEX(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_Group), T_NAV_GROUP_vDeleteGroup, nullptr);
+}
+
+void T_NAV_GROUP_vSearchDeleteEX(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Are_you_sure_to_delete), T_NAV_GROUP_vSearchDelete, nullptr);
+}
+
+// ---- "Yes" actions ----
+
+void T_NAV_GROUP_vDeleteWaypoint() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_WAYPOINT);
+  if (id == NAV_NO_ID) return;
+  // A route saves itself on the removal; a group leaves records to collect.
+  const BOOLEAN bInGroup =
+      T_NAV_GROUP_eItemKind(T_NAV_GROUP_rState().s_u16CurrentGroupID) == NAV_ITEM_GROUP ? TRUE : FALSE;
+  vUnlinkCollectAndReport(id, bInGroup);
+}
+
+void T_NAV_GROUP_vDeleteRoute() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_ROUTE);
+  if (id == NAV_NO_ID) return;
+  if (bRouteInUse(id)) {
+    T_NAV_vSetNavUINote(&P::Route_Del_Canceled_By_Nav, nullptr, FALSE);
+    T_NAV_GROUP_vBadClick();
+    return;
+  }
+  vUnlinkCollectAndReport(id, TRUE);
+  T_NAV_vActivateUpdateHideStatus();
+}
+
+void T_NAV_GROUP_vDeleteTrack() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_TRACK);
+  if (id == NAV_NO_ID) return;
+  (void)T_NAV_GROUP_DATA_bRemoveLink(T_NAV_GROUP_rState().s_u16CurrentGroupID, id);
+  vEnterAgain();
+}
+
+void T_NAV_GROUP_vDeleteWakeline() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_WAKELINE);
+  if (id == NAV_NO_ID) return;
+  if (bWakelineFollowed(id)) {
+    T_NAV_vSetNavUINote(&NT::Wakeline_In_Use_Cannot_Delete, nullptr, FALSE);
+    T_NAV_GROUP_vBadClick();
+    return;
+  }
+  vUnlinkCollectAndReport(id, TRUE);
+  T_NAV_vActivateUpdateHideStatus();
+}
+
+void T_NAV_GROUP_vDeleteGroup() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = u16Highlighted(NAV_ITEM_GROUP);
+  if (id == NAV_NO_ID) return;
+  if (T_NAV_GROUP_bIsGroupOrAncestor(id, T_NAV_GROUP_DATA_nGetDefaultGroup())) {
+    T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(LANGUAGE_pcText(P::Delete_Default_Group), NOTE_TICKS_DEFAULT_GROUP);
+    (void)T_NAV_GROUP_DATA_bSetDefaultGroup(T_NAV_GROUP_DATA_nGetRootGroup());
+    T_NAV_GROUP_vSwitchToBrowseMode();
+  }
+  vUnlinkCollectAndReport(id, TRUE);
+}
+
+void T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = static_cast<U16>(WaypointInstanceIndex);
+  if (T_NAV_GROUP_eItemKind(id) != NAV_ITEM_WAYPOINT) return;
+  vDeleteEverywhere(id);
+}
+
+void T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = s_u16RouteInstanceIndex;
+  if (T_NAV_GROUP_eItemKind(id) != NAV_ITEM_ROUTE) return;
+  if (bRouteInUse(id)) {
+    T_NAV_vSetNavUINote(&P::Route_Del_Canceled_By_Nav, nullptr, FALSE);
+    T_NAV_GROUP_vBadClick();
+    return;
+  }
+  vDeleteEverywhere(id);
+}
+
+void T_NAV_GROUP_vDeleteAllInstancesWakelineMsgConfirm() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = s_u16WakelineInstanceIndex;
+  if (T_NAV_GROUP_eItemKind(id) != NAV_ITEM_WAKELINE) return;
+  if (bWakelineFollowed(id)) {
+    T_NAV_vSetNavUINote(&NT::Wakeline_In_Use_Cannot_Delete, nullptr, FALSE);
+    T_NAV_GROUP_vBadClick();
+    return;
+  }
+  vDeleteEverywhere(id);
+}
+
+void T_NAV_GROUP_vSearchDelete() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  const U16 u16Index = s.s_u16HighLightSearchResultListIndex;
+  const BOOLEAN bListed = u16Index < s.s_u16ListCount && u16Index < NAV_GROUP_LIST_MAX ? TRUE : FALSE;
+  const U16 id = bListed ? s.s_u16ListIDs[u16Index] : NAV_NO_ID;
+  const U16 u16Parent = bListed ? s.s_u16CurrentParentID[u16Index] : NAV_NO_ID;
+  switch (T_NAV_GROUP_eItemKind(id)) {
+    case NAV_ITEM_WAYPOINT:
+      // Listed under a route, the route itself loses the point.
+      if (T_NAV_GROUP_eItemKind(u16Parent) != NAV_ITEM_ROUTE && bInCurrentRoute(id)) {
+        vRefuseWaypointInRoute();
+      } else if (T_NAV_GROUP_pWaypoint(id) != nullptr) {
+        T_NAV_GROUP_vInitPivoraDeleteData();
+        (void)T_NAV_GROUP_DATA_bRemoveLink(u16Parent, id);
+        vCollect();
+        T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
+        T_NAV_GROUP_vGoodClick();
+      }
+      break;
+    case NAV_ITEM_WAKELINE:
+      if (T_NAV_GROUP_pWakelineHeader(id) != nullptr && T_NAV_GROUP_bItemExists(id)) {
+        T_NAV_GROUP_vInitPivoraDeleteData();
+        (void)T_NAV_GROUP_DATA_bRemoveLink(u16Parent, id);
+        vCollect();
+        T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
+        T_NAV_GROUP_vGoodClick();
+      }
+      break;
+    case NAV_ITEM_GROUP:
+    case NAV_ITEM_ROUTE:
+    case NAV_ITEM_TRACK:
+      if (T_NAV_GROUP_bItemExists(id)) {
+        (void)T_NAV_GROUP_DATA_bRemoveLink(u16Parent, id);
+        T_NAV_GROUP_vGoodClick();
+      }
+      break;
+    default: break;
+  }
+  // The result leaves the list, also after a refusal; an index past the
+  // list takes nothing out and the counts stay.
+  if (bListed) {
+    const U16 n = s.s_u16ListCount;
+    std::copy(s.s_u16ListIDs + u16Index + 1, s.s_u16ListIDs + n, s.s_u16ListIDs + u16Index);
+    std::copy(s.s_u16CurrentParentID + u16Index + 1, s.s_u16CurrentParentID + n, s.s_u16CurrentParentID + u16Index);
+    std::copy(s.s_u16CurrentGrandParentID + u16Index + 1, s.s_u16CurrentGrandParentID + n,
+              s.s_u16CurrentGrandParentID + u16Index);
+    s.s_u16ListIDs[n - 1] = NAV_NO_ID;
+    s.s_u16CurrentParentID[n - 1] = NAV_NO_ID;
+    s.s_u16CurrentGrandParentID[n - 1] = NAV_NO_ID;
+    s.s_u16ListCount = static_cast<U16>(n - 1);
+    const U16 u16Results = T_NAV_GROUP_u16SearchResultCount();
+    T_NAV_GROUP_vSetSearchResultCount(u16Results > 0 ? static_cast<U16>(u16Results - 1) : 0);
+  }
+  T_NAV_GROUP_vShowSearchResultsFromTop();
+  T_NAV_GROUP_vGetRootPath();
+  T_NAV_vActivateUpdateHideStatus();
+}

@@ -1,0 +1,345 @@
+// Deletes of the manager read back through the database's records and the
+// tests' own tree reader: every link to an item removed from nested groups
+// and routes (and the walk ended in looping trees), the checks and
+// questions of the Delete entries, the "Yes" actions, and the delete of
+// search results with the list left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "generated/phrases/g_phrases_nav_text.h"
+#include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "manager_fixture.h"
+#include "nav/t_nav_alarm.h"
+#include "nav/t_nav_conf.h"
+#include "nav/t_nav_route.h"
+#include "navscreens/t_nav_group_delete.h"
+#include "navscreens/t_nav_group_search.h"
+
+namespace {
+
+class ManagerDelete : public ManagerTest {
+ protected:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    T_NAV_GROUP_vSetMaxShowItems(32);
+    T_NAV_CONF_vReset(0xFFFFFFFF);
+    T_NAV_ALARM_vReset();
+    *T_NAV_pGetCurrentRoute() = ROUTE{};
+    (void)sClicks();
+  }
+  void TearDown() override {
+    *T_NAV_pGetCurrentRoute() = ROUTE{};
+    T_NAV_CONF_vReset(0xFFFFFFFF);
+    ManagerTest::TearDown();
+  }
+
+ public:
+  static std::vector<U16> vPoints(U16 u16Route) {
+    const ROUTE* p = T_NAV_GROUP_pRoute(u16Route);
+    return p == nullptr ? std::vector<U16>{} : std::vector<U16>(p->anWaypoint, p->anWaypoint + p->nCount);
+  }
+  // The questions asked since the last look.
+  static std::vector<std::string> vAsked() {
+    const char* apc[8] = {};
+    const U32 n = T_NAV_CONF_u32Queued(apc, 8);
+    std::vector<std::string> v(apc, apc + n);
+    T_NAV_CONF_vReset(0xFFFFFFFF);
+    return v;
+  }
+  // The waypoint is the one the navigation core heads for.
+  static void vNavigateTo(U16 id) {
+    ROUTE* p = T_NAV_pGetCurrentRoute();
+    p->nCount = 1;
+    p->anWaypoint[0] = id;
+  }
+  static void vLink(U16 g, U16 id) { ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, id)); }
+  static bool bAnywhere(const NAVDB_TREE& t, U16 id) {
+    for (const auto& [g, members] : t.mGroups) {
+      if (members.count(id) != 0) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(ManagerDelete, AllInstancesGoneFromNestedGroupsAndRoutes) {
+  const U16 A = u16Group("A", m_u16Root), B = u16Group("B", A), C = u16Group("C", B);
+  const U16 x = u16Waypoint("X"), a = u16Waypoint("a"), b = u16Waypoint("b"), c = u16Waypoint("c");
+  for (U16 g : {m_u16Root, A, B, C}) vLink(g, x);
+  vLink(A, a);
+  vLink(C, c);
+  const U16 r1 = u16Route("R1", {a, x, x, b}), r2 = u16Route("R2", {x, c, x});
+  vLink(B, r1);
+  vLink(m_u16Root, r2);
+
+  // Ids of the wrong kind change nothing.
+  const NAVDB_TREE tBefore = NAVDB_sTree(m_u16Root);
+  for (auto [g, item] : std::vector<std::pair<U16, U16>>{{m_u16Root, A}, {x, x}, {r1, x}, {NAV_NO_ID, x}, {m_u16Root, NAV_NO_ID}}) {
+    T_NAV_GROUP_vDeleteAllInstancesFromGroup(g, item);
+    EXPECT_EQ(NAVDB_sTree(m_u16Root).mGroups, tBefore.mGroups) << g << " " << item;
+    EXPECT_EQ(vPoints(r1), (std::vector<U16>{a, x, x, b}));
+  }
+
+  T_NAV_GROUP_vDeleteAllInstancesFromGroup(m_u16Root, x);
+  const NAVDB_TREE t = NAVDB_sTree(m_u16Root);
+  EXPECT_FALSE(bAnywhere(t, x));
+  EXPECT_EQ(t.mGroups.at(A), (std::multiset<U16>{B, a}));
+  EXPECT_EQ(t.mGroups.at(B), (std::multiset<U16>{C, r1}));
+  EXPECT_EQ(t.mGroups.at(C), (std::multiset<U16>{c}));
+  EXPECT_EQ(vPoints(r1), (std::vector<U16>{a, b})) << "both neighbouring positions";
+  EXPECT_EQ(vPoints(r2), (std::vector<U16>{c}));
+  EXPECT_NE(T_NAV_GROUP_pWaypoint(x), nullptr) << "the record stays for the caller";
+}
+
+TEST_F(ManagerDelete, AllInstancesEndsInLoopingTrees) {
+  const U16 A = u16Group("A", m_u16Root), B = u16Group("B", A), D = u16Group("D", m_u16Root);
+  const U16 x = u16Waypoint("X"), y = u16Waypoint("Y");
+  for (U16 g : {A, B, D}) vLink(g, x);
+  vLink(D, y);
+  vPoke(B, A);  // B holds its own parent
+  // D's only body names itself as the next.
+  const U16 u16Body = NAVDB_sGroup(D).vBodies.at(0);
+  reinterpret_cast<GROUP_BODY*>(&s_Waypoint[0][T_NAV_TWR_u32GroupSlot(u16Body)])->u16NextIndex = u16Body;
+
+  T_NAV_GROUP_vDeleteAllInstancesFromGroup(m_u16Root, x);
+  for (U16 g : {A, B}) EXPECT_EQ(NAVDB_msMembers(g).count(x), 0u) << g;
+  EXPECT_EQ(NAVDB_msMembers(B).count(A), 1u);
+  // The store will not write the looping body back, though the removal
+  // reports success: the retries end all the same and the body is as it was.
+  EXPECT_EQ(NAVDB_msMembers(D).count(x), 1u);
+  EXPECT_EQ(NAVDB_msMembers(D).count(y), 1u);
+}
+
+TEST_F(ManagerDelete, AWaypointRemovedFromTheStoreLeavesTheTree) {
+  const U16 g = u16Group("G", m_u16Root), w = u16Waypoint("W"), v = u16Waypoint("V");
+  vLink(m_u16Root, w);
+  vLink(g, w);
+  vLink(g, v);
+  const U16 r = u16Route("R", {v, w, v});
+  vLink(g, r);
+  T_NAV_vRemoveWaypoint(w, FALSE);
+  EXPECT_FALSE(bAnywhere(NAVDB_sTree(m_u16Root), w));
+  EXPECT_EQ(vPoints(r), (std::vector<U16>{v, v}));
+  EXPECT_EQ(NAVDB_msMembers(g).count(v), 1u);
+}
+
+TEST_F(ManagerDelete, WaypointEntriesCheckTheNavigatedRoute) {
+  const U16 w = u16Waypoint("W"), g = u16Group("G", m_u16Root);
+  vLink(m_u16Root, w);
+  vLink(g, w);
+  const U16 r = u16Route("R", {w});
+  vLink(m_u16Root, r);
+  struct CASE {
+    const char* pcWhat;
+    void (*pfEntry)(U32);
+    U16 u16Row;
+    bool bNavigated;
+    std::vector<std::string> vAsked;
+    const char* pcClicks;
+    bool bError;
+  } const aCases[] = {
+      {"selected, navigated", T_NAV_GROUP_vDeleteWaypointEX, w, true, {}, "-", true},
+      {"all, navigated", T_NAV_GROUP_vDeleteAllInstancesWaypoint, w, true, {}, "-", true},
+      {"selected", T_NAV_GROUP_vDeleteWaypointEX, w, false, {"Delete Waypoint?"}, "", false},
+      {"all", T_NAV_GROUP_vDeleteAllInstancesWaypoint, w, false, {"Delete All Waypoint Instances?"}, "+", false},
+      {"all on a route row", T_NAV_GROUP_vDeleteAllInstancesWaypoint, r, false, {}, "", false},
+      {"all routes on a waypoint row", T_NAV_GROUP_vDeleteAllInstancesRoute, w, false, {}, "", false},
+      {"all routes", T_NAV_GROUP_vDeleteAllInstancesRoute, r, false, {"Delete All Route Instances ?"}, "+", false},
+      {"route selected", T_NAV_GROUP_vDeleteRouteEX, r, false, {"Delete Route?"}, "", false},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    T_NAV_ALARM_vReset();
+    *T_NAV_pGetCurrentRoute() = ROUTE{};
+    if (c.bNavigated) vNavigateTo(w);
+    vBrowseAt(m_u16Root, c.u16Row);
+    c.pfEntry(0);
+    EXPECT_EQ(vAsked(), c.vAsked);
+    EXPECT_EQ(sClicks(), c.pcClicks);
+    EXPECT_EQ(T_NAV_pLastError(), c.bError ? &NAV_TEXT::Waypoint_Used_In_Route : nullptr);
+  }
+  // "Yes" to all instances: gone from both groups and the route.
+  *T_NAV_pGetCurrentRoute() = ROUTE{};
+  vBrowseAt(m_u16Root, w);
+  T_NAV_GROUP_vDeleteAllInstancesWaypoint(0);
+  (void)vAsked();
+  T_NAV_GROUP_vNavConfYes();
+  EXPECT_FALSE(bAnywhere(NAVDB_sTree(m_u16Root), w));
+  EXPECT_TRUE(vPoints(r).empty() || T_NAV_GROUP_pRoute(r) == nullptr);
+  const std::vector<U16> vShown = vList();
+  EXPECT_EQ(std::count(vShown.begin(), vShown.end(), w), 0) << "the directory is read again";
+}
+
+TEST_F(ManagerDelete, YesActionsUnlinkFromTheDirectoryShown) {
+  struct CASE {
+    const char* pcWhat;
+    void (*pfEntry)(U32);
+    NAV_GROUP_ITEM_KIND eKind;
+    bool bInUse;
+  } const aCases[] = {
+      {"waypoint", T_NAV_GROUP_vDeleteWaypointEX, NAV_ITEM_WAYPOINT, false},
+      {"route", T_NAV_GROUP_vDeleteRouteEX, NAV_ITEM_ROUTE, false},
+      {"route in use", T_NAV_GROUP_vDeleteRouteEX, NAV_ITEM_ROUTE, true},
+      {"track", T_NAV_GROUP_vDeleteTrackEX, NAV_ITEM_TRACK, false},
+      {"Wakeline", T_NAV_GROUP_vDeleteWakelineEX, NAV_ITEM_WAKELINE, false},
+      {"group", T_NAV_GROUP_vDeleteGroupEX, NAV_ITEM_GROUP, false},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    const U16 dir = u16Group(std::string("D") + c.pcWhat, m_u16Root);
+    const U16 w = u16Waypoint("W");
+    U16 id = NAV_NO_ID;
+    switch (c.eKind) {
+      case NAV_ITEM_WAYPOINT: id = w; break;
+      case NAV_ITEM_ROUTE: id = u16Route("R", {w}); break;
+      case NAV_ITEM_TRACK: id = u16Track(2, "T"); break;
+      case NAV_ITEM_WAKELINE: id = u16Wakeline(3, "K"); break;
+      default: id = u16Group("Sub", dir); break;
+    }
+    if (c.eKind != NAV_ITEM_GROUP) vLink(dir, id);
+    vLink(m_u16Root, id);  // a second place, which keeps its link
+    *T_NAV_pGetCurrentRoute() = ROUTE{};
+    if (c.bInUse) vNavigateTo(w);
+    T_NAV_ALARM_vReset();
+    vBrowseAt(dir, id);
+    c.pfEntry(0);
+    EXPECT_EQ(vAsked().size(), 1u);
+    T_NAV_GROUP_vNavConfYes();
+    EXPECT_EQ(NAVDB_msMembers(dir).count(id), c.bInUse ? 1u : 0u);
+    const std::vector<U16> vShown = vList();
+    EXPECT_EQ(std::count(vShown.begin(), vShown.end(), id), c.bInUse ? 1 : 0);
+    EXPECT_EQ(NAVDB_msMembers(m_u16Root).count(id), 1u);
+    EXPECT_EQ(sClicks(), c.bInUse ? "-" : "");
+    EXPECT_EQ(T_NAV_pLastNote(), c.bInUse ? &T_NAV_GROUP_PHRASES::Route_Del_Canceled_By_Nav : nullptr);
+    (void)T_NAV_GROUP_DATA_bRemoveLink(m_u16Root, id);
+  }
+}
+
+TEST_F(ManagerDelete, WaypointInARouteDirectoryLeavesTheRoute) {
+  const U16 a = u16Waypoint("A"), b = u16Waypoint("B");
+  const U16 r = u16Route("R", {a, b});
+  vLink(m_u16Root, r);
+  vBrowseAt(r, b);
+  T_NAV_GROUP_vDeleteWaypointEX(0);
+  T_NAV_GROUP_vNavConfYes();
+  EXPECT_EQ(vPoints(r), (std::vector<U16>{a}));
+  EXPECT_EQ(vList(), (std::vector<U16>{a}));
+}
+
+TEST_F(ManagerDelete, DeletingTheDefaultGroupsParentMakesTheRootDefault) {
+  const U16 outer = u16Group("Outer", m_u16Root), inner = u16Group("Inner", outer);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(inner));
+  vBrowseAt(m_u16Root, outer);
+  T_NAV_GROUP_vDeleteGroupEX(0);
+  T_NAV_GROUP_vNavConfYes();
+  EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), m_u16Root);
+  EXPECT_EQ(NAVDB_msMembers(m_u16Root).count(outer), 0u);
+  char ac[NAV_GROUP_NOTE_TEXT] = "";
+  EXPECT_TRUE(T_NAV_GROUP_bGetNote(ac, sizeof ac, nullptr));
+  EXPECT_STREQ(ac, "The default group will be deleted and reset to Home.");
+}
+
+class ManagerSearchDelete : public ManagerDelete {
+ public:
+  // Searches names holding the text; the list then highlights result i.
+  static void vFind(const char* pcText, U16 i = 0) {
+    T_NAV_GROUP_vSearchByName(0);
+    auto* w = reinterpret_cast<POPUP_EDIT_WINDOW*>(T_NAV_GROUP_rState().s_pActivePopup);
+    ASSERT_NE(w, nullptr);
+    std::memset(w->pEditFields[0].value_string, 0, 12);
+    std::strncpy(w->pEditFields[0].value_string, pcText, 11);
+    ASSERT_TRUE(bPress("dr"));
+    vHighlightResult(i);
+  }
+  static void vHighlightResult(U16 i) {
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    s.s_u16HighlightIndex = i;
+    s.s_u16HighLightSearchResultListIndex = i;
+  }
+  static std::vector<std::pair<U16, U16>> vResults() {
+    const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    std::vector<std::pair<U16, U16>> v;
+    for (U32 i = 0; i < s.s_u16ListCount; ++i) v.emplace_back(s.s_u16ListIDs[i], s.s_u16CurrentParentID[i]);
+    return v;
+  }
+};
+
+TEST_F(ManagerSearchDelete, RouteCheckOnlyUnderAGroup) {
+  const U16 g = u16Group("G", m_u16Root), p = u16Waypoint("Pin");
+  vLink(g, p);
+  const U16 r = u16Route("Way", {p});
+  vLink(m_u16Root, r);
+  vNavigateTo(p);
+  vFind("pin", 1);
+  ASSERT_EQ(vResults(), (std::vector<std::pair<U16, U16>>{{p, g}, {p, r}}));
+  (void)sClicks();
+  // Under the route: taken out of it without the check.
+  T_NAV_GROUP_vSearchDeleteEX(0);
+  EXPECT_EQ(vAsked(), std::vector<std::string>{"Confirm deletion"});
+  T_NAV_GROUP_vNavConfYes();
+  EXPECT_TRUE(vPoints(r).empty() || T_NAV_GROUP_pRoute(r) == nullptr);
+  EXPECT_EQ(sClicks(), "+");
+  EXPECT_EQ(vResults(), (std::vector<std::pair<U16, U16>>{{p, g}}));
+  EXPECT_EQ(T_NAV_GROUP_u16SearchResultCount(), 1);
+  // Under a group: refused, yet the result leaves the list.
+  vHighlightResult(0);
+  T_NAV_GROUP_vSearchDelete();
+  EXPECT_EQ(sClicks(), "-");
+  EXPECT_EQ(T_NAV_pLastError(), &NAV_TEXT::Waypoint_Used_In_Route);
+  EXPECT_EQ(NAVDB_msMembers(g).count(p), 1u);
+  const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  EXPECT_EQ(s.s_u16ListCount, 0);
+  EXPECT_EQ(T_NAV_GROUP_u16SearchResultCount(), 0);
+  for (U16 id : s.s_u16ShowItemIDs) EXPECT_EQ(id, NAV_NO_ID);
+  EXPECT_EQ(s.s_u16CurrentGroupPathDepth, 0);
+  EXPECT_EQ(s.s_GroupMgrMode, MODE_SEARCH);
+  // Nothing left: the counts stay at 0.
+  T_NAV_GROUP_vSearchDelete();
+  EXPECT_EQ(s.s_u16ListCount, 0);
+  EXPECT_EQ(T_NAV_GROUP_u16SearchResultCount(), 0);
+}
+
+TEST_F(ManagerSearchDelete, EachKindAndAVanishedRecord) {
+  const U16 g = u16Group("Gx", m_u16Root), w = u16Waypoint("Wx"), gone = u16Waypoint("Vx");
+  const U16 r = u16Route("Rx", {w}), t = u16Track(4, "Tx"), k = u16Wakeline(5, "Kx");
+  for (U16 id : {w, gone, r, t, k}) vLink(g, id);
+  vFind("x");
+  (void)sClicks();
+  const std::vector<std::pair<U16, U16>> vAll = vResults();
+  ASSERT_EQ(vAll.size(), 7u);  // the group, its five items and the route's point
+  // The vanished waypoint: only the result goes.
+  s_Waypoint[0][T_NAV_TWR_u32IdSlot(gone)].u8Status = WAYPOINT_STATUS_FREE;
+  const auto itGone = std::find(vAll.begin(), vAll.end(), std::make_pair(gone, g));
+  ASSERT_NE(itGone, vAll.end());
+  vHighlightResult(static_cast<U16>(itGone - vAll.begin()));
+  const std::multiset<U16> msBefore = NAVDB_msMembers(g);
+  T_NAV_GROUP_vSearchDelete();
+  EXPECT_EQ(NAVDB_msMembers(g), msBefore);
+  EXPECT_EQ(sClicks(), "");
+  EXPECT_EQ(vResults().size(), 6u);
+  // Every other result in turn, from the bottom of the list.
+  for (U16 id : {k, t, r, w}) {
+    SCOPED_TRACE(id);
+    const auto v = vResults();
+    const auto it = std::find(v.begin(), v.end(), std::make_pair(id, g));
+    ASSERT_NE(it, v.end());
+    vHighlightResult(static_cast<U16>(it - v.begin()));
+    T_NAV_GROUP_vSearchDelete();
+    EXPECT_EQ(NAVDB_msMembers(g).count(id), 0u);
+    EXPECT_EQ(sClicks(), "+");
+    EXPECT_EQ(vResults().size(), v.size() - 1);
+    EXPECT_EQ(T_NAV_GROUP_rState().s_u16HighlightIndex, 0);
+  }
+  // The group itself, from the root.
+  vHighlightResult(0);
+  ASSERT_EQ(vResults().front(), std::make_pair(g, m_u16Root));
+  T_NAV_GROUP_vSearchDelete();
+  EXPECT_EQ(NAVDB_msMembers(m_u16Root).count(g), 0u);
+}
+
+}  // namespace
