@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -58,9 +58,9 @@ U16 s_u16SearchResultListCount = 0;
 
 // The walk: one frame per group being read, and the groups and bodies met.
 struct WALK_FRAME {
+  const GROUP_BODY* pBody;
   U16 u16Group;
   U16 u16Parent;
-  U16 u16Body;
   U16 u16Entry;
 };
 WALK_FRAME s_aStack[NAV_WAYPOINT_SLOTS];
@@ -134,8 +134,9 @@ double dReadDistance(const char* pcText) {
 
 // A text field read within its bounds into a terminated buffer.
 void vCopyText(char* pcTo, size_t nTo, const char* pcField, size_t nField) {
-  const size_t n = strnlen(pcField, std::min(nField, nTo - 1));
-  memcpy(pcTo, pcField, n);
+  const size_t nMax = std::min(nField, nTo - 1);
+  size_t n = 0;
+  for (; n < nMax && pcField[n] != '\0'; ++n) pcTo[n] = pcField[n];
   pcTo[n] = '\0';
 }
 void vName(SEARCHBYMODE* p, const char* pcField, size_t nField) { vCopyText(p->sName, sizeof p->sName, pcField, nField); }
@@ -147,18 +148,56 @@ void vDate(SEARCHBYMODE* p, U32 u32DateTime) {
   snprintf(p->sDateTime, sizeof p->sDateTime, "%s", acDate);
 }
 
-// The candidate's field that the search compares.
-void vFill(SEARCHBYMODE* p, SEARCHBY_MENU_MODE e, const char* pcName, size_t nName, U8 u8Icon, U32 u32DateTime) {
-  switch (e) {
-    case SEARCHBY_NAME: vName(p, pcName, nName); break;
-    case SEARCHBY_DATE: vDate(p, u32DateTime); break;
-    default: p->u8Icon = u8Icon; break;
+// The text searched for, with the two letter cases of its first character
+// (the C locale's: only those place the comparison).
+struct PATTERN {
+  const char* pc;
+  char cUpper;
+  char cLower;
+};
+PATTERN sPattern(const char* pcFind) {
+  const char c = pcFind[0];
+  return PATTERN{pcFind, (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c,
+                 (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c};
+}
+PATTERN s_Pattern{"", '\0', '\0'};
+
+// The substring rule within a field of nText bytes (or up to its end):
+// bytes equal but for bit 0x20, never compared past the text's end.
+const char* pcFindWithin(const char* pcText, size_t nText, const PATTERN& f) {
+  const char* pcFind = f.pc;
+  size_t n = 0;
+  if (pcFind[0] == '\0') {
+    while (n < nText && pcText[n] != '\0') ++n;
+    return pcText + n;
   }
+  for (; n < nText && pcText[n] != '\0'; ++n) {
+    if (pcText[n] != f.cUpper && pcText[n] != f.cLower) continue;
+    const char* pc = pcText + n;
+    size_t i = 1;
+    while (pcFind[i] != '\0' && n + i < nText && pc[i] != '\0' && ((pc[i] ^ pcFind[i]) & ~0x20) == 0) ++i;
+    if (pcFind[i] == '\0') return pc;
+  }
+  return nullptr;
+}
+
+// A candidate of the running search: its name read within its field, or
+// the field the search compares filled in.
+BOOLEAN bMeets(SEARCHBY_MENU_MODE e, const char* pcName, size_t nName, U8 u8Icon, U32 u32DateTime) {
+  if (e == SEARCHBY_NAME) return pcFindWithin(pcName, nName, s_Pattern) != nullptr ? TRUE : FALSE;
+  SEARCHBYMODE c;  // only the field compared is filled
+  if (e == SEARCHBY_DATE) {
+    vDate(&c, u32DateTime);
+  } else {
+    c.u8Icon = u8Icon;
+  }
+  return T_NAV_GROUP_vComparionData(&c, e);
 }
 
 // ---- the walk ----
 
 struct WALK {
+  NAV_GROUP_STATE& s;
   SEARCHBY_MENU_MODE eMode;
   U16 u16Depth;
   BOOLEAN bFull;
@@ -166,7 +205,7 @@ struct WALK {
 
 // Stores a result; FALSE (and the walk ends) once the list is full.
 BOOLEAN bStore(WALK& k, U16 id, U16 u16Parent, U16 u16GrandParent) {
-  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  NAV_GROUP_STATE& s = k.s;
   if (s.s_u16ListCount >= NAV_GROUP_LIST_MAX) {
     k.bFull = TRUE;
     return FALSE;
@@ -181,19 +220,23 @@ BOOLEAN bStore(WALK& k, U16 id, U16 u16Parent, U16 u16GrandParent) {
 
 // Tests a waypoint found at (parent, grandparent); FALSE when the list is full.
 BOOLEAN bWaypoint(WALK& k, U16 id, U16 u16Parent, U16 u16GrandParent) {
-  const WAYPOINT* p = T_NAV_GROUP_pWaypoint(id);
-  if (p == nullptr) return TRUE;
-  SEARCHBYMODE c{};
+  // The manager's waypoint test, inline: the walk meets thousands.
+  if (!T_NAV_TWR_bIsWaypointId(id)) return TRUE;
+  const WAYPOINT* p = T_NAV_pGetWaypoint(id);
+  if (p == nullptr || !T_NAV_TWR_bIsWaypointStatus(p->u8Status)) return TRUE;
+  BOOLEAN bMatch = FALSE;
   if (k.eMode == SEARCHBY_DISTANCE) {
+    SEARCHBYMODE c;
     T_NAV_GROUP_vCalDistance(p->pt, &c.uDsitance);
+    bMatch = T_NAV_GROUP_vComparionData(&c, k.eMode);
   } else {
-    vFill(&c, k.eMode, p->sName, sizeof p->sName, p->u8Icon, p->u32DateTime);
+    bMatch = bMeets(k.eMode, p->sName, sizeof p->sName, p->u8Icon, p->u32DateTime);
   }
-  return T_NAV_GROUP_vComparionData(&c, k.eMode) ? bStore(k, id, u16Parent, u16GrandParent) : TRUE;
+  return bMatch ? bStore(k, id, u16Parent, u16GrandParent) : TRUE;
 }
 
-// A group's first or next body, or 0xFFFF when the chain ends (missing, not
-// a body, or met before).
+// A group's first or next body, noted as met; null when the chain ends
+// (missing, not a body, or met before).
 const GROUP_BODY* pBody(U16 u16Body) {
   if (u16Body == NAV_NO_ID) return nullptr;
   const U32 u32Slot = T_NAV_TWR_u32GroupSlot(u16Body);
@@ -202,6 +245,7 @@ const GROUP_BODY* pBody(U16 u16Body) {
       s_BodiesMet.test(u32Slot)) {
     return nullptr;
   }
+  s_BodiesMet.set(u32Slot);
   return reinterpret_cast<const GROUP_BODY*>(p);
 }
 
@@ -211,24 +255,24 @@ void vPush(WALK& k, U16 u16Group, U16 u16Parent) {
   const U32 u32Slot = T_NAV_TWR_u32GroupSlot(u16Group);
   if (pHeader == nullptr || u32Slot >= NAV_WAYPOINT_SLOTS || s_GroupsMet.test(u32Slot)) return;
   s_GroupsMet.set(u32Slot);
-  if (pBody(pHeader->u16FirstBodyIndex) == nullptr || k.u16Depth >= std::size(s_aStack)) return;
-  s_BodiesMet.set(T_NAV_TWR_u32GroupSlot(pHeader->u16FirstBodyIndex));
-  s_aStack[k.u16Depth++] = WALK_FRAME{u16Group, u16Parent, pHeader->u16FirstBodyIndex, 0};
+  if (k.u16Depth >= std::size(s_aStack)) return;
+  const GROUP_BODY* pFirst = pBody(pHeader->u16FirstBodyIndex);
+  if (pFirst != nullptr) s_aStack[k.u16Depth++] = WALK_FRAME{pFirst, u16Group, u16Parent, 0};
 }
 
 // One entry of the group on top; FALSE when the list is full.
 BOOLEAN bEntry(WALK& k, U16 id) {
   const WALK_FRAME f = s_aStack[k.u16Depth - 1];
   const SEARCHBY_MENU_MODE e = k.eMode;
-  SEARCHBYMODE c{};
+  if (T_NAV_TWR_bIsWaypointId(id)) return bWaypoint(k, id, f.u16Group, f.u16Parent);
   switch (T_NAV_GROUP_eItemKind(id)) {
     case NAV_ITEM_WAYPOINT: return bWaypoint(k, id, f.u16Group, f.u16Parent);
     case NAV_ITEM_GROUP: {
       const GROUP_HEADER* p = T_NAV_GROUP_pGroupHeader(id);
       if (p == nullptr) return TRUE;
       if (e != SEARCHBY_DISTANCE) {
-        vFill(&c, e, p->sName, sizeof p->sName, SEARCH_ICON_GROUP, p->u32DateTime);
-        if (T_NAV_GROUP_vComparionData(&c, e) && !bStore(k, id, f.u16Group, f.u16Parent)) return FALSE;
+        const BOOLEAN bMatch = bMeets(e, p->sName, sizeof p->sName, SEARCH_ICON_GROUP, p->u32DateTime);
+        if (bMatch && !bStore(k, id, f.u16Group, f.u16Parent)) return FALSE;
       }
       vPush(k, id, f.u16Group);
       return TRUE;
@@ -237,8 +281,8 @@ BOOLEAN bEntry(WALK& k, U16 id) {
       const ROUTE* p = T_NAV_GROUP_pRoute(id);
       if (p == nullptr || !T_NAV_GROUP_bItemExists(id)) return TRUE;
       if (e != SEARCHBY_DISTANCE && e != SEARCHBY_ICON) {
-        vFill(&c, e, p->sName, sizeof p->sName, SEARCH_ICON_ROUTE, p->u32DateTime);
-        if (T_NAV_GROUP_vComparionData(&c, e) && !bStore(k, id, f.u16Group, f.u16Parent)) return FALSE;
+        const BOOLEAN bMatch = bMeets(e, p->sName, sizeof p->sName, SEARCH_ICON_ROUTE, p->u32DateTime);
+        if (bMatch && !bStore(k, id, f.u16Group, f.u16Parent)) return FALSE;
       }
       const U32 n = std::min<U32>(p->nCount, NAV_ROUTE_POINTS);
       for (U32 i = 0; i < n; ++i) {
@@ -250,14 +294,12 @@ BOOLEAN bEntry(WALK& k, U16 id) {
       // Tracks and Wakelines have no distance of their own: left out.
       const TRACK_HEADER* p = T_NAV_GROUP_pTrackHeader(id);
       if (p == nullptr || p->u16Count == 0 || e == SEARCHBY_ICON || e == SEARCHBY_DISTANCE) return TRUE;
-      vFill(&c, e, p->sName, sizeof p->sName, SEARCH_ICON_TRACK, p->u32DateTime);
-      return T_NAV_GROUP_vComparionData(&c, e) ? bStore(k, id, f.u16Group, f.u16Parent) : TRUE;
+      return bMeets(e, p->sName, sizeof p->sName, SEARCH_ICON_TRACK, p->u32DateTime) ? bStore(k, id, f.u16Group, f.u16Parent) : TRUE;
     }
     case NAV_ITEM_WAKELINE: {
       const WAKELINE_HEADER* p = T_NAV_GROUP_pWakelineHeader(id);
       if (p == nullptr || p->nCount == 0 || e == SEARCHBY_ICON || e == SEARCHBY_DISTANCE) return TRUE;
-      vFill(&c, e, p->sName, sizeof p->sName, SEARCH_ICON_WAKELINE, p->u32DateTime);
-      return T_NAV_GROUP_vComparionData(&c, e) ? bStore(k, id, f.u16Group, f.u16Parent) : TRUE;
+      return bMeets(e, p->sName, sizeof p->sName, SEARCH_ICON_WAKELINE, p->u32DateTime) ? bStore(k, id, f.u16Group, f.u16Parent) : TRUE;
     }
     default: return TRUE;
   }
@@ -266,25 +308,19 @@ BOOLEAN bEntry(WALK& k, U16 id) {
 // Pre-order from the root: a group before its contents, a route before its
 // points, bodies in chain order, entries 0-11 within a body.
 void vWalk(SEARCHBY_MENU_MODE eMode) {
-  WALK k{eMode, 0, FALSE};
+  WALK k{T_NAV_GROUP_rState(), eMode, 0, FALSE};
   s_GroupsMet.reset();
   s_BodiesMet.reset();
   vPush(k, T_NAV_GROUP_DATA_nGetRootGroup(), NAV_NO_ID);
   while (k.u16Depth > 0 && !k.bFull) {
     WALK_FRAME& f = s_aStack[k.u16Depth - 1];
-    const GROUP_BODY* p = reinterpret_cast<const GROUP_BODY*>(T_NAV_pGetGroupSlot(f.u16Body));
     if (f.u16Entry >= GROUP_BODY_ITEMS) {
-      const GROUP_BODY* pNext = pBody(p->u16NextIndex);
-      if (pNext == nullptr) {
-        --k.u16Depth;
-        continue;
-      }
-      s_BodiesMet.set(T_NAV_TWR_u32GroupSlot(p->u16NextIndex));
-      f.u16Body = p->u16NextIndex;
+      f.pBody = pBody(f.pBody->u16NextIndex);
       f.u16Entry = 0;
+      if (f.pBody == nullptr) --k.u16Depth;
       continue;
     }
-    const U16 id = p->u16Item[f.u16Entry++];
+    const U16 id = f.pBody->u16Item[f.u16Entry++];
     if (id != NAV_NO_ID && !bEntry(k, id)) break;
   }
 }
@@ -452,19 +488,22 @@ void T_NAV_GROUP_vSearchData(void* pCriterion, U16 u16Index) {
     default: break;
   }
   s_pSearchByMode.sName[sizeof s_pSearchByMode.sName - 1] = '\0';
+  s_Pattern = sPattern(s_pSearchByMode.sName);
   s_pSearchByMode.sDateTime[sizeof s_pSearchByMode.sDateTime - 1] = '\0';
 
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   s.s_u16ListCount = 0;
   s_u16SearchResultListCount = 0;
-  std::fill(std::begin(s.s_u16ListIDs), std::end(s.s_u16ListIDs), NAV_NO_ID);
-  std::fill(std::begin(s.s_u16CurrentParentID), std::end(s.s_u16CurrentParentID), NAV_NO_ID);
-  std::fill(std::begin(s.s_u16CurrentGrandParentID), std::end(s.s_u16CurrentGrandParentID), NAV_NO_ID);
   std::fill(std::begin(s.s_u16ShowItemIDs), std::end(s.s_u16ShowItemIDs), NAV_NO_ID);
   // An unreadable date finds nothing.
   if (u16Index < SEARCHBY_COUNT && !(u16Index == SEARCHBY_DATE && s_pSearchByMode.u8Status != 0)) {
     vWalk(static_cast<SEARCHBY_MENU_MODE>(u16Index));
   }
+  // The entries after the results: none.
+  const U16 n = s.s_u16ListCount;
+  std::fill(s.s_u16ListIDs + n, std::end(s.s_u16ListIDs), NAV_NO_ID);
+  std::fill(s.s_u16CurrentParentID + n, std::end(s.s_u16CurrentParentID), NAV_NO_ID);
+  std::fill(s.s_u16CurrentGrandParentID + n, std::end(s.s_u16CurrentGrandParentID), NAV_NO_ID);
   snprintf(s.s_strLowSelectionBarText, sizeof s.s_strLowSelectionBarText, "%s", LANGUAGE_pcText(P::Done));
   snprintf(s.s_strInstructionText, sizeof s.s_strInstructionText, "%s", LANGUAGE_pcText(P::Search_Results));
   s.s_GroupMgrMode = MODE_SEARCH;
@@ -477,18 +516,7 @@ void T_NAV_GROUP_vSearchData(void* pCriterion, U16 u16Index) {
 
 const char* stristr(const char* pcText, const char* pcFind) {
   if (pcText == nullptr || pcFind == nullptr) return nullptr;
-  const size_t nFind = strlen(pcFind);
-  if (nFind == 0) return pcText + strlen(pcText);
-  const auto uc = static_cast<unsigned char>(pcFind[0]);
-  const char cUpper = static_cast<char>(std::toupper(uc));
-  const char cLower = static_cast<char>(std::tolower(uc));
-  for (const char* pc = pcText; *pc != '\0'; ++pc) {
-    if (*pc != cUpper && *pc != cLower) continue;
-    size_t i = 1;
-    while (i < nFind && pc[i] != '\0' && ((pc[i] ^ pcFind[i]) & ~0x20) == 0) ++i;
-    if (i == nFind) return pc;
-  }
-  return nullptr;
+  return pcFindWithin(pcText, SIZE_MAX, sPattern(pcFind));
 }
 
 BOOLEAN T_NAV_GROUP_vComparionData(const SEARCHBYMODE* pCandidate, SEARCHBY_MENU_MODE eMode) {
@@ -496,7 +524,7 @@ BOOLEAN T_NAV_GROUP_vComparionData(const SEARCHBYMODE* pCandidate, SEARCHBY_MENU
   const SEARCHBYMODE& c = *pCandidate;
   const SEARCHBYMODE& w = s_pSearchByMode;
   switch (eMode) {
-    case SEARCHBY_NAME: return stristr(c.sName, w.sName) != nullptr ? TRUE : FALSE;
+    case SEARCHBY_NAME: return pcFindWithin(c.sName, sizeof c.sName, sPattern(w.sName)) != nullptr ? TRUE : FALSE;
     case SEARCHBY_DATE:
       return (w.u8Status == 0 && strncmp(c.sDateTime, w.sDateTime, sizeof c.sDateTime) == 0) ? TRUE : FALSE;
     case SEARCHBY_DISTANCE:
