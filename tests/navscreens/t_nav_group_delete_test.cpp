@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <cstring>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "generated/g_tasks.h"
 #include "generated/phrases/g_phrases_nav_text.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
 #include "manager_fixture.h"
@@ -20,6 +24,8 @@
 #include "nav/t_nav_route.h"
 #include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_search.h"
+#include "runtime/l_mutex.h"
+#include "test_support.h"
 
 namespace {
 
@@ -340,6 +346,54 @@ TEST_F(ManagerSearchDelete, EachKindAndAVanishedRecord) {
   ASSERT_EQ(vResults().front(), std::make_pair(g, m_u16Root));
   T_NAV_GROUP_vSearchDelete();
   EXPECT_EQ(NAVDB_msMembers(m_u16Root).count(g), 0u);
+}
+
+// The link-box task removes waypoints everywhere while the navigation task
+// searches: each search sees a tree that holds every result where it was
+// found, since both work under the navigation data lock.
+TEST_F(ManagerSearchDelete, RemovalFromAnotherTaskWhileSearching) {
+  const U16 g = u16Group("G", m_u16Root), h = u16Group("H", g);
+  std::vector<U16> vIds;
+  for (int i = 0; i < 60; ++i) {
+    const U16 w = u16Waypoint("P" + std::to_string(i));
+    vIds.push_back(w);
+    vLink(i % 2 ? g : h, w);
+    vLink(m_u16Root, w);
+  }
+  vLink(g, u16Route("Run", {vIds[1], vIds[2], vIds[1]}));
+  std::atomic<U32> u32Misplaced{0}, u32Searches{0};
+  std::promise<void> linkDone, navDone;
+  TEST_vRunAsTask(GATEWAYNAVTASK, [&] {
+    for (U16 w : vIds) {
+      const L_MUTEX_GUARD lock(RES_NAV_DATA);
+      T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), w);
+    }
+    linkDone.set_value();
+  });
+  TEST_vRunAsTask(NAVTASK, [&] {
+    SEARCHBYMODE c{};
+    c.sName[0] = 'p';
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (U32 i = 0; i < 30 || (i < 2000 && std::chrono::steady_clock::now() < tEnd && u32Searches.load() < 200); ++i) {
+      const L_MUTEX_GUARD lock(RES_NAV_DATA);
+      T_NAV_GROUP_vSearchData(&c, SEARCHBY_NAME);
+      u32Searches.fetch_add(1);
+      const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+      for (U32 k = 0; k < s.s_u16ListCount; ++k) {
+        const U16 p = s.s_u16CurrentParentID[k], id = s.s_u16ListIDs[k];
+        const std::vector<U16> vRoute = vPoints(p);
+        const bool bHeld = T_NAV_GROUP_pRoute(p) != nullptr ? std::count(vRoute.begin(), vRoute.end(), id) > 0
+                                                            : NAVDB_msMembers(p).count(id) > 0;
+        if (!bHeld) u32Misplaced.fetch_add(1);
+      }
+    }
+    navDone.set_value();
+  });
+  ASSERT_EQ(linkDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  ASSERT_EQ(navDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_GE(u32Searches.load(), 30u);
+  EXPECT_EQ(u32Misplaced.load(), 0u);
+  for (U16 w : vIds) EXPECT_FALSE(bAnywhere(NAVDB_sTree(m_u16Root), w));
 }
 
 }  // namespace
