@@ -5,7 +5,9 @@
 // another.
 #include "autopilot/u_pivora_standin.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 #include "generated/g_mailboxes.h"
@@ -75,6 +77,20 @@ void U_PIVORA_vFollowBackTrack(U32 u32Slot) {
 void U_PIVORA_vRecord(BOOLEAN bStart) {
   const std::lock_guard<std::mutex> lock(s_NavLock);
   ++(bStart ? s_sNavCalls.u32RecordStarts : s_sNavCalls.u32RecordStops);
+}
+
+void U_PIVORA_vExportToPivora(U16 nNumberWaypoints, const U16* paWayptIdList, U16 nNumberWakelines,
+                              const U16* paWakelineIndexList) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++s_sNavCalls.u32Exports;
+  const auto vKeep = [](U16 n, const U16* pu16, U16* pnKept, U16* pu16Kept, U16 nRoom) {
+    *pnKept = pu16 != nullptr ? std::min(n, nRoom) : 0;
+    if (*pnKept > 0) std::copy(pu16, pu16 + *pnKept, pu16Kept);
+  };
+  vKeep(nNumberWaypoints, paWayptIdList, &s_sNavCalls.nExportedWaypoints, s_sNavCalls.au16ExportedWaypoints,
+        std::size(s_sNavCalls.au16ExportedWaypoints));
+  vKeep(nNumberWakelines, paWakelineIndexList, &s_sNavCalls.nExportedWakelines, s_sNavCalls.au16ExportedWakelines,
+        std::size(s_sNavCalls.au16ExportedWakelines));
 }
 
 U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls() {

@@ -50,6 +50,10 @@ void U_PIVORA_vDeleteWptsWklns(U16 nNumberWaypoints, U16* paWayptIndexList, U16 
 void U_PIVORA_vFollowBackTrack(U32 u32Slot);
 // Asks the link to start (TRUE) or stop (FALSE) recording a Wakeline.
 void U_PIVORA_vRecord(BOOLEAN bStart);
+// Stores the listed waypoints (ids) and Wakelines (indexes) on the
+// autopilot in place of its own; the lists are read, not kept.
+void U_PIVORA_vExportToPivora(U16 nNumberWaypoints, const U16* paWayptIdList, U16 nNumberWakelines,
+                              const U16* paWakelineIndexList);
 
 // Stand-in only: the navigation requests so far and their reset.
 struct U_PIVORA_NAV_CALLS {
@@ -61,6 +65,11 @@ struct U_PIVORA_NAV_CALLS {
   U32 u32LastBackTrackSlot;
   U32 u32RecordStarts;
   U32 u32RecordStops;
+  U32 u32Exports;              // the exports, with the lists of the last one
+  U16 nExportedWaypoints;
+  U16 au16ExportedWaypoints[16];
+  U16 nExportedWakelines;
+  U16 au16ExportedWakelines[16];
 };
 [[nodiscard]] U_PIVORA_NAV_CALLS U_PIVORA_sStandInNavCalls();
 void U_PIVORA_vStandInResetNavCalls();
