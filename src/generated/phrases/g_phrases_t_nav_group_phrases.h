@@ -123,5 +123,14 @@ extern PHRASE Delete_Group;
 extern PHRASE Are_you_sure_to_delete;
 extern PHRASE Route_Del_Canceled_By_Nav;
 extern PHRASE Delete_Default_Group;
+extern PHRASE Select_An_Item_To;
+extern PHRASE View_Information;
+extern PHRASE Info_Lat;
+extern PHRASE Info_Long;
+extern PHRASE Info_Icon_Category;
+extern PHRASE Export_To_Pivora_Confirm;
+extern PHRASE MOB_navigation_in_progress;
+extern PHRASE Export_Too_Many;
+extern PHRASE Export_Pending;
 
 }  // namespace T_NAV_GROUP_PHRASES
