@@ -16,6 +16,7 @@
 #include "navscreens/t_nav_group_commands_standin.h"
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_delete.h"
+#include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_group.h"
 #include "navscreens/t_nav_group_route.h"

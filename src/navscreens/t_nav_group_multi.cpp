@@ -16,6 +16,7 @@
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_commands_standin.h"
 #include "navscreens/t_nav_group_copy.h"
+#include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_menu.h"
 #include "navscreens/t_nav_group_paste_standin.h"
 #include "navscreens/t_nav_group_select.h"

@@ -21,7 +21,6 @@
 namespace {
 std::mutex s_lock;
 T_NAV_GROUP_CALLS s_sCalls{};
-SELECT_EXPORT_DATA s_sSelection{};
 }  // namespace
 
 namespace {
@@ -79,23 +78,9 @@ T_NAV_GROUP_CALLS T_NAV_GROUP_sStandInCalls() {
 void T_NAV_GROUP_vStandInReset() {
   std::lock_guard<std::mutex> guard(s_lock);
   s_sCalls = T_NAV_GROUP_CALLS{};
-  s_sSelection.SelectedExportCount = 0;
-}
-
-void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelect) {
-  if (pSelect == nullptr) return;
-  std::lock_guard<std::mutex> guard(s_lock);
-  *pSelect = s_sSelection;
 }
 
 void T_NAV_GROUP_vReturnToBrowseState() {
   std::lock_guard<std::mutex> guard(s_lock);
   ++s_sCalls.u32ReturnToBrowse;
-}
-
-void T_NAV_GROUP_vStandInSetExportSelection(const U16* pu16Ids, U16 u16Count) {
-  std::lock_guard<std::mutex> guard(s_lock);
-  const U16 n = std::min<U16>(u16Count, static_cast<U16>(NAV_WAYPOINT_SLOTS));
-  s_sSelection.SelectedExportCount = n;
-  if (pu16Ids != nullptr) std::copy(pu16Ids, pu16Ids + n, s_sSelection.SelectedExportIDs);
 }

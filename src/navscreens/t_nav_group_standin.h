@@ -5,6 +5,7 @@
 
 #include "navdb/t_nav_twr_records.h"
 #include "navscreens/t_nav_group_delete.h"
+#include "navscreens/t_nav_group_export.h"  // the card export's selection
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/l_types.h"
@@ -13,13 +14,6 @@
 void T_NAV_GROUP_vRefreshData();
 void T_NAV_GROUP_vRefreshDirectory();
 
-// The items the user selected for export in the manager (item ids).
-struct SELECT_EXPORT_DATA {
-  U16 SelectedExportCount;
-  U16 SelectedExportIDs[NAV_WAYPOINT_SLOTS];
-};
-// Copies the selection into pSelect (none here until a test sets one).
-void T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelect);
 // The manager leaves its export selection and browses again (counted).
 void T_NAV_GROUP_vReturnToBrowseState();
 
@@ -46,6 +40,3 @@ struct T_NAV_GROUP_CALLS {
 };
 [[nodiscard]] T_NAV_GROUP_CALLS T_NAV_GROUP_sStandInCalls();
 void T_NAV_GROUP_vStandInReset();
-// Stand-in only: the selection the manager hands to the export (at most
-// 3,000 ids; the reset empties it).
-void T_NAV_GROUP_vStandInSetExportSelection(const U16* pu16Ids, U16 u16Count);

@@ -7,6 +7,8 @@
 
 #include "exchange_fixture.h"
 #include "navdb/t_nav_twr_find.h"
+#include "navscreens/t_nav_group_export.h"
+#include "navscreens/t_nav_group_state.h"
 #include "generated/g_mutexes.h"
 #include "runtime/l_mutex.h"
 
@@ -170,6 +172,20 @@ std::vector<std::vector<std::string>> Words(const std::vector<std::string>& v, c
 
 std::string Hex(const char* pc) { return ExchangeTest::sHex(pc, strlen(pc)); }
 
+// The items marked in the manager and the export confirmed there: the ids
+// wait for the card task's export.
+void vConfirmExport(std::initializer_list<U16> ids) {
+  {
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    s.s_GroupMgrMode = MODE_MULTI_SELECT;
+    s.s_GroupMultiSelectMode = GROUP_MULTI_SELECT_EXPORT;
+    s.s_u16SelectedCount = 0;
+    for (U16 id : ids) s.s_u16SelectedIDs[s.s_u16SelectedCount++] = id;
+  }
+  T_NAV_GROUP_vDoExportSelectedItems();
+}
+
 }  // namespace
 
 // The selection of one route: the space gets a root with its two bodies,
@@ -188,7 +204,7 @@ TEST_F(ExchangeTest, SelectionOfOneRouteCopiesItsWaypoints) {
   const U16 n = T_NAV_nAddRoute(&r);
   ASSERT_NE(n, NAV_NO_ID);
   const U16 u16Route = T_NAV_TWR_u16MakeRouteId(n);
-  T_NAV_GROUP_vStandInSetExportSelection(&u16Route, 1);
+  vConfirmExport({u16Route});
   const std::string sFolder = InsertCard();
 
   T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
@@ -257,7 +273,7 @@ TEST_F(ExchangeTest, SelectionOfAGroupCarriesItsMembers) {
   first.u16NextIndex = u16Loop;
   ASSERT_TRUE(T_NAV_bSetGroupSlot(sNow.u16FirstBodyIndex, reinterpret_cast<const GROUP_HEADER*>(&first)));
 
-  T_NAV_GROUP_vStandInSetExportSelection(&u16G, 1);
+  vConfirmExport({u16G});
   const std::string sFolder = InsertCard();
   T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
   EXPECT_EQ(sLastNote(), "Nav data successfully exported to MMC/SD card.");

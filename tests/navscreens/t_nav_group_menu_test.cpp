@@ -236,10 +236,16 @@ TEST_F(ManagerMenu, ALeafRunsItsCommandLockedAfterTheMenuClosed) {
   EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vWaypointCursorTo"), "locked") << "no popup open any more";
   EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), 0) << "released after the command";
 
-  // The sub-menu's entry runs its command; the tree's top level is idle again.
+  // The sub-menu's entry runs its command (travel in reverse along the
+  // highlighted route); the tree's top level is idle again.
+  const U16 r = u16Route("R", {u16Waypoint("A"), u16Waypoint("B")});
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(m_u16Root, r));
+  vBrowseAt(m_u16Root, r);
   w = T_NAV_GROUP_pOpenMenu(NAV_MENU_ROUTE);
   (void)sAfter(w, "SESE");
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vTravelRouteReverse"), 1u);
+  EXPECT_EQ(T_NAV_STANDIN_u32Calls("U_VELLICOR_u16SendTravelRoute"), 1u);
+  EXPECT_EQ(T_NAV_STANDIN_pcLastArgs("U_VELLICOR_u16SendTravelRoute"),
+            std::to_string(T_NAV_TWR_u32RouteIndex(r)) + " 1");
   for (const GROUP_MGR_MENU_ITEM* p = w->pMenu; p != nullptr; p = p->next) {
     EXPECT_EQ(p->status, GROUP_MGR_MENU_ITEM_STATE_IDLE) << sText(p);
   }
