@@ -39,7 +39,7 @@ void vResetExport() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   s_u16SelectedForExportCount = 0;
 }
-TEST_RESET(TEST_RESET_UI, vResetExport);
+TEST_RESET(TEST_RESET_UI + 6, vResetExport);
 
 // Browse mode in the directory shown, the selection emptied, the first row
 // highlighted and the focus on the list.

@@ -2,6 +2,7 @@
 #include "navscreens/t_nav_group_info.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "runtime/color.h"
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
+#include "runtime/l_testreset.h"
 #include "runtime/language.h"
 #include "ui/g_box.h"
 #include "ui/g_icon.h"
@@ -41,7 +43,11 @@ constexpr U32 ENTITY_BOUND = 0x1000;  // own slots a group id can name
 
 // ---- preview state ----
 // The list carries one entry more than it can fill: its terminator.
-U16 s_u16ShowGroupListIDs[NAV_GROUP_LIST_MAX + 1];
+std::array<U16, NAV_GROUP_LIST_MAX + 1> s_u16ShowGroupListIDs = [] {
+  std::array<U16, NAV_GROUP_LIST_MAX + 1> a{};
+  a.fill(NAV_NO_ID);
+  return a;
+}();
 U16 s_u16ShowGroupListCount = 0;
 // Groups met while listing one group tree, and the tree's pending groups.
 BOOLEAN s_abGroupMet[ENTITY_BOUND];
@@ -51,9 +57,14 @@ const FONT_DEF* pFont() { return &tolvex_11x14_font_def; }
 S32 s32H() { return static_cast<S32>(G_FONTS_u32GetHeight(pFont())); }
 
 void vClearPreview() {
-  std::fill(std::begin(s_u16ShowGroupListIDs), std::end(s_u16ShowGroupListIDs), NAV_NO_ID);
+  s_u16ShowGroupListIDs.fill(NAV_NO_ID);
   s_u16ShowGroupListCount = 0;
 }
+void vResetPreview() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  vClearPreview();
+}
+TEST_RESET(TEST_RESET_UI + 6, vResetPreview);
 
 // ---- drawing helpers ----
 
@@ -386,7 +397,7 @@ void T_NAV_GROUP_vComputeChartScale() {
 }
 
 U16 T_NAV_GROUP_u16PreviewCount() { return s_u16ShowGroupListCount; }
-const U16* T_NAV_GROUP_pu16PreviewList() { return s_u16ShowGroupListIDs; }
+const U16* T_NAV_GROUP_pu16PreviewList() { return s_u16ShowGroupListIDs.data(); }
 
 void T_NAV_GROUP_vDrawChartPreview(BITMAP* pBitmap, WINDOW_SPECIFICATION* pWindow) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
@@ -401,7 +412,7 @@ void T_NAV_GROUP_vDrawChartPreview(BITMAP* pBitmap, WINDOW_SPECIFICATION* pWindo
       T_NAV_vCopyWaypointPoint(id, &ptCenter);
       break;
     case NAV_ITEM_GROUP:
-      pu16Items = s_u16ShowGroupListIDs;
+      pu16Items = s_u16ShowGroupListIDs.data();
       [[fallthrough]];
     case NAV_ITEM_ROUTE:
       if (!T_NAV_GROUP_bComputeCenterPosition(&ptCenter, nullptr, nullptr)) return;
