@@ -1,6 +1,7 @@
 // STAND-IN for the manager's commands that its menus start and that are not
-// built yet (new items, searches, edits, deletes, sharing, travel, export,
-// and the done actions of the bulk commands those bring). Each notes its call by
+// built yet (searches, deletes, opening a directory, a waypoint's cursor
+// commands, a Wakeline's edit and navigation, and the done actions of the bulk
+// commands those bring). Each notes its call by
 // name (nav/t_nav_standin_log.h), so tests can see which command a menu ran.
 // Replaced command by command by the manager's own modules.
 #pragma once
