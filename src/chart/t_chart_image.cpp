@@ -12,8 +12,14 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "chart/t_chart_setup.h"
+#include "chart/t_chart_view.h"
+#include "chart/u_chart_generic.h"
 #include "nav/u_nav.h"
+#include "runtime/color.h"
 #include "runtime/l_mutex.h"
+#include "ui/g_bmp.h"
+#include "ui/g_box.h"
 #include "ui/g_buffers.h"
 
 namespace {
@@ -151,6 +157,14 @@ void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop) {
   s_nBorderPixelsTop = nTop;
 }
 
+void T_CHART_vGetBorderPixels(S32* pnLeft, S32* pnRight, S32* pnBottom, S32* pnTop) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  *pnLeft = s_nBorderPixelsLeft;
+  *pnRight = s_nBorderPixelsRight;
+  *pnBottom = s_nBorderPixelsBottom;
+  *pnTop = s_nBorderPixelsTop;
+}
+
 S32 T_CHART_nRotationDifference(S32 a, S32 b) {
   S32 d = (a - b) % 360;
   if (d < 0) d += 360;
@@ -224,6 +238,73 @@ BOOLEAN T_CHART_bExistingImageServes(const CHART_IMAGE* pExistingChartImage, S32
   if (!bCoveredByImage && bCoveredByView) return FALSE;
   if (T_CHART_nRotationDifference(pExistingChartImage->nChartRotation, nViewRotation) > 5) return FALSE;
   return pExistingChartImage->nSuitability >= nSuitability ? TRUE : FALSE;
+}
+
+BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage, CHART_IMAGE* pExistingChartImage,
+                                      S32 /*nOverZoom*/, S32 nSuitability, BOOLEAN bCoveredByView, BOOLEAN bChartView,
+                                      BOOLEAN bCoveredByImage) {
+  const S32 nOverzoom = U_CHART_GENERIC_bIsChartCardOpen() ? 24 : 6;
+  MAPCONTEXT2* pContext = &pChartImage->MapContext;
+  const ERRORCODE e = T_CHART_eChooseView(CHART_FILETYPE_NV2, pNVI->nChartScale, &pNVI->ptOffsetCenterMM, pContext,
+                                          &pNVI->ptCenterRel, nOverzoom, &nSuitability, &bCoveredByView, bChartView);
+  if (e != NV_OK || pContext->sMapView.sLeftBottomInMM.y == pContext->sMapView.sRightTopInMM.y) return TRUE;
+  return T_CHART_bExistingImageServes(pExistingChartImage, pNVI->nChartRotation, nSuitability, bCoveredByView,
+                                      bCoveredByImage);
+}
+
+BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nClipBottom, BOOLEAN* pbOverzoom,
+                                    BOOLEAN* pbCovered, BOOLEAN* pbComplete, BOOLEAN bChartView, BOOLEAN bHasOffset,
+                                    U32 nLeftPane) {
+  if (!T_CHART_bChartsAvailable()) return FALSE;
+  char acPath[U_CHART_GENERIC_PATH_SIZE + 1] = "";
+  U_CHART_GENERIC_vGetCurrentPathName(acPath);
+  POINT ptImageCentre{};
+  BOOLEAN bCovered = TRUE;
+  CHART_IMAGE* p = T_CHART_pGetChartImage(&pNVI->ptOffsetCenterMM, pNVI->nChartRotation, pNVI->nChartScale,
+                                          &ptImageCentre, &bCovered, bChartView, bHasOffset, acPath, 0,
+                                          static_cast<U8>(nLeftPane != 0 ? 1 : 0));
+  if (p == nullptr) return FALSE;
+  BITMAP* pImage = nullptr;
+  {
+    L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+    pNVI->nChartRotation = p->nChartRotation;
+    pNVI->RotContext = p->RotContext;
+    pNVI->nPixelsPerMMM = p->nPixelsPerMMM;
+    if (pbOverzoom != nullptr) *pbOverzoom = p->MapContext.sChartView.iScaling < 0 ? TRUE : FALSE;
+    if (pbComplete != nullptr) *pbComplete = p->bRenderComplete;
+    pImage = p->pBitmap;
+  }
+  if (pbCovered != nullptr) *pbCovered = bCovered;
+  pNVI->ptCenterRel = ptImageCentre;
+
+  // The pane in the image: the image's centre point sits at the view's
+  // centre pixel. Strips of the pane beyond the image get the background.
+  BITMAP* pPane = pNVI->pBitmap;
+  const S32 w = pPane->s32ClipRight - pPane->s32ClipLeft + 1;
+  const S32 h = pPane->s32ClipTop - pPane->s32ClipBottom + 1;
+  const S32 sx = nClipLeft + ptImageCentre.x - pNVI->CenterOffset.x;
+  const S32 sy = nClipBottom + ptImageCentre.y - pNVI->CenterOffset.y;
+  const S32 x0 = sx < 0 ? 0 : sx, y0 = sy < 0 ? 0 : sy;
+  const S32 x1 = sx + w > pImage->pixels_wide ? pImage->pixels_wide : sx + w;
+  const S32 y1 = sy + h > pImage->pixels_high ? pImage->pixels_high : sy + h;
+  const COLOR background = COLOR_colEntry(100);
+  const auto vFill = [&](S32 x, S32 y, S32 fw, S32 fh) {
+    if (fw <= 0 || fh <= 0) return;
+    const POINT at{x, y};
+    G_BOX_vDrawFilled(pPane, background, &at, static_cast<U32>(fw), static_cast<U32>(fh));
+  };
+  if (x0 >= x1 || y0 >= y1) {
+    vFill(nClipLeft, nClipBottom, w, h);
+    return TRUE;
+  }
+  vFill(nClipLeft, nClipBottom, x0 - sx, h);                       // left
+  vFill(nClipLeft + (x1 - sx), nClipBottom, sx + w - x1, h);       // right
+  vFill(nClipLeft + (x0 - sx), nClipBottom, x1 - x0, y0 - sy);     // bottom
+  vFill(nClipLeft + (x0 - sx), nClipBottom + (y1 - sy), x1 - x0, sy + h - y1);  // top
+  const POINT dest{nClipLeft + (x0 - sx), nClipBottom + (y0 - sy)};
+  const POINT src{x0, y0};
+  G_BMP_vPlaceLogicalOnLogical(pPane, &dest, pImage, &src, static_cast<U32>(x1 - x0), static_cast<U32>(y1 - y0));
+  return TRUE;
 }
 
 void* T_CHART_pvMalloc(U32 nBytes) {

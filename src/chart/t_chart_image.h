@@ -9,6 +9,7 @@
 
 #include "chartlib/ch2_types.h"
 #include "chartlib/gr_rotcontext.h"
+#include "nav/t_nav_overlay.h"
 #include "ui/g_types.h"
 
 constexpr S32 T_CHART_IMAGE_COUNT = 24;
@@ -71,6 +72,7 @@ void T_CHART_vInvalidateChartImages();
 // Distances from the view centre to the edges of the pane being drawn, kept
 // by the view task's draw functions for the search.
 void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop);
+void T_CHART_vGetBorderPixels(S32* pnLeft, S32* pnRight, S32* pnBottom, S32* pnTop);
 
 // The best image for a centre (Mercator metres), rotation and scale: one
 // covering the pane (*pbCovered TRUE), else the partial one sticking out
@@ -88,6 +90,25 @@ void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop);
 [[nodiscard]] BOOLEAN T_CHART_bExistingImageServes(const CHART_IMAGE* pExistingChartImage, S32 nViewRotation,
                                                    S32 nSuitability, BOOLEAN bCoveredByView,
                                                    BOOLEAN bCoveredByImage);
+
+// Whether the image taken for a render need not be rendered: chooses the view
+// for the request into the taken image's map context (the view info's
+// ptCenterRel receives the centre pixel) and weighs the existing image
+// against it. TRUE as well when no view can be chosen (nothing to render).
+// nOverZoom, nSuitability and bCoveredByView are overwritten by the choice.
+[[nodiscard]] BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage,
+                                                    CHART_IMAGE* pExistingChartImage, S32 nOverZoom,
+                                                    S32 nSuitability, BOOLEAN bCoveredByView, BOOLEAN bChartView,
+                                                    BOOLEAN bCoveredByImage);
+
+// Pastes the best image for the view info (its offset centre, rotation and
+// scale) into the pane of pNVI->pBitmap whose lower-left corner is (nClipLeft,
+// nClipBottom), filling what the image does not reach with the background;
+// the view info takes the image's rotation, scale and centre pixel. FALSE,
+// nothing drawn, while charts are not set up or no image serves.
+[[nodiscard]] BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nClipBottom,
+                                                  BOOLEAN* pbOverzoom, BOOLEAN* pbCovered, BOOLEAN* pbComplete,
+                                                  BOOLEAN bChartView, BOOLEAN bHasOffset, U32 nLeftPane);
 
 // Degrees between two angles, 0..180.
 [[nodiscard]] S32 T_CHART_nRotationDifference(S32 a, S32 b);

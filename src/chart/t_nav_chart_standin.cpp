@@ -16,24 +16,6 @@ T_CHART_NAV_STANDIN sState() {
 }
 }  // namespace
 
-// The pane's scale as the chart view publishes it: 2^(34 - level) pixels
-// per 2^20 metres (level 17, one pixel per 8 m), from the pane's zoom level.
-void T_CHART_vDrawChartView(BITMAP*, WINDOW_SPECIFICATION* psWindowSpec) {
-  const bool bLeft = psWindowSpec != nullptr && psWindowSpec->drawWindowType == SPLIT_LEFT_WINDOW &&
-                     psWindowSpec->currentLayer == CHART_PLUS_CHART_VIEW_PRIORITY;
-  if (psWindowSpec != nullptr && psWindowSpec->drawWindowType != SPLIT_FULL_WINDOW &&
-      psWindowSpec->drawWindowType != psWindowSpec->activeWindow) {
-    return;  // the scale is the active pane's
-  }
-  S32 s32Level = 0;
-  if (!H_DATABASE_bFetchS32(bLeft ? KEY_SNCL : KEY_SNCS, &s32Level)) return;
-  s32Level = s32Level < 8 ? 8 : (s32Level > 25 ? 25 : s32Level);
-  const U32 u32Scale = 1u << (34 - s32Level);
-  U32 u32Old = 0;
-  if (!H_DATABASE_bFetchU32(KEY_ICPM, &u32Old) || u32Old != u32Scale) {
-    (void)H_DATABASE_bUpdateValueU32(KEY_ICPM, u32Scale, P_NORMAL);
-  }
-}
 void T_CHART_3D_vDrawRoduvade(BITMAP*, WINDOW_SPECIFICATION*) {}
 void T_HTML_vDrawHtmlView(BITMAP*, WINDOW_SPECIFICATION*) {}
 void T_CHART_vReRenderAll() { T_NAV_STANDIN_vNote("T_CHART_vReRenderAll"); }

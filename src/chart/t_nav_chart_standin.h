@@ -1,23 +1,24 @@
 // STAND-IN for the chart view's (and the pilot-book viewer's) services that the navigation core calls
-// (chart drawing functions, re-rendering, the custom-map folder masks, chart
+// (the 3-D chart and pilot-book drawing functions, re-rendering, the custom-map folder masks, chart
 // information at the cursor, the chart select and declutter items); the chart
 // view is not built yet. Lake-chart cards, folders and the lake list come
 // from the lake-chart doorway (chart/u_chart_generic.h), which slots hold
-// charts from the card set-up's scan (chart/t_chart_readb.h). The drawing
-// functions draw nothing (a chart pane publishes its scale ICPM, which the
-// cursor keys move by), the questions answer from a state tests set, the
+// charts from the card set-up's scan (chart/t_chart_readb.h). The chart pane
+// is the chart view's (chart/t_chart_view.h); the other drawing functions
+// draw nothing, the questions answer from a state tests set, the
 // requests are noted (nav/t_nav_standin_log.h). Replaced by the chart view.
 #pragma once
 
 #include "chart/t_chart_readb.h"
+#include "chart/t_chart_view.h"
 #include "chart/u_chart_generic.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
-// Draw functions of a chart pane and of the 3D chart view.
-void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+// The chart pane's draw function is the chart view's.
+// Draw function of the 3D chart view.
 void T_CHART_3D_vDrawRoduvade(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 // Every chart pane and cached image is drawn again.
 void T_CHART_vReRenderAll();

@@ -54,6 +54,7 @@
 #include "generated/phrases/g_phrases_u_datetime_phrases.h"
 #include "generated/phrases/g_phrases_t_mmc_update_phrases.h"
 #include "generated/phrases/g_phrases_h_backlight_phrases.h"
+#include "generated/phrases/g_phrases_t_chart_view_phrases.h"
 
 const FONT_SET g_eFontSet[NUMBER_OF_LANGUAGES] = {FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_2, FONT_SET_2, FONT_SET_2, FONT_SET_1, FONT_SET_1, FONT_SET_1, FONT_SET_1};
 static_assert(sizeof(g_eFontSet) / sizeof(g_eFontSet[0]) == 22);
@@ -1401,3 +1402,10 @@ PHRASE PHRASE_UPDATE_NO = {"No", "No", "No", "No", "No", "No", "No", "No", "No",
 namespace H_BACKLIGHT_PHRASES {
 PHRASE PHRASE_BACKLIGHT_LIGHT = {"Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light"};
 }  // namespace H_BACKLIGHT_PHRASES
+
+namespace T_CHART_VIEW_PHRASES {
+PHRASE Map_Offset_Active = {"Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active", "Map Offset Active"};
+PHRASE Loading_Charts = {"Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts", "Loading Charts"};
+PHRASE No_Chart = {"No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart", "No Chart"};
+PHRASE Overzoom = {"Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom", "Overzoom"};
+}  // namespace T_CHART_VIEW_PHRASES

@@ -2,7 +2,7 @@
 // it, headless with PNG frames, taken into the simulator through the
 // start-up menu. The boat starts at the stored simulator start (the
 // domestic model's default) with its nine satellites and heads for the
-// first corner of its square; one zoom step out, the cursor two steps east
+// first corner of its square; one zoom step in, the cursor two steps east
 // and GO TO make a temporary waypoint on open water; the simulated boat
 // steers for it and its arrival ends the navigation. The unit's log tells
 // each step.
@@ -21,9 +21,10 @@
 
 namespace {
 
-constexpr int KEY_MENU = 50, KEY_SOUTH = 108, KEY_EAST = 49, KEY_EXIT = 30, KEY_ZOOM_OUT = 103, KEY_GOTO = 18;
+constexpr int KEY_MENU = 50, KEY_SOUTH = 108, KEY_EAST = 49, KEY_EXIT = 30, KEY_ZOOM_IN = 106, KEY_GOTO = 18;
 // The domestic model's simulator start (SNLT, SNLN) and the cursor's steps:
-// level 18 is 16 m a pixel; a press and one repeat are 1 + 7 pixels.
+// level 16 is 16 m a pixel (2^16 pixels per 2^20 metres); a press and one
+// repeat are 1 + 7 pixels.
 constexpr S32 START_LAT_MM = 2944465, START_LON_MM = -8930670;
 constexpr int CURSOR_METRES = 8 * 16;
 
@@ -50,7 +51,7 @@ TEST(SimEndToEnd, GoToTheCursorOnOpenWaterAndArrive) {
     const struct {
       int nMs, nCode, nHoldMs;
     } aPresses[] = {{500, KEY_MENU, 100},   {1500, KEY_SOUTH, 100},     {2500, KEY_EAST, 100},
-                    {9000, KEY_EXIT, 100},  {12000, KEY_EXIT, 100},     {14000, KEY_ZOOM_OUT, 100},
+                    {9000, KEY_EXIT, 100},  {12000, KEY_EXIT, 100},     {14000, KEY_ZOOM_IN, 100},
                     {15000, KEY_EAST, 600}, {17000, KEY_GOTO, 100}};
     for (const auto& p : aPresses) f << p.nMs << ' ' << p.nCode << " 1\n" << p.nMs + p.nHoldMs << ' ' << p.nCode << " 0\n";
   }

@@ -1,0 +1,505 @@
+// The chart pane of the view task. A frame is normally the saved frame (one
+// block copy), the corner texts and the navigation overlay; a new or moved
+// view pastes the best cached image, and while none serves the outline map
+// is drawn here in slices with the chart task parked, since the chart
+// library is not reentrant. The state kept between frames is the view
+// task's alone; the pane flags shared with the chart task are taken by
+// exchange.
+#include "chart/t_chart_view.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "chart/t_chart_image.h"
+#include "chart/t_chart_setup.h"
+#include "chart/t_chart_task_link_standin.h"
+#include "chart/u_chart_generic.h"
+#include "generated/g_cmd_id.h"
+#include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar_view.h"
+#include "generated/keys/g_keys_ui.h"
+#include "generated/phrases/g_phrases_t_chart_view_phrases.h"
+#include "nav/t_nav_view.h"
+#include "platform/dd_util.h"
+#include "runtime/color.h"
+#include "runtime/h_key.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_sema.h"
+#include "runtime/l_testreset.h"
+#include "ui/g_bmp.h"
+#include "ui/g_box.h"
+#include "ui/g_buffers.h"
+#include "ui/g_fonts.h"
+
+namespace {
+
+constexpr U32 BACKGROUND_ENTRY = 100;
+constexpr S32 READOUT_COLUMN = 160;
+constexpr U32 POPUP_MENU = 13;
+constexpr S32 FAST_MAP_WIDTH = 1024;
+constexpr S32 FAST_MAP_HEIGHT = 768;
+constexpr S32 FAST_MAP_OVERZOOM = 6;
+constexpr U32 WAKE_UP_PRIORITY = 3;
+constexpr U32 WAKE_UP_BACKLOG = 4;
+constexpr U32 CURSOR_PRIORITY = 2;
+constexpr S32 TURN_LIMIT = 5;  // degrees the saved frame may be off
+
+// The saved frame: one buffer for every chart pane, each pane its columns.
+alignas(64) U32 s_SavedBuffer[G_SCREEN_WIDTH * G_SCREEN_HEIGHT / 2];
+NAV_VIEW_INFO s_NVI{};
+MAPCONTEXT2 s_FastMapContext{};
+RESOURCECONTEXT2* s_pFastMapResources = nullptr;
+bool s_bFastMapStarted = false;
+bool s_bChartTaskSleeping = false;
+S32 s_nWindowWidth = 0;
+bool s_bNoChart = false;
+bool s_bOverzoom = false;
+LAYER_ID s_eView = NO_VIEW_PRIORITY;
+std::atomic<BOOLEAN> s_bHasChartInPopupWindow{FALSE};
+
+std::atomic<U32> s_u32SavedFrames{0};
+std::atomic<U32> s_u32Pastes{0};
+std::atomic<U32> s_u32FastMapSlices{0};
+std::atomic<U32> s_u32Backgrounds{0};
+
+BITMAP* pSavedBitmap() {
+  static BITMAP s_Bitmap;
+  static BITMAP* s_p = G_BUFFERS_pCreateBitmap(G_SCREEN_WIDTH, G_SCREEN_HEIGHT, &s_Bitmap, s_SavedBuffer);
+  return s_p;
+}
+
+void vBackground(BITMAP* pPane) {
+  const POINT at{pPane->s32ClipLeft, pPane->s32ClipBottom};
+  G_BOX_vDrawFilled(pPane, COLOR_colEntry(BACKGROUND_ENTRY), &at,
+                    static_cast<U32>(pPane->s32ClipRight - pPane->s32ClipLeft + 1),
+                    static_cast<U32>(pPane->s32ClipTop - pPane->s32ClipBottom + 1));
+}
+
+S32 s32NominalPixelsPerMMM(S32 nScale) {
+  const S32 n = 32 - nScale;
+  if (n < 0) return 0;
+  return n > 30 ? (S32{1} << 30) : (S32{1} << n);
+}
+
+S32 s32WrapX(S64 x) {
+  if (x > NV_MAX_X) x -= NV_WORLD_X;
+  if (x < -NV_MAX_X) x += NV_WORLD_X;
+  return static_cast<S32>(x);
+}
+
+// The chart task is outside the chart library: between renders, or parked
+// at a checkpoint waiting for the release.
+bool bChartTaskOutOfLibrary() {
+  return !s_bDetailedRenderingInProgress.load() || L_SEMA_GetWaitingTaskID(SEMA_CHART_AWAKE) >= 0;
+}
+
+void vRequestPause() {
+  if (s_bChartTaskSleeping) return;
+  s_bChartTaskSleeping = true;
+  (void)L_SEMA_SetPending(SEMA_CHART_AWAKE);
+  (void)L_SEMA_Signal(SEMA_CHART_SLEEP);
+}
+
+void vWakeChartTask() {
+  if (!s_bChartTaskSleeping) return;
+  s_bChartTaskSleeping = false;
+  (void)L_SEMA_Signal(SEMA_CHART_AWAKE);
+}
+
+void vMailWakeUp() {
+  auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMallocNoWait(sizeof(GENERIC_MESSAGE)));
+  if (pMsg == nullptr) return;
+  pMsg->Cmd = CMD_ID_CHART_WAKE_UP;
+  if (L_MBOX_SendBounded(M_CHART, pMsg, WAKE_UP_PRIORITY, WAKE_UP_BACKLOG) != lsSUCCESS) {
+    H_MEMORY_vDumpMail(&pMsg->msghdr);
+  }
+}
+
+S32 s32Normalised(S32 nAngle) {
+  nAngle %= 360;
+  return nAngle < 0 ? nAngle + 360 : nAngle;
+}
+
+// One frame of one pane.
+struct FRAME {
+  BITMAP bm;
+  NAV_VIEW_INFO nvi;
+  WINDOW_SPECIFICATION* ps;
+  CHART_BITMAP_STATE* pState;
+  bool bLeft;
+  bool bCursor;
+  bool bMapOffset;
+  bool bLoading;
+};
+
+void vAfterFastMapSlice(FRAME& f, ERRORCODE e, RENDERING_STATE eState) {
+  ++s_u32FastMapSlices;
+  if (e == NV_OK) {
+    T_CHART_vRenderMapBorders(const_cast<MAPDIRECTORY2**>(T_CHART_SETUP_sTables().apMapDirectory), &f.nvi);
+    vWakeChartTask();
+    vMailWakeUp();
+    f.pState->eSavedBitmapState = eState == SBS_FAST_IN_PROGRESS ? SBS_FAST_COMPLETE : SBS_PARTIAL_PLUS_FAST_COMPLETE;
+    s_bFastMapStarted = false;
+  } else {
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  }
+}
+
+void vNoChart(FRAME& f, bool bBorders) {
+  f.nvi.nPixelsPerMMM = s32NominalPixelsPerMMM(f.nvi.nChartScale);
+  T_CHART_vRenderLatLonLines(&f.nvi, FALSE);
+  if (bBorders) T_CHART_vRenderMapBorders(const_cast<MAPDIRECTORY2**>(T_CHART_SETUP_sTables().apMapDirectory), &f.nvi);
+  T_NAV_vRenderSavedTracks(&f.nvi, FALSE);
+  s_bNoChart = true;
+  s_bOverzoom = false;
+  s_bFastMapStarted = false;
+  f.pState->eSavedBitmapState = SBS_COMPLETE;
+}
+
+// Starts the outline map (the state is 1 or 3).
+void vStartFastMap(FRAME& f) {
+  const S32 nScale = f.nvi.nChartScale;
+  if (!T_CHART_bChartsAvailable() || nScale < T_CHART_SCALE_FIRST) {
+    vNoChart(f, false);
+    return;
+  }
+  vRequestPause();
+  if (!bChartTaskOutOfLibrary()) {
+    // The render reaches its checkpoint soon; the next frame starts the map.
+    f.nvi.nPixelsPerMMM = s32NominalPixelsPerMMM(nScale);
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    return;
+  }
+  T_CHART_vInitializeMapContext(&s_FastMapContext, FAST_MAP_WIDTH, FAST_MAP_HEIGHT);
+  // The choice reads the chart file: a read error unwinds to here and counts
+  // as no view.
+  struct CHOICE {
+    S32 nScale;
+    POINT ptCenter;
+    POINT ptRel;
+    ERRORCODE e;
+  } choice{nScale, f.nvi.ptOffsetCenterMM, POINT{}, T_CHART_NO_VIEW};
+  const BOOLEAN bRead = U_CHART_CACHE_bGuarded(
+      [](void* pv) {
+        auto* p = static_cast<CHOICE*>(pv);
+        p->e = T_CHART_eChooseView(CHART_FILETYPE_NV2, p->nScale, &p->ptCenter, &s_FastMapContext, &p->ptRel,
+                                   FAST_MAP_OVERZOOM, nullptr, nullptr, TRUE);
+      },
+      &choice);
+  f.nvi.ptCenterRel = choice.ptRel;
+  const MAPVIEW2& v = s_FastMapContext.sMapView;
+  if (!bRead || choice.e != NV_OK || v.sLeftBottomInMM.y == v.sRightTopInMM.y) {
+    vNoChart(f, true);
+    vWakeChartTask();
+    return;
+  }
+  const MAPHEADER2& h = s_FastMapContext.sMapHeader;
+  const S64 nHeight = S64{h.slTopInMercatorMeters} - h.slBottomInMercatorMeters;
+  const S64 nPixels = nHeight > 0 ? (S64{h.slResolutionY} * (S64{1} << 20) + nHeight / 2) / nHeight : 0;
+  f.nvi.nPixelsPerMMM = static_cast<S32>(CH2_s64Shift(nPixels, s_FastMapContext.sMapZoom.iScaling));
+  BOOLEAN bGrid = FALSE;
+  if (H_DATABASE_bFetchBoolean(KEY_SCLG, &bGrid) && bGrid) T_CHART_vRenderLatLonLines(&f.nvi, TRUE);
+  (void)T_CHART_bGetResourceContext(&s_pFastMapResources, h.iChartDeviceId);
+  s_bFastMapStarted = true;
+  const RENDERING_STATE eState = f.pState->eSavedBitmapState;
+  const ERRORCODE eMap = T_CHART_eRenderFastMap(&s_FastMapContext, s_pFastMapResources, &f.nvi, FALSE);
+  s_bNoChart = false;
+  s_bOverzoom = s_FastMapContext.sChartView.iScaling < 0;
+  vAfterFastMapSlice(f, eMap, eState);
+}
+
+void vScaleBar(FRAME& f) {
+  T_CHART_vRenderChartScale(&f.nvi, f.bm.s32ClipLeft + 2, f.bm.s32ClipBottom + f.nvi.nWindowHeight / 2,
+                            std_11x14_font_def_ptr);
+}
+
+void vFromSavedFrame(FRAME& f) {
+  T_CHART_vCopyBitmap(&f.bm, pSavedBitmap(), f.ps);
+  f.nvi.nPixelsPerMMM = s_NVI.nPixelsPerMMM;
+  f.nvi.ptCenterRel = s_NVI.ptCenterRel;
+}
+
+// Steps of the frame that build the chart under the texts: FALSE when the
+// saved frame served as it is.
+bool bBuildChart(FRAME& f) {
+  CHART_BITMAP_STATE& st = *f.pState;
+  RENDERING_STATE S = st.eSavedBitmapState;
+  if (!st.bBitmapUpdateAvailable.load() && (S == SBS_FAST_COMPLETE || S == SBS_PARTIAL_PLUS_FAST_COMPLETE ||
+                                            S == SBS_COMPLETE)) {
+    vFromSavedFrame(f);
+    ++s_u32SavedFrames;
+    return false;
+  }
+  (void)st.bBitmapUpdateAvailable.exchange(FALSE);
+  BOOLEAN bOverzoom = FALSE, bCovered = FALSE, bComplete = FALSE;
+  const bool bPasted = T_CHART_bRenderingAvailable(&f.nvi, f.bm.s32ClipLeft, f.bm.s32ClipBottom, &bOverzoom,
+                                                   &bCovered, &bComplete, TRUE, f.bCursor ? TRUE : FALSE,
+                                                   f.bLeft ? 1u : 0u);
+  if (bPasted) ++s_u32Pastes;
+  const bool bLake = U_CHART_GENERIC_bIsChartCardOpen() != FALSE;
+  if (bPasted && bCovered && (bComplete || (S != SBS_PARTIAL_PLUS_FAST_IN_PROGRESS &&
+                                            S != SBS_PARTIAL_PLUS_FAST_COMPLETE))) {
+    s_bOverzoom = bOverzoom != FALSE;
+    s_bNoChart = false;
+    vScaleBar(f);
+    vWakeChartTask();
+    s_bFastMapStarted = false;
+    st.eSavedBitmapState = SBS_COMPLETE;
+  } else if (bPasted && !bCovered &&
+             (S == SBS_NONE || S == SBS_FAST_COMPLETE || S == SBS_PARTIAL_PLUS_FAST_COMPLETE)) {
+    if (bLake) {
+      vScaleBar(f);
+    } else {
+      st.eSavedBitmapState = SBS_PARTIAL_PLUS_FAST_IN_PROGRESS;
+      vStartFastMap(f);
+      vScaleBar(f);
+    }
+  } else if (S != SBS_NONE) {
+    vFromSavedFrame(f);
+    if (S == SBS_FAST_IN_PROGRESS || S == SBS_PARTIAL_PLUS_FAST_IN_PROGRESS) {
+      if (!s_bFastMapStarted) {
+        vStartFastMap(f);
+      } else if (bChartTaskOutOfLibrary()) {
+        vAfterFastMapSlice(f, T_CHART_eRenderFastMap(&s_FastMapContext, s_pFastMapResources, &f.nvi, TRUE), S);
+      } else {
+        (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      }
+    }
+    vScaleBar(f);
+  } else {
+    vBackground(&f.bm);
+    ++s_u32Backgrounds;
+    if (bLake) {
+      f.nvi.nPixelsPerMMM = s_NVI.nChartScale == f.nvi.nChartScale ? s_NVI.nPixelsPerMMM
+                                                                  : s32NominalPixelsPerMMM(f.nvi.nChartScale);
+      if (s_NVI.nChartScale == f.nvi.nChartScale) f.nvi.ptCenterRel = s_NVI.ptCenterRel;
+      vScaleBar(f);
+      f.bLoading = true;
+    } else {
+      st.eSavedBitmapState = SBS_FAST_IN_PROGRESS;
+      s_bFastMapStarted = false;
+      vStartFastMap(f);
+      vScaleBar(f);
+    }
+  }
+  return true;
+}
+
+bool bCursorActive(const WINDOW_SPECIFICATION* ps, POINT* pptCursor, float* pfHeading) {
+  const LAYER_ID eLayer = ps->currentLayer;
+  if (!T_NAV_bIsMyChartCursorView(eLayer, ps->activeWindow)) return false;
+  if ((eLayer == CHART_PLUS_XMWEATHER_VIEW_PRIORITY || eLayer == CHART_PLUS_CHART_VIEW_PRIORITY) &&
+      ps->drawWindowType != ps->activeWindow)
+    return false;
+  BOOLEAN bActive = FALSE;
+  return H_KEY_bFetch(KEY_ICAC, &bActive) && bActive && H_KEY_bFetch(KEY_ICLT, &pptCursor->y) &&
+         H_KEY_bFetch(KEY_ICLN, &pptCursor->x) && H_KEY_bFetch(KEY_ICHH, pfHeading);
+}
+
+void vApplyMapOffset(FRAME& f) {
+  S32 nOffsetX = 0, nOffsetY = 0;
+  f.bMapOffset = H_KEY_bFetch(KEY_SCON, &nOffsetX) && H_KEY_bFetch(KEY_SCOT, &nOffsetY) &&
+                 (nOffsetX != 0 || nOffsetY != 0);
+  f.nvi.ptOffsetCenterMM = f.nvi.ptCenterMM;
+  if (!f.bMapOffset) return;
+  const S64 y = std::clamp<S64>(S64{f.nvi.ptCenterMM.y} + nOffsetY, -NV_MAX_Y, NV_MAX_Y);
+  f.nvi.ptOffsetCenterMM = POINT{s32WrapX(S64{f.nvi.ptCenterMM.x} + nOffsetX), static_cast<S32>(y)};
+}
+
+// The saved frame still shows this view: same scale, turned less than 5
+// degrees, the centre moved less than half a pixel on both axes.
+bool bSavedFrameFits(const NAV_VIEW_INFO& nvi) {
+  if (s_NVI.nChartScale != nvi.nChartScale || s_NVI.nPixelsPerMMM <= 0) return false;
+  if (T_CHART_nRotationDifference(s_NVI.nChartRotation, nvi.nChartRotation) >= TURN_LIMIT) return false;
+  const S64 dx = s32WrapX(S64{nvi.ptCenterMM.x} - s_NVI.ptCenterMM.x);
+  const S64 dy = S64{nvi.ptCenterMM.y} - s_NVI.ptCenterMM.y;
+  const S64 nHalfPixel = S64{1} << 19;  // half of 2^20 metres, times pixels per 2^20 metres
+  return std::abs(dx) * s_NVI.nPixelsPerMMM < nHalfPixel && std::abs(dy) * s_NVI.nPixelsPerMMM < nHalfPixel;
+}
+
+void vTestReset() { T_CHART_vResetChartView(); }
+TEST_RESET(TEST_RESET_UI, vTestReset);
+
+}  // namespace
+
+void T_CHART_vResetChartView() {
+  s_NVI = NAV_VIEW_INFO{};
+  s_FastMapContext = MAPCONTEXT2{};
+  s_pFastMapResources = nullptr;
+  s_bFastMapStarted = false;
+  s_bChartTaskSleeping = false;
+  s_nWindowWidth = 0;
+  s_bNoChart = false;
+  s_bOverzoom = false;
+  s_eView = NO_VIEW_PRIORITY;
+  s_bHasChartInPopupWindow = FALSE;
+  s_u32SavedFrames = 0;
+  s_u32Pastes = 0;
+  s_u32FastMapSlices = 0;
+  s_u32Backgrounds = 0;
+  T_CHART_vResetOrientation();
+}
+
+CHART_VIEW_COUNTERS T_CHART_sViewCounters() {
+  return CHART_VIEW_COUNTERS{s_u32SavedFrames, s_u32Pastes, s_u32FastMapSlices, s_u32Backgrounds};
+}
+
+NAV_VIEW_INFO T_CHART_sSavedViewInfo() { return s_NVI; }
+
+void T_CHART_vEnableChartInPopupWindow(BOOLEAN bEnable) {
+  s_bHasChartInPopupWindow = bEnable;
+  if (bEnable) return;
+  s_stateMain.bInvalidateSavedBitmap = TRUE;
+  s_stateLeft.bInvalidateSavedBitmap = TRUE;
+  s_stateXMWeather.bInvalidateSavedBitmap = TRUE;
+  s_bInvalidateChartImages = TRUE;
+}
+
+void T_CHART_vCopyBitmap(BITMAP* pBitmapDestination, BITMAP* pBitmapSource, WINDOW_SPECIFICATION* psWindowSpec) {
+  const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
+  if (w.s32ClipLeft == 0 && pBitmapDestination->pixels_wide == w.s32ClipRight + 1 &&
+      pBitmapSource->__u32PixelWidthOfBuffer == pBitmapDestination->__u32PixelWidthOfBuffer &&
+      pBitmapSource->__u32PixelHeightOfBuffer == pBitmapDestination->__u32PixelHeightOfBuffer) {
+    const size_t nBytes = static_cast<size_t>((pBitmapDestination->pixels_wide + 1) / 2) *
+                          static_cast<size_t>((pBitmapDestination->pixels_high + 1) / 2) * 8u;
+    (void)DD_UTIL_FastMemcpyProxy(pBitmapDestination->pBuffer, pBitmapSource->pBuffer, nBytes);
+    return;
+  }
+  if (w.s32ClipRight < w.s32ClipLeft) return;
+  G_BMP_vCopyRegion(pBitmapSource, pBitmapDestination, w.s32ClipLeft, w.s32ClipLeft,
+                    static_cast<U32>(w.s32ClipRight - w.s32ClipLeft + 1));
+}
+
+void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
+  FRAME f{};
+  f.ps = psWindowSpec;
+  const LAYER_ID eLayer = psWindowSpec->currentLayer;
+  f.bLeft = eLayer == CHART_PLUS_CHART_VIEW_PRIORITY && psWindowSpec->drawWindowType == SPLIT_LEFT_WINDOW;
+  f.pState = f.bLeft ? &s_stateLeft : &s_stateMain;
+  CHART_BITMAP_STATE& st = *f.pState;
+
+  // The pane's surface: the frame with the pane as clip rectangle.
+  f.bm = *pBitmap;
+  const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
+  f.bm.s32ClipLeft = f.bm.s32ClipLeft_full_screen = w.s32ClipLeft;
+  f.bm.s32ClipRight = f.bm.s32ClipRight_full_screen = w.s32ClipRight;
+  f.bm.s32ClipBottom = f.bm.s32ClipBottom_full_screen = w.s32ClipBottom;
+  f.bm.s32ClipTop = f.bm.s32ClipTop_full_screen = w.s32ClipTop;
+
+  if (s_bHasChartInPopupWindow) {
+    U32 u32Menu = 0;
+    BOOLEAN bValid = FALSE;
+    if (!H_DATABASE_bFetchU32(KEY_CMNU, &u32Menu, &bValid) || !bValid || u32Menu == POPUP_MENU) {
+      vBackground(&f.bm);
+      return;
+    }
+    s_bHasChartInPopupWindow = FALSE;
+  }
+
+  U32 u32Orientation = 0;
+  S32 nScale = 0;
+  S32 nBoatLat = 0, nBoatLon = 0;
+  float fBoatHeading = 0.0f;
+  if (!H_KEY_bFetch(KEY_SCOR, &u32Orientation) || !H_KEY_bFetch(f.bLeft ? KEY_SNCL : KEY_SNCS, &nScale) ||
+      !T_CHART_bCheckErrorConditions(&nBoatLat, &nBoatLon, &fBoatHeading)) {
+    vBackground(&f.bm);
+    return;
+  }
+  NAV_VIEW_INFO& nvi = f.nvi;
+  nvi.ptBoatMM = POINT{nBoatLon, nBoatLat};
+  nvi.fBoatHeading = fBoatHeading;
+  nvi.nChartScale = nScale;
+
+  POINT ptCursor{};
+  float fCursorHeading = 0.0f;
+  f.bCursor = bCursorActive(psWindowSpec, &ptCursor, &fCursorHeading);
+  nvi.bCursorActive = f.bCursor ? TRUE : FALSE;
+  nvi.ptCenterMM = f.bCursor ? ptCursor : nvi.ptBoatMM;
+  nvi.fHeading = f.bCursor ? fCursorHeading : fBoatHeading;
+  vApplyMapOffset(f);
+
+  (void)gr_ResetRotationContext(&nvi.RotContext);
+  nvi.nChartRotation = s32Normalised(T_CHART_s32GetChartOrientationAngle(f.bCursor ? TRUE : FALSE));
+  if (!f.bCursor) {
+    float fOld = 0.0f;
+    if (!H_KEY_bFetch(KEY_ICHH, &fOld) || fOld != static_cast<float>(nvi.nChartRotation)) {
+      (void)H_DATABASE_bUpdateValueFloat(KEY_ICHH.id, static_cast<float>(nvi.nChartRotation), CURSOR_PRIORITY);
+    }
+  }
+  if (nvi.nChartRotation != 0) (void)gr_SetRotationAngle(&nvi.RotContext, nvi.nChartRotation);
+
+  T_NAV_vInitNavViewGraphics(&nvi, &f.bm);
+  (void)gr_SetTranspAttr(&nvi.GrContext, 0, 15);
+  nvi.nWindowWidth = w.s32ClipRight + 1 - w.s32ClipLeft;
+  nvi.nWindowHeight = f.bm.pixels_high;
+  if (nvi.nWindowWidth != s_nWindowWidth) {
+    s_nWindowWidth = nvi.nWindowWidth;
+    st.eSavedBitmapState = SBS_NONE;
+  }
+
+  nvi.CenterOffset.x = w.s32ClipLeft < READOUT_COLUMN ? READOUT_COLUMN + (nvi.nWindowWidth - READOUT_COLUMN) / 2
+                                                      : w.s32ClipLeft + nvi.nWindowWidth / 2;
+  nvi.CenterOffset.y = w.s32ClipBottom + nvi.nWindowHeight / 2;
+  if (f.bCursor) {
+    (void)H_DATABASE_bUpdateValueS32(KEY_ICPX.id, nvi.CenterOffset.x, CURSOR_PRIORITY);
+    (void)H_DATABASE_bUpdateValueS32(KEY_ICPY.id, nvi.CenterOffset.y, CURSOR_PRIORITY);
+  }
+  T_CHART_vSetBorderPixels(nvi.CenterOffset.x - (w.s32ClipLeft + READOUT_COLUMN),
+                           w.s32ClipRight + 1 - nvi.CenterOffset.x, nvi.CenterOffset.y,
+                           nvi.nWindowHeight - nvi.CenterOffset.y);
+
+  if (eLayer != s_eView) {
+    s_eView = eLayer;
+    s_stateMain.bInvalidateSavedBitmap = TRUE;
+    s_stateLeft.bInvalidateSavedBitmap = TRUE;
+  }
+  if (st.bInvalidateSavedBitmap.exchange(FALSE)) {
+    st.eSavedBitmapState = SBS_NONE;
+  } else if (st.eSavedBitmapState != SBS_NONE) {
+    if (bSavedFrameFits(nvi)) {
+      nvi.ptCenterMM = s_NVI.ptCenterMM;
+      nvi.nChartRotation = s_NVI.nChartRotation;
+      nvi.RotContext = s_NVI.RotContext;
+    } else {
+      st.eSavedBitmapState = SBS_NONE;
+    }
+  }
+
+  const bool bInactiveOfTwo =
+      eLayer == CHART_PLUS_CHART_VIEW_PRIORITY && psWindowSpec->drawWindowType != psWindowSpec->activeWindow;
+  if (bBuildChart(f)) {
+    if (!bInactiveOfTwo) {
+      U32 u32Old = 0;
+      const U32 u32Scale = static_cast<U32>(nvi.nPixelsPerMMM);
+      if (!H_KEY_bFetch(KEY_ICPM, &u32Old) || u32Old != u32Scale) {
+        (void)H_DATABASE_bUpdateEverythingU32(KEY_ICPM.id, u32Scale, CURSOR_PRIORITY, D_UNKNOWN, nullptr, 0);
+      }
+    }
+    T_CHART_vCopyBitmap(pSavedBitmap(), &f.bm, psWindowSpec);
+    s_NVI = nvi;
+  }
+
+  const bool bLoading = !T_CHART_bChartsAvailable() || f.bLoading;
+  const PHRASE* pSecond = bLoading ? &T_CHART_VIEW_PHRASES::Loading_Charts
+                                   : (s_bNoChart ? &T_CHART_VIEW_PHRASES::No_Chart : nullptr);
+  const bool bOverzoomText = s_bOverzoom && !U_CHART_GENERIC_bIsChartCardOpen() && !U_CHART_GENERIC_bIsPOSMode();
+  T_CHART_vDrawUpperRightStrings(&f.bm, psWindowSpec, nvi.nWindowWidth,
+                                 f.bMapOffset ? &T_CHART_VIEW_PHRASES::Map_Offset_Active : nullptr, pSecond,
+                                 bOverzoomText ? &T_CHART_VIEW_PHRASES::Overzoom : nullptr);
+  T_NAV_vDrawChartOverlay(&nvi, bInactiveOfTwo ? FALSE : TRUE, f.bLeft ? TRUE : FALSE);
+}
+
+void T_CHART_vDrawChartOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec, U32 u32Width, U32 u32Height) {
+  WINDOW_SPECIFICATION window = *psWindowSpec;
+  window.drawWindow.s32ClipRight = static_cast<S32>(u32Width);
+  T_CHART_vDrawChartView(pBitmap, &window);
+  const S32 nLeft = psWindowSpec->drawWindow.s32ClipLeft;
+  const POINT outer{nLeft - 4, static_cast<S32>(u32Height)};
+  const POINT inner{nLeft - 3, static_cast<S32>(u32Height)};
+  G_BOX_vDrawFilled(pBitmap, COLOR_colEntry(35), &outer, 5, G_SCREEN_HEIGHT);
+  G_BOX_vDrawFilled(pBitmap, COLOR_colEntry(32), &inner, 3, G_SCREEN_HEIGHT);
+}
