@@ -150,6 +150,7 @@ class ChartViewTest : public ::testing::Test {
                                  {148 + 24, BORDER}};
     for (const auto& e : aEntries) COLOR_vSetColorTableSection(e[0], 1, &e[1]);
     (void)gr_SetColorPalette(gCOLOR_pcolColorTable + 148);  // the platform's set-up
+    T_NAV_vInstallOverlayGraphics();
     test_settings::Set(KEY_SCOR, 0);
     test_settings::SetS(KEY_SNCS, SCALE);
     test_settings::SetS(KEY_SNCL, SCALE);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <cmath>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "t_chart_view_fixture.h"
@@ -94,6 +96,7 @@ TEST_F(ChartViewCard, ViewChoiceTakesTheMapTheRulesGive) {
       {"beside the inset, past six levels of overzoom", east, Rc - 7, -1, 0, false},
       {"at the coarse map's edge", edge, Rc, 0, s32Uncovered(Rc), false},
       {"off every map", away, Rc, -1, 0, false},
+      {"far coarser than any map: no shift that wide covers", BOAT, Rc + 18, 0, s32Uncovered(Rc), false},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pcCase);
@@ -165,6 +168,96 @@ TEST_F(ChartViewTest, ScaleBarSpansItsGroundDistance) {
   for (S32 y = y0 + 1; y <= y0 + n - 2; ++y) {
     EXPECT_EQ(At(400, y), BAR_DARK) << y;
     EXPECT_EQ(At(401, y), BAR_LIGHT) << y;
+  }
+}
+
+TEST_F(ChartViewCard, MapBordersFollowScmb) {
+  const T_CHART_SETUP_TABLES& t = T_CHART_SETUP_sTables();
+  ASSERT_TRUE(t.abChartDeviceIsRemovable[t.aChartList[m_nEntry].iChartId]) << "a chart on a card";
+  // At 256 m a pixel the inset's east edge lies 78 px right of the centre.
+  const S32 xEdge = 400 + static_cast<S32>(std::lround(FINE_HALF * 4096.0 / 1048576.0));
+  const struct {
+    U32 u32Scmb;
+    bool bDrawn;
+  } aCases[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+  for (const auto& c : aCases) {
+    std::memset(m_pu32.get(), 0, G_SCREEN_WIDTH * G_SCREEN_HEIGHT * 2);
+    test_settings::Set(KEY_SCMB, c.u32Scmb);
+    NAV_VIEW_INFO nvi{};
+    BITMAP pane = m_frame;
+    T_NAV_vInitNavViewGraphics(&nvi, &pane);
+    nvi.nPixelsPerMMM = 1 << 12;
+    nvi.ptOffsetCenterMM = BOAT;
+    nvi.CenterOffset = POINT{400, 240};
+    (void)gr_ResetRotationContext(&nvi.RotContext);
+    T_CHART_vRenderMapBorders(const_cast<MAPDIRECTORY2**>(t.apMapDirectory), &nvi);
+    S32 nOnEdge = 0, nElsewhere = 0;
+    for (S32 y = 0; y < G_SCREEN_HEIGHT; ++y) {
+      for (S32 x = 0; x < G_SCREEN_WIDTH; ++x) {
+        if (At(x, y) != BORDER) continue;
+        const bool bFineEdge = (std::abs(x - xEdge) <= 1 || std::abs(x - (800 - xEdge)) <= 1 ||
+                                std::abs(y - (xEdge - 160)) <= 1 || std::abs(y - (480 - (xEdge - 160))) <= 1);
+        (bFineEdge ? nOnEdge : nElsewhere) += 1;
+      }
+    }
+    EXPECT_EQ(nOnEdge > 100, c.bDrawn) << "SCMB " << c.u32Scmb;
+    EXPECT_EQ(nElsewhere, 0) << "SCMB " << c.u32Scmb << ": the coarse map's edges lie off the pane";
+    EXPECT_FALSE(nvi.GrContext.ptrnattrib.status) << "the dashes are switched off again";
+  }
+}
+
+TEST_F(ChartViewTest, OrientationFollowsTheModeAndTheCursor) {
+  const struct {
+    const char* pcCase;
+    U32 u32Scor;
+    bool bCursor;
+    float fIchh, fIhdg, fIhdc, fItrk, fIsog;
+    U32 u32Inip, u32Kvah;
+    S32 nWant;
+  } aCases[] = {
+      {"north-up", 0, false, 0, 100, -1, 200, 0, 0, 0, 0},
+      {"the cursor's heading", 0, true, 33.6f, 100, -1, 200, 0, 0, 0, 34},
+      {"head-up on the compass", 1, false, 0, 100, 120.4f, 200, 0, 0, 0, 120},
+      {"head-up without a compass", 1, false, 0, 100.6f, -1, 200, 0, 0, 0, 101},
+      {"course-up navigating: the leg", 2, false, 0, 100, -1, 200.2f, 0, 1, 0, 200},
+      {"course-up: the autopilot's heading", 2, false, 0, 100, -1, 200, 0, 1, 46, 45},
+      {"course-up after navigation: the last course", 2, false, 0, 100, -1, 300, 0, 0, 0, 45},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pcCase);
+    test_settings::Set(KEY_SCOR, c.u32Scor);
+    test_settings::SetF(KEY_ICHH, c.fIchh);
+    test_settings::SetF(KEY_IHDG, c.fIhdg);
+    if (c.fIhdc >= 0) test_settings::SetF(KEY_IHDC, c.fIhdc);
+    else H_DATABASE_vDeleteEntry(KEY_IHDC.id);
+    test_settings::SetF(KEY_ITRK, c.fItrk);
+    test_settings::SetF(KEY_ISOG, c.fIsog);
+    test_settings::Set(KEY_INIP, c.u32Inip);
+    test_settings::Set(KEY_KVNO, c.u32Kvah != 0 ? TRUE : FALSE);
+    test_settings::Set(KEY_KVMD, 0);
+    test_settings::Set(KEY_KVAH, c.u32Kvah);
+    EXPECT_EQ(T_CHART_s32GetChartOrientationAngle(c.bCursor ? TRUE : FALSE), c.nWant);
+  }
+}
+
+TEST_F(ChartViewTest, CourseUpWithoutNavigationHoldsTheHeadingUntilUnderWay) {
+  T_CHART_vResetOrientation();
+  test_settings::Set(KEY_SCOR, 2);
+  test_settings::Set(KEY_INIP, 0);
+  test_settings::Set(KEY_KVNO, FALSE);
+  H_DATABASE_vDeleteEntry(KEY_IHDC.id);
+  test_settings::SetF(KEY_ISOG, 0.1f);
+  const struct {
+    float fIhdg, fIsog;
+    S32 nWant;
+  } aSteps[] = {{0.01f, 0.1f, 0},    // too small to hold
+                {70.2f, 0.1f, 70},   // held
+                {80.0f, 0.1f, 70},   // drifting at rest: still the held heading
+                {80.0f, 0.7f, 80}};  // under way (2.5 km/h): the heading
+  for (const auto& s : aSteps) {
+    test_settings::SetF(KEY_IHDG, s.fIhdg);
+    test_settings::SetF(KEY_ISOG, s.fIsog);
+    EXPECT_EQ(T_CHART_s32GetChartOrientationAngle(FALSE), s.nWant) << s.fIhdg << " " << s.fIsog;
   }
 }
 
