@@ -37,10 +37,12 @@ CHART_IMAGE* s_pOldest = nullptr;
 S32 s_nChartImageCount = T_CHART_IMAGE_COUNT;
 U8* s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
 std::atomic<U32> s_u32MemoryGeneration{0};
-S32 s_nBorderPixelsLeft = 0;
-S32 s_nBorderPixelsRight = 0;
-S32 s_nBorderPixelsBottom = 0;
-S32 s_nBorderPixelsTop = 0;
+// Written by the view task, read by both tasks' searches and view choices
+// (the chart task may choose a view with resource 21 held).
+std::atomic<S32> s_nBorderPixelsLeft{0};
+std::atomic<S32> s_nBorderPixelsRight{0};
+std::atomic<S32> s_nBorderPixelsBottom{0};
+std::atomic<S32> s_nBorderPixelsTop{0};
 
 inline bool bRendering(const CHART_IMAGE* p) {
   return p->nChartScale == RENDERING_SCALE && p->nChartRotation == RENDERING_ROTATION;
@@ -150,7 +152,6 @@ void T_CHART_vInvalidateChartImages() {
 }
 
 void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop) {
-  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
   s_nBorderPixelsLeft = nLeft;
   s_nBorderPixelsRight = nRight;
   s_nBorderPixelsBottom = nBottom;
@@ -158,7 +159,6 @@ void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop) {
 }
 
 void T_CHART_vGetBorderPixels(S32* pnLeft, S32* pnRight, S32* pnBottom, S32* pnTop) {
-  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
   *pnLeft = s_nBorderPixelsLeft;
   *pnRight = s_nBorderPixelsRight;
   *pnBottom = s_nBorderPixelsBottom;
