@@ -136,10 +136,15 @@ struct FRAME {
   bool bLoading;
 };
 
+// The chart tables' map directories, as the border pass takes them.
+MAPDIRECTORY2** ppMapDirectories() {
+  return const_cast<MAPDIRECTORY2**>(T_CHART_SETUP_sTables().apMapDirectory);
+}
+
 void vAfterFastMapSlice(FRAME& f, ERRORCODE e, RENDERING_STATE eState) {
   ++s_u32FastMapSlices;
   if (e == NV_OK) {
-    T_CHART_vRenderMapBorders(const_cast<MAPDIRECTORY2**>(T_CHART_SETUP_sTables().apMapDirectory), &f.nvi);
+    T_CHART_vRenderMapBorders(ppMapDirectories(), &f.nvi);
     vWakeChartTask();
     vMailWakeUp();
     f.pState->eSavedBitmapState = eState == SBS_FAST_IN_PROGRESS ? SBS_FAST_COMPLETE : SBS_PARTIAL_PLUS_FAST_COMPLETE;
@@ -152,7 +157,7 @@ void vAfterFastMapSlice(FRAME& f, ERRORCODE e, RENDERING_STATE eState) {
 void vNoChart(FRAME& f, bool bBorders) {
   f.nvi.nPixelsPerMMM = s32NominalPixelsPerMMM(f.nvi.nChartScale);
   T_CHART_vRenderLatLonLines(&f.nvi, FALSE);
-  if (bBorders) T_CHART_vRenderMapBorders(const_cast<MAPDIRECTORY2**>(T_CHART_SETUP_sTables().apMapDirectory), &f.nvi);
+  if (bBorders) T_CHART_vRenderMapBorders(ppMapDirectories(), &f.nvi);
   T_NAV_vRenderSavedTracks(&f.nvi, FALSE);
   s_bNoChart = true;
   s_bOverzoom = false;
