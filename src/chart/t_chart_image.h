@@ -34,7 +34,9 @@ typedef struct chart_image_tag {
   S32 nSuitability;
   BOOLEAN bRenderComplete;
   BOOLEAN bChartView;  // chart pane (TRUE) or weather view
-  char PathID[8];      // custom-map or lake-chart path of the render
+  // Custom-map or lake-chart path of the render: the whole key, base and
+  // overlay paths and the overlay mark.
+  char PathID[2 * 8 + 2];
   U8 PlotsmithTransparency;
   U8 Chart_Type;  // 1: left pane of chart+chart
 } CHART_IMAGE;
@@ -49,7 +51,7 @@ typedef struct {
   BOOLEAN bChartView;
   S32 nChartRotation;
   S32 nChartScale;
-  const char* pcPath;  // 8 characters are kept
+  const char* pcPath;  // kept whole (up to 17 characters)
   U8 PlotsmithTransparency;
   U8 Chart_Type;
 } CHART_IMAGE_VIEW;
