@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "chart/t_chart_image.h"
-#include "chart/t_chart_task_standin.h"
+#include "chart/t_chart_render.h"
 #include "chartlib/nv_conv.h"
 #include "generated/g_cmd_id.h"
 #include "generated/g_mutexes.h"

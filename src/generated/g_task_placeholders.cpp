@@ -9,7 +9,6 @@
 
 void rtxcbug() {}
 void T_DUMMY_vMain() { (void)L_TASK_Terminate(0); }
-void T_CHART_vMain() { L_TASK_vPlaceholderMain(13); }
 void T_BAROMETER_vMain() { L_TASK_vPlaceholderMain(22); }
 void T_ACC_vMain() { L_TASK_vPlaceholderMain(23); }
 // The temperature task's stand-in: started, as the Ethernet task waits to hear.

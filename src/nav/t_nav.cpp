@@ -308,7 +308,6 @@ void T_NAV_vTestReset() {
   T_NAV_vSetZoomKeyDownTime(0);
   T_NAV_ALARM_vReset();
   T_NAV_STANDIN_vReset();
-  T_CHART_vStandInReset();
   T_NAV_PIVORA_vStandInReset();
   T_NAV_vStandInResetLakes();
   T_NAV_ACTIONS_vTestReset();

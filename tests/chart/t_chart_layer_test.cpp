@@ -64,7 +64,7 @@ class ChartLayerSettings : public ::testing::Test {
   void TearDown() override {
     T_CHART_LAYER_vSetupCustomChartLayerMenu(FALSE);
     m_capture.vForget();
-    T_CHART_vStandInReset();
+    T_CHART_vResetSettingsState();
   }
   nav_test::CAPTURE m_capture;
   TEST_LAKE_SLOTS m_slots;

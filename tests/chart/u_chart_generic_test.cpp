@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chart/t_chart_image.h"
-#include "chart/t_chart_task_standin.h"
+#include "chart/t_chart_render.h"
 #include "chart/u_chart_generic.h"
 #include "chartlib/nv_conv.h"
 #include "generated/keys/g_keys_chart.h"
@@ -336,11 +336,9 @@ TEST_F(LakeDoorway, RenderLandsInTheFrameWithTheEnginePalette) {
   EXPECT_NEAR(U_CHART_GENERIC_fScaleAdjustment(nullptr), dAsked / 4.0, 1e-9) << "the last value";
   nvi = View(card, 96, 64);
 
-  // The chart task's abort stops the render: nothing rendered, its checkpoint run.
-  T_CHART_vStandInSetAbort(TRUE);
+  // The chart task's stop request ends the render: nothing rendered.
+  T_CHART_vRequestAbortDetailedRender();
   EXPECT_EQ(U_CHART_GENERIC_vRenderChart(&nvi), U_CHART_GENERIC_NOT_RENDERED);
-  EXPECT_EQ(T_CHART_u32StandInCheckpoints(), 1u);
-  T_CHART_vStandInSetAbort(FALSE);
 }
 
 TEST_F(LakeDoorway, RenderNeverWritesPastTheImageOpened) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "chart/t_chart_task.h"
 #include "nav/t_nav_ais_menu.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
@@ -157,7 +158,7 @@ TEST_F(NavCursor, MapOffsetTable) {
     const auto req = m_capture.aDrain();
     EXPECT_EQ(nCount(req, CMD_ID_REGISTER_MENU_ITEM, "Clear Map Offset"), 1u) << c.pcName;
     EXPECT_EQ(nCount(req, CMD_ID_UNREGISTER_MENU_ITEM, "Set Map Offset"), 1u) << c.pcName;
-    EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_vReRenderAll") >= 1, true);
+    EXPECT_TRUE(s_stateMain.bInvalidateSavedBitmap.exchange(FALSE)) << "every chart rendered again";
   }
   // Clearing brings "Set Map Offset" back.
   m_capture.vForget();

@@ -71,10 +71,8 @@ TEST_F(NavGpsSetUp, ChoicesTable) {
       U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
       ASSERT_EQ(U_CHART_GENERIC_nLakeListGetNumberOfRecords(), c.s32Lakes) << c.pcName;
     }
-    T_CHART_NAV_STANDIN s{};
-    s.au32PlotsmithMask[0] = c.au32Masks[0];
-    s.au32PlotsmithMask[1] = c.au32Masks[1];
-    T_CHART_vStandInSet(s);
+    T_CHART_vSetPlotsmithFolders(0, c.au32Masks[0]);
+    T_CHART_vSetPlotsmithFolders(1, c.au32Masks[1]);
     test_settings::SetS(KEY_IPCS, c.s32Source);  // opening a card publishes it too
     g_sHistory.s_db_TransducerSelectArray[1] = c.u32Side;
     m_capture.vForget();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
 #include "chart/t_nav_chart_standin.h"
 #include "lake_slots.h"
 #include "nav/t_nav_conf.h"
@@ -16,6 +17,7 @@
 #include "nav/t_nav_update.h"
 #include "nav_action_fixture.h"
 #include "navscreens/t_nav_group_state.h"
+#include "runtime/l_sema.h"
 
 namespace {
 
@@ -134,6 +136,8 @@ TEST_F(NavKeys, ZoomStepsAndLimits) {
 // A zoom key held until the one-second update took it over changes no level.
 TEST_F(NavKeys, HeldZoomKeyStepsNoLevel) {
   test_settings::SetS(KEY_SNCS, 17);
+  T_CHART_vChartDeclutter();
+  (void)L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 0);
   vKey(KEYMASK_ZOOM_IN, KEY_DOWN);
   EXPECT_NE(T_NAV_u32ZoomKeyDownTime(), 0u);
   T_NAV_vSetZoomKeyDownTime(0);  // what the update does after 1.8 s
@@ -141,7 +145,7 @@ TEST_F(NavKeys, HeldZoomKeyStepsNoLevel) {
   EXPECT_EQ(test_settings::GetS(KEY_SNCS), 17);
   EXPECT_EQ(cClick(), '-');
   EXPECT_EQ(test_settings::Get(KEY_KZHD), 0u);
-  EXPECT_GE(u32Calls("T_CHART_vChartDeclutterHandleZoom"), 2u);
+  EXPECT_FALSE(T_CHART_bChartDeclutterRunning()) << "a zoom ends the temporary declutter";
 }
 
 // The free move's pixels by step, with the click on the first press only.

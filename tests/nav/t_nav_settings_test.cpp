@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "chart/t_chart_task.h"
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_keys.h"
@@ -208,8 +209,9 @@ TEST_F(NavSettings, OtherReactions) {
   EXPECT_TRUE(T_NAV_bHeadingLine());
   Change("SNHL", 0);
   EXPECT_FALSE(T_NAV_bHeadingLine());
+  (void)s_stateMain.bInvalidateSavedBitmap.exchange(FALSE);
   Change("SNTN", 0);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_vReRenderAll"), 1u);
+  EXPECT_TRUE(s_stateMain.bInvalidateSavedBitmap.exchange(FALSE)) << "every chart rendered again";
   Change("SNLF", 1);
   Change("SNLF", 0);
   EXPECT_EQ(T_NAV_sStandInTaskCalls().wyptStateTable.u32Count, 1u);
@@ -217,7 +219,7 @@ TEST_F(NavSettings, OtherReactions) {
   // Keys without a reaction change nothing.
   Change("SCCP", 2);
   Change("IRT0", 3);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_vReRenderAll"), 1u);
+  EXPECT_FALSE(s_stateMain.bInvalidateSavedBitmap.exchange(FALSE));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "chart/t_chart_task.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
 #include "nav/t_nav_standin_log.h"
@@ -285,7 +286,7 @@ TEST_F(NavTrackRecording, SaveTable) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], std::string("Track ") + std::string(p->sName, strnlen(p->sName, sizeof p->sName)) + " Saved");
     EXPECT_EQ(h().u16Count, 0u) << "recording goes on on an empty track";
-    EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_vReRenderAll") > 0, true);
+    EXPECT_TRUE(s_stateMain.bInvalidateSavedBitmap.exchange(FALSE)) << "every chart rendered again";
     (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("IDTM"), CLOCK, P_NORMAL, D_DATETIME, nullptr, DB_NEVER_TIMES_OUT);
   }
 }
