@@ -9,7 +9,9 @@
 // rendered; a card going in or out sets the charts up again.
 #include "chart/t_chart_task.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_layer.h"
@@ -81,34 +83,15 @@ std::atomic<BOOLEAN> s_bRunning{FALSE};  // CMD_ID_RUN_SYSTEM seen
 BOOLEAN s_abSlotFilled[2] = {FALSE, FALSE};
 TIMER_INFO* s_pRenderTimer = nullptr;
 
-// The chart palettes by SPAL (white, blue, black): the navigation colours
-// (entry 100 the chart background, 103 texts, 104 and 105 the scale bar) and
-// the cartography's 48 shades, land to deep water.
-struct PALETTE {
-  COLOR aNav[NAV_COLOURS];
-  COLOR aChart[CHART_COLOURS];
-};
-constexpr COLOR Shade(U32 i, COLOR cLight, COLOR cDark) {
-  const U32 r = ((cLight >> 11) * (47 - i) + (cDark >> 11) * i) / 47;
-  const U32 g = (((cLight >> 5) & 0x3F) * (47 - i) + ((cDark >> 5) & 0x3F) * i) / 47;
-  const U32 b = ((cLight & 0x1F) * (47 - i) + (cDark & 0x1F) * i) / 47;
-  return static_cast<COLOR>((r << 11) | (g << 5) | b);
-}
-constexpr PALETTE MakePalette(COLOR cBackground, COLOR cText, COLOR cLight, COLOR cDark) {
-  PALETTE p{};
-  for (U32 i = 0; i < NAV_COLOURS; ++i) p.aNav[i] = cBackground;
-  p.aNav[100 - NAV_SECTION] = cBackground;
-  p.aNav[103 - NAV_SECTION] = cText;
-  p.aNav[104 - NAV_SECTION] = cText;
-  p.aNav[105 - NAV_SECTION] = cBackground;
-  for (U32 i = 0; i < CHART_COLOURS; ++i) p.aChart[i] = Shade(i, cLight, cDark);
-  return p;
-}
-constexpr PALETTE s_aPalettes[3] = {
-    MakePalette(0xFFFF, 0x0000, 0xFFDB, 0x4B1F),  // white
-    MakePalette(0x0010, 0xFFFF, 0xBDF7, 0x0008),  // blue
-    MakePalette(0x0000, 0xFFFF, 0x8C51, 0x0000),  // black
-};
+// The chart palettes by SPAL: white is the colour table's own navigation
+// and cartography sections as the unit starts; blue and black change the
+// chart background (entry 100) and the texts and scale bar over it (103 to
+// 105).
+constexpr U32 BACKGROUND = 100 - NAV_SECTION, TEXT = 103 - NAV_SECTION, BAR = 104 - NAV_SECTION,
+              BAR_SHADE = 105 - NAV_SECTION;
+std::once_flag s_PaletteOnce;
+COLOR s_aNavWhite[NAV_COLOURS];
+COLOR s_aChartWhite[CHART_COLOURS];
 
 void vTestReset() {
   s_bInvalidateChartImages = FALSE;
@@ -148,10 +131,20 @@ void vSubscribe(FOURCHARID id, BOOLEAN bInvalid = FALSE, BOOLEAN bUpdated = FALS
 }  // namespace
 
 void T_CHART_vApplyPalette() {
+  std::call_once(s_PaletteOnce, [] {
+    COLOR_vFetchColorTableSection(NAV_SECTION, NAV_COLOURS, s_aNavWhite);
+    COLOR_vFetchColorTableSection(CHART_SECTION, CHART_COLOURS, s_aChartWhite);
+  });
   const U32 u32Palette = u32Or(KEY_SPAL, 1);
-  const PALETTE& p = s_aPalettes[u32Palette == 2 ? 1 : (u32Palette == 3 ? 2 : 0)];
-  COLOR_vSetColorTableSection(NAV_SECTION, NAV_COLOURS, p.aNav);
-  COLOR_vSetColorTableSection(CHART_SECTION, CHART_COLOURS, p.aChart);
+  COLOR aNav[NAV_COLOURS];
+  std::copy(s_aNavWhite, s_aNavWhite + NAV_COLOURS, aNav);
+  if (u32Palette == 2 || u32Palette == 3) {
+    aNav[BACKGROUND] = u32Palette == 2 ? 0x0010 : 0x0000;
+    aNav[TEXT] = aNav[BAR] = 0xFFFF;
+    aNav[BAR_SHADE] = aNav[BACKGROUND];
+  }
+  COLOR_vSetColorTableSection(NAV_SECTION, NAV_COLOURS, aNav);
+  COLOR_vSetColorTableSection(CHART_SECTION, CHART_COLOURS, s_aChartWhite);
 }
 
 namespace {
