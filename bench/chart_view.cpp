@@ -7,7 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/t_chart_task_link_standin.h"
+#include "chart/t_chart_render.h"
+#include "chart/t_chart_task.h"
 #include "chart/t_chart_view.h"
 #include "chartlib/gr_context.h"
 #include "generated/keys/g_keys_instruments.h"

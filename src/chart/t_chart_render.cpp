@@ -12,7 +12,7 @@
 #include "chart/t_chart_layer.h"
 #include "chart/t_chart_settings.h"
 #include "chart/t_chart_setup.h"
-#include "chart/t_chart_view_link_standin.h"
+#include "chart/t_chart_view.h"
 #include "chart/u_chart_cache.h"
 #include "chart/u_chart_generic.h"
 #include "chartlib/ch2_featu.h"
@@ -69,7 +69,6 @@ std::atomic<U32> s_u32Peak{0};
 thread_local U32 t_u32Depth = 0;
 
 // ---- render state ----
-std::atomic<BOOLEAN> s_bDetailedRenderingInProgress{FALSE};
 std::atomic<BOOLEAN> s_bAbortDetailedRender{FALSE};
 // When the checkpoint last looked at the semaphores (chart task only); 0: at
 // the render's first checkpoint.
@@ -527,6 +526,8 @@ bool bOverlayRender(NAV_VIEW_INFO& nvi, BOOLEAN bChartView, const RENDER_KEY& ke
 }
 
 }  // namespace
+
+std::atomic<BOOLEAN> s_bDetailedRenderingInProgress{FALSE};
 
 // ---- the library's one occupant ----
 void T_CHART_vEnterLibrary() {

@@ -12,6 +12,8 @@
 // only once the view task has left, also after the 5 s pause time-out.
 #pragma once
 
+#include <atomic>
+
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_task.h"
 #include "chartlib/ch2_types.h"
@@ -39,6 +41,8 @@ BOOL T_CHART_bCheckpointDetailed();
 // handler asks only from inside a render; the request ends with it).
 void T_CHART_vRequestAbortDetailedRender();
 [[nodiscard]] BOOLEAN T_CHART_bRendering();
+// A detailed render is inside the chart library (set by the chart task).
+extern std::atomic<BOOLEAN> s_bDetailedRenderingInProgress;
 // One slice of the fast map in the view task (bContinue resumes the last).
 [[nodiscard]] ERRORCODE T_CHART_eRenderFastMap(MAPCONTEXT2* pMapContext, RESOURCECONTEXT2* pResourceContext,
                                                NAV_VIEW_INFO* pNVI, BOOLEAN bContinue);

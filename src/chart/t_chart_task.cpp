@@ -17,7 +17,7 @@
 #include "chart/t_chart_layer.h"
 #include "chart/t_chart_render.h"
 #include "chart/t_chart_settings.h"
-#include "chart/t_chart_view_link_standin.h"
+#include "chart/t_chart_view.h"
 #include "chart/u_chart_cache.h"
 #include "chart/u_chart_generic.h"
 #include "chartlib/ch2_layer.h"
@@ -72,7 +72,6 @@ constexpr U32 NAV_COLOURS = 16;
 constexpr U32 CHART_SECTION = 148;
 constexpr U32 CHART_COLOURS = 48;
 
-std::atomic<BOOLEAN> s_bInvalidateChartImages{FALSE};
 std::atomic<BOOLEAN> s_bHasChartInPopupWindow{FALSE};
 std::atomic<LAYER_ID> s_ePrevView{NO_VIEW_PRIORITY};
 std::atomic<GPS_STATE> s_GPSState{GPS_STATE_NONE};
@@ -129,6 +128,8 @@ void vSubscribe(FOURCHARID id, BOOLEAN bInvalid = FALSE, BOOLEAN bUpdated = FALS
 }
 
 }  // namespace
+
+std::atomic<BOOLEAN> s_bInvalidateChartImages{FALSE};
 
 void T_CHART_vApplyPalette() {
   std::call_once(s_PaletteOnce, [] {

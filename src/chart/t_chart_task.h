@@ -82,6 +82,8 @@ void T_CHART_vReRenderAll();
 // ---- shared with the renderer and the settings ----
 // Every cached image is dropped at the next turn of the loop.
 void T_CHART_vRequestInvalidateChartImages();
+// Every cached image is dropped at the chart task's next turn.
+extern std::atomic<BOOLEAN> s_bInvalidateChartImages;
 // Marks the saved frames of the main, left and weather panes invalid.
 void T_CHART_vInvalidateSavedFrames();
 // Sets the update-available flags of the panes an image serves.

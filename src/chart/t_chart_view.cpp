@@ -12,7 +12,8 @@
 
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_setup.h"
-#include "chart/t_chart_task_link_standin.h"
+#include "chart/t_chart_render.h"
+#include "chart/t_chart_task.h"
 #include "chart/u_chart_generic.h"
 #include "generated/g_cmd_id.h"
 #include "generated/g_mailboxes.h"
@@ -59,7 +60,6 @@ S32 s_nWindowWidth = 0;
 bool s_bNoChart = false;
 bool s_bOverzoom = false;
 LAYER_ID s_eView = NO_VIEW_PRIORITY;
-std::atomic<BOOLEAN> s_bHasChartInPopupWindow{FALSE};
 
 std::atomic<U32> s_u32SavedFrames{0};
 std::atomic<U32> s_u32Pastes{0};
@@ -94,7 +94,7 @@ S32 s32WrapX(S64 x) {
 // The chart task is outside the chart library: between renders, or parked
 // at a checkpoint waiting for the release.
 bool bChartTaskOutOfLibrary() {
-  return !s_bDetailedRenderingInProgress.load() || L_SEMA_GetWaitingTaskID(SEMA_CHART_AWAKE) >= 0;
+  return !T_CHART_bRendering() || L_SEMA_GetWaitingTaskID(SEMA_CHART_AWAKE) >= 0;
 }
 
 void vRequestPause() {
@@ -341,7 +341,6 @@ void T_CHART_vResetChartView() {
   s_bNoChart = false;
   s_bOverzoom = false;
   s_eView = NO_VIEW_PRIORITY;
-  s_bHasChartInPopupWindow = FALSE;
   s_u32SavedFrames = 0;
   s_u32Pastes = 0;
   s_u32FastMapSlices = 0;
@@ -354,15 +353,6 @@ CHART_VIEW_COUNTERS T_CHART_sViewCounters() {
 }
 
 NAV_VIEW_INFO T_CHART_sSavedViewInfo() { return s_NVI; }
-
-void T_CHART_vEnableChartInPopupWindow(BOOLEAN bEnable) {
-  s_bHasChartInPopupWindow = bEnable;
-  if (bEnable) return;
-  s_stateMain.bInvalidateSavedBitmap = TRUE;
-  s_stateLeft.bInvalidateSavedBitmap = TRUE;
-  s_stateXMWeather.bInvalidateSavedBitmap = TRUE;
-  s_bInvalidateChartImages = TRUE;
-}
 
 void T_CHART_vCopyBitmap(BITMAP* pBitmapDestination, BITMAP* pBitmapSource, WINDOW_SPECIFICATION* psWindowSpec) {
   const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
@@ -395,14 +385,14 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
   f.bm.s32ClipBottom = f.bm.s32ClipBottom_full_screen = w.s32ClipBottom;
   f.bm.s32ClipTop = f.bm.s32ClipTop_full_screen = w.s32ClipTop;
 
-  if (s_bHasChartInPopupWindow) {
+  if (T_CHART_bHasChartInPopupWindow()) {
     U32 u32Menu = 0;
     BOOLEAN bValid = FALSE;
     if (!H_DATABASE_bFetchU32(KEY_CMNU, &u32Menu, &bValid) || !bValid || u32Menu == POPUP_MENU) {
       vBackground(&f.bm);
       return;
     }
-    s_bHasChartInPopupWindow = FALSE;
+    T_CHART_vEnableChartInPopupWindow(FALSE);
   }
 
   U32 u32Orientation = 0;

@@ -19,7 +19,7 @@
 #include "chart/t_chart_settings.h"
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_task.h"
-#include "chart/t_chart_view_link_standin.h"
+#include "chart/t_chart_view.h"
 #include "chart/u_chart_cache.h"
 #include "chartcard/cc_writer.h"
 #include "chartlib/ch2_attr.h"

@@ -14,7 +14,8 @@
 
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_setup.h"
-#include "chart/t_chart_task_link_standin.h"
+#include "chart/t_chart_render.h"
+#include "chart/t_chart_task.h"
 #include "chart/t_chart_view.h"
 #include "chart/u_chart_cache.h"
 #include "chartlib/gr_context.h"
@@ -141,7 +142,6 @@ class ChartViewTest : public ::testing::Test {
     T_CHART_vResetChartMemory();
     T_CHART_vInitChartImages();
     T_CHART_vResetChartView();
-    T_CHART_vTaskLinkStandInReset();
     m_pu32 = std::make_unique<U32[]>(G_SCREEN_WIDTH * G_SCREEN_HEIGHT / 2);
     (void)G_BUFFERS_pCreateBitmap(G_SCREEN_WIDTH, G_SCREEN_HEIGHT, &m_frame, m_pu32.get());
     Pane(0, G_SCREEN_WIDTH - 1);
@@ -169,7 +169,9 @@ class ChartViewTest : public ::testing::Test {
     m_window.drawWindowType = eDraw;
     m_window.drawWindow = WINDOW_LOCATION{nLeft, G_SCREEN_HEIGHT - 1, nRight, 0};
   }
+  // A boat with a position fix there.
   static void Boat(POINT pt, float fHeading) {
+    test_settings::Set(KEY_IPFI, 1);
     test_settings::SetS(KEY_ILAT, pt.y);
     test_settings::SetS(KEY_ILON, pt.x);
     test_settings::SetF(KEY_IHDG, fHeading);

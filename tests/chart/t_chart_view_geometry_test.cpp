@@ -333,11 +333,10 @@ TEST_F(ChartViewTest, GridLinesLieOnTheirLatitudesAndLongitudes) {
 }
 
 TEST_F(ChartViewCard, FastMapWaitsUntilTheChartTaskIsOutsideTheLibrary) {
-  T_CHART_vTaskLinkStandInSet(T_CHART_TASK_LINK_STANDIN{3});
   // A detailed render is inside the library and has not reached a checkpoint.
   s_bDetailedRenderingInProgress = TRUE;
   Draw();
-  EXPECT_EQ(T_CHART_u32TaskLinkFastMaps(), 0u) << "not while the render is inside";
+  EXPECT_EQ(T_CHART_sViewCounters().u32FastMapSlices, 0u) << "not while the render is inside";
   EXPECT_EQ(s_stateMain.eSavedBitmapState.load(), SBS_FAST_IN_PROGRESS);
   EXPECT_EQ(L_SEMA_GetWaitingTaskID(SEMA_CHART_SLEEP), -lsSEMA_DONE) << "the pause is asked for";
   EXPECT_EQ(At(600, 100), BACKGROUND);
@@ -354,8 +353,8 @@ TEST_F(ChartViewCard, FastMapWaitsUntilTheChartTaskIsOutsideTheLibrary) {
     Draw();
     return s_stateMain.eSavedBitmapState.load() == SBS_FAST_COMPLETE;
   }));
-  EXPECT_EQ(T_CHART_u32TaskLinkFastMaps(), 3u) << "three slices, one a frame";
-  EXPECT_EQ(T_CHART_u32TaskLinkOverlaps(), 0u);
+  EXPECT_GE(T_CHART_sViewCounters().u32FastMapSlices, 1u);
+  EXPECT_LE(T_CHART_u32LibraryPeakOccupancy(), 1u) << "never both tasks in the library";
   EXPECT_TRUE(test_wait::WaitFor([&] { return bReleased.load(); })) << "released when the map is done";
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_CHART));
   ASSERT_NE(pMsg, nullptr);

@@ -205,7 +205,6 @@ TEST_F(ChartViewTest, CornerTextsAppearInTheirCases) {
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pcCase);
     T_CHART_vResetChartView();
-    T_CHART_vTaskLinkStandInReset();
     T_CHART_vInvalidateChartImages();
     if (c.bCharts) Charts();
     test_settings::SetS(KEY_SCON, c.bOffset ? 200 : 0);
