@@ -12,7 +12,7 @@ struct RESET {
   const char* pcName;
 };
 
-constexpr U32 MAX_RESETS = 96;
+constexpr U32 MAX_RESETS = 192;
 constinit RESET s_aResets[MAX_RESETS] = {};
 constinit U32 s_u32Resets = 0;
 constinit BOOLEAN s_bOverflow = FALSE;
