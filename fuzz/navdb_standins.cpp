@@ -18,6 +18,7 @@
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_target.h"
 #include "nav/t_nav_track.h"
+#include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_group.h"
 #include "platform/t_mmc.h"
 #include "ui/g_fonts.h"
@@ -79,3 +80,8 @@ __attribute__((weak)) U32 G_ICON_u32GetWidth(const ICON*) { return 16; }
 __attribute__((weak)) U32 G_ICON_u32GetHeight(const ICON*) { return 16; }
 __attribute__((weak)) extern const ICON* const g_NAV_Icons_Large[NAV_ICON_COUNT] = {};
 __attribute__((weak)) std::atomic<const FONT_DEF*> std_11x14_font_def_ptr{nullptr};
+// No manager selection waits for the card.
+__attribute__((weak)) SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelect) {
+  if (pSelect != nullptr) pSelect->SelectedExportCount = 0;
+  return pSelect;
+}
