@@ -103,6 +103,13 @@ void vTestReset() {
 }
 TEST_RESET(TEST_RESET_UI + 6, vTestReset);
 
+// Asks whether every instance of the highlighted item goes (the caller has
+// kept the item for the answer's action). Under the lock.
+void vAskAllInstances(const PHRASE& question, NAV_GROUP_ACTION pYes) {
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(question), pYes, nullptr);
+  T_NAV_GROUP_vGoodClick();
+}
+
 }  // namespace
 
 // ---- menu entries ----
@@ -127,10 +134,8 @@ void T_NAV_GROUP_vDeleteAllInstancesWaypoint(U32) {
     return;
   }
   // Parked like every other delete, so its action runs under the lock.
-  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_All_Waypoint_Instances),
-                               T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm, nullptr);
   WaypointInstanceIndex = id;
-  T_NAV_GROUP_vGoodClick();
+  vAskAllInstances(P::Delete_All_Waypoint_Instances, T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm);
 }
 
 void T_NAV_GROUP_vDeleteRouteEX(U32) {
@@ -142,10 +147,8 @@ void T_NAV_GROUP_vDeleteAllInstancesRoute(U32) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const U16 id = u16Highlighted(NAV_ITEM_ROUTE);
   if (id == NAV_NO_ID) return;
-  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_All_Route_Instances),
-                               T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm, nullptr);
   s_u16RouteInstanceIndex = id;
-  T_NAV_GROUP_vGoodClick();
+  vAskAllInstances(P::Delete_All_Route_Instances, T_NAV_GROUP_vDeleteAllInstancesRouteMsgConfirm);
 }
 
 void T_NAV_GROUP_vDeleteTrackEX(U32) {
@@ -170,10 +173,8 @@ void T_NAV_GROUP_vDeleteAllInstancesWakeline(U32) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const U16 id = u16Highlighted(NAV_ITEM_WAKELINE);
   if (id == NAV_NO_ID) return;
-  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Delete_All_Wakeline_Instances),
-                               T_NAV_GROUP_vDeleteAllInstancesWakelineMsgConfirm, nullptr);
   s_u16WakelineInstanceIndex = id;
-  T_NAV_GROUP_vGoodClick();
+  vAskAllInstances(P::Delete_All_Wakeline_Instances, T_NAV_GROUP_vDeleteAllInstancesWakelineMsgConfirm);
 }
 
 void T_NAV_GROUP_vDeleteGroupEX(U32) {
