@@ -24,6 +24,7 @@
 #include "chartlib/ch2_mpdir.h"
 #include "chartlib/gl_polyf.h"
 #include "generated/keys/g_keys_runtime.h"
+#include "pane_card.h"
 #include "pane_contours.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
@@ -34,8 +35,9 @@ namespace {
 
 using bench_pane::contour;
 using bench_pane::CONTOURS;
+using bench_pane::Card;
+using bench_pane::ORIGIN;
 constexpr SINT W = T_CHART_IMAGE_WIDTH, H = T_CHART_IMAGE_HEIGHT;
-constexpr SINT ORIGIN = 2000;  // file units left of and below the image
 constexpr double SAFETY_METRES = 50.0;
 // The pane's rings moved to the middle of the larger image.
 constexpr SINT SHIFT_X = (W - bench_pane::PANE_W) / 2, SHIFT_Y = (H - bench_pane::PANE_H) / 2;
@@ -47,45 +49,6 @@ std::vector<SINT> Ring(SINT k) {
     v[i + 1] += SHIFT_Y;
   }
   return v;
-}
-
-CC_COORDS Block(const std::vector<SINT>& ring, bool bNewRing) {
-  CC_COORDS c;
-  for (size_t i = 0; i + 1 < ring.size(); i += 2)
-    c.points.push_back(CC_XY{static_cast<U16>(ring[i] + ORIGIN), static_cast<U16>(ring[i + 1] + ORIGIN)});
-  c.bNewRing = bNewRing;
-  return c;
-}
-
-CC_CHART Card(const std::vector<std::vector<SINT>>& rings) {
-  CC_MAP m;
-  m.left = 1000000;
-  m.bottom = 4000000;
-  m.right = m.left + 10000;
-  m.top = m.bottom + 10000;
-  CC_FEATURE land;
-  land.u8Type = 24;
-  land.u8S57Type = static_cast<U8>(ch2_GetS57TypeFromAcronym("LNDARE"));
-  land.boundary = {Block(rings[0], false)};
-  CC_LAYER landLayer;
-  landLayer.u8Code = 62;
-  landLayer.features.push_back(land);
-  m.layers.push_back(landLayer);
-  for (SINT k = 1; k < CONTOURS; ++k) {
-    CC_FEATURE depth;
-    depth.u8Type = 24;
-    depth.u8S57Type = static_cast<U8>(ch2_GetS57TypeFromAcronym("DEPARE"));
-    depth.boundary = {Block(rings[k], false), Block(rings[k - 1], true)};
-    CC_LAYER l;
-    l.u8Code = 38;
-    l.s32Lower = (k - 1) * 50;
-    l.s32Upper = k * 50;
-    l.features.push_back(depth);
-    m.layers.push_back(l);
-  }
-  CC_CHART c;
-  c.maps.push_back(m);
-  return c;
 }
 
 struct SCENE {
