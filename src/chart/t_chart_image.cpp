@@ -9,6 +9,7 @@
 #include "t_chart_image.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "generated/g_mutexes.h"
@@ -179,6 +180,9 @@ CHART_IMAGE* T_CHART_pGetChartImage(const POINT* pptCenter, S32 nChartRotation, 
   CHART_IMAGE* pPartial = nullptr;
   POINT ptCovering{}, ptPartial{};
   S32 nBestShortfall = T_CHART_IMAGE_MAX_SHORTFALL;
+  // An open lake chart draws at the engine's nearest scale: offsets within
+  // an image scale by the view's scale over that one (1 without a lake chart).
+  const double dLakeScale = U_CHART_GENERIC_fScaleAdjustment(nullptr);
   if (ChartPathString != nullptr && std::strcmp(ChartPathString, T_CHART_INVALID_PATH) != 0) {
     for (CHART_IMAGE* p = s_pNewest; p != nullptr; p = p->pOlder) {
       if (bRendering(p) || std::strncmp(p->PathID, T_CHART_INVALID_PATH, sizeof p->PathID) == 0) continue;
@@ -194,8 +198,8 @@ CHART_IMAGE* T_CHART_pGetChartImage(const POINT* pptCenter, S32 nChartRotation, 
         continue;
       POINT pt;
       T_CHART_vConvertMMtoRelPixel(&p->MapContext, pptCenter, &pt);
-      pt.x -= p->ptCenterRel.x;
-      pt.y -= p->ptCenterRel.y;
+      pt.x = static_cast<S32>(std::lround((pt.x - p->ptCenterRel.x) * dLakeScale));
+      pt.y = static_cast<S32>(std::lround((pt.y - p->ptCenterRel.y) * dLakeScale));
       pt = u_nav_detail::ptRotate(&p->RotContext, pt);
       const S32 w = p->pBitmap->pixels_wide, h = p->pBitmap->pixels_high;
       pt.x += w / 2;

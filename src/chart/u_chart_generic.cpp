@@ -2,6 +2,7 @@
 #include "chart/u_chart_generic.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -80,7 +81,8 @@ struct CHART_INSTANCE {
   U32 nChartInfoBufLen;
 };
 
-U32 s_ChartInstanceType = CSM_NORMAL;
+// Read by the view task's image search (the scale factor) without the lock.
+std::atomic<U32> s_ChartInstanceType{CSM_NORMAL};
 CHART_INSTANCE s_ChartInstance_Fenwater{};
 // Engine heap and image, kept across closes while the chart-task memory
 // they came from is not reset (a reopen takes no new memory).
@@ -94,7 +96,7 @@ U32 s_u32MapY = 0;
 char s_ChartPath[U_CHART_GENERIC_PATH_SIZE] = {};
 PLOTSMITH_FOLDER_INFO s_PlotsmithFolders[U_CHART_GENERIC_SLOTS] = {};
 char s_aacCardName[U_CHART_GENERIC_SLOTS][U_CHART_GENERIC_CARD_NAME_SIZE] = {};
-double s_dScaleAdjustment = 1.0;
+std::atomic<double> s_dScaleAdjustment{1.0};
 // The lake-list answers are read after the mutex is released: each task has
 // its own copies, so another task's call cannot change a text being read.
 thread_local char s_acHiDef[3] = {};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -334,6 +335,35 @@ TEST_F(LakeDoorway, RenderLandsInTheFrameWithTheEnginePalette) {
   EXPECT_NEAR(dAsked, 3.5, 0.01);
   EXPECT_NEAR(U_CHART_GENERIC_fScaleAdjustment(&between), dAsked / 4.0, 1e-9);
   EXPECT_NEAR(U_CHART_GENERIC_fScaleAdjustment(nullptr), dAsked / 4.0, 1e-9) << "the last value";
+  {
+    // An image's centre is placed by offsets scaled by that factor: 100 map
+    // pixels east of the image's centre lie 100 x factor pixels from it.
+    T_CHART_vInitChartImages();
+    T_CHART_vSetBorderPixels(400, 400, 240, 240);
+    CHART_IMAGE* pImage = T_CHART_pTakeChartImage();
+    ASSERT_NE(pImage, nullptr);
+    pImage->MapContext = MAPCONTEXT2{};
+    pImage->MapContext.sMapHeader.slRightInMercatorMeters = 1 << 20;
+    pImage->MapContext.sMapHeader.slTopInMercatorMeters = 1 << 20;
+    pImage->MapContext.sMapHeader.slResolutionX = 1 << 20;
+    pImage->MapContext.sMapHeader.slResolutionY = 1 << 20;
+    CHART_IMAGE_VIEW v{};
+    v.nPixelsPerMMM = 1 << 20;
+    v.ptCenterRel = POINT{100000, 200000};
+    gr_ResetRotationContext(&v.RotContext);
+    (void)gr_SetRotationAngle(&v.RotContext, 0.0);
+    v.bChartView = TRUE;
+    v.nChartScale = 12;
+    v.pcPath = "LAKE01";
+    T_CHART_vDescribeChartImage(pImage, &v);
+    T_CHART_vSetChartImageComplete(pImage, TRUE);
+    const POINT ptAsked{100100, 200000};
+    POINT ptRel{};
+    BOOLEAN bCovered = FALSE;
+    EXPECT_EQ(T_CHART_pGetChartImage(&ptAsked, 0, 12, &ptRel, &bCovered, TRUE, FALSE, "LAKE01", 0, 0), pImage);
+    EXPECT_EQ(ptRel.x, T_CHART_IMAGE_WIDTH / 2 + std::lround(100 * dAsked / 4.0));
+    T_CHART_vInitChartImages();
+  }
   nvi = View(card, 96, 64);
 
   // The chart task's stop request ends the render: nothing rendered.
