@@ -79,7 +79,9 @@ TEST_F(InlineTest, ValueChecksWaitUpToTheirTimeOut) {
   StartRun();
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(Ask("#t8,3,1,205\r"), "Paddle Wheel Test --No speed detected\n\r");
-  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));
+  // 205 ms rounds down to 200; the unit's clock counts whole milliseconds,
+  // so the wait may end up to one millisecond short of them.
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(199));
   std::thread late([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     test_settings::PublishF(KEY_ISTW, 2.0f);
