@@ -244,7 +244,8 @@ TEST_F(ChartTask, RunsAsTheUnitRunsIt) {
 
   ASSERT_EQ(L_TASK_Start(CHARTTASK), lsSUCCESS);
   ASSERT_TRUE(test_wait::WaitFor([] { return test_settings::Get(KEY_TCRT, 0) == M_CHART; }));
-  EXPECT_EQ(test_settings::Get(KEY_SCDL), 3u) << "the chart defaults";
+  // The task announces its mailbox before it writes the chart defaults.
+  EXPECT_TRUE(test_wait::WaitFor([] { return test_settings::Get(KEY_SCDL) == 3u; })) << "the chart defaults";
   EXPECT_FALSE(T_CHART_bChartsAreLoaded()) << "no charts before the system runs";
 
   static GENERIC_MESSAGE s_run;
