@@ -285,7 +285,9 @@ TEST_F(ChartImages, SearchesNeverFindAnImageBeingRendered) {
   g_nRounds = 0;
   ASSERT_EQ(L_TASK_StartEntry(CHARTTASK, vRenderTask, nullptr), lsSUCCESS);
   int nFound = 0, nBusy = 0, nSearches = 0;
-  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Bounded generously: under the race checker on a loaded machine the
+  // 100,000 rounds take over a minute.
+  const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   while (L_TASK_bIsRunning(CHARTTASK) && std::chrono::steady_clock::now() < tEnd) {
     REQUEST r{{100000 + (nSearches % 7) * 100, 100000}};
     // Held across the search and the look at the flag: an image the render
