@@ -6,6 +6,7 @@
 #include "network/t_slp_client.h"
 
 #include <arpa/inet.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdio>
@@ -58,6 +59,7 @@ constexpr U32 TICK_MS = 1000;
 constexpr U32 RENEW_MS = 15000;
 constexpr U32 NETWORK_DOWN_MS = 40000;
 constexpr U32 PEERS_WARNING_MS = 75000;
+constexpr TICKS END_POLL_MS = 100;  // how soon an end request is seen while idle
 constexpr PRIORITY MAIL_PRIORITY = 3;
 constexpr U32 NO_CHOICE = 0xFFFFFFFF;
 constexpr U32 ID_MASK = 0xFFFFFF;
@@ -614,9 +616,12 @@ void T_SLP_CLIENT_vMain() {
   const U32 u32TickMs = s_u32TickMs;
   (void)L_TIMER_Start(pTick, u32TickMs, u32TickMs, SEMA_SLPCLIENT_POLL);
   BOOLEAN bHadAddress = FALSE;
-  for (;;) {
-    const SEMA s = L_SEMA_WaitMultiple(s_aWaitList);
-    L_TASK_vExitIfTerminated();
+  // The task ends between cycles when asked, not by cancellation: every wait
+  // of a cycle is bounded, and the shutdown below still runs.
+  int nOldCancel;
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
+  while (!L_TASK_bMyEndRequested()) {
+    const SEMA s = L_SEMA_WaitMultipleTicks(s_aWaitList, END_POLL_MS);
     if (s == SEMA_MBOX_SLPCLIENT && bServeMailbox()) break;
     if (s != SEMA_SLPCLIENT_POLL) continue;
     if (!bHadAddress) bHadAddress = T_ETHERNET_bIsAddressReady();
@@ -632,7 +637,7 @@ void T_SLP_CLIENT_vMain() {
   (void)L_TIMER_Stop(pDown);
   (void)L_TIMER_Release(pDown);
   log_me("%s shut down", "T_SLP_CLIENT");
-  (void)L_TASK_Terminate(0);
+  if (!L_TASK_bMyEndRequested()) (void)L_TASK_Terminate(0);
 }
 
 BOOLEAN T_SLP_CLIENT_bIsRadarMaster(U32* pu32IPAddress) { return bRadarAlias(pu32IPAddress); }
