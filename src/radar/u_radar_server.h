@@ -155,6 +155,9 @@ int U_RADAR_SERVER_nDefaultUnknown_62();
 int U_RADAR_SERVER_nDefaultUnknown_9b();
 int U_RADAR_SERVER_nSubnetMaskSetting(const U32* pu32Mask);  // four octets, low byte of each
 int U_RADAR_SERVER_nAutoTuneDoneResp(U8 u8Value);
+// A frame of one value byte with any lead and code: the frames that have no
+// builder of their own (requests, transmission, acknowledgements).
+int U_RADAR_SERVER_nCommand(U8 u8Lead, U8 u8Code, U8 u8Value);
 
 // ---- senders: build, store the length, send to 255.255.255.255:10001;
 // a refused send is logged ----
