@@ -6,8 +6,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +151,30 @@ struct UNIT {
     fdIn = in[1];
     fdOut = out[0];
   }
+  // A program of the project's own (a device's stand-in) in the namespace:
+  // asProgram is its path and arguments. It answers one-line commands the same way.
+  UNIT(const std::string& sNamespace, const std::vector<std::string>& asProgram) {
+    int in[2], out[2];
+    if (asProgram.empty() || pipe(in) != 0 || pipe(out) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      std::vector<char*> argv = {const_cast<char*>("ip"), const_cast<char*>("netns"), const_cast<char*>("exec"),
+                                 const_cast<char*>(sNamespace.c_str())};
+      for (const std::string& a : asProgram) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp("ip", argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    fdIn = in[1];
+    fdOut = out[0];
+  }
   ~UNIT() {
     if (pid > 0) {
       kill(pid, SIGCONT);
@@ -209,5 +237,31 @@ struct UNIT {
     return f;
   }
 };
+
+// A UDP socket of the namespace, bound to the port on every address, with
+// broadcast allowed: made by a thread that enters the namespace for it, so the
+// test itself stays where it is. -1 when it cannot be made.
+inline int nUdpSocketIn(const std::string& sNamespace, unsigned short u16Port) {
+  int fd = -1;
+  std::thread t([&] {
+    const int nNs = open(("/var/run/netns/" + sNamespace).c_str(), O_RDONLY | O_CLOEXEC);
+    if (nNs < 0) return;
+    if (setns(nNs, CLONE_NEWNET) == 0) {
+      fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+      const int nOne = 1;
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(u16Port);
+      if (fd >= 0 && (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &nOne, sizeof nOne) != 0 ||
+                      bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)) {
+        close(fd);
+        fd = -1;
+      }
+    }
+    close(nNs);
+  });
+  t.join();
+  return fd;
+}
 
 }  // namespace netns_fixture
