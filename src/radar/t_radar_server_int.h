@@ -1,0 +1,67 @@
+// State of the radar server task shared by its modules (the task and reply
+// handling, the settings and transmission). All of it belongs to the task's
+// thread; the few fields tests read from outside are atomics.
+#pragma once
+
+#include <atomic>
+
+#include "radar/t_radar_server.h"
+#include "runtime/l_timer.h"
+
+constexpr U32 RADAR_TABLE_SIZE = 17;
+
+struct RADAR_DEFAULT_TABLE {
+  U32 Data[RADAR_TABLE_SIZE];
+};
+
+struct RADAR_SERVER_STATE {
+  // task
+  BOOLEAN bRadarMaster = TRUE;
+  BOOLEAN bRunSystemFlag = FALSE;
+  U32 u32SystemState = 0;
+  std::atomic<RADAR_STATE> eRadarState{RADAR_STATE_NOT_PRESENT};
+  BOOLEAN bResponseSeen = FALSE;  // a reply came since the last loss
+  U64 u64LastResponseMs = 0;
+  BOOLEAN bAutoTunePending = FALSE;
+  U64 u64AutoTuneStartMs = 0;
+  int nSystemErrorMask = 0, nImageErrorMask = 0;
+  U32 SensorIP[4] = {}, SubnetMask[4] = {};
+  U32 u32ModelCode = 0;
+  U32 u32MaxOperationRange = 13;
+  RADAR_DEFAULT_TABLE GainTable{}, STCTable{};
+  U32 u32RadarMulticastIpAddress = 0;
+  S32 s32CurrentView = 0;
+  S32 nOldSweepNumber = -1;
+  BOOLEAN bFirstTime = TRUE, bRegistered = FALSE;
+  BOOLEAN bSimulation = FALSE;
+  // local copies of the settings
+  BOOLEAN bTransmissionOn = FALSE;
+  BOOLEAN bTimedTransmissionOn = FALSE;
+  U32 u32TimedTransmissionOn = 30, u32TimedTransmissionPause = 30;
+  U32 u32TriggerDelay = 0, u32MainBangSuppression = 0;
+  U32 u32Gain = 50, u32STC = 0, u32FTC = 0, u32IR = 0;
+  U32 u32HeadingLineAdjustment = 0;
+  U32 u32CoarseTune = 0, u32FineTune = 0;
+  U32 u32SectorTransmissionOffStart = 0, u32SectorTransmissionOffEnd = 0;
+  BOOLEAN bSectorStartSet = FALSE, bSectorEndSet = FALSE;
+  float fParkDegree = 0.0f;
+  U32 u32ParkPosition = 0;
+  float fRangeInNM = 0.125f;
+  U32 u32RangeIdx = 0;
+};
+
+extern RADAR_SERVER_STATE g_sRadarServer;
+
+// The monotonic clock of the silence and tuning checks.
+[[nodiscard]] U64 T_RADAR_SERVER_u64NowMs();
+// A range index brought within the model's ranges and the 17-entry tables.
+[[nodiscard]] U32 T_RADAR_SERVER_u32ClampRangeIdx(U32 u32Idx);
+// Starts automatic tuning: AUTO_TUNE with its start time when the unit took
+// the command, else READY.
+void T_RADAR_SERVER_vStartAutoTune();
+// Starts, or restarts with a new time, the one-shot timed-transmission timer.
+void T_RADAR_SERVER_vStartTimedTransmissionTimer(U32 u32Ms);
+// The settings keys of the gain and STC tables by range index.
+[[nodiscard]] FOURCHARID T_RADAR_SERVER_idGainKey(U32 u32Idx);
+[[nodiscard]] FOURCHARID T_RADAR_SERVER_idSTCKey(U32 u32Idx);
+void T_RADAR_SERVER_vResetState();
