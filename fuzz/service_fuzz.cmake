@@ -8,3 +8,8 @@ tolvex_net_fuzz(sonar_service_fuzz ${ROOT}/src/sonar/t_n_ping_net.cpp ${ROOT}/sr
                 ${ROOT}/src/sonar/u_ping.cpp ${ROOT}/src/network/u_networkdest.cpp
                 ${ROOT}/src/network/u_server_monitor.cpp ${ROOT}/src/network/u_sudp.cpp)
 tolvex_net_fuzz(alarm_service_fuzz ${ROOT}/src/ui/t_alarm_net.cpp ${ROOT}/src/network/u_networkdest.cpp)
+# The radar master's handling of the antenna unit's datagrams: the server
+# task with its settings, over the stand-ins of its neighbours.
+tolvex_net_fuzz(radar_server_fuzz ${ROOT}/src/radar/t_radar_server.cpp ${ROOT}/src/radar/t_radar_server_settings.cpp
+                ${ROOT}/src/radar/t_radar_link_standin.cpp ${ROOT}/src/radar/t_radar_share_standin.cpp
+                ${ROOT}/src/radar/t_radar_toggle_standin.cpp)

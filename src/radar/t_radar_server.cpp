@@ -49,7 +49,7 @@ RADAR_SERVER_STATE g_sRadarServer;
 
 namespace {
 
-U64 (*s_pfNowMs)() = nullptr;
+std::atomic<U64 (*)()> s_pfNowMs{nullptr};
 std::atomic<U32> s_u32ShortReplies{0}, s_u32BadSweeps{0}, s_u32NotPresent{0};
 std::atomic<BOOLEAN> s_bRunning{FALSE};
 std::atomic<BOOLEAN> s_bMaster{FALSE};
@@ -291,7 +291,10 @@ struct RUNNING_MARK {
 
 // ---- clock, state ----
 
-U64 T_RADAR_SERVER_u64NowMs() { return s_pfNowMs != nullptr ? s_pfNowMs() : L_CLOCK_qwGetTimeInMillis(); }
+U64 T_RADAR_SERVER_u64NowMs() {
+  U64 (*pf)() = s_pfNowMs.load();
+  return pf != nullptr ? pf() : L_CLOCK_qwGetTimeInMillis();
+}
 void T_RADAR_SERVER_vSetClock(U64 (*pfMillis)()) { s_pfNowMs = pfMillis; }
 
 const char* T_RADAR_SERVER_pcStateText(RADAR_STATE eState) {
