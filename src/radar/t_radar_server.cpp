@@ -380,9 +380,9 @@ void T_RADAR_SERVER_vOnHeartbeatTimer() {
       T_RADAR_SERVER_vSetRadarState(RADAR_STATE_READY);
     }
     log_me("T_RADAR_SERVER_vCheckHeartBeatResponse() state changed NOT_PRESENT");
-    T_RADAR_SERVER_vSetRadarState(RADAR_STATE_NOT_PRESENT);
-    s.bResponseSeen = FALSE;
     ++s_u32NotPresent;
+    s.bResponseSeen = FALSE;
+    T_RADAR_SERVER_vSetRadarState(RADAR_STATE_NOT_PRESENT);
   }
   if (bAutoTuneExpired()) vFailAutoTune();
 }
@@ -401,8 +401,8 @@ BOOLEAN T_RADAR_SERVER_bHandleRunSystem() {
   U32 u32MasterAddress = 0;
   BOOLEAN bIsRadarMaster = T_SLP_CLIENT_bIsRadarMaster(&u32MasterAddress);
   if (bIsRadarMaster && !s.bRegistered && !bSetupNetworkInterface()) bIsRadarMaster = FALSE;
-  s_bMaster = bIsRadarMaster;
   if (!bIsRadarMaster) {
+    s_bMaster = FALSE;
     T_RADAR_SERVER_vCancelTimer(SEMA_TIMER_RADAR_HEARTBEAT);
     T_RADAR_SERVER_vCancelTimer(SEMA_TIMER_RADAR_WARMUP);
     T_RADAR_SERVER_vCancelTimer(SEMA_TIMER_RADAR_PLAYBACK);
@@ -422,6 +422,7 @@ BOOLEAN T_RADAR_SERVER_bHandleRunSystem() {
     T_RADAR_SERVER_vStartTimer(RADAR_WARMUP_MS, RADAR_WARMUP_MS, SEMA_TIMER_RADAR_WARMUP);
   }
   s.bFirstTime = FALSE;
+  s_bMaster = TRUE;  // observers see the master once its timers run
   return TRUE;
 }
 

@@ -21,8 +21,10 @@
 #include "generated/g_tasks.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_radar.h"
+#include "generated/keys/g_keys_ui.h"
 #include "network/t_ethernet.h"
 #include "radar/t_radar_server.h"
+#include "radar/t_radar_share_standin.h"
 #include "radar_peer.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
@@ -30,6 +32,7 @@
 #include "runtime/system_state.h"
 #include "test_settings.h"
 #include "test_wait.h"
+#include "ui/u_view.h"
 
 namespace {
 
@@ -107,7 +110,16 @@ struct RadarMasterNet : ::testing::Test {
     for (const char* pc : {"TOLVEX_NET_ADDR", "TOLVEX_NET_SERV_ADDR", "TOLVEX_NET_IF"}) unsetenv(pc);
     s_u64Now = 10'000'000;
   }
-  void TearDown() override { T_RADAR_SERVER_vSetClock(nullptr); }
+  // The unit's tasks end one after the other, each gone before the next is
+  // asked, so that their threads never give their block caches back at once.
+  void TearDown() override {
+    for (TASK t : {RADARSERVERTASK, GMSGSOCKETTASK, GMSGTASK}) {
+      if (!L_TASK_bIsRunning(t)) continue;
+      (void)L_TASK_Terminate(t);
+      EXPECT_TRUE(WaitFor([t] { return L_TASK_bIsRunning(t) == FALSE; })) << t;
+    }
+    T_RADAR_SERVER_vSetClock(nullptr);
+  }
 
   // The unit's GMSG tasks and its radar server task, told to run.
   static void StartUnit() {
@@ -186,11 +198,14 @@ TEST_F(RadarMasterNet, MasterWarmsTheAntennaUpTransmitsLosesItAndFindsItAgain) {
   EXPECT_TRUE(WaitFor([&] { return peer.Count({D, RADAR_CMD_GAIN, 200}) == 1 && peer.Count({D, RADAR_CMD_STC, 170}) == 1; }));
   EXPECT_EQ(Get(KEY_SRMC), 10u);
 
-  // Transmission: "&t" 0x11 goes out, the unit's sweeps make it ACTIVE.
+  // Transmission: "&t" 0x11 goes out, the unit's sweeps make it ACTIVE and,
+  // with the radar view shown, reach the data task.
   peer.Clear();
+  H_KEY_vSetAt(KEY_CVEW, static_cast<S32>(RADAR_VIEW_PRIORITY), P_NORMAL);
   H_KEY_vSetAt(KEY_CRXM, TRUE, P_NORMAL);
   ASSERT_TRUE(WaitFor([&] { return peer.Count({A, RADAR_CMD_TRANSMIT, RADAR_ON}) == 1; }));
   ASSERT_TRUE(bState(RADAR_STATE_ACTIVE));
+  ASSERT_TRUE(WaitFor([] { return T_RADAR_SERVER_sStandInShareRecord().u32DataPackets == 4; }));
 
   // Silence: 30 s without a reply at a heartbeat tick is a loss, once.
   peer.bSilent = true;
