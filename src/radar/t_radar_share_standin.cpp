@@ -2,6 +2,7 @@
 // The server task writes, tests read: one lock over the record.
 #include "radar/t_radar_share_standin.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -19,7 +20,7 @@ std::mutex s_Lock;
 RADAR_SHARE_RECORD s_Record{};
 MIRROR s_aMirror[MIRROR_SLOTS]{};
 U32 s_u32MirrorSlots = 0;
-BOOLEAN s_bAnyClient = FALSE;
+std::atomic<BOOLEAN> s_bAnyClient{FALSE};
 
 }  // namespace
 
@@ -63,10 +64,7 @@ void T_RADAR_SERVER_vSendSettingsAll(FOURCHARID id, const void* pvValue) {
 BOOLEAN T_RADAR_SERVER_bHandleSettingChange(MBOX, GMSG_INFO*, void*, void*) { return TRUE; }
 BOOLEAN T_RADAR_SERVER_bHandleNewRegisterRequest(MBOX, GMSG_INFO*, void*, void*) { return TRUE; }
 
-BOOLEAN T_RADAR_SERVER_bAnyNetworkDestination() {
-  std::lock_guard<std::mutex> g(s_Lock);
-  return s_bAnyClient;
-}
+BOOLEAN T_RADAR_SERVER_bAnyNetworkDestination() { return s_bAnyClient.load(); }
 
 RADAR_SHARE_RECORD T_RADAR_SERVER_sStandInShareRecord() {
   std::lock_guard<std::mutex> g(s_Lock);
@@ -83,10 +81,7 @@ BOOLEAN T_RADAR_SERVER_bStandInMirrored(FOURCHARID id, U32* pu32Bits) {
   return FALSE;
 }
 
-void T_RADAR_SERVER_vStandInSetClients(BOOLEAN bAny) {
-  std::lock_guard<std::mutex> g(s_Lock);
-  s_bAnyClient = bAny;
-}
+void T_RADAR_SERVER_vStandInSetClients(BOOLEAN bAny) { s_bAnyClient = bAny; }
 
 void T_RADAR_SERVER_vStandInResetShare() {
   std::lock_guard<std::mutex> g(s_Lock);
