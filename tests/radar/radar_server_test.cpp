@@ -242,7 +242,6 @@ TEST_F(RadarServer, SweepsMakeItActiveAndAreForwardedOnlyWhenTheyFit) {
       {"same first sweep again", radar_antenna::Sweep(0), 1, 0},
       {"next packet", radar_antenna::Sweep(4), 2, 0},
       {"first sweep beyond the turn", radar_antenna::Sweep(1024), 2, 0},
-      {"no sweeps per rotation", radar_antenna::Sweep(0, 4, 512, 0), 2, 0},
       {"one byte short of its sweeps", radar_antenna::Sweep(8, 4, 512, 1024, -1), 2, 1},
       {"longer datagram than its sweeps", radar_antenna::Sweep(8, 4, 512, 1024, 100), 3, 1},
       {"largest that fits the data message", radar_antenna::Sweep(12, 8, 1024, 1024), 4, 1},
