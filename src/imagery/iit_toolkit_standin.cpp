@@ -1,0 +1,206 @@
+// STAND-IN image toolkit; see the header. The decoder reads a JPEG row by
+// row into one static row buffer and writes each row straight into the
+// destination rows it feeds, so a photo never needs a whole-image buffer.
+// The row buffer and the column table are shared: mutex 44 guards them.
+#include "imagery/iit_toolkit_standin.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+// libjpeg needs FILE declared first.
+#include <jpeglib.h>
+
+#include "generated/g_mutexes.h"
+#include "runtime/l_mutex.h"
+
+namespace {
+
+enum class IMAGE_TYPE : U8 { JPEG, OTHER };
+
+IMAGE_TYPE eTypeFromExtension(const char* pcPath) {
+  const char* pcDot = std::strrchr(pcPath, '.');
+  if (pcDot == nullptr) return IMAGE_TYPE::OTHER;
+  if (strcasecmp(pcDot, ".jpg") == 0 || strcasecmp(pcDot, ".jpeg") == 0) return IMAGE_TYPE::JPEG;
+  return IMAGE_TYPE::OTHER;  // JPEG 2000 (.jp2, .j2k) and TPG wait for their readers
+}
+
+// libjpeg reports a broken stream through error_exit, which must not
+// return: it jumps back to the reader, which then cleans up.
+struct JPEG_ERROR {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+[[noreturn]] void vJpegErrorExit(j_common_ptr p) { std::longjmp(reinterpret_cast<JPEG_ERROR*>(p->err)->jump, 1); }
+void vJpegSilent(j_common_ptr) {}
+
+U8 s_au8Row[IIT_MAX_WIDTH * 3];
+S32 s_as32Column[IIT_MAX_WIDTH];  // source column of each destination column
+
+// The decoder of one file from open to close; RES_IIT held.
+struct JPEG_READ {
+  jpeg_decompress_struct cinfo;
+  JPEG_ERROR err;
+  FILE* pFile;
+};
+
+// Opens and reads the header; FALSE when either fails (the record is then
+// closed).
+bool bOpen(JPEG_READ& r, const char* pcPath) {
+  r.pFile = std::fopen(pcPath, "rb");
+  if (r.pFile == nullptr) return false;
+  r.cinfo.err = jpeg_std_error(&r.err.mgr);
+  r.err.mgr.error_exit = vJpegErrorExit;
+  r.err.mgr.output_message = vJpegSilent;
+  jpeg_create_decompress(&r.cinfo);
+  if (setjmp(r.err.jump) != 0) {
+    jpeg_destroy_decompress(&r.cinfo);
+    (void)std::fclose(r.pFile);
+    return false;
+  }
+  jpeg_stdio_src(&r.cinfo, r.pFile);
+  (void)jpeg_read_header(&r.cinfo, TRUE);
+  return true;
+}
+
+void vClose(JPEG_READ& r) {
+  jpeg_destroy_decompress(&r.cinfo);
+  (void)std::fclose(r.pFile);
+}
+
+// Nearest source index of destination index d (0-based within the rectangle)
+// for a source length s over a destination length n: the centre's floor.
+inline S32 s32Source(S64 d, S64 s, S64 n) { return static_cast<S32>(((2 * d + 1) * s) / (2 * n)); }
+
+// The destination span [*pFirst, *pEnd) whose sources lie inside [0, limit)
+// and whose pixels lie inside [0, size).
+void vClipSpan(S32 s32DestStart, S32 s32DestLen, S32 s32SrcStart, S32 s32SrcLen, S32 s32Limit, S32 s32Size,
+               S32* pFirst, S32* pEnd) {
+  S32 first = std::max(s32DestStart, 0);
+  S32 end = static_cast<S32>(std::min<S64>(S64{s32DestStart} + s32DestLen, s32Size));
+  while (first < end && s32SrcStart + s32Source(first - s32DestStart, s32SrcLen, s32DestLen) < 0) ++first;
+  while (end > first && s32SrcStart + s32Source(end - 1 - s32DestStart, s32SrcLen, s32DestLen) >= s32Limit) --end;
+  *pFirst = first;
+  *pEnd = end;
+}
+
+inline U16 u16Rgb565(const U8* p) {
+  return static_cast<U16>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+}
+
+// Writes one decoded row (RGB bytes) into destination row y, columns
+// [x0, x1), through the column table.
+void vPutRow(ItlImage* pDest, S32 y, S32 x0, S32 x1) {
+  if (pDest->depth == 2) {
+    U16* pOut = reinterpret_cast<U16*>(pDest->data) + static_cast<size_t>(y) * pDest->width;
+    for (S32 x = x0; x < x1; ++x) pOut[x] = u16Rgb565(s_au8Row + 3 * s_as32Column[x]);
+  } else {
+    U8* pOut = pDest->data + (static_cast<size_t>(y) * pDest->width) * 3;
+    for (S32 x = x0; x < x1; ++x) std::memcpy(pOut + 3 * x, s_au8Row + 3 * s_as32Column[x], 3);
+  }
+}
+
+bool bDestUsable(const ItlImage* p) {
+  if (p == nullptr || p->data == nullptr || p->width <= 0 || p->height <= 0) return false;
+  if (p->depth != 2 && p->depth != 3) return false;
+  return p->width <= IIT_MAX_WIDTH && U64{p->imageSize} >= U64(p->width) * U64(p->height) * U64(p->depth);
+}
+
+// Decodes rows of the open file into the clipped destination rows
+// [y0, y1) and columns [x0, x1); IIT_ERR_DECODE when the stream breaks.
+iitError eDecode(JPEG_READ& r, ItlImage* pDest, const ItlRect& src, const ItlRect& dst, S32 x0, S32 x1, S32 y0,
+                 S32 y1) {
+  volatile S32 y = y0;
+  if (setjmp(r.err.jump) != 0) return IIT_ERR_DECODE;
+  r.cinfo.out_color_space = JCS_RGB;
+  r.cinfo.dct_method = JDCT_IFAST;
+  (void)jpeg_start_decompress(&r.cinfo);
+  JSAMPROW row = s_au8Row;
+  while (y < y1) {
+    const S32 sy = src.top + s32Source(y - dst.top, src.height, dst.height);
+    while (static_cast<S32>(r.cinfo.output_scanline) <= sy) {
+      if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1) return IIT_ERR_DECODE;
+    }
+    vPutRow(pDest, y, x0, x1);
+    y = y + 1;
+  }
+  jpeg_abort_decompress(&r.cinfo);
+  return IIT_OK;
+}
+
+}  // namespace
+
+iitError iitGetImageInfo(const char* pcPath, ImageInfo* pInfo) {
+  if (pcPath == nullptr || pInfo == nullptr) return IIT_ERR_HEADER;
+  if (eTypeFromExtension(pcPath) != IMAGE_TYPE::JPEG) return IIT_ERR_TYPE;
+  L_MUTEX_GUARD guard(RES_IIT);
+  JPEG_READ r{};
+  if (!bOpen(r, pcPath)) return IIT_ERR_HEADER;
+  pInfo->width = static_cast<S32>(r.cinfo.image_width);
+  pInfo->height = static_cast<S32>(r.cinfo.image_height);
+  pInfo->components = r.cinfo.num_components;
+  vClose(r);
+  return IIT_OK;
+}
+
+iitError iitReadImage(const char* pcPath, ItlImage* pDest, const ItlRect* pSrcRect, const ItlRect* pDestRect) {
+  if (pcPath == nullptr || pSrcRect == nullptr || pDestRect == nullptr) return IIT_ERR_HEADER;
+  if (eTypeFromExtension(pcPath) != IMAGE_TYPE::JPEG) return IIT_ERR_TYPE;
+  if (!bDestUsable(pDest)) return IIT_ERR_DESTINATION;
+  const ItlRect src = *pSrcRect;
+  const ItlRect dst = *pDestRect;
+  L_MUTEX_GUARD guard(RES_IIT);
+  JPEG_READ r{};
+  if (!bOpen(r, pcPath)) return IIT_ERR_HEADER;
+  const S32 w = static_cast<S32>(r.cinfo.image_width);
+  const S32 h = static_cast<S32>(r.cinfo.image_height);
+  if (w > IIT_MAX_WIDTH) {
+    vClose(r);
+    return IIT_ERR_TOO_WIDE;
+  }
+  if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) {
+    vClose(r);
+    return IIT_OK;
+  }
+  S32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  vClipSpan(dst.left, dst.width, src.left, src.width, w, pDest->width, &x0, &x1);
+  vClipSpan(dst.top, dst.height, src.top, src.height, h, pDest->height, &y0, &y1);
+  if (x0 >= x1 || y0 >= y1) {
+    vClose(r);
+    return IIT_OK;
+  }
+  for (S32 x = x0; x < x1; ++x) s_as32Column[x] = src.left + s32Source(x - dst.left, src.width, dst.width);
+  const iitError e = eDecode(r, pDest, src, dst, x0, x1, y0, y1);
+  vClose(r);
+  return e;
+}
+
+void itlRotateImage(const ItlImage* pSrc, ItlImage* pDest, S32 s32SrcCX, S32 s32SrcCY, S32 s32DestCX, S32 s32DestCY,
+                    float fAngle) {
+  if (pSrc == nullptr || pDest == nullptr || pSrc->data == nullptr || pDest->data == nullptr) return;
+  if (pSrc->depth != 2 || pDest->depth != 2) return;
+  L_MUTEX_GUARD guard(RES_IIT);
+  // Sine and cosine in 12-bit fixed point, rounded; positions kept
+  // incrementally, so a pixel costs two additions and a bounds test.
+  const double a = static_cast<double>(fAngle * 3.14159265f / 180.0f);
+  const S32 c = (static_cast<S32>(std::cos(a) * 8192.0) + 1) >> 1;
+  const S32 s = (static_cast<S32>(std::sin(a) * 8192.0) + 1) >> 1;
+  const U16* pIn = reinterpret_cast<const U16*>(pSrc->data);
+  U16* pOut = reinterpret_cast<U16*>(pDest->data);
+  const U32 w = static_cast<U32>(pSrc->width), h = static_cast<U32>(pSrc->height);
+  for (S32 row = 0; row < pDest->height; ++row) {
+    const S32 y = row - s32DestCY;
+    S32 px = -s32DestCX * c - y * s;
+    S32 py = -s32DestCX * s + y * c;
+    U16* pRow = pOut + static_cast<size_t>(row) * pDest->width;
+    for (S32 col = 0; col < pDest->width; ++col, px += c, py += s) {
+      const U32 sx = static_cast<U32>(s32SrcCX + (((px >> 11) + 1) >> 1));
+      const U32 sy = static_cast<U32>(s32SrcCY + (((py >> 11) + 1) >> 1));
+      if (sx < w && sy < h) pRow[col] = pIn[sy * w + sx];
+    }
+  }
+}
