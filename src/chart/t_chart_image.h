@@ -18,6 +18,9 @@ constexpr S32 T_CHART_IMAGE_HEIGHT = 768;
 constexpr U32 T_CHART_IMAGE_BYTES = 1572864;  // 1024 x 768 RGB565
 // A partial image serves while the pane sticks out of it by less than this.
 constexpr S32 T_CHART_IMAGE_MAX_SHORTFALL = 3584;
+// The scale of an image taken for rendering: no search asks for it, so the
+// image is not found until its render makes it findable.
+constexpr S32 T_CHART_IMAGE_UNPUBLISHED_SCALE = 7;
 // The path text of an image that no search may find.
 constexpr char T_CHART_INVALID_PATH[] = "INVALID";
 

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "chart/t_chart_layer.h"
+#include "chart/t_chart_layercb.h"
 #include "chart/t_chart_settings.h"
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_view.h"
@@ -44,6 +45,7 @@
 
 CHART_IMAGE* s_pChartImage = nullptr;
 NAV_VIEW_INFO* s_pNVI = nullptr;
+GL_POLYFILL s_PolyFill_Chart;
 
 namespace {
 
@@ -75,9 +77,10 @@ std::atomic<BOOLEAN> s_bAbortDetailedRender{FALSE};
 constexpr U64 CHECKPOINT_POLL_MS = 10;
 U64 s_u64LastPoll = 0;
 
-// Static render memory: the area fill over one image and its inverse mask.
-GL_POLYFILL s_PolyFill_Chart;
+// Static render memory: the area fill's work bitmap over one image and its
+// inverse mask.
 S32 s_VSMem_Chart[GL_nPolyFillWords(IMAGE_W, IMAGE_H)];
+S32 s_InverseMask_Chart[GL_nPolyFillWords(IMAGE_W, IMAGE_H)];
 NAV_VIEW_INFO s_RenderNVI;
 
 // The fast map's position, kept between slices (view task only).
@@ -266,7 +269,11 @@ void vDetailedBody(void* pv) {
   }
   d.e = gr_PolyFillInit(&s_PolyFill_Chart, IMAGE_W, IMAGE_H, reinterpret_cast<VSCREENPTR>(s_VSMem_Chart));
   if (NV_bIsError(d.e)) return;
-  if (bLandOnly) (void)gr_PolyFillClearInverseMask(&s_PolyFill_Chart);
+  s_PolyFill_Chart.inversefillmask = nullptr;
+  if (bLandOnly) {
+    s_PolyFill_Chart.inversefillmask = reinterpret_cast<VSCREENPTR>(s_InverseMask_Chart);
+    (void)gr_PolyFillClearInverseMask(&s_PolyFill_Chart);
+  }
 
   PLT_CONSTDBASE db{};
   const UNIT_TYPE eDepthUnit = H_DATABASE_CurrentUnits(D_DEPTH);
@@ -292,6 +299,7 @@ void vDetailedBody(void* pv) {
     (void)L_MUTEX_Unlock(RES_FNW_CORVANEIMAGE);
     return;
   }
+  T_CHART_vInstallLayerCallbacks(&wi, T_CHART_u32OverlayStyle(), u32Photo);
   PL_DRAW_FLAGS flags{};
   for (SINT first = 1;; first = 0) {
     const ERRORCODE e = pltr_DrawLayer(&wi, d.pMap, d.pResources, &db, first, &flags);
@@ -428,8 +436,11 @@ bool bRenderInto(CHART_IMAGE* pImage, NAV_VIEW_INFO& nvi, BOOLEAN bChartView, co
   nvi.nPixelsPerMMM = s32PixelsPerMMM(map, &nvi);
   T_CHART_vConvertMMtoRelPixel(&map, &nvi.ptOffsetCenterMM, &ptRel);
   nvi.ptCenterRel = ptRel;
-  CHART_IMAGE_VIEW view{nvi.nPixelsPerMMM,  ptRel,           nvi.RotContext, s32Suitability,     bChartView,
-                        nvi.nChartRotation, nvi.nChartScale, key.acPath,     key.u8Transparency, key.u8Type};
+  // Not findable until its areas are drawn (or the render ends).
+  CHART_IMAGE_VIEW view{nvi.nPixelsPerMMM,  ptRel,           nvi.RotContext,
+                        s32Suitability,     bChartView,      nvi.nChartRotation,
+                        T_CHART_IMAGE_UNPUBLISHED_SCALE,     key.acPath,
+                        key.u8Transparency, key.u8Type};
   T_CHART_vDescribeChartImage(pImage, &view);
   vSetUpSurface(nvi, pImage);
   s_pChartImage = pImage;
@@ -451,6 +462,7 @@ bool bRenderInto(CHART_IMAGE* pImage, NAV_VIEW_INFO& nvi, BOOLEAN bChartView, co
       (void)gr_SetTranspAttr(&nvi.GrContext, 1, 7);
     }
   }
+  T_CHART_vMakeImageFindable(pImage, nvi.nChartScale);
   T_CHART_vSetChartImageComplete(pImage, TRUE);
   T_CHART_vSetUpdateAvailable(bChartView);
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);

@@ -17,6 +17,7 @@
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_task.h"
 #include "chartlib/ch2_types.h"
+#include "chartlib/gl_polyf.h"
 #include "nav/t_nav_overlay.h"
 #include "runtime/l_types.h"
 
@@ -52,6 +53,9 @@ extern std::atomic<BOOLEAN> s_bDetailedRenderingInProgress;
 // callbacks read them).
 extern CHART_IMAGE* s_pChartImage;
 extern NAV_VIEW_INFO* s_pNVI;
+// The area fill of the detailed render; its inverse mask records what the
+// area fills covered (set only for photos on land).
+extern GL_POLYFILL s_PolyFill_Chart;
 
 // ---- the library's one occupant ----
 // Enters the vector chart library (waits while the other task is inside;
