@@ -22,6 +22,7 @@
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
+#include "chart/t_chart_ftc.h"
 #include "lakechart/t_nav_lakechart_standin.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_pivora_phrases.h"
