@@ -96,12 +96,13 @@ class PivoraFixture : public NavActionFixture {
   static void vTrace(const std::vector<POINT>& apt, const std::vector<S32>& aDepth, FNW_TRACE e = FNW_TRACE::NEW) {
     T_FNW_vStandInSetTrack(apt.data(), aDepth.empty() ? nullptr : aDepth.data(), static_cast<U32>(apt.size()), e);
   }
-  // A contour in the folder "PS1" under the cursor with the ways' deeper
+  // A contour in the open lake chart's own folder ("0", the one candidate
+  // without custom-map folders) under the cursor with the ways' deeper
   // flags; picked by GO TO.
   void vPick(S32 nDeeper1 = 1, S32 nDeeper2 = -1, S32 nAz1 = 44, S32 nAz2 = 136) {
-    T_FNW_vStandInSetFolders("PS0", "PS1");
+    T_FNW_vStandInSetInstanceFolder("0");
     FNW_STANDIN_PICK s{};
-    std::strcpy(s.acFolder, "PS1");
+    std::strcpy(s.acFolder, "0");
     std::strcpy(s.acText, "12 ft");
     s.nDepth = 12;
     s.anAzimuth[0] = nAz1;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "chart/u_chart_generic.h"
 #include "chartlib/nv_conv.h"
 #include "nav/t_nav.h"
 #include "pivora_fixture.h"
@@ -58,7 +59,9 @@ TEST_F(NavContour, WaysRoundToQuartersAndTheMenuOffersThem) {
     EXPECT_EQ(az[0], c.e1) << c.a1;
     EXPECT_EQ(az[1], c.e2) << c.a2;
     EXPECT_EQ(sArgs("FnwPivoraEnableSelectionImage"), "527CFF00 FFFF0000");
-    EXPECT_STREQ(T_FNW_pcStandInOpenPath(), "PS1") << "the pick's folder is open";
+    char acOpen[U_CHART_GENERIC_PATH_SIZE] = {};
+    U_CHART_GENERIC_vGetCurrentPathName(acOpen);
+    EXPECT_STREQ(acOpen, "0") << "the pick's folder is open";
     std::vector<std::string> aItems;
     for (const REQUEST& r : m_capture.aDrain()) {
       if (r.eCmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM && r.sTab == "Follow the Contour") aItems.push_back(r.sName);

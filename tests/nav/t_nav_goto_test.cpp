@@ -194,9 +194,9 @@ TEST_F(NavGoTo, ContourOfferOrTheCursorPosition) {
   vCursorAt(m_ptWater);
   const TEST_LAKE_SLOTS lake;
   lake.Open();
-  T_FNW_vStandInSetFolders("PS1", nullptr);
+  T_FNW_vStandInSetInstanceFolder("0");
   FNW_STANDIN_PICK sPick{};
-  std::strcpy(sPick.acFolder, "PS1");
+  std::strcpy(sPick.acFolder, "0");
   T_FNW_vStandInSetPick(sPick);
   m_capture.vForget();
   T_NAV_vHandleGoTo();

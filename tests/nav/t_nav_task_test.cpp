@@ -235,9 +235,9 @@ TEST_F(NavTask, AutopilotLinkMessagesAreServed) {
 TEST_F(NavTask, ContourOffsetGoesOutWhenTheCountdownEnds) {
   const TEST_LAKE_SLOTS lake;
   lake.Open();
-  T_FNW_vStandInSetFolders("PS1", nullptr);
+  T_FNW_vStandInSetInstanceFolder("0");
   FNW_STANDIN_PICK sPick{};
-  std::strcpy(sPick.acFolder, "PS1");
+  std::strcpy(sPick.acFolder, "0");
   T_FNW_vStandInSetPick(sPick);
   const POINT apt[] = {{-93000000, 45000000}, {-92999000, 45000000}};
   const S32 aDepth[] = {80, 80};
