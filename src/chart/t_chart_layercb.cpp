@@ -151,17 +151,41 @@ void vFill(U32* pu32, size_t nWords, U16 u16Colour) {
   std::fill(pu32, pu32 + nWords, (static_cast<U32>(u16Colour) << 16) | u16Colour);
 }
 
+// Eight RGB565 pixels; every product of the blend fits a 16-bit lane
+// (256 x 63 at most).
+typedef U16 PIXELS8 __attribute__((vector_size(16)));
+
+inline PIXELS8 v8Blend(PIXELS8 p, PIXELS8 c, U16 u16Photo, U16 u16Chart) {
+  const PIXELS8 r = ((p >> 11) * u16Photo + (c >> 11) * u16Chart) >> 8;
+  const PIXELS8 g = (((p >> 5) & 0x3F) * u16Photo + ((c >> 5) & 0x3F) * u16Chart) >> 8;
+  const PIXELS8 b = ((p & 0x1F) * u16Photo + (c & 0x1F) * u16Chart) >> 8;
+  return (r << 11) | (g << 5) | b;
+}
+
 // The photos over the image inside its clip rectangle.
-void vBlend(const BITMAP& b, const U16* pPhoto, U32 u32Weight) {
-  U16* pChart = reinterpret_cast<U16*>(b.pBuffer);
-  const S32 stride = static_cast<S32>(b.__u32PixelWidthOfBuffer);
-  const S32 w = std::min(b.pixels_wide, FINAL_W), h = std::min(b.pixels_high, FINAL_H);
-  const S32 x0 = std::clamp<S32>(b.s32ClipLeft, 0, w), x1 = std::clamp<S32>(w - b.s32ClipLeft, x0, w);
-  const S32 y0 = std::clamp<S32>(b.s32ClipBottom, 0, h), y1 = std::clamp<S32>(h - b.s32ClipBottom, y0, h);
+void vBlend(const BITMAP& bm, const U16* pPhoto, U32 u32Weight) {
+  U16* pChart = reinterpret_cast<U16*>(bm.pBuffer);
+  const S32 stride = static_cast<S32>(bm.__u32PixelWidthOfBuffer);
+  const S32 w = std::min(bm.pixels_wide, FINAL_W), h = std::min(bm.pixels_high, FINAL_H);
+  const S32 x0 = std::clamp<S32>(bm.s32ClipLeft, 0, w), x1 = std::clamp<S32>(w - bm.s32ClipLeft, x0, w);
+  const S32 y0 = std::clamp<S32>(bm.s32ClipBottom, 0, h), y1 = std::clamp<S32>(h - bm.s32ClipBottom, y0, h);
+  const U16 a = static_cast<U16>(std::min<U32>(u32Weight, 256)), na = static_cast<U16>(256 - a);
   for (S32 row = y0; row < y1; ++row) {
     U16* pc = pChart + static_cast<size_t>(row) * stride;
     const U16* pp = pPhoto + static_cast<size_t>(row) * FINAL_W;
-    for (S32 x = x0; x < x1; ++x) pc[x] = T_CHART_u16PhotoBlend(pc[x], pp[x], u32Weight);
+    if (a == 0) {
+      std::memcpy(pc + x0, pp + x0, static_cast<size_t>(x1 - x0) * 2);
+      continue;
+    }
+    S32 x = x0;
+    for (; x + 8 <= x1; x += 8) {
+      PIXELS8 p, c;
+      std::memcpy(&p, pp + x, sizeof p);
+      std::memcpy(&c, pc + x, sizeof c);
+      const PIXELS8 out = v8Blend(p, c, na, a);
+      std::memcpy(pc + x, &out, sizeof out);
+    }
+    for (; x < x1; ++x) pc[x] = T_CHART_u16PhotoBlend(pc[x], pp[x], a);
   }
 }
 

@@ -92,16 +92,23 @@ inline U16 u16Rgb565(const U8* p) {
   return static_cast<U16>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
 }
 
-// Writes one decoded row (RGB bytes) into destination row y, columns
-// [x0, x1), through the column table.
-void vPutRow(ItlImage* pDest, S32 y, S32 x0, S32 x1) {
-  if (pDest->depth == 2) {
-    U16* pOut = reinterpret_cast<U16*>(pDest->data) + static_cast<size_t>(y) * pDest->width;
-    for (S32 x = x0; x < x1; ++x) pOut[x] = u16Rgb565(s_au8Row + 3 * s_as32Column[x]);
+// One decoded row (RGB bytes) resampled to the destination columns
+// [x0, x1) in the destination's format, kept while destination rows repeat
+// the same source row.
+alignas(4) U8 s_au8Line[IIT_MAX_WIDTH * 3];
+
+void vResampleRow(S32 s32Depth, S32 x0, S32 x1) {
+  if (s32Depth == 2) {
+    U16* pOut = reinterpret_cast<U16*>(s_au8Line);
+    for (S32 x = x0; x < x1; ++x) pOut[x - x0] = u16Rgb565(s_au8Row + 3 * s_as32Column[x]);
   } else {
-    U8* pOut = pDest->data + (static_cast<size_t>(y) * pDest->width) * 3;
-    for (S32 x = x0; x < x1; ++x) std::memcpy(pOut + 3 * x, s_au8Row + 3 * s_as32Column[x], 3);
+    for (S32 x = x0; x < x1; ++x) std::memcpy(s_au8Line + 3 * (x - x0), s_au8Row + 3 * s_as32Column[x], 3);
   }
+}
+
+void vPutRow(ItlImage* pDest, S32 y, S32 x0, S32 x1) {
+  const size_t d = static_cast<size_t>(pDest->depth);
+  std::memcpy(pDest->data + (static_cast<size_t>(y) * pDest->width + x0) * d, s_au8Line, (x1 - x0) * d);
 }
 
 bool bDestUsable(const ItlImage* p) {
@@ -120,10 +127,15 @@ iitError eDecode(JPEG_READ& r, ItlImage* pDest, const ItlRect& src, const ItlRec
   r.cinfo.dct_method = JDCT_IFAST;
   (void)jpeg_start_decompress(&r.cinfo);
   JSAMPROW row = s_au8Row;
+  volatile S32 lastRow = -1;
   while (y < y1) {
     const S32 sy = src.top + s32Source(y - dst.top, src.height, dst.height);
     while (static_cast<S32>(r.cinfo.output_scanline) <= sy) {
       if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1) return IIT_ERR_DECODE;
+    }
+    if (sy != lastRow) {
+      vResampleRow(pDest->depth, x0, x1);
+      lastRow = sy;
     }
     vPutRow(pDest, y, x0, x1);
     y = y + 1;
@@ -191,16 +203,43 @@ void itlRotateImage(const ItlImage* pSrc, ItlImage* pDest, S32 s32SrcCX, S32 s32
   const S32 s = (static_cast<S32>(std::sin(a) * 8192.0) + 1) >> 1;
   const U16* pIn = reinterpret_cast<const U16*>(pSrc->data);
   U16* pOut = reinterpret_cast<U16*>(pDest->data);
-  const U32 w = static_cast<U32>(pSrc->width), h = static_cast<U32>(pSrc->height);
+  const S32 w = pSrc->width, h = pSrc->height;
   for (S32 row = 0; row < pDest->height; ++row) {
     const S32 y = row - s32DestCY;
-    S32 px = -s32DestCX * c - y * s;
-    S32 py = -s32DestCX * s + y * c;
+    // Source position of column 0 of this row, 12-bit fixed point.
+    const S32 px0 = -s32DestCX * c - y * s;
+    const S32 py0 = -s32DestCX * s + y * c;
+    // The columns whose source lies inside the image, from the two linear
+    // conditions; the ends are then checked pixel by pixel for rounding.
+    double lo = 0.0, hi = pDest->width - 1.0;
+    const auto bound = [&lo, &hi](S32 p0, S32 step, S32 centre, S32 size) {
+      // centre + round(p / 4096) in [0, size): p in [(-centre - 0.5) x 4096, (size - centre - 0.5) x 4096)
+      const double a = (-centre - 0.5) * 4096.0 - p0, b = (size - centre - 0.5) * 4096.0 - p0;
+      if (step == 0) {
+        if (a > 0 || b <= 0) hi = -1;
+        return;
+      }
+      const double t0 = a / step, t1 = b / step;
+      lo = std::max(lo, std::floor(std::min(t0, t1)) - 1);
+      hi = std::min(hi, std::ceil(std::max(t0, t1)) + 1);
+    };
+    bound(px0, c, s32SrcCX, w);
+    bound(py0, s, s32SrcCY, h);
+    if (hi < lo) continue;
+    S32 col0 = static_cast<S32>(lo), col1 = static_cast<S32>(hi) + 1;
+    const auto inside = [&](S32 col) {
+      const S32 sx = s32SrcCX + ((((px0 + col * c) >> 11) + 1) >> 1);
+      const S32 sy = s32SrcCY + ((((py0 + col * s) >> 11) + 1) >> 1);
+      return sx >= 0 && sx < w && sy >= 0 && sy < h;
+    };
+    while (col0 < col1 && !inside(col0)) ++col0;
+    while (col1 > col0 && !inside(col1 - 1)) --col1;
     U16* pRow = pOut + static_cast<size_t>(row) * pDest->width;
-    for (S32 col = 0; col < pDest->width; ++col, px += c, py += s) {
-      const U32 sx = static_cast<U32>(s32SrcCX + (((px >> 11) + 1) >> 1));
-      const U32 sy = static_cast<U32>(s32SrcCY + (((py >> 11) + 1) >> 1));
-      if (sx < w && sy < h) pRow[col] = pIn[sy * w + sx];
+    S32 px = px0 + col0 * c, py = py0 + col0 * s;
+    for (S32 col = col0; col < col1; ++col, px += c, py += s) {
+      const S32 sx = s32SrcCX + (((px >> 11) + 1) >> 1);
+      const S32 sy = s32SrcCY + (((py >> 11) + 1) >> 1);
+      pRow[col] = pIn[sy * w + sx];
     }
   }
 }

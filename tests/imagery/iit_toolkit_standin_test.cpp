@@ -207,6 +207,24 @@ TEST(ToolkitRotate, TurnsAboutTheCentresAndKeepsWhatLiesOutside) {
       EXPECT_NEAR(gy, sy, 1.0) << x << "," << y;
     }
   }
+  // Every destination pixel, edges included: the pixel its 12-bit fixed-point
+  // source position names when that lies inside the source, else untouched.
+  for (float fAngle : {0.0f, 30.0f, 90.0f, 137.0f, -45.0f, 200.0f}) {
+    Image16 all(60, 50);
+    itlRotateImage(&src.img, &all.img, 20, 15, 30, 25, fAngle);
+    const double r = static_cast<double>(fAngle * 3.14159265f / 180.0f);
+    const S32 c = (static_cast<S32>(std::cos(r) * 8192.0) + 1) >> 1;
+    const S32 sn = (static_cast<S32>(std::sin(r) * 8192.0) + 1) >> 1;
+    for (S32 row = 0; row < 50; ++row) {
+      for (S32 col = 0; col < 60; ++col) {
+        const S32 x = col - 30, y = row - 25;
+        const S32 sx = 20 + ((((x * c - y * sn) >> 11) + 1) >> 1);
+        const S32 sy = 15 + ((((x * sn + y * c) >> 11) + 1) >> 1);
+        const bool bIn = sx >= 0 && sx < W && sy >= 0 && sy < H;
+        ASSERT_EQ(all.at(col, row), bIn ? src.at(sx, sy) : UNTOUCHED) << fAngle << " at " << col << "," << row;
+      }
+    }
+  }
   // Only 16-bit images are turned.
   Image16 other(60, 50);
   ItlImage rgb = other.img;
