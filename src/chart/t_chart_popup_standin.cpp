@@ -1,5 +1,5 @@
-// STAND-IN: the popup chart requests, recorded under one lock (the view task
-// draws while a test reads).
+// STAND-IN: the pop-up chart requests, recorded under one lock (the view
+// task draws while a test reads).
 #include "chart/t_chart_popup_standin.h"
 
 #include <mutex>
@@ -11,7 +11,7 @@ std::mutex s_lock;
 T_CHART_POPUP_CALLS s_sCalls{};
 }  // namespace
 
-void T_CHART_vDrawChartInPopupWindow(BITMAP*, WINDOW_SPECIFICATION*, const POINT* pptCenter, const U16* pu16Items) {
+void T_CHART_vPopupStandInNote(const POINT* pptCenter, const U16* pu16Items) {
   const std::lock_guard<std::mutex> guard(s_lock);
   ++s_sCalls.u32Draws;
   s_sCalls.ptLastCenter = pptCenter != nullptr ? *pptCenter : POINT{};

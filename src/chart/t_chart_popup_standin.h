@@ -1,21 +1,17 @@
-// STAND-IN for the chart view's small chart in a popup pane (the preview of
-// the waypoints, routes and tracks manager): the chart view does not draw it
-// yet, so each request is recorded with its centre and item list. Replaced by
-// the chart view's own popup drawing.
+// STAND-IN record of the pop-up chart requests, for the navigation
+// manager's tests until they look at the drawn pop-up chart: each request is
+// noted with its centre and item list. Removed when those tests switch.
 #pragma once
 
+#include "chart/t_chart_popup.h"
 #include "ui/g_types.h"
-#include "ui/u_view.h"
 
-// Draws the small chart centred on *pptCenter at the zoom of setting INCN
-// with the listed waypoints, routes, tracks and Wakelines; the list ends at
-// the first 0xFFFF.
-void T_CHART_vDrawChartInPopupWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* pWindow, const POINT* pptCenter,
-                                     const U16* pu16Items);
+// Notes a request (the list ends at the first 0xFFFF).
+void T_CHART_vPopupStandInNote(const POINT* pptCenter, const U16* pu16Items);
 
-// Stand-in only: the requests so far (the last centre and list, the list
-// without its terminator, at most CHART_POPUP_STANDIN_ITEMS entries kept) and
-// their reset (also after every test).
+// The requests so far (the last centre and list, the list without its
+// terminator, at most CHART_POPUP_STANDIN_ITEMS entries kept) and their
+// reset (also after every test).
 constexpr U32 CHART_POPUP_STANDIN_ITEMS = 4096;
 struct T_CHART_POPUP_CALLS {
   U32 u32Draws;

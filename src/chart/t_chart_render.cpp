@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -363,12 +364,13 @@ bool bFillViewInfo(NAV_VIEW_INFO& nvi, U32 nChartScale, CHART_TYPE eType, const 
     nvi.ptCenterMM = POINT{s32CursorLon, s32CursorLat};
     nvi.fHeading = fCursorHeading;
   } else {
-    S32 dx = 0, dy = 0;
+    // The pane's vessel offset, floats in metres.
+    float dx = 0.0f, dy = 0.0f;
     if (pane.idOffsetX != 0) {
-      (void)bReadS(pane.idOffsetX, &dx);
-      (void)bReadS(pane.idOffsetY, &dy);
+      (void)bReadF(pane.idOffsetX, &dx);
+      (void)bReadF(pane.idOffsetY, &dy);
     }
-    nvi.ptCenterMM = POINT{s32Lon + dx, s32Lat + dy};
+    nvi.ptCenterMM = POINT{s32Lon + static_cast<S32>(std::lrint(dx)), s32Lat + static_cast<S32>(std::lrint(dy))};
     nvi.fHeading = fHeading;
   }
   S32 s32East = 0, s32North = 0;

@@ -11,6 +11,8 @@
 #include <atomic>
 
 #include "chart/t_chart_image.h"
+#include "chart/t_chart_offset.h"
+#include "chart/t_chart_pane.h"
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_render.h"
 #include "chart/t_chart_task.h"
@@ -35,6 +37,7 @@
 #include "ui/g_box.h"
 #include "ui/g_buffers.h"
 #include "ui/g_fonts.h"
+#include "ui/t_info.h"
 
 namespace {
 
@@ -48,41 +51,16 @@ constexpr U32 WAKE_UP_PRIORITY = 3;
 constexpr U32 WAKE_UP_BACKLOG = 4;
 constexpr U32 CURSOR_PRIORITY = 2;
 constexpr S32 TURN_LIMIT = 5;  // degrees the saved frame may be off
+constexpr S32 READOUT_BOXES = 156;  // width of the chart readout boxes
 
 // The saved frame: one buffer for every chart pane, each pane its columns.
 alignas(64) U32 s_SavedBuffer[G_SCREEN_WIDTH * G_SCREEN_HEIGHT / 2];
-NAV_VIEW_INFO s_NVI{};
-MAPCONTEXT2 s_FastMapContext{};
-RESOURCECONTEXT2* s_pFastMapResources = nullptr;
-bool s_bFastMapStarted = false;
-bool s_bChartTaskSleeping = false;
-S32 s_nWindowWidth = 0;
-bool s_bNoChart = false;
-bool s_bOverzoom = false;
-LAYER_ID s_eView = NO_VIEW_PRIORITY;
-
-std::atomic<U32> s_u32SavedFrames{0};
-std::atomic<U32> s_u32Pastes{0};
-std::atomic<U32> s_u32FastMapSlices{0};
-std::atomic<U32> s_u32Backgrounds{0};
+CHART_PANE_STATICS s_Chart;  // the chart view's own statics
 
 BITMAP* pSavedBitmap() {
   static BITMAP s_Bitmap;
   static BITMAP* s_p = G_BUFFERS_pCreateBitmap(G_SCREEN_WIDTH, G_SCREEN_HEIGHT, &s_Bitmap, s_SavedBuffer);
   return s_p;
-}
-
-void vBackground(BITMAP* pPane) {
-  const POINT at{pPane->s32ClipLeft, pPane->s32ClipBottom};
-  G_BOX_vDrawFilled(pPane, COLOR_colEntry(BACKGROUND_ENTRY), &at,
-                    static_cast<U32>(pPane->s32ClipRight - pPane->s32ClipLeft + 1),
-                    static_cast<U32>(pPane->s32ClipTop - pPane->s32ClipBottom + 1));
-}
-
-S32 s32NominalPixelsPerMMM(S32 nScale) {
-  const S32 n = 32 - nScale;
-  if (n < 0) return 0;
-  return n > 30 ? (S32{1} << 30) : (S32{1} << n);
 }
 
 S32 s32WrapX(S64 x) {
@@ -97,16 +75,16 @@ bool bChartTaskOutOfLibrary() {
   return !T_CHART_bRendering() || L_SEMA_GetWaitingTaskID(SEMA_CHART_AWAKE) >= 0;
 }
 
-void vRequestPause() {
-  if (s_bChartTaskSleeping) return;
-  s_bChartTaskSleeping = true;
+void vRequestPause(CHART_PANE_STATICS& S) {
+  if (S.bChartTaskSleeping) return;
+  S.bChartTaskSleeping = true;
   (void)L_SEMA_SetPending(SEMA_CHART_AWAKE);
   (void)L_SEMA_Signal(SEMA_CHART_SLEEP);
 }
 
-void vWakeChartTask() {
-  if (!s_bChartTaskSleeping) return;
-  s_bChartTaskSleeping = false;
+void vWakeChartTask(CHART_PANE_STATICS& S) {
+  if (!S.bChartTaskSleeping) return;
+  S.bChartTaskSleeping = false;
   (void)L_SEMA_Signal(SEMA_CHART_AWAKE);
 }
 
@@ -124,17 +102,7 @@ S32 s32Normalised(S32 nAngle) {
   return nAngle < 0 ? nAngle + 360 : nAngle;
 }
 
-// One frame of one pane.
-struct FRAME {
-  BITMAP bm;
-  NAV_VIEW_INFO nvi;
-  WINDOW_SPECIFICATION* ps;
-  CHART_BITMAP_STATE* pState;
-  bool bLeft;
-  bool bCursor;
-  bool bMapOffset;
-  bool bLoading;
-};
+using FRAME = CHART_PANE_FRAME;
 
 // The chart tables' map directories, as the border pass takes them.
 MAPDIRECTORY2** ppMapDirectories() {
@@ -142,78 +110,84 @@ MAPDIRECTORY2** ppMapDirectories() {
 }
 
 void vAfterFastMapSlice(FRAME& f, ERRORCODE e, RENDERING_STATE eState) {
-  ++s_u32FastMapSlices;
+  CHART_PANE_STATICS& S = *f.pS;
+  ++S.u32FastMapSlices;
   if (e == NV_OK) {
     T_CHART_vRenderMapBorders(ppMapDirectories(), &f.nvi);
-    vWakeChartTask();
+    vWakeChartTask(S);
     vMailWakeUp();
     f.pState->eSavedBitmapState = eState == SBS_FAST_IN_PROGRESS ? SBS_FAST_COMPLETE : SBS_PARTIAL_PLUS_FAST_COMPLETE;
-    s_bFastMapStarted = false;
+    S.bFastMapStarted = false;
   } else {
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   }
 }
 
+// The grid without a chart (and the map borders when the view choice
+// failed); the chart view also shows the saved tracks.
 void vNoChart(FRAME& f, bool bBorders) {
-  f.nvi.nPixelsPerMMM = s32NominalPixelsPerMMM(f.nvi.nChartScale);
+  CHART_PANE_STATICS& S = *f.pS;
+  f.nvi.nPixelsPerMMM = T_CHART_s32NominalPixelsPerMMM(f.nvi.nChartScale);
   T_CHART_vRenderLatLonLines(&f.nvi, FALSE);
   if (bBorders) T_CHART_vRenderMapBorders(ppMapDirectories(), &f.nvi);
-  T_NAV_vRenderSavedTracks(&f.nvi, FALSE);
-  s_bNoChart = true;
-  s_bOverzoom = false;
-  s_bFastMapStarted = false;
+  if (f.eKind == CHART_PANE_CHART) T_NAV_vRenderSavedTracks(&f.nvi, FALSE);
+  S.bNoChart = true;
+  S.bOverzoom = false;
+  S.bFastMapStarted = false;
   f.pState->eSavedBitmapState = SBS_COMPLETE;
 }
 
 // Starts the outline map (the state is 1 or 3).
 void vStartFastMap(FRAME& f) {
+  CHART_PANE_STATICS& S = *f.pS;
   const S32 nScale = f.nvi.nChartScale;
   if (!T_CHART_bChartsAvailable() || nScale < T_CHART_SCALE_FIRST) {
     vNoChart(f, false);
     return;
   }
-  vRequestPause();
+  vRequestPause(S);
   if (!bChartTaskOutOfLibrary()) {
     // The render reaches its checkpoint soon; the next frame starts the map.
-    f.nvi.nPixelsPerMMM = s32NominalPixelsPerMMM(nScale);
+    f.nvi.nPixelsPerMMM = T_CHART_s32NominalPixelsPerMMM(nScale);
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
     return;
   }
-  T_CHART_vInitializeMapContext(&s_FastMapContext, FAST_MAP_WIDTH, FAST_MAP_HEIGHT);
+  T_CHART_vInitializeMapContext(&S.FastMapContext, FAST_MAP_WIDTH, FAST_MAP_HEIGHT);
   // The choice reads the chart file: a read error unwinds to here and counts
   // as no view.
   struct CHOICE {
     S32 nScale;
     POINT ptCenter;
     POINT ptRel;
+    MAPCONTEXT2* pMap;
     ERRORCODE e;
-  } choice{nScale, f.nvi.ptOffsetCenterMM, POINT{}, T_CHART_NO_VIEW};
+  } choice{nScale, f.nvi.ptOffsetCenterMM, POINT{}, &S.FastMapContext, T_CHART_NO_VIEW};
   const BOOLEAN bRead = U_CHART_CACHE_bGuarded(
       [](void* pv) {
         auto* p = static_cast<CHOICE*>(pv);
-        p->e = T_CHART_eChooseView(CHART_FILETYPE_NV2, p->nScale, &p->ptCenter, &s_FastMapContext, &p->ptRel,
+        p->e = T_CHART_eChooseView(CHART_FILETYPE_NV2, p->nScale, &p->ptCenter, p->pMap, &p->ptRel,
                                    FAST_MAP_OVERZOOM, nullptr, nullptr, TRUE);
       },
       &choice);
   f.nvi.ptCenterRel = choice.ptRel;
-  const MAPVIEW2& v = s_FastMapContext.sMapView;
+  const MAPVIEW2& v = S.FastMapContext.sMapView;
   if (!bRead || choice.e != NV_OK || v.sLeftBottomInMM.y == v.sRightTopInMM.y) {
     vNoChart(f, true);
-    vWakeChartTask();
+    vWakeChartTask(S);
     return;
   }
-  const MAPHEADER2& h = s_FastMapContext.sMapHeader;
+  const MAPHEADER2& h = S.FastMapContext.sMapHeader;
   const S64 nHeight = S64{h.slTopInMercatorMeters} - h.slBottomInMercatorMeters;
   const S64 nPixels = nHeight > 0 ? (S64{h.slResolutionY} * (S64{1} << 20) + nHeight / 2) / nHeight : 0;
-  f.nvi.nPixelsPerMMM = static_cast<S32>(CH2_s64Shift(nPixels, s_FastMapContext.sMapZoom.iScaling));
+  f.nvi.nPixelsPerMMM = static_cast<S32>(CH2_s64Shift(nPixels, S.FastMapContext.sMapZoom.iScaling));
   BOOLEAN bGrid = FALSE;
   if (H_DATABASE_bFetchBoolean(KEY_SCLG, &bGrid) && bGrid) T_CHART_vRenderLatLonLines(&f.nvi, TRUE);
-  (void)T_CHART_bGetResourceContext(&s_pFastMapResources, h.iChartDeviceId);
-  s_bFastMapStarted = true;
+  (void)T_CHART_bGetResourceContext(&S.pFastMapResources, h.iChartDeviceId);
+  S.bFastMapStarted = true;
   const RENDERING_STATE eState = f.pState->eSavedBitmapState;
-  const ERRORCODE eMap = T_CHART_eRenderFastMap(&s_FastMapContext, s_pFastMapResources, &f.nvi, FALSE);
-  s_bNoChart = false;
-  s_bOverzoom = s_FastMapContext.sChartView.iScaling < 0;
+  const ERRORCODE eMap = T_CHART_eRenderFastMap(&S.FastMapContext, S.pFastMapResources, &f.nvi, FALSE);
+  S.bNoChart = false;
+  S.bOverzoom = S.FastMapContext.sChartView.iScaling < 0;
   vAfterFastMapSlice(f, eMap, eState);
 }
 
@@ -222,76 +196,34 @@ void vScaleBar(FRAME& f) {
                             std_11x14_font_def_ptr);
 }
 
-void vFromSavedFrame(FRAME& f) {
-  T_CHART_vCopyBitmap(&f.bm, pSavedBitmap(), f.ps);
-  f.nvi.nPixelsPerMMM = s_NVI.nPixelsPerMMM;
-  f.nvi.ptCenterRel = s_NVI.ptCenterRel;
+// The pane's columns between the saved frame and the pane: the pop-up
+// always column by column, the other panes at once when they span the frame.
+void vCopy(FRAME& f, BITMAP* pDestination, BITMAP* pSource) {
+  if (f.eKind != CHART_PANE_POPUP) {
+    T_CHART_vCopyBitmap(pDestination, pSource, f.ps);
+    return;
+  }
+  const WINDOW_LOCATION& w = f.ps->drawWindow;
+  if (w.s32ClipRight < w.s32ClipLeft) return;
+  G_BMP_vCopyRegion(pSource, pDestination, w.s32ClipLeft, w.s32ClipLeft,
+                    static_cast<U32>(w.s32ClipRight - w.s32ClipLeft + 1));
 }
 
-// Steps of the frame that build the chart under the texts: FALSE when the
-// saved frame served as it is.
-bool bBuildChart(FRAME& f) {
-  CHART_BITMAP_STATE& st = *f.pState;
-  RENDERING_STATE S = st.eSavedBitmapState;
-  if (!st.bBitmapUpdateAvailable.load() && (S == SBS_FAST_COMPLETE || S == SBS_PARTIAL_PLUS_FAST_COMPLETE ||
-                                            S == SBS_COMPLETE)) {
-    vFromSavedFrame(f);
-    ++s_u32SavedFrames;
-    return false;
-  }
-  (void)st.bBitmapUpdateAvailable.exchange(FALSE);
-  BOOLEAN bOverzoom = FALSE, bCovered = FALSE, bComplete = FALSE;
-  const bool bPasted = T_CHART_bRenderingAvailable(&f.nvi, f.bm.s32ClipLeft, f.bm.s32ClipBottom, &bOverzoom,
-                                                   &bCovered, &bComplete, TRUE, f.bCursor ? TRUE : FALSE,
-                                                   f.bLeft ? 1u : 0u);
-  if (bPasted) ++s_u32Pastes;
-  const bool bLake = U_CHART_GENERIC_bIsChartCardOpen() != FALSE;
-  if (bPasted && bCovered && (bComplete || (S != SBS_PARTIAL_PLUS_FAST_IN_PROGRESS &&
-                                            S != SBS_PARTIAL_PLUS_FAST_COMPLETE))) {
-    s_bOverzoom = bOverzoom != FALSE;
-    s_bNoChart = false;
-    vScaleBar(f);
-    vWakeChartTask();
-    s_bFastMapStarted = false;
-    st.eSavedBitmapState = SBS_COMPLETE;
-  } else if (bPasted && !bCovered &&
-             (S == SBS_NONE || S == SBS_FAST_COMPLETE || S == SBS_PARTIAL_PLUS_FAST_COMPLETE)) {
-    if (bLake) {
-      vScaleBar(f);
-    } else {
-      st.eSavedBitmapState = SBS_PARTIAL_PLUS_FAST_IN_PROGRESS;
-      vStartFastMap(f);
-      vScaleBar(f);
-    }
-  } else if (S != SBS_NONE) {
-    vFromSavedFrame(f);
-    if (S == SBS_FAST_IN_PROGRESS || S == SBS_PARTIAL_PLUS_FAST_IN_PROGRESS) {
-      if (!s_bFastMapStarted) {
-        vStartFastMap(f);
-      } else if (bChartTaskOutOfLibrary()) {
-        vAfterFastMapSlice(f, T_CHART_eRenderFastMap(&s_FastMapContext, s_pFastMapResources, &f.nvi, TRUE), S);
-      } else {
-        (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-      }
-    }
-    vScaleBar(f);
-  } else {
-    vBackground(&f.bm);
-    ++s_u32Backgrounds;
-    if (bLake) {
-      f.nvi.nPixelsPerMMM = s_NVI.nChartScale == f.nvi.nChartScale ? s_NVI.nPixelsPerMMM
-                                                                  : s32NominalPixelsPerMMM(f.nvi.nChartScale);
-      if (s_NVI.nChartScale == f.nvi.nChartScale) f.nvi.ptCenterRel = s_NVI.ptCenterRel;
-      vScaleBar(f);
-      f.bLoading = true;
-    } else {
-      st.eSavedBitmapState = SBS_FAST_IN_PROGRESS;
-      s_bFastMapStarted = false;
-      vStartFastMap(f);
-      vScaleBar(f);
-    }
-  }
-  return true;
+void vFromSavedFrame(FRAME& f) {
+  vCopy(f, &f.bm, pSavedBitmap());
+  f.nvi.nPixelsPerMMM = f.pS->NVI.nPixelsPerMMM;
+  f.nvi.ptCenterRel = f.pS->NVI.ptCenterRel;
+}
+
+// The saved frame still shows this view: same scale, turned less than 5
+// degrees, the centre moved less than half a pixel on both axes.
+bool bSavedFrameFits(const NAV_VIEW_INFO& saved, const NAV_VIEW_INFO& nvi) {
+  if (saved.nChartScale != nvi.nChartScale || saved.nPixelsPerMMM <= 0) return false;
+  if (T_CHART_nRotationDifference(saved.nChartRotation, nvi.nChartRotation) >= TURN_LIMIT) return false;
+  const S64 dx = s32WrapX(S64{nvi.ptCenterMM.x} - saved.ptCenterMM.x);
+  const S64 dy = S64{nvi.ptCenterMM.y} - saved.ptCenterMM.y;
+  const S64 nHalfPixel = S64{1} << 19;  // half of 2^20 metres, times pixels per 2^20 metres
+  return std::abs(dx) * saved.nPixelsPerMMM < nHalfPixel && std::abs(dy) * saved.nPixelsPerMMM < nHalfPixel;
 }
 
 bool bCursorActive(const WINDOW_SPECIFICATION* ps, POINT* pptCursor, float* pfHeading) {
@@ -305,25 +237,16 @@ bool bCursorActive(const WINDOW_SPECIFICATION* ps, POINT* pptCursor, float* pfHe
          H_KEY_bFetch(KEY_ICLN, &pptCursor->x) && H_KEY_bFetch(KEY_ICHH, pfHeading);
 }
 
-void vApplyMapOffset(FRAME& f) {
-  S32 nOffsetX = 0, nOffsetY = 0;
-  f.bMapOffset = H_KEY_bFetch(KEY_SCON, &nOffsetX) && H_KEY_bFetch(KEY_SCOT, &nOffsetY) &&
-                 (nOffsetX != 0 || nOffsetY != 0);
-  f.nvi.ptOffsetCenterMM = f.nvi.ptCenterMM;
-  if (!f.bMapOffset) return;
-  const S64 y = std::clamp<S64>(S64{f.nvi.ptCenterMM.y} + nOffsetY, -NV_MAX_Y, NV_MAX_Y);
-  f.nvi.ptOffsetCenterMM = POINT{s32WrapX(S64{f.nvi.ptCenterMM.x} + nOffsetX), static_cast<S32>(y)};
-}
-
-// The saved frame still shows this view: same scale, turned less than 5
-// degrees, the centre moved less than half a pixel on both axes.
-bool bSavedFrameFits(const NAV_VIEW_INFO& nvi) {
-  if (s_NVI.nChartScale != nvi.nChartScale || s_NVI.nPixelsPerMMM <= 0) return false;
-  if (T_CHART_nRotationDifference(s_NVI.nChartRotation, nvi.nChartRotation) >= TURN_LIMIT) return false;
-  const S64 dx = s32WrapX(S64{nvi.ptCenterMM.x} - s_NVI.ptCenterMM.x);
-  const S64 dy = S64{nvi.ptCenterMM.y} - s_NVI.ptCenterMM.y;
-  const S64 nHalfPixel = S64{1} << 19;  // half of 2^20 metres, times pixels per 2^20 metres
-  return std::abs(dx) * s_NVI.nPixelsPerMMM < nHalfPixel && std::abs(dy) * s_NVI.nPixelsPerMMM < nHalfPixel;
+// The width of the readout boxes the vessel offset leaves out of the pane:
+// in the full chart view and the left pane of two charts while any chart
+// readout shows.
+S32 s32ReadoutWidth(bool bLeft) {
+  const LAYER_ID eView = U_VIEW_eCurrentView();
+  if (eView != CHART_VIEW_PRIORITY && !(eView == CHART_PLUS_CHART_VIEW_PRIORITY && bLeft)) return 0;
+  for (FOURCHARID id : T_INFO_afcidChartList) {
+    if (T_INFO_bFCIDNonZero(id)) return READOUT_BOXES;
+  }
+  return 0;
 }
 
 void vTestReset() { T_CHART_vResetChartView(); }
@@ -331,28 +254,182 @@ TEST_RESET(TEST_RESET_UI, vTestReset);
 
 }  // namespace
 
+// ---- what the chart panes share ----
+
+S32 T_CHART_s32NominalPixelsPerMMM(S32 nScale) {
+  const S32 n = 32 - nScale;
+  if (n < 0) return 0;
+  return n > 30 ? (S32{1} << 30) : (S32{1} << n);
+}
+
+void T_CHART_PANE_vReset(CHART_PANE_STATICS* pS) {
+  pS->NVI = NAV_VIEW_INFO{};
+  pS->FastMapContext = MAPCONTEXT2{};
+  pS->pFastMapResources = nullptr;
+  pS->bFastMapStarted = false;
+  pS->bChartTaskSleeping = false;
+  pS->nWindowWidth = 0;
+  pS->bNoChart = false;
+  pS->bOverzoom = false;
+  pS->eView = NO_VIEW_PRIORITY;
+  pS->u32SavedFrames = 0;
+  pS->u32Pastes = 0;
+  pS->u32FastMapSlices = 0;
+  pS->u32Backgrounds = 0;
+}
+
+CHART_VIEW_COUNTERS T_CHART_PANE_sCounters(const CHART_PANE_STATICS* pS) {
+  return CHART_VIEW_COUNTERS{pS->u32SavedFrames, pS->u32Pastes, pS->u32FastMapSlices, pS->u32Backgrounds};
+}
+
+void T_CHART_PANE_vSurface(CHART_PANE_FRAME* pF, const BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
+  pF->ps = psWindowSpec;
+  pF->bm = *pBitmap;
+  const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
+  pF->bm.s32ClipLeft = pF->bm.s32ClipLeft_full_screen = w.s32ClipLeft;
+  pF->bm.s32ClipRight = pF->bm.s32ClipRight_full_screen = w.s32ClipRight;
+  pF->bm.s32ClipBottom = pF->bm.s32ClipBottom_full_screen = w.s32ClipBottom;
+  pF->bm.s32ClipTop = pF->bm.s32ClipTop_full_screen = w.s32ClipTop;
+}
+
+void T_CHART_PANE_vBackground(BITMAP* pPane) {
+  const POINT at{pPane->s32ClipLeft, pPane->s32ClipBottom};
+  G_BOX_vDrawFilled(pPane, COLOR_colEntry(BACKGROUND_ENTRY), &at,
+                    static_cast<U32>(pPane->s32ClipRight - pPane->s32ClipLeft + 1),
+                    static_cast<U32>(pPane->s32ClipTop - pPane->s32ClipBottom + 1));
+}
+
+bool T_CHART_PANE_bApplyMapOffset(NAV_VIEW_INFO* pNVI) {
+  S32 nOffsetX = 0, nOffsetY = 0;
+  const bool bOffset =
+      H_KEY_bFetch(KEY_SCON, &nOffsetX) && H_KEY_bFetch(KEY_SCOT, &nOffsetY) && (nOffsetX != 0 || nOffsetY != 0);
+  pNVI->ptOffsetCenterMM = pNVI->ptCenterMM;
+  if (!bOffset) return false;
+  const S64 y = std::clamp<S64>(S64{pNVI->ptCenterMM.y} + nOffsetY, -NV_MAX_Y, NV_MAX_Y);
+  pNVI->ptOffsetCenterMM = POINT{s32WrapX(S64{pNVI->ptCenterMM.x} + nOffsetX), static_cast<S32>(y)};
+  return true;
+}
+
+void T_CHART_PANE_vCheckSavedFrame(CHART_PANE_FRAME* pF) {
+  CHART_BITMAP_STATE& st = *pF->pState;
+  CHART_PANE_STATICS& S = *pF->pS;
+  NAV_VIEW_INFO& nvi = pF->nvi;
+  if (nvi.nWindowWidth != S.nWindowWidth) {
+    S.nWindowWidth = nvi.nWindowWidth;
+    st.eSavedBitmapState = SBS_NONE;
+  }
+  if (st.bInvalidateSavedBitmap.exchange(FALSE)) {
+    st.eSavedBitmapState = SBS_NONE;
+  } else if (st.eSavedBitmapState != SBS_NONE) {
+    if (bSavedFrameFits(S.NVI, nvi)) {
+      nvi.ptCenterMM = S.NVI.ptCenterMM;
+      nvi.nChartRotation = S.NVI.nChartRotation;
+      nvi.RotContext = S.NVI.RotContext;
+    } else {
+      st.eSavedBitmapState = SBS_NONE;
+    }
+  }
+}
+
+bool T_CHART_PANE_bBuildChart(CHART_PANE_FRAME* pF) {
+  FRAME& f = *pF;
+  CHART_BITMAP_STATE& st = *f.pState;
+  CHART_PANE_STATICS& Sx = *f.pS;
+  RENDERING_STATE S = st.eSavedBitmapState;
+  if (!st.bBitmapUpdateAvailable.load() && (S == SBS_FAST_COMPLETE || S == SBS_PARTIAL_PLUS_FAST_COMPLETE ||
+                                            S == SBS_COMPLETE)) {
+    vFromSavedFrame(f);
+    ++Sx.u32SavedFrames;
+    return false;
+  }
+  (void)st.bBitmapUpdateAvailable.exchange(FALSE);
+  BOOLEAN bOverzoom = FALSE, bCovered = FALSE, bComplete = FALSE;
+  const bool bPasted = T_CHART_bRenderingAvailable(&f.nvi, f.bm.s32ClipLeft, f.bm.s32ClipBottom, &bOverzoom,
+                                                   &bCovered, &bComplete, f.eKind != CHART_PANE_WEATHER,
+                                                   f.bHasOffset ? TRUE : FALSE, f.bLeft ? 1u : 0u);
+  if (bPasted) ++Sx.u32Pastes;
+  const bool bLake = U_CHART_GENERIC_bIsChartCardOpen() != FALSE;
+  if (bPasted && bCovered && (bComplete || (S != SBS_PARTIAL_PLUS_FAST_IN_PROGRESS &&
+                                            S != SBS_PARTIAL_PLUS_FAST_COMPLETE))) {
+    Sx.bOverzoom = bOverzoom != FALSE;
+    Sx.bNoChart = false;
+    vScaleBar(f);
+    vWakeChartTask(Sx);
+    Sx.bFastMapStarted = false;
+    st.eSavedBitmapState = SBS_COMPLETE;
+  } else if (bPasted && !bCovered &&
+             (S == SBS_NONE || S == SBS_FAST_COMPLETE || S == SBS_PARTIAL_PLUS_FAST_COMPLETE)) {
+    // With a lake chart open the partial image stays as it is: the outline
+    // map is of the vendor's charts, which the lake chart replaces.
+    if (bLake) {
+      vScaleBar(f);
+    } else {
+      st.eSavedBitmapState = SBS_PARTIAL_PLUS_FAST_IN_PROGRESS;
+      vStartFastMap(f);
+      vScaleBar(f);
+    }
+  } else if (S != SBS_NONE) {
+    vFromSavedFrame(f);
+    if (S == SBS_FAST_IN_PROGRESS || S == SBS_PARTIAL_PLUS_FAST_IN_PROGRESS) {
+      if (!Sx.bFastMapStarted) {
+        vStartFastMap(f);
+      } else if (bChartTaskOutOfLibrary()) {
+        vAfterFastMapSlice(f, T_CHART_eRenderFastMap(&Sx.FastMapContext, Sx.pFastMapResources, &f.nvi, TRUE), S);
+      } else {
+        (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      }
+    }
+    vScaleBar(f);
+  } else {
+    T_CHART_PANE_vBackground(&f.bm);
+    ++Sx.u32Backgrounds;
+    if (bLake && f.eKind == CHART_PANE_WEATHER) {
+      // The weather pane shows only its background until an image serves.
+      st.eSavedBitmapState = SBS_FAST_IN_PROGRESS;
+      f.bStop = true;
+      return false;
+    }
+    if (bLake) {
+      const NAV_VIEW_INFO& saved = Sx.NVI;
+      f.nvi.nPixelsPerMMM = saved.nChartScale == f.nvi.nChartScale ? saved.nPixelsPerMMM
+                                                                   : T_CHART_s32NominalPixelsPerMMM(f.nvi.nChartScale);
+      if (saved.nChartScale == f.nvi.nChartScale) f.nvi.ptCenterRel = saved.ptCenterRel;
+      vScaleBar(f);
+      f.bLoading = true;
+    } else {
+      st.eSavedBitmapState = SBS_FAST_IN_PROGRESS;
+      Sx.bFastMapStarted = false;
+      vStartFastMap(f);
+      vScaleBar(f);
+    }
+  }
+  return true;
+}
+
+void T_CHART_PANE_vSaveFrame(CHART_PANE_FRAME* pF) {
+  vCopy(*pF, pSavedBitmap(), &pF->bm);
+  pF->pS->NVI = pF->nvi;
+}
+
+void T_CHART_PANE_vTexts(CHART_PANE_FRAME* pF, bool bOverzoomText) {
+  const bool bLoading = !T_CHART_bChartsAvailable() || pF->bLoading;
+  const PHRASE* pSecond = bLoading ? &T_CHART_VIEW_PHRASES::Loading_Charts
+                                   : (pF->pS->bNoChart ? &T_CHART_VIEW_PHRASES::No_Chart : nullptr);
+  T_CHART_vDrawUpperRightStrings(&pF->bm, pF->ps, pF->nvi.nWindowWidth,
+                                 pF->bMapOffset ? &T_CHART_VIEW_PHRASES::Map_Offset_Active : nullptr, pSecond,
+                                 bOverzoomText ? &T_CHART_VIEW_PHRASES::Overzoom : nullptr);
+}
+
+// ---- the chart view ----
+
 void T_CHART_vResetChartView() {
-  s_NVI = NAV_VIEW_INFO{};
-  s_FastMapContext = MAPCONTEXT2{};
-  s_pFastMapResources = nullptr;
-  s_bFastMapStarted = false;
-  s_bChartTaskSleeping = false;
-  s_nWindowWidth = 0;
-  s_bNoChart = false;
-  s_bOverzoom = false;
-  s_eView = NO_VIEW_PRIORITY;
-  s_u32SavedFrames = 0;
-  s_u32Pastes = 0;
-  s_u32FastMapSlices = 0;
-  s_u32Backgrounds = 0;
+  T_CHART_PANE_vReset(&s_Chart);
   T_CHART_vResetOrientation();
 }
 
-CHART_VIEW_COUNTERS T_CHART_sViewCounters() {
-  return CHART_VIEW_COUNTERS{s_u32SavedFrames, s_u32Pastes, s_u32FastMapSlices, s_u32Backgrounds};
-}
+CHART_VIEW_COUNTERS T_CHART_sViewCounters() { return T_CHART_PANE_sCounters(&s_Chart); }
 
-NAV_VIEW_INFO T_CHART_sSavedViewInfo() { return s_NVI; }
+NAV_VIEW_INFO T_CHART_sSavedViewInfo() { return s_Chart.NVI; }
 
 void T_CHART_vCopyBitmap(BITMAP* pBitmapDestination, BITMAP* pBitmapSource, WINDOW_SPECIFICATION* psWindowSpec) {
   const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
@@ -371,25 +448,20 @@ void T_CHART_vCopyBitmap(BITMAP* pBitmapDestination, BITMAP* pBitmapSource, WIND
 
 void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec) {
   FRAME f{};
-  f.ps = psWindowSpec;
   const LAYER_ID eLayer = psWindowSpec->currentLayer;
+  f.eKind = CHART_PANE_CHART;
+  f.pS = &s_Chart;
   f.bLeft = eLayer == CHART_PLUS_CHART_VIEW_PRIORITY && psWindowSpec->drawWindowType == SPLIT_LEFT_WINDOW;
   f.pState = f.bLeft ? &s_stateLeft : &s_stateMain;
-  CHART_BITMAP_STATE& st = *f.pState;
-
-  // The pane's surface: the frame with the pane as clip rectangle.
-  f.bm = *pBitmap;
+  T_CHART_vAutoZoomBySpeed(f.bLeft ? TRUE : FALSE);
+  T_CHART_PANE_vSurface(&f, pBitmap, psWindowSpec);
   const WINDOW_LOCATION& w = psWindowSpec->drawWindow;
-  f.bm.s32ClipLeft = f.bm.s32ClipLeft_full_screen = w.s32ClipLeft;
-  f.bm.s32ClipRight = f.bm.s32ClipRight_full_screen = w.s32ClipRight;
-  f.bm.s32ClipBottom = f.bm.s32ClipBottom_full_screen = w.s32ClipBottom;
-  f.bm.s32ClipTop = f.bm.s32ClipTop_full_screen = w.s32ClipTop;
 
   if (T_CHART_bHasChartInPopupWindow()) {
     U32 u32Menu = 0;
     BOOLEAN bValid = FALSE;
     if (!H_DATABASE_bFetchU32(KEY_CMNU, &u32Menu, &bValid) || !bValid || u32Menu == POPUP_MENU) {
-      vBackground(&f.bm);
+      T_CHART_PANE_vBackground(&f.bm);
       return;
     }
     T_CHART_vEnableChartInPopupWindow(FALSE);
@@ -401,7 +473,7 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
   float fBoatHeading = 0.0f;
   if (!H_KEY_bFetch(KEY_SCOR, &u32Orientation) || !H_KEY_bFetch(f.bLeft ? KEY_SNCL : KEY_SNCS, &nScale) ||
       !T_CHART_bCheckErrorConditions(&nBoatLat, &nBoatLon, &fBoatHeading)) {
-    vBackground(&f.bm);
+    T_CHART_PANE_vBackground(&f.bm);
     return;
   }
   NAV_VIEW_INFO& nvi = f.nvi;
@@ -415,7 +487,7 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
   nvi.bCursorActive = f.bCursor ? TRUE : FALSE;
   nvi.ptCenterMM = f.bCursor ? ptCursor : nvi.ptBoatMM;
   nvi.fHeading = f.bCursor ? fCursorHeading : fBoatHeading;
-  vApplyMapOffset(f);
+  f.bMapOffset = T_CHART_PANE_bApplyMapOffset(&nvi);
 
   (void)gr_ResetRotationContext(&nvi.RotContext);
   nvi.nChartRotation = s32Normalised(T_CHART_s32GetChartOrientationAngle(f.bCursor ? TRUE : FALSE));
@@ -431,10 +503,6 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
   (void)gr_SetTranspAttr(&nvi.GrContext, 0, 15);
   nvi.nWindowWidth = w.s32ClipRight + 1 - w.s32ClipLeft;
   nvi.nWindowHeight = f.bm.pixels_high;
-  if (nvi.nWindowWidth != s_nWindowWidth) {
-    s_nWindowWidth = nvi.nWindowWidth;
-    st.eSavedBitmapState = SBS_NONE;
-  }
 
   nvi.CenterOffset.x = w.s32ClipLeft < READOUT_COLUMN ? READOUT_COLUMN + (nvi.nWindowWidth - READOUT_COLUMN) / 2
                                                       : w.s32ClipLeft + nvi.nWindowWidth / 2;
@@ -447,26 +515,26 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
                            w.s32ClipRight + 1 - nvi.CenterOffset.x, nvi.CenterOffset.y,
                            nvi.nWindowHeight - nvi.CenterOffset.y);
 
-  if (eLayer != s_eView) {
-    s_eView = eLayer;
+  nvi.nChartScale = T_CHART_s32AutoRange(&nvi, f.bLeft ? TRUE : FALSE);
+  const POINT ptOffset = T_CHART_ptVesselOffset(&nvi, u32Orientation != 0 ? TRUE : FALSE, f.bLeft ? TRUE : FALSE,
+                                                f.bCursor ? TRUE : FALSE, s32ReadoutWidth(f.bLeft));
+  if (ptOffset.x != 0 || ptOffset.y != 0) {
+    nvi.ptCenterMM = POINT{s32WrapX(S64{nvi.ptCenterMM.x} + ptOffset.x),
+                           static_cast<S32>(std::clamp<S64>(S64{nvi.ptCenterMM.y} + ptOffset.y, -NV_MAX_Y, NV_MAX_Y))};
+    (void)T_CHART_PANE_bApplyMapOffset(&nvi);
+  }
+  f.bHasOffset = f.bCursor || ptOffset.x != 0 || ptOffset.y != 0;
+
+  if (eLayer != s_Chart.eView) {
+    s_Chart.eView = eLayer;
     s_stateMain.bInvalidateSavedBitmap = TRUE;
     s_stateLeft.bInvalidateSavedBitmap = TRUE;
   }
-  if (st.bInvalidateSavedBitmap.exchange(FALSE)) {
-    st.eSavedBitmapState = SBS_NONE;
-  } else if (st.eSavedBitmapState != SBS_NONE) {
-    if (bSavedFrameFits(nvi)) {
-      nvi.ptCenterMM = s_NVI.ptCenterMM;
-      nvi.nChartRotation = s_NVI.nChartRotation;
-      nvi.RotContext = s_NVI.RotContext;
-    } else {
-      st.eSavedBitmapState = SBS_NONE;
-    }
-  }
+  T_CHART_PANE_vCheckSavedFrame(&f);
 
   const bool bInactiveOfTwo =
       eLayer == CHART_PLUS_CHART_VIEW_PRIORITY && psWindowSpec->drawWindowType != psWindowSpec->activeWindow;
-  if (bBuildChart(f)) {
+  if (T_CHART_PANE_bBuildChart(&f)) {
     if (!bInactiveOfTwo) {
       U32 u32Old = 0;
       const U32 u32Scale = static_cast<U32>(nvi.nPixelsPerMMM);
@@ -474,17 +542,10 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
         (void)H_DATABASE_bUpdateEverythingU32(KEY_ICPM.id, u32Scale, CURSOR_PRIORITY, D_UNKNOWN, nullptr, 0);
       }
     }
-    T_CHART_vCopyBitmap(pSavedBitmap(), &f.bm, psWindowSpec);
-    s_NVI = nvi;
+    T_CHART_PANE_vSaveFrame(&f);
   }
 
-  const bool bLoading = !T_CHART_bChartsAvailable() || f.bLoading;
-  const PHRASE* pSecond = bLoading ? &T_CHART_VIEW_PHRASES::Loading_Charts
-                                   : (s_bNoChart ? &T_CHART_VIEW_PHRASES::No_Chart : nullptr);
-  const bool bOverzoomText = s_bOverzoom && !U_CHART_GENERIC_bIsChartCardOpen() && !U_CHART_GENERIC_bIsPOSMode();
-  T_CHART_vDrawUpperRightStrings(&f.bm, psWindowSpec, nvi.nWindowWidth,
-                                 f.bMapOffset ? &T_CHART_VIEW_PHRASES::Map_Offset_Active : nullptr, pSecond,
-                                 bOverzoomText ? &T_CHART_VIEW_PHRASES::Overzoom : nullptr);
+  T_CHART_PANE_vTexts(&f, s_Chart.bOverzoom && !U_CHART_GENERIC_bIsChartCardOpen() && !U_CHART_GENERIC_bIsPOSMode());
   T_NAV_vDrawChartOverlay(&nvi, bInactiveOfTwo ? FALSE : TRUE, f.bLeft ? TRUE : FALSE);
 }
 

@@ -59,6 +59,8 @@ typedef struct {
 [[nodiscard]] BOOLEAN T_CHART_bChartSelected(const T_CHART_SETUP_TABLES& tables, S32 nEntry,
                                              CHART_FILETYPE eChartFileType);
 
+// Pixels per 2^20 Mercator metres at a scale level's nominal zoom.
+[[nodiscard]] S32 T_CHART_s32NominalPixelsPerMMM(S32 nScale);
 // The chart rotation in whole degrees, 0 for North-Up.
 [[nodiscard]] S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive);
 // Forgets what the orientation keeps between calls (the held heading, the
