@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "runtime/h_memory.h"
 #include "test_settings.h"
 #include "ui/g_buffers.h"
+#include "ui/g_fonts.h"
+#include "ui/g_string.h"
 
 namespace chart_view_test {
 
@@ -78,6 +81,7 @@ struct PAINTED_IMAGE {
   BOOLEAN bComplete = TRUE;
   U8 u8Type = 0;
   SINT iScaling = 0;  // negative: the map shown beyond its own scale
+  BOOLEAN bChartView = TRUE;  // FALSE: an image of the weather pane
 };
 
 inline void vPut(BITMAP* p, S32 x, S32 y, COLOR c) {
@@ -122,7 +126,7 @@ inline CHART_IMAGE* pRenderImage(const PAINTED_IMAGE& im) {
   (void)gr_ResetRotationContext(&v.RotContext);
   if (im.nRotation != 0) (void)gr_SetRotationAngle(&v.RotContext, im.nRotation);
   v.nSuitability = 0;
-  v.bChartView = TRUE;
+  v.bChartView = im.bChartView;
   v.nChartRotation = im.nRotation;
   v.nChartScale = im.nScale;
   char acPath[U_CHART_GENERIC_PATH_SIZE + 1] = "";
@@ -132,6 +136,64 @@ inline CHART_IMAGE* pRenderImage(const PAINTED_IMAGE& im) {
   T_CHART_vDescribeChartImage(p, &v);
   T_CHART_vSetChartImageComplete(p, im.bComplete);
   return p;
+}
+
+// Land and water of the pane against the square, BOAT drawn at
+// ptCentrePixel; away from the square's edges by more than one pixel and
+// away from the boat symbol there.
+inline void vExpectLand(const std::vector<U16>& frame, POINT ptCentrePixel, S32 nRotation, const char* pcCase) {
+  S32 nLand = 0, nWrong = 0;
+  for (S32 y = 0; y < G_SCREEN_HEIGHT; ++y) {
+    for (S32 x = 0; x < G_SCREEN_WIDTH; ++x) {
+      if (std::abs(x - ptCentrePixel.x) < 40 && std::abs(y - ptCentrePixel.y) < 40) continue;
+      if (x > G_SCREEN_WIDTH - 160 && y > G_SCREEN_HEIGHT - 60) continue;  // corner texts
+      bool bIn = true, bOut = true;
+      for (double ox : {-1.0, 1.0}) {
+        for (double oy : {-1.0, 1.0}) {
+          double mx = 0, my = 0;
+          vPixelToMetres(x + ox - ptCentrePixel.x, y + oy - ptCentrePixel.y, nRotation, PPM, &mx, &my);
+          const bool b = LAND_SQUARE.bHas(BOAT.x + mx, BOAT.y + my);
+          bIn = bIn && b;
+          bOut = bOut && !b;
+        }
+      }
+      const COLOR c = frame[static_cast<size_t>(G_SCREEN_HEIGHT - 1 - y) * G_SCREEN_WIDTH + x];
+      if (bIn) {
+        ++nLand;
+        nWrong += c == LAND ? 0 : 1;
+      } else if (bOut) {
+        nWrong += c == LAND ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(nLand, 1000) << pcCase << ": the square shows";
+  EXPECT_EQ(nWrong, 0) << pcCase;
+}
+
+// Whether a text stands in the pane's upper right corner on a line (1 top):
+// the text drawn by the test at the place the layout gives matches the
+// frame's text pixels there.
+inline bool bTextOnLine(const BITMAP& frame, const char* pcText, S32 nLine, S32 nTop) {
+  const FONT_DEF* pFont = std_11x14_font_def_ptr;
+  const S32 h = static_cast<S32>(G_FONTS_u32GetHeight(pFont) - G_FONTS_u32GetAscenderHeight(pFont));
+  const S32 w = static_cast<S32>(G_STRING_u32GetWidth(pFont, pcText));
+  const S32 x = G_SCREEN_WIDTH - 1 - w, y = nTop - nLine * (h + 1);
+  auto pu32 = std::make_unique<U32[]>(G_SCREEN_WIDTH * G_SCREEN_HEIGHT / 2);
+  BITMAP expect{};
+  (void)G_BUFFERS_pCreateBitmap(G_SCREEN_WIDTH, G_SCREEN_HEIGHT, &expect, pu32.get());
+  POINT at{x + 1, y + static_cast<S32>(G_FONTS_u32GetDescenderHeight(pFont))};
+  G_STRING_vPut(&expect, TEXT, &at, pFont, pcText);
+  S32 nText = 0;
+  for (S32 yy = y; yy <= y + h; ++yy) {
+    for (S32 xx = x; xx <= x + w; ++xx) {
+      const bool bWant = colGet(&expect, xx, yy) == TEXT;
+      const COLOR got = colGet(&frame, xx, yy);
+      if (bWant != (got == TEXT)) return false;
+      if (!bWant && got != BACKGROUND) return false;
+      nText += bWant ? 1 : 0;
+    }
+  }
+  return nText > 0;
 }
 
 class ChartViewTest : public ::testing::Test {
