@@ -34,7 +34,7 @@ void BM_VesselOffsetOfAFrame(benchmark::State& state) {
     fHeading += (++u32Frame & 7) == 0 ? 23.0f : 3.0f;
     if (fHeading >= 360.0f) fHeading -= 360.0f;
     nvi.fBoatHeading = fHeading;
-    const POINT pt = T_CHART_ptVesselOffset(&nvi, FALSE, FALSE, FALSE, 156);
+    const POINT pt = T_CHART_ptVesselOffset(&nvi, FALSE, FALSE, FALSE, 156, 1 << 15);
     nSum += pt.x + pt.y;
   }
   benchmark::DoNotOptimize(nSum);

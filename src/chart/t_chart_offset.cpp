@@ -167,7 +167,7 @@ void T_CHART_vUpdateVesselOffset(float fXOffset, float fYOffset, BOOLEAN bLeftPa
 }
 
 POINT T_CHART_ptVesselOffset(const NAV_VIEW_INFO* pNVI, BOOLEAN bCourseUp, BOOLEAN bLeftPane, BOOLEAN bCursorActive,
-                             S32 nReadoutWidth) {
+                             S32 nReadoutWidth, S32 nPixelsPerMMM) {
   if (bCursorActive) {
     T_CHART_vUpdateVesselOffset(0.0f, 0.0f, bLeftPane);
     return POINT{0, 0};
@@ -181,8 +181,7 @@ POINT T_CHART_ptVesselOffset(const NAV_VIEW_INFO* pNVI, BOOLEAN bCourseUp, BOOLE
   }
   float fX = 0.0f, fY = 0.0f;
   POINT pt{0, 0};
-  if (T_CHART_bGetVesselOffsetMMDistance(&nvi, T_CHART_s32NominalPixelsPerMMM(pNVI->nChartScale), &fX, &fY,
-                                         bLeftPane)) {
+  if (T_CHART_bGetVesselOffsetMMDistance(&nvi, nPixelsPerMMM, &fX, &fY, bLeftPane)) {
     T_CHART_vUpdateVesselOffset(fX, fY, bLeftPane);
     vWriteFloat(k.idDirection, nvi.fBoatHeading);
     pt = POINT{static_cast<S32>(std::lrint(fX)), static_cast<S32>(std::lrint(fY))};

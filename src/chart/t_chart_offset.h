@@ -49,7 +49,7 @@ void T_CHART_vAutoZoomBySpeed(BOOLEAN bLeftPane);
 // The whole vessel offset of one frame of a chart pane: with the cursor
 // active the pane's offsets become 0; otherwise the direction and distance
 // for the pane (nReadoutWidth pixels of readout boxes left out of its
-// width, nominal pixels of its scale), the direction and heading kept for
+// width, its rotation, nPixelsPerMMM), the direction and heading kept for
 // the next frame. Returns the offset in whole metres (0, 0 when none).
 [[nodiscard]] POINT T_CHART_ptVesselOffset(const NAV_VIEW_INFO* pNVI, BOOLEAN bCourseUp, BOOLEAN bLeftPane,
-                                           BOOLEAN bCursorActive, S32 nReadoutWidth);
+                                           BOOLEAN bCursorActive, S32 nReadoutWidth, S32 nPixelsPerMMM);

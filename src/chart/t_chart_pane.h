@@ -45,6 +45,12 @@ struct CHART_PANE_FRAME {
   bool bHasOffset;  // the centre is not the boat (cursor or vessel offset)
   bool bLoading;    // a lake chart is open and no image serves yet
   bool bStop;       // this frame ends after the chart: no texts, no overlay
+  // The vessel offset of the chart view, computed for a rotation and zoom.
+  bool bVesselOffset;  // it moved the centre
+  bool bCourseUp;      // the chart turns with the boat
+  S32 nReadoutWidth;
+  S32 nOffsetRotation;
+  S32 nOffsetPixelsPerMMM;
 };
 
 // The frame's surface: a copy of the frame whose clip is the pane's.

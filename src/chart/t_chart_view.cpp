@@ -249,6 +249,23 @@ S32 s32ReadoutWidth(bool bLeft) {
   return 0;
 }
 
+// The chart view's centre: the boat moved by the vessel offset for the view
+// info's rotation and nPixelsPerMMM, then the map offset.
+void vVesselOffset(FRAME& f, S32 nPixelsPerMMM) {
+  NAV_VIEW_INFO& nvi = f.nvi;
+  nvi.ptCenterMM = nvi.ptBoatMM;
+  const POINT pt = T_CHART_ptVesselOffset(&nvi, f.bCourseUp ? TRUE : FALSE, f.bLeft ? TRUE : FALSE, FALSE,
+                                          f.nReadoutWidth, nPixelsPerMMM);
+  f.nOffsetRotation = nvi.nChartRotation;
+  f.nOffsetPixelsPerMMM = nPixelsPerMMM;
+  f.bVesselOffset = pt.x != 0 || pt.y != 0;
+  if (f.bVesselOffset) {
+    nvi.ptCenterMM = POINT{s32WrapX(S64{nvi.ptCenterMM.x} + pt.x),
+                           static_cast<S32>(std::clamp<S64>(S64{nvi.ptCenterMM.y} + pt.y, -NV_MAX_Y, NV_MAX_Y))};
+  }
+  (void)T_CHART_PANE_bApplyMapOffset(&nvi);
+}
+
 void vTestReset() { T_CHART_vResetChartView(); }
 TEST_RESET(TEST_RESET_UI, vTestReset);
 
@@ -344,9 +361,19 @@ bool T_CHART_PANE_bBuildChart(CHART_PANE_FRAME* pF) {
   }
   (void)st.bBitmapUpdateAvailable.exchange(FALSE);
   BOOLEAN bOverzoom = FALSE, bCovered = FALSE, bComplete = FALSE;
-  const bool bPasted = T_CHART_bRenderingAvailable(&f.nvi, f.bm.s32ClipLeft, f.bm.s32ClipBottom, &bOverzoom,
-                                                   &bCovered, &bComplete, f.eKind != CHART_PANE_WEATHER,
-                                                   f.bHasOffset ? TRUE : FALSE, f.bLeft ? 1u : 0u);
+  const auto paste = [&f, &bOverzoom, &bCovered, &bComplete]() {
+    return T_CHART_bRenderingAvailable(&f.nvi, f.bm.s32ClipLeft, f.bm.s32ClipBottom, &bOverzoom, &bCovered,
+                                       &bComplete, f.eKind != CHART_PANE_WEATHER, f.bHasOffset ? TRUE : FALSE,
+                                       f.bLeft ? 1u : 0u) != FALSE;
+  };
+  bool bPasted = paste();
+  if (bPasted && f.bVesselOffset &&
+      (f.nvi.nChartRotation != f.nOffsetRotation || f.nvi.nPixelsPerMMM != f.nOffsetPixelsPerMMM)) {
+    // The image is turned or zoomed otherwise than the offset assumed: the
+    // offset again for the image, and the image for that centre.
+    vVesselOffset(f, f.nvi.nPixelsPerMMM);
+    bPasted = paste();
+  }
   if (bPasted) ++Sx.u32Pastes;
   const bool bLake = U_CHART_GENERIC_bIsChartCardOpen() != FALSE;
   if (bPasted && bCovered && (bComplete || (S != SBS_PARTIAL_PLUS_FAST_IN_PROGRESS &&
@@ -516,14 +543,14 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
                            nvi.nWindowHeight - nvi.CenterOffset.y);
 
   nvi.nChartScale = T_CHART_s32AutoRange(&nvi, f.bLeft ? TRUE : FALSE);
-  const POINT ptOffset = T_CHART_ptVesselOffset(&nvi, u32Orientation != 0 ? TRUE : FALSE, f.bLeft ? TRUE : FALSE,
-                                                f.bCursor ? TRUE : FALSE, s32ReadoutWidth(f.bLeft));
-  if (ptOffset.x != 0 || ptOffset.y != 0) {
-    nvi.ptCenterMM = POINT{s32WrapX(S64{nvi.ptCenterMM.x} + ptOffset.x),
-                           static_cast<S32>(std::clamp<S64>(S64{nvi.ptCenterMM.y} + ptOffset.y, -NV_MAX_Y, NV_MAX_Y))};
-    (void)T_CHART_PANE_bApplyMapOffset(&nvi);
+  if (f.bCursor) {
+    T_CHART_vUpdateVesselOffset(0.0f, 0.0f, f.bLeft ? TRUE : FALSE);
+  } else {
+    f.bCourseUp = u32Orientation != 0;
+    f.nReadoutWidth = s32ReadoutWidth(f.bLeft);
+    vVesselOffset(f, T_CHART_s32NominalPixelsPerMMM(nvi.nChartScale));
   }
-  f.bHasOffset = f.bCursor || ptOffset.x != 0 || ptOffset.y != 0;
+  f.bHasOffset = f.bCursor || f.bVesselOffset;
 
   if (eLayer != s_Chart.eView) {
     s_Chart.eView = eLayer;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "chart/t_chart_settings.h"
+#include "chart/t_chart_view.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "navdb/t_nav_twr.h"
@@ -45,7 +46,7 @@ class ChartOffset : public ::testing::Test {
   // One frame's vessel offset in North-Up at a heading.
   static POINT Offset(float fHeading, BOOLEAN bLeft, BOOLEAN bCursor, S32 nReadoutWidth) {
     const NAV_VIEW_INFO nvi = View(0, fHeading);
-    return T_CHART_ptVesselOffset(&nvi, FALSE, bLeft, bCursor, nReadoutWidth);
+    return T_CHART_ptVesselOffset(&nvi, FALSE, bLeft, bCursor, nReadoutWidth, T_CHART_s32NominalPixelsPerMMM(20));
   }
 };
 

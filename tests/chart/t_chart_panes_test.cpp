@@ -6,6 +6,7 @@
 // columns of the saved frame, "Overzoom" whatever chart is open).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -94,6 +95,29 @@ TEST_F(ChartPanes, AtSpeedTheBoatLiesAThirdOfThePaneBehindTheCentre) {
     ASSERT_TRUE(testpng::bReadPng(sFile, frame));
     vExpectLand(frame, ptBoat, 0, c.pcCase);
   }
+}
+
+TEST_F(ChartPanes, AnImageTurnedOtherwiseMovesTheOffsetToItsRotation) {
+  Charts();
+  test_settings::Set(KEY_SVOS, 1);
+  test_settings::SetF(KEY_SNOS, 0.2f);
+  test_settings::SetF(KEY_ISOG, 0.2f);
+  test_settings::Set(KEY_SCOR, 1);  // Head-Up
+  Boat(BOAT, 90.0f);
+  // The only image is turned 80 degrees, not the 90 the heading gives: the
+  // offset straight up the screen becomes one 10 degrees off it, whose ray
+  // meets the top of the pane 160 / cos 10 pixels away.
+  PAINTED_IMAGE im;
+  im.ptCentre = POINT{BOAT.x + 5160, BOAT.y};
+  im.nRotation = 80;
+  ASSERT_NE(pRenderImage(im), nullptr);
+  Draw();
+  const NAV_VIEW_INFO nvi = T_CHART_sSavedViewInfo();
+  EXPECT_EQ(nvi.nChartRotation, 80);
+  const double dMetres = 160.0 / std::cos(10.0 * M_PI / 180.0) * (1 << 20) / PPM;
+  EXPECT_NEAR(nvi.ptCenterMM.x - BOAT.x, dMetres, 2.0) << "not the 5120 m of a 90-degree chart";
+  EXPECT_NEAR(nvi.ptCenterMM.y - BOAT.y, 0.0, 2.0) << "still ahead of the boat";
+  EXPECT_EQ(T_CHART_sViewCounters().u32Pastes, 1u);
 }
 
 TEST_F(ChartPanes, TheWeatherPaneNeverTurns) {
