@@ -54,9 +54,13 @@ bool bIsTrue(DB_KEY<T> k) {
 void vWriteFloat(FOURCHARID id, float f) { (void)H_DATABASE_bUpdateValueFloat(id, f, P_NORMAL); }
 void vWriteCount(FOURCHARID id, S32 n) { (void)H_DATABASE_bUpdateValueS32(id, n, P_NORMAL); }
 
+// A heading's whole degrees (truncated), kept within one turn; 0 for a
+// value that is no number.
+S32 s32WholeDegrees(float f) { return std::isfinite(f) ? static_cast<S32>(std::fmod(f, 360.0f)) : 0; }
+
 // Whole degrees between two headings, folded into 0 to 180.
 S32 s32Apart(float a, float b) {
-  S32 d = (static_cast<S32>(a) - static_cast<S32>(b)) % 360;
+  S32 d = (s32WholeDegrees(a) - s32WholeDegrees(b)) % 360;
   if (d < 0) d += 360;
   return d > 180 ? 360 - d : d;
 }
@@ -147,8 +151,9 @@ BOOLEAN T_CHART_bGetVesselOffsetMMDistance(const NAV_VIEW_INFO* pNVI, S32 nPixel
   const float fHalfX = static_cast<float>(nWidth / 3), fHalfY = static_cast<float>(nHeight / 3);
 
   float fTheta = static_cast<float>(pNVI->nChartRotation) - pNVI->fBoatHeading + 90.0f;
-  while (fTheta > 360.0f) fTheta -= 360.0f;
-  while (fTheta < 0.0f) fTheta += 360.0f;
+  if (!std::isfinite(fTheta)) return TRUE;  // a heading that is no number: no offset
+  if (fTheta > 360.0f || fTheta < 0.0f) fTheta = std::fmod(fTheta, 360.0f);
+  if (fTheta < 0.0f) fTheta += 360.0f;
   const float fDiagonal = static_cast<float>(std::atan(static_cast<double>(nHeight) / nWidth) / DEG);
   float px = 0.0f, py = 0.0f;
   T_CHART_vOffsetOnRectangle(fTheta, fDiagonal, fHalfX, fHalfY, &px, &py);

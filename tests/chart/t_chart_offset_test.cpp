@@ -68,6 +68,9 @@ TEST_F(ChartOffset, DistanceIsAThirdOfThePaneTowardsTheHeading) {
       {"heading 300 meets the left edge", 0, 300.0f, -213.0, 213.0 * std::tan(30.0 * M_PI / 180.0)},
       {"Head-Up at 90: up the screen is east", 90, 90.0f, 160.0, 0.0},
       {"Head-Up at 30: up the screen, turned back into metres", 30, 30.0f, s30, c30},
+      {"a heading of many turns", 0, 90.0f + 360.0f * 1000.0f, 213.0, 0.0},
+      {"a heading of many turns back", 0, 90.0f - 360.0f * 1000.0f, 213.0, 0.0},
+      {"a heading that is no number: no offset", 0, INFINITY, 0.0, 0.0},
   };
   for (const CASE& c : aCases) {
     SCOPED_TRACE(c.pcCase);
@@ -150,6 +153,8 @@ TEST_F(ChartOffset, DirectionIsHeldWhileTheHeadingWandersLessThanFifteenDegrees)
       {"whole degrees: 10.9 to 25.1 is 15", false, 10.9f, 25.1f, 0, 25.1f, true, 25.1f, 0},
       {"held very long a little off: the heading", false, 10, 12, 9999, 12, true, 12, 0},
       {"held very long exactly on it: held", false, 10, 10, 9999, 10.5f, true, 10, 10000},
+      // 3,600,002,560 is 40 degrees on from ten million turns, beyond 32 bits.
+      {"a heading of ten million turns, 10 off: held", false, 30, 30, 0, 3600002560.0f, true, 30, 1},
   };
   for (const CASE& c : aCases) {
     SCOPED_TRACE(c.pcCase);
