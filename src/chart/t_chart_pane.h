@@ -9,6 +9,7 @@
 
 #include "chart/t_chart_task.h"
 #include "chart/t_chart_view.h"
+#include "runtime/h_key.h"
 
 enum CHART_PANE_KIND : U8 { CHART_PANE_CHART, CHART_PANE_WEATHER, CHART_PANE_POPUP };
 
@@ -66,6 +67,9 @@ void T_CHART_PANE_vCheckSavedFrame(CHART_PANE_FRAME* pF);
 // Builds the chart under the texts; FALSE when the saved frame served as
 // it is.
 [[nodiscard]] bool T_CHART_PANE_bBuildChart(CHART_PANE_FRAME* pF);
+// The pixels per 2^20 metres of a saved frame, for the cursor and the
+// overlays (ICPM, IWPM), written when it changed.
+void T_CHART_PANE_vPublishScale(DB_KEY<U32> key, S32 nPixelsPerMMM);
 // Keeps the finished frame: the pane's columns into the saved frame.
 void T_CHART_PANE_vSaveFrame(CHART_PANE_FRAME* pF);
 // The corner texts: map offset, loading or no chart, overzoom (the last

@@ -33,15 +33,6 @@ void vResetAll() {
 }
 TEST_RESET(TEST_RESET_UI, vResetAll);
 
-// The pixels per 2^20 metres of a saved frame, for the cursor and overlays.
-void vPublishScale(DB_KEY<U32> key, S32 nPixelsPerMMM) {
-  U32 u32Old = 0;
-  const U32 u32Scale = static_cast<U32>(nPixelsPerMMM);
-  if (!H_KEY_bFetch(key, &u32Old) || u32Old != u32Scale) {
-    (void)H_DATABASE_bUpdateEverythingU32(key.id, u32Scale, CURSOR_PRIORITY, D_UNKNOWN, nullptr, 0);
-  }
-}
-
 bool bWeatherCursor(const WINDOW_SPECIFICATION* ps, POINT* pptCursor, float* pfHeading) {
   if (!T_NAV_WEATHER_bIsMyWeatherCursorView()) return false;
   if (ps->currentLayer == CHART_PLUS_XMWEATHER_VIEW_PRIORITY && ps->drawWindowType != ps->activeWindow) return false;
@@ -116,7 +107,7 @@ void T_CHART_vDrawWeatherView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
   vViewChange(f);
   T_CHART_PANE_vCheckSavedFrame(&f);
   if (T_CHART_PANE_bBuildChart(&f)) {
-    vPublishScale(KEY_IWPM, nvi.nPixelsPerMMM);
+    T_CHART_PANE_vPublishScale(KEY_IWPM, nvi.nPixelsPerMMM);
     T_CHART_PANE_vSaveFrame(&f);
   }
   if (f.bStop) return;
@@ -170,7 +161,7 @@ void T_CHART_vDrawChartInPopupWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWi
   vViewChange(f);
   T_CHART_PANE_vCheckSavedFrame(&f);
   if (T_CHART_PANE_bBuildChart(&f)) {
-    vPublishScale(KEY_ICPM, nvi.nPixelsPerMMM);
+    T_CHART_PANE_vPublishScale(KEY_ICPM, nvi.nPixelsPerMMM);
     T_CHART_PANE_vSaveFrame(&f);
   }
   T_CHART_PANE_vTexts(&f, s_Popup.bOverzoom);

@@ -433,6 +433,14 @@ bool T_CHART_PANE_bBuildChart(CHART_PANE_FRAME* pF) {
   return true;
 }
 
+void T_CHART_PANE_vPublishScale(DB_KEY<U32> key, S32 nPixelsPerMMM) {
+  U32 u32Old = 0;
+  const U32 u32Scale = static_cast<U32>(nPixelsPerMMM);
+  if (!H_KEY_bFetch(key, &u32Old) || u32Old != u32Scale) {
+    (void)H_DATABASE_bUpdateEverythingU32(key.id, u32Scale, CURSOR_PRIORITY, D_UNKNOWN, nullptr, 0);
+  }
+}
+
 void T_CHART_PANE_vSaveFrame(CHART_PANE_FRAME* pF) {
   vCopy(*pF, pSavedBitmap(), &pF->bm);
   pF->pS->NVI = pF->nvi;
@@ -562,13 +570,7 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
   const bool bInactiveOfTwo =
       eLayer == CHART_PLUS_CHART_VIEW_PRIORITY && psWindowSpec->drawWindowType != psWindowSpec->activeWindow;
   if (T_CHART_PANE_bBuildChart(&f)) {
-    if (!bInactiveOfTwo) {
-      U32 u32Old = 0;
-      const U32 u32Scale = static_cast<U32>(nvi.nPixelsPerMMM);
-      if (!H_KEY_bFetch(KEY_ICPM, &u32Old) || u32Old != u32Scale) {
-        (void)H_DATABASE_bUpdateEverythingU32(KEY_ICPM.id, u32Scale, CURSOR_PRIORITY, D_UNKNOWN, nullptr, 0);
-      }
-    }
+    if (!bInactiveOfTwo) T_CHART_PANE_vPublishScale(KEY_ICPM, nvi.nPixelsPerMMM);
     T_CHART_PANE_vSaveFrame(&f);
   }
 

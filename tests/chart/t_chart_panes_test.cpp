@@ -143,6 +143,8 @@ TEST_F(ChartPanes, TheWeatherPaneNeverTurns) {
     ASSERT_TRUE(testpng::bReadPng(sFile, frame));
     vExpectLand(frame, nvi.CenterOffset, 0, "north-up weather");
   }
+  EXPECT_EQ(test_settings::Get(KEY_IWPM, 0), static_cast<U32>(PPM)) << "the weather pane's own scale key";
+  EXPECT_NE(test_settings::Get(KEY_ICPM, 0), static_cast<U32>(PPM)) << "not the chart view's";
   EXPECT_EQ(T_NAV_STANDIN_u32Calls(WEATHER_OVERLAY), 3u) << "the weather overlay on every frame";
   EXPECT_EQ(T_CHART_sViewCounters().u32Pastes, 0u) << "the chart view's statics stay apart";
 }
