@@ -249,6 +249,23 @@ TEST_F(ChartRender, LandWhereTheFormulaPutsIt) {
   EXPECT_FALSE(s_stateMain.bBitmapUpdateAvailable.load()) << "the cached image served";
 }
 
+TEST_F(ChartRender, ThePaneImageFollowsTheVesselOffsetTheViewWrote) {
+  // The view writes the offset as float metres; a hundred pixels east and
+  // sixty south of the boat at the nominal zoom.
+  const double dMetresPerPixel = std::ldexp(1.0, m_s32Scale - 12);
+  const POINT centre{BOAT.x + static_cast<S32>(100 * dMetresPerPixel), BOAT.y - static_cast<S32>(60 * dMetresPerPixel)};
+  test_settings::SetF(KEY_OSXS, static_cast<float>(centre.x - BOAT.x));
+  test_settings::SetF(KEY_OSYS, static_cast<float>(centre.y - BOAT.y));
+  ASSERT_TRUE(T_CHART_bBackgroundRender(static_cast<U32>(m_s32Scale), CHART_TYPE_MAIN, TRUE));
+  POINT rel{};
+  BOOLEAN bCovered = FALSE;
+  const CHART_IMAGE* p =
+      T_CHART_pGetChartImage(&centre, 0, m_s32Scale, &rel, &bCovered, TRUE, FALSE, "", 0, CHART_TYPE_MAIN);
+  ASSERT_NE(p, nullptr);
+  ExpectNear(LandBox(p->pBitmap->pBuffer, IMAGE_W, IMAGE_H),
+             Expected(centre, POINT{IMAGE_W / 2, IMAGE_H / 2}, p->nPixelsPerMMM, 0.0), 1, "offset image");
+}
+
 TEST_F(ChartRender, NothingForHiddenPanesCoarseScalesOrWithoutPosition) {
   struct CASE {
     const char* pcName;
