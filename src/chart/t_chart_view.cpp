@@ -447,7 +447,8 @@ void T_CHART_PANE_vSaveFrame(CHART_PANE_FRAME* pF) {
 }
 
 void T_CHART_PANE_vTexts(CHART_PANE_FRAME* pF, bool bOverzoomText) {
-  const bool bLoading = !T_CHART_bChartsAvailable() || pF->bLoading;
+  // Only the chart view says it waits for a lake chart's first image.
+  const bool bLoading = !T_CHART_bChartsAvailable() || (pF->bLoading && pF->eKind == CHART_PANE_CHART);
   const PHRASE* pSecond = bLoading ? &T_CHART_VIEW_PHRASES::Loading_Charts
                                    : (pF->pS->bNoChart ? &T_CHART_VIEW_PHRASES::No_Chart : nullptr);
   T_CHART_vDrawUpperRightStrings(&pF->bm, pF->ps, pF->nvi.nWindowWidth,
