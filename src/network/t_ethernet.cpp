@@ -31,6 +31,7 @@
 #include "generated/phrases/g_phrases_t_ethernet_phrases.h"
 #include "network/t_ethbcast.h"
 #include "network/t_ethernet_sources.h"
+#include "network/t_netmenu.h"
 #include "platform/host/h_hostpath.h"
 #include "platform/host/h_netif.h"
 #include "platform/host/h_shell.h"
@@ -196,12 +197,17 @@ void vSetDefaults(BOOLEAN bFactoryReset) {
   s_bEthernetLinkFound = H_KEY_bRead(KEY_SFEF, &bFef) && bFef ? TRUE : FALSE;
   (void)H_DATABASE_bUpdateValueU32(KEY_ITMC, 0, P_NORMAL);
   (void)H_DATABASE_bUpdateValueBoolean(KEY_SEND, TRUE, u32Priority);
+  // No screen or dialog survives the pass; the lists are emptied after it.
+  T_ETHERNET_vResetNetworkMenus();
   T_ETHERNET_vRemoveAllNetSources();
   if (bFactoryReset) T_ETHERNET_vForgetSavedChoices();
   if (s_bEthernetLinkFound || bCheckReadiness()) {
     s_bEthernetLinkFound = TRUE;
     vApplyFirstEnableRule();
     T_ETHERNET_vSetupNetworkMenus();
+  } else {
+    // Without an address yet there is no network to offer in the menus.
+    T_ETHERNET_vRegisterNetworkMenus(FALSE);
   }
   T_ETHBCAST_vRestoreDefault();
   if (bFactoryReset) (void)H_DATABASE_bUpdateValueBoolean(KEY_SGPD, FALSE, P_NORMAL);
@@ -247,6 +253,9 @@ void vHandleMessage(GENERIC_MESSAGE* pMsg) {
       (void)H_DATABASE_bUpdateValueU32(KEY_SNID, 0, P_NORMAL);
       (void)H_DATABASE_bUpdateValueU32(KEY_SSFB, FIRST_BOOT_SOURCES, P_NORMAL);
       vSetDefaults(TRUE);
+      break;
+    case CMD_ID_KEY_CHANGE:
+      T_ETHERNET_vHandleMenuKey(reinterpret_cast<MSG_KEY_CHANGE*>(pMsg));
       break;
     case CMD_ID_ETHERNET_EVENT:
       T_ETHERNET_vHandleEvent(reinterpret_cast<MSG_ETHERNET_EVENT*>(pMsg)->eEvent);

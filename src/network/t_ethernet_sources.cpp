@@ -26,6 +26,7 @@
 #include "instruments/t_nmea_setup.h"
 #include "n2k/nmea2k_source_standin.h"
 #include "network/t_ethbcast.h"
+#include "network/t_netmenu.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
@@ -1030,6 +1031,7 @@ void T_ETHERNET_vSetupNetworkMenus() {
       bFetchValid(KEY_GPSE, &u32Gpse) && u32Gpse != 0) {
     (void)T_ETHERNET_bSetNetSource(GPS_SOURCE, 0, u32Mac & ID_MASK, 0);
   }
+  T_ETHERNET_vRegisterNetworkMenus(TRUE);
 }
 
 U32 T_ETHERNET_u32SourceCount(U8 u8Tab) {

@@ -125,7 +125,8 @@ void T_ETHERNET_vRestoreSavedSonarSource(U32* pu32ELPM);
 void T_ETHERNET_vForgetSavedChoices();
 
 // At the first address readiness: this unit's sources, the saved choices
-// restored, and this unit's GPS chosen when no GPS choice was saved.
+// restored, this unit's GPS chosen when no GPS choice was saved, and the
+// "Network" menu tab registered.
 void T_ETHERNET_vSetupNetworkMenus();
 
 // ---- views for the menus and tests (copies taken under mutex 82) ----

@@ -22,10 +22,12 @@
 #include "generated/keys/g_keys_network.h"
 #include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_runtime.h"
+#include "generated/keys/g_keys_sonar.h"
 #include "generated/keys/g_keys_ui.h"
 #include "network/t_ethernet.h"
 #include "netns_fixture.h"
 #include "network/t_ethernet_sources.h"
+#include "network/t_netmenu.h"
 #include "platform/host/h_shell.h"
 #include "platform/t_startup_edit.h"
 #include "runtime/h_database.h"
@@ -338,6 +340,90 @@ TEST_F(Ethernet, TaskStartsWritesDefaultsAndSavesTheSetup) {
   pEvent->eEvent = ETHERNET_EVENT_ADDRESS_READY;
   ASSERT_EQ(L_MBOX_Send(M_ETHERNET, pEvent, 3, 0), lsSUCCESS);
   EXPECT_TRUE(test_wait::bUntil([] { return Get(KEY_IERD) == TRUE; }, 10000));
+}
+
+// What the task hands the menu task, by command: the Network tab and its
+// items registered or taken away.
+struct MENU_MAIL {
+  U32 u32TabsAdded = 0, u32TabsRemoved = 0;
+  void Take() {
+    while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_MENU))) {
+      if (p->Cmd == CMD_ID_REGISTER_MENU_TAB) ++u32TabsAdded;
+      if (p->Cmd == CMD_ID_UNREGISTER_MENU_TAB) ++u32TabsRemoved;
+      H_MEMORY_vDumpMail(&p->msghdr);
+    }
+  }
+};
+
+void vSendKey(CURSOR_POSITION eCursor, U32 u32Key = KEYMASK_CURSOR) {
+  auto* p = static_cast<MSG_KEY_CHANGE*>(H_MEMORY_pvMalloc(sizeof(MSG_KEY_CHANGE)));
+  *p = {};
+  p->header.Cmd = CMD_ID_KEY_CHANGE;
+  p->key = u32Key;
+  p->state = KEY_DOWN;
+  p->count = 1;
+  p->cursor = eCursor;
+  ASSERT_EQ(L_MBOX_Send(M_ETHERNET, p, 3, 0), lsSUCCESS);
+}
+
+void vSendCommand(U32 u32Cmd, U32 u32Event = 0) {
+  auto* p = static_cast<MSG_ETHERNET_EVENT*>(H_MEMORY_pvMalloc(sizeof(MSG_ETHERNET_EVENT)));
+  *p = {};
+  p->header.Cmd = static_cast<CMD_ID>(u32Cmd);
+  p->eEvent = static_cast<ETHERNET_EVENT>(u32Event);
+  ASSERT_EQ(L_MBOX_Send(M_ETHERNET, p, 3, 0), lsSUCCESS);
+}
+
+// The Network tab is offered from the first address readiness on (once, not
+// at a repeated readiness), and taken away by a defaults pass without an
+// address; the keys of the source screen reach it through the task's
+// mailbox; a reset to defaults closes the screen, and the next readiness
+// offers the tab again.
+TEST_F(Ethernet, NetworkMenusFollowReadinessKeysAndDefaults) {
+  ASSERT_TRUE(TEST_bResetUnit());
+  Set(KEY_SMAC, 0x000111);
+  Set(KEY_TMNU, M_MENU);
+  while (void* p = L_MBOX_Receive(M_MENU)) H_MEMORY_vDumpMail(static_cast<RTXCMSG*>(p));
+  ASSERT_EQ(setenv("TOLVEX_NET_IF", "tvnone0", 1), 0);
+  (void)L_MBOX_DefineSema(M_ETHERNET, SEMA_MBOX_ETHERNET);
+  ASSERT_EQ(L_TASK_Start(ETHERNETTASK), lsSUCCESS);
+  (void)L_SEMA_Signal(SEMA_TEMP_INIT);
+  MENU_MAIL mail;
+  ASSERT_TRUE(test_wait::WaitFor([&] { mail.Take(); return mail.u32TabsRemoved == 1; }));
+  EXPECT_EQ(mail.u32TabsAdded, 0u) << "no address yet";
+
+  vSendCommand(CMD_ID_ETHERNET_EVENT, ETHERNET_EVENT_ADDRESS_READY);
+  ASSERT_TRUE(test_wait::WaitFor([&] { mail.Take(); return mail.u32TabsAdded == 1; }));
+  vSendCommand(CMD_ID_ETHERNET_EVENT, ETHERNET_EVENT_ADDRESS_DOWN);
+  vSendCommand(CMD_ID_ETHERNET_EVENT, ETHERNET_EVENT_ADDRESS_READY);
+  ASSERT_TRUE(test_wait::WaitFor([] { return Get(KEY_IERD) == TRUE; }));
+
+  // The source screen, opened from the menu, moves by the keys the task takes.
+  T_ETHERNET_vAddNetSource("BOW", 3, 1, 1, 0x0000C3, SONAR_SOURCE_2D, FALSE);
+  T_ETHERNET_vNetworkSourceSetup();
+  vSendKey(CURSOR_EAST);
+  vSendKey(CURSOR_SOUTH);
+  vSendKey(CURSOR_EAST);
+  EXPECT_TRUE(test_wait::WaitFor([] { return Get(KEY_SN2D) == 0x0000C3u; })) << "BOW chosen by keys";
+  EXPECT_EQ(T_ETHERNET_sMenuView().activeTab, ETH_TAB_2D);
+  EXPECT_EQ(T_ETHERNET_sMenuView().eEthMenuState, NET_SOURCE_SELECT);
+  EXPECT_TRUE(T_ETHERNET_sMenuView().bKeysRegistered);
+
+  // A reset to defaults: no screen, Status tab, keys given back, lists
+  // emptied; the interface here has no address, so the tab goes until the
+  // next readiness.
+  vSendCommand(CMD_ID_RESET_POS);
+  EXPECT_TRUE(test_wait::WaitFor([&] { mail.Take(); return mail.u32TabsRemoved == 2; })) << mail.u32TabsRemoved;
+  const ETH_MENU_VIEW v = T_ETHERNET_sMenuView();
+  EXPECT_EQ(v.eEthMenuState, ETH_MENU_NONE);
+  EXPECT_EQ(v.activeTab, ETH_TAB_STATUS);
+  EXPECT_FALSE(v.bKeysRegistered);
+  EXPECT_EQ(T_ETHERNET_psFindItem(ETH_TAB_2D, 0x0000C3, 1), nullptr);
+  vSendCommand(CMD_ID_ETHERNET_EVENT, ETHERNET_EVENT_ADDRESS_DOWN);
+  vSendCommand(CMD_ID_ETHERNET_EVENT, ETHERNET_EVENT_ADDRESS_READY);
+  EXPECT_TRUE(test_wait::WaitFor([&] { mail.Take(); return mail.u32TabsAdded == 2; })) << mail.u32TabsAdded;
+  EXPECT_EQ(mail.u32TabsRemoved, 2u) << "once per defaults pass without an address";
+  ASSERT_EQ(unsetenv("TOLVEX_NET_IF"), 0);
 }
 
 // The address of "eth0", else of its link-local alias, through the host
