@@ -390,6 +390,24 @@ void vApplyFirstBootRule(const NETSOURCE_ITEM* p) {
   (void)H_DATABASE_bUpdateValueU32(KEY_SSFB, u32Ssfb & ~u32Bit, P_NORMAL);
 }
 
+// A source of a kind appeared while the kind's tab had no source left when
+// its last one was lost: the tab's "not found" dialog is shown afresh, also
+// when the lost one was answered, and offers the new source.
+void vShowNotFoundIfNoneWasLeft(U32 eType) {
+  U8 u8Tab = ETH_TAB_GPS;
+  DIALOG_TYPE_ENUM eDialog = DIA_GPS_SOURCE_NOT_FOUND;
+  if (bIsSonar(eType)) {
+    u8Tab = static_cast<U8>(eType);
+    eDialog = static_cast<DIALOG_TYPE_ENUM>(DIA_SONAR_2D_SOURCE_NOT_FOUND + eType);
+  } else if (eType != GPS_SOURCE) {
+    return;
+  }
+  if (!T_ETHERNET_bNoSourceActive(u8Tab)) return;
+  T_ETHERNET_vDismissDialogByMessage(eDialog);
+  T_ETHERNET_vShowDialog(eDialog, NO_CHOICE);
+  T_ETHERNET_vClearNoSourceActive(u8Tab);
+}
+
 }  // namespace
 
 const char* T_ETHERNET_vGetModelFromEnum(U32 u32Model) {
@@ -445,6 +463,7 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
   vSetColumnTexts(&sNew, u32Lang);
 
   BOOLEAN bInserted = FALSE;
+  BOOLEAN bAppeared = FALSE;  // an entry was listed or un-greyed as present
   NETSOURCE_ITEM* pFirstInserted = nullptr;
   for (U8 t = 0; t < ETH_TAB_STATUS; ++t) {
     if (tabCtrl[t].typeData != u32ListedType(eType)) continue;
@@ -459,12 +478,14 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
         const BOOLEAN bSame = std::memcmp(pOld->sourceName, sTab.sourceName, sizeof(pOld->sourceName)) == 0 &&
                               std::strcmp(pOld->col4Str, sTab.col4Str) == 0 &&
                               (eType != GPS_SOURCE || pOld->eCol4Val == sTab.eCol4Val);
+        const BOOLEAN bWasGrey = pOld->bGrayed;
         if (eMatch == ETH_DUPLICATE && bSame) {
           if (pOld->bGrayed && !sTab.bGrayed) pOld->bGrayed = FALSE;
         } else {
           vRefresh(pOld, &sTab);
           if (pOld->bSelected) T_ETHERNET_vSaveNetSource(t);
         }
+        if (bWasGrey && !pOld->bGrayed) bAppeared = TRUE;
         continue;
       }
     }
@@ -486,6 +507,7 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
     }
     vLinkSorted(pList, pItem);
     bInserted = TRUE;
+    if (!pItem->bGrayed) bAppeared = TRUE;
     if (pFirstInserted == nullptr) pFirstInserted = pItem;
   }
 
@@ -500,8 +522,10 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
     if (bIsSonar(eType) && bFetchValid(KEY_SMAC, &u32Mac) && bSameId(u32UniqueID, u32Mac) &&
         !T_STARTUP_bIsSonarTransducerDetected()) {
       T_ETHERNET_vDeleteNetSource(u32UniqueID, u32Col3Val, eType);
+      bAppeared = FALSE;
     }
   }
+  if (bAppeared) vShowNotFoundIfNoneWasLeft(eType);
   if (eType == TEMP_SOURCE) vUpdateTempTabCount();
   T_ETHERNET_vUpdateNetworkSourceTabs(eType);
 }

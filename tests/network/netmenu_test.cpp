@@ -192,6 +192,68 @@ TEST_F(NetMenu, AnsweredDialogIsNotShownAgainUntilDismissed) {
   EXPECT_EQ(T_ETHERNET_sMenuView().eEthMenuState, TAB_SELECT);
 }
 
+// A lost source with nothing left to offer leaves its tab waiting: the next
+// source of that kind to be present shows the tab's "not found" dialog,
+// offering it, even though the lost dialog was answered; one restored from
+// the saved choices (greyed, not seen yet) shows nothing.
+TEST_F(NetMenu, SourceAppearingAfterNoneWasLeftShowsNotFound) {
+  const struct {
+    const char* pcKind;
+    NET_SOURCE_TYPE eType;
+    U32 u32Col3;
+    DIALOG_TYPE_ENUM eLost;
+    U8 u8Tab;
+    const char* pcNotFound;
+  } aKinds[] = {
+      {"2D", SONAR_SOURCE_2D, 1, DIA_SONAR_2D_SOURCE_LOST, ETH_TAB_2D, "2D Sonar Source not found."},
+      {"GPS", GPS_SOURCE, 0, static_cast<DIALOG_TYPE_ENUM>(DIA_GPS_SOURCE_LOST), ETH_TAB_GPS, "GPS Source not found."},
+  };
+  const struct {
+    const char* pcArrival;
+    const char* pcName;
+    U32 u32Id;
+    BOOLEAN bSaved;
+    bool bShown;
+    const char* pcQuestion;
+  } aArrivals[] = {
+      {"another unit's source", "MAST", 0xD4, FALSE, true, "Switch to MAST?"},
+      {"the lost unit back", "BOW", 0xC3, FALSE, true, "Switch to BOW?"},
+      {"a restored choice", "MAST", 0xD4, TRUE, false, "Turn Off"},
+  };
+  for (const auto& k : aKinds) {
+    for (const auto& a : aArrivals) {
+      SCOPED_TRACE(std::string(k.pcKind) + ": " + a.pcArrival);
+      T_ETHERNET_vSourcesTestReset();
+      T_ETHERNET_vMenusTestReset();
+      T_ETHERNET_vAddNetSource("BOW", 3, k.u32Col3, 1, 0xC3, k.eType, FALSE);
+      T_ETHERNET_vShowDialog(k.eLost, 0xC3);
+      ASSERT_STREQ(T_ETHERNET_sDialog(k.u8Tab).sText2, "Turn Off");
+      T_ETHERNET_vHandleNetworkDialog(FALSE);
+      ASSERT_FALSE(T_ETHERNET_sDialog(k.u8Tab).bShown);
+      ASSERT_TRUE(T_ETHERNET_bNoSourceActive(k.u8Tab));
+
+      T_ETHERNET_vAddNetSource(a.pcName, 3, k.u32Col3, 1, a.u32Id, k.eType, a.bSaved);
+      const ETH_DIALOG_CTRL d = T_ETHERNET_sDialog(k.u8Tab);
+      EXPECT_EQ(d.bShown != FALSE, a.bShown);
+      EXPECT_EQ(T_ETHERNET_bNoSourceActive(k.u8Tab) == FALSE, a.bShown) << "cleared once shown";
+      if (a.bShown) {
+        EXPECT_STREQ(d.sText1, k.pcNotFound);
+        EXPECT_EQ(T_ETHERNET_sMenuView().eNetDialogState, NET_DIALOG_SHOWN);
+        // Yes takes the offered source.
+        T_ETHERNET_vHandleNetworkDialog(TRUE);
+        EXPECT_EQ(Get(k.eType == GPS_SOURCE ? KEY_SNGP : KEY_SN2D) & 0xFFFFFF, a.u32Id);
+      }
+      EXPECT_STREQ(d.sText2, a.pcQuestion);
+    }
+  }
+  // Without a tab left waiting, a new source raises no dialog.
+  T_ETHERNET_vSourcesTestReset();
+  T_ETHERNET_vMenusTestReset();
+  T_ETHERNET_vAddNetSource("MAST", 3, 1, 1, 0xD4, SONAR_SOURCE_2D, FALSE);
+  EXPECT_FALSE(T_ETHERNET_sDialog(ETH_TAB_2D).bShown);
+  EXPECT_EQ(T_ETHERNET_sMenuView().eNetDialogState, NET_DIALOG_HIDDEN);
+}
+
 TEST_F(NetMenu, UnitNameEditorSavesAndDiscards) {
   Sources();
   ASSERT_TRUE(T_ETHERNET_bMarkChosen(ETH_TAB_2D, OWN, 1));
