@@ -2,7 +2,8 @@
 // network namespace of its own on one bridge. Unit A has a u-blox receiver
 // on channel 0 (a pseudo-terminal whose far end this file plays: it sends a
 // fix five times a second and answers the identification query); unit B has
-// none and takes A's external receiver when the service directory offers A.
+// none and, once its discovery lists A's external receiver, chooses it on
+// the network source screen.
 // B publishes A's fix at the network port's priority; B showing the GPS
 // diagnostics view switches A's receiver to the DIAG rates and back; a third
 // unit, C, that names B in its messages changes nothing of B's: its request
@@ -32,6 +33,7 @@
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_net.h"
 #include "netns_fixture.h"
+#include "network/t_ethernet.h"
 #include "network/t_ethernet_sources.h"
 #include "network/t_netsrc.h"
 #include "network/t_slp_client.h"
@@ -45,6 +47,7 @@
 #include "runtime/system_state.h"
 #include "runtime/t_gmsg.h"
 #include "serial_fixture.h"
+#include "source_screen.h"
 #include "test_support.h"
 #include "ui/u_convert.h"
 #include "ui/u_view.h"
@@ -156,12 +159,13 @@ void vStatus(GpsPeer* pPeer) {
   GMSG_STATS gmsg{};
   GMSG_vGetStats(&gmsg);
   printf("UNIT STATUS subscribers=%u forwarded=%u failures=%u dropped=%u gpstype=%u gsv=%d gsa=%d connected=%u "
-         "lost=%u lostreason=%u lostsource=%u lostip=%08X ilat=%d ilatvalid=%d cgps=%u refused=%u forged=%u\n",
+         "lost=%u lostreason=%u lostsource=%u lostip=%08X ilat=%d ilatvalid=%d cgps=%u refused=%u forged=%u "
+         "dialog8=%s\n",
          net.u32Subscribers, net.u32Forwarded, net.u32ForwardFailures, net.u32Dropped, T_NMEA_u32GetGPSType(TRUE),
          pPeer != nullptr ? pPeer->nGsvRate.load() : -1, pPeer != nullptr ? pPeer->nGsaRate.load() : -1,
          slp.u32Connected, slp.u32Lost, slp.lastLost.eConnectionLostReason, slp.lastLost.u32SourceEnum,
          slp.lastLost.sServerAddress.u.Socket.u32Address, s32Lat, bLatValid, u32Source,
-         T_NMEA_GetStats().u32ForwardedRefused, gmsg.u32ForgedSender);
+         T_NMEA_GetStats().u32ForwardedRefused, gmsg.u32ForgedSender, source_screen::DialogWords(ETH_TAB_GPS).c_str());
 }
 
 // Whether the position is held at the network port's priority: a write one
@@ -183,15 +187,11 @@ bool bCommand(GpsPeer* pPeer) {
   std::istringstream in(acLine);
   std::string sCmd, sArg1, sArg2, sArg3;
   in >> sCmd >> sArg1 >> sArg2 >> sArg3;
-  if (sCmd == "USE") {
-    // What the service directory does when it finds a GPS service.
-    auto* p = static_cast<NETWORK_REGISTER_4DATA_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(NETWORK_REGISTER_4DATA_MESSAGE)));
-    memset(p, 0, sizeof *p);
-    p->header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
-    p->bRegister = TRUE;
-    p->ip = u32Ip(sArg1);
-    p->port = NMEA_SERVICE_PORT;
-    (void)L_MBOX_Send(M_NMEA, p, 3, 0);
+  if (sCmd == "CHOOSE") {
+    // The user picks a tab's source by name on the source screen.
+    printf("UNIT CHOOSE ok=%d\n", source_screen::bChoose(static_cast<U8>(std::stoul(sArg1)), sArg2) ? 1 : 0);
+    fflush(stdout);
+    return true;
   } else if (sCmd == "VIEW") {
     (void)H_DATABASE_bUpdateEverythingS32(CVEW, std::stoi(sArg1), P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   } else if (sCmd == "QUIET" && pPeer != nullptr) {
@@ -246,9 +246,16 @@ TEST(GpsUnit, DISABLED_Unit) {
   T_MAIN_vSetupMailboxes();
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(CCST, STATE_NORMAL_RUN, P_NORMAL, D_UNKNOWN, nullptr,
                                                DB_NEVER_TIMES_OUT));
+  const U32 u32Mac = static_cast<U32>(std::stoul(getenv("TOLVEX_UNIT_MAC"), nullptr, 16));
+  ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(MAKE_FCID("SMAC"), u32Mac, P_NORMAL, D_UNKNOWN, nullptr,
+                                               DB_NEVER_TIMES_OUT));
+  T_ETHERNET_vSetUnitName(getenv("TOLVEX_UNIT_NAME"), THIS_UNIT_NAME, P_NORMAL);
+  T_ETHERNET_vSetLocalUniqueId(u32Mac);
   serial_fixture::SerialLines lines;
   lines.Open();
   T_ETHERNET_vSetAddressReady(TRUE);
+  // The discovery task's clock, shortened: a tick of 250 ms, renewal after 3 s.
+  T_SLP_CLIENT_vSetPeriods(250, 3000);
   TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
   for (TASK t : {GMSGSOCKETTASK, SLPCLIENTTASK}) ASSERT_EQ(L_TASK_Start(t), lsSUCCESS) << t;
   serial_fixture::StartChannelTask();
@@ -278,8 +285,8 @@ constexpr const char* UNIT_FILTER = "GpsUnit.DISABLED_Unit";
 TEST(GpsTwoUnits, ClientTakesTheServersReceiver) {
   NETWORK net(3, SUBNET);
   if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
-  UNIT a(net.asUnit[0], "server", UNIT_FILTER);
-  UNIT b(net.asUnit[1], "client", UNIT_FILTER);
+  UNIT a(net.asUnit[0], "server", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001", "TOLVEX_UNIT_NAME=HELM"});
+  UNIT b(net.asUnit[1], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002", "TOLVEX_UNIT_NAME=BOW"});
   UNIT c(net.asUnit[2], "peer", UNIT_FILTER);
   for (UNIT* u : {&a, &b, &c}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
   const U32 u32ServerIp = u32Ip(net.asAddress[0]);
@@ -290,8 +297,9 @@ TEST(GpsTwoUnits, ClientTakesTheServersReceiver) {
   ASSERT_EQ(U(fa, "gpstype"), static_cast<unsigned long>(GPS_TYPE_UBLOX)) << a.sSeen;
   EXPECT_EQ(U(fa, "gsa"), 0u);
 
-  // B takes A's external receiver and publishes its fix as the network GPS.
-  (void)b.Command("USE " + net.asAddress[0]);
+  // B, once its discovery lists A's external receiver, chooses it on the
+  // source screen and publishes its fix as the network GPS.
+  ASSERT_TRUE(source_screen::bChooseOn(b, ETH_TAB_GPS, "HELM"));
   fa = a.WaitStatus([](const FIELDS& f) { return U(f, "subscribers") == 1 && U(f, "forwarded") >= 4; });
   EXPECT_EQ(U(fa, "subscribers"), 1u);
   FIELDS fb = b.WaitStatus([&](const FIELDS& f) {
@@ -347,6 +355,14 @@ TEST(GpsTwoUnits, ClientTakesTheServersReceiver) {
   EXPECT_EQ(U(fb, "lostreason"), static_cast<unsigned long>(CONNECTION_LOST_TIMEOUT));
   EXPECT_EQ(U(fb, "lostsource"), static_cast<unsigned long>(DIA_GPS_SOURCE_LOST));
   EXPECT_EQ(static_cast<U32>(std::stoul(fb["lostip"], nullptr, 16)), u32ServerIp);
+  // With no other GPS to offer, B's GPS tab waits; A still offers its
+  // receiver, with a new fix, so B's list shows it present again and the
+  // not-found dialog offers it.
+  fb = b.WaitStatus([](const FIELDS& f) {
+    const auto it = f.find("dialog8");
+    return it != f.end() && it->second.rfind("GPS_Source_not_found.", 0) == 0;
+  });
+  EXPECT_EQ(fb["dialog8"], "GPS_Source_not_found./Switch_to_HELM?");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Waypoints shared between units over a real network: three units, each a
 // process in a network namespace of its own on one bridge, each running its
-// navigation task and message layer. A and B share; C does not. B finds A
-// and both end up holding each other's whole table; an edit on A arrives on
+// navigation task, message layer and discovery task. A and B share; C does
+// not. A and B find each other over discovery and both end up holding each
+// other's whole table; an edit on A arrives on
 // B as one EDIT slice, a delete as one DELETE slice; C refuses A, and A does
 // not take C as a peer; a slice C sends B while not B's peer changes
 // nothing; and A's shutdown makes B forget it.
@@ -31,6 +32,7 @@
 #include "network/t_ethernet_sources.h"
 #include "network/t_slp_client.h"
 #include "platform/t_main.h"
+#include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_options.h"
@@ -69,7 +71,9 @@ void vPost(GENERIC_MESSAGE* p) {
   if (L_MBOX_Send(M_NAV, p, 3, 0) != lsSUCCESS) H_MEMORY_vFree(p);
 }
 
-void vFind(const std::string& sIp) {
+// Asks the navigation task to share with the unit at that address: what
+// discovery never asks of a unit that offers no sharing.
+void vAsk(const std::string& sIp) {
   auto* p = static_cast<NETWORK_REGISTER_4DATA_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(NETWORK_REGISTER_4DATA_MESSAGE)));
   std::memset(static_cast<void*>(p), 0, sizeof *p);
   p->header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
@@ -166,9 +170,9 @@ bool bCommand() {
     BOOLEAN bDone = FALSE;
     vInTask([&] { bDone = T_NAV_bDeleteWaypoint(static_cast<U32>(std::atoi(sArg1.c_str())), FALSE); });
     printf("UNIT DELETE ok=%d\n", bDone);
-  } else if (sCmd == "FIND") {
-    vFind(sArg1);
-    printf("UNIT FIND\n");
+  } else if (sCmd == "ASK") {
+    vAsk(sArg1);
+    printf("UNIT ASK\n");
   } else if (sCmd == "FORGE") {
     printf("UNIT FORGE ok=%d\n", bForgeSlice(sArg1, sArg2, 0) ? 1 : 0);
   } else if (sCmd == "SHUTDOWN") {
@@ -198,10 +202,16 @@ TEST(NavShareUnit, DISABLED_Unit) {
   T_MAIN_vSetupMailboxes();
   (void)H_DATABASE_bUpdateEverythingBoolean(MAKE_FCID("SEND"), std::string(pcRole) == "share" ? TRUE : FALSE,
                                             P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  (void)H_DATABASE_bUpdateEverythingU32(MAKE_FCID("SMAC"),
+                                        static_cast<U32>(std::stoul(getenv("TOLVEX_UNIT_MAC"), nullptr, 16)), P_NORMAL,
+                                        D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   T_ETHERNET_vSetAddressReady(TRUE);
+  // The discovery task's clock, shortened: a tick of 250 ms, renewal after 3 s.
+  T_SLP_CLIENT_vSetPeriods(250, 3000);
   TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
   ASSERT_EQ(L_TASK_Start(GMSGSOCKETTASK), lsSUCCESS);
   ASSERT_EQ(L_TASK_Start(NAVTASK), lsSUCCESS);
+  ASSERT_EQ(L_TASK_Start(SLPCLIENTTASK), lsSUCCESS);
   const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!T_NAV_sTaskState().bRegistered && std::chrono::steady_clock::now() < tEnd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -222,9 +232,9 @@ constexpr const char* UNIT_FILTER = "NavShareUnit.DISABLED_Unit";
 TEST(NavShareTwoUnits, UnitsShareTheirWaypointTables) {
   NETWORK net(3, SUBNET);
   if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
-  UNIT a(net.asUnit[0], "share", UNIT_FILTER);
-  UNIT b(net.asUnit[1], "share", UNIT_FILTER);
-  UNIT c(net.asUnit[2], "noshare", UNIT_FILTER);
+  UNIT a(net.asUnit[0], "share", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001"});
+  UNIT b(net.asUnit[1], "share", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002"});
+  UNIT c(net.asUnit[2], "noshare", UNIT_FILTER, {"TOLVEX_UNIT_MAC=C00003"});
   for (UNIT* u : {&a, &b, &c}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
   const std::string& sA = net.asAddress[0];
   const std::string& sB = net.asAddress[1];
@@ -236,8 +246,8 @@ TEST(NavShareTwoUnits, UnitsShareTheirWaypointTables) {
   ASSERT_NE(ulA0, static_cast<unsigned long>(NAV_NO_ID));
   ASSERT_NE(ulA1, static_cast<unsigned long>(NAV_NO_ID));
 
-  // B finds A: each asks the other and ends up with the other's whole table.
-  (void)b.Command("FIND " + sA);
+  // A and B find each other's navigation service over discovery: each asks
+  // the other and ends up with the other's whole table.
   auto fnPeer = [](UNIT& u, const std::string& sIp, unsigned long ulUsed) {
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     FIELDS f;
@@ -280,9 +290,9 @@ TEST(NavShareTwoUnits, UnitsShareTheirWaypointTables) {
   EXPECT_EQ(U(fb, "lastcount"), 1u);
   EXPECT_EQ(b.Command("PEER " + sA)["names"], "A1X");
 
-  // C does not share: it refuses A's request, and A does not take C as a
-  // peer; C asks nobody itself.
-  (void)a.Command("FIND " + sC);
+  // C does not share, so discovery offers it to nobody; asked anyway, it
+  // refuses A's request, and A does not take C as a peer; C asks nobody itself.
+  (void)a.Command("ASK " + sC);
   FIELDS fc = c.WaitStatus([](const FIELDS& f) { return U(f, "reqno") >= 1; });
   EXPECT_EQ(U(fc, "reqno"), 1u);
   EXPECT_EQ(U(fc, "reqok"), 0u);
@@ -290,7 +300,7 @@ TEST(NavShareTwoUnits, UnitsShareTheirWaypointTables) {
   fa = a.WaitStatus([](const FIELDS& f) { return U(f, "statno") >= 1; });
   EXPECT_EQ(U(fa, "statno"), 1u);
   EXPECT_EQ(S(a.Command("PEER " + sC), "table"), -1);
-  (void)c.Command("FIND " + sB);
+  (void)c.Command("ASK " + sB);
   EXPECT_EQ(S(c.Command("PEER " + sB), "table"), -1);
 
   // A slice from C, not B's peer, changes nothing on B.

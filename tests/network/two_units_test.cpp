@@ -1,12 +1,14 @@
 // Units sharing their sonar over a real network: three processes, each in a
 // network namespace of its own on one bridge (multicast loopback is off, so
-// a unit never hears its own stream). Unit A has a transducer over a flat
-// bottom at 12 m; unit B, without one, takes A's 2D sonar; unit C takes A's
-// down-looking source. B turns connected and receives A's pings; every 12th
-// of them sends A one depth report; B's lower range reaches A, which passes
-// it to C but not back to B; A's transducer change reaches B; and with A
-// stopped, B's server monitor raises one time-out. The namespaces are made
-// and removed by the test; without the rights to make them it is skipped.
+// a unit never hears its own stream). Unit A has a four-beam transducer
+// over a flat bottom at 12 m. Each unit's discovery task finds the others; unit B,
+// without a transducer, chooses A's 2D sonar on its source screen, unit C
+// A's down-looking source. B turns connected and receives A's pings; every
+// 12th of them sends A one depth report; B's lower range reaches A, which
+// passes it to C but not back to B; A's transducer change reaches B; and
+// with A stopped, B's server monitor raises one time-out and B tells of the
+// lost source. The namespaces are made and removed by the test; without the
+// rights to make them it is skipped.
 //
 // Each unit is this test binary started again (SonarUnit.DISABLED_Unit) under
 // "ip netns exec", driven through its standard input by one-line commands and
@@ -31,9 +33,10 @@
 #include "generated/g_queues.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
+#include "network/t_ethernet.h"
 #include "network/t_ethernet_sources.h"
 #include "network/t_netsrc.h"
-#include "network/t_netsrc_link_standin.h"
+#include "network/t_netmenu.h"
 #include "network/t_slp_client.h"
 #include "network/u_server_monitor.h"
 #include "network/u_sudp.h"
@@ -56,6 +59,7 @@
 #include "sonar/t_net_ping_receive.h"
 #include "sonar/u_ping.h"
 #include "netns_fixture.h"
+#include "source_screen.h"
 #include "test_settings.h"
 #include "test_support.h"
 #include "ui/t_alarm.h"
@@ -64,10 +68,14 @@
 namespace {
 
 constexpr float BOTTOM_METRES = 12.0f;
+// A's four-beam transducer: 2D and down-looking streams to offer.
+constexpr U32 SERVER_TRANSDUCER = 2;
 constexpr U32 SPEED_OF_SOUND = 1463;
 constexpr const char* ADDRESS[3] = {"10.9.1.1", "10.9.1.2", "10.9.1.3"};
 // The test that runs as one unit in its own namespace.
 constexpr const char* UNIT_FILTER = "SonarUnit.DISABLED_Unit";
+// The discovery task's clock, shortened: a tick of 250 ms, renewal after 3 s.
+constexpr U32 DISCOVERY_TICK_MS = 250, DISCOVERY_RENEW_MS = 3000;
 
 U32 u32Ip(const char* pc) {
   in_addr a{};
@@ -135,7 +143,7 @@ void vStatus() {
   const SLP_CLIENT_CONSUMER_REPORTS slp = T_SLP_CLIENT_sConsumerReports();
   printf("UNIT STATUS state0=%u state1=%u enpm=%u ecpm=%u yst1=%u peers=%u controls=%u depthrx=%u pings=%u beam=%u "
          "hertz=%u samples=%u bottom=%u transducer=%u rxprocessed=%u rxreports=%u rxlost=%u lost=%u lostenum=%u "
-         "lostreason=%u ysld=%.2f ssld=%.2f idep=%.2f clients2d=%d clients1=%d\n",
+         "lostreason=%u ysld=%.2f ssld=%.2f idep=%.2f clients2d=%d clients1=%d dialog0=%s\n",
          U_PING_eGetNetworkClientState(SONAR_SOURCE_2D), U_PING_eGetNetworkClientState(SONAR_SOURCE_PK),
          test_settings::Get(MAKE_FCID("ENPM"), 0xFFFFFFFF), test_settings::Get(MAKE_FCID("ECPM"), 0xFFFFFFFF),
          test_settings::Get(MAKE_FCID("YST1"), 0xFFFFFFFF), T_ALARM_sNetStats().u32Peers,
@@ -144,7 +152,7 @@ void vStatus() {
          rx.u32DepthReports, rx.u32Malformed + rx.u32NoDescriptor + rx.u32Rejected, slp.u32Lost,
          slp.lastLost.u32SourceEnum, slp.lastLost.eConnectionLostReason, fGet(MAKE_FCID("YSLD")),
          fGet(MAKE_FCID("SSLD")), fGet(MAKE_FCID("IDEP")), T_N_PING_bCheckActiveClientList(SONAR_SOURCE_2D),
-         T_N_PING_bCheckActiveClientList(SONAR_SOURCE_PK));
+         T_N_PING_bCheckActiveClientList(SONAR_SOURCE_PK), source_screen::DialogWords(ETH_TAB_2D).c_str());
 }
 
 // One command line; FALSE at the end of the input.
@@ -154,9 +162,11 @@ bool bCommand() {
   std::istringstream in(acLine);
   std::string sCmd, sArg1, sArg2;
   in >> sCmd >> sArg1 >> sArg2;
-  if (sCmd == "USE") {
-    // What the service discovery does for a chosen remote sonar source.
-    T_SLP_CLIENT_vStandInUseSonarServer(TRUE, u32Ip(sArg1.c_str()), SONAR_SERVICE_PORT, Key(sArg2.c_str()));
+  if (sCmd == "CHOOSE") {
+    // The user picks a tab's source by name on the source screen.
+    printf("UNIT CHOOSE ok=%d\n", source_screen::bChoose(static_cast<U8>(std::stoul(sArg1)), sArg2) ? 1 : 0);
+    fflush(stdout);
+    return true;
   } else if (sCmd == "STREAM") {
     U8 au8[4];
     const U32 u32Server = u32Ip(sArg2.c_str());
@@ -204,7 +214,7 @@ TEST(SonarUnit, DISABLED_Unit) {
   const U32 u32Mac = static_cast<U32>(std::stoul(getenv("TOLVEX_UNIT_MAC"), nullptr, 16));
   for (const auto& [pc, u32] : {std::pair{"SMAC", u32Mac}, {"CCST", static_cast<U32>(STATE_NORMAL_RUN)}, {"SFEF", 1u},
                                 {"SSEN", 1u}, {"TSMG", static_cast<U32>(M_HISTORY)}, {"SSSV", 4u},
-                                {"ITXD", bServer ? 1u : 0u}, {"SSTS", bServer ? 1u : 0u}, {"SSES", bServer ? 1u : 0u}}) {
+                                {"ITXD", bServer ? 1u : 0u}, {"SSTS", bServer ? SERVER_TRANSDUCER : 0u}, {"SSES", bServer ? 1u : 0u}}) {
     Set(Key(pc), u32);
   }
   g_sStartupScreen.bTransducerConnected = bServer ? TRUE : FALSE;
@@ -223,7 +233,10 @@ TEST(SonarUnit, DISABLED_Unit) {
     (void)H_DATABASE_bUpdateEverythingU32(Key(pc), static_cast<U32>(m), P_NORMAL, D_MAILBOX, nullptr,
                                           DB_NEVER_TIMES_OUT);
   }
+  T_ETHERNET_vSetUnitName(getenv("TOLVEX_UNIT_NAME"), THIS_UNIT_NAME, P_NORMAL);
+  T_ETHERNET_vSetLocalUniqueId(u32Mac);
   T_ETHERNET_vSetAddressReady(TRUE);
+  T_SLP_CLIENT_vSetPeriods(DISCOVERY_TICK_MS, DISCOVERY_RENEW_MS);
   TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
   for (TASK t : {GMSGSOCKETTASK, SUDPIN, SUDPOUT, NETPINGRECEIVETASK, SLPCLIENTTASK, ALARMTASK}) {
     ASSERT_EQ(L_TASK_Start(t), lsSUCCESS) << t;
@@ -265,14 +278,14 @@ U32 Samples(float fMetres) { return ((static_cast<U32>(fMetres * 2000000.0 / SPE
 TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
   NETWORK net(3, 1);
   if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
-  UNIT a(net.asUnit[0], "server", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001"});
-  UNIT b(net.asUnit[1], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002"});
-  UNIT c(net.asUnit[2], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=C00003"});
+  UNIT a(net.asUnit[0], "server", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001", "TOLVEX_UNIT_NAME=HELM"});
+  UNIT b(net.asUnit[1], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002", "TOLVEX_UNIT_NAME=BOW"});
+  UNIT c(net.asUnit[2], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=C00003", "TOLVEX_UNIT_NAME=CABIN"});
   for (UNIT* u : {&a, &b, &c}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
 
-  // B asks for A's 2D sonar, C for its down-looking source.
-  (void)b.Command(std::string("USE ") + ADDRESS[0] + " SN2D");
-  (void)c.Command(std::string("USE ") + ADDRESS[0] + " SNPK");
+  // Once their discovery lists A, B chooses A's 2D sonar, C its down-looking source.
+  ASSERT_TRUE(source_screen::bChooseOn(b, ETH_TAB_2D, "HELM"));
+  ASSERT_TRUE(source_screen::bChooseOn(c, ETH_TAB_ADVANCED, "HELM"));
   FIELDS fa = a.WaitStatus([&](const FIELDS& f) { return U(f, "peers") >= 2 && (U(f, "ecpm") & 1u) != 0; });
   EXPECT_EQ(U(fa, "ecpm") & 1u, 1u) << "A pings 2D for B";
   EXPECT_EQ(U(fa, "peers"), 2u) << "B and C share alarms with A";
@@ -284,7 +297,7 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
   EXPECT_EQ(U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
   EXPECT_EQ(U(fb, "enpm") & 1u, 1u);
   EXPECT_GE(U(fb, "pings"), 48u);
-  EXPECT_EQ(U(fb, "transducer"), 1u) << "A's pings";
+  EXPECT_EQ(U(fb, "transducer"), SERVER_TRANSDUCER) << "A's pings";
   EXPECT_EQ(U(fb, "samples"), Samples(30.0f)) << "A listens to its 30 m limit";
   // The strongest echo peaks a few samples past the bottom's depth.
   EXPECT_NEAR(static_cast<double>(U(fb, "bottom")),
@@ -329,6 +342,7 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
   (void)a.Command("SET SSTS 4");
   fb = b.WaitStatus([&](const FIELDS& f) { return U(f, "yst1") == 4; });
   EXPECT_EQ(U(fb, "yst1"), 4u);
+  EXPECT_EQ(fb["dialog0"], "-") << "nothing lost yet";
 
   // A stops: B's monitor (two seconds here) raises one time-out.
   (void)b.Command("MONITOR 2000");
@@ -341,7 +355,9 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
   EXPECT_EQ(U(fb, "lostreason"), static_cast<U32>(CONNECTION_LOST_TIMEOUT));
   EXPECT_EQ(U(fb, "enpm") & 1u, 0u);
   EXPECT_EQ(U(fb, "yst1"), 0u);
-  EXPECT_EQ(U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_DISCONNECTED));
+  // B told of the lost source; its discovery asks A again while A is listed.
+  EXPECT_EQ(fb["dialog0"], "2D_Sonar_Source_lost./Turn_Off") << "no other 2D source to offer";
+  EXPECT_NE(U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
   (void)kill(a.pid, SIGCONT);
 }
 
@@ -350,10 +366,11 @@ TEST(SonarTwoUnits, ClientTakesTheServersTwoDSonar) {
 TEST(SonarTwoUnits, ClientDepthFollowsTheServersBottom) {
   NETWORK net(3, 1);
   if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
-  UNIT a(net.asUnit[0], "server", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001"});
-  UNIT b(net.asUnit[1], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002", "TOLVEX_UNIT_PROCESSING=1"});
+  UNIT a(net.asUnit[0], "server", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001", "TOLVEX_UNIT_NAME=HELM"});
+  UNIT b(net.asUnit[1], "client", UNIT_FILTER,
+         {"TOLVEX_UNIT_MAC=B00002", "TOLVEX_UNIT_NAME=BOW", "TOLVEX_UNIT_PROCESSING=1"});
   for (UNIT* u : {&a, &b}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
-  (void)b.Command(std::string("USE ") + ADDRESS[0] + " SN2D");
+  ASSERT_TRUE(source_screen::bChooseOn(b, ETH_TAB_2D, "HELM"));
   FIELDS fb = b.WaitStatus([](const FIELDS& f) { return std::fabs(F(f, "idep") - BOTTOM_METRES) < 0.5f; });
   EXPECT_NEAR(F(fb, "idep"), BOTTOM_METRES, 0.5f);
   EXPECT_EQ(U(fb, "state0"), static_cast<U32>(NETWORK_CLIENT_STATE_CONNECTED));
