@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -18,7 +17,6 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_sonar.h"
-#include "network/service.h"
 #include "network/t_ethernet.h"
 #include "network/t_ethernet_sources.h"
 #include "network/t_netmenu.h"
@@ -107,55 +105,6 @@ void vMacText(U32 u32Mac, char acOut[STARTUP_EDIT_MAC_TEXT]) {
   T_STARTUP_EDIT_vFormatMACAddress(acOwn);
   (void)snprintf(acOut, STARTUP_EDIT_MAC_TEXT, "%.9s%02x:%02x:%02x", acOwn, (u32Mac >> 16) & 0xFF,
                  (u32Mac >> 8) & 0xFF, u32Mac & 0xFF);
-}
-
-// An attribute's value copied into the buffer; FALSE when missing or too long.
-BOOLEAN bAttribute(const char* pcList, const char* pcName, char* pcOut, size_t nOut) {
-  char* pcValue = nullptr;
-  if (!SERVICE_bParseAttribute(pcList, pcName, &pcValue) || pcValue == nullptr) return FALSE;
-  const size_t n = strlen(pcValue);
-  const BOOLEAN bFits = n < nOut ? TRUE : FALSE;
-  if (bFits) memcpy(pcOut, pcValue, n + 1);
-  (void)SERVICE_bFreeAttribute(pcValue);
-  return bFits;
-}
-
-// A dotted IPv4 address, first octet in the lowest byte.
-BOOLEAN bDotted(const char* pc, U32* pu32) {
-  in_addr a{};
-  if (inet_pton(AF_INET, pc, &a) != 1) return FALSE;
-  memcpy(pu32, &a, sizeof *pu32);
-  return TRUE;
-}
-
-BOOLEAN bAddressAttribute(const char* pcList, const char* pcName, U32* pu32) {
-  char ac[ADDRESS_TEXT];
-  return bAttribute(pcList, pcName, ac, sizeof ac) && bDotted(ac, pu32) ? TRUE : FALSE;
-}
-
-// A decimal port 1 to 65535.
-BOOLEAN bPortAttribute(const char* pcList, U32* pu32) {
-  char ac[8];
-  if (!bAttribute(pcList, "port", ac, sizeof ac) || ac[0] < '0' || ac[0] > '9') return FALSE;
-  char* pcEnd = nullptr;
-  const unsigned long ul = strtoul(ac, &pcEnd, 10);
-  if (*pcEnd != '\0' || ul < 1 || ul > 65535) return FALSE;
-  *pu32 = static_cast<U32>(ul);
-  return TRUE;
-}
-
-// The 24-bit value of an item's "macaddress" (six hexadecimal octets).
-BOOLEAN bMacAttribute(const char* pcList, U32* pu32) {
-  char ac[STARTUP_EDIT_MAC_TEXT + 1];
-  unsigned int au[6];
-  int nEnd = 0;
-  if (!bAttribute(pcList, "macaddress", ac, sizeof ac) ||
-      sscanf(ac, "%2x:%2x:%2x:%2x:%2x:%2x%n", &au[0], &au[1], &au[2], &au[3], &au[4], &au[5], &nEnd) != 6 ||
-      ac[nEnd] != '\0') {
-    return FALSE;
-  }
-  *pu32 = (au[3] << 16) | (au[4] << 8) | au[5];
-  return TRUE;
 }
 
 // The items of the global directory holding every text (a null-ended list
@@ -273,7 +222,9 @@ void vUpdateClientTimes() {
   for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(pClients); ++i) {
     const char* pcItem = U_SERVICE_DIRECTORY_u32GetItem(pClients, i);
     U32 u32Ip = 0, u32Port = 0;
-    if (!bAddressAttribute(pcItem, "address", &u32Ip) || !bPortAttribute(pcItem, &u32Port)) continue;
+    if (!T_SLP_CLIENT_bAttributeAddress(pcItem, "address", &u32Ip) || !T_SLP_CLIENT_bAttributePort(pcItem, &u32Port)) {
+      continue;
+    }
     GMSG_ADDRESS a{};
     GMSG_vMakeSocketAddress(&a, u32Ip, u32Port);
     U32 k = 0;
@@ -550,11 +501,11 @@ void T_SLP_CLIENT_vRegisterForMulticast(U32 u32Fcid, const char* pcServiceString
   if (pFound == nullptr) return;
   const char* pcItem = U_SERVICE_DIRECTORY_u32GetItem(pFound, 0);
   U32 u32Group = 0, u32Server = 0;
-  if (pcItem == nullptr || !bAddressAttribute(pcItem, "multicastaddress", &u32Group)) {
+  if (pcItem == nullptr || !T_SLP_CLIENT_bAttributeAddress(pcItem, "multicastaddress", &u32Group)) {
     log_me("T_SLP_CLIENT_bGetMulticastAddressFromMAC: SERVICE_bParseAttribute multicastaddress failed!\n");
   } else {
     // The stream is taken from its server alone when the item names it.
-    if (!bAddressAttribute(pcItem, "address", &u32Server)) u32Server = 0;
+    if (!T_SLP_CLIENT_bAttributeAddress(pcItem, "address", &u32Server)) u32Server = 0;
     (void)U_SUDP_bRequestStream(bRegister, u32Port, u32Group, u32Server, M_NETPING);
   }
   U_SERVICE_DIRECTORY_vFree(pFound);
@@ -573,12 +524,12 @@ BOOLEAN T_SLP_CLIENT_bGetServerFromMAC(const char* serviceString, U32 mac, U32* 
     *u32ServerIP = 0;
     *u32ServerPort = 0;
     bResult = TRUE;
-    if (!bAddressAttribute(pcItem, "address", u32ServerIP)) {
+    if (!T_SLP_CLIENT_bAttributeAddress(pcItem, "address", u32ServerIP)) {
       log_me("T_SLP_CLIENT_bGetServerFromMAC: SERVICE_bParseAttribute unitname failed!\n");
       *u32ServerIP = 0;
       bResult = FALSE;
     }
-    if (!bPortAttribute(pcItem, u32ServerPort)) {
+    if (!T_SLP_CLIENT_bAttributePort(pcItem, u32ServerPort)) {
       log_me("T_SLP_CLIENT_bGetServerFromMAC: SERVICE_bParseAttribute port failed!\n");
       *u32ServerPort = 0;
       bResult = FALSE;
@@ -591,12 +542,12 @@ BOOLEAN T_SLP_CLIENT_bGetServerFromMAC(const char* serviceString, U32 mac, U32* 
 BOOLEAN T_SLP_CLIENT_bGetServerFromMACFromItem(const char* item, U32, U32* u32ServerIP, U32* u32ServerPort) {
   if (item == nullptr) return FALSE;
   BOOLEAN bResult = TRUE;
-  if (!bAddressAttribute(item, "address", u32ServerIP)) {
+  if (!T_SLP_CLIENT_bAttributeAddress(item, "address", u32ServerIP)) {
     log_me("T_SLP_CLIENT_bGetServerFromMACFromItem: SERVICE_bParseAttribute address failed!\n");
     *u32ServerIP = 0;
     bResult = FALSE;
   }
-  if (!bPortAttribute(item, u32ServerPort)) {
+  if (!T_SLP_CLIENT_bAttributePort(item, u32ServerPort)) {
     *u32ServerPort = 0;
     bResult = FALSE;
   }
@@ -620,7 +571,7 @@ U32 T_SLP_CLIENT_u32GetMACFromAddress(U32 u32IpAddress) {
   U32 u32Mac = NONE;
   if (pFound != nullptr) {
     const char* pcItem = U_SERVICE_DIRECTORY_u32GetItem(pFound, 0);
-    if (pcItem == nullptr || !bMacAttribute(pcItem, &u32Mac)) u32Mac = NONE;
+    if (pcItem == nullptr || !T_SLP_CLIENT_bAttributeMac(pcItem, &u32Mac)) u32Mac = NONE;
     U_SERVICE_DIRECTORY_vFree(pFound);
   }
   return u32Mac;
