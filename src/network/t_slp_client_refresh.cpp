@@ -253,7 +253,13 @@ void T_SLP_CLIENT_vFinishRefresh(ServiceDirectoryType* pNewDirectory) {
     U_SERVICE_DIRECTORY_vFree(pNewDirectory);
     return;
   }
+  // Only this task replaces the global directory, so the old one stays whole
+  // here after its lock is given back. The lists are updated without that
+  // lock held: their lock (82) is taken before the ping task's by the menus,
+  // and the ping task reads the directory under its own, so holding the
+  // directory's here would close a circle of three tasks.
   ServiceDirectoryType* pOld = U_SERVICE_DIRECTORY_pObtainGobalServiceDirectory();
+  U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(pOld);
   if (pOld == nullptr) {
     T_SLP_CLIENT_vUpdateMenus(pNewDirectory, TRUE);
     (void)U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(pNewDirectory);
@@ -267,9 +273,8 @@ void T_SLP_CLIENT_vFinishRefresh(ServiceDirectoryType* pNewDirectory) {
   T_SLP_CLIENT_vUpdateMenuItems(&s_Changed, FALSE);
   T_SLP_CLIENT_vItemsDifference(&s_New, &s_Old, &s_Changed);
   T_SLP_CLIENT_vUpdateMenuItems(&s_Changed, TRUE);
-  // Installed under the same (recursive) lock: no reader sees the old one freed.
+  // Swapped under the directory's lock: no reader sees the old one freed.
   (void)U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(pNewDirectory);
-  U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(pOld);
 }
 
 void T_SLP_CLIENT_updateServicesFSM(BOOLEAN bReset) {
