@@ -301,7 +301,8 @@ TEST_F(Ethernet, TaskStartsWritesDefaultsAndSavesTheSetup) {
   ASSERT_EQ(L_TASK_Start(ETHERNETTASK), lsSUCCESS);
   // Nothing until the temperature task has started.
   (void)L_SEMA_Signal(SEMA_TEMP_INIT);
-  ASSERT_TRUE(test_wait::bUntil([] { return Get(KEY_SUN2) != 0xDEADBEEF; }, 10000));
+  // SEND is the last of these defaults the pass writes.
+  ASSERT_TRUE(test_wait::bUntil([] { return Get(KEY_SEND) != 0xDEADBEEF; }, 10000));
   EXPECT_EQ(Get(KEY_TETH), static_cast<U32>(M_ETHERNET));
   EXPECT_EQ(Get(KEY_SMAC), 0xA51234u);
   EXPECT_EQ(Get(KEY_SIPD), static_cast<U32>(TRUE));
