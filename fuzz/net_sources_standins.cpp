@@ -1,12 +1,14 @@
 // Stand-ins of the network data sources' neighbours for their fuzz target:
 // transducer texts and kinds, the GPS fix texts, the sonar switch, the
-// broadcast receiver's GPS table, the NMEA 2000 selection and the address
-// texts answer plainly; nothing they do is checked here.
+// broadcast receiver's GPS table, the NMEA 2000 selection, the address
+// texts and the network menus and dialogs answer plainly; nothing they do
+// is checked here.
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_setup.h"
 #include "instruments/u_nmea_adaptor.h"
 #include "n2k/nmea2k_source_standin.h"
 #include "network/t_ethbcast.h"
+#include "network/t_netmenu.h"
 #include "platform/host/h_shell.h"
 #include "platform/t_startup.h"
 #include "platform/t_startup_edit.h"
@@ -39,3 +41,10 @@ void T_ETHBCAST_vSwtichGPS() {}
 void NMEA2kSource_vSelectNMEA2kGPS(const char*, BOOLEAN) {}
 void U_NMEA_Adaptor_vRegisterToNMEA2kView(NMEA0183_DEVICE_TYPE, DATASOURCE_DEVICE_TYPE) {}
 void U_NMEA_Adaptor_vUnregisterToNMEA2kView(NMEA0183_DEVICE_TYPE) {}
+void T_ETHERNET_vRegisterNetworkMenus(BOOLEAN) {}
+void T_ETHERNET_vResetNetworkMenus() {}
+void T_ETHERNET_vHandleMenuKey(const MSG_KEY_CHANGE*) {}
+void T_ETHERNET_vShowDialog(DIALOG_TYPE_ENUM, U32) {}
+void T_ETHERNET_vDismissDialogByMessage(DIALOG_TYPE_ENUM) {}
+BOOLEAN T_ETHERNET_bNoSourceActive(U8) { return FALSE; }
+void T_ETHERNET_vClearNoSourceActive(U8) {}
