@@ -666,6 +666,12 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
   if (bCustomMaps) {
     T_CHART_vImagePath(cm.acBase, cm.acOverlay, bOverlay ? TRUE : FALSE, key.acPath, PATH_TEXT);
     key.u8Transparency = bOverlay ? cm.u8Alpha : 0;
+  } else {
+    // The pane looks images up by the lake-chart path in use: keyed by
+    // another, a rendered image would never be shown.
+    char acCurrent[U_CHART_GENERIC_PATH_SIZE] = {};
+    U_CHART_GENERIC_vGetCurrentPathName(acCurrent);
+    std::snprintf(key.acPath, PATH_TEXT, "%.*s", static_cast<int>(sizeof acCurrent), acCurrent);
   }
 
   T_CHART_vEnterLibrary();

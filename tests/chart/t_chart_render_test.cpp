@@ -4,7 +4,8 @@
 // render is parked at its checkpoint, and the parked render resumes only
 // once the view task has left the library, also after the pause time-out;
 // fast maps during renders in many rounds never put both tasks in the
-// library; the map offset, the overlay blend and the image path.
+// library; the map offset, the overlay blend and the image path; the
+// lake-chart path an image is keyed by.
 #include "chart/t_chart_render.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "chart/t_chart_task.h"
 #include "chart/t_chart_view.h"
 #include "chart/u_chart_cache.h"
+#include "chart/u_chart_generic.h"
 #include "chartcard/cc_writer.h"
 #include "chartlib/ch2_attr.h"
 #include "chartlib/gr_context.h"
@@ -505,6 +507,24 @@ TEST_F(ChartRender, OverlayBlendAndImagePath) {
   BOOLEAN bCovered = FALSE;
   EXPECT_EQ(T_CHART_pGetChartImage(&c, 0, 17, &rel, &bCovered, FALSE, FALSE, "1SAT0IMG3O", 0, 0), a);
   EXPECT_EQ(T_CHART_pGetChartImage(&c, 0, 17, &rel, &bCovered, FALSE, FALSE, "1SAT0IMG2O", 0, 0), nullptr);
+}
+
+TEST_F(ChartRender, ImageKeyedByTheLakeChartPathThePaneLooksUp) {
+  // A lake card that was open leaves its path ("0") as the one in use; the
+  // vendor chart's image must be found under it, as the pane looks.
+  m_slots.Open();
+  U_CHART_GENERIC_vChartCardClose();
+  char acPath[U_CHART_GENERIC_PATH_SIZE + 1] = {};
+  U_CHART_GENERIC_vGetCurrentPathName(acPath);
+  ASSERT_STREQ(acPath, "0");
+  T_CHART_vInvalidateChartImages();
+  ASSERT_TRUE(T_CHART_bBackgroundRender(static_cast<U32>(m_s32Scale), CHART_TYPE_MAIN, TRUE));
+  POINT rel{};
+  BOOLEAN bCovered = FALSE;
+  const CHART_IMAGE* p =
+      T_CHART_pGetChartImage(&BOAT, 0, m_s32Scale, &rel, &bCovered, TRUE, FALSE, acPath, 0, CHART_TYPE_MAIN);
+  ASSERT_NE(p, nullptr) << "no image under the path in use";
+  EXPECT_TRUE(p->bRenderComplete);
 }
 
 }  // namespace
