@@ -32,6 +32,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
+#include "lakechart/fnw_colors.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_nav.h"
 #include "runtime/color.h"
@@ -532,6 +533,8 @@ bool bOverlayRender(NAV_VIEW_INFO& nvi, BOOLEAN bChartView, const RENDER_KEY& ke
     (void)L_MUTEX_Lock(RES_FNW_CORVANEIMAGE);
     U_CHART_GENERIC_vGetDeviceAndFolderPath(pcPath, &u32Device, &u32Kind);
     U_CHART_GENERIC_vChartCardOpen_FenwaterDualMMCPath(u32Device, u32Kind, IMAGE_W, IMAGE_H);
+    SetOverlayInProgressFenwater(bOverlayPass ? TRUE : FALSE);
+    ClSetLayerType(static_cast<S32>(cm.u32SatelliteOption));
     (void)L_MUTEX_Unlock(RES_FNW_CORVANEIMAGE);
     const RENDER_KEY& layer = bOverlayPass ? overlay : base;
     if (!bRenderInto(pImage, nvi, bChartView, layer, nullptr, FALSE)) return false;
@@ -666,6 +669,10 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
   if (bCustomMaps) {
     T_CHART_vImagePath(cm.acBase, cm.acOverlay, bOverlay ? TRUE : FALSE, key.acPath, PATH_TEXT);
     key.u8Transparency = bOverlay ? cm.u8Alpha : 0;
+    // The lake-chart engine draws the pane's satellite option; no overlay
+    // until an overlay pass says so.
+    SetOverlayInProgressFenwater(FALSE);
+    ClSetLayerType(static_cast<S32>(cm.u32SatelliteOption));
   } else {
     // The pane looks images up by the lake-chart path in use: keyed by
     // another, a rendered image would never be shown.

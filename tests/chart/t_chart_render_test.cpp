@@ -5,7 +5,8 @@
 // once the view task has left the library, also after the pause time-out;
 // fast maps during renders in many rounds never put both tasks in the
 // library; the map offset, the overlay blend and the image path; the
-// lake-chart path an image is keyed by.
+// lake-chart path an image is keyed by and what the engine is told before a
+// custom-map render.
 #include "chart/t_chart_render.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_ui.h"
+#include "lakechart/fnw_colors.h"
 #include "lake_slots.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
@@ -525,6 +527,32 @@ TEST_F(ChartRender, ImageKeyedByTheLakeChartPathThePaneLooksUp) {
       T_CHART_pGetChartImage(&BOAT, 0, m_s32Scale, &rel, &bCovered, TRUE, FALSE, acPath, 0, CHART_TYPE_MAIN);
   ASSERT_NE(p, nullptr) << "no image under the path in use";
   EXPECT_TRUE(p->bRenderComplete);
+}
+
+TEST_F(ChartRender, CustomMapRenderTellsTheEngineItsLayerTypeAndNoOverlay) {
+  // Custom-map folders on the card; the base layer a satellite kind with the
+  // overlay's alpha 0, so the render runs in one pass.
+  struct CASE {
+    U32 u32Base;
+    S32 s32LayerType;
+  };
+  const CASE aCases[] = {{PLOTSMITH_SAT_LAND, 1}, {PLOTSMITH_SAT_CONTOUR, 2}};
+  T_CHART_vSetPlotsmithFolders(0, 2);
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.u32Base);
+    ASSERT_TRUE(T_CHART_bHandleCustomMapKey(KEY_CCAB, c.u32Base));
+    ASSERT_TRUE(T_CHART_bHandleCustomMapKey(KEY_CALT, 0));
+    ASSERT_EQ(T_CHART_sCustomMap(FALSE).u8Alpha, 0);
+    g_eLayerType = -1;
+    g_bRenderingOverlay = TRUE;
+    T_CHART_vInvalidateChartImages();
+    (void)T_CHART_bBackgroundRender(static_cast<U32>(m_s32Scale), CHART_TYPE_MAIN, TRUE);
+    EXPECT_EQ(g_eLayerType, c.s32LayerType);
+    EXPECT_FALSE(g_bRenderingOverlay);
+  }
+  T_CHART_vSetPlotsmithFolders(0, 0);
+  g_eLayerType = 0;
+  g_bRenderingOverlay = FALSE;
 }
 
 }  // namespace
