@@ -23,40 +23,33 @@
 #include "chart/u_chart_cache.h"
 #include "chartlib/nv_conv.h"
 #include "chart_unit.h"
-#include "g_icons.h"
 #include "generated/g_language.h"
 #include "generated/keys/g_keys_ui.h"
 #include "lake_slots.h"
 #include "nav/t_nav_sim.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
-#include "test_frame.h"
 #include "test_png.h"
 #include "test_settings.h"
-#include "ui/g_icon.h"
 
 namespace {
 
+using chart_unit::At;
 using chart_unit::CHART_UNIT;
 using chart_unit::FRAME;
+using chart_unit::PANE_CENTRE_X;
+using chart_unit::PANE_CENTRE_Y;
+using chart_unit::PANE_LEFT;
 
 constexpr int W = testpng::W, H = testpng::H;
 // The main pane's scale: a fresh unit's 17 (SNCS), two ZOOM IN presses in,
 // where the harbour's lights show.
 constexpr S32 SCALE = 15;
-// The full chart view's pane: right of the readout column; its centre pixel.
-constexpr int PANE_LEFT = 160;
-constexpr int CENTRE_X = PANE_LEFT + (W - PANE_LEFT) / 2, CENTRE_Y = H / 2;  // y upwards
 // The keys after the start: VIEW from the fallback view to the full chart
 // view (the bird's-eye, chart+bird's-eye and chart+chart views come first),
 // then ZOOM IN twice.
 constexpr int KEY_VIEW = 28, KEY_ZOOM_IN = 106;
-const std::vector<int> KEYS = {KEY_VIEW, KEY_VIEW, KEY_VIEW, KEY_VIEW, KEY_ZOOM_IN, KEY_ZOOM_IN};
-
-U16 At(const FRAME& f, int x, int y) {
-  EXPECT_TRUE(x >= 0 && x < W && y >= 0 && y < H) << x << ", " << y;
-  return f[static_cast<size_t>(H - 1 - std::clamp(y, 0, H - 1)) * W + std::clamp(x, 0, W - 1)];
-}
+const std::vector<chart_unit::KEY_PRESS> KEYS = {{KEY_VIEW}, {KEY_VIEW}, {KEY_VIEW}, {KEY_VIEW}, {KEY_ZOOM_IN}, {KEY_ZOOM_IN}};
 
 // The demonstration card's shore: metres east of the centre at y metres north.
 double dShore(double y) { return 700.0 + 150.0 * std::sin(y / 900.0) + 60.0 * std::sin(y / 260.0 + 1.0); }
@@ -95,7 +88,7 @@ struct PX {
 };
 PX Pixel(double dx, double dy, S32 s32Ppm) {
   const double k = s32Ppm / 1048576.0;
-  return {CENTRE_X + static_cast<int>(std::lround(dx * k)), CENTRE_Y + static_cast<int>(std::lround(dy * k))};
+  return {PANE_CENTRE_X + static_cast<int>(std::lround(dx * k)), PANE_CENTRE_Y + static_cast<int>(std::lround(dy * k))};
 }
 
 // The commonest colour of the 7 x 7 pixels round a point: the area's colour
@@ -113,40 +106,6 @@ U16 Patch(const FRAME& f, PX p) {
   return best;
 }
 
-// Pixels of the boat's stationary symbol where the unit puts it for a pane
-// centre: those that come out the same over two different grounds.
-std::vector<std::pair<PX, U16>> BoatSymbol() {
-  const S32 w = static_cast<S32>(G_ICON_u32GetWidth(&boat_icon_stationary));
-  const S32 hs = static_cast<S32>(G_ICON_u32GetHeight(&boat_icon_stationary)) / 2;
-  const POINT anchor{CENTRE_X - w / 2 - 1, CENTRE_Y - hs};
-  testframe::SCREEN a(0x0000), b(0xFFFF);
-  G_ICON_vPut(a.p(), &boat_icon_stationary, &anchor);
-  G_ICON_vPut(b.p(), &boat_icon_stationary, &anchor);
-  std::vector<std::pair<PX, U16>> v;
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      const U16 c = testframe::colAt(a.p(), x, y);
-      if (c == testframe::colAt(b.p(), x, y)) v.push_back({PX{x, y}, c});
-    }
-  }
-  return v;
-}
-
-bool bBoatAt(const FRAME& f, const std::vector<std::pair<PX, U16>>& symbol) {
-  for (const auto& [p, c] : symbol) {
-    if (At(f, p.x, p.y) != c) return false;
-  }
-  return !symbol.empty();
-}
-
-int PaneDifferences(const FRAME& f, const FRAME& gold) {
-  int n = 0;
-  for (int row = 0; row < H; ++row) {
-    for (int x = PANE_LEFT; x < W; ++x) n += f[static_cast<size_t>(row) * W + x] != gold[static_cast<size_t>(row) * W + x];
-  }
-  return n;
-}
-
 TEST(ChartUnit, DemonstrationCardDrawnUnderTheBoatOnTheRunningUnit) {
   CHART_UNIT unit;
   ASSERT_TRUE(unit.bMakeCard(TOLVEX_GEN_CHARTCARD, {}));
@@ -154,33 +113,10 @@ TEST(ChartUnit, DemonstrationCardDrawnUnderTheBoatOnTheRunningUnit) {
   ASSERT_EQ(nv_DegrToMeter(&T_NAV_SIM_START, &ptCentre), NV_OK);
   const S32 s32Ppm = s32PixelsPerMMM(unit.sCard() + "/VUVEDADI/CHARTS/DEMO.NV2", ptCentre);
   ASSERT_GT(s32Ppm, 0) << "no view of the card at the pane's scale";
-  const auto symbol = BoatSymbol();
-
-  // The golden once it exists; without it (being remade) a pane that holds
-  // still for two seconds.
-  FRAME gold;
-  const bool bGold = testpng::bReadPng(testpng::sGoldenPath("chart", "demo_card_unit"), gold);
-  FRAME last;
-  auto tSame = std::chrono::steady_clock::now();
-  int nBest = W * H;
   unit.Start(chart_unit::GPS_FIX{T_NAV_SIM_START.lat, T_NAV_SIM_START.lon, 0.0, 0.0}, KEYS);
   FRAME f;
-  const bool bShown = unit.bWaitFrame(
-      30,
-      [&](const FRAME& g) {
-        if (!bBoatAt(g, symbol)) return false;
-        if (bGold) {
-          nBest = std::min(nBest, PaneDifferences(g, gold));
-          return nBest == 0;
-        }
-        const auto tNow = std::chrono::steady_clock::now();
-        if (last.empty() || PaneDifferences(g, last) != 0) {
-          last = g;
-          tSame = tNow;
-        }
-        return tNow - tSame >= std::chrono::seconds(2);
-      },
-      &f);
+  int nBest = 0;
+  const bool bShown = unit.bWaitPane(30, "chart", "demo_card_unit", &f, &nBest);
   const CHILD_RESULT& r = unit.Stop();
   EXPECT_EQ(r.nStatus, 2) << r.sStderr.substr(0, 4000);
   ASSERT_TRUE(bShown) << "the chart pane with the boat at its centre did not settle within 30 s; pane pixels off the "
@@ -200,7 +136,7 @@ TEST(ChartUnit, DemonstrationCardDrawnUnderTheBoatOnTheRunningUnit) {
   }
   for (const double dy : {-1700.0, 900.0}) {
     const PX shore = Pixel(dShore(dy), dy, s32Ppm);
-    int x = CENTRE_X;
+    int x = PANE_CENTRE_X;
     while (x < W - 1 && At(f, x, shore.y) != land) ++x;
     EXPECT_NEAR(x, shore.x, 2) << "the shore on the row " << dy << " m north of the boat";
   }
