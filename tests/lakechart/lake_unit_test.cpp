@@ -4,7 +4,8 @@
 // chart in internal storage (the view choice takes its maps; the lake-chart
 // engine draws) and a GPS on /dev/ttyS0 reporting the lake's centre. The
 // pane of the full chart view (depth colours, contours, labels) matches its
-// golden north-up.
+// golden north-up. The unit tells no settings outside, so the chart card
+// kind (IPCS) is read where the same card set-up runs in this process.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,8 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "chart/t_chart_setup.h"
 #include "chart_unit.h"
+#include "generated/g_language.h"
+#include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_ui.h"
+#include "lake_slots.h"
+#include "runtime/h_database.h"
+#include "runtime/h_memory.h"
 #include "test_png.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -53,6 +62,17 @@ TEST(LakeUnit, LakeChartInTheChartPane) {
                       << "\n"
                       << r.sStdout.substr(r.sStdout.size() > 6000 ? r.sStdout.size() - 6000 : 0);
   testpng::vCheckGolden("lakechart", "lake_unit_north_up", f.data(), [](int x, int) { return x < chart_unit::PANE_LEFT; });
+
+  // The card set-up of the chart task on the same card in slot 0 marks the
+  // open chart card a lake-chart card.
+  H_MEMORY_vInit();
+  H_DATABASE_vInit();
+  const TEST_LAKE_SLOTS slots;
+  std::filesystem::copy(unit.sCard(), slots.Slot(0), std::filesystem::copy_options::recursive);
+  test_settings::Set(KEY_CSD0, TRUE);
+  test_settings::Set(KEY_CSD1, FALSE);
+  T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
+  EXPECT_EQ(test_settings::Get(KEY_IPCS), 1u);
 }
 
 }  // namespace
