@@ -12,7 +12,7 @@
   X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget) \
   X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vOpenDirectory) X(T_NAV_GROUP_vRouteEditDelete) \
   X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd) \
-  X(T_NAV_GROUP_vSearchJumpTo) X(T_NAV_GROUP_vDeleteSelectedItems) X(T_NAV_GROUP_vDeleteSelectedConfirm)
+  X(T_NAV_GROUP_vSearchJumpTo)
 
 #define NAV_GROUP_DECLARE_COMMAND(name) void name(U32 u32Unused);
 NAV_GROUP_STANDIN_COMMANDS(NAV_GROUP_DECLARE_COMMAND)

@@ -11,11 +11,15 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_wakeline_menu.h"
+#include "autopilot/t_nav_pivora_standin.h"
+#include "generated/keys/g_keys_nav.h"
+#include "runtime/h_key.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_search.h"
+#include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_sort.h"
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/l_mutex.h"
@@ -94,6 +98,59 @@ void vDeleteEverywhere(U16 id) {
 U16 u16Highlighted(NAV_GROUP_ITEM_KIND eKind) {
   const U16 id = T_NAV_GROUP_u16HighlightedId();
   return T_NAV_GROUP_eItemKind(id) == eKind ? id : NAV_NO_ID;
+}
+
+// A marked item navigation uses: a waypoint of the route being navigated,
+// an active route or the followed Wakeline. Asked only while navigation runs
+// or a Wakeline is followed.
+BOOLEAN bSelectionInUse() {
+  if (H_KEY_tGet(KEY_INIP, 0) == 0 && !U_NAV_PIVORA_bIsWakelineNavActive()) return FALSE;
+  const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+    const U16 id = s.s_u16SelectedIDs[i];
+    switch (T_NAV_GROUP_eItemKind(id)) {
+      case NAV_ITEM_WAYPOINT:
+        if (bInCurrentRoute(id)) return TRUE;
+        break;
+      case NAV_ITEM_ROUTE:
+        if (bRouteInUse(id)) return TRUE;
+        break;
+      case NAV_ITEM_WAKELINE:
+        if (bWakelineFollowed(id)) return TRUE;
+        break;
+      default: break;
+    }
+  }
+  return FALSE;
+}
+
+// Each marked item leaves the directory it was marked in; a marked group
+// that is or holds the default group makes the root the default first.
+void vUnlinkSelection() {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  const U16 u16Default = T_NAV_GROUP_DATA_nGetDefaultGroup();
+  const U32 n = s.s_u16SelectedCount < NAV_GROUP_LIST_MAX ? s.s_u16SelectedCount : NAV_GROUP_LIST_MAX;
+  for (U32 i = 0; i < n; ++i) {
+    const U16 id = s.s_u16SelectedIDs[i];
+    if (T_NAV_GROUP_eItemKind(id) == NAV_ITEM_GROUP && T_NAV_GROUP_bIsGroupOrAncestor(id, u16Default)) {
+      T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(LANGUAGE_pcText(P::Delete_Default_Group), NOTE_TICKS_DEFAULT_GROUP);
+      (void)T_NAV_GROUP_DATA_bSetDefaultGroup(T_NAV_GROUP_DATA_nGetRootGroup());
+      break;
+    }
+  }
+  for (U32 i = 0; i < n; ++i) (void)T_NAV_GROUP_DATA_bRemoveLink(s.s_u16SelectedIDParents[i], s.s_u16SelectedIDs[i]);
+  vCollect();
+}
+
+// Browse mode with the selection emptied and the directory shown read again
+// (the root when it went with the selection).
+void vBrowseAfterDelete() {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  T_NAV_GROUP_vClearSelection();
+  s.s_InputState = STATE_ITEM_LIST;
+  s.s_u16HighlightIndex = 0;
+  vEnterAgain();
+  T_NAV_GROUP_vSwitchToBrowseMode();
 }
 
 void vTestReset() {
@@ -187,7 +244,34 @@ void T_NAV_GROUP_vSearchDeleteEX(U32) {
   T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Are_you_sure_to_delete), T_NAV_GROUP_vSearchDelete, nullptr);
 }
 
+void T_NAV_GROUP_vDeleteSelectedConfirm(U32) {
+  T_NAV_GROUP_vAskConfirmation(LANGUAGE_pcText(P::Are_you_sure_to_delete), T_NAV_GROUP_vDeleteSelectedItemsEx,
+                               T_NAV_GROUP_vCancelDeleteSelectedItemsEx);
+}
+
 // ---- "Yes" actions ----
+
+void T_NAV_GROUP_vDeleteSelectedItemsEx() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  if (bSelectionInUse()) {
+    T_NAV_vSetNavUINote(&P::MultiDelete_Canceled_By_Nav, nullptr, FALSE);
+    T_NAV_GROUP_vBadClick();
+    T_NAV_GROUP_vArmMultiSelect(GROUP_MULTI_SELECT_DELETE);
+    return;
+  }
+  T_NAV_GROUP_vInitPivoraDeleteData();
+  T_NAV_GROUP_vBusyNotice(TRUE);
+  vUnlinkSelection();
+  vBrowseAfterDelete();
+  T_NAV_GROUP_vBusyNotice(FALSE);
+  T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
+}
+
+void T_NAV_GROUP_vDeleteSelectedItems(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  vUnlinkSelection();
+  vBrowseAfterDelete();
+}
 
 void T_NAV_GROUP_vDeleteWaypoint() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);

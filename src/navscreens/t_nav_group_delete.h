@@ -46,6 +46,19 @@ void T_NAV_GROUP_vDeleteAllInstancesWakelineMsgConfirm();
 // group), then taken out of the result list.
 void T_NAV_GROUP_vSearchDelete();
 
+// Multi-select delete. The done action asks "Confirm deletion"; its "Yes"
+// refuses the whole selection while navigation uses a marked waypoint (of
+// the route being navigated), an active route or the followed Wakeline,
+// keeping the marks and arming the command again; otherwise each marked
+// item leaves the directory it was marked in (the root made the default
+// group first when a marked group is or holds it), the tree is collected,
+// the manager returns to browse mode with the selection emptied in the
+// directory shown and the autopilot hears of what went.
+void T_NAV_GROUP_vDeleteSelectedConfirm(U32 u32Unused);
+void T_NAV_GROUP_vDeleteSelectedItemsEx();
+// The same removal with neither the navigation check nor the report.
+void T_NAV_GROUP_vDeleteSelectedItems(U32 u32Unused);
+
 // Removes every link to the item from the group, the groups below it and
 // the routes linked in them (every position of a route that holds it). A
 // group given as the item, or a group that is not one, changes nothing. The

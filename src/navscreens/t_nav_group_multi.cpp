@@ -15,6 +15,7 @@
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_commands_standin.h"
+#include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_menu.h"
@@ -315,6 +316,11 @@ void T_NAV_GROUP_vAddRemoveGroup(U32) {
 }
 
 // ---- cancels ----
+
+void T_NAV_GROUP_vArmMultiSelect(GROUP_MGR_MULTI_SELECT_MODE eMode) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  vArm(eMode);
+}
 
 void T_NAV_GROUP_vCancelDeleteSelectedItemsEx() {
   {

@@ -54,6 +54,9 @@ void T_NAV_GROUP_vAddRemoveGroup(U32 u32Unused);
 // "No" of a confirmation or dialog of a bulk command: the command and its
 // done action are armed again, the marks kept.
 void T_NAV_GROUP_vCancelDeleteSelectedItemsEx();
+// Arms the command again (button, instruction, done action), the marks kept;
+// the cancels above do this and add their click.
+void T_NAV_GROUP_vArmMultiSelect(GROUP_MGR_MULTI_SELECT_MODE eMode);
 void T_NAV_GROUP_vCancelExportSelectedItems();
 void T_NAV_GROUP_vCancelExportSelectedItemsToPivora();
 void T_NAV_GROUP_vCancelWaypointIconForMultiSelect(U16 u16Unused);

@@ -69,21 +69,6 @@ void vClearBulkFlags() {
   std::fill(std::begin(s_u16RtDeleteFlag), std::end(s_u16RtDeleteFlag), NAV_NO_ID);
 }
 
-BOOLEAN bHoldsNavData() { return L_MUTEX_GetOwnerTaskID(RES_NAV_DATA) == L_TASK_GetID(0) ? TRUE : FALSE; }
-
-// The busy notice starts or ends with one level of the navigation data lock
-// let go, so the view task drawing under it is never waited for.
-void vBusy(BOOLEAN bStart) {
-  const BOOLEAN bHeld = bHoldsNavData();
-  if (bHeld) (void)L_MUTEX_Unlock(RES_NAV_DATA);
-  if (bStart) {
-    T_NAV_vStartBusy();
-  } else {
-    T_NAV_vStopBusy();
-  }
-  if (bHeld) (void)L_MUTEX_LockWait(RES_NAV_DATA);
-}
-
 BOOLEAN bIsMob(const WAYPOINT* p) { return (p != nullptr && p->u8Status == WAYPOINT_STATUS_MOB) ? TRUE : FALSE; }
 
 // An own waypoint (table 0) that exists.
@@ -272,7 +257,7 @@ void vBackToRoot() {
 void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
   // One flush of the records at the end, not one per waypoint rebuilt.
   const NAV_NVRAM_BATCH batch;
-  vBusy(TRUE);
+  T_NAV_GROUP_vBusyNotice(TRUE);
   vClearBulkFlags();
   s_BulkShareMode = bLock ? BULK_LOCK : BULK_SHARE;
   (void)U_VELLICOR_bEnableSingleSend(FALSE);
@@ -304,13 +289,13 @@ void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
     T_NAV_vSetNavUINoteWithTimeout(&P::Out_of_waypoint_route_memory, nullptr, 5, FALSE);
     (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   }
-  vBusy(FALSE);
+  T_NAV_GROUP_vBusyNotice(FALSE);
 }
 
 // Hide or show of the selection (bAll FALSE) or of the root group.
 void vHideShow(BOOLEAN bHide, BOOLEAN bAll) {
   const NAV_NVRAM_BATCH batch;
-  vBusy(TRUE);
+  T_NAV_GROUP_vBusyNotice(TRUE);
   (void)U_VELLICOR_bEnableSingleSend(FALSE);
   if (bAll) {
     (void)T_NAV_GROUP_s32ChangeAllItemShareOrHide(T_NAV_GROUP_DATA_nGetRootGroup(),
@@ -328,7 +313,7 @@ void vHideShow(BOOLEAN bHide, BOOLEAN bAll) {
   s.s_InputState = STATE_ITEM_LIST;
   T_NAV_GROUP_vSwitchToBrowseMode();
   (void)U_VELLICOR_bEnableSingleSend(TRUE);
-  vBusy(FALSE);
+  T_NAV_GROUP_vBusyNotice(FALSE);
   T_NAV_vActivateUpdateHideStatus();
 }
 

@@ -22,7 +22,14 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_route.h"
+#include "autopilot/t_nav_pivora_standin.h"
+#include "autopilot/u_pivora_standin.h"
+#include "nav/t_nav_notice.h"
+#include "nav/t_nav_pivora.h"
 #include "navscreens/t_nav_group_delete.h"
+#include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_select.h"
+#include "test_settings.h"
 #include "navscreens/t_nav_group_search.h"
 #include "runtime/l_mutex.h"
 #include "test_support.h"
@@ -248,6 +255,138 @@ TEST_F(ManagerDelete, DeletingTheDefaultGroupsParentMakesTheRootDefault) {
   char ac[NAV_GROUP_NOTE_TEXT] = "";
   EXPECT_TRUE(T_NAV_GROUP_bGetNote(ac, sizeof ac, nullptr));
   EXPECT_STREQ(ac, "The default group will be deleted and reset to Home.");
+}
+
+// The multi-select delete: marks made with the select key in several
+// directories, the question, then "Yes". Refused while navigation uses a
+// marked item; otherwise every marked link goes and the tree is collected.
+TEST_F(ManagerDelete, SelectedItemsAfterConfirmation) {
+  enum USE { FREE, NAV_ROUTE_POINT, ACTIVE_ROUTE, ROUTE_POINT_NAV_STOPPED, FOLLOWED_WAKELINE, DEFAULT_INSIDE, REPORTED };
+  struct CASE {
+    const char* pcWhat;
+    USE eUse;
+    bool bRefused;
+  } const aCases[] = {
+      {"free items", FREE, false},
+      {"a waypoint of the navigated route", NAV_ROUTE_POINT, true},
+      {"an active route", ACTIVE_ROUTE, true},
+      {"a route point with navigation stopped", ROUTE_POINT_NAV_STOPPED, false},
+      {"the followed Wakeline", FOLLOWED_WAKELINE, true},
+      {"a group holding the default group", DEFAULT_INSIDE, false},
+      {"the autopilot hears of the deletes", REPORTED, false},
+  };
+  T_NAV_NOTICE_vSetPauseMs(0);  // the busy notice shows without its pause
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    T_NAV_GROUP_vTestReset();
+    T_NAV_GROUP_vSetMaxShowItems(32);
+    T_NAV_ALARM_vReset();
+    T_NAV_PIVORA_vTestReset();
+    U_PIVORA_vStandInResetNavCalls();
+    *T_NAV_pGetCurrentRoute() = ROUTE{};
+    test_settings::Set(KEY_INIP, 0);
+    (void)H_DATABASE_bUpdateEverythingBoolean(KEY_KVUF, c.eUse == REPORTED ? TRUE : FALSE, P_NORMAL, D_UNKNOWN,
+                                              nullptr, DB_NEVER_TIMES_OUT);
+    // Root: group A (a waypoint only there, one also in the root, a route,
+    // a Wakeline, group B with the default group C inside).
+    const U16 A = u16Group("A", m_u16Root), B = u16Group("B", A), C = u16Group("C", B);
+    const U16 only = u16Waypoint("ONLY"), both = u16Waypoint("BOTH"), stop = u16Waypoint("STOP");
+    const U16 r = u16Route("R", {stop}), k = u16Wakeline(4, "K");
+    for (U16 id : {only, both, r, k}) vLink(A, id);
+    vLink(m_u16Root, both);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(C));
+    WAKELINE tFollowed = *T_NAV_pGetWakeline(4);
+    switch (c.eUse) {
+      case NAV_ROUTE_POINT: test_settings::Set(KEY_INIP, 1); [[fallthrough]];
+      case ROUTE_POINT_NAV_STOPPED: vNavigateTo(only); break;
+      case ACTIVE_ROUTE:
+        test_settings::Set(KEY_INIP, 1);
+        vNavigateTo(stop);
+        break;
+      case FOLLOWED_WAKELINE:
+        T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{FALSE, TRUE, FALSE});
+        T_NAV_PIVORA_psNavWklnData()->pWakeline = &tFollowed;
+        T_NAV_PIVORA_psNavWklnData()->eWklnType = WAKELINE_TYPE_REGULAR;
+        break;
+      default: break;
+    }
+    // Marks: the root's copy of BOTH, then A's waypoint, route, Wakeline
+    // (and group B when the default group is in play).
+    vBrowseAt(m_u16Root, both);
+    T_NAV_GROUP_vSelectMultipleAndDelete(0);
+    vBrowseAt(m_u16Root, both);
+    T_NAV_GROUP_rState().s_GroupMgrMode = MODE_MULTI_SELECT;
+    T_NAV_GROUP_vSelectItem(0);
+    std::vector<U16> vMarks = {only, r, k};
+    if (c.eUse == DEFAULT_INSIDE) vMarks.push_back(B);
+    for (U16 id : vMarks) {
+      vBrowseAt(A, id);
+      T_NAV_GROUP_rState().s_GroupMgrMode = MODE_MULTI_SELECT;
+      T_NAV_GROUP_vSelectItem(0);
+    }
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    ASSERT_EQ(s.s_u16SelectedCount, vMarks.size() + 1);
+    (void)sClicks();
+    (void)vPosted();
+    vCaptureNotes();
+
+    T_NAV_GROUP_vMultiSelectDone();
+    EXPECT_EQ(vAsked(), std::vector<std::string>{"Confirm deletion"});
+    EXPECT_EQ(s.s_GroupMultiSelectMode, GROUP_MULTI_SELECT_INVALID) << "cleared while asked";
+    (void)sClicks();
+    T_NAV_GROUP_vNavConfYes();
+
+    const std::multiset<U16> msA = NAVDB_msMembers(A);
+    if (c.bRefused) {
+      EXPECT_EQ(msA, (std::multiset<U16>{B, only, both, r, k})) << "nothing deleted";
+      EXPECT_EQ(NAVDB_msMembers(m_u16Root).count(both), 1u);
+      EXPECT_EQ(vPosted(), std::vector<std::string>{"Some of the selected data is in use and cannot be deleted"});
+      EXPECT_EQ(sClicks(), "-");
+      EXPECT_EQ(s.s_u16SelectedCount, vMarks.size() + 1) << "the marks stay";
+      EXPECT_EQ(s.s_GroupMultiSelectMode, GROUP_MULTI_SELECT_DELETE);
+      EXPECT_EQ(s.s_FuncPtr_MultiSelectDone, T_NAV_GROUP_vDeleteSelectedConfirm);
+      EXPECT_EQ(s.s_GroupMgrMode, MODE_MULTI_SELECT);
+    } else {
+      std::multiset<U16> msLeft{B, both};
+      if (c.eUse == DEFAULT_INSIDE) msLeft.erase(B);
+      EXPECT_EQ(msA, msLeft) << "each mark left the directory it was marked in";
+      EXPECT_EQ(NAVDB_msMembers(m_u16Root).count(both), 0u);
+      EXPECT_FALSE(T_NAV_GROUP_bItemExists(r)) << "collected";
+      if (c.eUse == REPORTED) {
+        EXPECT_EQ(U_PIVORA_sStandInNavCalls().u32DeleteLists, 1u);
+        EXPECT_EQ(U_PIVORA_sStandInNavCalls().u32WaypointsListed, 2u) << "ONLY and the route's STOP";
+        EXPECT_EQ(U_PIVORA_sStandInNavCalls().u32WakelinesListed, 1u);
+      } else {
+        EXPECT_FALSE(T_NAV_GROUP_bItemExists(only)) << "collected";
+        EXPECT_FALSE(T_NAV_GROUP_bItemExists(stop)) << "with the route";
+        EXPECT_FALSE(T_NAV_GROUP_bItemExists(k)) << "collected";
+        EXPECT_EQ(U_PIVORA_sStandInNavCalls().u32DeleteLists, 0u);
+      }
+      EXPECT_NE(T_NAV_GROUP_pWaypoint(both), nullptr) << "still linked in A";
+      EXPECT_EQ(s.s_GroupMgrMode, MODE_BROWSE);
+      EXPECT_EQ(s.s_u16SelectedCount, 0);
+      EXPECT_EQ(s.s_InputState, STATE_ITEM_LIST);
+      EXPECT_STREQ(s.s_strLowSelectionBarText, "Options");
+      const std::vector<U16> vShown = vList();
+      EXPECT_EQ(std::multiset<U16>(vShown.begin(), vShown.end()), msLeft) << "A, the directory shown, read again";
+      if (c.eUse == DEFAULT_INSIDE) {
+        EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), m_u16Root);
+        EXPECT_EQ(T_NAV_GROUP_pGroupHeader(C), nullptr);
+        char ac[NAV_GROUP_NOTE_TEXT] = "";
+        EXPECT_TRUE(T_NAV_GROUP_bGetNote(ac, sizeof ac, nullptr));
+        EXPECT_STREQ(ac, "The default group will be deleted and reset to Home.");
+      } else {
+        EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), C);
+      }
+    }
+    // The next case starts from an empty root.
+    for (U16 id : {A, both}) (void)T_NAV_GROUP_DATA_bRemoveLink(m_u16Root, id);
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(m_u16Root);
+    T_NAV_PIVORA_psNavWklnData()->pWakeline = nullptr;
+    T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{});
+    (void)H_DATABASE_bUpdateEverythingBoolean(KEY_KVUF, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    test_settings::Set(KEY_INIP, 0);
+  }
 }
 
 class ManagerSearchDelete : public ManagerDelete {

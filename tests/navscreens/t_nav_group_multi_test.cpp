@@ -14,6 +14,7 @@
 #include "linkbox/t_gateway_standin.h"
 #include "manager_fixture.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_conf.h"
 #include "nav/t_nav_standin_log.h"
 #include "navscreens/t_nav_group_menu.h"
 #include "navscreens/t_nav_group_multi.h"
@@ -334,17 +335,22 @@ TEST_F(ManagerMulti, CancelKeepsMarksAndDoneDropsVanishedItems) {
   for (U16 id : {W, X, Y}) ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(G, id));
   vEnter(G, T_NAV_GROUP_vSelectMultipleAndDelete);
   for (U16 id : {W, X, Y}) ASSERT_EQ(nPress(id), 1);
+  T_NAV_CONF_vReset(0xFFFFFFFF);
   T_NAV_GROUP_vMultiSelectDone();
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vDeleteSelectedConfirm"), 1u);
+  const char* apc[4] = {};
+  ASSERT_EQ(T_NAV_CONF_u32Queued(apc, 4), 1u);
+  EXPECT_STREQ(apc[0], "Confirm deletion");
   EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMultiSelectMode, GROUP_MULTI_SELECT_INVALID) << "cleared while asked";
-  T_NAV_GROUP_vCancelDeleteSelectedItemsEx();
+  T_NAV_GROUP_vNavConfNo();
   EXPECT_EQ(nClick(), 1);
   EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMultiSelectMode, GROUP_MULTI_SELECT_DELETE);
   EXPECT_EQ(vMarked(), (std::vector<U16>{W, X, Y}));
 
   ASSERT_TRUE(T_NAV_bDeleteWaypoint(X, TRUE));
+  T_NAV_CONF_vReset(0xFFFFFFFF);
   T_NAV_GROUP_vMultiSelectDone();
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vDeleteSelectedConfirm"), 2u) << "asked again";
+  EXPECT_EQ(T_NAV_CONF_u32Queued(apc, 4), 1u) << "asked again";
+  T_NAV_CONF_vReset(0xFFFFFFFF);
   EXPECT_EQ(vMarked(), (std::vector<U16>{W, Y}));
 }
 

@@ -123,6 +123,7 @@ extern PHRASE Delete_Group;
 extern PHRASE Are_you_sure_to_delete;
 extern PHRASE Route_Del_Canceled_By_Nav;
 extern PHRASE Delete_Default_Group;
+extern PHRASE MultiDelete_Canceled_By_Nav;
 extern PHRASE Select_An_Item_To;
 extern PHRASE View_Information;
 extern PHRASE Info_Lat;
