@@ -10,7 +10,7 @@
 
 #define NAV_GROUP_STANDIN_COMMANDS(X) \
   X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget) \
-  X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vOpenDirectory) X(T_NAV_GROUP_vRouteEditDelete) \
+  X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vRouteEditDelete) \
   X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd) \
   X(T_NAV_GROUP_vSearchJumpTo)
 

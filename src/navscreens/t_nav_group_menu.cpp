@@ -14,6 +14,7 @@
 #include "linkbox/t_gateway_standin.h"
 #include "navdb/t_nav_group_data.h"
 #include "navscreens/t_nav_group_commands_standin.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_export.h"

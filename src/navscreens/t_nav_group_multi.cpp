@@ -15,6 +15,7 @@
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_commands_standin.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_export.h"

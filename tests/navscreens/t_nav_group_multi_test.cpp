@@ -251,7 +251,7 @@ TEST_F(ManagerMulti, GroupsAndRoutesOpenMenusOrDirectories) {
     const POPUP_WINDOW* p = T_NAV_GROUP_rState().s_pActivePopup;
     if (c.eTree == NAV_MENU_TREES) {
       EXPECT_EQ(p, nullptr);
-      EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vOpenDirectory"), 1u);
+      EXPECT_EQ(T_NAV_GROUP_rState().s_u16CurrentGroupID, c.u16Item) << "opened";
       continue;
     }
     ASSERT_NE(p, nullptr);
