@@ -20,6 +20,7 @@
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_select.h"
+#include "navscreens/t_nav_group_share.h"
 #include "navscreens/t_nav_group_sort.h"
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/l_mutex.h"

@@ -520,3 +520,14 @@ void vShareTestReset() {
 }
 }  // namespace
 TEST_RESET(TEST_RESET_UI + 6, vShareTestReset);
+
+void T_NAV_GROUP_vBusyNotice(BOOLEAN bStart) {
+  const BOOLEAN bHeld = L_MUTEX_GetOwnerTaskID(RES_NAV_DATA) == L_TASK_GetID(0) ? TRUE : FALSE;
+  if (bHeld) (void)L_MUTEX_Unlock(RES_NAV_DATA);
+  if (bStart) {
+    T_NAV_vStartBusy();
+  } else {
+    T_NAV_vStopBusy();
+  }
+  if (bHeld) (void)L_MUTEX_LockWait(RES_NAV_DATA);
+}

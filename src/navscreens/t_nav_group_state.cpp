@@ -11,12 +11,10 @@
 #include "generated/g_semaphores.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_conf.h"
-#include "nav/t_nav_notice.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
-#include "runtime/l_task.h"
 #include "runtime/l_testreset.h"
 #include "ui/u_view.h"
 
@@ -444,17 +442,6 @@ void T_NAV_GROUP_vNavConfNo() {
   const NAV_GROUP_ACTION pAction = s_FuncPtr_NavConf_No;
   s_FuncPtr_NavConf_No = nullptr;
   if (pAction != nullptr) pAction();
-}
-
-void T_NAV_GROUP_vBusyNotice(BOOLEAN bStart) {
-  const BOOLEAN bHeld = L_MUTEX_GetOwnerTaskID(RES_NAV_DATA) == L_TASK_GetID(0) ? TRUE : FALSE;
-  if (bHeld) (void)L_MUTEX_Unlock(RES_NAV_DATA);
-  if (bStart) {
-    T_NAV_vStartBusy();
-  } else {
-    T_NAV_vStopBusy();
-  }
-  if (bHeld) (void)L_MUTEX_LockWait(RES_NAV_DATA);
 }
 
 void T_NAV_GROUP_vGoodClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }

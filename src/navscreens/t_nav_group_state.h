@@ -232,10 +232,6 @@ void T_NAV_GROUP_vAskConfirmation(const char* pcStatement, NAV_GROUP_ACTION pYes
 void T_NAV_GROUP_vNavConfYes();
 void T_NAV_GROUP_vNavConfNo();
 
-// Puts the busy notice up or takes it down with one level of RES_NAV_DATA
-// let go, so the view task drawing under that lock is never waited for.
-void T_NAV_GROUP_vBusyNotice(BOOLEAN bStart);
-
 // ---- feedback ----
 void T_NAV_GROUP_vGoodClick();
 void T_NAV_GROUP_vBadClick();
