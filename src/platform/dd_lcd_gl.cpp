@@ -7,7 +7,9 @@
 
 #include <dlfcn.h>
 
+#include "platform/host/h_fbdev.h"
 #include "runtime/l_log.h"
+#include "runtime/l_testreset.h"
 
 shader_t g_texturedShader = {0, 0, 0};
 
@@ -47,7 +49,8 @@ bool s_bCurrent = false;
   X(eglCreatePbufferSurface) X(eglCreateContext) X(eglMakeCurrent) X(glCreateShader) X(glShaderSource)        \
   X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X(glCreateProgram) X(glAttachShader)              \
   X(glLinkProgram) X(glGetProgramiv) X(glGetProgramInfoLog) X(glUseProgram) X(glBindAttribLocation)           \
-  X(glDeleteProgram) X(glDeleteShader)
+  X(glDeleteProgram) X(glDeleteShader) X(eglSwapBuffers) X(eglDestroyContext) X(eglDestroySurface)             \
+  X(eglTerminate) X(glReadPixels)
 
 struct GL_API {
 #define X(name) decltype(&::name) name;
@@ -56,6 +59,9 @@ struct GL_API {
 };
 GL_API s_Api{};
 int s_nLoaded = 0;  // 0 not tried, 1 loaded, -1 missing
+bool s_bFailFirstStep = false;  // tests: the machine has no EGL display
+// The surface read back for the graphics plane: RGBA bytes, rows from the bottom.
+U8 s_au8ReadBack[PLANE_WIDTH * PLANE_HEIGHT * 4];
 
 bool bLoad() {
   if (s_nLoaded != 0) return s_nLoaded > 0;
@@ -75,6 +81,7 @@ bool bLoad() {
 // The default display, else Mesa's surfaceless platform where there is no
 // window system.
 EGLDisplay pvDisplay() {
+  if (s_bFailFirstStep) return EGL_NO_DISPLAY;
   EGLDisplay d = s_Api.eglGetDisplay(EGL_DEFAULT_DISPLAY);
   EGLint nMajor = 0, nMinor = 0;
   if (d != EGL_NO_DISPLAY && s_Api.eglInitialize(d, &nMajor, &nMinor)) return d;
@@ -178,6 +185,44 @@ void destroyShader(shader_t* pShader) {
 
 BOOLEAN DD_LCD_bGraphicsReady() { return s_bCurrent ? TRUE : FALSE; }
 
+BOOLEAN DD_LCD_bSwapBuffers() {
+  if (!s_bCurrent) return FALSE;
+  // On the board the window surface is the graphics plane; here the pbuffer
+  // is copied into it, rows top first, as RGB565.
+  s_Api.glReadPixels(0, 0, PLANE_WIDTH, PLANE_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, s_au8ReadBack);
+  (void)s_Api.eglSwapBuffers(gEglDisplay, gEglSurface);
+  U16* pu16Plane = H_FBDEV_pu16Plane(0);
+  if (pu16Plane == nullptr) return FALSE;
+  for (EGLint y = 0; y < PLANE_HEIGHT; ++y) {
+    const U8* pu8 = s_au8ReadBack + static_cast<size_t>(PLANE_HEIGHT - 1 - y) * PLANE_WIDTH * 4;
+    U16* pu16 = pu16Plane + static_cast<size_t>(y) * PLANE_WIDTH;
+    for (EGLint x = 0; x < PLANE_WIDTH; ++x, pu8 += 4) {
+      pu16[x] = static_cast<U16>(((pu8[0] >> 3) << 11) | ((pu8[1] >> 2) << 5) | (pu8[2] >> 3));
+    }
+  }
+  return TRUE;
+}
+
+void DD_LCD_vFailFirstGraphicsStep(BOOLEAN bFail) { s_bFailFirstStep = bFail != FALSE; }
+
+void DD_LCD_vGraphicsTestReset() {
+  s_bFailFirstStep = false;
+  if (s_nLoaded <= 0) return;
+  destroyShader(&g_texturedShader);
+  if (gEglDisplay != EGL_NO_DISPLAY) {
+    s_Api.eglMakeCurrent(gEglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (gEglContext != EGL_NO_CONTEXT) s_Api.eglDestroyContext(gEglDisplay, gEglContext);
+    if (gEglSurface != EGL_NO_SURFACE) s_Api.eglDestroySurface(gEglDisplay, gEglSurface);
+    s_Api.eglTerminate(gEglDisplay);
+  }
+  gEglDisplay = EGL_NO_DISPLAY;
+  gEglConfigs = 0;
+  gEglConfNum = nullptr;
+  gEglSurface = EGL_NO_SURFACE;
+  gEglContext = EGL_NO_CONTEXT;
+  s_bCurrent = false;
+}
+
 #else  // built without the EGL and OpenGL ES headers: no graphics plane
 
 void DD_LCD_vInitGraphicsLib() {}
@@ -187,5 +232,10 @@ void destroyShader(shader_t* pShader) {
   if (pShader != nullptr) *pShader = {0, 0, 0};
 }
 BOOLEAN DD_LCD_bGraphicsReady() { return FALSE; }
+BOOLEAN DD_LCD_bSwapBuffers() { return FALSE; }
+void DD_LCD_vFailFirstGraphicsStep(BOOLEAN) {}
+void DD_LCD_vGraphicsTestReset() {}
 
 #endif
+
+TEST_RESET(TEST_RESET_PLATFORM + 7, DD_LCD_vGraphicsTestReset);

@@ -28,3 +28,13 @@ void destroyShader(shader_t* pShader);
 
 // TRUE once a context is current (the set-up reached its last step).
 [[nodiscard]] BOOLEAN DD_LCD_bGraphicsReady();
+// eglSwapBuffers of the plane's surface. On a PC the picture is read back
+// into the host graphics plane (/dev/fb0, RGB565, rows top first), which the
+// frame sink and the screen dump show under the overlay's colour key.
+// FALSE without a context.
+[[nodiscard]] BOOLEAN DD_LCD_bSwapBuffers();
+
+// Tests: the first EGL step (the display) fails while set, as on a machine
+// without one; and the set-up undone (context, surface and display released).
+void DD_LCD_vFailFirstGraphicsStep(BOOLEAN bFail);
+void DD_LCD_vGraphicsTestReset();
