@@ -34,21 +34,12 @@ S64 s64Column(const tsMatrix& c, S64 x, S64 h, S64 y, int col) {
 }
 
 CLIP sClip(const tsDisplay* m, S32 x, S32 y, S32 z) {
-  const tsMatrix& c = m->Combine;
-  return CLIP{s64Column(c, x, z, y, 0), s64Column(c, x, z, y, 1), s64Column(c, x, z, y, 2), s64Column(c, x, z, y, 3)};
+  S64 a[4];
+  tsDisplay_vClip(m, x, y, z, a);
+  return CLIP{a[0], a[1], a[2], a[3]};
 }
 
-U32 u32Code(const CLIP& p) {
-  if (p.w == 0) return TS_CLIP_W_ZERO;
-  U32 code = 0;
-  if (p.y < -p.w) code |= TS_CLIP_BELOW;
-  if (p.y > p.w) code |= TS_CLIP_ABOVE;
-  if (p.x < -p.w) code |= TS_CLIP_LEFT;
-  if (p.x > p.w) code |= TS_CLIP_RIGHT;
-  if (p.depth < 0) code |= TS_CLIP_NEAR;
-  if (p.depth > p.w) code |= TS_CLIP_FAR;
-  return code;
-}
+U32 u32Code(const CLIP& p) { return tsDisplay_u32ClipCode(p.x, p.y, p.depth, p.w); }
 
 // Normalised device coordinate (16.16) of a screen row or column.
 S64 s64Normalised(S32 screen, S32 trans, S32 scale) {
@@ -65,6 +56,22 @@ S32 s32Solve(S64 numerator, S64 divisor) {
 }
 
 }  // namespace
+
+void tsDisplay_vClip(const tsDisplay* m, S32 x, S32 y, S32 z, S64* pClip) {
+  for (int col = 0; col < 4; ++col) pClip[col] = s64Column(m->Combine, x, z, y, col);
+}
+
+U32 tsDisplay_u32ClipCode(S64 x, S64 y, S64 depth, S64 w) {
+  if (w == 0) return TS_CLIP_W_ZERO;
+  U32 code = 0;
+  if (y < -w) code |= TS_CLIP_BELOW;
+  if (y > w) code |= TS_CLIP_ABOVE;
+  if (x < -w) code |= TS_CLIP_LEFT;
+  if (x > w) code |= TS_CLIP_RIGHT;
+  if (depth < 0) code |= TS_CLIP_NEAR;
+  if (depth > w) code |= TS_CLIP_FAR;
+  return code;
+}
 
 void tsDisplay_Init(tsDisplay* m, S32 width, S32 height, void* front, void* back, void* param) {
   (void)param;

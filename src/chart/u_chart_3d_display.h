@@ -32,6 +32,45 @@ constexpr U32 TS_CLIP_FAR = 32;    // depth > w
 constexpr U32 TS_CLIP_W_ZERO = 64;
 constexpr U32 TS_CLIP_ALL = 127;
 
+// The CPU surfaces: 800 x 480 RGB565, rows 800 pixels apart; the software
+// path never draws outside them whatever the viewport.
+constexpr S32 TS_SURFACE_WIDTH = 800;
+constexpr S32 TS_SURFACE_HEIGHT = 480;
+// Vertices the software path transforms in one call (its own buffers).
+constexpr S32 TS_VERTEX_CAPACITY = 8192;
+// Vertices of a polygon while it is clipped.
+constexpr S32 TS_CLIP_VERTICES = 72;
+
+// A vertex in clip space (low 32 bits of the 64-bit products), its texture
+// coordinates and out-code.
+typedef struct {
+  S32 x, y, z, w;
+  S32 u, v;
+  S32 color;
+  S32 clip;
+} tsTVertex;
+
+// A vertex on screen: x, y in 16.16 pixels (rows from the top), w and iw = 2^32 / w.
+typedef struct {
+  S32 x, y;
+  S32 w;
+  S64 iw;
+  S32 u, v;
+  S32 color;
+} tsVertex;
+
+// One screen row of the polygon being filled: the edges that reached it,
+// both ends (16.16), the row's reciprocal depth and the texture coordinates
+// over depth at each end.
+typedef struct _tsScan {
+  S32 points;
+  S32 x1;
+  S64 z1;
+  S64 u1, v1;
+  S32 x2;
+  S64 u2, v2;
+} tsScanInfo;
+
 typedef struct _tsDisplay {
   S32 Width;
   S32 Height;
@@ -43,6 +82,19 @@ typedef struct _tsDisplay {
   S32 RenderMode;  // 1: CPU vertex transforms ignore the height
   U32 CurColor;
   U32 ClearColor;
+  // Client arrays of the software path: vertices as (east, north, height)
+  // in 1/8 metre, texture coordinates as (u, v) 0 to 0xFFFF.
+  const S32* VertexArray;
+  S32 VertexSize, VertexStride, VertexType;
+  const S32* ColorArray;
+  S32 ColorSize, ColorStride, ColorType;
+  const S32* TexCoordArray;
+  S32 TexCoordSize, TexCoordStride, TexCoordType;
+  tsTVertex* TVerts;  // transformed vertices and their capacity
+  S32 TVertCount;
+  tsVertex* SVerts;  // screen vertices and their capacity
+  S32 SVertCount;
+  S32 ProcessedCount;  // vertices of the last processing, 0 after a refused one
   S32 MatrixMode;
   S32 MVStackPtr;
   S32 ProjStackPtr;
@@ -60,6 +112,9 @@ typedef struct _tsDisplay {
   S32 ViewScaleY;
   S32 ViewTransX;  // (Width / 2) << 16
   S32 ViewTransY;
+  const U16* CurTexturePtr;  // 512 x 512 RGB565 in 16 x 16 blocks
+  S32 MinScan, MaxScan;
+  tsScanInfo Scans[TS_SURFACE_HEIGHT];
 } tsDisplay;
 
 // Clears the record and sets the size, the buffers and RenderMode 1.
@@ -79,6 +134,11 @@ void tsDisplay_CombineMatrices(tsDisplay* m);
 // Screen pixel (rows from the top) of a 24.8 world point; x and y are
 // clamped to the window's edges. 0 and nothing written when w is 0.
 [[nodiscard]] S32 tsDisplay_ProjectPoint(const tsDisplay* m, S32 x, S32 y, S32 z, S32* sx, S32* sy);
+// Clip x, y, depth and w of a 24.8 world point (z its height): the row
+// (x, -z, y, 1) times Combine, 64-bit and wrapping.
+void tsDisplay_vClip(const tsDisplay* m, S32 x, S32 y, S32 z, S64* pClip);
+// Out-code of clip coordinates.
+[[nodiscard]] U32 tsDisplay_u32ClipCode(S64 x, S64 y, S64 depth, S64 w);
 // Out-code of a 24.8 world point (z its height).
 [[nodiscard]] U32 tsDisplay_u32OutCode(const tsDisplay* m, S32 x, S32 y, S32 z);
 // TRUE when w is not 0 and none of the clipCheck bits is in the out-code.

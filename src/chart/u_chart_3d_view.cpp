@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "chart/u_chart_3d_soft.h"
 #include "nav/u_nav.h"
 #include "platform/u_reset.h"
 #include "runtime/l_testreset.h"
@@ -260,4 +261,29 @@ BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTE
   if (u0 > 0) *ppt0 = at(S64{u0} + 1);
   *ppt1 = at(u1 == 0x10000 ? u1 : u1 - 1);
   return TRUE;
+}
+
+BOOLEAN T_CHART_3D_bDrawClippedLine(const POINT* ppt1, S32 nAlt1, const POINT* ppt2, S32 nAlt2,
+                                    const NAV_VIEW_INFO* pNVI) {
+  // Mesh vertices: 1/8 metre relative to the dataset origin.
+  const auto vertex = [pNVI](const POINT* p, S32 nAlt, S32* v) {
+    const S32 x = s32Wrapped(S64{s32Wrapped(S64{p->x} + pNVI->ptOffsetCenterMM.x)} - pNVI->ptDataOrigin.x);
+    const S32 y = static_cast<S32>(static_cast<U32>(p->y) + static_cast<U32>(pNVI->ptOffsetCenterMM.y) -
+                                   static_cast<U32>(pNVI->ptDataOrigin.y));
+    v[0] = static_cast<S32>(static_cast<U32>(x) * 8u);
+    v[1] = static_cast<S32>(static_cast<U32>(y) * 8u);
+    v[2] = static_cast<S32>(static_cast<U32>(nAlt) * 8u);
+  };
+  S32 aVertices[6];
+  vertex(ppt1, nAlt1, &aVertices[0]);
+  vertex(ppt2, nAlt2, &aVertices[3]);
+  tsDisplay* d = &s_Display;
+  tsDisplay_VertexPointer(d, 3, 5, 12, aVertices);
+  d->RenderMode = 0;  // heights used
+  const S32 aIndices[2] = {0, 1};
+  const bool bVisible = tsDisplay_ProcessVertices(d, 0, 2) != FALSE;
+  if (bVisible) tsDisplay_DrawLineStrip(d, 1, aIndices);
+  d->RenderMode = 1;
+  tsDisplay_VertexPointer(d, 3, 5, 12, nullptr);
+  return bVisible ? TRUE : FALSE;
 }

@@ -58,6 +58,11 @@ void T_CHART_3D_vCalculateClipFactors(NAV_VIEW_INFO* pNVI);
 void T_CHART_3D_vProjectPoint(POINT* ppt, S32 nAltitude, const POINT* pptOffsetCenterMM, const POINT* pptDataOrigin,
                               const tsDisplay* pDisplay);
 [[nodiscard]] BOOLEAN T_CHART_3D_bIn3DView(const POINT* ppt, U32 u32ClipMask, const NAV_VIEW_INFO* pNVI);
+// Draws the segment between two points (metres relative to the view
+// centre, altitudes in metres) in the renderer's software path, in its
+// current colour; FALSE when nothing of it can be in view.
+[[nodiscard]] BOOLEAN T_CHART_3D_bDrawClippedLine(const POINT* ppt1, S32 nAlt1, const POINT* ppt2, S32 nAlt2,
+                                                  const NAV_VIEW_INFO* pNVI);
 // Cuts the segment (metres relative to the view centre) to the visible ground
 // trapezoid; FALSE, the points untouched, when nothing of it is visible.
 [[nodiscard]] BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* ppt0, POINT* ppt1, const GP_ROTCONTEXT* pRotContext,
