@@ -109,7 +109,7 @@ TEST(Graphics, SwapShowsThePictureUnderTheOverlaysKey) {
   DD_LCD_vInitGraphicsLib();
   ASSERT_TRUE(DD_LCD_bGraphicsReady());
   {
-    const MESA_RECORDS records;
+    [[maybe_unused]] const MESA_RECORDS records;
     const GL gl = sGl();
     ASSERT_NE(gl.Scissor, nullptr);
     // Blue everywhere, green on the lowest 100 rows (GL counts rows from the bottom).
