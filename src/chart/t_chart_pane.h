@@ -61,6 +61,11 @@ void T_CHART_PANE_vBackground(BITMAP* pPane);
 // ptOffsetCenterMM from ptCenterMM and the map offset (SCON, SCOT); TRUE
 // when a map offset is in force.
 [[nodiscard]] bool T_CHART_PANE_bApplyMapOffset(NAV_VIEW_INFO* pNVI);
+// Fills the boat, scale and centre of the frame's view info: the cursor's
+// position and heading when it centres the pane, else the boat's; then the
+// map offset.
+void T_CHART_PANE_vCentre(CHART_PANE_FRAME* pF, POINT ptBoatMM, float fBoatHeading, S32 nScale, bool bCursor,
+                          POINT ptCursorMM, float fCursorHeading);
 // The width check, the view change, the invalidate flag and the saved-frame
 // position test of a frame whose view info is filled in.
 void T_CHART_PANE_vCheckSavedFrame(CHART_PANE_FRAME* pF);

@@ -75,16 +75,10 @@ void T_CHART_vDrawWeatherView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
     return;
   }
   NAV_VIEW_INFO& nvi = f.nvi;
-  nvi.ptBoatMM = POINT{nBoatLon, nBoatLat};
-  nvi.fBoatHeading = fBoatHeading;
-  nvi.nChartScale = nScale;
   POINT ptCursor{};
   float fCursorHeading = 0.0f;
-  f.bCursor = bWeatherCursor(psWindowSpec, &ptCursor, &fCursorHeading);
-  nvi.bCursorActive = f.bCursor ? TRUE : FALSE;
-  nvi.ptCenterMM = f.bCursor ? ptCursor : nvi.ptBoatMM;
-  nvi.fHeading = f.bCursor ? fCursorHeading : fBoatHeading;
-  f.bMapOffset = T_CHART_PANE_bApplyMapOffset(&nvi);
+  const bool bCursor = bWeatherCursor(psWindowSpec, &ptCursor, &fCursorHeading);
+  T_CHART_PANE_vCentre(&f, POINT{nBoatLon, nBoatLat}, fBoatHeading, nScale, bCursor, ptCursor, fCursorHeading);
 
   // The weather chart never turns.
   (void)gr_ResetRotationContext(&nvi.RotContext);

@@ -316,6 +316,19 @@ void T_CHART_PANE_vBackground(BITMAP* pPane) {
                     static_cast<U32>(pPane->s32ClipTop - pPane->s32ClipBottom + 1));
 }
 
+void T_CHART_PANE_vCentre(CHART_PANE_FRAME* pF, POINT ptBoatMM, float fBoatHeading, S32 nScale, bool bCursor,
+                          POINT ptCursorMM, float fCursorHeading) {
+  NAV_VIEW_INFO& nvi = pF->nvi;
+  nvi.ptBoatMM = ptBoatMM;
+  nvi.fBoatHeading = fBoatHeading;
+  nvi.nChartScale = nScale;
+  pF->bCursor = bCursor;
+  nvi.bCursorActive = bCursor ? TRUE : FALSE;
+  nvi.ptCenterMM = bCursor ? ptCursorMM : ptBoatMM;
+  nvi.fHeading = bCursor ? fCursorHeading : fBoatHeading;
+  pF->bMapOffset = T_CHART_PANE_bApplyMapOffset(&nvi);
+}
+
 bool T_CHART_PANE_bApplyMapOffset(NAV_VIEW_INFO* pNVI) {
   S32 nOffsetX = 0, nOffsetY = 0;
   const bool bOffset =
@@ -513,17 +526,10 @@ void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec)
     return;
   }
   NAV_VIEW_INFO& nvi = f.nvi;
-  nvi.ptBoatMM = POINT{nBoatLon, nBoatLat};
-  nvi.fBoatHeading = fBoatHeading;
-  nvi.nChartScale = nScale;
-
   POINT ptCursor{};
   float fCursorHeading = 0.0f;
-  f.bCursor = bCursorActive(psWindowSpec, &ptCursor, &fCursorHeading);
-  nvi.bCursorActive = f.bCursor ? TRUE : FALSE;
-  nvi.ptCenterMM = f.bCursor ? ptCursor : nvi.ptBoatMM;
-  nvi.fHeading = f.bCursor ? fCursorHeading : fBoatHeading;
-  f.bMapOffset = T_CHART_PANE_bApplyMapOffset(&nvi);
+  const bool bCursor = bCursorActive(psWindowSpec, &ptCursor, &fCursorHeading);
+  T_CHART_PANE_vCentre(&f, POINT{nBoatLon, nBoatLat}, fBoatHeading, nScale, bCursor, ptCursor, fCursorHeading);
 
   (void)gr_ResetRotationContext(&nvi.RotContext);
   nvi.nChartRotation = s32Normalised(T_CHART_s32GetChartOrientationAngle(f.bCursor ? TRUE : FALSE));
