@@ -48,8 +48,9 @@ TEST(RecordingSignal, CtrlCEndsTheRecordingWithItsSummary) {
       vPress(nMs, nCode);
     }
     f << "@started\n";
-    for (const auto& [nMs, nCode] : {std::pair{5500, KEY_EXIT}, {7500, KEY_VIEW}, {10500, KEY_VIEW},
-                                     {13500, KEY_VIEW}, {16500, KEY_VIEW}, {19500, KEY_MENU}, {21000, KEY_EAST}}) {
+    // Presses 4.5 s apart: a loaded machine can take over 2 s to change views.
+    for (const auto& [nMs, nCode] : {std::pair{5500, KEY_EXIT}, {8500, KEY_VIEW}, {13000, KEY_VIEW},
+                                     {17500, KEY_VIEW}, {22000, KEY_VIEW}, {26500, KEY_MENU}, {29000, KEY_EAST}}) {
       vPress(nMs, nCode);
     }
   }
