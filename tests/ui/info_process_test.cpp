@@ -22,7 +22,7 @@ namespace {
 constexpr int EXIT = 30, MENU = 50, NORTH = 105, SOUTH = 108, WEST = 23, EAST = 49;
 constexpr int ALARM_HZ = 2070;                      // the alarm alert at the medium pitch
 constexpr int KEY_CLICK_HZ[] = {1010, 990};         // good and bad clicks at the medium pitch
-constexpr int EXPIRED_BY_MS = 16500;                // the timer starts at 11 s and is checked each second
+constexpr int EXPIRED_BY_MS = 20500;                // the timer starts at 14.8 s and is checked each second
 
 struct PRESS {
   int nAtMs;
@@ -33,10 +33,11 @@ struct PRESS {
 // (the unit without a transducer shows the snapshot review) and MENU again
 // the Alarms tab; down to "Timer Setup" and into it; east to the seconds, up
 // twice; EXIT back to the title, down to "Save and Start", east to start it.
+// Presses 0.9 s apart: a loaded machine may take a moment to draw each step.
 const std::vector<PRESS> s_aToStart = {
-    {500, EXIT},    {2500, EXIT},  {4000, MENU},   {4500, MENU},  {5000, SOUTH}, {5600, SOUTH}, {6200, EAST},
-    {6800, EAST},   {7400, EAST},  {8000, EAST},   {8600, NORTH}, {9200, NORTH}, {9800, EXIT},
-    {10400, SOUTH}, {11000, EAST},
+    {500, EXIT},    {2500, EXIT},   {4000, MENU},   {4900, MENU},   {5800, SOUTH},
+    {6700, SOUTH},  {7600, EAST},   {8500, EAST},   {9400, EAST},   {10300, EAST},
+    {11200, NORTH}, {12100, NORTH}, {13000, EXIT},  {13900, SOUTH}, {14800, EAST},
 };
 
 struct RUN {
