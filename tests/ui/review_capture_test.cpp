@@ -11,6 +11,7 @@
 #include "runtime/l_mem.h"
 #include "review_fixture.h"
 #include "test_png.h"
+#include "test_wait.h"
 #include "ui/u_view.h"
 
 using namespace review_fixture;
@@ -198,7 +199,10 @@ TEST_F(Capture, StoredPictureIsLoadedOnRequest) {
   EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(pBitmap, 50, 400), GREEN);
   Sync();
   PumpView();
-  EXPECT_EQ(FreeBlocks(), nFree - 1) << "only the bitmap's header is still taken";
+  // The card task frees the request after it signals, so its block may come
+  // back a moment later.
+  EXPECT_TRUE(test_wait::WaitFor([&] { return FreeBlocks() == nFree - 1; }))
+      << "only the bitmap's header is still taken: " << FreeBlocks() << " free, not " << nFree - 1;
   EXPECT_EQ(IdleBuffers(), nIdle - 1);
   H_DISPLAY_vFreeDisplayBuffer(pBitmap->pBuffer);
   G_BUFFERS_vFreeFullScreenBitmapHeader(pBitmap);
