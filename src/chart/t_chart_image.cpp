@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "generated/g_mutexes.h"
+#include "chart/t_chart_render.h"
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_view.h"
 #include "chart/u_chart_generic.h"
@@ -75,6 +76,13 @@ void vDropAll() {
   s_pUnused = s_nChartImageCount > 0 ? &s_aChartImage[0] : nullptr;
   s_pNewest = s_pOldest = nullptr;
 }
+
+// How long a paste waits for the render drawing its image to reach a
+// checkpoint; a frame without the image beats a stalled view task.
+constexpr U32 PASTE_WAIT_MS = 50;
+// The pane's part of the image at the view's centre; strips beyond it get
+// the background.
+void vPaste(NAV_VIEW_INFO* pNVI, BITMAP* pImage, POINT ptImageCentre, S32 nClipLeft, S32 nClipBottom);
 
 }  // namespace
 
@@ -280,9 +288,17 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
   }
   if (pbCovered != nullptr) *pbCovered = bCovered;
   pNVI->ptCenterRel = ptImageCentre;
+  // An image the render still draws into is copied only inside the library.
+  const bool bBeingDrawn = p == T_CHART_pImageBeingDrawn();
+  if (bBeingDrawn && !T_CHART_bEnterLibraryFromRender(PASTE_WAIT_MS)) return FALSE;
+  vPaste(pNVI, pImage, ptImageCentre, nClipLeft, nClipBottom);
+  if (bBeingDrawn) T_CHART_vLeaveLibrary();
+  return TRUE;
+}
 
-  // The pane in the image: the image's centre point sits at the view's
-  // centre pixel. Strips of the pane beyond the image get the background.
+namespace {
+
+void vPaste(NAV_VIEW_INFO* pNVI, BITMAP* pImage, POINT ptImageCentre, S32 nClipLeft, S32 nClipBottom) {
   BITMAP* pPane = pNVI->pBitmap;
   const S32 w = pPane->s32ClipRight - pPane->s32ClipLeft + 1;
   const S32 h = pPane->s32ClipTop - pPane->s32ClipBottom + 1;
@@ -299,7 +315,7 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
   };
   if (x0 >= x1 || y0 >= y1) {
     vFill(nClipLeft, nClipBottom, w, h);
-    return TRUE;
+    return;
   }
   vFill(nClipLeft, nClipBottom, x0 - sx, h);                       // left
   vFill(nClipLeft + (x1 - sx), nClipBottom, sx + w - x1, h);       // right
@@ -308,8 +324,9 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
   const POINT dest{nClipLeft + (x0 - sx), nClipBottom + (y0 - sy)};
   const POINT src{x0, y0};
   G_BMP_vPlaceLogicalOnLogical(pPane, &dest, pImage, &src, static_cast<U32>(x1 - x0), static_cast<U32>(y1 - y0));
-  return TRUE;
 }
+
+}  // namespace
 
 void* T_CHART_pvMalloc(U32 nBytes) {
   const size_t nFree = static_cast<size_t>(s_pbMallocPosition - s_aChartBitmapBuffer);

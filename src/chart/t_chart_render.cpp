@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -72,6 +74,43 @@ std::atomic<U32> s_u32Inside{0};
 std::atomic<U32> s_u32Peak{0};
 thread_local U32 t_u32Depth = 0;
 
+// ---- pasting the image being drawn ----
+// An image is findable once its areas are drawn, while the render still
+// draws later layers into it; the view task pastes such an image only inside
+// the library, which the render lets go at its next checkpoint when asked.
+std::atomic<CHART_IMAGE*> s_pDrawing{nullptr};
+std::mutex s_PasteMutex;
+std::condition_variable s_PasteCv;
+std::atomic<bool> s_bPasteWaiting{false};  // changed under s_PasteMutex
+bool s_bRenderOut = false;                 // under s_PasteMutex: the render let the library go
+// How long a render that let the library go waits for the paste to take it.
+constexpr auto PASTE_HANDOVER = std::chrono::milliseconds(100);
+
+void vCountEntry() {
+  if (t_u32Depth++ == 0) {
+    const U32 n = ++s_u32Inside;
+    U32 peak = s_u32Peak.load();
+    while (n > peak && !s_u32Peak.compare_exchange_weak(peak, n)) {
+    }
+  }
+}
+
+// At a checkpoint of the render: a waiting paste gets the library, and the
+// render enters again once the paste has left it.
+void vLetPasteIn() {
+  if (!s_bPasteWaiting.load()) return;
+  std::unique_lock lock(s_PasteMutex);
+  if (!s_bPasteWaiting.load()) return;
+  const U32 u32Depth = t_u32Depth;
+  for (U32 i = 0; i < u32Depth; ++i) T_CHART_vLeaveLibrary();
+  s_bRenderOut = true;
+  s_PasteCv.notify_all();
+  (void)s_PasteCv.wait_for(lock, PASTE_HANDOVER, [] { return !s_bPasteWaiting.load(); });
+  s_bRenderOut = false;
+  lock.unlock();
+  for (U32 i = 0; i < u32Depth; ++i) T_CHART_vEnterLibrary();
+}
+
 // ---- render state ----
 std::atomic<BOOLEAN> s_bAbortDetailedRender{FALSE};
 // When the checkpoint last looked at the semaphores (chart task only); 0: at
@@ -101,6 +140,7 @@ void vTestReset() {
   s_eFastStage = FAST_FIRST_LAYER;
   s_pChartImage = nullptr;
   s_pNVI = nullptr;
+  s_pDrawing = nullptr;
 }
 TEST_RESET(TEST_RESET_UI, vTestReset);
 
@@ -446,6 +486,7 @@ bool bRenderInto(CHART_IMAGE* pImage, NAV_VIEW_INFO& nvi, BOOLEAN bChartView, co
                         key.u8Transparency, key.u8Type};
   T_CHART_vDescribeChartImage(pImage, &view);
   vSetUpSurface(nvi, pImage);
+  s_pDrawing = pImage;
   s_pChartImage = pImage;
   s_pNVI = &nvi;
   RESOURCECONTEXT2* pResources = nullptr;
@@ -549,13 +590,23 @@ std::atomic<BOOLEAN> s_bDetailedRenderingInProgress{FALSE};
 // ---- the library's one occupant ----
 void T_CHART_vEnterLibrary() {
   s_Library.lock();
-  if (t_u32Depth++ == 0) {
-    const U32 n = ++s_u32Inside;
-    U32 peak = s_u32Peak.load();
-    while (n > peak && !s_u32Peak.compare_exchange_weak(peak, n)) {
-    }
-  }
+  vCountEntry();
 }
+BOOLEAN T_CHART_bEnterLibraryFromRender(U32 u32Millis) {
+  if (s_Library.try_lock()) {
+    vCountEntry();
+    return TRUE;
+  }
+  std::unique_lock lock(s_PasteMutex);
+  s_bPasteWaiting = true;
+  const bool bOut = s_PasteCv.wait_for(lock, std::chrono::milliseconds(u32Millis), [] { return s_bRenderOut; });
+  const bool bIn = bOut && s_Library.try_lock();
+  if (bIn) vCountEntry();
+  s_bPasteWaiting = false;
+  s_PasteCv.notify_all();
+  return bIn ? TRUE : FALSE;
+}
+CHART_IMAGE* T_CHART_pImageBeingDrawn() { return s_pDrawing.load(); }
 void T_CHART_vLeaveLibrary() {
   if (--t_u32Depth == 0) --s_u32Inside;
   s_Library.unlock();
@@ -596,6 +647,7 @@ BOOLEAN T_CHART_bRendering() { return s_bDetailedRenderingInProgress.load(); }
 void T_CHART_vRequestAbortDetailedRender() { s_bAbortDetailedRender = TRUE; }
 
 BOOL T_CHART_bCheckpointDetailed() {
+  vLetPasteIn();
   if (s_bAbortDetailedRender.exchange(FALSE)) return TRUE;
   // A poll of a semaphore costs a timed wait; the library calls the
   // checkpoint hundreds of times a render, so the mail and the view task's
@@ -702,6 +754,7 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
                                FALSE, key.acPath, key.u8Transparency, key.u8Type);
     bResult = bRenderInto(pImage, nvi, bChartView, key, pExisting, bCovered);
   }
+  s_pDrawing = nullptr;
   T_CHART_vLeaveLibrary();
   s_pChartImage = nullptr;
   s_pNVI = nullptr;

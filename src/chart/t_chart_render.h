@@ -62,6 +62,12 @@ extern GL_POLYFILL s_PolyFill_Chart;
 // the same task may enter again). The view task enters for its view choice.
 void T_CHART_vEnterLibrary();
 void T_CHART_vLeaveLibrary();
+// Enters the library while a render may hold it: at once when free, else at
+// the render's next checkpoint, which lets a waiting caller in. FALSE when
+// the render reached none within u32Millis. Leave with T_CHART_vLeaveLibrary.
+[[nodiscard]] BOOLEAN T_CHART_bEnterLibraryFromRender(U32 u32Millis);
+// The image a render is drawing into now, or null.
+[[nodiscard]] CHART_IMAGE* T_CHART_pImageBeingDrawn();
 // The most tasks ever inside at once since the last reset (1 when sound).
 [[nodiscard]] U32 T_CHART_u32LibraryPeakOccupancy();
 

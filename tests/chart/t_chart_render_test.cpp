@@ -4,7 +4,9 @@
 // render is parked at its checkpoint, and the parked render resumes only
 // once the view task has left the library, also after the pause time-out;
 // fast maps during renders in many rounds never put both tasks in the
-// library; the map offset, the overlay blend and the image path; the
+// library; a paste of the image being drawn gets the library at the
+// render's next checkpoint and gives up when none comes; the map offset, the
+// overlay blend and the image path; the
 // lake-chart path an image is keyed by and what the engine is told before a
 // custom-map render.
 #include "chart/t_chart_render.h"
@@ -13,8 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/t_chart_image.h"
@@ -443,6 +447,68 @@ TEST_F(ChartRender, FastMapsDuringRendersNeverShareTheLibrary) {
   EXPECT_GT(g_renderer.nRenders.load(), 0);
   EXPECT_GT(g_viewer.nDuringRender.load(), 0) << "fast maps were served inside renders";
   EXPECT_EQ(T_CHART_u32LibraryPeakOccupancy(), 1u) << "never both tasks in the chart library";
+}
+
+// A render stand-in for the paste hand-over: holds the library like a render
+// and, when asked, passes checkpoints between its "layers".
+struct HOLDER {
+  std::atomic<bool> bHold{false}, bHolding{false}, bCheckpoints{false};
+  std::atomic<int> nCheckpoints{0};
+} g_holder;
+
+void vHoldLibrary(void*) {
+  T_CHART_vEnterLibrary();
+  g_holder.bHolding = true;
+  while (g_holder.bHold) {
+    if (g_holder.bCheckpoints) {
+      (void)T_CHART_bCheckpointDetailed();
+      ++g_holder.nCheckpoints;
+    }
+    std::this_thread::yield();
+  }
+  T_CHART_vLeaveLibrary();
+  g_holder.bHolding = false;
+}
+
+void StartHolder(bool bCheckpoints) {
+  g_holder.bCheckpoints = bCheckpoints;
+  g_holder.nCheckpoints = 0;
+  g_holder.bHold = true;
+  ASSERT_EQ(L_TASK_StartEntry(CHARTTASK, vHoldLibrary, nullptr), lsSUCCESS);
+  ASSERT_TRUE(test_wait::WaitFor([] { return g_holder.bHolding.load(); }));
+}
+
+void StopHolder() {
+  g_holder.bHold = false;
+  ASSERT_TRUE(test_wait::WaitFor([] { return !L_TASK_bIsRunning(CHARTTASK); }));
+}
+
+TEST_F(ChartRender, PasteOfTheImageBeingDrawnWaitsForACheckpoint) {
+  StartHolder(true);
+  ASSERT_TRUE(T_CHART_bEnterLibraryFromRender(10000)) << "the render let the paste in at a checkpoint";
+  // While the paste is inside, the render gets no further than re-entering.
+  const int n = g_holder.nCheckpoints.load();
+  EXPECT_FALSE(test_wait::bUntil([n] { return g_holder.nCheckpoints.load() > n + 1; }, 300));
+  T_CHART_vLeaveLibrary();
+  EXPECT_TRUE(test_wait::WaitFor([n] { return g_holder.nCheckpoints.load() > n + 1; })) << "the render goes on";
+  StopHolder();
+  EXPECT_EQ(T_CHART_u32LibraryPeakOccupancy(), 1u) << "never both inside";
+}
+
+TEST_F(ChartRender, PasteGivesUpWhileTheRenderReachesNoCheckpoint) {
+  StartHolder(false);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(T_CHART_bEnterLibraryFromRender(50));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "a bounded wait";
+  // Once the render passes checkpoints again, a paste gets in.
+  g_holder.bCheckpoints = true;
+  ASSERT_TRUE(T_CHART_bEnterLibraryFromRender(10000));
+  T_CHART_vLeaveLibrary();
+  StopHolder();
+  // Free: entered at once.
+  ASSERT_TRUE(T_CHART_bEnterLibraryFromRender(0));
+  T_CHART_vLeaveLibrary();
+  EXPECT_EQ(T_CHART_u32LibraryPeakOccupancy(), 1u);
 }
 
 TEST_F(ChartRender, MapOffsetWrapsEastAndHoldsNorth) {
