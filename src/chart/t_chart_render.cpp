@@ -639,11 +639,6 @@ ERRORCODE T_CHART_eRenderDetailedMap(MAPCONTEXT2* pMapContext, RESOURCECONTEXT2*
   return bRead ? call.e : T_CHART_RENDER_STOPPED;
 }
 
-ERRORCODE T_CHART_eRenderBluePageInfo(NAV_VIEW_INFO*) {
-  // The port-services icons wait for the port-services reader.
-  return T_CHART_RENDER_DONE;
-}
-
 BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEAN bChartView) {
   const LAYER_ID eView = U_VIEW_eCurrentView();
   const PANE pane = sPane(eChartType, eView);
