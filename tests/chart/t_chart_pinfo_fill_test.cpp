@@ -12,6 +12,7 @@
 #include "chart/t_chart_pinfo.h"
 #include "chart/t_chart_readb.h"
 #include "chart/t_chart_setup.h"
+#include "chart/t_chart_task.h"
 #include "chart/u_chart_cache.h"
 #include "chartcard/cc_writer.h"
 #include "chartlib/ch2_attr.h"
@@ -140,6 +141,46 @@ TEST_F(ChartPointFill, NothingAwayFromTheChartOrWithTheSiteBeyondTheRadius) {
   EXPECT_TRUE(Lines().empty()) << "no chart at the point";
   T_NAV_INFO_vAddChartInfo(POINT{MAP_LEFT + 100, MAP_BOTTOM + 100});
   EXPECT_TRUE(Lines().empty()) << "open water, the town far away";
+}
+
+TEST_F(ChartPointFill, PortAtTheCursorFromTheChartsSecondTable) {
+  MAPCONTEXT2 map{};
+  RESOURCECONTEXT2* pRc = nullptr;
+  POINT here = HERE;
+  ASSERT_TRUE(T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &here, &map, &pRc));
+  const double dRadius = T_NAV_INFO_dSearchRadius(map.sMapView.fRange);
+  ASSERT_GT(dRadius, 0.0);
+  // Mercator metres stretch with latitude: these offsets lie well inside and
+  // well beyond the radius whatever the latitude here.
+  const S32 s32Near = static_cast<S32>(0.5 * dRadius * 1852), s32Far = static_cast<S32>(4 * dRadius * 1852 * 2);
+  const S32 s32Chart = map.sMapHeader.iChartDeviceId;
+  struct CASE {
+    const char* pcName;
+    S32 dx;
+    bool bSecondTable;
+    BOOLEAN bFound;
+  };
+  const CASE aCases[] = {{"at the cursor", 0, true, TRUE},
+                         {"near", s32Near, true, TRUE},
+                         {"beyond the radius", s32Far, true, FALSE},
+                         {"no second table", 0, false, FALSE}};
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcName);
+    const BP_STANDIN_SITE aSites[] = {{TOWN, HERE, "Town on the cursor"}, {PORT, POINT{HERE.x + c.dx, HERE.y}, "Dock"}};
+    BPTABLE t = Table(aSites);
+    std::vector<BPTABLE*> apSecond(T_CHART_READB_LIST_SIZE, nullptr);
+    if (c.bSecondTable) apSecond[static_cast<size_t>(s32Chart)] = &t;
+    const T_NAV_INFO_PORT_TABLES tables{{}, apSecond};
+    T_NAV_INFO_vSetPortTables(&tables);
+    POINT cursor = HERE, port{};
+    int nCode = 0;
+    EXPECT_EQ(T_NAV_INFO_bGetPortAtCursor(&cursor, &port, &nCode), c.bFound);
+    if (c.bFound) {
+      EXPECT_EQ(nCode, 2) << "the town is not a port";
+      EXPECT_EQ(port.x, HERE.x + c.dx);
+      EXPECT_EQ(port.y, HERE.y);
+    }
+  }
 }
 
 }  // namespace

@@ -164,6 +164,19 @@ TEST_F(ChartPointInfo, TideGraphCurveLiesAtTheComputedPixelsAndEastStepsADay) {
   EXPECT_NE(next, CurveRows(Midnight(Noonish()), 0.0, 1.0)) << "the next day's tide differs";
 }
 
+TEST_F(ChartPointInfo, ARedrawTakesTheNewColours) {
+  const BP_STANDIN_SITE aSites[] = {{TIDE_STATION, POINT{0, 0}, "Quay"}};
+  BPTABLE t = Table(aSites);
+  T_NAV_INFO_vSetupGraph(&t, 1, TRUE);
+  const COLOR night = 0x8010;
+  COLOR_vSetColorTableSection(106, 1, &night);
+  T_NAV_INFO_vRedrawGraph();
+  EXPECT_FALSE(Page().bRetrievingData);
+  const std::vector<U16> f = GraphFrame();
+  const auto rows = CurveRows(Midnight(Noonish()), 0.0, 1.0);
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(At(f, 68 + 4 * static_cast<S32>(i), rows[i]), night) << i;
+}
+
 TEST_F(ChartPointInfo, ScaleOfHeightsBetweenPointTwoAndOnePointFour) {
   // Heights 0.2 .. 1.4 m: nMin 0, nMax 2, the zero line at y 77.
   TC_STANDIN_vSetSine(0.8, 0.6, PERIOD);
