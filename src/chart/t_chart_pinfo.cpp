@@ -58,7 +58,7 @@ constexpr U16 SEARCH_VALFLAG = 2;
 
 // ---- small rules ----
 
-bool bIsError(ERRORCODE e) { return e < 0x10000000u; }
+bool bIsError(ERRORCODE e) { return NV_bIsError(e) != FALSE; }
 
 S32 s32WrapX(S64 x) {
   if (x > MAX_X) x -= EARTH_X;
@@ -443,8 +443,9 @@ bool bPsgValue(const ATTRIBUTEINFO2& a, const PSG_INFO_FORMAT& f, RESOURCECONTEX
       break;
   }
   char acTranslated[T_NAV_INFO_PSG_LINE] = {};
-  return T_NAV_INFO_vTranslateAmpersand(acTranslated, sizeof acTranslated, acValue) &&
-         T_NAV_INFO_bAppend(pcLine, T_NAV_INFO_PSG_LINE, acTranslated);
+  T_NAV_INFO_vTranslateAmpersand(acTranslated, sizeof acTranslated, acValue);
+  if (acValue[0] != '\0' && acTranslated[0] == '\0') return false;  // did not fit
+  return T_NAV_INFO_bAppend(pcLine, T_NAV_INFO_PSG_LINE, acTranslated);
 }
 
 }  // namespace
@@ -484,15 +485,15 @@ BOOLEAN T_NAV_INFO_bAppend(char* pcLine, U32 u32Size, const char* pcText) {
   return TRUE;
 }
 
-BOOLEAN T_NAV_INFO_vTranslateAmpersand(char* pOutput, U32 u32Size, const char* pInput) {
-  if (u32Size == 0) return FALSE;
+void T_NAV_INFO_vTranslateAmpersand(char* pOutput, U32 u32Size, const char* pInput) {
+  if (u32Size == 0) return;
   size_t n = 0;
   for (const char* pc = pInput; *pc != '\0'; ++pc) {
     const char* pcPiece = *pc == '&' ? "and" : nullptr;
     const size_t nPiece = pcPiece != nullptr ? 3 : 1;
     if (n + nPiece + 1 > u32Size) {
       pOutput[0] = '\0';
-      return FALSE;
+      return;
     }
     if (pcPiece != nullptr) {
       std::memcpy(pOutput + n, pcPiece, 3);
@@ -502,7 +503,6 @@ BOOLEAN T_NAV_INFO_vTranslateAmpersand(char* pOutput, U32 u32Size, const char* p
     n += nPiece;
   }
   pOutput[n] = '\0';
-  return TRUE;
 }
 
 BOOLEAN T_NAV_INFO_bLineExists(const char* sLine, U32 nIndent) {

@@ -74,9 +74,9 @@ void T_NAV_INFO_vSetupGraph(BPTABLE* pBluePagesTable, SINT nSiteCode, BOOLEAN bT
 // page-owned copy of sNewLine (at most 42 characters); FALSE when none.
 // With bMalloced the page frees sNewLine.
 [[nodiscard]] BOOLEAN T_NAV_INFO_bReplaceLine(const char* sOldLine, const char* sNewLine, BOOLEAN bMalloced);
-// Copies pInput with every "&" as "and", within u32Size bytes; FALSE (and
-// an empty output) when it does not fit.
-[[nodiscard]] BOOLEAN T_NAV_INFO_vTranslateAmpersand(char* pOutput, U32 u32Size, const char* pInput);
+// Copies pInput with every "&" as "and", within u32Size bytes; an empty
+// output when it does not fit (the value is left out, never cut).
+void T_NAV_INFO_vTranslateAmpersand(char* pOutput, U32 u32Size, const char* pInput);
 // Appends text to a line buffer of u32Size bytes; FALSE, the buffer as it
 // was, when it does not fit.
 [[nodiscard]] BOOLEAN T_NAV_INFO_bAppend(char* pcLine, U32 u32Size, const char* pcText);

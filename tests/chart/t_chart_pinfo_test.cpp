@@ -378,15 +378,15 @@ TEST_F(ChartPointInfo, DuplicateRuleRunsAcrossFollowingLines) {
 
 TEST_F(ChartPointInfo, ServicesGuideTextStaysWithinItsBuffer) {
   char ac[T_NAV_INFO_PSG_LINE] = {};
-  EXPECT_TRUE(T_NAV_INFO_vTranslateAmpersand(ac, sizeof ac, "Bait & Tackle & Ice"));
+  T_NAV_INFO_vTranslateAmpersand(ac, sizeof ac, "Bait & Tackle & Ice");
   EXPECT_STREQ(ac, "Bait and Tackle and Ice");
   // 250 characters with two ampersands need 255 bytes: they fit; three need 257.
   std::string s(248, 'x');
   s += "&&";
-  EXPECT_TRUE(T_NAV_INFO_vTranslateAmpersand(ac, sizeof ac, s.c_str()));
+  T_NAV_INFO_vTranslateAmpersand(ac, sizeof ac, s.c_str());
   EXPECT_EQ(std::strlen(ac), 254u);
   s += "&";
-  EXPECT_FALSE(T_NAV_INFO_vTranslateAmpersand(ac, sizeof ac, s.c_str()));
+  T_NAV_INFO_vTranslateAmpersand(ac, sizeof ac, s.c_str());
   EXPECT_STREQ(ac, "") << "left out, not cut";
 
   char line[16] = "tel: ";
