@@ -9,11 +9,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "generated/g_language.h"
 #include "generated/g_mutexes.h"
@@ -100,10 +103,13 @@ class ChartPointInfo : public ::testing::Test {
             px[x + b->__u32PixelWidthOfBuffer * static_cast<U32>(b->pixels_high_full_screen - 1 - y)];
       }
     }
-    const std::string sFile = ::testing::TempDir() + "tide_graph.png";
+    // Tests run side by side in processes of their own: one file each.
+    const std::string sFile = ::testing::TempDir() + "graph_" + std::to_string(getpid()) + "_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
     std::vector<U16> back;
     EXPECT_TRUE(testpng::bWritePng(sFile, frame));
     EXPECT_TRUE(testpng::bReadPng(sFile, back));
+    std::remove(sFile.c_str());
     return back;
   }
   static U16 At(const std::vector<U16>& f, S32 x, S32 y) {
