@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_task.h"
