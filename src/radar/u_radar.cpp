@@ -78,8 +78,8 @@ float U_RADAR_fPixelsPerMetre(double dLatitude, double dLongitude, float fRangeI
   const POSITION here{dLatitude, dLongitude};
   const POSITION north{dLatitude + static_cast<double>(fRangeInNM) / 60.0, dLongitude};
   POINT a{}, b{};
-  (void)nv_DegrToMeter(&here, &a);
-  (void)nv_DegrToMeter(&north, &b);
+  // A point off the chart's grid (beyond 80 degrees) has no northing to measure.
+  if (nv_DegrToMeter(&here, &a) != NV_OK || nv_DegrToMeter(&north, &b) != NV_OK) return 0.0f;
   const S64 s64Span = static_cast<S64>(a.y) - static_cast<S64>(b.y);
   if (s64Span == 0) return 0.0f;
   return RADAR_RANGE_PIXELS / static_cast<float>(s64Span < 0 ? -s64Span : s64Span);

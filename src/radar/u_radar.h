@@ -28,7 +28,8 @@ constexpr float RADAR_RANGE_PIXELS = 240.0f;
 [[nodiscard]] std::span<const float> U_RADAR_aModelRanges(U32 u32Model);
 
 // Screen scale in pixels per Mercator metre: 240 pixels over the northing of
-// the range (NM, minutes of latitude) at the position; 0 where that span is 0.
+// the range (NM, minutes of latitude) at the position; 0 where that span is 0
+// or reaches beyond the chart's grid (80 degrees of latitude).
 [[nodiscard]] float U_RADAR_fPixelsPerMetre(double dLatitude, double dLongitude, float fRangeInNM);
 
 // Result of a zoom key on the radar view.

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
@@ -22,6 +24,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_radar.h"
 #include "generated/keys/g_keys_ui.h"
+#include "netns_fixture.h"
 #include "network/t_ethernet.h"
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_share_standin.h"
@@ -271,6 +274,121 @@ TEST_F(RadarMasterNet, TimedTransmissionTransmitsThirtySecondsAndPausesSixty) {
   }
   H_KEY_vSetAt(KEY_CRXT, FALSE, P_NORMAL);
   EXPECT_TRUE(WaitFor([] { return T_RADAR_SERVER_bTimerRunning(SEMA_TIMER_RADAR_XMIT) == FALSE; }));
+}
+
+// The next frames the stand-in antenna program logged receiving ("RX" and
+// the bytes), up to and with the first that equals last; empty when it does
+// not come within the wait.
+std::vector<FRAME> SimFramesUntil(netns_fixture::UNIT* pSim, const FRAME& last) {
+  std::vector<FRAME> v;
+  for (;;) {
+    const std::string sLine = pSim->Line("RX ");
+    if (sLine.empty()) return {};
+    std::istringstream in(sLine.substr(3));
+    std::vector<U8> bytes;
+    unsigned u = 0;
+    while (in >> std::hex >> u) bytes.push_back(static_cast<U8>(u));
+    RADAR_COMMAND c{};
+    if (!U_RADAR_SERVER_bReadCommand(bytes, &c)) continue;
+    v.push_back({c.u8Lead, c.u8Code, c.u32Value});
+    if (v.back() == last) return v;
+  }
+}
+
+// The master beside the project's stand-in antenna program, started with "ip
+// netns exec" in the antenna's namespace: the whole life of the link.
+TEST_F(RadarMasterNet, MasterDrivesTheSimulatedAntenna) {
+  NAMESPACES ns(true);
+  if (!ns.bUp) GTEST_SKIP() << "network namespaces cannot be made here";
+  netns_fixture::UNIT sim(ns.sAntenna, {TOLVEX_RADAR_SIM, "--warmup", "2", "--model", "10"});
+  ASSERT_NE(sim.Line("UNIT READY"), "") << "the stand-in did not start";
+  ENTERED in(NAMESPACES::Path(ns.sUnit));
+  ASSERT_TRUE(in.bIn);
+  StartUnit();
+  ASSERT_TRUE(T_RADAR_SERVER_bIsMaster());
+
+  // Warm-up: its end is acknowledged, then the defaults, the preset requests
+  // and the set-up go out in one run, ending READY with the model's tables.
+  std::vector<FRAME> f = SimFramesUntil(&sim, {A, RADAR_CMD_SECTOR_OFF, 0});
+  const auto ack = std::find(f.begin(), f.end(), FRAME{H, RADAR_CMD_WARMUP, RADAR_ON});
+  ASSERT_TRUE(ack != f.end()) << "no warm-up acknowledgement";
+  std::vector<FRAME> expected = radar_antenna::DEFAULTS;
+  expected.insert(expected.end(), radar_antenna::PRESETS.begin(), radar_antenna::PRESETS.end());
+  expected.insert(expected.end(), radar_antenna::SETUP.begin(), radar_antenna::SETUP.end());
+  std::vector<FRAME> sent(ack + 1, f.end());
+  // Gain and STC go out as the settings hold them when the set-up runs.
+  for (std::vector<FRAME>* p : {&expected, &sent}) {
+    for (FRAME& r : *p) {
+      if (r.u8Lead == D && (r.u8Code == RADAR_CMD_GAIN || r.u8Code == RADAR_CMD_STC)) r.u32Value = 0;
+    }
+  }
+  EXPECT_EQ(sent, expected);
+  ASSERT_TRUE(bState(RADAR_STATE_READY));
+  ASSERT_TRUE(WaitFor([] { return Get(KEY_SRMC) == 10u && Get(KEY_SG16) == 200u; }));
+  EXPECT_EQ(sim.WaitStatus([](auto& st) { return st.at("state") == "standby"; })["state"], "standby");
+
+  // Transmission: "&t" 0x11, the stand-in's sweeps, ACTIVE; then standby again.
+  H_KEY_vSetAt(KEY_CVEW, static_cast<S32>(RADAR_VIEW_PRIORITY), P_NORMAL);
+  H_KEY_vSetAt(KEY_CRXM, TRUE, P_NORMAL);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_TRANSMIT, RADAR_ON}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_ACTIVE));
+  EXPECT_GT(netns_fixture::U(sim.WaitStatus([](auto& st) { return netns_fixture::U(st, "packets") > 8; }), "packets"),
+            8u);
+  H_KEY_vSetAt(KEY_CRXM, FALSE, P_NORMAL);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_TRANSMIT, RADAR_OFF}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_READY));
+
+  // Silence: gone once at the first tick past 30 s; its heartbeat answered
+  // again, the antenna is set up and READY.
+  (void)sim.Command("SILENCE 1");
+  Step(RADAR_SILENCE_MS + 1, SEMA_TIMER_RADAR_HEARTBEAT);
+  ASSERT_TRUE(bState(RADAR_STATE_NOT_PRESENT));
+  Step(10'000, SEMA_TIMER_RADAR_HEARTBEAT);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_HEARTBEAT, RADAR_ON}).empty());
+  EXPECT_TRUE(bAcknowledged(CMD_ID_INVALID_ID));
+  EXPECT_EQ(T_RADAR_SERVER_sStats().u32NotPresent, 1u);
+  (void)sim.Command("SILENCE 0");
+  Step(10'000, SEMA_TIMER_RADAR_HEARTBEAT);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_SECTOR_OFF, 0}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_READY));
+  EXPECT_EQ(T_RADAR_SERVER_sStats().u32NotPresent, 1u);
+
+  // Another model: model 14's tables, gain 128.
+  (void)sim.Command("MODEL 14");
+  ASSERT_TRUE(WaitFor([] { return Get(KEY_SRMC) == 14u && Get(KEY_SG16) == 128u && Get(KEY_SG00) == 128u; }));
+
+  // Automatic tuning that the antenna never finishes fails after 20 s.
+  (void)sim.Command("TUNEFAIL 1");
+  H_KEY_vSetAt(KEY_CRAT, 1u, P_NORMAL);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_AUTO_TUNE, RADAR_OFF}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_AUTO_TUNE));
+  Step(RADAR_AUTO_TUNE_MS, SEMA_TIMER_RADAR_HEARTBEAT);
+  EXPECT_TRUE(bAcknowledged(CMD_ID_INVALID_ID));
+  EXPECT_EQ(T_RADAR_SERVER_eState(), RADAR_STATE_AUTO_TUNE);
+  Step(1, SEMA_TIMER_RADAR_HEARTBEAT);
+  ASSERT_TRUE(bState(RADAR_STATE_TUNE_FAIL));
+  // Let go, the antenna reports the tuning done late: acknowledged, READY.
+  (void)sim.Command("TUNEFAIL 0");
+  ASSERT_FALSE(SimFramesUntil(&sim, {H, RADAR_CMD_MANUAL_TUNE, RADAR_AUTO_TUNE_DONE}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_READY));
+
+  // Timed transmission: 30 s on, 60 s off, on again.
+  H_KEY_vSetAt(KEY_SRTR, 30u, P_NORMAL);
+  H_KEY_vSetAt(KEY_SRTP, 60u, P_NORMAL);
+  H_KEY_vSetAt(KEY_CRXT, TRUE, P_NORMAL);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_TRANSMIT, RADAR_ON}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_ACTIVE));
+  Step(30'000, SEMA_TIMER_RADAR_XMIT);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_TRANSMIT, RADAR_OFF}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_READY));
+  EXPECT_EQ(sim.WaitStatus([](auto& st) { return st.at("state") == "standby"; })["state"], "standby");
+  Step(60'000, SEMA_TIMER_RADAR_XMIT);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_TRANSMIT, RADAR_ON}).empty());
+  ASSERT_TRUE(bState(RADAR_STATE_ACTIVE));
+  H_KEY_vSetAt(KEY_CRXM, FALSE, P_NORMAL);
+  ASSERT_FALSE(SimFramesUntil(&sim, {A, RADAR_CMD_TRANSMIT, RADAR_OFF}).empty());
+  EXPECT_TRUE(WaitFor([] { return T_RADAR_SERVER_bTimerRunning(SEMA_TIMER_RADAR_XMIT) == FALSE; }));
+  (void)sim.Command("QUIT");
 }
 
 }  // namespace

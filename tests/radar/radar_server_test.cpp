@@ -22,26 +22,14 @@
 namespace {
 
 using radar_antenna::Bytes;
+using radar_antenna::DEFAULTS;
+using radar_antenna::PRESETS;
+using radar_antenna::SETUP;
 using radar_antenna::FRAME;
 using radar_antenna::RECORDER;
 using namespace test_settings;
 
 constexpr U8 D = RADAR_LEAD_DOLLAR, A = RADAR_LEAD_AMP, H = RADAR_LEAD_HASH;
-
-// The ten default commands after warm-up.
-const std::vector<FRAME> DEFAULTS = {{A, 0xA0, 512}, {A, 0xA1, 1024}, {A, 0xA2, 4}, {A, 0xA3, 4},  {A, 0x69, 0x22},
-                                     {A, 0x78, 480}, {A, 0x79, 480},  {A, 0x62, 0}, {A, 0xA5, 0},  {A, 0xAC, 0},
-                                     {A, 0xFF, 0},   {A, 0x9B, 0},    {A, 0xFB, 0}, {A, 0xFC, 1}};
-const std::vector<FRAME> PRESETS = {{A, 0xA9, 0x11}, {A, 0xFD, 0x11}, {A, 0xA7, 0x11}, {A, 0x72, 0xFF}, {D, 0x4E, 0x11}};
-// The set-up before transmission with the default settings (range 0.125 NM,
-// 231 m; tables not yet loaded: gain and STC 0).
-const std::vector<FRAME> SETUP = {
-    {A, 0x81, 11},  {A, 0x82, 11},   {A, 0x83, 0},    {A, 0x84, 0},   {A, 0x87, 0},    {A, 0x88, 4},
-    {A, 0x86, 221}, {A, 0xB8, 6},    {A, 0xA0, 512},  {A, 0xA1, 1024}, {A, 0xA2, 4},   {A, 0xA3, 4},
-    {A, 0x69, 0x22}, {A, 0x78, 480}, {A, 0x79, 480},  {A, 0xA4, 0},   {A, 0x20, 231},  {D, 0x41, 0x22},
-    {A, 0x49, 0},   {A, 0x45, 0},    {A, 0x52, 0x48}, {A, 0x10, 0},   {A, 0x73, 0},    {A, 0xFF, 0},
-    {D, 0x67, 0},   {D, 0x80, 0},    {D, 0x47, 0},    {D, 0x53, 0},   {A, 0x46, 0},    {A, 0x44, 166},
-    {A, 0x30, 0},   {A, 0x9C, 0}};
 
 std::vector<FRAME> Concat(std::initializer_list<std::vector<FRAME>> l) {
   std::vector<FRAME> v;
