@@ -89,8 +89,8 @@ struct RADAR_STORE_RESULT {
 [[nodiscard]] RADAR_STORE_RESULT U_RADAR_DATA_sStoreSweeps(RADAR_RAW_DATA_STRUCT* pRaw, const MSG_RADAR_DATA& m);
 // Unpacks the pending lines into their rows in arrival order; none pending after.
 void U_RADAR_DATA_vUnpack(RADAR_RAW_DATA_STRUCT* pRaw);
-// Sets the rows of the blanked sector from start to end (exclusive of the
-// row before end) to the blank sample; nothing when the two are equal.
+// Sets every sample of rows start .. end - 2 (around the turn) to the blank
+// sample, the sector the antenna unit reports; nothing when the two are equal.
 void U_RADAR_DATA_vBlankFill(RADAR_RAW_DATA_STRUCT* pRaw, U32 u32Start, U32 u32End);
 // Scan-converts the rows into the image; pixels outside the disc and the
 // centre's neighbours are left as they are.
