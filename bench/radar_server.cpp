@@ -3,7 +3,8 @@
 // binary. The scene is the worst a user reaches: transmitting, the radar
 // view shown and a client registered, so every packet is read, refreshes
 // the unit's response time, goes to the multicast and to the radar data
-// task (both stand-ins until those are built). Goal: within 5x of the
+// task (the multicast a stand-in until it is built; the data task's
+// mailbox keeps at most 64 packets, later ones are dropped). Goal: within 5x of the
 // anchor; 100 packets a second under 1% of a core (under 100 us a packet).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,8 @@
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_share_standin.h"
+#include "generated/g_mailboxes.h"
+#include "runtime/l_mbox.h"
 #include "radar/u_radar_server.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -67,7 +70,12 @@ void BM_HandleASweepPacket(benchmark::State& state) {
   U32 i = 1;
   for (auto _ : state) T_RADAR_SERVER_vHandleDatagram(turn[i++ % PACKETS]);
   state.SetItemsProcessed(state.iterations());
-  if (T_RADAR_SERVER_sStandInShareRecord().u32DataPackets == 0) state.SkipWithError("no packet handed over");
+  U32 u32Handed = 0;
+  while (auto* p = static_cast<RTXCMSG*>(L_MBOX_Receive(M_RADAR_DATA))) {
+    ++u32Handed;
+    H_MEMORY_vDumpMail(p);
+  }
+  if (u32Handed == 0) state.SkipWithError("no packet handed over");
 }
 BENCHMARK(BM_HandleASweepPacket);
 

@@ -16,6 +16,9 @@
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_share_standin.h"
+#include "radar/u_radar_data.h"
+#include "generated/g_mailboxes.h"
+#include "runtime/l_mbox.h"
 #include "radar/u_radar_server.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -50,7 +53,12 @@ bool bInit() {
 void vCheck() {
   if (T_RADAR_SERVER_eState() > RADAR_STATE_TUNE_FAIL) __builtin_trap();
   if (g_sRadarServer.u32RangeIdx > 16) __builtin_trap();
-  if (T_RADAR_SERVER_sStandInShareRecord().u32LastLength > RADAR_DATA_MSG_MAX) __builtin_trap();
+  // What went to the data task fits its message; the mail is given back.
+  while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_RADAR_DATA))) {
+    if (p->Cmd == CMD_ID_RADAR_DATA && reinterpret_cast<MSG_RADAR_DATA*>(p)->u32DataLen > RADAR_DATA_MSG_MAX)
+      __builtin_trap();
+    H_MEMORY_vDumpMail(&p->msghdr);
+  }
 }
 
 }  // namespace

@@ -13,4 +13,6 @@ tolvex_net_fuzz(alarm_service_fuzz ${ROOT}/src/ui/t_alarm_net.cpp ${ROOT}/src/ne
 tolvex_net_fuzz(radar_server_fuzz ${ROOT}/src/radar/t_radar_server.cpp ${ROOT}/src/radar/t_radar_server_settings.cpp
                 ${ROOT}/src/radar/u_radar.cpp ${ROOT}/src/radar/u_radar_server.cpp ${ROOT}/src/radar/u_radar_server_send.cpp ${ROOT}/src/radar/u_radar_server_reply.cpp
                 ${ROOT}/src/chartlib/nv_conv.cpp ${ROOT}/src/radar/t_radar_share_standin.cpp
-                ${ROOT}/src/radar/t_radar_toggle_standin.cpp)
+                ${ROOT}/src/radar/t_radar_toggle_standin.cpp
+                ${ROOT}/src/radar/t_radar_server_share.cpp ${ROOT}/src/radar/t_radar_server_playback.cpp
+                ${ROOT}/src/radar/u_radar_data.cpp)

@@ -30,6 +30,7 @@
 #include "network/t_slp_client.h"
 #include "platform/u_reset.h"
 #include "radar/t_radar_server_int.h"
+#include "radar/t_radar_server_playback.h"
 #include "radar/u_radar.h"
 #include "radar/u_radar_server.h"
 #include "radar/t_radar_share_standin.h"
@@ -388,8 +389,7 @@ void T_RADAR_SERVER_vOnHeartbeatTimer() {
   if (bAutoTuneExpired()) vFailAutoTune();
 }
 
-// Playback of a recording in simulation is not built: the timer only ticks.
-void T_RADAR_SERVER_vOnPlaybackTimer() {}
+void T_RADAR_SERVER_vOnPlaybackTimer() { T_RADAR_SERVER_vSimulateRadar(); }
 
 void T_RADAR_SERVER_vOnServerNetworkTimer() {
   g_sRadarServer.bRadarMaster = T_RADAR_SERVER_bHandleRunSystem();
@@ -418,6 +418,7 @@ BOOLEAN T_RADAR_SERVER_bHandleRunSystem() {
   } else if (bSimulated(s.u32SystemState)) {
     T_RADAR_SERVER_vSetRadarState(RADAR_STATE_STANDBY);
     s.bSimulation = TRUE;
+    T_RADAR_SERVER_vOpenPlayback();
     T_RADAR_SERVER_vSetRadarState(RADAR_STATE_READY);
     H_KEY_vSetAt(KEY_SRMC, 6u, P_NORMAL);
     T_RADAR_SERVER_vStartTimer(RADAR_WARMUP_MS, RADAR_WARMUP_MS, SEMA_TIMER_RADAR_WARMUP);

@@ -24,21 +24,6 @@ std::atomic<BOOLEAN> s_bAnyClient{FALSE};
 
 }  // namespace
 
-void T_RADAR_SERVER_vSendToRadarData(const U8*, U32 u32Step, U32 u32SweepPosition, U32 u32Length, U32, U32) {
-  std::lock_guard<std::mutex> g(s_Lock);
-  ++s_Record.u32DataPackets;
-  s_Record.u32LastStep = u32Step;
-  s_Record.u32LastPosition = u32SweepPosition;
-  s_Record.u32LastLength = u32Length;
-}
-
-void T_RADAR_SERVER_vSendSectorBlankToRadarData(U32 u32Start, U32 u32End) {
-  std::lock_guard<std::mutex> g(s_Lock);
-  ++s_Record.u32SectorBlanks;
-  s_Record.u32LastBlankStart = u32Start;
-  s_Record.u32LastBlankEnd = u32End;
-}
-
 void T_RADAR_SERVER_vSendRadarMessageMulticast(const U8*, U32 u32Length) {
   std::lock_guard<std::mutex> g(s_Lock);
   ++s_Record.u32Multicasts;

@@ -1,19 +1,15 @@
-// STAND-IN for the master's sharing with client units and its hand-over to
-// the radar data task: until those are built, what the server task hands
-// them (sweeps for the data task, sector blanks, raw datagrams to multicast,
-// settings to mirror) is recorded here for the diagnostics and the tests.
-// Replaced by the radar sharing module of the master.
+// STAND-IN for the master's sharing with client units: until it is built,
+// what the server task hands it (raw datagrams to multicast, settings to
+// mirror) is recorded here for the diagnostics and the tests. Replaced by the
+// radar sharing module of the master.
 #pragma once
 
 #include "runtime/gmsg.h"
 #include "runtime/h_database.h"
 #include "runtime/l_types.h"
+// The hand-over to the data task is built; the server includes it through here.
+#include "radar/t_radar_server_share.h"
 
-// A sweep packet for the radar data task; the caller keeps u32Length within
-// the packet and the data message.
-void T_RADAR_SERVER_vSendToRadarData(const U8* pu8Packet, U32 u32Step, U32 u32SweepPosition, U32 u32Length,
-                                     U32 u32SweepsPerRotation, U32 u32SweepsPerPacket);
-void T_RADAR_SERVER_vSendSectorBlankToRadarData(U32 u32Start, U32 u32End);
 void T_RADAR_SERVER_vSendRadarMessageMulticast(const U8* pu8Bytes, U32 u32Length);
 // Mirrors a setting to every client; pvValue points at its 32-bit value.
 void T_RADAR_SERVER_vSendSettingsAll(FOURCHARID id, const void* pvValue);
@@ -27,10 +23,6 @@ void T_RADAR_SERVER_vSendSettingsAll(FOURCHARID id, const void* pvValue);
 // ---- stand-in records ----
 
 struct RADAR_SHARE_RECORD {
-  U32 u32DataPackets;      // sweeps handed to the data task
-  U32 u32LastStep, u32LastPosition, u32LastLength;
-  U32 u32SectorBlanks;
-  U32 u32LastBlankStart, u32LastBlankEnd;
   U32 u32Multicasts;
   U32 u32LastMulticastLength;
   U32 u32Mirrors;          // settings mirrored

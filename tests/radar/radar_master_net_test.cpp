@@ -28,6 +28,7 @@
 #include "network/t_ethernet.h"
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_share_standin.h"
+#include "radar_data_mail.h"
 #include "radar_peer.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
@@ -208,7 +209,11 @@ TEST_F(RadarMasterNet, MasterWarmsTheAntennaUpTransmitsLosesItAndFindsItAgain) {
   H_KEY_vSetAt(KEY_CRXM, TRUE, P_NORMAL);
   ASSERT_TRUE(WaitFor([&] { return peer.Count({A, RADAR_CMD_TRANSMIT, RADAR_ON}) == 1; }));
   ASSERT_TRUE(bState(RADAR_STATE_ACTIVE));
-  ASSERT_TRUE(WaitFor([] { return T_RADAR_SERVER_sStandInShareRecord().u32DataPackets == 4; }));
+  radar_data_mail::TAKEN taken;
+  ASSERT_TRUE(WaitFor([&] {
+    radar_data_mail::Take(&taken);
+    return taken.u32Packets == 4;
+  }));
 
   // Silence: 30 s without a reply at a heartbeat tick is a loss, once.
   peer.bSilent = true;

@@ -15,6 +15,7 @@
 #include "radar/t_radar_share_standin.h"
 #include "radar/t_radar_toggle_standin.h"
 #include "radar_antenna.h"
+#include "radar_data_mail.h"
 #include "runtime/system_state.h"
 #include "test_settings.h"
 #include "ui/u_view.h"
@@ -235,17 +236,18 @@ TEST_F(RadarServer, SweepsMakeItActiveAndAreForwardedOnlyWhenTheyFit) {
       {"largest that fits the data message", radar_antenna::Sweep(12, 8, 1024, 1024), 4, 1},
       {"beyond the data message", radar_antenna::Sweep(16, 9, 1024, 1024), 4, 2},
   };
+  radar_data_mail::TAKEN r;
   for (const SWEEP_CASE& c : CASES) {
     Feed(c.v);
+    radar_data_mail::Take(&r);
     EXPECT_EQ(T_RADAR_SERVER_eState(), RADAR_STATE_ACTIVE) << c.pcWhat;
-    EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32DataPackets, c.u32Forwarded) << c.pcWhat;
+    EXPECT_EQ(r.u32Packets, c.u32Forwarded) << c.pcWhat;
     EXPECT_EQ(T_RADAR_SERVER_sStats().u32BadSweeps, c.u32Bad) << c.pcWhat;
   }
-  const RADAR_SHARE_RECORD r = T_RADAR_SERVER_sStandInShareRecord();
   EXPECT_EQ(r.u32LastLength, 44u + 8u * 512u);
   EXPECT_EQ(r.u32LastPosition, 12u);
   EXPECT_EQ(r.u32LastStep, 4u);
-  EXPECT_EQ(r.u32Multicasts, 0u);  // no client registered
+  EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32Multicasts, 0u);  // no client registered
 }
 
 TEST_F(RadarServer, SweepsRefreshTheResponseAndReachClientsOutsideTheRadarView) {
@@ -255,7 +257,7 @@ TEST_F(RadarServer, SweepsRefreshTheResponseAndReachClientsOutsideTheRadarView) 
   s_u64Now += 25'000;
   Feed(radar_antenna::Sweep(0));
   EXPECT_EQ(T_RADAR_SERVER_eState(), RADAR_STATE_ACTIVE);
-  EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32DataPackets, 0u);
+  EXPECT_EQ(radar_data_mail::Take().u32Packets, 0u);
   EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32Multicasts, 1u);
   EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32LastMulticastLength, 1068u);
   s_u64Now += 10'000;
@@ -377,8 +379,9 @@ TEST_F(RadarServer, SectorReplyIsTurnedByTheHeadingLine) {
     g_sRadarServer.u32HeadingLineAdjustment = c.u32Heading;
     Feed(Bytes({H, 0x9C, static_cast<U8>(c.u16Start >> 8), static_cast<U8>(c.u16Start),
                 static_cast<U8>(c.u16End >> 8), static_cast<U8>(c.u16End)}));
-    EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32LastBlankStart, c.u32Start) << c.u32Heading;
-    EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32LastBlankEnd, c.u32End) << c.u32Heading;
+    const radar_data_mail::TAKEN t = radar_data_mail::Take();
+    EXPECT_EQ(t.u32LastBlankStart, c.u32Start) << c.u32Heading;
+    EXPECT_EQ(t.u32LastBlankEnd, c.u32End) << c.u32Heading;
   }
 }
 
@@ -457,7 +460,7 @@ TEST_F(RadarServer, SectorGoesOutOnceBothEndsCame) {
   EXPECT_EQ(Mirrored(KEY_SRSB), 100u);
   Change(KEY_SRSE, 200);
   EXPECT_EQ(RECORDER::Take(), std::vector<FRAME>({{A, 0x9C, 100u << 16 | 200u}}));
-  EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32SectorBlanks, 1u);
+  EXPECT_EQ(radar_data_mail::Take().u32Blanks, 1u);
   // The same start again still counts as set.
   Change(KEY_SRSB, 100);
   EXPECT_TRUE(RECORDER::Take().empty());

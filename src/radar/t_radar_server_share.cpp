@@ -1,0 +1,49 @@
+// The master's hand-over to its radar data task: each sweep packet and each
+// sector report of the antenna unit becomes one mailbox message to mailbox 60
+// at priority 3, freed by the data task. Runs in the radar server task.
+#include "radar/t_radar_server_share.h"
+
+#include <cstring>
+
+#include "generated/g_mailboxes.h"
+#include "radar/t_radar_server_int.h"
+#include "radar/u_radar_data.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+
+namespace {
+constexpr PRIORITY RADAR_DATA_PRIORITY = 3;
+// Packets queued for the data task at most: a data task that is not running
+// or falls behind costs sweeps, never the block pools.
+constexpr U32 RADAR_DATA_BACKLOG = 64;
+
+void vSend(GENERIC_MESSAGE* pMsg, CMD_ID eCmd) {
+  pMsg->Cmd = eCmd;
+  if (L_MBOX_SendBounded(M_RADAR_DATA, pMsg, RADAR_DATA_PRIORITY, RADAR_DATA_BACKLOG) != lsSUCCESS) H_MEMORY_vFree(pMsg);
+}
+}  // namespace
+
+void T_RADAR_SERVER_vSendToRadarData(const U8* pu8Packet, U32 u32Step, U32 u32SweepPosition, U32 u32Length,
+                                     U32 u32SweepsPerRotation, U32 u32SweepsPerPacket) {
+  if (u32Length > RADAR_DATA_BYTES) u32Length = RADAR_DATA_BYTES;
+  auto* p = static_cast<MSG_RADAR_DATA*>(H_MEMORY_pvMalloc(sizeof(MSG_RADAR_DATA)));
+  if (p == nullptr) return;
+  p->u32Step = u32Step;
+  p->u32SweepPosition = u32SweepPosition;
+  p->u32DataLen = u32Length;
+  p->u32SweepsPerRevolution = u32SweepsPerRotation;
+  p->u32SweepsPerPacket = u32SweepsPerPacket;
+  p->u32RangeIdx = g_sRadarServer.u32RangeIdx;
+  p->u32Gain = g_sRadarServer.u32Gain;
+  memcpy(U_RADAR_DATA_pu8Packet(p), pu8Packet, u32Length);
+  memset(U_RADAR_DATA_pu8Packet(p) + u32Length, 0, RADAR_DATA_BYTES - u32Length);
+  vSend(&p->header, CMD_ID_RADAR_DATA);
+}
+
+void T_RADAR_SERVER_vSendSectorBlankToRadarData(U32 u32Start, U32 u32End) {
+  auto* p = static_cast<MSG_SECTOR_BLANK_DATA*>(H_MEMORY_pvMalloc(sizeof(MSG_SECTOR_BLANK_DATA)));
+  if (p == nullptr) return;
+  p->u32SectorBlankStart = u32Start;
+  p->u32SectorBlankEnd = u32End;
+  vSend(&p->header, CMD_ID_SECTOR_BLANK_DATA);
+}
