@@ -26,6 +26,11 @@ class ManagerDraw : public ManagerDrawTest {
   }
 
  public:
+  // A waypoint at a fixed place (the fixture's own moves on with each test).
+  static U16 u16Fixed(const char* pcName, S32 x = 1200, S32 y = 5300) {
+    WAYPOINT w = NAVDB_sWaypoint(pcName, x, y);
+    return T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
+  }
   // A group below the parent holding n waypoints "W00".. and one of each
   // other kind the list shows.
   U16 u16Busy(U16 u16Parent, U32 n) {
@@ -33,10 +38,10 @@ class ManagerDraw : public ManagerDrawTest {
     for (U32 i = 0; i < n; ++i) {
       char ac[8];
       snprintf(ac, sizeof ac, "W%02u", i);
-      EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Waypoint(ac)));
+      EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Fixed(ac, 100 * static_cast<S32>(i))));
     }
     (void)u16Group("Bays", g);  // linked into g as it is made
-    EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Route("Evening Run", {u16Waypoint("R1"), u16Waypoint("R2")})));
+    EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Route("Evening Run", {u16Fixed("R1"), u16Fixed("R2")})));
     EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Track(2, "Troll Line")));
     return g;
   }
@@ -79,7 +84,7 @@ TEST_F(ManagerDraw, ALongPathDropsItsLeadingEntries) {
   for (int i = 1; i <= 6; ++i) g = u16Group("LongName" + std::to_string(100 + i), g);
   g = u16Group("Bay", g);
   g = u16Group("Cove", g);
-  EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Waypoint("Deep")));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Fixed("Deep")));
   vOpenOn(g);
   EXPECT_EQ(T_NAV_GROUP_rState().s_u16CurrentGroupPathDepth, 9);
   testframe::SCREEN screen;
