@@ -356,7 +356,7 @@ BOOLEAN T_NAV_GROUP_vRouteInfoHandleKeys(POPUP_WINDOW* pWin, const MSG_KEY_CHANG
     case CURSOR_SOUTH:
       if (i.u16Highlight + 1 < i.u16Shown) {
         ++i.u16Highlight;
-      } else if (i.u16Count >= 2 && i.u16First + i.u16Shown < i.u16Count - 1) {
+      } else if (i.u16MaxShown > 0 && i.u16Count >= 2 && i.u16First + i.u16Shown < i.u16Count - 1) {
         ++i.u16First;
         i.u16Shown = u16LegsFrom(i.u16First);
       } else {
