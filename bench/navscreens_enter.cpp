@@ -80,10 +80,12 @@ void vScene() {
     s_vIds.push_back(T_NAV_TWR_u16MakeRouteId(n));
     TRACK_HEADER* t = T_NAV_pGetTrackHeader(n);
     t->u16Count = 2;
+    t->u32DateTime = 1600000000u + n;
     vName(t->sName, sizeof t->sName);
     s_vIds.push_back(T_NAV_TWR_u16MakeTrackId(T_NAV_GROUP_DATA_u16Getu7UnitID(), n));
     WAKELINE* k = T_NAV_pGetWakeline(n);
     k->tHeader.nCount = 2;
+    k->tHeader.u32DateTime = 1600000000u + n;
     vName(k->tHeader.sName, sizeof k->tHeader.sName);
     s_vIds.push_back(T_NAV_TWR_u16MakeWakelineId(n));
   }
