@@ -18,6 +18,7 @@
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_target.h"
 #include "nav/t_nav_track.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_group.h"
 #include "platform/t_mmc.h"
@@ -29,6 +30,9 @@
 
 __attribute__((weak)) void T_NAV_ALARM_vSetNavUIRawNote(const char*) {}
 __attribute__((weak)) void T_NAV_GROUP_vUpdateGroupNameCounter() {}
+// The manager's screen is not part of this target: its refreshes do nothing.
+__attribute__((weak)) void T_NAV_GROUP_vRefreshDirectory() {}
+__attribute__((weak)) void T_NAV_GROUP_vRefreshData() {}
 __attribute__((weak)) void T_NAV_vSetNavUINote(const PHRASE*, const char*, BOOLEAN) {}
 __attribute__((weak)) void T_NAV_CONF_vSetup(const char*, NAV_CONF_ACTION, NAV_CONF_ACTION) {}
 __attribute__((weak)) ROUTE* T_NAV_pGetCurrentRoute() {

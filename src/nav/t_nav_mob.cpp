@@ -34,6 +34,7 @@
 #include "nav/t_nav_track.h"
 #include "linkbox/t_gateway_standin.h"
 #include "navdb/t_nav_group_data.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_log.h"

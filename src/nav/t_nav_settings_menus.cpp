@@ -23,6 +23,7 @@
 #include "nav/t_nav_panes.h"
 #include "nav/t_nav_phrases.h"
 #include "autopilot/t_nav_pivora_standin.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_settings_int.h"

@@ -11,6 +11,7 @@
 #include "generated/g_mailboxes.h"
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_db.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "network/t_slp_client.h"
 #include "network/u_networkdest.h"

@@ -28,6 +28,7 @@
 #include "navdb/t_nav_twr_int.h"
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_fs.h"

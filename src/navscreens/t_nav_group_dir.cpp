@@ -17,16 +17,31 @@
 #include "navscreens/t_nav_group_info.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_sort.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_draw.h"
+#include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_state.h"
+#include "chart/t_chart_task.h"
+#include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_nav.h"
+#include "navdb/t_nav_data_exchange.h"
+#include "runtime/h_key.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
+#include "runtime/l_sema.h"
 #include "runtime/language.h"
+#include "ui/t_menu.h"
+#include "ui/u_keyboard.h"
+#include "ui/u_view.h"
 
 namespace {
 
 namespace P = T_NAV_GROUP_PHRASES;
 
 constexpr U32 NOTE_TICKS_DEFAULT_GROUP = 2;
+constexpr U32 KEYS_BUT_CURSOR = 0xFFEF;
 
 // One group's list in the making: the ids met so far (a repeat is left out)
 // and whether Wakelines are shown.
@@ -219,4 +234,116 @@ void T_NAV_GROUP_vSetDirectoryForRender() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   vEnterDefault();
   if (s.s_InputState != STATE_ITEM_LIST) s.s_u16HighlightIndex = NAV_NO_ID;
+}
+
+// ---- opening, refreshing, new data ----
+
+namespace {
+
+// Leaves a search the way the EXIT key does: browse mode, the focus in the
+// list, the result lists cleared, the root entered with the path at its
+// first level.
+void vLeaveSearch() {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  T_NAV_GROUP_vSwitchToBrowseMode();
+  s.s_InputState = STATE_ITEM_LIST;
+  std::fill(std::begin(s.s_u16CurrentParentID), std::end(s.s_u16CurrentParentID), NAV_NO_ID);
+  std::fill(std::begin(s.s_u16CurrentGrandParentID), std::end(s.s_u16CurrentGrandParentID), NAV_NO_ID);
+  std::fill(std::begin(s.s_u16ShowCurrentParentID), std::end(s.s_u16ShowCurrentParentID), NAV_NO_ID);
+  s.s_u16HighLightSearchResultListIndex = NAV_NO_ID;
+  T_NAV_GROUP_vSetSearchResultCount(0);
+  s.s_u16CurrentGroupPathDepth = 1;
+  (void)T_NAV_GROUP_bEnterGroup(T_NAV_GROUP_DATA_nGetRootGroup(), NAV_NO_ID);
+}
+
+// "Default Group: " and the default group's name (empty without a header).
+void vDefaultGroupLine() {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  const GROUP_HEADER* p = T_NAV_GROUP_pGroupHeader(T_NAV_GROUP_DATA_nGetDefaultGroup());
+  const int nName = p != nullptr ? static_cast<int>(strnlen(p->sName, sizeof p->sName)) : 0;
+  snprintf(s.s_strInstructionText, sizeof s.s_strInstructionText, "%s: %.*s", LANGUAGE_pcText(P::Default_Group),
+           nName, p != nullptr ? p->sName : "");
+}
+
+}  // namespace
+
+void T_NAV_GROUP_vSetup() {
+  T_MENU_vUpdateActivateMenu(MAIN_GRP_MENU);
+  {
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    T_NAV_GROUP_vSwitchToBrowseMode();
+    s.s_FuncPtr_MultiSelectDone = nullptr;
+    s.s_GroupMultiSelectMode = GROUP_MULTI_SELECT_INVALID;
+    s.s_u16HighlightIndex = 0;
+    s.s_u16CurrentGroupPathDepth = 1;
+    s.s_InputState = STATE_ITEM_LIST;
+    T_NAV_GROUP_vSetMaxShowItems(T_NAV_GROUP_u32RowsThatFit());
+    const U16 u16Default = T_NAV_GROUP_DATA_nGetDefaultGroup();
+    (void)T_NAV_GROUP_bEnterDirectory(u16Default, NAV_NO_ID);
+    T_NAV_GROUP_vComputeChartScale();
+    T_NAV_GROUP_vGenerateGroupPath(u16Default);  // nothing for a route
+  }
+  (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYS_BUT_CURSOR, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
+  (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
+  (void)U_VIEW_bRegisterLayer(T_NAV_GROUP_vRender, NAV_GROUP_MAIN_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr,
+                              nullptr);
+  T_CHART_vEnableChartInPopupWindow(TRUE);
+  T_NAV_GROUP_vGoodClick();
+}
+
+void T_NAV_GROUP_vRefreshDirectory() {
+  {
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    if (s.s_GroupMgrMode == MODE_SEARCH) vLeaveSearch();
+    if (s.s_InputState != STATE_SLEEP) s.s_InputState = STATE_ITEM_LIST;
+    if (!T_NAV_GROUP_bItemExists(s.s_u16CurrentGroupID)) {
+      vEnterDefault();
+      if (s.s_InputState != STATE_ITEM_LIST) s.s_u16HighlightIndex = NAV_NO_ID;
+    } else {
+      T_NAV_GROUP_vReEnterDirectory(T_NAV_GROUP_u16HighlightedId());
+      if (T_NAV_DATA_vGetMMCLoading() &&
+          (s.s_InputState == STATE_OPTIONS_MENU || s.s_InputState == STATE_SORTBY_MENU)) {
+        s.s_u16HighlightIndex = NAV_NO_ID;
+      }
+    }
+  }
+  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_NAV_GROUP_vRefreshData() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  vEnterDefault();
+  vDefaultGroupLine();
+  s.s_u16HighlightIndex = NAV_NO_ID;
+}
+
+void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage) {
+  if (pMessage == nullptr) return;
+  // Every notification closes the manager's note.
+  const BOOLEAN bNoteClosed = T_NAV_GROUP_bGetNote(nullptr, 0, nullptr) ? T_NAV_GROUP_vExitAlarmMessage() : FALSE;
+  BOOLEAN bRedraw = bNoteClosed;
+  {
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    if (s.s_InputState == STATE_SLEEP) return;
+    const POPUP_WINDOW* pPopup = s.s_pActivePopup;
+    if (pPopup != nullptr && pPopup->bActive && pPopup->pKeyHandleFunc != nullptr) return;
+    if (pMessage->FourCharId == KEY_CLWC.id) {
+      U32 u32Waypoint = 0;
+      if (H_KEY_bFetch(KEY_CLWC, &u32Waypoint)) {
+        s.s_InputState = STATE_ITEM_LIST;
+        T_NAV_GROUP_vReEnterDirectory(static_cast<U16>(u32Waypoint & 0xFFFFu));
+        bRedraw = TRUE;
+      }
+    } else if (pMessage->FourCharId == KEY_CLRT.id) {
+      U32 u32Route = 0;
+      if (H_KEY_bFetch(KEY_CLRT, &u32Route)) {
+        log_me("[%d]%s: last saved route index = %u\n", __LINE__, __func__, u32Route);
+      }
+    }
+  }
+  if (bRedraw) (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }

@@ -7,6 +7,7 @@
 // other tasks call them without holding it.
 #pragma once
 
+#include "runtime/h_database.h"
 #include "runtime/l_types.h"
 
 // Makes the group the directory shown: its items in body order (repeats,
@@ -32,3 +33,20 @@ void T_NAV_GROUP_vOpenDirectory(U32 u32Unused);
 void T_NAV_GROUP_vUpdateDefaultGroup();
 // The default group entered for drawing.
 void T_NAV_GROUP_vSetDirectoryForRender();
+
+// ---- opening, refreshing, new data ----
+// Opens the manager on the default group (or route): browse mode, nothing
+// lit but row 0, the rows that fit the small font, the keys of mailbox 16
+// and layer 276 taken, the pop-up chart on.
+void T_NAV_GROUP_vSetup();
+// After waypoints, routes, groups or tracks changed elsewhere: a search is
+// left, the focus goes back to the list, and the directory shown is entered
+// again (the default one when it vanished); works the same while closed.
+// Takes RES_NAV_DATA itself: callers must not hold it.
+void T_NAV_GROUP_vRefreshDirectory();
+// After everything was deleted: the default group entered, nothing lit, the
+// instruction line naming it.
+void T_NAV_GROUP_vRefreshData();
+// A notification of the navigation task (CLWC, CLRT): closes the manager's
+// note; a new waypoint is lit in the list unless a popup is open.
+void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);

@@ -18,6 +18,7 @@
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_route.h"
 #include "navdb/t_nav_twr.h"
+#include "navscreens/t_nav_group_rinfo.h"
 #include "navscreens/t_nav_group_share.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/h_database.h"
@@ -137,11 +138,7 @@ void vLeg(U32 i) {
   if (nv_MeterToDegr(&pA->pt, &a) == NV_OK && nv_MeterToDegr(&pB->pt, &b) == NV_OK) {
     (void)nv_CalcDistance(&a, &b, dBearing, &dNm);
   }
-  float fVariation = 0.0f;
-  if (H_DATABASE_CurrentUnits(D_HEADING) == U_DEG_MAGNETIC && H_KEY_bFetch(KEY_IMGV, &fVariation)) {
-    dBearing = static_cast<float>(std::fmod(360.0 + dBearing - fVariation, 360.0));
-  }
-  s_Info.adBearing[i] = dBearing;
+  s_Info.adBearing[i] = T_NAV_GROUP_dBearingInHeadingUnits(dBearing);
   s_Info.adDistance[i] = dConvertToInternal(dNm, D_DISTANCE, U_NAUT_MILES);
 }
 
@@ -300,22 +297,32 @@ BOOLEAN T_NAV_GROUP_bUpdateSaveAsDataRoute(POPUP_EDIT_WINDOW* pWindow) {
 // ---- route information ----
 
 void T_NAV_GROUP_vRouteInfo(U32) {
+  // RES_NAV_DATA alone: RES_NAV_EDIT is only ever taken before it.
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  {
-    // The older navigation edit screens work on routes under this lock.
-    const L_MUTEX_GUARD edit(RES_NAV_EDIT);
-    vFillInfo(u16HighlightedRoute());
-  }
+  vFillInfo(u16HighlightedRoute());
   const S32 h = T_NAV_GROUP_s32CharHeight();
   s_InfoWindow = POPUP_WINDOW{};
   s_InfoWindow.strTitle = P::Show_Route_Info;
   T_NAV_GROUP_vPlaceEditWindow(&s_InfoWindow, 5 * h + 270);
   s_InfoWindow.pKeyHandleFunc = T_NAV_GROUP_vRouteInfoHandleKeys;
+  s_InfoWindow.pDrawFunc = T_NAV_GROUP_vRouteInfoWindowDraw;
   s_InfoWindow.bActive = TRUE;
   T_NAV_GROUP_rState().s_pActivePopup = &s_InfoWindow;
 }
 
 const NAV_GROUP_ROUTE_INFO& T_NAV_GROUP_rRouteInfo() { return s_Info; }
+
+void T_NAV_GROUP_vRouteInfoLegs() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  for (U32 i = 0; i + 1 < s_Info.u16Count; ++i) vLeg(i);
+}
+
+void T_NAV_GROUP_vRouteInfoRows(U16 u16Rows) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  s_Info.u16MaxShown = u16Rows;
+  s_Info.u16Shown = u16LegsFrom(s_Info.u16First);
+  if (s_Info.u16Highlight >= s_Info.u16Shown) s_Info.u16Highlight = s_Info.u16Shown > 0 ? s_Info.u16Shown - 1 : 0;
+}
 
 BOOLEAN T_NAV_GROUP_vRouteInfoHandleKeys(POPUP_WINDOW* pWin, const MSG_KEY_CHANGE* pMsg) {
   if (pWin == nullptr || pMsg == nullptr) return TRUE;
@@ -349,7 +356,7 @@ BOOLEAN T_NAV_GROUP_vRouteInfoHandleKeys(POPUP_WINDOW* pWin, const MSG_KEY_CHANG
     case CURSOR_SOUTH:
       if (i.u16Highlight + 1 < i.u16Shown) {
         ++i.u16Highlight;
-      } else if (i.u16Count >= 2 && i.u16First + i.u16Shown < i.u16Count - 1) {
+      } else if (i.u16MaxShown > 0 && i.u16Count >= 2 && i.u16First + i.u16Shown < i.u16Count - 1) {
         ++i.u16First;
         i.u16Shown = u16LegsFrom(i.u16First);
       } else {

@@ -3,10 +3,9 @@
 // of each leg, route edit mode (Add/Remove) and reorder mode with the swap of
 // two neighbouring points, and the default name of a new route.
 //
-// The commands run in the navigation task under RES_NAV_DATA; the leg tables
-// are filled under RES_NAV_EDIT as well, and the view task reads them under
-// RES_NAV_DATA, so a frame never shows them half filled. Every window and
-// table is static.
+// The commands run in the navigation task under RES_NAV_DATA; the view task
+// reads and refreshes the leg tables under the same lock, so a frame never
+// shows them half filled. Every window and table is static.
 #pragma once
 
 #include "navdb/t_nav_twr_records.h"
@@ -48,6 +47,12 @@ struct NAV_GROUP_ROUTE_INFO {
 };
 // The window's tables; read under RES_NAV_DATA.
 [[nodiscard]] const NAV_GROUP_ROUTE_INFO& T_NAV_GROUP_rRouteInfo();
+// Every leg of the window's route worked out again from its points (a leg
+// with a missing end keeps its values).
+void T_NAV_GROUP_vRouteInfoLegs();
+// The leg rows the window has room for; the legs shown and the lit one
+// follow.
+void T_NAV_GROUP_vRouteInfoRows(U16 u16Rows);
 // Key function of the information window: scrolls the legs, EXIT closes.
 BOOLEAN T_NAV_GROUP_vRouteInfoHandleKeys(POPUP_WINDOW* pWin, const MSG_KEY_CHANGE* pMsg);
 

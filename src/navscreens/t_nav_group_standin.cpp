@@ -60,16 +60,6 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32) {
   s_sCalls.u32LastEditWakeline = n;
 }
 
-void T_NAV_GROUP_vRefreshData() {
-  std::lock_guard<std::mutex> guard(s_lock);
-  ++s_sCalls.u32RefreshData;
-}
-
-void T_NAV_GROUP_vRefreshDirectory() {
-  std::lock_guard<std::mutex> guard(s_lock);
-  ++s_sCalls.u32RefreshDirectory;
-}
-
 T_NAV_GROUP_CALLS T_NAV_GROUP_sStandInCalls() {
   std::lock_guard<std::mutex> guard(s_lock);
   return s_sCalls;

@@ -10,10 +10,6 @@
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/l_types.h"
 
-// The manager re-enters its default group, or refreshes its list (counted).
-void T_NAV_GROUP_vRefreshData();
-void T_NAV_GROUP_vRefreshDirectory();
-
 // The manager leaves its export selection and browses again (counted).
 void T_NAV_GROUP_vReturnToBrowseState();
 
@@ -32,8 +28,6 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32 u32Flag);
 
 // Stand-in only: the recorded calls and their reset.
 struct T_NAV_GROUP_CALLS {
-  U32 u32RefreshData;
-  U32 u32RefreshDirectory;
   U32 u32ReturnToBrowse;
   U32 u32EditWakeline;
   U32 u32LastEditWakeline;

@@ -11,6 +11,7 @@
 #include "nav/t_nav_alarm.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_track.h"
+#include "navscreens/t_nav_group_rinfo.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
@@ -254,6 +255,7 @@ void T_NAV_GROUP_vSelectedWakelineInfo(U32 n, U32 bFromManager) {
     w.parent.strTitle = P::Wakeline_Info;
     T_NAV_GROUP_vPlaceEditWindow(&w.parent, 5 * T_NAV_GROUP_s32CharHeight() + 270);
     w.parent.pKeyHandleFunc = T_NAV_GROUP_vWakelineInfoHandleKeys;
+    w.parent.pDrawFunc = T_NAV_GROUP_vWakelineInfoWindowDraw;
     w.u32Index = static_cast<U16>(n);
     if (bFromManager) {
       w.parent.bActive = TRUE;

@@ -40,10 +40,6 @@ void vOpened(const T_NAV_SCREENS_LIST& l) {
 
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
 void T_NAV_EDIT_vTrackDefaultsSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
-void T_NAV_GROUP_vSetup() { T_NAV_STANDIN_vNote("T_NAV_GROUP_vSetup"); }
-void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage) {
-  T_NAV_STANDIN_vNotef("T_NAV_GROUP_vHandleNewData", "%08X %u", pMessage->FourCharId, pMessage->dbValue.u32Val);
-}
 
 BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
   POPUP_WINDOW* p = nullptr;
@@ -116,44 +112,4 @@ void T_NAV_vStandInResetLakes() {
   std::lock_guard<std::mutex> guard(s_Lock);
   for (LAKE& l : s_aLakes) l = LAKE{};
   s_sList = T_NAV_SCREENS_LIST{};
-}
-
-namespace {
-NAV_GROUP_FRAME s_Frame{};
-}  // namespace
-
-void T_NAV_GROUP_vRender(BITMAP* pBitmap) {
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-  if (s.s_InputState == STATE_SLEEP) return;
-  NAV_GROUP_FRAME& f = s_Frame;
-  ++f.u32Frames;
-  f.u16PathDepth = std::min<U16>(s.s_u16CurrentGroupPathDepth, static_cast<U16>(NAV_GROUP_PATH_DEPTH));
-  snprintf(f.acPathLast, sizeof f.acPathLast, "%s", f.u16PathDepth > 0 ? s.s_strGroupPath[f.u16PathDepth - 1] : "");
-  f.u16Rows = std::min<U16>(s.s_u16ShowItemsCount, static_cast<U16>(NAV_GROUP_ROWS_MAX));
-  std::copy(s.s_u16ShowItemIDs, s.s_u16ShowItemIDs + NAV_GROUP_ROWS_MAX, f.au16Rows);
-  f.u16Highlight = s.s_u16HighlightIndex;
-  const U32 u32First = s.s_u16FirstShowItemIndexInList;
-  const bool bWindow = u32First + f.u16Rows <= NAV_GROUP_LIST_MAX &&
-                       std::equal(f.au16Rows, f.au16Rows + f.u16Rows, s.s_u16ListIDs + u32First);
-  if (!bWindow || (f.u16Highlight != NAV_NO_ID && f.u16Highlight >= NAV_GROUP_ROWS_MAX)) ++f.u32Inconsistent;
-  f.u32MenuEntries = 0;
-  if (s.s_pActivePopup != nullptr && s.s_pActivePopup->bActive &&
-      s.s_pActivePopup->pKeyHandleFunc == T_NAV_GROUP_bMenuWindowHandleKeys) {
-    const auto* pMenu = reinterpret_cast<const POPUP_MENU_WINDOW*>(s.s_pActivePopup);
-    const GROUP_MGR_MENU_ITEM* ap[64];
-    f.u32MenuEntries = T_NAV_GROUP_u32ShownMenuEntries(pMenu->pMenu, ap, 64);
-  }
-  if (!T_NAV_GROUP_bGetNote(f.acNote, sizeof f.acNote, nullptr)) f.acNote[0] = '\0';
-  if (pBitmap != nullptr) T_NAV_GROUP_vDrawNote(pBitmap);
-}
-
-NAV_GROUP_FRAME T_NAV_GROUP_sStandInFrame() {
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  return s_Frame;
-}
-
-void T_NAV_GROUP_vStandInResetFrame() {
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  s_Frame = NAV_GROUP_FRAME{};
 }

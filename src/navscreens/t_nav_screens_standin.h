@@ -1,8 +1,8 @@
 // STAND-IN for the services of the navigation management screens that the
 // navigation core calls and the screens do not offer yet: the screens its
-// menu items open, the lake list's points, the manager's reaction to new
-// data, the selection lists, the edit popups and the screens' key handling
-// (the keys go to a popup shown on its own, none else is ever open).
+// menu items open, the lake list's points, the selection lists, the edit
+// popups and the screens' key handling (the keys go to a popup shown on its
+// own, none else is ever open).
 // Requests are noted (nav/t_nav_standin_log.h).
 // Replaced by the management screens.
 #pragma once
@@ -17,8 +17,6 @@
 
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup();
 void T_NAV_EDIT_vTrackDefaultsSetup();
-void T_NAV_GROUP_vSetup();
-void T_NAV_GROUP_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 // The lake's point and chart scale; nothing for a record without one.
 void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale);
 
@@ -60,23 +58,3 @@ struct T_NAV_SCREENS_LIST {
 // Stand-in only: the lake list (up to 8 records) and its reset.
 void T_NAV_vStandInSetLake(U32 u32Record, POINT pt, S32 s32Scale);
 void T_NAV_vStandInResetLakes();
-
-// The drawing of the manager's layer (276): returns at once while the manager
-// is closed; otherwise, holding RES_NAV_DATA, takes what the main frame shows
-// (path, rows, highlight, the open menu's shown entries, the note) into a
-// frame record that tests read, and draws the note into the bitmap when one
-// is given.
-void T_NAV_GROUP_vRender(BITMAP* pBitmap);
-struct NAV_GROUP_FRAME {
-  U32 u32Frames;             // drawn since the reset
-  U32 u32Inconsistent;       // frames whose rows were not a window of the list
-  U16 u16PathDepth;
-  char acPathLast[20];
-  U16 u16Rows;
-  U16 au16Rows[32];
-  U16 u16Highlight;
-  U32 u32MenuEntries;        // shown entries of the open menu's top level
-  char acNote[64];
-};
-[[nodiscard]] NAV_GROUP_FRAME T_NAV_GROUP_sStandInFrame();
-void T_NAV_GROUP_vStandInResetFrame();

@@ -110,7 +110,6 @@ TEST_F(NavSettingsMenus, LastWaypointAndTheAutopilot) {
     EXPECT_EQ(list[0].aConfirm[1], TRUE) << "Delete";
     EXPECT_EQ(list[0].nPriority, 98);
   }
-  EXPECT_GE(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vHandleNewData"), 3u);
   // The autopilot's switch re-registers the list by its new state and
   // refreshes the cursor's items.
   test_settings::Set(KEY_ICWP, 12);

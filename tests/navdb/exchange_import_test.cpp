@@ -6,6 +6,7 @@
 #include "nav/t_nav_conf.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navscreens/t_nav_group_group.h"
+#include "navscreens/t_nav_group_state.h"
 
 namespace {
 
@@ -50,12 +51,15 @@ TEST_F(ExchangeTest, UnitThenCardThenFreshUnitGivesTheSameData) {
   T_NAV_GROUP_DATA_vInitGroups();
   T_NAV_GROUP_vStandInReset();
   const S32 s32GroupCounter = T_NAV_GROUP_s32GroupNameNumber();
+  T_NAV_GROUP_rState().s_u16CurrentGroupID = NAV_NO_ID;
   Import();
   EXPECT_EQ(sLastRawNote(), "Loaded 2 tracks, 6 waypoints, 1 routes, 2 groups and 1 wakelines");
   EXPECT_EQ(sTree(), sBefore);
   EXPECT_EQ(T_NAV_pGetImportSpace(), nullptr);  // the import buffer is gone
   EXPECT_FALSE(T_NAV_DATA_vGetMMCLoading());
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32RefreshDirectory, 1u);
+  // The manager's directory is refreshed: the default group, with what came in.
+  EXPECT_EQ(T_NAV_GROUP_rState().s_u16CurrentGroupID, T_NAV_GROUP_DATA_nGetDefaultGroup());
+  EXPECT_GT(T_NAV_GROUP_rState().s_u16ListCount, 0u);
   EXPECT_EQ(T_NAV_GROUP_s32GroupNameNumber(), s32GroupCounter + 2) << "the name counter moves on per group";
   // Shared waypoints and the route go to the link box; the locked one does not.
   EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32BulkAdds, 1u);

@@ -14,8 +14,9 @@
 #include "navscreens/t_nav_group_menu.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_sort.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_group_draw.h"
 #include "runtime/l_mutex.h"
+#include "test_frame.h"
 #include "test_support.h"
 
 namespace {
@@ -32,8 +33,9 @@ TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
     s.s_InputState = STATE_ITEM_LIST;
     s.s_GroupMgrMode = MODE_MULTI_SELECT;
   }
-  T_NAV_GROUP_vStandInResetFrame();
   std::atomic<bool> bStop{false};
+  std::atomic<U32> u32Frames{0};
+  std::atomic<U32> u32Inconsistent{0};
   std::atomic<U32> u32Visible{0};
   std::atomic<U32> u32ViewPasses{0};
   std::promise<void> navDone, viewDone;
@@ -71,8 +73,21 @@ TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
     navDone.set_value();
   });
   TEST_vRunAsTask(VIEWTASK, [&] {
+    testframe::SCREEN screen;
     while (!bStop.load()) {
-      T_NAV_GROUP_vRender(nullptr);
+      {
+        // The frame and a look at what it drew from, in one hold of the lock
+        // (it nests): the rows are a window of the list.
+        const L_MUTEX_GUARD lock(RES_NAV_DATA);
+        T_NAV_GROUP_vRender(screen.p(), nullptr);
+        const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+        const U32 u32First = s.s_u16FirstShowItemIndexInList, u32Rows = s.s_u16ShowItemsCount;
+        const bool bWindow = u32Rows <= NAV_GROUP_ROWS_MAX && u32First + u32Rows <= NAV_GROUP_LIST_MAX &&
+                             std::equal(s.s_u16ShowItemIDs, s.s_u16ShowItemIDs + u32Rows, s.s_u16ListIDs + u32First);
+        const bool bLit = s.s_u16HighlightIndex == NAV_NO_ID || s.s_u16HighlightIndex < NAV_GROUP_ROWS_MAX;
+        if (!bWindow || !bLit) u32Inconsistent.fetch_add(1);
+        u32Frames.fetch_add(1);
+      }
       U32 n = 0;
       for (U32 slot = 0; slot < 80; ++slot) n += T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(slot) ? 1 : 0;
       u32Visible.store(n);
@@ -85,29 +100,22 @@ TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
   ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
   ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
 
-  const NAV_GROUP_FRAME f = T_NAV_GROUP_sStandInFrame();
-  EXPECT_GT(f.u32Frames, 0u);
-  EXPECT_EQ(f.u32Inconsistent, 0u) << "every frame's rows are a window of its list";
-  EXPECT_LE(f.u16Rows, NAV_GROUP_ROWS_MAX);
+  EXPECT_GT(u32Frames.load(), 0u);
+  EXPECT_EQ(u32Inconsistent.load(), 0u) << "every frame's rows are a window of its list";
   EXPECT_LE(u32Visible.load(), 80u);
-  T_NAV_GROUP_vStandInResetFrame();
 }
 
 TEST_F(ManagerTest, NothingIsDrawnWhileTheManagerIsClosed) {
-  T_NAV_GROUP_vStandInResetFrame();
-  T_NAV_GROUP_vRender(nullptr);
-  EXPECT_EQ(T_NAV_GROUP_sStandInFrame().u32Frames, 0u);
+  testframe::SCREEN screen;
+  const COLOR colFrame = COLOR_colEntry(130);
+  T_NAV_GROUP_vRender(screen.p(), nullptr);
+  EXPECT_EQ(testframe::colAt(screen.p(), 160, 240), 0u) << "closed: the layer draws nothing";
   T_NAV_GROUP_rState().s_InputState = STATE_ITEM_LIST;
   T_NAV_GROUP_vGenerateGroupPath(m_u16Root);
   T_NAV_GROUP_vSetNavUIRawNoteWithTimeout("Default group set", 3);
   (void)T_NAV_GROUP_pOpenMenu(NAV_MENU_GROUP);
-  T_NAV_GROUP_vRender(nullptr);
-  const NAV_GROUP_FRAME f = T_NAV_GROUP_sStandInFrame();
-  EXPECT_EQ(f.u32Frames, 1u);
-  EXPECT_STREQ(f.acPathLast, "Home");
-  EXPECT_STREQ(f.acNote, "Default group set");
-  EXPECT_EQ(f.u32MenuEntries, 5u);
-  T_NAV_GROUP_vStandInResetFrame();
+  T_NAV_GROUP_vRender(screen.p(), nullptr);
+  EXPECT_EQ(testframe::colAt(screen.p(), 160, 240), colFrame) << "open: the window's left edge";
 }
 
 }  // namespace

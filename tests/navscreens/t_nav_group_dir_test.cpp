@@ -14,7 +14,12 @@
 #include "manager_fixture.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navscreens/t_nav_group_dir.h"
+#include "navscreens/t_nav_group_draw.h"
+#include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_sort.h"
+#include "runtime/h_key.h"
+#include "test_settings.h"
 
 namespace {
 
@@ -241,6 +246,135 @@ TEST_F(ManagerDir, DirectoryForRenderIsTheDefaultGroup) {
   EXPECT_EQ(s.s_u16ListCount, 3);
   EXPECT_EQ(s.s_u16HighlightIndex, NAV_NO_ID) << "a bar has the focus";
   EXPECT_EQ(vPath().back(), "G");
+}
+
+
+// Refreshing after changes made elsewhere, open and closed: the directory
+// entered again with its lit item, or the default group when it vanished;
+// a search left; the frame asked for.
+TEST_F(ManagerDir, RefreshAfterOutsideChanges) {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  T_NAV_GROUP_vSetMaxShowItems(15);
+  U16 w7 = NAV_NO_ID;
+  const U16 g = u16Filled(20, 7, &w7);
+  const U16 a = u16Waypoint("A"), b = u16Waypoint("B");
+  const U16 r = u16Route("R", {a, b});
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, r));
+  const auto vDeleteRoute = [&] { *T_NAV_pGetRoute(static_cast<U16>(T_NAV_TWR_u32RouteIndex(r))) = ROUTE{}; };
+  while (L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0) == lsSUCCESS) {
+  }
+  struct CASE {
+    const char* pcWhat;
+    GROUP_MGR_INPUT_STATE eBefore;
+    U16 u16Shown;
+    std::function<void()> change;
+    U16 u16Dir;           // after
+    U16 u16Lit;           // the lit row's id after, 0xFFFF none
+    GROUP_MGR_INPUT_STATE eAfter;
+  } const aCases[] = {
+      {"open, a bar has the focus, the shown route deleted", STATE_OPTIONS_MENU, r, vDeleteRoute, m_u16Root,
+       NAV_NO_ID /* the root's first row, checked below */, STATE_ITEM_LIST},
+      {"closed, the shown route deleted", STATE_SLEEP, r, vDeleteRoute, m_u16Root, NAV_NO_ID, STATE_SLEEP},
+      {"open, a waypoint added before the lit one", STATE_ITEM_LIST, g,
+       [&] { ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, u16Waypoint("A0000"))); }, g, w7, STATE_ITEM_LIST},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    s.s_InputState = STATE_ITEM_LIST;
+    ASSERT_TRUE(T_NAV_GROUP_bEnterDirectory(c.u16Shown == r ? g : c.u16Shown, c.u16Shown == r ? r : w7));
+    if (c.u16Shown == r) {
+      T_NAV_GROUP_vOpenDirectory(0);
+      ASSERT_EQ(s.s_u16CurrentGroupID, r);
+    }
+    s.s_InputState = c.eBefore;
+    c.change();
+    T_NAV_GROUP_vRefreshDirectory();
+    EXPECT_EQ(s.s_u16CurrentGroupID, c.u16Dir);
+    EXPECT_EQ(s.s_InputState, c.eAfter);
+    if (c.eAfter == STATE_SLEEP) {
+      EXPECT_EQ(s.s_u16HighlightIndex, NAV_NO_ID) << "no focus on the list: nothing lit";
+    } else if (c.u16Lit == NAV_NO_ID) {
+      EXPECT_EQ(s.s_u16HighlightIndex, 0) << "the focus back on the list";
+    } else {
+      EXPECT_EQ(T_NAV_GROUP_u16HighlightedId(), c.u16Lit);
+    }
+    EXPECT_EQ(L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0), lsSUCCESS) << "a frame is asked for";
+    // The route back for the next case.
+    if (!T_NAV_GROUP_bItemExists(r)) {
+      ROUTE rt{};
+      rt.u32DateTime = 1600000100u;
+      rt.nCount = 2;
+      rt.anWaypoint[0] = a;
+      rt.anWaypoint[1] = b;
+      *T_NAV_pGetRoute(static_cast<U16>(T_NAV_TWR_u32RouteIndex(r))) = rt;
+    }
+  }
+
+  // A search is left: browse mode, the root at the first level, no results.
+  s.s_InputState = STATE_ITEM_LIST;
+  ASSERT_TRUE(T_NAV_GROUP_bEnterGroup(g, NAV_NO_ID));
+  s.s_GroupMgrMode = MODE_SEARCH;
+  T_NAV_GROUP_vSetSearchResultCount(3);
+  s.s_u16CurrentParentID[0] = g;
+  T_NAV_GROUP_vRefreshDirectory();
+  EXPECT_EQ(s.s_GroupMgrMode, MODE_BROWSE);
+  EXPECT_EQ(s.s_u16CurrentGroupID, m_u16Root);
+  EXPECT_EQ(s.s_u16CurrentGroupPathDepth, 1);
+  EXPECT_EQ(T_NAV_GROUP_u16SearchResultCount(), 0);
+  EXPECT_EQ(s.s_u16CurrentParentID[0], NAV_NO_ID);
+}
+
+// Opening: the default group in browse mode, rows by the font, row 0 lit;
+// a new waypoint (CLWC) then lights it, but not under a popup or while
+// closed; any notification closes the note.
+TEST_F(ManagerDir, OpeningAndNewWaypoints) {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  const U16 g = u16Filled(40);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(g));
+  T_NAV_GROUP_vSetup();
+  EXPECT_EQ(s.s_InputState, STATE_ITEM_LIST);
+  EXPECT_EQ(s.s_GroupMgrMode, MODE_BROWSE);
+  EXPECT_EQ(s.s_u16MaxShowItems, T_NAV_GROUP_u32RowsThatFit());
+  EXPECT_EQ(s.s_u16CurrentGroupID, g);
+  EXPECT_EQ(s.s_u16HighlightIndex, 0);
+  EXPECT_EQ(vPath().back(), "G");
+  EXPECT_STREQ(s.s_strHighSelectionBarText, "Sort By");
+  EXPECT_EQ(sClicks(), "+");
+
+  const auto vNotify = [](const DB_KEY<U32>& key, U32 u32Value) {
+    test_settings::Set(key.id, u32Value);
+    MESSAGE_NEW_DATA m{};
+    m.FourCharId = key.id;
+    m.dbValue.u32Val = u32Value;
+    m.bValid = TRUE;
+    T_NAV_GROUP_vHandleNewData(&m);
+  };
+  // MARK made a waypoint, linked into the group shown: it is lit.
+  const U16 w = u16Waypoint("W0033x");
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, w));
+  s.s_InputState = STATE_OPTIONS_MENU;
+  T_NAV_GROUP_vSetNavUIRawNoteWithTimeout("Saved", 3);
+  vNotify(KEY_CLWC, w);
+  EXPECT_EQ(s.s_InputState, STATE_ITEM_LIST);
+  EXPECT_EQ(T_NAV_GROUP_u16HighlightedId(), w);
+  EXPECT_FALSE(T_NAV_GROUP_bGetNote(nullptr, 0, nullptr)) << "the note closed";
+  // Under an open popup the list stays.
+  s.s_u16HighlightIndex = 0;
+  POPUP_WINDOW popup{};
+  popup.bActive = TRUE;
+  popup.pKeyHandleFunc = [](POPUP_WINDOW*, const MSG_KEY_CHANGE*) -> BOOLEAN { return TRUE; };
+  s.s_pActivePopup = &popup;
+  vNotify(KEY_CLWC, w);
+  EXPECT_EQ(s.s_u16HighlightIndex, 0);
+  s.s_pActivePopup = nullptr;
+  // The last saved route changes nothing in the list.
+  vNotify(KEY_CLRT, 3);
+  EXPECT_EQ(s.s_u16HighlightIndex, 0);
+
+  T_NAV_GROUP_vExitMainWindow();
+  EXPECT_EQ(s.s_InputState, STATE_SLEEP);
+  vNotify(KEY_CLWC, w);
+  EXPECT_EQ(s.s_u16HighlightIndex, 0) << "closed: nothing";
 }
 
 }  // namespace

@@ -133,5 +133,21 @@ extern PHRASE Export_To_Pivora_Confirm;
 extern PHRASE MOB_navigation_in_progress;
 extern PHRASE Export_Too_Many;
 extern PHRASE Export_Pending;
+extern PHRASE Empty_Group;
+extern PHRASE Empty_Route;
+extern PHRASE Sort_A_To_Z;
+extern PHRASE Sort_Z_To_A;
+extern PHRASE Sort_Newest;
+extern PHRASE Sort_Oldest;
+extern PHRASE Sort_Distance;
+extern PHRASE Sort_Icon;
+extern PHRASE Route_Info;
+extern PHRASE Current_Position;
+extern PHRASE First_Point;
+extern PHRASE Closest_Point_Position;
+extern PHRASE Closest_Point_BRG;
+extern PHRASE Closest_Point_DIST;
+extern PHRASE Wakeline_Points;
+extern PHRASE Wakeline_Length;
 
 }  // namespace T_NAV_GROUP_PHRASES
