@@ -14,9 +14,6 @@
 void T_NAV_GROUP_vRefreshData();
 void T_NAV_GROUP_vRefreshDirectory();
 
-// The manager leaves its export selection and browses again (counted).
-void T_NAV_GROUP_vReturnToBrowseState();
-
 // The saves of the route, track, Wakeline and group windows (record, item
 // id): each notes its call with the id and the record's name
 // (nav/t_nav_standin_log.h).
@@ -34,7 +31,6 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32 u32Flag);
 struct T_NAV_GROUP_CALLS {
   U32 u32RefreshData;
   U32 u32RefreshDirectory;
-  U32 u32ReturnToBrowse;
   U32 u32EditWakeline;
   U32 u32LastEditWakeline;
 };

@@ -133,5 +133,12 @@ extern PHRASE Export_To_Pivora_Confirm;
 extern PHRASE MOB_navigation_in_progress;
 extern PHRASE Export_Too_Many;
 extern PHRASE Export_Pending;
+extern PHRASE Exit_and_Discard;
+extern PHRASE Track;
+extern PHRASE Wakeline;
+extern PHRASE Added_to_Group;
+extern PHRASE Already_in_Group;
+extern PHRASE Added_to_route;
+extern PHRASE Was_last_added;
 
 }  // namespace T_NAV_GROUP_PHRASES
