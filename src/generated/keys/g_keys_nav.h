@@ -64,7 +64,7 @@ inline constexpr DB_KEY<U32> KEY_IGWP{MAKE_FCID("IGWP"), KEY_OWNER_NAV, 56, 0u};
 inline constexpr DB_KEY<float> KEY_IHDC{MAKE_FCID("IHDC"), KEY_OWNER_NAV, 57, 0u};
 inline constexpr DB_KEY<S32> KEY_ILAT{MAKE_FCID("ILAT"), KEY_OWNER_NAV, 58, 0u};
 inline constexpr DB_KEY<S32> KEY_ILON{MAKE_FCID("ILON"), KEY_OWNER_NAV, 59, 0u};
-inline constexpr DB_KEY<S32> KEY_INCN{MAKE_FCID("INCN"), KEY_OWNER_NAV, 60, 0x00000010u /* 16 */};
+inline constexpr DB_KEY<S32> KEY_INCN{MAKE_FCID("INCN"), KEY_OWNER_NAV, 60, 0u};
 inline constexpr DB_KEY<U32> KEY_INIP{MAKE_FCID("INIP"), KEY_OWNER_NAV, 61, 0u};
 inline constexpr DB_KEY<U32> KEY_IOWP{MAKE_FCID("IOWP"), KEY_OWNER_NAV, 62, 0u};
 inline constexpr DB_KEY<U32> KEY_IPCS{MAKE_FCID("IPCS"), KEY_OWNER_NAV, 63, 0u};
