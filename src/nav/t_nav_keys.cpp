@@ -21,6 +21,7 @@
 #include "nav/t_nav_mark.h"
 #include "nav/t_nav_notice.h"
 #include "nav/t_nav_phrases.h"
+#include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_wptset.h"
 #include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_track.h"

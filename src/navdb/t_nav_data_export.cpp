@@ -31,6 +31,7 @@
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_phrases.h"
 #include "navdb/t_nav_twr_find.h"
+#include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_standin.h"
 #include "platform/t_mmc.h"
 #include "platform/u_file.h"

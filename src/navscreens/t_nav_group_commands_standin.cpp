@@ -20,3 +20,8 @@ void vNote(const char* pcName) {
   void name(U32) { vNote(#name); }
 NAV_GROUP_STANDIN_COMMANDS(NAV_GROUP_DEFINE_COMMAND)
 #undef NAV_GROUP_DEFINE_COMMAND
+
+#define NAV_GROUP_DEFINE_ACTION(name) \
+  void name() { vNote(#name); }
+NAV_GROUP_STANDIN_ACTIONS(NAV_GROUP_DEFINE_ACTION)
+#undef NAV_GROUP_DEFINE_ACTION

@@ -15,6 +15,7 @@
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_info.h"
+#include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_sort.h"
 #include "navscreens/t_nav_group_draw.h"
@@ -240,22 +241,6 @@ void T_NAV_GROUP_vSetDirectoryForRender() {
 
 namespace {
 
-// Leaves a search the way the EXIT key does: browse mode, the focus in the
-// list, the result lists cleared, the root entered with the path at its
-// first level.
-void vLeaveSearch() {
-  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-  T_NAV_GROUP_vSwitchToBrowseMode();
-  s.s_InputState = STATE_ITEM_LIST;
-  std::fill(std::begin(s.s_u16CurrentParentID), std::end(s.s_u16CurrentParentID), NAV_NO_ID);
-  std::fill(std::begin(s.s_u16CurrentGrandParentID), std::end(s.s_u16CurrentGrandParentID), NAV_NO_ID);
-  std::fill(std::begin(s.s_u16ShowCurrentParentID), std::end(s.s_u16ShowCurrentParentID), NAV_NO_ID);
-  s.s_u16HighLightSearchResultListIndex = NAV_NO_ID;
-  T_NAV_GROUP_vSetSearchResultCount(0);
-  s.s_u16CurrentGroupPathDepth = 1;
-  (void)T_NAV_GROUP_bEnterGroup(T_NAV_GROUP_DATA_nGetRootGroup(), NAV_NO_ID);
-}
-
 // "Default Group: " and the default group's name (empty without a header).
 void vDefaultGroupLine() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
@@ -296,7 +281,7 @@ void T_NAV_GROUP_vRefreshDirectory() {
   {
     const L_MUTEX_GUARD lock(RES_NAV_DATA);
     NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-    if (s.s_GroupMgrMode == MODE_SEARCH) vLeaveSearch();
+    if (s.s_GroupMgrMode == MODE_SEARCH) T_NAV_GROUP_vExitSearch(0);
     if (s.s_InputState != STATE_SLEEP) s.s_InputState = STATE_ITEM_LIST;
     if (!T_NAV_GROUP_bItemExists(s.s_u16CurrentGroupID)) {
       vEnterDefault();

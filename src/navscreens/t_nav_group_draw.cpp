@@ -16,6 +16,7 @@
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_info.h"
+#include "navscreens/t_nav_group_menu.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_sort.h"
@@ -253,7 +254,7 @@ void vRows(BITMAP* pBitmap, NAV_GROUP_STATE& s, S32 h, S32 s32Rows) {
     vText(pBitmap, bSelected && !bLit ? COLOR_LIT_FILL : COLOR_TEXT, NAME_X, y + 7, acName);
     if (bLit) {
       vArrow(pBitmap, TRUE, NAME_X + tw + 15, y, h + 6, h);
-      s.s_PtItemListRightClickMenu = POINT{237 + tw, y};
+      T_NAV_GROUP_vSetItemMenuAnchor(POINT{237 + tw, y});
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_group.h"
+#include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_route.h"
 #include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_track.h"
@@ -29,6 +30,10 @@
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
+#include "runtime/language.h"
+#include "ui/g_box.h"
+#include "ui/g_line.h"
+#include "ui/g_string.h"
 
 namespace {
 
@@ -261,6 +266,25 @@ GROUP_MGR_MENU_ITEM* pTree(U32 t) {
 }
 
 POPUP_MENU_WINDOW s_MenuWindow{};
+POINT s_PtItemListRightClickMenu{0, 0};
+
+// The options bar: its left edge and the space before its text (the anchor
+// of the options menu is this far past the text's width), and its bottom
+// edge, three small-font rows below the top of the list panel.
+constexpr S32 OPTIONS_MENU_X_PAST_TEXT = 172;
+constexpr S32 OPTIONS_BAR_TOP = 453;
+constexpr S32 OPTIONS_BAR_ROWS_DOWN = 3;
+// Colour table entries of a menu entry: outline and text, idle fill, lit fill.
+constexpr U32 MENU_COLOUR_TEXT = 32;
+constexpr U32 MENU_COLOUR_IDLE = 65;
+constexpr U32 MENU_COLOUR_LIT = 35;
+constexpr U32 MENU_BOX_RADIUS = 3;
+constexpr S32 MENU_TEXT_INSET = 6;
+// A sub-menu of a sub-menu is drawn too, deeper levels are not (the trees
+// have two).
+constexpr U32 MENU_DRAW_DEPTH = 4;
+
+const FONT_DEF* pSmallFont() { return std_11x14_font_def_ptr.load(); }
 
 // Commands after which the group tree is collected.
 const NAV_GROUP_COMMAND s_apCollectAfter[] = {
@@ -338,12 +362,21 @@ void T_NAV_GROUP_vSetMSBFollower(NAV_MENU_MSB_FOLLOWER eFollower) {
 }
 
 POPUP_MENU_WINDOW* T_NAV_GROUP_pOpenMenu(NAV_GROUP_MENU_TREE eTree, POPUP_DESTROY_FUNC pfDestroy) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  return T_NAV_GROUP_pOpenMenuAt(eTree, s_PtItemListRightClickMenu, TRUE, pfDestroy);
+}
+
+POPUP_MENU_WINDOW* T_NAV_GROUP_pOpenMenuAt(NAV_GROUP_MENU_TREE eTree, POINT ptAnchor, BOOLEAN bCentred,
+                                           POPUP_DESTROY_FUNC pfDestroy) {
   GROUP_MGR_MENU_ITEM* pMenu = T_NAV_GROUP_pMenuTree(eTree);
   if (pMenu == nullptr) return nullptr;
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   POPUP_MENU_WINDOW& w = s_MenuWindow;
   w = POPUP_MENU_WINDOW{};
   w.pMenu = pMenu;
+  w.bVeticalCentered = bCentred;
+  w.base.ptAnchor = ptAnchor;
+  w.base.pDrawFunc = T_NAV_GROUP_vMenuWindowDraw;
   w.base.pKeyHandleFunc = T_NAV_GROUP_bMenuWindowHandleKeys;
   w.base.pDestoryFunc = pfDestroy;
   vSetList(pMenu, GROUP_MGR_MENU_ITEM_STATE_IDLE);
@@ -351,6 +384,111 @@ POPUP_MENU_WINDOW* T_NAV_GROUP_pOpenMenu(NAV_GROUP_MENU_TREE eTree, POPUP_DESTRO
   w.base.bActive = TRUE;
   T_NAV_GROUP_rState().s_pActivePopup = &w.base;
   return &w;
+}
+
+void T_NAV_GROUP_vOpenOptionsMenu() {
+  {
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    const FONT_DEF* pFont = pSmallFont();
+    const S32 h = static_cast<S32>(G_STRING_u32GetHeight(pFont));
+    const S32 w = static_cast<S32>(G_STRING_u32GetWidth(pFont, T_NAV_GROUP_rState().s_strLowSelectionBarText));
+    const POINT pt{w + OPTIONS_MENU_X_PAST_TEXT, OPTIONS_BAR_TOP - OPTIONS_BAR_ROWS_DOWN * h};
+    (void)T_NAV_GROUP_pOpenMenuAt(NAV_MENU_OPTIONS, pt, FALSE);
+  }
+  T_NAV_GROUP_vGoodClick();
+}
+
+void T_NAV_GROUP_vSetItemMenuAnchor(POINT pt) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  s_PtItemListRightClickMenu = pt;
+}
+
+POINT T_NAV_GROUP_ptItemMenuAnchor() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  return s_PtItemListRightClickMenu;
+}
+
+NAV_GROUP_MENU_LAYOUT T_NAV_GROUP_sMenuLayout(const GROUP_MGR_MENU_ITEM* pFirst, POINT ptAnchor, BOOLEAN bCenter) {
+  NAV_GROUP_MENU_LAYOUT l{};
+  const GROUP_MGR_MENU_ITEM* ap[MENU_NODES_MAX];
+  l.u32Entries = pFirst != nullptr ? T_NAV_GROUP_u32ShownMenuEntries(pFirst, ap, MENU_NODES_MAX) : 0;
+  if (l.u32Entries == 0) return l;
+  const FONT_DEF* pFont = pSmallFont();
+  l.u32FontHeight = G_STRING_u32GetHeight(pFont);
+  l.u32Pitch = l.u32FontHeight + 4;
+  U32 u32Widest = 0;
+  for (U32 i = 0; i < l.u32Entries; ++i) {
+    u32Widest = std::max(u32Widest, G_STRING_u32GetWidth(pFont, ap[i]->strName[nCurrentLanguage()]));
+  }
+  l.u32Width = u32Widest + G_STRING_u32GetWidth(pFont, " ") + l.u32FontHeight / 4 + 12;
+  const S32 n = static_cast<S32>(l.u32Entries), pitch = static_cast<S32>(l.u32Pitch), y = ptAnchor.y;
+  S32 k = bCenter ? (n - 1) / 2 : 0;
+  // Kept on the screen: the top entry below the top edge, then the last one
+  // above the bottom edge (a level taller than the screen keeps its top).
+  if (y + (k + 1) * pitch > G_SCREEN_HEIGHT) k = (G_SCREEN_HEIGHT - y) / pitch - 1;
+  if (y < pitch * (n - 1 - k)) k = n - 1 - y / pitch;
+  l.s32RowsAbove = k;
+  l.s32X = ptAnchor.x;
+  if (l.s32X + static_cast<S32>(l.u32Width) >= G_SCREEN_WIDTH) l.s32X -= l.s32X + static_cast<S32>(l.u32Width) - (G_SCREEN_WIDTH - 1);
+  l.s32Y0 = y + k * pitch;
+  return l;
+}
+
+namespace {
+// A small right-pointing triangle of u32Lines columns, its tip at (x, y).
+void vTriangle(BITMAP* pBitmap, COLOR c, S32 x, S32 y, U32 u32Lines) {
+  for (U32 j = 0; j < u32Lines; ++j) {
+    const S32 half = static_cast<S32>(u32Lines - 1 - j);
+    POINT a{x - half, y - half}, b{x - half, y + half};
+    G_LINE_vDraw(pBitmap, c, &a, &b);
+  }
+}
+
+BOOLEAN bDrawLevel(BITMAP* pBitmap, const GROUP_MGR_MENU_ITEM* pMenu, POINT ptAnchor, BOOLEAN bCenter, U32 u32Depth) {
+  if (pMenu == nullptr) return FALSE;
+  const NAV_GROUP_MENU_LAYOUT l = T_NAV_GROUP_sMenuLayout(pMenu, ptAnchor, bCenter);
+  const GROUP_MGR_MENU_ITEM* ap[MENU_NODES_MAX];
+  const U32 n = T_NAV_GROUP_u32ShownMenuEntries(pMenu, ap, MENU_NODES_MAX);
+  const FONT_DEF* pFont = pSmallFont();
+  const COLOR cText = COLOR_colEntry(MENU_COLOUR_TEXT);
+  const GROUP_MGR_MENU_ITEM* pExpanded = nullptr;
+  POINT ptSub{};
+  for (U32 i = 0; i < n; ++i) {
+    const GROUP_MGR_MENU_ITEM* p = ap[i];
+    const POINT ptBox{l.s32X, l.s32Y0 - static_cast<S32>(i * l.u32Pitch)};
+    const BOOLEAN bLit = p->status != GROUP_MGR_MENU_ITEM_STATE_IDLE ? TRUE : FALSE;
+    G_BOX_vDrawRoundedFilled(pBitmap, COLOR_colEntry(bLit ? MENU_COLOUR_LIT : MENU_COLOUR_IDLE), &ptBox, l.u32Width,
+                             l.u32FontHeight + 6, MENU_BOX_RADIUS);
+    G_BOX_vDrawRounded(pBitmap, cText, &ptBox, l.u32Width, l.u32FontHeight + 6, MENU_BOX_RADIUS);
+    POINT ptText{ptBox.x + MENU_TEXT_INSET, ptBox.y + MENU_TEXT_INSET};
+    G_STRING_vPut(pBitmap, cText, &ptText, pFont, p->strName[nCurrentLanguage()]);
+    if (p->status == GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED) {
+      vTriangle(pBitmap, cText, ptBox.x + static_cast<S32>(l.u32Width) - MENU_TEXT_INSET,
+                ptBox.y + static_cast<S32>(l.u32FontHeight + 6) / 2, l.u32FontHeight / 4);
+    }
+    if (p->status == GROUP_MGR_MENU_ITEM_STATE_EXPANDED && p->first_child != nullptr) {
+      pExpanded = p;
+      ptSub = POINT{ptBox.x + static_cast<S32>(l.u32Width), ptBox.y};
+    }
+  }
+  if (pExpanded != nullptr && u32Depth + 1 < MENU_DRAW_DEPTH) {
+    (void)bDrawLevel(pBitmap, pExpanded->first_child, ptSub, TRUE, u32Depth + 1);
+  }
+  return TRUE;
+}
+}  // namespace
+
+BOOLEAN T_NAV_GROUP_bMenuDraw(BITMAP* pBitmap, const GROUP_MGR_MENU_ITEM* pMenu, const POINT* pptAnchor,
+                              BOOLEAN bCenter) {
+  if (pBitmap == nullptr || pptAnchor == nullptr) return FALSE;
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  return bDrawLevel(pBitmap, pMenu, *pptAnchor, bCenter, 0);
+}
+
+void T_NAV_GROUP_vMenuWindowDraw(POPUP_WINDOW* pWindow, BITMAP* pBitmap) {
+  if (pWindow == nullptr) return;
+  const auto* w = reinterpret_cast<const POPUP_MENU_WINDOW*>(pWindow);  // the base is the first member
+  (void)T_NAV_GROUP_bMenuDraw(pBitmap, w->pMenu, &w->base.ptAnchor, w->bVeticalCentered);
 }
 
 BOOLEAN T_NAV_GROUP_bMenuEntryShown(const GROUP_MGR_MENU_ITEM* pEntry) {
@@ -425,5 +563,6 @@ void T_NAV_GROUP_vMenuTestReset() {
   }
   s_MenuWindow = POPUP_MENU_WINDOW{};
   s_eMSBFollower = NAV_MSB_NONE;
+  s_PtItemListRightClickMenu = POINT{0, 0};
 }
 TEST_RESET(TEST_RESET_UI + 6, T_NAV_GROUP_vMenuTestReset);

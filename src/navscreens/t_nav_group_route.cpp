@@ -382,15 +382,23 @@ void T_NAV_GROUP_vAddRemoveRoute(U32) {
   const ROUTE* p = T_NAV_GROUP_pRoute(id);
   if (p == nullptr || !T_NAV_GROUP_bItemExists(id)) return;
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-  char acName[NAV_GROUP_ROUTE_NAME];
-  T_NAV_TWR_vCopyName(acName, sizeof acName, p->sName);
+  T_NAV_GROUP_vSetRouteEditTexts(id);
+  s.s_u16CurrentEditGroupID = id;
+  s.s_GroupMgrMode = MODE_EDIT_ROUTE;
+  vBackup(id, p);
+}
+
+void T_NAV_GROUP_vSetRouteEditTexts(U16 u16Route) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const ROUTE* p = T_NAV_GROUP_pRoute(u16Route);
+  if (p == nullptr) return;
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  char acName[NAV_GROUP_ROUTE_NAME + 1];
+  snprintf(acName, sizeof acName, "%.*s", static_cast<int>(strnlen(p->sName, sizeof p->sName)), p->sName);
   const char* pcSave = pcText(NT::Save);
   snprintf(s.s_strLowSelectionBarText, sizeof s.s_strLowSelectionBarText, "%s %s", pcSave, acName);
   snprintf(s.s_strInstructionText, sizeof s.s_strInstructionText, "%s: %s, %s %s", pcText(P::Edit_Route), acName,
            pcText(P::Then_select), pcSave);
-  s.s_u16CurrentEditGroupID = id;
-  s.s_GroupMgrMode = MODE_EDIT_ROUTE;
-  vBackup(id, p);
 }
 
 void T_NAV_GROUP_vRouteEditReorder(U32) {
@@ -437,6 +445,11 @@ void T_NAV_GROUP_vRouteEditRestore() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   s.s_GroupMgrMode = MODE_BROWSE;
   if (s.s_u16CurrentGroupID == id && p != nullptr) vListFromRoute(p);
+}
+
+void T_NAV_GROUP_vForgetRouteBackupForEdit() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  s_u16RouteIndexBackupForEdit = NAV_NO_ID;
 }
 
 const ROUTE& T_NAV_GROUP_rRouteBackupForEdit() { return s_RouteBackupForEdit; }

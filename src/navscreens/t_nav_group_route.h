@@ -65,6 +65,11 @@ void T_NAV_GROUP_vRouteEditChangeWaypointOrder(S32 Index, BOOLEAN IsUp);
 // back the points, name and flags it had when the mode began (the copy is
 // taken by both modes); browse mode, the route shown again.
 void T_NAV_GROUP_vRouteEditRestore();
+// The texts of route edit mode: "Edit Route: NAME, then select Save" as the
+// instruction and "Save NAME" on the options bar.
+void T_NAV_GROUP_vSetRouteEditTexts(U16 u16Route);
+// The edit was kept (saved): no copy to put back any more.
+void T_NAV_GROUP_vForgetRouteBackupForEdit();
 // The route as it was when route edit or reorder mode began, and its id.
 [[nodiscard]] const ROUTE& T_NAV_GROUP_rRouteBackupForEdit();
 [[nodiscard]] U16 T_NAV_GROUP_u16RouteIndexBackupForEdit();

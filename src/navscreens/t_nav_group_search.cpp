@@ -607,4 +607,9 @@ SEARCHBY_MENU_MODE T_NAV_GROUP_eSearchKind() {
   return s_SearchbyFlag;
 }
 
+void T_NAV_GROUP_vSetSearchKind(SEARCHBY_MENU_MODE eKind) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  if (eKind < SEARCHBY_COUNT) s_SearchbyFlag = eKind;
+}
+
 void T_NAV_GROUP_vSearchTestReset() { vTestReset(); }

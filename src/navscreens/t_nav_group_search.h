@@ -83,5 +83,6 @@ void T_NAV_GROUP_vGetRootPath();
 void T_NAV_GROUP_vSetSearchResultCount(U16 u16Count);
 // The kind of the window last opened.
 [[nodiscard]] SEARCHBY_MENU_MODE T_NAV_GROUP_eSearchKind();
+void T_NAV_GROUP_vSetSearchKind(SEARCHBY_MENU_MODE eKind);
 
 void T_NAV_GROUP_vSearchTestReset();

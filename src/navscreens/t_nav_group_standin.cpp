@@ -69,8 +69,3 @@ void T_NAV_GROUP_vStandInReset() {
   std::lock_guard<std::mutex> guard(s_lock);
   s_sCalls = T_NAV_GROUP_CALLS{};
 }
-
-void T_NAV_GROUP_vReturnToBrowseState() {
-  std::lock_guard<std::mutex> guard(s_lock);
-  ++s_sCalls.u32ReturnToBrowse;
-}

@@ -10,9 +10,6 @@
 #include "navscreens/t_nav_group_state.h"
 #include "runtime/l_types.h"
 
-// The manager leaves its export selection and browses again (counted).
-void T_NAV_GROUP_vReturnToBrowseState();
-
 // The saves of the route, track, Wakeline and group windows (record, item
 // id): each notes its call with the id and the record's name
 // (nav/t_nav_standin_log.h).
@@ -28,7 +25,6 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 n, U32 u32Flag);
 
 // Stand-in only: the recorded calls and their reset.
 struct T_NAV_GROUP_CALLS {
-  U32 u32ReturnToBrowse;
   U32 u32EditWakeline;
   U32 u32LastEditWakeline;
 };

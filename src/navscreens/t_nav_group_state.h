@@ -142,7 +142,6 @@ struct NAV_GROUP_STATE {
   U16 s_u16CurrentGroupPathDepth;
   U16 s_u16NewMarkedWpUid;
   POPUP_WINDOW* s_pActivePopup;  // the popup over the list (menu, edit window), or null
-  POINT s_PtItemListRightClickMenu;  // right end of the lit row's name: item menus hang there (set by the frame)
   // The selection list.
   U16 s_u16SelectedIDs[NAV_GROUP_LIST_MAX];
   U16 s_u16SelectedIDParents[NAV_GROUP_LIST_MAX];

@@ -41,18 +41,6 @@ void vOpened(const T_NAV_SCREENS_LIST& l) {
 void T_NAV_EDIT_vCurrentTrackAppearanceSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
 void T_NAV_EDIT_vTrackDefaultsSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 
-BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
-  POPUP_WINDOW* p = nullptr;
-  {
-    const L_MUTEX_GUARD lock(RES_NAV_DATA);
-    const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-    if (s.s_InputState == STATE_SLEEP || s.s_pActivePopup == nullptr || !s.s_pActivePopup->bActive) return FALSE;
-    p = s.s_pActivePopup;
-  }
-  if (p->pKeyHandleFunc == nullptr || !p->pKeyHandleFunc(p, pMsg)) return FALSE;
-  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  return TRUE;
-}
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 void T_NAV_EDIT_vResetState() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vResetState"); }
 

@@ -1,8 +1,7 @@
 // STAND-IN for the services of the navigation management screens that the
 // navigation core calls and the screens do not offer yet: the screens its
-// menu items open, the lake list's points, the selection lists, the edit
-// popups and the screens' key handling (the keys go to a popup shown on its
-// own, none else is ever open).
+// menu items open, the lake list's points, the selection lists and the edit
+// popups (none of them is ever open).
 // Requests are noted (nav/t_nav_standin_log.h).
 // Replaced by the management screens.
 #pragma once
@@ -20,9 +19,7 @@ void T_NAV_EDIT_vTrackDefaultsSetup();
 // The lake's point and chart scale; nothing for a record without one.
 void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale);
 
-// The screens' keys: those of a popup shown on its own go to its key
-// function (TRUE, a redraw asked); otherwise none is open, so FALSE.
-[[nodiscard]] BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+// The older screens' keys: none is open, so FALSE.
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_NAV_EDIT_vResetState();
 // The edit popups: a waypoint of the current route is refused with the note

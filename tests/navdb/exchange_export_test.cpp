@@ -209,7 +209,12 @@ TEST_F(ExchangeTest, SelectionOfOneRouteCopiesItsWaypoints) {
 
   T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
   EXPECT_EQ(sLastNote(), "Nav data successfully exported to MMC/SD card.");
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32ReturnToBrowse, 1u);
+  {
+    // The manager browses again with the selection emptied.
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_BROWSE);
+    EXPECT_EQ(T_NAV_GROUP_rState().s_u16SelectedCount, 0u);
+  }
   EXPECT_EQ(T_NAV_nGetSelectNavDataSpace(), nullptr);  // freed after the export
   EXPECT_EQ(Names(sFolder), (std::vector<std::string>{"DATA.CIT", "DATA.CWR"}));
   const auto lines = Python("read " + sFolder);

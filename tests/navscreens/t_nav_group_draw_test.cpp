@@ -13,6 +13,7 @@
 #include "draw_fixture.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navscreens/t_nav_group_info.h"
+#include "navscreens/t_nav_group_menu.h"
 #include "navscreens/t_nav_group_sort.h"
 #include "ui/g_string.h"
 
@@ -71,7 +72,7 @@ TEST_F(ManagerDraw, TheLayoutOfA14PixelFontMatchesItsGolden) {
   for (const EDGE& e : aEdges) {
     EXPECT_EQ(testframe::colAt(screen.p(), 300, e.y) == f, e.bFrame) << e.pcWhat;
   }
-  EXPECT_EQ(s.s_PtItemListRightClickMenu.x, 237 + static_cast<S32>(G_STRING_u32GetWidth(&tolvex_11x14_font_def,
+  EXPECT_EQ(T_NAV_GROUP_ptItemMenuAnchor().x, 237 + static_cast<S32>(G_STRING_u32GetWidth(&tolvex_11x14_font_def,
                                                                                        "W00")))
       << "row 3 is W00, after Bays, Evening Run and Troll Line";
   testpng::vCheckGolden("navscreens", "manager_h14", testframe::vRows(screen.p()));

@@ -19,7 +19,10 @@
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
 #include "runtime/l_sema.h"
+#include "test_frame.h"
 #include "test_settings.h"
+#include "ui/g_fonts.h"
+#include "ui/g_string.h"
 
 namespace {
 
@@ -289,6 +292,135 @@ TEST_F(ManagerMenu, TheSelectionMenuOffersSelectOrDeselectAsChosen) {
   T_NAV_GROUP_rState().s_GroupMgrMode = MODE_MULTI_SELECT;
   (void)sAfter(T_NAV_GROUP_pOpenMenu(NAV_MENU_MSB_OPEN), "SE");
   EXPECT_TRUE(T_NAV_GROUP_bItemSelected(g, m_u16Root, NAV_NO_ID));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- placement and drawing ----
+
+class ManagerMenuDraw : public ManagerMenu {
+ public:
+  // A background no menu colour has.
+  static constexpr COLOR BACK = 0x1234;
+  static U32 u32H() { return G_STRING_u32GetHeight(std_11x14_font_def_ptr.load()); }
+  // The middle of entry i's box, a little inside its left edge (the fill).
+  static POINT ptFill(const NAV_GROUP_MENU_LAYOUT& l, U32 i) {
+    return POINT{l.s32X + 3, l.s32Y0 - static_cast<S32>(i * l.u32Pitch) + static_cast<S32>(l.u32FontHeight + 6) / 2};
+  }
+  // The index of the lit entry among those drawn; -1 when not exactly one is
+  // lit or when the rows drawn are not exactly the layout's entries.
+  static int nLitDrawn(const NAV_GROUP_MENU_LAYOUT& l, const BITMAP* p, bool bAlone = true) {
+    int nLit = -1, nCount = 0;
+    for (U32 i = 0; i < l.u32Entries; ++i) {
+      const POINT pt = ptFill(l, i);
+      const COLOR c = testframe::colAt(p, pt.x, pt.y);
+      if (c == COLOR_colEntry(35)) {
+        nLit = static_cast<int>(i);
+        ++nCount;
+      } else if (c != COLOR_colEntry(65)) {
+        return -1;
+      }
+    }
+    const POINT ptBelow = ptFill(l, l.u32Entries), ptAbove{ptFill(l, 0).x, ptFill(l, 0).y + static_cast<S32>(l.u32Pitch)};
+    for (const POINT& pt : {ptBelow, ptAbove}) {
+      if (bAlone && pt.y >= 0 && pt.y < G_SCREEN_HEIGHT && testframe::colAt(p, pt.x, pt.y) != BACK) return -1;
+    }
+    return nCount == 1 ? nLit : -1;
+  }
+};
+
+TEST_F(ManagerMenuDraw, PlacementKeepsEveryLevelOnTheScreen) {
+  const S32 h = static_cast<S32>(u32H()), pitch = h + 4;
+  struct CASE {
+    const char* pcName;
+    NAV_GROUP_MENU_TREE e;
+    POINT pt;
+    BOOLEAN bCentred;
+    S32 s32RowsAbove;
+  } const cases[] = {
+      {"ten centred mid-screen", NAV_MENU_WAYPOINT_IN_ROUTE, {300, 240}, TRUE, 4},
+      {"ten centred 30 above the bottom", NAV_MENU_WAYPOINT_IN_ROUTE, {300, 30}, TRUE, 9 - 30 / pitch},
+      {"five from an anchor near the top", NAV_MENU_GROUP, {300, 470}, FALSE, (480 - 470) / pitch - 1},
+      {"five at the right edge", NAV_MENU_GROUP, {780, 240}, TRUE, 2},
+      {"one at the bottom-right corner", NAV_MENU_MSB_OPEN_FOR_DUPLICATE, {799, 0}, TRUE, 0},
+  };
+  for (const CASE& c : cases) {
+    const NAV_GROUP_MENU_LAYOUT l = T_NAV_GROUP_sMenuLayout(T_NAV_GROUP_pMenuTree(c.e), c.pt, c.bCentred);
+    ASSERT_GT(l.u32Entries, 0u) << c.pcName;
+    EXPECT_EQ(l.u32Pitch, static_cast<U32>(pitch));
+    EXPECT_EQ(l.s32RowsAbove, c.s32RowsAbove) << c.pcName;
+    const S32 s32Last = l.s32Y0 - static_cast<S32>((l.u32Entries - 1) * l.u32Pitch);
+    EXPECT_GE(s32Last, 0) << c.pcName << ": the last entry stays above the bottom";
+    EXPECT_LE(l.s32Y0 + h + 6, G_SCREEN_HEIGHT) << c.pcName << ": the first entry stays below the top";
+    EXPECT_LE(l.s32X + static_cast<S32>(l.u32Width), 799) << c.pcName;
+    EXPECT_EQ(l.s32X, std::min<S32>(c.pt.x, 799 - static_cast<S32>(l.u32Width))) << c.pcName;
+  }
+  EXPECT_EQ(T_NAV_GROUP_sMenuLayout(nullptr, POINT{0, 0}, TRUE).u32Entries, 0u);
+  testframe::SCREEN screen;
+  const POINT pt{10, 10};
+  EXPECT_FALSE(T_NAV_GROUP_bMenuDraw(screen.p(), nullptr, &pt, TRUE));
+}
+
+TEST_F(ManagerMenuDraw, ASubMenuAtTheRightEdgeEndsAt799) {
+  vAutopilot(AUTOPILOT{true});  // "New" has four entries
+  POPUP_MENU_WINDOW* w = T_NAV_GROUP_pOpenMenuAt(NAV_MENU_OPTIONS, POINT{500, 300}, FALSE);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(sAfter(w, "E"), "New Group");
+  const NAV_GROUP_MENU_LAYOUT top = T_NAV_GROUP_sMenuLayout(w->pMenu, w->base.ptAnchor, FALSE);
+  ASSERT_EQ(top.s32X, 500) << "the top level fits where it is";
+  const POINT ptSub{top.s32X + static_cast<S32>(top.u32Width), top.s32Y0};
+  const NAV_GROUP_MENU_LAYOUT sub = T_NAV_GROUP_sMenuLayout(w->pMenu->first_child, ptSub, TRUE);
+  ASSERT_GE(ptSub.x + static_cast<S32>(sub.u32Width), 800) << "the sub-menu would pass the edge";
+  EXPECT_EQ(sub.s32X + static_cast<S32>(sub.u32Width), 799);
+  EXPECT_EQ(sub.u32Entries, 4u);
+
+  testframe::SCREEN screen(BACK);
+  T_NAV_GROUP_vMenuWindowDraw(&w->base, screen.p());
+  S32 s32Right = -1;
+  for (S32 x = 0; x < G_SCREEN_WIDTH; ++x) {
+    for (S32 y = 0; y < G_SCREEN_HEIGHT; ++y) {
+      if (testframe::colAt(screen.p(), x, y) != BACK) s32Right = x;
+    }
+  }
+  EXPECT_EQ(s32Right, 798) << "the last column of a box ending at 799";
+  EXPECT_EQ(nLitDrawn(sub, screen.p(), false), 0) << "the sub-menu is drawn over its parent, its first entry lit";
+  EXPECT_EQ(testframe::colAt(screen.p(), top.s32X + 3, ptFill(top, 0).y), COLOR_colEntry(35))
+      << "the expanded entry is drawn lit";
+}
+
+TEST_F(ManagerMenuDraw, UpAndDownMoveOverTheEntriesDrawn) {
+  struct CASE {
+    const char* pcName;
+    AUTOPILOT a;
+    NAV_GROUP_MENU_TREE e;
+    U32 u32Entries;
+  } const cases[] = {
+      {"Wakeline without autopilot navigation", {}, NAV_MENU_WAKELINE, 5},
+      {"Wakeline with autopilot navigation", {true, false, true}, NAV_MENU_WAKELINE, 7},
+      {"options, nothing of the autopilot", {}, NAV_MENU_OPTIONS, 5},
+      {"options while recording with BackTrack", {true, true, true, false, true}, NAV_MENU_OPTIONS, 7},
+      {"waypoint in a route", {}, NAV_MENU_WAYPOINT_IN_ROUTE, 10},
+  };
+  for (const CASE& c : cases) {
+    vAutopilot(c.a);
+    POPUP_MENU_WINDOW* w = T_NAV_GROUP_pOpenMenuAt(c.e, POINT{100, 240}, TRUE);
+    const NAV_GROUP_MENU_LAYOUT l = T_NAV_GROUP_sMenuLayout(w->pMenu, w->base.ptAnchor, TRUE);
+    ASSERT_EQ(l.u32Entries, c.u32Entries) << c.pcName;
+    const int n = static_cast<int>(l.u32Entries);
+    for (const char cKey : {'S', 'N'}) {
+      for (int j = 0; j <= n; ++j) {
+        testframe::SCREEN screen(BACK);
+        T_NAV_GROUP_vMenuWindowDraw(&w->base, screen.p());
+        const int nWant = cKey == 'S' ? j % n : (n - j) % n;
+        ASSERT_EQ(nLitDrawn(l, screen.p()), nWant) << c.pcName << " " << cKey << j;
+        (void)sAfter(w, std::string(1, cKey));
+      }
+      (void)sAfter(w, cKey == 'S' ? "N" : "S");  // back to the first entry
+    }
+    (void)sAfter(w, "X");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "manager_fixture.h"
 #include "nav/t_nav_mark.h"
+#include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_wptset.h"
 #include "navscreens/t_nav_screens_standin.h"
 #include "test_settings.h"

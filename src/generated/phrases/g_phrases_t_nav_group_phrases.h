@@ -149,5 +149,12 @@ extern PHRASE Closest_Point_BRG;
 extern PHRASE Closest_Point_DIST;
 extern PHRASE Wakeline_Points;
 extern PHRASE Wakeline_Length;
+extern PHRASE Exit_and_Discard;
+extern PHRASE Track;
+extern PHRASE Wakeline;
+extern PHRASE Added_to_Group;
+extern PHRASE Already_in_Group;
+extern PHRASE Added_to_route;
+extern PHRASE Was_last_added;
 
 }  // namespace T_NAV_GROUP_PHRASES
