@@ -33,12 +33,18 @@ void vRelease(tsTileCache& e) {
   e.active = 0;
 }
 
-void vResetForTest() {
+void vClearCache() {
   for (tsTileCache& e : g_TileCache) e.active = 0;
   s_Stats = TS_TILE_STATS{};
   s_u32DrawCount = 0;
-  s_pfRelease = nullptr;
   std::memset(s_afLastScene, 0, sizeof s_afLastScene);
+}
+
+// Tests end with the graphics context released: its GL names go with it.
+void vResetForTest() {
+  vClearCache();
+  for (tsTileCache& e : g_TileCache) e = tsTileCache{};
+  s_pfRelease = nullptr;
 }
 TEST_RESET(TEST_RESET_UI, vResetForTest);
 
@@ -240,11 +246,7 @@ void tsDisplay_KickTiles(tsDisplay*, const S32* kickList, S32 kickCount) {
 
 TS_TILE_STATS tsDisplay_sTileStats() { return s_Stats; }
 
-void tsDisplay_vResetTileCache() {
-  const TS_RELEASE_TILE pf = s_pfRelease;
-  vResetForTest();
-  s_pfRelease = pf;
-}
+void tsDisplay_vResetTileCache() { vClearCache(); }
 
 U16 tsDisplay_u16Scale(U16 texel, U32 L) { return u16Fold((u32Expand(texel) * L) >> 5); }
 
