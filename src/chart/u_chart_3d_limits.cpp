@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -12,18 +13,18 @@ struct SIDE {
   S64 B;
 };
 
-// Largest C with C * C <= n (n >= 0).
-S64 s64ISqrt(S64 n) {
-  S64 c = static_cast<S64>(std::sqrt(static_cast<double>(n)));
-  while (c > 0 && c * c > n) --c;
-  while ((c + 1) * (c + 1) <= n) ++c;
+// Largest C with C * C <= n (n >= 0; up to 2^68 for the largest eye offsets).
+S64 s64ISqrt(__int128 n) {
+  S64 c = static_cast<S64>(std::sqrt(static_cast<long double>(n)));
+  while (c > 0 && static_cast<__int128>(c) * c > n) --c;
+  while (static_cast<__int128>(c + 1) * (c + 1) <= n) ++c;
   return c;
 }
 
 BOOLEAN bLimits(S64 fixed, const SIDE (&sides)[3], S32 nEyeOffsetMM, S32* pnMin, S32* pnMax) {
   *pnMin = *pnMax = 0;
   const S64 R = 4 * S64{nEyeOffsetMM};
-  const S64 rest = R * R - fixed * fixed;
+  const __int128 rest = static_cast<__int128>(R) * R - static_cast<__int128>(fixed) * fixed;
   // Beyond the horizon circle the line has no visible part.
   if (rest < 0) return FALSE;
   const S64 C = s64ISqrt(rest);
@@ -39,6 +40,8 @@ BOOLEAN bLimits(S64 fixed, const SIDE (&sides)[3], S32 nEyeOffsetMM, S32* pnMin,
     else upper = std::min(upper, bound);
   }
   if (lower >= upper) return FALSE;
+  lower = std::max<S64>(lower, INT32_MIN);
+  upper = std::min<S64>(upper, INT32_MAX);
   *pnMin = static_cast<S32>(lower);
   *pnMax = static_cast<S32>(upper);
   return TRUE;

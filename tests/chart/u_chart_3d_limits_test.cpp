@@ -87,6 +87,11 @@ TEST(ChartLimits3D, EdgeCases) {
   // The largest eye offset and lines far out stay in 64-bit arithmetic.
   EXPECT_TRUE(T_CHART_bPerspectiveLimitsY(0, &lo, &hi, &north, 1 << 25));
   EXPECT_EQ(hi, 4 << 25);
+  // An eye offset beyond any scale: the circle's square exceeds 64 bits, the
+  // range is cut to what the coordinates hold.
+  ASSERT_TRUE(T_CHART_bPerspectiveLimitsY(0, &lo, &hi, &north, INT32_MAX));
+  EXPECT_EQ(hi, INT32_MAX);
+  EXPECT_EQ(lo, -(INT32_MAX / 2));
 }
 
 }  // namespace
