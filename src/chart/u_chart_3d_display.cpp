@@ -3,17 +3,6 @@
 
 namespace {
 
-void vSetSize(tsDisplay* m, S32 width, S32 height) {
-  m->Width = width;
-  m->Height = height;
-  m->DispSize = width * height;
-  m->RenderPitch = width * 2;
-  m->ViewScaleX = width / 2;
-  m->ViewScaleY = height / 2;
-  m->ViewTransX = (width / 2) * 0x10000;
-  m->ViewTransY = (height / 2) * 0x10000;
-}
-
 // The top of the selected stack; none for an unknown mode.
 tsMatrix* pTop(tsDisplay* m) {
   if (m->MatrixMode == TS_MATRIX_MODELVIEW) return &m->ModelView[m->MVStackPtr];
@@ -73,20 +62,28 @@ U32 tsDisplay_u32ClipCode(S64 x, S64 y, S64 depth, S64 w) {
   return code;
 }
 
-void tsDisplay_Init(tsDisplay* m, S32 width, S32 height, void* front, void* back, void* param) {
-  (void)param;
+void tsDisplay_vSetSize(tsDisplay* m, S32 width, S32 height) {
+  m->Width = width;
+  m->Height = height;
+  m->DispSize = width * height;
+  m->RenderPitch = width * 2;
+  m->ViewScaleX = width / 2;
+  m->ViewScaleY = height / 2;
+  m->ViewTransX = (width / 2) * 0x10000;
+  m->ViewTransY = (height / 2) * 0x10000;
+}
+
+void tsDisplay_vInitRecord(tsDisplay* m, S32 width, S32 height, void* front, void* back) {
   *m = tsDisplay{};
   m->FrontBuffer = static_cast<U32*>(front);
   m->BackBuffer = static_cast<U32*>(back);
   m->RenderSurface = m->BackBuffer;
-  vSetSize(m, width, height);
+  tsDisplay_vSetSize(m, width, height);
   m->RenderMode = 1;
   tsMatrix_Identity(&m->ModelView[0]);
   tsMatrix_Identity(&m->Projection[0]);
   tsMatrix_Identity(&m->Combine);
 }
-
-void tsDisplay_Resize(tsDisplay* m, S32 width, S32 height) { vSetSize(m, width, height); }
 
 void tsDisplay_MatrixMode(tsDisplay* m, S32 mode) { m->MatrixMode = mode; }
 

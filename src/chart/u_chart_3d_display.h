@@ -117,9 +117,11 @@ typedef struct _tsDisplay {
   tsScanInfo Scans[TS_SURFACE_HEIGHT];
 } tsDisplay;
 
-// Clears the record and sets the size, the buffers and RenderMode 1.
-void tsDisplay_Init(tsDisplay* m, S32 width, S32 height, void* front, void* back, void* param);
-void tsDisplay_Resize(tsDisplay* m, S32 width, S32 height);
+// Clears the record and sets the size, the buffers and RenderMode 1 (the
+// CPU side of tsDisplay_Init, u_chart_3d_gl.h; no graphics library needed).
+void tsDisplay_vInitRecord(tsDisplay* m, S32 width, S32 height, void* front, void* back);
+// The size and the fields that follow from it (the CPU side of tsDisplay_Resize).
+void tsDisplay_vSetSize(tsDisplay* m, S32 width, S32 height);
 void tsDisplay_MatrixMode(tsDisplay* m, S32 mode);
 void tsDisplay_LoadIdentity(tsDisplay* m);
 void tsDisplay_PushMatrix(tsDisplay* m);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "chart/u_chart_3d_gl.h"
 #include "chart/u_chart_3d_soft.h"
 #include "nav/u_nav.h"
 #include "platform/u_reset.h"
@@ -18,7 +19,7 @@ constexpr S64 WORLD_MM = 2 * S64{CHART_3D_HALF_WORLD_MM};
 
 tsDisplay sDisplayAtStart() {
   tsDisplay d;
-  tsDisplay_Init(&d, SCREEN_WIDTH, SCREEN_HEIGHT, nullptr, nullptr, nullptr);
+  tsDisplay_vInitRecord(&d, SCREEN_WIDTH, SCREEN_HEIGHT, nullptr, nullptr);
   return d;
 }
 

@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/dd_lcd_gl_api.h"
+
 #include "platform/host/h_fbdev.h"
 #include "runtime/l_log.h"
 #include "runtime/l_testreset.h"
@@ -58,6 +60,8 @@ struct GL_API {
 #undef X
 };
 GL_API s_Api{};
+// The drawing calls the renderer makes, loaded with the set-up's own.
+DD_LCD_GL s_Draw{};
 int s_nLoaded = 0;  // 0 not tried, 1 loaded, -1 missing
 bool s_bFailFirstStep = false;  // tests: the machine has no EGL display
 // The surface read back for the graphics plane: RGBA bytes, rows from the bottom.
@@ -73,6 +77,11 @@ bool bLoad() {
   s_Api.name = reinterpret_cast<decltype(&::name)>(dlsym(#name[0] == 'e' ? pvEgl : pvGles, #name)); \
   if (s_Api.name == nullptr) return false;
   GL_API_ENTRIES(X)
+#undef X
+#define X(name)                                                               \
+  s_Draw.name = reinterpret_cast<decltype(&::name)>(dlsym(pvGles, #name)); \
+  if (s_Draw.name == nullptr) return false;
+  DD_LCD_GL_ENTRIES(X)
 #undef X
   s_nLoaded = 1;
   return true;
@@ -184,6 +193,8 @@ void destroyShader(shader_t* pShader) {
 }
 
 BOOLEAN DD_LCD_bGraphicsReady() { return s_bCurrent ? TRUE : FALSE; }
+
+const DD_LCD_GL* DD_LCD_psGl() { return s_bCurrent ? &s_Draw : nullptr; }
 
 BOOLEAN DD_LCD_bSwapBuffers() {
   if (!s_bCurrent) return FALSE;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "chart/u_chart_3d_gl.h"
 #include "chart/u_chart_3d_view.h"
 
 namespace {

@@ -17,17 +17,8 @@
 #include "platform/h_display.h"
 #include "platform/host/h_fbdev.h"
 #include "platform/host/h_framesink.h"
+#include "test_gl.h"
 #include "test_support.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The GL libraries (loaded again here, drawing, swapping) keep small records
-// of their own that the leak checker cannot trace back (no frames to name):
-// what is allocated while the test draws is not counted.
-using MESA_RECORDS = __lsan::ScopedDisabler;
-#else
-struct MESA_RECORDS {};
-#endif
 
 namespace {
 
@@ -72,7 +63,9 @@ struct GL {
   void (*Disable)(unsigned);
   void (*Scissor)(int, int, int, int);
 };
+#ifndef GL_COLOR_BUFFER_BIT
 constexpr unsigned GL_COLOR_BUFFER_BIT = 0x4000, GL_SCISSOR_TEST = 0x0C11;
+#endif
 
 GL sGl() {
   void* pv = dlopen("libGLESv2.so.2", RTLD_NOW | RTLD_LOCAL);
