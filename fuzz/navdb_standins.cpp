@@ -30,9 +30,11 @@
 
 __attribute__((weak)) void T_NAV_ALARM_vSetNavUIRawNote(const char*) {}
 __attribute__((weak)) void T_NAV_GROUP_vUpdateGroupNameCounter() {}
-// The manager's screen is not part of this target: its refreshes do nothing.
+// The manager's screen is not part of this target: its refreshes and its
+// return to browsing do nothing.
 __attribute__((weak)) void T_NAV_GROUP_vRefreshDirectory() {}
 __attribute__((weak)) void T_NAV_GROUP_vRefreshData() {}
+__attribute__((weak)) void T_NAV_GROUP_vReturnToBrowseState() {}
 __attribute__((weak)) void T_NAV_vSetNavUINote(const PHRASE*, const char*, BOOLEAN) {}
 __attribute__((weak)) void T_NAV_CONF_vSetup(const char*, NAV_CONF_ACTION, NAV_CONF_ACTION) {}
 __attribute__((weak)) ROUTE* T_NAV_pGetCurrentRoute() {
