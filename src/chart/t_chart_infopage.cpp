@@ -50,6 +50,7 @@ BOOLEAN bStore(const char* pcText, U32 u32Length, U32 u32Block, U32 u32Indent) {
   std::memcpy(pc, pcText, u32Length);
   pc[u32Length] = '\0';
   const U32 n = s_Info.nCount++;
+  ++s_Info.u32Generation;
   s_Info.sLine[n] = pc;
   s_Info.bMallocedLine[n] = TRUE;
   s_Info.nIndent[n] = u32Indent;
@@ -181,6 +182,7 @@ void T_NAV_INFO_vFreeMallocedLines() {
   }
   s_Info.nCount = 0;
   s_Info.nTop = 0;
+  ++s_Info.u32Generation;
 }
 
 BOOLEAN T_NAV_INFO_bStoreCopy(const char* pcText, U32 u32MaxChars, U32 u32Indent) {

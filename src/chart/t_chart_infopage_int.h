@@ -28,6 +28,7 @@ struct NAV_INFO_PAGE {
   std::array<const ICON*, 3> pForecastIconNight;
   std::array<U8, 3> u8IconDayLineNumber;
   std::array<U8, 3> u8IconNightLineNumber;
+  U32 u32Generation;  // changes with every change of the lines
 };
 
 // The page (static; guarded by mutex 12).

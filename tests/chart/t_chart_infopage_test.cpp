@@ -574,6 +574,43 @@ TEST_F(InfoPage, TheTextBoxAndScrollTabFollowTheGraph) {
   }
 }
 
+TEST_F(InfoPage, TheBoxKeptBetweenFramesFollowsEveryChange) {
+  const COLOR colUnder = 0x1234;
+  const COLOR colGreen = 0x07E0;
+  T_NAV_INFO_vSetup(FALSE, TRUE);
+  AddLines(5);
+  T_NAV_INFO_vSetRetrievingData(FALSE);
+  // A frame over colUnder (the screen starts with the standard colours).
+  const auto Frame = [&](bool bGreenText = false) {
+    testframe::SCREEN screen(colUnder);
+    if (bGreenText) COLOR_vSetColorTableSection(131, 1, &colGreen);
+    T_NAV_INFO_vRender(screen.p(), nullptr);
+    return testframe::vRows(screen.p());
+  };
+  const std::vector<U16> vFirst = Frame();
+  EXPECT_EQ(Frame(), vFirst) << "the next frame draws the same";
+  {
+    testframe::SCREEN screen(colUnder);
+    T_NAV_INFO_vRender(screen.p(), nullptr);
+    EXPECT_EQ(testframe::colAt(screen.p(), 295, 186), colUnder) << "the rounded corner shows what lies under it";
+    EXPECT_EQ(testframe::colAt(screen.p(), 295 + 369, 186 + 222), colUnder);
+    EXPECT_EQ(testframe::colAt(screen.p(), 295 + 4, 186), COLOR_colEntry(128));
+  }
+  T_NAV_INFO_sPage().nTop = 1;
+  const std::vector<U16> vScrolled = Frame();
+  EXPECT_NE(vScrolled, vFirst) << "a scroll";
+  ASSERT_TRUE(T_NAV_INFO_bAddLine("more", FALSE, 0));
+  const std::vector<U16> vMore = Frame();
+  EXPECT_NE(vMore, vScrolled) << "a new line";
+  EXPECT_NE(Frame(true), vMore) << "a new text colour";
+  COLOR_vResetColorTable();
+  // Back to the first state, drawn afresh: the frame of the start.
+  T_NAV_INFO_vSetup(FALSE, TRUE);
+  AddLines(5);
+  T_NAV_INFO_vSetRetrievingData(FALSE);
+  EXPECT_EQ(Frame(), vFirst);
+}
+
 TEST_F(InfoPage, TheRetrievingNoticeAndAClosedPage) {
   testframe::SCREEN blank(0);
   T_NAV_INFO_vRender(blank.p(), nullptr);
