@@ -56,6 +56,7 @@ struct FILL_CALL {
   POINT ptMM;
   POSITION posOffset;
   POSITION pos;
+  U32 nLang;
   BOOLEAN bStop;
 };
 
@@ -90,7 +91,7 @@ void vWaypointLines(U16 u16Id, U32 nLang) {
 // Steps 3 to 5 of the fill; plain data only in this frame (it may be unwound).
 void vFillChartBody(void* pv) {
   auto* pCall = static_cast<FILL_CALL*>(pv);
-  const U32 nLang = T_NAV_INFO_sPage().nLang;
+  const U32 nLang = pCall->nLang;
   if (U_CHART_GENERIC_bEnumChartInfoBegin(pCall->posOffset.lat, pCall->posOffset.lon)) {
     for (const char* pc = U_CHART_GENERIC_pcEnumChartInfoNext(); pc != nullptr;
          pc = U_CHART_GENERIC_pcEnumChartInfoNext()) {
@@ -150,11 +151,12 @@ BOOLEAN T_NAV_INFO_bGuardedRead(void (*pfBody)(void*), void* pvBody) {
 
 void T_NAV_INFO_vFill(const POINT* pptMM, const POSITION* ppos) {
   if (pptMM == nullptr || ppos == nullptr) return;
-  FILL_CALL call{*pptMM, {}, *ppos, FALSE};
+  FILL_CALL call{*pptMM, {}, *ppos, 0, FALSE};
   {
     const L_MUTEX_GUARD lock(RES_NAV_INFO);
     NAV_INFO_PAGE& info = T_NAV_INFO_sPage();
     if (!info.bActive) return;
+    call.nLang = info.nLang;
     char acValue[NAV_POSITION_TEXT_SIZE] = {};
     U_NAV_vFormatPosition(D_POSITION_LAT, ppos->lat, acValue, info.ePosFormat, info.nLang, IPS_SPACE);
     BOOLEAN bOk = bLabelled(T_NAV_INFO_PHRASES::Latitude, info.nLang, acValue);
