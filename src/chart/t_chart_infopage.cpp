@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "chart/t_chart_infopage_int.h"
-#include "chart/t_chart_pointinfo_standin.h"
+#include "chart/t_chart_pinfo.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"

@@ -14,7 +14,6 @@
 #include "chartlib/ch2_types.h"
 #include "chartlib/nv_types.h"
 #include "generated/g_language.h"
-#include "instruments/ais/ais_types.h"
 #include "nav/u_nav.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
@@ -22,6 +21,8 @@
 #include "ui/u_view.h"
 
 struct BPTABLE;
+// Kept out of this header: the AIS types carry their own packed date type.
+struct ais_DeviceInfo;
 
 constexpr U32 NAV_INFO_MAX_LINES = 286;
 // A line that fits is kept as its first 42 characters in a 46-byte block.

@@ -10,7 +10,7 @@
 
 #include "chart/t_chart_infopage.h"
 #include "chart/t_chart_infopage_int.h"
-#include "chart/t_chart_pointinfo_standin.h"
+#include "chart/t_chart_pinfo.h"
 #include "chart/u_chart_cache.h"
 #include "chart/u_chart_generic.h"
 #include "chartlib/nv_conv.h"

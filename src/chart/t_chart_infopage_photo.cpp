@@ -8,7 +8,7 @@
 
 #include "chart/t_chart_infopage.h"
 #include "chart/t_chart_infopage_int.h"
-#include "chart/t_chart_pointinfo_standin.h"
+#include "chart/t_chart_pinfo.h"
 #include "chart/t_chart_task.h"
 #include "chart/u_chart_cache.h"
 #include "chartlib/ch2_attr.h"
@@ -182,10 +182,15 @@ BOOLEAN T_NAV_INFO_bSearchForPhoto(POINT* pptMM, MAPCONTEXT2* pMapContext, FEATU
     int nPhotoChart = -1;
     if (!T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, pptMM, pMapContext, &pNv2Resources)) return FALSE;
     if (U_CHART_CACHE_s32GetPPChartId(pMapContext->sRecordContext.sChartContext.ChartId) == -1) return FALSE;
-    if (!T_NAV_INFO_bGetPortAtCursor(pptMM, &ptPort, &nCode) || ptPort.x != pptMM->x || ptPort.y != pptMM->y) {
+    BPTABLE* pTable = nullptr;
+    S32 s32PortChart = -1;
+    if (!T_NAV_INFO_bGetPortTableAtCursor(pptMM, &ptPort, &nCode, &pTable, &s32PortChart) ||
+        ptPort.x != pptMM->x || ptPort.y != pptMM->y) {
       return FALSE;
     }
-    if (!T_NAV_INFO_bStandInPortPhoto(nCode, &u32Id, &nPhotoChart)) return FALSE;
+    S32 s32PhotoChart = -1;
+    if (bp_GetXF2ServiceData(pTable, nCode, &u32Id, &s32PhotoChart) != NV_OK) return FALSE;
+    nPhotoChart = s32PhotoChart;
     MAPDIRECTORY2* pDirectory = nullptr;
     if (!T_CHART_bGetMapDirectory(&pDirectory, nPhotoChart)) return FALSE;
     if (ch2_FindPointByID(nPhotoChart, pDirectory, u32Id, pMapContext, pFeatureContext) != NV_OK) return FALSE;
@@ -268,11 +273,16 @@ BOOLEAN T_NAV_INFO_bPortHasPilotBookEntry(POINT* pptMM, char* pFilename, int nFi
                                           int nMarinaLength, int* pChartId) {
   POINT ptPort{};
   int nCode = 0;
-  if (pptMM == nullptr || !T_NAV_INFO_bGetPortAtCursor(pptMM, &ptPort, &nCode)) return FALSE;
+  BPTABLE* pTable = nullptr;
+  S32 s32Chart = -1;
+  if (pptMM == nullptr || !T_NAV_INFO_bGetPortTableAtCursor(pptMM, &ptPort, &nCode, &pTable, &s32Chart)) {
+    return FALSE;
+  }
   char acFile[NAV_INFO_PILOT_BUFFER * 2] = {};
   char acName[NAV_INFO_PILOT_BUFFER * 2] = {};
-  int nChart = -1;
-  if (!T_NAV_INFO_bStandInPortFile(nCode, acFile, sizeof(acFile), acName, sizeof(acName), &nChart)) return FALSE;
+  if (bp_GetExternFileName(pTable, nCode, BP_EXTERN_PILOT_BOOK, acFile, sizeof(acFile)) != NV_OK) return FALSE;
+  if (bp_GetPortName(pTable, nCode, acName, sizeof(acName)) != NV_OK) acName[0] = '\0';
+  const int nChart = s32Chart;
   // At most the given number of characters, and the terminator.
   if (pFilename != nullptr && nFilenameLength >= 0) {
     std::snprintf(pFilename, static_cast<size_t>(nFilenameLength) + 1, "%s", acFile);

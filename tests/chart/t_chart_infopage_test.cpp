@@ -7,13 +7,16 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "../instruments/ais/ais_encoder.h"
 #include "chart/t_chart_infopage.h"
 #include "chart/t_chart_infopage_int.h"
-#include "chart/t_chart_pointinfo_standin.h"
+#include "chart/t_chart_pinfo.h"
+#include "chart/t_chart_readb.h"
+#include "chart/t_chart_task.h"
 #include "chart/u_chart_cache.h"
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
@@ -22,6 +25,7 @@
 #include "generated/keys/g_keys_ui.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "pilotbook/t_html_standin.h"
+#include "land_chart.h"
 #include "pool_blocks.h"
 #include "runtime/color.h"
 #include "runtime/h_database.h"
@@ -36,6 +40,7 @@
 #include "test_jpeg.h"
 #include "test_settings.h"
 #include "test_support.h"
+#include "tides/tc_tides_standin.h"
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
 
@@ -89,23 +94,27 @@ void ClearClicks() {
 
 class InfoPage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    T_NAV_INFO_vStandInReset();
-    T_HTML_vStandInReset();
-  }
+  void SetUp() override { T_HTML_vStandInReset(); }
   void TearDown() override {
     T_NAV_INFO_vReset(0);
-    T_NAV_INFO_vStandInReset();
+    T_NAV_INFO_vSetPortTables(nullptr);
+    TC_STANDIN_vSetFails(FALSE);
     T_HTML_vStandInReset();
   }
   static void AddLines(U32 n) {
     for (U32 i = 0; i < n; ++i) ASSERT_TRUE(T_NAV_INFO_bAddLine(("line " + std::to_string(i)).c_str(), FALSE, 0));
   }
-  // A graph over the shared store, as the chart point information sets it up.
+  // A tide station's graph over the shared store, as the chart point
+  // information sets it up (not drawn yet).
   static void ShowGraph() {
+    static const BP_STANDIN_SITE s_aStation[] = {{TIDE_STATION, POINT{0, 0}, "Quay"}};
+    static BPTABLE s_Table{};
+    bp_ResetBPTable(&s_Table);
+    BP_STANDIN_vSetSites(&s_Table, s_aStation);
+    TC_STANDIN_vSetSine(0.0, 1.0, 44700);
     BITMAP* p = T_NAV_INFO_pCreateSharedBitmap(NAV_INFO_GRAPH_WIDTH, NAV_INFO_GRAPH_HEIGHT);
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(T_NAV_INFO_bSetGraph(NAV_INFO_GRAPH{nullptr, 7, TRUE, p, TRUE, 86400 * 100}));
+    ASSERT_TRUE(T_NAV_INFO_bSetGraph(NAV_INFO_GRAPH{&s_Table, 1, TRUE, p, TRUE, 86400 * 100}));
   }
 };
 
@@ -304,20 +313,24 @@ TEST_F(InfoPage, EastAndWestStepTheGraphDay) {
   AddLines(3);
   ShowGraph();
   const S32 s32Day = T_NAV_INFO_sGetGraph().nGraphDate;
+  const std::span<U32, NAV_INFO_SHARED_WORDS> px = T_NAV_INFO_spSharedBitmapBuffer();
+  constexpr U32 UNDRAWN = 0xA5A5A5A5u;
+  std::fill(px.begin(), px.end(), UNDRAWN);
   MSG_KEY_CHANGE msg{};
   msg.key = KEYMASK_CURSOR;
   msg.count = 1;
   msg.cursor = CURSOR_EAST;
   ASSERT_TRUE(T_NAV_INFO_bHandleKeys(&msg));
   EXPECT_EQ(T_NAV_INFO_sGetGraph().nGraphDate, s32Day + 86400);
-  EXPECT_EQ(T_NAV_INFO_sStandInCalls().u32DrawGraph, 1u);
+  EXPECT_TRUE(T_NAV_INFO_sGetGraph().bGraphPresent);
+  EXPECT_TRUE(std::any_of(px.begin(), px.end(), [](U32 u) { return u != UNDRAWN; })) << "the day is drawn";
   EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
   msg.cursor = CURSOR_WEST;
   ASSERT_TRUE(T_NAV_INFO_bHandleKeys(&msg));
   ASSERT_TRUE(T_NAV_INFO_bHandleKeys(&msg));
   EXPECT_EQ(T_NAV_INFO_sGetGraph().nGraphDate, s32Day - 86400);
   // A day the graph cannot be drawn for takes the graph away.
-  T_NAV_INFO_vStandInSetGraphResult(FALSE);
+  TC_STANDIN_vSetFails(TRUE);
   ASSERT_TRUE(T_NAV_INFO_bHandleKeys(&msg));
   EXPECT_FALSE(T_NAV_INFO_sGetGraph().bGraphPresent);
 }
@@ -374,14 +387,12 @@ TEST_F(InfoFill, ThePointsLinesAndTheNearestTargetWithinTenMiles) {
     EXPECT_EQ(T_NAV_INFO_psTitle() == &T_NAV_INFO_PHRASES::Target_Information, c.bListed) << c.dNM;
     EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
   }
-  EXPECT_EQ(T_NAV_INFO_sStandInCalls().u32ChartInfo, 2u) << "no lake chart: the vendor charts are asked";
-  EXPECT_EQ(T_NAV_INFO_sStandInCalls().ptLastChartInfo.x, m_pt.x);
 }
 
 TEST_F(InfoFill, NothingWithoutAnOpenPageOrAnActiveCursor) {
   AddTarget(211000001, 1.0);
   T_NAV_INFO_vFill(&m_pt, &m_pos);
-  EXPECT_EQ(T_NAV_INFO_sStandInCalls().u32ChartInfo, 0u);
+  EXPECT_FALSE(T_NAV_INFO_bIsActive());
   (void)H_DATABASE_bUpdateEverythingBoolean(KEY_ICAC, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   T_NAV_INFO_vSetup(FALSE, TRUE);
   T_NAV_INFO_vFill(&m_pt, &m_pos);
@@ -430,7 +441,7 @@ TEST_F(InfoFill, TargetLinesShowDashesForValuesWithoutTheirFlag) {
 // A chart read failing while the AIS and page locks are held, as a deeper
 // chart reader might hold them.
 CHARTCONTEXT2 s_sBadRead{};
-void FailWithLocksHeld(POINT) {
+void FailWithLocksHeld(void*) {
   (void)L_MUTEX_LockWait(RES_NAV_INFO);
   (void)L_MUTEX_LockWait(RES_NAV_INFO);
   (void)L_MUTEX_LockWait(RES_AIS_DATA);
@@ -440,13 +451,11 @@ void FailWithLocksHeld(POINT) {
 }
 
 TEST_F(InfoFill, AChartReadErrorReleasesTheLocksOnTheWayOut) {
-  T_NAV_INFO_vStandInSetChartInfoHook(FailWithLocksHeld);
   T_NAV_INFO_vSetup(FALSE, TRUE);
-  T_NAV_INFO_vFill(&m_pt, &m_pos);
+  EXPECT_FALSE(T_NAV_INFO_bGuardedRead(FailWithLocksHeld, nullptr));
   const TASK me = L_TASK_GetMyID();
   EXPECT_NE(L_MUTEX_GetOwnerTaskID(RES_NAV_INFO), me);
   EXPECT_NE(L_MUTEX_GetOwnerTaskID(RES_AIS_DATA), me);
-  EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
   // Another task can take both now.
   std::atomic<bool> bTaken{false};
   TEST_vRunAsTask(CHARTINFOTASK, [&] {
@@ -455,12 +464,84 @@ TEST_F(InfoFill, AChartReadErrorReleasesTheLocksOnTheWayOut) {
     bTaken = true;
   });
   EXPECT_TRUE(test_wait::WaitFor([&] { return bTaken.load(); }, 20000));
-  // A lock the caller held before the fill stays held.
+  // A lock the caller held before the read stays held.
   (void)L_MUTEX_LockWait(RES_NAV_DATA);
-  T_NAV_INFO_vSetup(FALSE, TRUE);
-  T_NAV_INFO_vFill(&m_pt, &m_pos);
+  EXPECT_FALSE(T_NAV_INFO_bGuardedRead(FailWithLocksHeld, nullptr));
   EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), me);
   (void)L_MUTEX_Unlock(RES_NAV_DATA);
+}
+
+// ---- over a chart: the chart point information and the port at the cursor ----
+
+class InfoChart : public InfoFill {
+ protected:
+  void SetUp() override {
+    H_MEMORY_vInit();
+    H_DATABASE_vInit();
+    T_CHART_vInitChartImages();
+    InfoFill::SetUp();
+    test_land_chart::Load(m_slots);
+    m_pt = test_land_chart::HERE;
+    ASSERT_EQ(nv_MeterToDegr(&m_pt, &m_pos), NV_OK);
+    MAPCONTEXT2 map{};
+    RESOURCECONTEXT2* pRc = nullptr;
+    POINT here = m_pt;
+    ASSERT_TRUE(T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &here, &map, &pRc));
+    m_s32Chart = map.sMapHeader.iChartDeviceId;
+  }
+  void TearDown() override {
+    InfoFill::TearDown();
+    U_CHART_CACHE_vCloseAllChartFiles();
+  }
+  // The port tables: the sites as the first table of the chart and, with
+  // bSecond, as its port-services file's table too.
+  void Tables(std::span<const BP_STANDIN_SITE> sites, bool bSecond) {
+    bp_ResetBPTable(&m_table);
+    BP_STANDIN_vSetSites(&m_table, sites);
+    m_apFirst.assign(T_CHART_READB_LIST_SIZE, nullptr);
+    m_apSecond.assign(T_CHART_READB_LIST_SIZE, nullptr);
+    m_apFirst[static_cast<size_t>(m_s32Chart)] = &m_table;
+    if (bSecond) m_apSecond[static_cast<size_t>(m_s32Chart)] = &m_table;
+    m_tables = T_NAV_INFO_PORT_TABLES{m_apFirst, m_apSecond};
+    T_NAV_INFO_vSetPortTables(&m_tables);
+  }
+  TEST_LAKE_SLOTS m_slots;
+  S32 m_s32Chart = 0;
+  BPTABLE m_table{};
+  std::vector<BPTABLE*> m_apFirst, m_apSecond;
+  T_NAV_INFO_PORT_TABLES m_tables{};
+};
+
+TEST_F(InfoChart, WithoutALakeChartTheVendorChartsFillThePage) {
+  const BP_STANDIN_SITE aSites[] = {{TOWN, POINT{m_pt.x + 20, m_pt.y}, "Ayr"}};
+  Tables(aSites, false);
+  // A closed page asks nothing and stays closed.
+  T_NAV_INFO_vFill(&m_pt, &m_pos);
+  EXPECT_FALSE(T_NAV_INFO_bIsActive());
+  T_NAV_INFO_vSetup(FALSE, TRUE);
+  T_NAV_INFO_vFill(&m_pt, &m_pos);
+  const std::vector<std::string> v = Lines();
+  ASSERT_GE(v.size(), 4u);
+  EXPECT_EQ(v[0].rfind("Latitude: ", 0), 0u) << v[0];
+  EXPECT_EQ(v[1].rfind("Longitude: ", 0), 0u) << v[1];
+  EXPECT_TRUE(HasLine("Land area")) << "the chart object at the point";
+  EXPECT_TRUE(HasLine("TOWN: Ayr")) << "the site near the point";
+  EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
+}
+
+TEST_F(InfoChart, AReadErrorInThePointInformationEndsTheFillCleanly) {
+  const BP_STANDIN_SITE aSites[] = {{PORT, POINT{m_pt.x + 10, m_pt.y}, "Dock"}};
+  Tables(aSites, false);
+  // The table's chart file slot holds no file: its reads fail.
+  m_table.s32ChartId = T_CHART_READB_LIST_SIZE - 1;
+  T_NAV_INFO_vSetup(FALSE, TRUE);
+  T_NAV_INFO_vFill(&m_pt, &m_pos);
+  EXPECT_TRUE(HasLine("Land area")) << "the lines before the error stay";
+  EXPECT_FALSE(HasLine("PORT: Dock"));
+  EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
+  const TASK me = L_TASK_GetMyID();
+  EXPECT_NE(L_MUTEX_GetOwnerTaskID(RES_NAV_INFO), me);
+  EXPECT_NE(L_MUTEX_GetOwnerTaskID(RES_AIS_DATA), me);
 }
 
 // ---- weather ----
@@ -723,7 +804,7 @@ TEST_F(InfoPhoto, NoPhotoObjectAtThePointClearsTheNotice) {
 
 // ---- pilot books ----
 
-TEST_F(InfoPage, PilotBookPathsFitTheirBufferOrAreLeftOut) {
+TEST_F(InfoChart, PilotBookPathsFitTheirBufferOrAreLeftOut) {
   const std::string s108(108, 'p');  // "vuvedadi/charts/pb" is 18 more: 126
   const std::string s109(109, 'p');
   const struct {
@@ -739,10 +820,11 @@ TEST_F(InfoPage, PilotBookPathsFitTheirBufferOrAreLeftOut) {
   };
   for (const auto& c : aCases) {
     T_HTML_vStandInReset();
-    const T_NAV_INFO_STANDIN_PORT port{{5000, 6000}, 42, 3, c.sFile.c_str(), "Marina Bay", 0, -1};
-    T_NAV_INFO_vStandInSetPorts(&port, 1);
+    BP_STANDIN_SITE aSites[] = {{PORT, m_pt, "Marina Bay"}};
+    aSites[0].pcPilotFile = c.sFile.c_str();
+    Tables(aSites, true);
     T_NAV_INFO_vSetup(FALSE, TRUE);
-    POINT pt{5000, 6000};
+    POINT pt = m_pt;
     POSITION pos{};
     T_NAV_INFO_vOpenPilotBook(&pt, &pos);
     const T_HTML_STANDIN_LOAD load = T_HTML_sStandInLastLoad();
@@ -762,12 +844,13 @@ TEST_F(InfoPage, PilotBookPathsFitTheirBufferOrAreLeftOut) {
   EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
 }
 
-TEST_F(InfoPage, APilotBookBesideTheChartSwitchesTheView) {
-  const T_NAV_INFO_STANDIN_PORT port{{5000, 6000}, 42, 3, "a.htm", "Harbour", 0, -1};
-  T_NAV_INFO_vStandInSetPorts(&port, 1);
+TEST_F(InfoChart, APilotBookBesideTheChartSwitchesTheView) {
+  BP_STANDIN_SITE aSites[] = {{TOWN, m_pt, "Town"}, {PORT, m_pt, "Harbour"}};
+  aSites[1].pcPilotFile = "a.htm";
+  Tables(aSites, true);
   (void)H_DATABASE_bUpdateEverythingBoolean(KEY_IPPB, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   (void)H_DATABASE_bUpdateValueS32(KEY_CVEW, 5, P_NORMAL);
-  POINT pt{5000, 6000};
+  POINT pt = m_pt;
   T_NAV_INFO_vOpenPilotBook(&pt, nullptr);
   EXPECT_EQ(test_settings::GetS(KEY_CVEW), CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
   EXPECT_EQ(test_settings::GetS(KEY_CVAS), 2);
@@ -778,7 +861,7 @@ TEST_F(InfoPage, APilotBookBesideTheChartSwitchesTheView) {
   ASSERT_TRUE(T_NAV_INFO_bPortHasPilotBookEntry(&pt, acFile, 7, acMarina, 3, &nChart));
   EXPECT_STREQ(acFile, "a.htm");
   EXPECT_STREQ(acMarina, "Har") << "at most the given length";
-  EXPECT_EQ(nChart, 3);
+  EXPECT_EQ(nChart, m_s32Chart);
   EXPECT_TRUE(T_NAV_INFO_bPortHasPilotBookEntry(&pt, nullptr, 0, nullptr, 0, nullptr));
 }
 
