@@ -21,7 +21,6 @@
 #include "ui/u_view.h"
 
 struct BPTABLE;
-// Kept out of this header: the AIS types carry their own packed date type.
 struct ais_DeviceInfo;
 
 constexpr U32 NAV_INFO_MAX_LINES = 286;
