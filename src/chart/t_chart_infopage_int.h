@@ -1,6 +1,7 @@
 // The cursor info page's own record and the helpers its modules share
-// (t_chart_infopage*.cpp); no other module includes this. Every field is
-// read and written under mutex 12.
+// (t_chart_infopage*.cpp) and the chart point information, which keeps the
+// page's graph and replaces lines in place; no other module includes this.
+// Every field is read and written under mutex 12.
 #pragma once
 
 #include <array>
