@@ -50,7 +50,7 @@ struct SCENE {
     }
   }
   ~SCENE() {
-    T_NAV_INFO_STANDIN_vClose();
+    T_NAV_INFO_vReset(0);
     T_NAV_INFO_vSetPortTables(nullptr);
     delete pList;
   }
@@ -64,15 +64,12 @@ struct SCENE {
   }
 };
 
-U32 Lines() {
-  const L_MUTEX_GUARD lock(RES_NAV_INFO);
-  return T_NAV_INFO_psPage()->nCount;
-}
+U32 Lines() { return T_NAV_INFO_u32LineCount(); }
 
 void BM_FillPage(benchmark::State& state) {
   SCENE s;
   for (auto _ : state) {
-    T_NAV_INFO_STANDIN_vOpen();
+    T_NAV_INFO_vSetup(FALSE, TRUE);
     s.Fill();
   }
   state.counters["lines"] = Lines();
@@ -81,16 +78,16 @@ BENCHMARK(BM_FillPage)->Unit(benchmark::kMillisecond);
 
 void BM_AddLinesAlone(benchmark::State& state) {
   SCENE s;
-  T_NAV_INFO_STANDIN_vOpen();
+  T_NAV_INFO_vSetup(FALSE, TRUE);
   s.Fill();
   const U32 nLines = Lines();
   std::vector<std::string> texts;
   {
     const L_MUTEX_GUARD lock(RES_NAV_INFO);
-    for (U32 i = 0; i < nLines; ++i) texts.emplace_back(T_NAV_INFO_psPage()->sLine[i]);
+    for (U32 i = 0; i < nLines; ++i) texts.emplace_back(T_NAV_INFO_pcLine(i));
   }
   for (auto _ : state) {
-    T_NAV_INFO_STANDIN_vOpen();
+    T_NAV_INFO_vSetup(FALSE, TRUE);
     for (const std::string& t : texts) benchmark::DoNotOptimize(T_NAV_INFO_bAddLine(t.c_str(), FALSE, 0));
   }
   state.counters["lines"] = nLines;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart/t_chart_infopage_int.h"
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_task.h"
 #include "chart/u_chart_cache.h"
@@ -87,7 +88,7 @@ bool bDistanceNM(const POINT& a, const POINT& b, double* pdNM) {
 
 bool bPageOpen() {
   const L_MUTEX_GUARD lock(RES_NAV_INFO);
-  return T_NAV_INFO_psPage()->bActive != FALSE;
+  return T_NAV_INFO_sPage().bActive != FALSE;
 }
 
 // Adds a copy of the text (the page copies; the buffer stays the caller's).
@@ -124,8 +125,8 @@ void vPositionLines(const POINT& ptMM) {
   U32 nLang = u32Lang();
   {
     const L_MUTEX_GUARD lock(RES_NAV_INFO);
-    eFormat = T_NAV_INFO_psPage()->ePosFormat;
-    nLang = T_NAV_INFO_psPage()->nLang;
+    eFormat = T_NAV_INFO_sPage().ePosFormat;
+    nLang = T_NAV_INFO_sPage().nLang;
   }
   char acValue[NAV_POSITION_TEXT_SIZE] = {};
   char acLine[T_NAV_INFO_SITE_LINE] = {};
@@ -240,7 +241,7 @@ S32 s32MarkerX(S32 s32Time, S32 s32Offset) {
   return static_cast<S32>(2 * (s / 450 + 34));
 }
 
-bool bDrawTide(BITMAP* pb, NAV_INFO_PAGE* p, UT_DATETIME day) {
+bool bDrawTide(BITMAP* pb, const NAV_INFO_GRAPH* p, UT_DATETIME day) {
   if (tc_GetTidesByPortCode(p->pBluePagesTable, p->nSiteCode, day, SERIES_HOURS, SERIES_STEP, s_aTides) != NV_OK) {
     return false;
   }
@@ -277,7 +278,7 @@ bool bDrawTide(BITMAP* pb, NAV_INFO_PAGE* p, UT_DATETIME day) {
   return true;
 }
 
-bool bDrawCurrent(BITMAP* pb, NAV_INFO_PAGE* p, UT_DATETIME day) {
+bool bDrawCurrent(BITMAP* pb, const NAV_INFO_GRAPH* p, UT_DATETIME day) {
   if (tc_GetCurrentsByPortCode(p->pBluePagesTable, p->nSiteCode, day, SERIES_HOURS, SERIES_STEP, s_aCurrents) !=
       NV_OK) {
     return false;
@@ -328,7 +329,7 @@ bool bDrawCurrent(BITMAP* pb, NAV_INFO_PAGE* p, UT_DATETIME day) {
   return true;
 }
 
-void vGraphHeader(BITMAP* pb, NAV_INFO_PAGE* p) {
+void vGraphHeader(BITMAP* pb, const NAV_INFO_GRAPH* p) {
   char acName[T_NAV_INFO_SHORT_LINE] = {};
   if (bp_GetPortName(p->pBluePagesTable, p->nSiteCode, acName, sizeof acName) != NV_OK) acName[0] = '\0';
   // Cut to less than 317 pixels.
@@ -345,7 +346,7 @@ void vGraphHeader(BITMAP* pb, NAV_INFO_PAGE* p) {
 
 struct GRAPH_CALL {
   BITMAP* pb;
-  NAV_INFO_PAGE* p;
+  const NAV_INFO_GRAPH* p;
   UT_DATETIME day;
   bool bDrawn;
 };
@@ -506,7 +507,7 @@ void T_NAV_INFO_vTranslateAmpersand(char* pOutput, U32 u32Size, const char* pInp
 
 BOOLEAN T_NAV_INFO_bLineExists(const char* sLine, U32 nIndent) {
   const L_MUTEX_GUARD lock(RES_NAV_INFO);
-  const NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
+  const NAV_INFO_PAGE* p = &T_NAV_INFO_sPage();
   const size_t nText = std::strlen(sLine);
   for (U32 i = 0; i < p->nCount; ++i) {
     if (p->nIndent[i] != nIndent) continue;
@@ -526,7 +527,7 @@ BOOLEAN T_NAV_INFO_bReplaceLine(const char* sOldLine, const char* sNewLine, BOOL
   BOOLEAN bReplaced = FALSE;
   {
     const L_MUTEX_GUARD lock(RES_NAV_INFO);
-    NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
+    NAV_INFO_PAGE* p = &T_NAV_INFO_sPage();
     for (U32 i = 0; i < p->nCount && !bReplaced; ++i) {
       if (std::strncmp(p->sLine[i], sOldLine, 44) != 0) continue;
       auto* pcCopy = static_cast<char*>(H_MEMORY_pvMalloc(43));
@@ -535,6 +536,7 @@ BOOLEAN T_NAV_INFO_bReplaceLine(const char* sOldLine, const char* sNewLine, BOOL
       if (p->bMallocedLine[i]) H_MEMORY_vFree(p->sLine[i]);
       p->sLine[i] = pcCopy;
       p->bMallocedLine[i] = TRUE;
+      ++p->u32Generation;
       bReplaced = TRUE;
     }
   }
@@ -662,7 +664,7 @@ ERRORCODE T_NAV_INFO_eGetCurrentInfo(BPTABLE* pBluePagesTable, SINT nSiteCode) {
 
 BOOLEAN T_NAV_INFO_bDrawGraph() {
   const L_MUTEX_GUARD lock(RES_NAV_INFO);
-  NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
+  const NAV_INFO_GRAPH* p = &T_NAV_INFO_sPage().graph;
   BITMAP* pb = p->pGraphBitmap;
   if (pb == nullptr || p->pBluePagesTable == nullptr) return FALSE;
   UT_DATE date = 0;
@@ -677,8 +679,9 @@ BOOLEAN T_NAV_INFO_bDrawGraph() {
 
 void T_NAV_INFO_vSetupGraph(BPTABLE* pBluePagesTable, SINT nSiteCode, BOOLEAN bTideStation) {
   const L_MUTEX_GUARD lock(RES_NAV_INFO);
-  NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
-  if (p->bPhotoPresent || p->bGraphPresent || !p->bActive) return;
+  NAV_INFO_PAGE& page = T_NAV_INFO_sPage();
+  if (page.bPhotoActive || page.bPhotoPresent || page.graph.bGraphPresent || !page.bActive) return;
+  NAV_INFO_GRAPH* p = &page.graph;
   U32 u32Now = 0;
   (void)H_KEY_bFetch(KEY_IDTM, &u32Now);
   p->pBluePagesTable = pBluePagesTable;
@@ -688,20 +691,19 @@ void T_NAV_INFO_vSetupGraph(BPTABLE* pBluePagesTable, SINT nSiteCode, BOOLEAN bT
   // One header at a time: a station whose graph could not be drawn leaves
   // none behind for the next to replace.
   if (p->pGraphBitmap == nullptr) {
-    p->pGraphBitmap = G_BUFFERS_pCreateBitmap(NAV_INFO_GRAPH_WIDTH, NAV_INFO_GRAPH_HEIGHT, nullptr,
-                                              s_aSharedBitmapBuffer);
+    p->pGraphBitmap = T_NAV_INFO_pCreateSharedBitmap(NAV_INFO_GRAPH_WIDTH, NAV_INFO_GRAPH_HEIGHT);
   }
   p->bGraphPresent = T_NAV_INFO_bDrawGraph();
   if (!p->bGraphPresent) {
-    G_BUFFERS_vFreeFullScreenBitmapHeader(p->pGraphBitmap);
+    T_NAV_INFO_vFreeBitmapHeader(p->pGraphBitmap);
     p->pGraphBitmap = nullptr;
   }
 }
 
 void T_NAV_INFO_vRedrawGraph() {
   const L_MUTEX_GUARD lock(RES_NAV_INFO);
-  NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
-  if (!p->bActive || !p->bGraphPresent) return;
+  NAV_INFO_PAGE* p = &T_NAV_INFO_sPage();
+  if (!p->bActive || !p->graph.bGraphPresent) return;
   p->bRetrievingData = TRUE;
   (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
   (void)T_NAV_INFO_bDrawGraph();
@@ -710,9 +712,9 @@ void T_NAV_INFO_vRedrawGraph() {
 
 void T_NAV_INFO_vStepGraphDay(S32 s32Days) {
   const L_MUTEX_GUARD lock(RES_NAV_INFO);
-  NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
-  if (!p->bActive || !p->bGraphPresent) return;
-  p->nGraphDate += s32Days * DAY;
+  NAV_INFO_PAGE* p = &T_NAV_INFO_sPage();
+  if (!p->bActive || !p->graph.bGraphPresent) return;
+  p->graph.nGraphDate += s32Days * DAY;
   (void)T_NAV_INFO_bDrawGraph();
 }
 
@@ -764,6 +766,17 @@ void T_NAV_INFO_vGetClosestSites(BPTABLE* pBluePagesTable, BPTABLE* pBluePagesTa
 // ---- port at the cursor ----
 
 BOOLEAN T_NAV_INFO_bGetPortAtCursor(POINT* pptCursor, POINT* pptPort, int* pPortCode) {
+  BPTABLE* pTable = nullptr;
+  S32 s32Chart = -1;
+  return T_NAV_INFO_bGetPortTableAtCursor(pptCursor, pptPort, pPortCode, &pTable, &s32Chart);
+}
+
+BOOLEAN T_NAV_INFO_bGetPortTableAtCursor(POINT* pptCursor, POINT* pptPort, int* pPortCode, BPTABLE** ppTable,
+                                         S32* ps32ChartId) {
+  if (pptCursor == nullptr || pptPort == nullptr || pPortCode == nullptr || ppTable == nullptr ||
+      ps32ChartId == nullptr) {
+    return FALSE;
+  }
   // Called by two tasks: the map context is the caller's own.
   MAPCONTEXT2 map{};
   RESOURCECONTEXT2* pRc = nullptr;
@@ -782,6 +795,8 @@ BOOLEAN T_NAV_INFO_bGetPortAtCursor(POINT* pptCursor, POINT* pptPort, int* pPort
     }
   }
   *pPortCode = codes.anCodes[0];
+  *ppTable = pTable;
+  *ps32ChartId = map.sMapHeader.iChartDeviceId;
   return TRUE;
 }
 

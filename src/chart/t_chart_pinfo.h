@@ -16,7 +16,7 @@
 
 #include <span>
 
-#include "chart/t_chart_infopage_standin.h"
+#include "chart/t_chart_infopage.h"
 #include "chartinfo/bp_table_standin.h"
 #include "chartinfo/xp_text_standin.h"
 #include "chartlib/ch2_types.h"
@@ -44,6 +44,10 @@ void T_NAV_INFO_vAddChartInfo(POINT ptMM);
 void T_NAV_INFO_vConvertObjectList(XP_OBJSLIST_CONTEXT* pList);
 // The port at the cursor: TRUE with its position and code.
 [[nodiscard]] BOOLEAN T_NAV_INFO_bGetPortAtCursor(POINT* pptCursor, POINT* pptPort, int* pPortCode);
+// The same, with the port table the code belongs to (for the port's files
+// and photo) and the chart the port lies in.
+[[nodiscard]] BOOLEAN T_NAV_INFO_bGetPortTableAtCursor(POINT* pptCursor, POINT* pptPort, int* pPortCode,
+                                                       BPTABLE** ppTable, S32* ps32ChartId);
 // A port's telephone and services as page lines.
 [[nodiscard]] ERRORCODE T_NAV_INFO_eGetPortServices(BPTABLE* pBluePagesTable, BPTABLE* pBluePagesTable2,
                                                     SINT nPortCode);

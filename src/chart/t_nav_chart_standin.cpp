@@ -5,9 +5,7 @@
 #include "nav/t_nav_standin_log.h"
 
 void T_CHART_3D_vDrawRoduvade(BITMAP*, WINDOW_SPECIFICATION*) {}
-void T_HTML_vDrawHtmlView(BITMAP*, WINDOW_SPECIFICATION*) {}
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon) {
   T_NAV_STANDIN_vNotef("T_CHART_INFO_vHandlePortInfoMenu", "%d %d %.5f %.5f", ptCursorMM.x, ptCursorMM.y, dLat, dLon);
 }
-BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 

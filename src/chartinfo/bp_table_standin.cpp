@@ -167,6 +167,22 @@ ERRORCODE bp_GetToken(BPTABLE* pTable, S32 nService, char* pcBuffer, S32 nLength
   return BP_WARN_NO_TEXT;
 }
 
+ERRORCODE bp_GetExternFileName(BPTABLE* pTable, S32 nCode, U32 u32Kind, char* pcBuffer, S32 nLength) {
+  const BP_STANDIN_SITE* p = pSite(pTable, nCode);
+  if (p == nullptr || pcBuffer == nullptr || nLength <= 0) return BP_ERR_BAD_CODE;
+  if (u32Kind != BP_EXTERN_PILOT_BOOK || p->pcPilotFile == nullptr) return BP_ERR_NO_DATA;
+  std::snprintf(pcBuffer, static_cast<size_t>(nLength), "%s", p->pcPilotFile);
+  return NV_OK;
+}
+ERRORCODE bp_GetXF2ServiceData(BPTABLE* pTable, S32 nCode, U32* pu32ObjectId, S32* ps32PhotoChartId) {
+  const BP_STANDIN_SITE* p = pSite(pTable, nCode);
+  if (p == nullptr) return BP_ERR_BAD_CODE;
+  if (p->u32PhotoId == 0) return BP_ERR_NO_DATA;
+  if (pu32ObjectId != nullptr) *pu32ObjectId = p->u32PhotoId;
+  if (ps32PhotoChartId != nullptr) *ps32PhotoChartId = p->s32PhotoChartId;
+  return NV_OK;
+}
+
 void BP_STANDIN_vSetMissingLanguages(U32 u32Mask) { s_u32Missing = u32Mask; }
 
 void BP_STANDIN_vSetSites(BPTABLE* pTable, std::span<const BP_STANDIN_SITE> sites) {

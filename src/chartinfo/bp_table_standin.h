@@ -115,6 +115,14 @@ struct BP_SERVICES {
                                               S32 nMax);
 // The text of a service, cut to fit; BP_WARN_NO_TEXT when it has none.
 [[nodiscard]] ERRORCODE bp_GetToken(BPTABLE* pTable, S32 nService, char* pcBuffer, S32 nLength);
+// External file kinds of a site.
+constexpr U32 BP_EXTERN_PILOT_BOOK = 1;
+// The site's external file name of that kind, cut to fit; BP_ERR_NO_DATA
+// when it has none.
+[[nodiscard]] ERRORCODE bp_GetExternFileName(BPTABLE* pTable, S32 nCode, U32 u32Kind, char* pcBuffer, S32 nLength);
+// The site's panoramic photo: the photo object's id and the photo chart it
+// lies in; BP_ERR_NO_DATA when it has none.
+[[nodiscard]] ERRORCODE bp_GetXF2ServiceData(BPTABLE* pTable, S32 nCode, U32* pu32ObjectId, S32* ps32PhotoChartId);
 
 // ---- the test table ----
 struct BP_STANDIN_SERVICE {
@@ -129,6 +137,9 @@ struct BP_STANDIN_SITE {
   const char* pcTelephone = nullptr;  // the "Tel." data; null none
   std::span<const BP_STANDIN_SERVICE> services = {};
   BOOLEAN bUnreadable = FALSE;  // its qualifier and name cannot be read
+  const char* pcPilotFile = nullptr;  // external file of the pilot book; null none
+  U32 u32PhotoId = 0;                 // panoramic photo object id, 0 none
+  S32 s32PhotoChartId = -1;
 };
 
 // Stand-in only: the port-services languages tables lack (bit n: language n).

@@ -17,11 +17,6 @@ void vCount(T_NAV_TASK_CALL T_NAV_TASK_CALLS::*pCall) {
 }  // namespace
 
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
-void T_NAV_INFO_vReset(U32 u32Priority) {
-  vCount(&T_NAV_TASK_CALLS::infoReset);
-  std::lock_guard<std::mutex> guard(s_Lock);
-  s_sCalls.u32LastResetPriority = u32Priority;
-}
 void T_NAV_EDIT_vReset(U32) { vCount(&T_NAV_TASK_CALLS::editReset); }
 void T_NAV_GROUP_vReset(U32) { vCount(&T_NAV_TASK_CALLS::groupReset); }
 void T_NAV_EDIT_vResetWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateReset); }

@@ -1,5 +1,5 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
-// the management screens' resets and state table and the cursor info page.
+// the management screens' resets and state table.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
@@ -13,7 +13,6 @@
 #include "ui/u_view.h"
 
 void T_NAV_EDIT_vUpdateWyptStateTable();
-void T_NAV_INFO_vReset(U32 u32Priority);
 void T_NAV_EDIT_vReset(U32 u32Priority);
 void T_NAV_GROUP_vReset(U32 u32Priority);
 void T_NAV_EDIT_vResetWyptStateTable();
@@ -25,8 +24,7 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL wyptStateTable, infoReset, editReset, groupReset, wyptStateReset;
-  U32 u32LastResetPriority;
+  T_NAV_TASK_CALL wyptStateTable, editReset, groupReset, wyptStateReset;
 };
 [[nodiscard]] T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls();
 void T_NAV_vStandInResetTaskCalls();

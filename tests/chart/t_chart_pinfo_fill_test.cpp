@@ -20,6 +20,8 @@
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_ui.h"
+#include "info_page.h"
+#include "land_chart.h"
 #include "lake_slots.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -28,38 +30,7 @@
 
 namespace {
 
-constexpr S32 MAP_LEFT = 1000000, MAP_BOTTOM = 6000000, MAP_SIZE = 40000;
-constexpr S32 LAND_LEFT = 1021000, LAND_BOTTOM = 6020500, LAND_SIZE = 1500;
-constexpr POINT HERE{LAND_LEFT + 700, LAND_BOTTOM + 700};
-
-std::vector<U8> LandCard() {
-  CC_MAP m;
-  m.left = MAP_LEFT;
-  m.bottom = MAP_BOTTOM;
-  m.right = MAP_LEFT + MAP_SIZE;
-  m.top = MAP_BOTTOM + MAP_SIZE;
-  m.s32ResolutionX = m.s32ResolutionY = 4096;
-  CC_COORDS ring;
-  ring.points = {CC_xyToFile(m, LAND_LEFT, LAND_BOTTOM), CC_xyToFile(m, LAND_LEFT + LAND_SIZE, LAND_BOTTOM),
-                 CC_xyToFile(m, LAND_LEFT + LAND_SIZE, LAND_BOTTOM + LAND_SIZE),
-                 CC_xyToFile(m, LAND_LEFT, LAND_BOTTOM + LAND_SIZE), CC_xyToFile(m, LAND_LEFT, LAND_BOTTOM)};
-  CC_FEATURE f;
-  f.u8Type = 24;
-  f.u8S57Type = static_cast<U8>(ch2_GetS57TypeFromAcronym("LNDARE"));
-  f.boundary = {ring};
-  CC_LAYER l;
-  l.u8Code = 62;
-  l.features.push_back(f);
-  m.layers.push_back(l);
-  CC_CHART chart;
-  chart.maps = {m};
-  CC_LANGUAGE en;
-  en.texts = {{9, "EN"}};
-  chart.languages = {en};
-  std::vector<U8> v;
-  EXPECT_TRUE(CC_bWriteChart(chart, &v, nullptr));
-  return v;
-}
+using namespace test_land_chart;
 
 class ChartPointFill : public ::testing::Test {
  protected:
@@ -67,26 +38,17 @@ class ChartPointFill : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     T_CHART_vInitChartImages();
-    m_slots.ChartFile(0, "LAND.NV2", LandCard());
-    test_settings::Set(KEY_CSD0, TRUE);
-    test_settings::Set(KEY_CSD1, FALSE);
-    T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
-    ASSERT_EQ(T_CHART_SETUP_sTables().nNumCharts, 1);
-    test_settings::PublishS(KEY_CVEW, CHART_VIEW_PRIORITY);
-    test_settings::SetS(KEY_SNCS, T_CHART_SETUP_sTables().apnBestChartScale[0][0]);
-    XP_STANDIN_vSetClassText(static_cast<UCHAR>(ch2_GetS57TypeFromAcronym("LNDARE")), 'J', "Land area");
-    T_NAV_INFO_STANDIN_vOpen();
+    Load(m_slots);
+    test_info_page::Open();
   }
   void TearDown() override {
-    T_NAV_INFO_STANDIN_vClose();
+    test_info_page::Close();
     T_NAV_INFO_vSetPortTables(nullptr);
     U_CHART_CACHE_vCloseAllChartFiles();
   }
   static std::vector<std::string> Lines() {
-    const L_MUTEX_GUARD lock(RES_NAV_INFO);
-    const NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
     std::vector<std::string> v;
-    for (U32 i = 0; i < p->nCount; ++i) v.emplace_back(p->sLine[i]);
+    for (const auto& line : test_info_page::Lines()) v.push_back(line.first);
     return v;
   }
   TEST_LAKE_SLOTS m_slots;

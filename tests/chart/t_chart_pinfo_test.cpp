@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "generated/g_language.h"
+#include "info_page.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
@@ -70,29 +71,21 @@ class ChartPointInfo : public ::testing::Test {
     (void)H_DATABASE_bUpdateValueBoolean(KEY_SDST.id, FALSE, P_NORMAL);
     test_settings::Set(KEY_IDTM.id, static_cast<U32>(Noonish()));
     TC_STANDIN_vSetSine(0.0, 1.0, PERIOD);
-    T_NAV_INFO_STANDIN_vOpen();
+    test_info_page::Open();
   }
   void TearDown() override {
-    T_NAV_INFO_STANDIN_vClose();
+    test_info_page::Close();
     T_NAV_INFO_vSetPortTables(nullptr);
     for (size_t i = 0; i < std::size(ENTRIES); ++i) COLOR_vSetColorTableSection(ENTRIES[i], 1, &m_aSaved[i]);
   }
 
   // The page's lines and their indents.
-  static std::vector<std::pair<std::string, U32>> Lines() {
-    const L_MUTEX_GUARD lock(RES_NAV_INFO);
-    const NAV_INFO_PAGE* p = T_NAV_INFO_psPage();
-    std::vector<std::pair<std::string, U32>> v;
-    for (U32 i = 0; i < p->nCount; ++i) v.emplace_back(p->sLine[i], p->nIndent[i]);
-    return v;
-  }
-  static NAV_INFO_PAGE Page() {
-    const L_MUTEX_GUARD lock(RES_NAV_INFO);
-    return *T_NAV_INFO_psPage();
-  }
+  static test_info_page::LINES Lines(U32 u32First = 0) { return test_info_page::Lines(u32First); }
+  // The page's graph.
+  static NAV_INFO_GRAPH Page() { return T_NAV_INFO_sGetGraph(); }
   // The graph as an 800 x 480 frame (graph at the bottom left), through a PNG file.
   static std::vector<U16> GraphFrame() {
-    const NAV_INFO_PAGE p = Page();
+    const NAV_INFO_GRAPH p = Page();
     std::vector<U16> frame(static_cast<size_t>(testpng::W) * testpng::H, 0);
     if (p.pGraphBitmap == nullptr) return frame;
     const BITMAP* b = p.pGraphBitmap;
@@ -177,7 +170,7 @@ TEST_F(ChartPointInfo, ARedrawTakesTheNewColours) {
   const COLOR night = 0x8010;
   COLOR_vSetColorTableSection(106, 1, &night);
   T_NAV_INFO_vRedrawGraph();
-  EXPECT_FALSE(Page().bRetrievingData);
+  EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
   const std::vector<U16> f = GraphFrame();
   const auto rows = CurveRows(Midnight(Noonish()), 0.0, 1.0);
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(At(f, 68 + 4 * static_cast<S32>(i), rows[i]), night) << i;
@@ -204,7 +197,7 @@ TEST_F(ChartPointInfo, AFlatSeriesDrawsAFlatLine) {
   // 0: the speed curve on its axis.
   for (const CASE& c : {CASE{TRUE, 77}, CASE{FALSE, 82}}) {
     SCOPED_TRACE(c.bTide);
-    T_NAV_INFO_STANDIN_vOpen();
+    test_info_page::Open();
     const BP_STANDIN_SITE aSites[] = {{c.bTide ? TIDE_STATION : CURRENT_STATION, POINT{0, 0}, "Flat"}};
     BPTABLE t = Table(aSites);
     T_NAV_INFO_vSetupGraph(&t, 1, c.bTide);
@@ -244,7 +237,7 @@ TEST_F(ChartPointInfo, TideEventsOfTheDayAtIndentOneSkippingTypeSix) {
   };
   for (const CASE& c : aCases) {
     SCOPED_TRACE(c.pcName);
-    T_NAV_INFO_STANDIN_vOpen();
+    test_info_page::Open();
     DAILY_TIDES d{};
     for (size_t i = 0; i < 5; ++i) d.Tide[i] = TIDE{c.aTypes[i], static_cast<UT_TIMEOFS>(10000 * (i + 1)), 1.25};
     TC_STANDIN_vSetDailyTides(&d);
@@ -293,10 +286,9 @@ TEST_F(ChartPointInfo, PortServicesAndTelephone) {
       {"TEL: 555 0100", 1}, {"Fuel", 1}, {"Diesel", 2}, {"Petrol", 2}, {"Water", 2}};
   EXPECT_EQ(Lines(), want);
   // Without the second table no telephone; a full page ends with the warning.
-  T_NAV_INFO_STANDIN_vOpen();
-  T_NAV_INFO_STANDIN_vSetRoom(2);
+  const U32 u32Filler = test_info_page::OpenWithRoom(2);
   EXPECT_EQ(T_NAV_INFO_eGetPortServices(&t, nullptr, 1), T_NAV_INFO_WARN_PAGE_FULL);
-  EXPECT_EQ(Lines(), (std::vector<std::pair<std::string, U32>>{{"Fuel", 1}, {"Diesel", 2}}));
+  EXPECT_EQ(Lines(u32Filler), (std::vector<std::pair<std::string, U32>>{{"Fuel", 1}, {"Diesel", 2}}));
 }
 
 // Sites east of a point on the equator, where a nautical mile is 1,852 m.
@@ -324,7 +316,7 @@ TEST_F(ChartPointInfo, SitesBeyondTheRadiusEndTheTableAndDuplicatesEndTheSlot) {
   EXPECT_EQ(Lines().size(), 3u);
 
   // A wider radius reaches the station: its events and its graph.
-  T_NAV_INFO_STANDIN_vOpen();
+  test_info_page::Open();
   T_NAV_INFO_vGetClosestSites(&t1, nullptr, &ptHere, 2.5, T_NAV_INFO_MAX_SITES);
   lines = Lines();
   ASSERT_GE(lines.size(), 6u);
@@ -348,7 +340,7 @@ TEST_F(ChartPointInfo, ObjectListLandTextIsReplacedInPlaceAndDuplicatesSkipped) 
   EXPECT_EQ(Lines(), want);
 
   // A second land feature finds no land line left: the conversion ends.
-  T_NAV_INFO_STANDIN_vOpen();
+  test_info_page::Open();
   xp_reset_objectinfo_list(&s_List);
   XP_STANDIN_vAddObject(&s_List, 'J', "Land area");
   XP_STANDIN_vAddObject(&s_List, 'F', "Land region");
@@ -358,14 +350,13 @@ TEST_F(ChartPointInfo, ObjectListLandTextIsReplacedInPlaceAndDuplicatesSkipped) 
   EXPECT_EQ(Lines(), (std::vector<std::pair<std::string, U32>>{{"Land region", 0}}));
 
   // A full page ends it at the first refused line.
-  T_NAV_INFO_STANDIN_vOpen();
-  T_NAV_INFO_STANDIN_vSetRoom(1);
+  const U32 u32Filler = test_info_page::OpenWithRoom(1);
   xp_reset_objectinfo_list(&s_List);
   XP_STANDIN_vAddObject(&s_List, 'D', "Depth area");
   XP_STANDIN_vAddObject(&s_List, 'B', "Buoy");
   XP_STANDIN_vAddObject(&s_List, 'C', "Light");
   T_NAV_INFO_vConvertObjectList(&s_List);
-  EXPECT_EQ(Lines(), (std::vector<std::pair<std::string, U32>>{{"Depth area", 0}}));
+  EXPECT_EQ(Lines(u32Filler), (std::vector<std::pair<std::string, U32>>{{"Depth area", 0}}));
 }
 
 TEST_F(ChartPointInfo, DuplicateRuleRunsAcrossFollowingLines) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "chart/t_chart_infopage.h"
 #include "chart/t_chart_task.h"
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_alarm.h"
@@ -93,10 +94,10 @@ TEST_F(NavSettings, StartUpKeepsStoredValues) {
   // the defaults cannot move them, a user's change can.
   EXPECT_TRUE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SVOS"), 1, P_DEFAULT_SETTING));
   EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("SVOS"), 1, P_NORMAL));
+  T_NAV_INFO_vSetup(FALSE, TRUE);
   T_NAV_vSetDefaultSettings(FALSE);
   EXPECT_EQ(u32Fetch("SVOS"), 1u);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().infoReset.u32Count, 2u);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().u32LastResetPriority, P_DEFAULT_SETTING);
+  EXPECT_FALSE(T_NAV_INFO_bIsActive()) << "the defaults close the cursor info page";
 }
 
 TEST_F(NavSettings, FactoryResetByRegion) {
@@ -118,7 +119,9 @@ TEST_F(NavSettings, FactoryResetByRegion) {
     ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("INCN"), 9, P_NORMAL));
     ASSERT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("INIP"), 1, P_NORMAL));
     ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("CCRT"), 2, P_NORMAL));
+    T_NAV_INFO_vSetup(FALSE, TRUE);
     T_NAV_vSetDefaultSettings(TRUE);
+    EXPECT_FALSE(T_NAV_INFO_bIsActive()) << "the reset closes the cursor info page";
     EXPECT_EQ(u32Fetch("INIP"), 0u) << "the reset ends the navigation";
     EXPECT_EQ(u32Fetch("CCRT"), 0xFFFFFFFFu);
     EXPECT_NEAR(fFetch("SNAO"), c.fSNAO, 1e-3) << c.bDomestic;
@@ -134,7 +137,6 @@ TEST_F(NavSettings, FactoryResetByRegion) {
     EXPECT_EQ(u32Fetch("ITWP"), 0xFFFFu);
     EXPECT_EQ(u32Fetch("SZCO"), 40u);
   }
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().u32LastResetPriority, P_NORMAL);
 }
 
 // In the store demonstration a reset leaves a stored simulator start.

@@ -5,6 +5,7 @@
 // pool hold mutex RES_AIS_DATA.
 #pragma once
 
+#include "chartlib/ut_date.h"
 #include "runtime/l_types.h"
 
 typedef S32 BOOL;  // the decoder's 32-bit truth type
@@ -83,10 +84,8 @@ struct strDimRefPos {
   UINT DimStarboard_D;
 };
 
-struct UT_DATETIME {
-  ULONG Date;  // day * 10,000 + month * 100
-  ULONG Time;  // hour * 10,000 + minute * 100
-};
+// The ETA is a packed date and time of the chart library's kind: the date
+// day * 10,000 + month * 100 (no year), the time hour * 10,000 + minute * 100.
 
 constexpr U32 AIS_NAME_SIZE = 21;
 constexpr U32 AIS_CALLSIGN_SIZE = 8;
