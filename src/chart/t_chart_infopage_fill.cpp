@@ -88,7 +88,9 @@ void vWaypointLines(U16 u16Id, U32 nLang) {
   (void)L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-// Steps 3 to 5 of the fill; plain data only in this frame (it may be unwound).
+// The chart part of the fill: lake-chart texts, the cursor's waypoint and
+// nearest AIS target, then the chart objects and ports at the point. Plain
+// data only in this frame (it may be unwound).
 void vFillChartBody(void* pv) {
   auto* pCall = static_cast<FILL_CALL*>(pv);
   const U32 nLang = pCall->nLang;
