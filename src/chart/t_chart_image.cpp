@@ -36,6 +36,9 @@ alignas(64) U8 s_aChartBitmapBuffer[T_CHART_IMAGE_COUNT * T_CHART_IMAGE_BYTES];
 CHART_IMAGE* s_pUnused = nullptr;
 CHART_IMAGE* s_pNewest = nullptr;
 CHART_IMAGE* s_pOldest = nullptr;
+// The image the view task is copying outside the library: the render takes
+// another, so no pixel is cleared under the copy. Under resource 21.
+CHART_IMAGE* s_pPasting = nullptr;
 S32 s_nChartImageCount = T_CHART_IMAGE_COUNT;
 U8* s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
 std::atomic<U32> s_u32MemoryGeneration{0};
@@ -99,17 +102,21 @@ void T_CHART_vInitChartImages() {
   s_nChartImageCount = T_CHART_IMAGE_COUNT;
   s_pbMallocPosition = s_aChartBitmapBuffer + sizeof s_aChartBitmapBuffer;
   ++s_u32MemoryGeneration;
+  s_pPasting = nullptr;
   vDropAll();
 }
 
 CHART_IMAGE* T_CHART_pTakeChartImage() {
   L_MUTEX_GUARD guard(RES_CHART_IMAGES);
   CHART_IMAGE* p = s_pUnused;
+  if (p == s_pPasting && p != nullptr) p = p->pOlder;  // the next unused one
   if (p != nullptr) {
-    s_pUnused = p->pOlder;
+    if (p == s_pUnused) s_pUnused = p->pOlder;
+    else s_pUnused->pOlder = p->pOlder;
     vPushNewest(p);
   } else {
     p = s_pOldest;
+    if (p == s_pPasting && p != nullptr) p = p->pNewer;  // the next oldest
     if (p == nullptr) return nullptr;  // no usable image at all
     if (p != s_pNewest) {
       vUnlinkInUse(p);
@@ -120,6 +127,11 @@ CHART_IMAGE* T_CHART_pTakeChartImage() {
   p->nChartRotation = RENDERING_ROTATION;
   p->bRenderComplete = FALSE;
   return p;
+}
+
+void T_CHART_vSetImageBeingPasted(CHART_IMAGE* pImage) {
+  L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+  s_pPasting = pImage;
 }
 
 void T_CHART_vDescribeChartImage(CHART_IMAGE* pImage, const CHART_IMAGE_VIEW* pView) {
@@ -272,27 +284,35 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
   U_CHART_GENERIC_vGetCurrentPathName(acPath);
   POINT ptImageCentre{};
   BOOLEAN bCovered = TRUE;
-  CHART_IMAGE* p = T_CHART_pGetChartImage(&pNVI->ptOffsetCenterMM, pNVI->nChartRotation, pNVI->nChartScale,
-                                          &ptImageCentre, &bCovered, bChartView, bHasOffset, acPath, 0,
-                                          static_cast<U8>(nLeftPane != 0 ? 1 : 0));
-  if (p == nullptr) return FALSE;
   BITMAP* pImage = nullptr;
+  bool bBeingDrawn = false;
   {
+    // Found and marked in one hold of the list: the render cannot take the
+    // image in between, and one it draws into is known as such.
     L_MUTEX_GUARD guard(RES_CHART_IMAGES);
+    CHART_IMAGE* p = T_CHART_pGetChartImage(&pNVI->ptOffsetCenterMM, pNVI->nChartRotation, pNVI->nChartScale,
+                                            &ptImageCentre, &bCovered, bChartView, bHasOffset, acPath, 0,
+                                            static_cast<U8>(nLeftPane != 0 ? 1 : 0));
+    if (p == nullptr) return FALSE;
     pNVI->nChartRotation = p->nChartRotation;
     pNVI->RotContext = p->RotContext;
     pNVI->nPixelsPerMMM = p->nPixelsPerMMM;
     if (pbOverzoom != nullptr) *pbOverzoom = p->MapContext.sChartView.iScaling < 0 ? TRUE : FALSE;
     if (pbComplete != nullptr) *pbComplete = p->bRenderComplete;
     pImage = p->pBitmap;
+    bBeingDrawn = p == T_CHART_pImageBeingDrawn();
+    if (!bBeingDrawn) T_CHART_vSetImageBeingPasted(p);
   }
   if (pbCovered != nullptr) *pbCovered = bCovered;
   pNVI->ptCenterRel = ptImageCentre;
   // An image the render still draws into is copied only inside the library.
-  const bool bBeingDrawn = p == T_CHART_pImageBeingDrawn();
   if (bBeingDrawn && !T_CHART_bEnterLibraryFromRender(PASTE_WAIT_MS)) return FALSE;
   vPaste(pNVI, pImage, ptImageCentre, nClipLeft, nClipBottom);
-  if (bBeingDrawn) T_CHART_vLeaveLibrary();
+  if (bBeingDrawn) {
+    T_CHART_vLeaveLibrary();
+  } else {
+    T_CHART_vSetImageBeingPasted(nullptr);
+  }
   return TRUE;
 }
 

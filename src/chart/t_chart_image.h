@@ -62,9 +62,13 @@ typedef struct {
 // Every image free with its surface, 24 usable, the allocator at the top.
 void T_CHART_vInitChartImages();
 
-// The image to render into: a free one, or the least recently used. Marked
-// so that no search finds it until it is described.
+// The image to render into: a free one, or the least recently used, never
+// the one being pasted (nullptr when no other is left). Marked so that no
+// search finds it until it is described.
 [[nodiscard]] CHART_IMAGE* T_CHART_pTakeChartImage();
+// The image the view copies outside the library (nullptr: none): the render
+// takes others meanwhile.
+void T_CHART_vSetImageBeingPasted(CHART_IMAGE* pImage);
 // Writes the view of a taken image (not complete yet); a search finds it
 // from then on.
 void T_CHART_vDescribeChartImage(CHART_IMAGE* pImage, const CHART_IMAGE_VIEW* pView);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "chart/t_chart_image.h"
 #include "generated/g_mutexes.h"
@@ -182,6 +183,30 @@ TEST_F(ChartImages, LeastRecentlyFoundOrRenderedImageIsRecycled) {
   T_CHART_vInvalidateChartImages();
   EXPECT_EQ(pFind({{100000, 100000}}), nullptr) << "dropped";
   EXPECT_EQ(T_CHART_pTakeChartImage(), ap[0]) << "free in index order";
+}
+
+// The view copies an image outside the library; the render must not take it
+// and clear it under the copy, from the used list or, once the images are
+// dropped, from the free one.
+TEST_F(ChartImages, TheImageBeingPastedIsNeverTaken) {
+  CHART_IMAGE* ap[T_CHART_IMAGE_COUNT];
+  for (S32 i = 0; i < T_CHART_IMAGE_COUNT; ++i) ap[i] = pRender({{100000 * (i + 1), 100000}});
+  T_CHART_vSetImageBeingPasted(ap[0]);
+  EXPECT_EQ(T_CHART_pTakeChartImage(), ap[1]) << "the next oldest instead";
+  EXPECT_EQ(pFind({{100000, 100000}}), ap[0]) << "still found and shown";
+
+  T_CHART_vInvalidateChartImages();
+  T_CHART_vSetImageBeingPasted(ap[0]);
+  EXPECT_EQ(T_CHART_pTakeChartImage(), ap[1]) << "the next free one";
+  EXPECT_EQ(T_CHART_pTakeChartImage(), ap[2]) << "the free list stays linked";
+  std::vector<CHART_IMAGE*> taken;
+  for (CHART_IMAGE* p; (p = T_CHART_pTakeChartImage()) != nullptr && taken.size() < 64;) taken.push_back(p);
+  for (CHART_IMAGE* p : taken) EXPECT_NE(p, ap[0]);
+
+  T_CHART_vSetImageBeingPasted(nullptr);
+  bool bTakenAgain = false;
+  for (S32 i = 0; i < T_CHART_IMAGE_COUNT && !bTakenAgain; ++i) bTakenAgain = T_CHART_pTakeChartImage() == ap[0];
+  EXPECT_TRUE(bTakenAgain) << "free for the render once the paste is done";
 }
 
 TEST_F(ChartImages, ExistingImageServesTable) {
