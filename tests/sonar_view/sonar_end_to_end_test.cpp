@@ -385,7 +385,9 @@ TEST(SonarEndToEnd, SimulatorBottomScrollFishAndDepth) {
     });
   }
   const CHILD_RESULT& r = unit.Stop();
-  ASSERT_GE(nRecordA, 0) << "no full-screen sonar frame with readable marks\n" << r.sStdout.substr(0, 3000);
+  // The log's end tells where a lost key left the unit.
+  ASSERT_GE(nRecordA, 0) << "no full-screen sonar frame with readable marks\n"
+                         << r.sStdout.substr(r.sStdout.size() > 4000 ? r.sStdout.size() - 4000 : 0);
   ASSERT_GE(nRecordB, 0) << "the second frame's marks are unreadable";
   EXPECT_EQ(r.nStatus, 2);
   RecordProperty("records", (nRecordB - nRecordA + RECORDS) % RECORDS);
