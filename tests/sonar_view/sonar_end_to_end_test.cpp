@@ -350,14 +350,14 @@ TEST(SonarEndToEnd, SimulatorBottomScrollFishAndDepth) {
   // The main menu's Sonar tab: Fish ID (the sixth row) on, the noise filter
   // above it off, so that every record's mark shows; two EXITs close the
   // menu. Two VIEW presses step from the first view over the split one to
-  // the full-screen sonar view (a view change holds the next for 2 s). The
-  // presses count from the system's start and leave the unit time to answer
-  // each of them on a loaded machine.
+  // the full-screen sonar view (a view change holds the next for 2 s, so the
+  // second waits 7 s for a late first). The presses count from the system's
+  // start and leave the unit time to answer each of them on a loaded machine.
   std::vector<PRESS> presses = {{7000, KEY_MENU}, {8000, KEY_MENU}, {9000, KEY_EAST}};
   for (int k = 0; k < 6; ++k) presses.push_back({10000 + 500 * k, KEY_SOUTH});
   for (const PRESS& k :
        {PRESS{13500, KEY_EAST}, PRESS{14500, KEY_NORTH}, PRESS{15100, KEY_WEST}, PRESS{16000, KEY_EXIT},
-        PRESS{17000, KEY_EXIT}, PRESS{18500, KEY_VIEW}, PRESS{22500, KEY_VIEW}})
+        PRESS{17000, KEY_EXIT}, PRESS{18500, KEY_VIEW}, PRESS{25500, KEY_VIEW}})
     presses.push_back(k);
   SIMULATED_UNIT unit("--pings " + std::to_string(RECORDS) +
                           " --depth 12 --fish 4:200 --fish 6:200 --fish 8:200 --background 0 --marks " + sMarks,
