@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "lakechart/cl_malloc.h"
 #include "lakechart/fnw_card.h"
@@ -160,6 +161,8 @@ bool bClosedLoop(FtcRequest* r, const WALK& w) {
 CL_BOOL bWalkBoth(FtcRequest* r);
 
 }  // namespace
+
+FtcRequest* PivoraCreateSelectionImage = nullptr;
 
 const FNW_POINT* FnwRingOffsets() { return s_aRings.data(); }
 
@@ -317,3 +320,73 @@ CL_BOOL bWalkBoth(FtcRequest* r) {
 }  // namespace
 
 CL_BOOL FnwWalkIncomplete() { return s_bIncomplete; }
+
+void ProcessPivoraCrossingPoints(FtcRequest* r, FNW_TILE* pTile) {
+  if (r == nullptr || pTile == nullptr || pTile->pu8Pixels == nullptr) return;
+  if (r->state == FTC_STATE_HIGHLIGHT && !r->highlightOn) return;
+  for (S32 s = 0; s < 2; ++s) {
+    const S32 e = pTile->as32Spare[s];
+    if (e >= 0 && e < 256) std::memcpy(pTile->au8Palette[e], s == 0 ? r->color1 : r->color2, 4);
+  }
+  // While a command walks, the walk paints what it follows and ends back
+  // at its start; following anchors into its fresh tiles would close the
+  // way ahead of it.
+  if (r->state != FTC_STATE_SELECTION && r->state != FTC_STATE_HIGHLIGHT) return;
+  const S32 s32Index = FnwContourIndex(pTile, r);
+  if (s32Index == FNW_NO_CONTOUR_INDEX || r->crossingPoints == nullptr || r->crossingCount <= 0) return;
+  const S32 W = pTile->s32TileWidth, H = pTile->s32TileHeight;
+  // Wide lines are drawn into a copy, so the widening never feeds the
+  // following of the contour; a trace draws thin lines.
+  const bool bWide = r->wideLines && r->state != FTC_STATE_TRACE;
+  U8* pu8Draw = pTile->pu8Pixels;
+  if (bWide) {
+    pu8Draw = static_cast<U8*>(cl_malloc(W * H));
+    if (pu8Draw == nullptr) return;
+    std::memcpy(pu8Draw, pTile->pu8Pixels, static_cast<size_t>(W) * H);
+  }
+  const FNW_POINT sSize{W, H};
+  const FNW_BOUNDS b = sBounds(pTile);
+  const auto bToPixel = [&](FNW_POINT w, FNW_POINT* p) {
+    if (!PointInBound(w.x, w.y, b)) return false;
+    WorldPointToTilePoint(w.x, w.y, b, W, H, &p->x, &p->y);
+    return bInside(pTile, p->x, p->y);
+  };
+  const U8 u8Slot1 = static_cast<U8>(pTile->as32Spare[0]);
+  FNW_POINT px;
+  for (const S32 j : {S32{0}, r->crossingCount - 1}) {
+    if (bToPixel(r->crossingPoints[j], &px)) SetWidePoint(pu8Draw, px.x, px.y, u8Slot1, sSize, 2);
+  }
+  const bool bShown = r->state == FTC_STATE_SELECTION;
+  FNW_POINT sStop{-1, -1};
+  if (bShown) {
+    if (bToPixel(r->loopMeetPoint, &px)) SetWidePoint(pu8Draw, px.x, px.y, u8Slot1, sSize, 1);
+    if (r->loopHalfIndex > 0 && r->loopHalfIndex < r->crossingCount) {
+      (void)bToPixel(r->crossingPoints[r->loopHalfIndex], &sStop);
+    }
+  }
+  S32 s32Run = 0;
+  for (S32 j = 0; j < r->crossingCount - 1; ++j) {
+    if (!bToPixel(r->crossingPoints[j], &px)) continue;
+    const S32 s32Slot = bShown && r->loopHalfIndex > 0 && j >= r->loopHalfIndex ? 1 : 0;
+    const U8 u8Paint = static_cast<U8>(pTile->as32Spare[s32Slot]);
+    S32 s32At = s32Index;
+    FNW_TILE* pAt = pTile;
+    // Each step paints a contour pixel of the tile, so the following ends.
+    for (S32 k = 0; k < W * H; ++k) {
+      // The anchor itself may have been rounded off the line.
+      if (u8Pixel(pTile, px.x, px.y) == s32At) u8Pixel(pTile, px.x, px.y) = u8Paint;
+      if (bWide) {
+        pu8Draw[static_cast<size_t>(px.y) * W + px.x] = u8Paint;
+        if (s32Slot == 0 || !r->dashed || (s32Run & 8) != 0) SetWidePoint(pu8Draw, px.x, px.y, u8Paint, sSize, 1);
+        ++s32Run;
+      }
+      SetSurroundingPixels(px.x, px.y, pTile, nullptr, FALSE, s32Slot, s32Index);
+      if (!GetNextDepthPixel(&px, &pAt, nullptr, k + 1, FALSE, &s32At)) break;
+      if (px.x == sStop.x && px.y == sStop.y) break;
+    }
+  }
+  if (bWide) {
+    std::memcpy(pTile->pu8Pixels, pu8Draw, static_cast<size_t>(W) * H);
+    cl_free(pu8Draw);
+  }
+}

@@ -56,5 +56,14 @@ constexpr S32 FNW_LOOP_PIXELS = 9;
 // pick or re-trace, the request's direction for a trace. FALSE when the pick
 // tile cannot be fetched or carries no contour.
 [[nodiscard]] CL_BOOL FnwWalkContour(FtcRequest* pRequest);
+// The request whose selection or highlight the chart render draws, or null.
+extern FtcRequest* PivoraCreateSelectionImage;
+// Draws the request's selection into a freshly decoded tile: from every
+// anchor of its crossing points inside the tile the contour is followed
+// within the tile and painted in the selection colours (the second colour
+// for the second direction of a selection shown); the first and last
+// anchors get a dot. A highlight that is off draws nothing.
+void ProcessPivoraCrossingPoints(FtcRequest* pRequest, FNW_TILE* pTile);
+
 // Whether the last walk ran out of rings while crossing was allowed.
 [[nodiscard]] CL_BOOL FnwWalkIncomplete();

@@ -325,6 +325,73 @@ TEST_F(ContourWalk, FullCrossingListEndsTheWalk) {
   for (S32 i = 0; i < m_r.lineCount; ++i) EXPECT_LE(OffContour(m_r.linePoints[i]), RES) << "point " << i;
 }
 
+// The selection drawn into a freshly decoded tile: the two directions from
+// the pick in their two colours, only on contour pixels; a highlight in the
+// first colour alone; a highlight switched off draws nothing.
+TEST_F(ContourWalk, SelectionDrawnIntoFreshTiles) {
+  Pick();
+  ASSERT_TRUE(FnwWalkContour(&m_r));
+  const U8 c1[4] = {10, 20, 30, 0}, c2[4] = {40, 50, 60, 0};
+  memcpy(m_r.color1, c1, 4);
+  memcpy(m_r.color2, c2, 4);
+  S32 s32Error = 0;
+  FNW_TILE* pClean = GetFnwImageTileFromScaleAndID(0, m_r.pickCell, nullptr, &s32Error, FALSE);
+  ASSERT_NE(pClean, nullptr);
+  const S32 n = pClean->s32TileWidth * pClean->s32TileHeight;
+  struct CASE {
+    const char* pcName;
+    S32 s32State;
+    CL_BOOL bHighlight;
+    CL_BOOL bWide;
+    bool bSlot1, bSlot2, bOnlyContour;
+  };
+  const CASE aCases[] = {
+      {"selection shown", FTC_STATE_SELECTION, FALSE, FALSE, true, true, true},
+      {"selection wide", FTC_STATE_SELECTION, FALSE, TRUE, true, true, false},
+      {"highlight on", FTC_STATE_HIGHLIGHT, TRUE, FALSE, true, false, true},
+      {"highlight off", FTC_STATE_HIGHLIGHT, FALSE, FALSE, false, false, true},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcName);
+    m_r.state = c.s32State;
+    m_r.highlightOn = c.bHighlight;
+    m_r.wideLines = c.bWide;
+    FNW_TILE* p = GetFnwImageTileFromScaleAndID(0, m_r.pickCell, &m_r, &s32Error, FALSE);
+    ASSERT_NE(p, nullptr);
+    // Beside the contour only the dots on the first and last anchors.
+    std::vector<FNW_POINT> dots;
+    for (const S32 j : {S32{0}, m_r.crossingCount - 1}) {
+      FNW_POINT d;
+      WorldPointToTilePoint(m_r.crossingPoints[j].x, m_r.crossingPoints[j].y,
+                            FNW_BOUNDS{p->s32MinX, p->s32MinY, p->s32MaxX, p->s32MaxY}, p->s32TileWidth,
+                            p->s32TileHeight, &d.x, &d.y);
+      dots.push_back(d);
+    }
+    S32 s32Slot[2] = {0, 0}, s32OffContour = 0;
+    for (S32 i = 0; i < n; ++i) {
+      if (p->pu8Pixels[i] == pClean->pu8Pixels[i]) continue;
+      const S32 x = i % p->s32TileWidth, y = i / p->s32TileWidth;
+      bool bDot = false;
+      for (const FNW_POINT& d : dots) bDot = bDot || (std::abs(x - d.x) <= 2 && std::abs(y - d.y) <= 2);
+      if (pClean->pu8Pixels[i] != CONTOUR_SYMBOL && !bDot) ++s32OffContour;
+      s32Slot[0] += p->pu8Pixels[i] == p->as32Spare[0] ? 1 : 0;
+      s32Slot[1] += p->pu8Pixels[i] == p->as32Spare[1] ? 1 : 0;
+    }
+    EXPECT_EQ(s32Slot[0] > 20, c.bSlot1) << s32Slot[0];
+    EXPECT_EQ(s32Slot[1] > 20, c.bSlot2) << s32Slot[1];
+    if (c.bOnlyContour) {
+      EXPECT_EQ(s32OffContour, 0);
+    } else {
+      EXPECT_GT(s32OffContour, 0) << "wide lines reach beside the contour";
+    }
+    const bool bDrawn = c.bSlot1;  // off, even the palette stays
+    EXPECT_EQ(memcmp(p->au8Palette[p->as32Spare[0]], c1, 4) == 0, bDrawn);
+    EXPECT_EQ(memcmp(p->au8Palette[p->as32Spare[1]], c2, 4) == 0, bDrawn);
+    cl_free(p);
+  }
+  cl_free(pClean);
+}
+
 TEST_F(ContourWalk, PickOffTheContourFails) {
   Pick();
   m_r.pickColumn -= 3;  // west of the contour, in shallower water
