@@ -317,6 +317,7 @@ TEST_F(ContourWalk, FullCrossingListEndsTheWalk) {
   m_r.crossingCapacity = 2;
   m_r.crossingPoints = static_cast<FNW_POINT*>(cl_malloc(2 * static_cast<S32>(sizeof(FNW_POINT))));
   Trace(1);
+  EXPECT_TRUE(FnwWalkIncomplete()) << "the walk found no way on at the border";
   EXPECT_LE(m_r.crossingCount, 2);
   EXPECT_GT(m_r.lineCount, 1);
   // The line ends in the pick tile: within one cell of the start.
