@@ -1,8 +1,4 @@
-// STAND-IN: no selection is drawn into tiles and no command runs yet.
+// STAND-IN: no command runs yet.
 #include "lakechart/fnw_pivora_standin.h"
-
-FtcRequest* PivoraCreateSelectionImage = nullptr;
-
-void ProcessPivoraCrossingPoints(FtcRequest*, FNW_TILE*) {}
 
 CL_BOOL ProcessPivoraCommand(FtcRequest*, double) { return FALSE; }

@@ -15,6 +15,7 @@
 #include "lakechart/fnw_card.h"
 #include "lakechart/fnw_cellwalk.h"
 #include "lakechart/fnw_colors.h"
+#include "lakechart/fnw_contour.h"
 #include "lakechart/fnw_pivora_standin.h"
 #include "lakechart/fnw_testreset.h"
 #include "runtime/l_testreset.h"

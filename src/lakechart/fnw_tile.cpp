@@ -22,6 +22,7 @@
 #include "lakechart/cl_byteswap.h"
 #include "lakechart/cl_fs.h"
 #include "lakechart/cl_malloc.h"
+#include "lakechart/fnw_contour.h"
 #include "lakechart/fnw_pivora_standin.h"
 #include "runtime/l_testreset.h"
 
