@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "chart/t_chart_highway.h"
+#include "chartcard/cc_writer.h"
+#include "chartlib/ch2_attr.h"
+#include "generated/keys/g_keys_runtime.h"
+#include "ui/g_box.h"
 #include "generated/keys/g_keys_nav.h"
 #include "land_chart.h"
 #include "t_chart_view_fixture.h"
@@ -250,6 +254,112 @@ TEST_F(HighwayViewTest, EntersTheChartLibraryOnlyWhenNoOtherTaskIsInside) {
   EXPECT_EQ(n.u32Rendered, 2u);
   EXPECT_EQ(n.u32Reused, 0u);
   EXPECT_GT(landPixels(), 2000);
+}
+
+
+// The land card with a shore line 50 m south of the land, from west of it
+// to east of it, in the land-line layer.
+std::vector<U8> ShoreLineCard(S32* pnLineY) {
+  using namespace test_land_chart;
+  CC_MAP m;
+  m.left = MAP_LEFT;
+  m.bottom = MAP_BOTTOM;
+  m.right = MAP_LEFT + MAP_SIZE;
+  m.top = MAP_BOTTOM + MAP_SIZE;
+  m.s32ResolutionX = m.s32ResolutionY = 4096;
+  const S32 y = LAND_BOTTOM - 50;
+  CC_COORDS line;
+  line.points = {CC_xyToFile(m, LAND_LEFT - 500, y), CC_xyToFile(m, LAND_LEFT + 2000, y)};
+  *pnLineY = MAP_BOTTOM + static_cast<S32>(std::lround(line.points[0].y * (MAP_SIZE / 4096.0)));
+  CC_FEATURE f;
+  f.u8Type = 32;
+  f.u8S57Type = static_cast<U8>(ch2_GetS57TypeFromAcronym("COALNE"));
+  f.boundary = {line};
+  CC_LAYER l;
+  l.u8Code = 61;
+  l.features.push_back(f);
+  m.layers.push_back(l);
+  CC_CHART chart;
+  chart.maps = {m};
+  CC_LANGUAGE en;
+  en.texts = {{9, "EN"}};
+  chart.languages = {en};
+  std::vector<U8> v;
+  EXPECT_TRUE(CC_bWriteChart(chart, &v, nullptr));
+  return v;
+}
+
+TEST_F(HighwayViewTest, ShoreLinesShowOnlyWithTheNavaidsSetting) {
+  using namespace test_land_chart;
+  S32 nLineY = 0;
+  m_slots.ChartFile(0, "SHORE.NV2", ShoreLineCard(&nLineY));
+  test_settings::Set(KEY_CSD0, TRUE);
+  test_settings::Set(KEY_CSD1, FALSE);
+  T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
+  ASSERT_EQ(T_CHART_SETUP_sTables().nNumCharts, 1);
+  constexpr COLOR LINE = 0x7A5C;  // library colour 27
+  COLOR_vSetColorTableSection(148 + 27, 1, &LINE);
+  const POINT ptBoat{LAND_LEFT + 700, LAND_BOTTOM - 100};
+  // The row the line stands on by the test's perspective (scale 12: eye
+  // 64 m back, 11 pixels a metre).
+  const double dAhead = nLineY - ptBoat.y;
+  const double dRow = T_CHART_HIGHWAY_CENTER_Y - 11.0 * 32.0 * 64.0 / (dAhead + 64.0);
+  for (const U32 u32Setting : {1u, 0u}) {
+    SCOPED_TRACE(u32Setting);
+    T_CHART_vResetHighwayView();
+    test_settings::Set(KEY_SCSN, u32Setting);
+    View(12, ptBoat, 0.0f);
+    DrawHighway();
+    S32 nLine = 0, nAway = 0;
+    for (S32 row = 0; row < G_SCREEN_HEIGHT; ++row) {
+      for (S32 x = 0; x < G_SCREEN_WIDTH; ++x) {
+        if (At(x, row) != LINE) continue;
+        ++nLine;
+        nAway += std::fabs(row - dRow) > 1.5 ? 1 : 0;
+      }
+    }
+    if (u32Setting != 0) {
+      EXPECT_GT(nLine, 300) << "across the visible ground";
+      EXPECT_EQ(nAway, 0);
+    } else {
+      EXPECT_EQ(nLine, 0);
+    }
+  }
+}
+
+TEST_F(HighwayViewTest, SkyMeetsTheGroundInACurveRisingToTheCentre) {
+  struct SKY_CASE {
+    const char* pcCase;
+    S32 nClipLeft;
+    S32 cx;
+    S32 nRow, nLastLeftSky, nFirstRightSky;  // -1: no sky on that side of the row
+  };
+  const SKY_CASE aCases[] = {
+      {"lowest step", 0, 513, 375, 513 - 328, -1},
+      {"highest step", 0, 513, 384, 513 - 36, 513 + 36 - 1},
+      {"a step left of the readout column", 0, 400, 376, -1, 400 + 308 - 1},
+      {"a step left of the pane", 300, 513, 378, 300 - 1, 513 + 269 - 1},
+  };
+  for (const SKY_CASE& c : aCases) {
+    SCOPED_TRACE(c.pcCase);
+    Pane(c.nClipLeft, G_SCREEN_WIDTH - 1, BIRDS_EYE_VIEW_PRIORITY);
+    NAV_VIEW_INFO nvi{};
+    BITMAP pane = m_frame;
+    pane.s32ClipLeft = c.nClipLeft;
+    const POINT at{0, 0};
+    G_BOX_vDrawFilled(&m_frame, GROUND, &at, G_SCREEN_WIDTH, G_SCREEN_HEIGHT);
+    nvi.pBitmap = &pane;
+    nvi.CenterOffset = POINT{c.cx, T_CHART_HIGHWAY_CENTER_Y};
+    T_CHART_vRenderPerspectiveSky(&nvi);
+    for (S32 x = 0; x < G_SCREEN_WIDTH; ++x) {
+      const bool bLeftSky = x >= c.nClipLeft && x <= c.nLastLeftSky;
+      const bool bRightSky = c.nFirstRightSky >= 0 && x >= c.nFirstRightSky;
+      EXPECT_EQ(At(x, c.nRow), (bLeftSky || bRightSky) ? SKY : GROUND) << x;
+    }
+    EXPECT_EQ(At(c.nClipLeft, 385), SKY) << "above the steps the sky is whole";
+    EXPECT_EQ(At(G_SCREEN_WIDTH - 1, 479), SKY);
+    EXPECT_EQ(At(c.nClipLeft, 374), GROUND);
+  }
 }
 
 }  // namespace
