@@ -4,6 +4,7 @@
 // only when no other task is inside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -360,6 +361,38 @@ TEST_F(HighwayViewTest, SkyMeetsTheGroundInACurveRisingToTheCentre) {
     EXPECT_EQ(At(G_SCREEN_WIDTH - 1, 479), SKY);
     EXPECT_EQ(At(c.nClipLeft, 374), GROUND);
   }
+}
+
+
+TEST_F(HighwayViewTest, OverlayOnA3DFrameAddsSkyAndGridButNoLandOrShoreLines) {
+  using namespace test_land_chart;
+  S32 nLineY = 0;
+  m_slots.ChartFile(0, "SHORE.NV2", ShoreLineCard(&nLineY));
+  test_settings::Set(KEY_CSD0, TRUE);
+  test_settings::Set(KEY_CSD1, FALSE);
+  T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
+  ASSERT_EQ(T_CHART_SETUP_sTables().nNumCharts, 1);
+  constexpr COLOR LINE = 0x7A5C;  // library colour 27
+  COLOR_vSetColorTableSection(148 + 27, 1, &LINE);
+  test_settings::Set(KEY_SCSN, 1);
+  NAV_VIEW_INFO nvi{};
+  nvi.ptBoatMM = nvi.ptCenterMM = nvi.ptOffsetCenterMM = POINT{LAND_LEFT + 700, LAND_BOTTOM - 100};
+  nvi.nChartScale = 12;
+  (void)gr_ResetRotationContext(&nvi.RotContext);
+  T_CHART_vCalculateHighwayParameters(&nvi, 0, G_SCREEN_WIDTH - 1, BIRDS_EYE_VIEW_PRIORITY);
+  const POINT at{0, 0};
+  G_BOX_vDrawFilled(&m_frame, GROUND, &at, G_SCREEN_WIDTH, G_SCREEN_HEIGHT);
+  nvi.pBitmap = &m_frame;
+  T_CHART_vDrawRoduvadeHighwayViewOverlay(&nvi, BIRDS_EYE_VIEW_PRIORITY);
+  const std::vector<U16> f = Frame();
+  EXPECT_EQ(std::count(f.begin(), f.end(), CHART_LAND), 0) << "the 3-D frame shows the land";
+  EXPECT_EQ(std::count(f.begin(), f.end(), LINE), 0) << "and its shore";
+  EXPECT_GT(std::count(f.begin(), f.end(), GRID_OTHER) + std::count(f.begin(), f.end(), GRID_MINUTE) +
+                std::count(f.begin(), f.end(), GRID_DEGREE),
+            100)
+      << "the grid";
+  EXPECT_EQ(At(CENTER_X, 470), SKY);
+  EXPECT_EQ(At(CENTER_X, 200), GROUND) << "the frame below stays";
 }
 
 }  // namespace
