@@ -7,8 +7,8 @@
 // the callers). Lake-chart cards, folders and the lake list come from the
 // lake-chart doorway (chart/u_chart_generic.h), which slots hold charts from
 // the card set-up's scan (chart/t_chart_readb.h). The 3-D drawing function
-// draws the highway view, the requests are noted (nav/t_nav_standin_log.h). Replaced by the
-// 3-D chart and the chart info task.
+// draws the highway view, the requests are noted (nav/t_nav_standin_log.h).
+// Replaced by the 3-D chart and the chart info task.
 #pragma once
 
 #include "chart/t_chart_infopage.h"
