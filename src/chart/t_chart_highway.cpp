@@ -79,7 +79,6 @@ constexpr SINT NAVAIDS_LAYER = 88;
 constexpr SINT LAND_COLOUR = 26;
 constexpr SINT SHALLOW_LAND_COLOUR = 25;
 constexpr SINT LINE_COLOUR = 27;
-constexpr SINT OUTLINE_COLOUR = 31;
 
 // The horizon curve: half-widths of the sky's lower edge row by row.
 constexpr std::array<S32, 10> SKY_STEPS_BIRDS_EYE = {328, 308, 288, 269, 245, 218, 188, 154, 117, 36};

@@ -395,4 +395,22 @@ TEST_F(HighwayViewTest, OverlayOnA3DFrameAddsSkyAndGridButNoLandOrShoreLines) {
   EXPECT_EQ(At(CENTER_X, 200), GROUND) << "the frame below stays";
 }
 
+
+TEST_F(HighwayViewTest, CustomColourFollowsThePalette) {
+  struct COLOUR_CASE {
+    U32 u32Palette, u32Index;
+    COLOR c;
+  };
+  const COLOUR_CASE aCases[] = {
+      {1, 4, 0xC5F7}, {2, 4, 0xFFF5}, {3, 4, 0xFFF5}, {1, 6, 0xFFFF}, {3, 6, 0x0000}, {2, 3, 0xFFFF}, {1, 3, 0xE000},
+  };
+  for (const COLOUR_CASE& c : aCases) {
+    test_settings::Set(KEY_SPAL, c.u32Palette);
+    T_CHART_vSetRoduvadeHighwayViewCustomColor(c.u32Index);
+    EXPECT_EQ(COLOR_colEntry(179), c.c) << "palette " << c.u32Palette << " index " << c.u32Index;
+  }
+  T_CHART_vSetRoduvadeHighwayViewCustomColor(8);
+  EXPECT_EQ(COLOR_colEntry(179), 0xE000) << "an index past the palette changes nothing";
+}
+
 }  // namespace
