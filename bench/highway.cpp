@@ -23,7 +23,7 @@
 
 #include "../tests/instruments/ais/ais_encoder.h"
 #include "saved_tracks.h"
-#include "chart/t_chart_highway_standin.h"
+#include "chart/t_chart_highway.h"
 #include "chartlib/gr_context.h"
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"

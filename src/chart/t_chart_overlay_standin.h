@@ -18,3 +18,6 @@ using DISPLAY_3D = tsDisplay;
 
 // FALSE: no 3-D renderer draws.
 [[nodiscard]] BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(NAV_VIEW_INFO* pNVI, DISPLAY_3D* pDisplay);
+
+// Stand-in only: pops the views left pushed.
+void T_CHART_3D_vStandInReset();

@@ -77,6 +77,10 @@ void T_CHART_PANE_vCheckSavedFrame(CHART_PANE_FRAME* pF);
 void T_CHART_PANE_vPublishScale(DB_KEY<U32> key, S32 nPixelsPerMMM);
 // Keeps the finished frame: the pane's columns into the saved frame.
 void T_CHART_PANE_vSaveFrame(CHART_PANE_FRAME* pF);
+// The one saved frame, which the highway view keeps its frame in too.
+[[nodiscard]] BITMAP* T_CHART_PANE_pSavedFrame();
+// The chart view's last layer becomes eLayer; TRUE when that changed it.
+[[nodiscard]] bool T_CHART_PANE_bTakeView(LAYER_ID eLayer);
 // The corner texts: map offset, loading or no chart, overzoom (the last
 // one given by the caller).
 void T_CHART_PANE_vTexts(CHART_PANE_FRAME* pF, bool bOverzoomText);

@@ -459,6 +459,14 @@ void T_CHART_PANE_vSaveFrame(CHART_PANE_FRAME* pF) {
   pF->pS->NVI = pF->nvi;
 }
 
+BITMAP* T_CHART_PANE_pSavedFrame() { return pSavedBitmap(); }
+
+bool T_CHART_PANE_bTakeView(LAYER_ID eLayer) {
+  if (eLayer == s_Chart.eView) return false;
+  s_Chart.eView = eLayer;
+  return true;
+}
+
 void T_CHART_PANE_vTexts(CHART_PANE_FRAME* pF, bool bOverzoomText) {
   // Only the chart view says it waits for a lake chart's first image.
   const bool bLoading = !T_CHART_bChartsAvailable() || (pF->bLoading && pF->eKind == CHART_PANE_CHART);

@@ -6,9 +6,9 @@
 // chart select and declutter items are the chart task's (included here for
 // the callers). Lake-chart cards, folders and the lake list come from the
 // lake-chart doorway (chart/u_chart_generic.h), which slots hold charts from
-// the card set-up's scan (chart/t_chart_readb.h). The drawing functions draw
-// nothing, the requests are noted (nav/t_nav_standin_log.h). Replaced by the
-// 3-D chart and the chart info task.
+// the card set-up's scan (chart/t_chart_readb.h). The 3-D drawing function
+// draws the highway view, the requests are noted (nav/t_nav_standin_log.h).
+// Replaced by the 3-D chart and the chart info task.
 #pragma once
 
 #include "chart/t_chart_infopage.h"
@@ -23,7 +23,8 @@
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
-// Draw function of the 3D chart view.
+// Draw function of the 3D chart view: the highway view, as while no 3-D
+// data is loaded.
 void T_CHART_3D_vDrawRoduvade(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon);
 

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "chart/t_chart_highway_standin.h"
 #include "chart/t_chart_info_standin.h"
+#include "chart/t_chart_overlay_standin.h"
 #include "chartlib/nv_calc.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"

@@ -5,7 +5,7 @@
 // polyline rules. Internal to the highway overlay.
 #pragma once
 
-#include "chart/t_chart_highway_standin.h"
+#include "chart/t_chart_highway.h"
 #include "chart/t_chart_overlay_standin.h"
 #include "nav/t_nav_highway.h"
 #include "nav/t_nav_overlay_int.h"

@@ -32,6 +32,11 @@ inline POINT ptRotate(const GP_ROTCONTEXT* pRotInfo, POINT pt) {
 inline S32 s32ScaleMMM(S64 v, S64 nPixelsPerMMM) { return s32Low((v * nPixelsPerMMM + 0x80000) >> 20); }
 }  // namespace u_nav_detail
 
+// Turns an offset by the view's rotation, in place.
+inline void U_NAV_vRotatePoint(POINT* pPoint, const GP_ROTCONTEXT* pRotContext) {
+  *pPoint = u_nav_detail::ptRotate(pRotContext, *pPoint);
+}
+
 // Offset to pixel on a 2-D chart: nPixelsPerMMM pixels per 2^20 Mercator
 // metres, turned by pRotContext when given, about the pixel pCenterOffset.
 // Callers keep |offset| * nPixelsPerMMM below 2^31.

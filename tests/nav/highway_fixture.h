@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/t_chart_highway_standin.h"
+#include "chart/t_chart_highway.h"
 #include "nav/t_nav_highway.h"
 #include "overlay_fixture.h"
 
