@@ -13,7 +13,7 @@
 
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "generated/g_mailboxes.h"
 #include "runtime/l_mbox.h"
 #include "radar/u_radar_server.h"
@@ -66,7 +66,10 @@ void BM_HandleASweepPacket(benchmark::State& state) {
   g_sRadarServer.u32SystemState = STATE_NORMAL_RUN;
   g_sRadarServer.s32CurrentView = RADAR_VIEW_PRIORITY;
   T_RADAR_SERVER_vHandleDatagram(turn[0]);  // ACTIVE from here on
-  T_RADAR_SERVER_vStandInSetClients(TRUE);
+  // One client unit: every packet is copied for the multicast too.
+  GMSG_ADDRESS client;
+  GMSG_vMakeSocketAddress(&client, 0x0900000A, 50113);
+  (void)T_RADAR_SERVER_bRegisterNetworkDestination(T_RADAR_SERVER_pvClientList(), &client, TRUE, 9);
   U32 i = 1;
   for (auto _ : state) T_RADAR_SERVER_vHandleDatagram(turn[i++ % PACKETS]);
   state.SetItemsProcessed(state.iterations());

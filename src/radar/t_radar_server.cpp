@@ -33,7 +33,7 @@
 #include "radar/t_radar_server_playback.h"
 #include "radar/u_radar.h"
 #include "radar/u_radar_server.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/t_radar_toggle_standin.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
@@ -253,6 +253,7 @@ BOOLEAN bSetupNetworkInterface() {
     return FALSE;
   }
   T_ETHERNET_vGetMulticastIpAddress(RADAR_SOURCE, &s.u32RadarMulticastIpAddress);
+  T_RADAR_SERVER_vCreateClientList();
   s.bRegistered = TRUE;
   if (!U_GMSG_bRegisterMailbox(M_RADAR_SERVER_TCP, RES_RADAR_SERVER_TCP, SEMA_GMSG_RADAR_SERVER_TCP,
                                s_RADAR_SERVER_MsgMapInfo, RADAR_SERVER_TCP_PORT)) {

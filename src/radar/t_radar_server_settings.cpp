@@ -13,7 +13,7 @@
 #include "radar/t_radar_server_int.h"
 #include "radar/u_radar.h"
 #include "radar/u_radar_server.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/t_radar_toggle_standin.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"

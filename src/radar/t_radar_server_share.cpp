@@ -35,8 +35,8 @@ void T_RADAR_SERVER_vSendToRadarData(const U8* pu8Packet, U32 u32Step, U32 u32Sw
   p->u32SweepsPerPacket = u32SweepsPerPacket;
   p->u32RangeIdx = g_sRadarServer.u32RangeIdx;
   p->u32Gain = g_sRadarServer.u32Gain;
+  // Only the used bytes: readers of the message go no further than u32DataLen.
   memcpy(U_RADAR_DATA_pu8Packet(p), pu8Packet, u32Length);
-  memset(U_RADAR_DATA_pu8Packet(p) + u32Length, 0, RADAR_DATA_BYTES - u32Length);
   vSend(&p->header, CMD_ID_RADAR_DATA);
 }
 
