@@ -16,3 +16,12 @@ tolvex_net_fuzz(radar_server_fuzz ${ROOT}/src/radar/t_radar_server.cpp ${ROOT}/s
                 ${ROOT}/src/radar/t_radar_toggle_standin.cpp
                 ${ROOT}/src/radar/t_radar_server_share.cpp ${ROOT}/src/radar/t_radar_server_playback.cpp
                 ${ROOT}/src/radar/u_radar_data.cpp)
+# The radar client task's handling of the master's multicast, over the same
+# radar modules and the stand-ins of its network neighbours.
+tolvex_net_fuzz(radar_client_fuzz ${ROOT}/src/radar/t_radar_client.cpp ${ROOT}/src/radar/t_radar_server.cpp
+                ${ROOT}/src/radar/t_radar_server_settings.cpp ${ROOT}/src/radar/u_radar.cpp
+                ${ROOT}/src/radar/u_radar_server.cpp ${ROOT}/src/radar/u_radar_server_send.cpp
+                ${ROOT}/src/radar/u_radar_server_reply.cpp ${ROOT}/src/chartlib/nv_conv.cpp
+                ${ROOT}/src/radar/t_radar_share.cpp ${ROOT}/src/network/u_networkdest.cpp
+                ${ROOT}/src/radar/t_radar_toggle_standin.cpp ${ROOT}/src/radar/t_radar_server_share.cpp
+                ${ROOT}/src/radar/t_radar_server_playback.cpp ${ROOT}/src/radar/u_radar_data.cpp)
