@@ -79,8 +79,7 @@ struct PEER_STATE {
   std::vector<U32> values;
   U32 u32Datagrams = 0;         // multicast messages received
   U32 u32Sweeps = 0;            // of them, whole sweep packets
-  U32 u32Gaps = 0;              // sweeps whose first number did not follow the last one
-  S32 s32NextFirst = -1;
+  U32 u32Sectors = 0;           // of them, sector reports
   U32 u32Others = 0;            // neither sweeps nor sector reports
 };
 PEER_STATE s_Peer;
@@ -105,9 +104,9 @@ void vPeerDatagram(const U8* pu8, U32 u32Length) {
   ++s_Peer.u32Datagrams;
   if (e == RADAR_REPLY::SWEEP && U_RADAR_SERVER_u32SweepPacketLength(f.Sweep) == u32Length) {
     ++s_Peer.u32Sweeps;
-    if (s_Peer.s32NextFirst >= 0 && f.Sweep.u16FirstSweep != s_Peer.s32NextFirst) ++s_Peer.u32Gaps;
-    s_Peer.s32NextFirst = (f.Sweep.u16FirstSweep + f.Sweep.u8Sweeps) % f.Sweep.u16SweepsPerRotation;
-  } else if (e != RADAR_REPLY::SECTOR) {
+  } else if (e == RADAR_REPLY::SECTOR) {
+    ++s_Peer.u32Sectors;
+  } else {
     ++s_Peer.u32Others;
   }
 }
@@ -139,10 +138,10 @@ std::string PeerStatus() {
     for (int i = 0; i < 4; ++i) s += static_cast<char>(id >> (8 * i));
     return s;
   };
-  snprintf(ac, sizeof ac, " settings=%zu first=%s last=%s datagrams=%u sweeps=%u gaps=%u others=%u",
+  snprintf(ac, sizeof ac, " settings=%zu first=%s last=%s datagrams=%u sweeps=%u sectors=%u others=%u",
            s_Peer.keys.size(), s_Peer.keys.empty() ? "none" : name(s_Peer.keys.front()).c_str(),
            s_Peer.keys.empty() ? "none" : name(s_Peer.keys.back()).c_str(), s_Peer.u32Datagrams, s_Peer.u32Sweeps,
-           s_Peer.u32Gaps, s_Peer.u32Others);
+           s_Peer.u32Sectors, s_Peer.u32Others);
   return ac;
 }
 
@@ -361,10 +360,10 @@ TEST_F(RadarClientNet, ATestClientRegistersChangesAndReceives) {
   EXPECT_EQ(U(fc, "settings"), 2 * RADAR_REGISTRATION_SETTINGS);
   EXPECT_EQ(U(a.Command("STATUS"), "clients"), 1u);
 
-  // The antenna's datagrams reach the client as they came, none missing.
+  // The antenna's datagrams reach the client as they came: whole sweep
+  // packets (counted against the master's multicasts at the end).
   fc = c.WaitStatus([](const FIELDS& f) { return U(f, "sweeps") > 50; });
   EXPECT_GT(U(fc, "sweeps"), 50u);
-  EXPECT_EQ(U(fc, "gaps"), 0u);
   EXPECT_EQ(U(fc, "others"), 0u);
 
   // The client's change of each radar key reaches the master; those the
@@ -424,7 +423,14 @@ TEST_F(RadarClientNet, ATestClientRegistersChangesAndReceives) {
   fa = a.WaitStatus([](const FIELDS& f) { return U(f, "clients") == 0; });
   EXPECT_EQ(U(fa, "clients"), 0u);
   const unsigned long ulMulticasts = U(a.Command("STATUS"), "multicasts");
-  (void)sim.WaitStatus([](const FIELDS& f) { return U(f, "packets") > 0; });
+  // Every datagram the master multicast came, each a whole sweep packet or
+  // a sector report (the heading line's change sends the sector again).
+  fc = c.WaitStatus([&](const FIELDS& f) { return U(f, "datagrams") == ulMulticasts; });
+  EXPECT_EQ(U(fc, "datagrams"), ulMulticasts);
+  EXPECT_EQ(U(fc, "sweeps") + U(fc, "sectors"), ulMulticasts);
+  EXPECT_EQ(U(fc, "others"), 0u);
+  const unsigned long ulPackets = U(sim.Command("STATUS"), "packets");
+  (void)sim.WaitStatus([&](const FIELDS& f) { return U(f, "packets") > ulPackets + 20; });
   EXPECT_EQ(U(a.Command("STATUS"), "multicasts"), ulMulticasts);
   (void)sim.Command("QUIT");
 }
