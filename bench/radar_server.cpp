@@ -3,7 +3,7 @@
 // binary. The scene is the worst a user reaches: transmitting, the radar
 // view shown and a client registered, so every packet is read, refreshes
 // the unit's response time, goes to the multicast and to the radar data
-// task (the multicast a stand-in until it is built; the data task's
+// task (the multicast copy made and handed over; the data task's
 // mailbox keeps at most 64 packets, later ones are dropped). Goal: within 5x of the
 // anchor; 100 packets a second under 1% of a core (under 100 us a packet).
 #include <benchmark/benchmark.h>

@@ -53,7 +53,7 @@ bool bInit() {
 // A change of the current view, as the database reports it.
 void vView(S32 s32View) {
   auto* p = static_cast<MESSAGE_NEW_DATA*>(H_MEMORY_pvMalloc(sizeof(MESSAGE_NEW_DATA)));
-  memset(p, 0, sizeof *p);
+  *p = MESSAGE_NEW_DATA{};
   p->Header.Cmd = CMD_ID_NEW_DATA;
   p->FourCharId = KEY_CVEW;
   p->dbValue.s32Val = s32View;
