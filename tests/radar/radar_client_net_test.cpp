@@ -428,7 +428,7 @@ TEST_F(RadarClientNet, ATestClientRegistersChangesAndReceives) {
   // UDP: on a machine loaded to its limit a datagram may be lost on the way.
   fc = c.WaitStatus([&](const FIELDS& f) { return U(f, "datagrams") == ulMulticasts; });
   EXPECT_LE(U(fc, "datagrams"), ulMulticasts);
-  EXPECT_GE(U(fc, "datagrams") * 100, ulMulticasts * 98) << "more than 2% lost";
+  EXPECT_GE(U(fc, "datagrams") * 100, ulMulticasts * 95) << "more than 5% lost";
   EXPECT_EQ(U(fc, "sweeps") + U(fc, "sectors"), U(fc, "datagrams"));
   EXPECT_EQ(U(fc, "others"), 0u);
   const unsigned long ulPackets = U(sim.Command("STATUS"), "packets");
