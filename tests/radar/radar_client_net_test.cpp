@@ -10,7 +10,11 @@
 // and a whole client unit B that finds A through discovery.
 // Skipped where the namespaces cannot be made.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "generated/g_mailboxes.h"
@@ -157,6 +162,52 @@ BOOLEAN bPeerSend(const std::string& sMaster, GMSG_ID_TYPE eId, const G_DATA_TYP
   GMSG_ADDRESS to;
   GMSG_vMakeSocketAddress(&to, u32Ip(sMaster), RADAR_SERVER_TCP_PORT);
   return U_GMSG_bSendMsgNoReply(M_RADAR_CLIENT, &to, eId, pType, pData, 0);
+}
+
+// A connection from the namespace to the unit's TCP 50113 carrying one
+// setting change, its header naming sFrom as the sender; the open
+// connection's descriptor (the caller closes it), -1 when it was not sent.
+int nSendSettingFrom(const std::string& sNamespace, const std::string& sFrom, const std::string& sTo, FOURCHARID id,
+                     U32 u32Value) {
+  int fdOut = -1;
+  std::thread t([&] {
+    const int fdNs = open(("/var/run/netns/" + sNamespace).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool bIn = fdNs >= 0 && setns(fdNs, CLONE_NEWNET) == 0;
+    if (fdNs >= 0) close(fdNs);
+    const int fd = bIn ? socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(RADAR_CLIENT_TCP_PORT);
+    sa.sin_addr.s_addr = u32Ip(sTo);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+      if (fd >= 0) close(fd);
+      return;
+    }
+    GMSG_ADDRESS src, dst;
+    GMSG_vMakeSocketAddress(&src, u32Ip(sFrom), RADAR_SERVER_TCP_PORT);
+    GMSG_vMakeSocketAddress(&dst, u32Ip(sTo), RADAR_CLIENT_TCP_PORT);
+    RADAR_SETTING_CHANGE c{};
+    c.Cmd = CMD_ID_RADAR_SETTING_CHANGE;
+    c.FourCharId = id;
+    c.dbValue.u32Val = u32Value;
+    c.bValid = TRUE;
+    GMSG_INFO info{};
+    if (!GMSG_bCompose(&info, &src, &dst, GMSG_ID_RADAR_SETTING_CHANGE, &DT_RADAR_SETTING_CHANGE, &c, 0, GMSG_NO_TOKEN,
+                       0, FALSE, 0)) {
+      close(fd);
+      return;
+    }
+    const size_t n = GMSG_HEADER_SIZE + info.Header.u32MsgSize;
+    const bool bSent = send(fd, info.pMsgHeader, n, MSG_NOSIGNAL) == static_cast<ssize_t>(n);
+    (void)GMSG_bFree(&info);
+    if (bSent) {
+      fdOut = fd;
+    } else {
+      close(fd);
+    }
+  });
+  t.join();
+  return fdOut;
 }
 
 // ---- a unit ----
@@ -494,6 +545,15 @@ TEST_F(RadarClientNet, ClientUnitFindsJoinsFollowsAndFindsTheMasterAgain) {
   EXPECT_EQ(U(a.Command("GET CRGN"), "value"), 170u);
   EXPECT_GE(U(fb, "sent"), 1u);
   EXPECT_NE(ulGainBefore, 170u);
+
+  // A setting from a unit that is not the master is refused.
+  const unsigned long ulRefused = U(b.Command("STATUS"), "refused");
+  const int fd = nSendSettingFrom(net.asUnit[2], net.asAddress[2], net.asAddress[1], KEY_CRGN, 33);
+  ASSERT_GE(fd, 0);
+  fb = b.WaitStatus([&](const FIELDS& f) { return U(f, "refused") > ulRefused; });
+  close(fd);
+  EXPECT_EQ(U(fb, "refused"), ulRefused + 1);
+  EXPECT_EQ(U(fb, "crgn"), 170u);
 
   // A loses its alias: at its next check B leaves; with the alias back B finds A again.
   ASSERT_TRUE(alias(false));
