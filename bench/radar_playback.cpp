@@ -19,7 +19,7 @@
 #include "generated/g_mailboxes.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_server_playback.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/u_radar_data.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -90,7 +90,10 @@ void BM_PlaybackStep(benchmark::State& state) {
   (void)s_bInit;
   setenv("TOLVEX_CWD", Folder().c_str(), 1);
   L_UTILS_vTestReset();
-  T_RADAR_SERVER_vStandInSetClients(TRUE);
+  // One client unit: every packet is copied for the multicast too.
+  GMSG_ADDRESS client;
+  GMSG_vMakeSocketAddress(&client, 0x0900000A, 50113);
+  (void)T_RADAR_SERVER_bRegisterNetworkDestination(T_RADAR_SERVER_pvClientList(), &client, TRUE, 9);
   g_sRadarServer.bTransmissionOn = TRUE;
   T_RADAR_SERVER_vOpenPlayback();
   for (auto _ : state) {

@@ -3,7 +3,7 @@
 // binary. The scene is the worst a user reaches: transmitting, the radar
 // view shown and a client registered, so every packet is read, refreshes
 // the unit's response time, goes to the multicast and to the radar data
-// task (the multicast a stand-in until it is built; the data task's
+// task (the multicast copy made and handed over; the data task's
 // mailbox keeps at most 64 packets, later ones are dropped). Goal: within 5x of the
 // anchor; 100 packets a second under 1% of a core (under 100 us a packet).
 #include <benchmark/benchmark.h>
@@ -13,7 +13,7 @@
 
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "generated/g_mailboxes.h"
 #include "runtime/l_mbox.h"
 #include "radar/u_radar_server.h"
@@ -66,7 +66,10 @@ void BM_HandleASweepPacket(benchmark::State& state) {
   g_sRadarServer.u32SystemState = STATE_NORMAL_RUN;
   g_sRadarServer.s32CurrentView = RADAR_VIEW_PRIORITY;
   T_RADAR_SERVER_vHandleDatagram(turn[0]);  // ACTIVE from here on
-  T_RADAR_SERVER_vStandInSetClients(TRUE);
+  // One client unit: every packet is copied for the multicast too.
+  GMSG_ADDRESS client;
+  GMSG_vMakeSocketAddress(&client, 0x0900000A, 50113);
+  (void)T_RADAR_SERVER_bRegisterNetworkDestination(T_RADAR_SERVER_pvClientList(), &client, TRUE, 9);
   U32 i = 1;
   for (auto _ : state) T_RADAR_SERVER_vHandleDatagram(turn[i++ % PACKETS]);
   state.SetItemsProcessed(state.iterations());

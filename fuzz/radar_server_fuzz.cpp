@@ -15,7 +15,7 @@
 #include "network/t_slp_client.h"
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/u_radar_data.h"
 #include "generated/g_mailboxes.h"
 #include "runtime/l_mbox.h"
@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   static const bool s_bInit = bInit();
   (void)s_bInit;
   T_RADAR_SERVER_vResetState();
-  T_RADAR_SERVER_vStandInResetShare();
   g_sRadarServer.u32SystemState = STATE_NORMAL_RUN;
   g_sRadarServer.s32CurrentView = 65;
   size_t nAt = 0;

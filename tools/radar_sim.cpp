@@ -22,7 +22,8 @@
 //   TUNEFAIL 1|0      automatic tuning never finishes
 //   BAD short|sweep|lead  send one malformed datagram of that kind
 //   QUIT
-// Options: --port N (10001), --warmup S (30), --model N (10). Replies go to the
+// Options: --port N (10001), --warmup S (30), --model N (10), --still (no
+// target moves and the clutter is the same every turn). Replies go to the
 // sender of the last command, reports before any command to 255.255.255.255.
 // Namespaces need root; without it, give it a port of its own on loopback.
 #include <arpa/inet.h>
@@ -85,6 +86,7 @@ struct SIM {
   U32 u32RangeMetres = 231;
   U32 u32SectorStart = 0, u32SectorEnd = 0;
   U32 u32Samples = 512, u32PerTurn = 1024, u32PerPacket = 4;
+  bool bStill = false;  // every turn the same picture
 
   CLOCK::time_point tStart = CLOCK::now();
   CLOCK::time_point tTransmitStart{};
@@ -215,13 +217,15 @@ void vDrawSweep(U32 u32Sweep, U64 u64Turn, double dSeconds, U8* pu8Out) {
     for (U32 i = 0; i < n; ++i) {
       const double r = (i + 0.5) * dSpacing;
       // Sea clutter: strong near the antenna, speckled; STC takes it down near in.
-      const double dNoise = (u32Hash(u64Turn << 40 ^ static_cast<U64>(u32Sweep) << 20 ^ i) & 0xFF) / 255.0;
+      const U64 u64Seed = (s.bStill ? 0 : u64Turn << 40) ^ static_cast<U64>(u32Sweep) << 20 ^ i;
+      const double dNoise = (u32Hash(u64Seed) & 0xFF) / 255.0;
       double dEcho = 9.0 * std::exp(-r / 700.0) * (0.4 + dNoise) * (1.0 - 0.9 * dStc * std::exp(-r / 1500.0));
       if (bLand(r * dSin, r * dCos)) dEcho = std::max(dEcho, 9.0 + 2 * dNoise);
       v[i] = static_cast<U8>(std::clamp(dEcho * dGain, 0.0, 15.0));
     }
     for (const TARGET& t : s.aTargets) {
-      const double x = t.x + t.vx * dSeconds, y = t.y + t.vy * dSeconds;
+      const double dMoved = s.bStill ? 0.0 : dSeconds;
+      const double x = t.x + t.vx * dMoved, y = t.y + t.vy * dMoved;
       const double dRange = std::hypot(x, y);
       double dDiff = std::fabs(std::atan2(x, y) - dBearing);
       if (dDiff > PI) dDiff = 2 * PI - dDiff;
@@ -428,13 +432,15 @@ void vReadOwnAddresses() {
 
 int main(int argc, char** argv) {
   int nWarmup = 30;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string o = argv[i];
-    if (o == "--port") s.u16Port = static_cast<U16>(atoi(argv[i + 1]));
-    else if (o == "--warmup") nWarmup = atoi(argv[i + 1]);
-    else if (o == "--model") s.u32Model = static_cast<U32>(atoi(argv[i + 1]));
+    const bool bValue = i + 1 < argc;
+    if (o == "--still") s.bStill = true;
+    else if (o == "--port" && bValue) s.u16Port = static_cast<U16>(atoi(argv[++i]));
+    else if (o == "--warmup" && bValue) nWarmup = atoi(argv[++i]);
+    else if (o == "--model" && bValue) s.u32Model = static_cast<U32>(atoi(argv[++i]));
     else {
-      fprintf(stderr, "usage: %s [--port N] [--warmup S] [--model N]\n", argv[0]);
+      fprintf(stderr, "usage: %s [--port N] [--warmup S] [--model N] [--still]\n", argv[0]);
       return 2;
     }
   }

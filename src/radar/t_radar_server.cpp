@@ -33,7 +33,7 @@
 #include "radar/t_radar_server_playback.h"
 #include "radar/u_radar.h"
 #include "radar/u_radar_server.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/t_radar_toggle_standin.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
@@ -253,6 +253,7 @@ BOOLEAN bSetupNetworkInterface() {
     return FALSE;
   }
   T_ETHERNET_vGetMulticastIpAddress(RADAR_SOURCE, &s.u32RadarMulticastIpAddress);
+  T_RADAR_SERVER_vCreateClientList();
   s.bRegistered = TRUE;
   if (!U_GMSG_bRegisterMailbox(M_RADAR_SERVER_TCP, RES_RADAR_SERVER_TCP, SEMA_GMSG_RADAR_SERVER_TCP,
                                s_RADAR_SERVER_MsgMapInfo, RADAR_SERVER_TCP_PORT)) {
@@ -272,10 +273,6 @@ void vRelease(GENERIC_MESSAGE* pMsg, bool bDispatch) {
   }
   H_MEMORY_vDumpMail(&pMsg->msghdr);
 }
-
-constexpr FOURCHARID SUBSCRIPTIONS[] = {KEY_CVEW, KEY_CRXM, KEY_CRXT, KEY_SRTR, KEY_SRTP, KEY_SRTD, KEY_SRMB,
-                                        KEY_CRGN, KEY_SRHA, KEY_CRAT, KEY_CRMT, KEY_SRCT, KEY_SRFT, KEY_SRSB,
-                                        KEY_SRSE, KEY_SRPP, KEY_SRIR, KEY_CRSC, KEY_SRFC, KEY_CRRG};
 
 void vRegisterMailboxKey(FOURCHARID id, MBOX mbox, const char* pcFailure) {
   if (H_DATABASE_bUpdateEverythingU32(id, static_cast<U32>(mbox), P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT)) {
@@ -532,10 +529,7 @@ void T_RADAR_SERVER_vMain() {
   vRegisterMailboxKey(KEY_TRDT, M_RADAR_SERVER_TCP, "Somebody else registered the RadarServer TCP Task Maibox");
   T_RADAR_SERVER_vSetDefaults(FALSE);
   g_sRadarServer.bRunSystemFlag = FALSE;
-  for (FOURCHARID id : SUBSCRIPTIONS) {
-    const BOOLEAN bUpdates = id == KEY_SRSB || id == KEY_SRSE ? TRUE : FALSE;
-    (void)H_DATABASE_bRegisterForDataWithConditions(id, M_RADAR_SERVER, TRUE, FALSE, bUpdates);
-  }
+  T_RADAR_SERVER_vSubscribe(M_RADAR_SERVER);
   (void)L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
   const RUNNING_MARK mark;
   static constexpr SEMA s_aWait[] = {SEMA_MBOX_RADAR_SERVER,     SEMA_MBOX_RADAR_SERVER_TCP, SEMA_TIMER_RADAR_WARMUP,
@@ -559,6 +553,16 @@ void T_RADAR_SERVER_vMain() {
 }
 
 // ---- observation ----
+
+void T_RADAR_SERVER_vSubscribe(MBOX mbox) {
+  static constexpr FOURCHARID SUBSCRIPTIONS[] = {KEY_CVEW, KEY_CRXM, KEY_CRXT, KEY_SRTR, KEY_SRTP, KEY_SRTD, KEY_SRMB,
+                                                 KEY_CRGN, KEY_SRHA, KEY_CRAT, KEY_CRMT, KEY_SRCT, KEY_SRFT, KEY_SRSB,
+                                                 KEY_SRSE, KEY_SRPP, KEY_SRIR, KEY_CRSC, KEY_SRFC, KEY_CRRG};
+  for (FOURCHARID id : SUBSCRIPTIONS) {
+    const BOOLEAN bUpdates = id == KEY_SRSB || id == KEY_SRSE ? TRUE : FALSE;
+    (void)H_DATABASE_bRegisterForDataWithConditions(id, mbox, TRUE, FALSE, bUpdates);
+  }
+}
 
 RADAR_STATE T_RADAR_SERVER_eState() { return g_sRadarServer.eRadarState; }
 RADAR_SERVER_STATS T_RADAR_SERVER_sStats() { return {s_u32ShortReplies, s_u32BadSweeps, s_u32NotPresent}; }

@@ -65,3 +65,10 @@ void T_RADAR_SERVER_vStartTimedTransmissionTimer(U32 u32Ms);
 [[nodiscard]] FOURCHARID T_RADAR_SERVER_idGainKey(U32 u32Idx);
 [[nodiscard]] FOURCHARID T_RADAR_SERVER_idSTCKey(U32 u32Idx);
 void T_RADAR_SERVER_vResetState();
+// Subscribes the mailbox to the twenty radar settings the server and client
+// tasks follow, in their order (SRSB and SRSE also for unchanged updates).
+void T_RADAR_SERVER_vSubscribe(MBOX mbox);
+// Writes every radar setting's default (factory: priority 2, else the
+// default priority) in the settings' order, the tables from those given.
+void T_RADAR_SERVER_vWriteDefaultSettings(BOOLEAN bFactory, const RADAR_DEFAULT_TABLE& gain,
+                                          const RADAR_DEFAULT_TABLE& stc);

@@ -19,7 +19,7 @@
 #include "generated/keys/g_keys_radar.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_server_share.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/t_radar_toggle_standin.h"
 #include "radar/u_radar.h"
 #include "radar/u_radar_data.h"

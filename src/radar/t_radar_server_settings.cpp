@@ -13,7 +13,7 @@
 #include "radar/t_radar_server_int.h"
 #include "radar/u_radar.h"
 #include "radar/u_radar_server.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/t_radar_toggle_standin.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
@@ -298,7 +298,12 @@ U32 T_RADAR_SERVER_u32ClampRangeIdx(U32 u32Idx) {
 }
 
 void T_RADAR_SERVER_vSetDefaults(BOOLEAN bFactory) {
-  const RADAR_SERVER_STATE& s = S();
+  T_RADAR_SERVER_vWriteDefaultSettings(bFactory, S().GainTable, S().STCTable);
+  T_RADAR_SERVER_vResetLocalItems();
+}
+
+void T_RADAR_SERVER_vWriteDefaultSettings(BOOLEAN bFactory, const RADAR_DEFAULT_TABLE& gain,
+                                          const RADAR_DEFAULT_TABLE& stc) {
   const U32 P = bFactory ? P_NORMAL : P_DEFAULT_SETTING;
   (void)H_DATABASE_bUpdateEverythingBoolean(KEY_CRXM, FALSE, P, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   (void)H_DATABASE_bUpdateEverythingBoolean(KEY_CRXT, FALSE, P, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
@@ -316,10 +321,9 @@ void T_RADAR_SERVER_vSetDefaults(BOOLEAN bFactory) {
   vWriteFloat(KEY_CRRG, 0.125f, P);
   vWriteU32(KEY_SRRI, 0, P);
   vWriteU32(KEY_SRMC, 0, P);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(GAIN_KEYS[i], s.GainTable.Data[i], P);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(STC_KEYS[i], s.STCTable.Data[i], P);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(GAIN_KEYS[i], gain.Data[i], P);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(STC_KEYS[i], stc.Data[i], P);
   vWriteU32(KEY_IRDR, 0, P);
-  T_RADAR_SERVER_vResetLocalItems();
 }
 
 void T_RADAR_SERVER_vResetLocalItems() {

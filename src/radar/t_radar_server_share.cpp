@@ -1,6 +1,7 @@
-// The master's hand-over to its radar data task: each sweep packet and each
+// The hand-over to the unit's radar data task: each sweep packet and each
 // sector report of the antenna unit becomes one mailbox message to mailbox 60
-// at priority 3, freed by the data task. Runs in the radar server task.
+// at priority 3, freed by the data task. Runs in the radar server task on the
+// master and in the radar client task on the other units.
 #include "radar/t_radar_server_share.h"
 
 #include <cstring>
@@ -25,6 +26,12 @@ void vSend(GENERIC_MESSAGE* pMsg, CMD_ID eCmd) {
 
 void T_RADAR_SERVER_vSendToRadarData(const U8* pu8Packet, U32 u32Step, U32 u32SweepPosition, U32 u32Length,
                                      U32 u32SweepsPerRotation, U32 u32SweepsPerPacket) {
+  T_RADAR_SERVER_vSendRadarData(pu8Packet, u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation,
+                                u32SweepsPerPacket, g_sRadarServer.u32RangeIdx, g_sRadarServer.u32Gain);
+}
+
+void T_RADAR_SERVER_vSendRadarData(const U8* pu8Packet, U32 u32Step, U32 u32SweepPosition, U32 u32Length,
+                                   U32 u32SweepsPerRotation, U32 u32SweepsPerPacket, U32 u32RangeIdx, U32 u32Gain) {
   if (u32Length > RADAR_DATA_BYTES) u32Length = RADAR_DATA_BYTES;
   auto* p = static_cast<MSG_RADAR_DATA*>(H_MEMORY_pvMalloc(sizeof(MSG_RADAR_DATA)));
   if (p == nullptr) return;
@@ -33,10 +40,10 @@ void T_RADAR_SERVER_vSendToRadarData(const U8* pu8Packet, U32 u32Step, U32 u32Sw
   p->u32DataLen = u32Length;
   p->u32SweepsPerRevolution = u32SweepsPerRotation;
   p->u32SweepsPerPacket = u32SweepsPerPacket;
-  p->u32RangeIdx = g_sRadarServer.u32RangeIdx;
-  p->u32Gain = g_sRadarServer.u32Gain;
+  p->u32RangeIdx = u32RangeIdx;
+  p->u32Gain = u32Gain;
+  // Only the used bytes: readers of the message go no further than u32DataLen.
   memcpy(U_RADAR_DATA_pu8Packet(p), pu8Packet, u32Length);
-  memset(U_RADAR_DATA_pu8Packet(p) + u32Length, 0, RADAR_DATA_BYTES - u32Length);
   vSend(&p->header, CMD_ID_RADAR_DATA);
 }
 

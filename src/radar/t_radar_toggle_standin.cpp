@@ -8,6 +8,7 @@
 
 namespace {
 std::atomic<BOOLEAN> s_bStandbyShown{FALSE};
+std::atomic<BOOLEAN> s_bSimShown{FALSE};
 }
 
 void T_RADAR_vToggleStartTransmission() { H_KEY_vSetAt(KEY_CRXM, TRUE, P_NORMAL); }
@@ -21,8 +22,14 @@ void T_RADAR_vToggleTimedTransmission() { H_KEY_vSetAt(KEY_CRXT, TRUE, P_NORMAL)
 
 void T_RADAR_vLoadStandbyMessageLayer(BOOLEAN bShow) { s_bStandbyShown = bShow; }
 
-BOOLEAN T_RADAR_bStandInStandbyShown() { return s_bStandbyShown.load(); }
+void T_RADAR_vLoadSimMessageLayer(BOOLEAN bShow) { s_bSimShown = bShow; }
 
-void T_RADAR_vStandInResetToggles() { s_bStandbyShown = FALSE; }
+BOOLEAN T_RADAR_bStandInStandbyShown() { return s_bStandbyShown.load(); }
+BOOLEAN T_RADAR_bStandInSimShown() { return s_bSimShown.load(); }
+
+void T_RADAR_vStandInResetToggles() {
+  s_bStandbyShown = FALSE;
+  s_bSimShown = FALSE;
+}
 
 TEST_RESET(TEST_RESET_UI, T_RADAR_vStandInResetToggles);

@@ -153,7 +153,10 @@ void U_RADAR_DATA_vEncodeBody(const MSG_RADAR_DATA& m, std::span<U8, RADAR_RECOR
   const U32 au32[7] = {m.u32Step,           m.u32SweepPosition, m.u32DataLen, m.u32SweepsPerRevolution,
                        m.u32SweepsPerPacket, m.u32RangeIdx,      m.u32Gain};
   for (U32 i = 0; i < 7; ++i) vPutLe(&out[BODY_FIELDS + 4 * i], au32[i]);
-  memcpy(&out[BODY_DATA], U_RADAR_DATA_pu8Packet(&m), RADAR_DATA_BYTES);
+  // Bytes past u32DataLen were never written by the sender: zeros in the file.
+  const U32 u32Used = m.u32DataLen < RADAR_DATA_BYTES ? m.u32DataLen : RADAR_DATA_BYTES;
+  memcpy(&out[BODY_DATA], U_RADAR_DATA_pu8Packet(&m), u32Used);
+  memset(&out[BODY_DATA + u32Used], 0, RADAR_DATA_BYTES - u32Used);
 }
 
 BOOLEAN U_RADAR_DATA_bDecodeBody(std::span<const U8, RADAR_RECORD_BODY_BYTES> in, MSG_RADAR_DATA* pMsg) {

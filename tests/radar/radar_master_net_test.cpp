@@ -27,7 +27,7 @@
 #include "netns_fixture.h"
 #include "network/t_ethernet.h"
 #include "radar/t_radar_server.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar_data_mail.h"
 #include "radar_peer.h"
 #include "runtime/l_mbox.h"

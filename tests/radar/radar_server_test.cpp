@@ -12,10 +12,11 @@
 #include "generated/keys/g_keys_radar.h"
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
-#include "radar/t_radar_share_standin.h"
+#include "radar/t_radar_share.h"
 #include "radar/t_radar_toggle_standin.h"
 #include "radar_antenna.h"
 #include "radar_data_mail.h"
+#include "radar_share_record.h"
 #include "runtime/system_state.h"
 #include "test_settings.h"
 #include "ui/u_view.h"
@@ -46,6 +47,10 @@ struct RadarServer : ::testing::Test {
 
   void SetUp() override {
     RECORDER::Install();
+    // One client unit, so that changes are mirrored.
+    radar_share_record::RECORD::Install();
+    const GMSG_ADDRESS client = radar_share_record::Address("10.0.0.9", RADAR_CLIENT_TCP_PORT);
+    ASSERT_TRUE(T_RADAR_SERVER_bRegisterNetworkDestination(T_RADAR_SERVER_pvClientList(), &client, TRUE, 0x0A0009));
     s_u64Now = T0;
     T_RADAR_SERVER_vSetClock(Now);
     g_sRadarServer.u32SystemState = STATE_NORMAL_RUN;
@@ -80,10 +85,7 @@ struct RadarServer : ::testing::Test {
     ASSERT_EQ(T_RADAR_SERVER_eState(), RADAR_STATE_READY);
     RECORDER::Clear();
   }
-  static U32 Mirrored(FOURCHARID id) {
-    U32 u32 = 0xDEADBEEF;
-    return T_RADAR_SERVER_bStandInMirrored(id, &u32) ? u32 : 0xDEADBEEF;
-  }
+  static U32 Mirrored(FOURCHARID id) { return radar_share_record::RECORD::Last(id); }
   static U32 Bits(float f) {
     U32 u32 = 0;
     memcpy(&u32, &f, sizeof u32);
@@ -219,6 +221,8 @@ TEST_F(RadarServer, StatusReplyAndErrorReportsSetTheMasks) {
 
 TEST_F(RadarServer, SweepsMakeItActiveAndAreForwardedOnlyWhenTheyFit) {
   Ready();
+  const GMSG_ADDRESS client = radar_share_record::Address("10.0.0.9", RADAR_CLIENT_TCP_PORT);
+  ASSERT_TRUE(T_RADAR_SERVER_bRegisterNetworkDestination(T_RADAR_SERVER_pvClientList(), &client, FALSE, 0));
   g_sRadarServer.s32CurrentView = RADAR_VIEW_PRIORITY;
   struct SWEEP_CASE {
     const char* pcWhat;
@@ -247,19 +251,21 @@ TEST_F(RadarServer, SweepsMakeItActiveAndAreForwardedOnlyWhenTheyFit) {
   EXPECT_EQ(r.u32LastLength, 44u + 8u * 512u);
   EXPECT_EQ(r.u32LastPosition, 12u);
   EXPECT_EQ(r.u32LastStep, 4u);
-  EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32Multicasts, 0u);  // no client registered
+  // The client left before: nothing was multicast.
+  EXPECT_TRUE(radar_share_record::RECORD::TakeDatagrams().empty());
 }
 
 TEST_F(RadarServer, SweepsRefreshTheResponseAndReachClientsOutsideTheRadarView) {
   Ready();
-  T_RADAR_SERVER_vStandInSetClients(TRUE);
   g_sRadarServer.s32CurrentView = 1;
   s_u64Now += 25'000;
   Feed(radar_antenna::Sweep(0));
   EXPECT_EQ(T_RADAR_SERVER_eState(), RADAR_STATE_ACTIVE);
   EXPECT_EQ(radar_data_mail::Take().u32Packets, 0u);
-  EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32Multicasts, 1u);
-  EXPECT_EQ(T_RADAR_SERVER_sStandInShareRecord().u32LastMulticastLength, 1068u);
+  const auto datagrams = radar_share_record::RECORD::TakeDatagrams();
+  ASSERT_EQ(datagrams.size(), 1u);
+  EXPECT_EQ(datagrams[0].bytes, radar_antenna::Sweep(0)) << "the antenna's datagram unchanged";
+  EXPECT_EQ(datagrams[0].u32Port, RADAR_MULTICAST_PORT);
   s_u64Now += 10'000;
   T_RADAR_SERVER_vOnHeartbeatTimer();
   EXPECT_EQ(T_RADAR_SERVER_eState(), RADAR_STATE_ACTIVE);
@@ -441,7 +447,7 @@ TEST_F(RadarServer, ParkPositionInDegreesAndRefusedAngles) {
                         {std::numeric_limits<float>::quiet_NaN(), false, 0, 0.0f},
                         {std::numeric_limits<float>::infinity(), false, 0, 0.0f}};
   for (const CASE& c : CASES) {
-    T_RADAR_SERVER_vStandInResetShare();
+    radar_share_record::RECORD::Clear();
     ChangeF(KEY_SRPP, c.fDegrees);
     const std::vector<FRAME> f = RECORDER::Take();
     if (c.bSent) {
