@@ -24,19 +24,24 @@ using chart_unit::KEY_PRESS;
 
 // The generated lake's centre: UTM zone 15 north, 457048 E 4981536 N.
 constexpr double LAKE_LAT = 44.985968, LAKE_LON = -93.544837;
-constexpr int KEY_VIEW = 28, KEY_MENU = 50, KEY_EAST = 49, KEY_SOUTH = 108;
+constexpr int KEY_VIEW = 28, KEY_MENU = 50, KEY_EAST = 49, KEY_WEST = 23, KEY_SOUTH = 108;
 // VIEW from the view the unit falls back to at its start: the bird's-eye
 // view, the chart+bird's-eye view (registered or not, depending on whether
 // the lake card was open when the GPS was detected), the chart+chart view,
 // then the full chart view. The fourth press waits long enough for the
 // pane to be rendered and compared when the third already reached it.
 const std::vector<KEY_PRESS> TO_CHART_VIEW = {{KEY_VIEW}, {KEY_VIEW}, {KEY_VIEW}, {KEY_VIEW, 12000}};
-// Before that, in the view of the start: MENU twice opens the main menu on
-// its first tab (Alarms), two steps east the Nav tab; the fifth row down is
-// "Chart Orientation", one step east from "North-Up" is "Head-Up"; MENU
-// closes the menu.
-const std::vector<KEY_PRESS> HEAD_UP = {{KEY_MENU}, {KEY_MENU}, {KEY_EAST},  {KEY_EAST},  {KEY_SOUTH}, {KEY_SOUTH},
-                                        {KEY_SOUTH}, {KEY_SOUTH}, {KEY_SOUTH}, {KEY_EAST}, {KEY_MENU}};
+// The same with the chart turned head-up in the main menu before the fourth
+// press, in the full chart view or the chart+chart view: MENU twice opens the
+// main menu on its first tab (Alarms); west from there the strip wraps to its
+// last tab, and five steps west reach the Nav tab, whatever sonar tabs stand
+// left of it (they come with the transducer, sooner or later); the fifth row
+// down is "Chart Orientation", one step east from "North-Up" is "Head-Up";
+// MENU closes the menu.
+const std::vector<KEY_PRESS> TO_CHART_VIEW_HEAD_UP = {
+    {KEY_VIEW},  {KEY_VIEW},  {KEY_VIEW},  {KEY_MENU, 4000}, {KEY_MENU},  {KEY_WEST},  {KEY_WEST},
+    {KEY_WEST},  {KEY_WEST},  {KEY_WEST},  {KEY_SOUTH},      {KEY_SOUTH}, {KEY_SOUTH}, {KEY_SOUTH},
+    {KEY_SOUTH}, {KEY_EAST},  {KEY_MENU},  {KEY_VIEW, 12000}};
 
 // The value of the last "chart source IPCS <n>" line of the unit's log; -1
 // without one.
@@ -84,9 +89,8 @@ TEST(LakeUnit, LakeChartInTheChartPaneNorthUp) {
 // At rest, the GPS's course over ground is the boat's heading; the chart
 // turns by it and the labels stay upright.
 TEST(LakeUnit, LakeChartInTheChartPaneHeadUpOnCourse30) {
-  std::vector<KEY_PRESS> keys = HEAD_UP;
-  keys.insert(keys.end(), TO_CHART_VIEW.begin(), TO_CHART_VIEW.end());
-  RunAndCompare(chart_unit::GPS_FIX{LAKE_LAT, LAKE_LON, 30.0, 0.0}, keys, 45, "lake_unit_head_up_30");
+  RunAndCompare(chart_unit::GPS_FIX{LAKE_LAT, LAKE_LON, 30.0, 0.0}, TO_CHART_VIEW_HEAD_UP, 50,
+                "lake_unit_head_up_30");
 }
 
 }  // namespace
