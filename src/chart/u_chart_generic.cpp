@@ -106,7 +106,12 @@ thread_local char s_acInfo2[80] = {};
 
 void vPublishMode(U32 u32Mode) {
   s_ChartInstanceType = u32Mode;
-  H_KEY_vSetAt(KEY_IPCS, u32Mode == CSM_FENWATER ? 1u : 0u, P_NORMAL);
+  const U32 u32Ipcs = u32Mode == CSM_FENWATER ? 1u : 0u;
+  U32 u32Was = 0;
+  const bool bChanged = H_KEY_bFetch(KEY_IPCS, &u32Was) == FALSE || u32Was != u32Ipcs;
+  H_KEY_vSetAt(KEY_IPCS, u32Ipcs, P_NORMAL);
+  // The log tells which charts the chart pane draws, once per change.
+  if (bChanged) log_me("chart source IPCS %u: %s", u32Ipcs, u32Ipcs == 1 ? "lake-chart card" : "vendor charts");
 }
 
 // "/mnt/mmc<slot>/" + the kind's directory under the host root; FALSE for a
