@@ -1,11 +1,5 @@
 // STAND-IN chart services; see the header.
 #include "chart/t_nav_chart_standin.h"
 
-#include "generated/keys/g_keys_nav.h"
-#include "nav/t_nav_standin_log.h"
-
 void T_CHART_3D_vDrawRoduvade(BITMAP*, WINDOW_SPECIFICATION*) {}
-void T_CHART_INFO_vHandlePortInfoMenu(POINT ptCursorMM, double dLat, double dLon) {
-  T_NAV_STANDIN_vNotef("T_CHART_INFO_vHandlePortInfoMenu", "%d %d %.5f %.5f", ptCursorMM.x, ptCursorMM.y, dLat, dLon);
-}
 

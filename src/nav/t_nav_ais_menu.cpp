@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "chart/t_chart_highway_standin.h"
-#include "chart/t_chart_info_standin.h"
+#include "chart/t_chart_infotask.h"
 #include "chartlib/nv_calc.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"
