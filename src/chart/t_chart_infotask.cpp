@@ -260,7 +260,7 @@ void vPortInfoBody(void* pv) {
     const BOOLEAN bPilotBook = T_NAV_INFO_bPortHasPilotBookEntry(&ptPort, nullptr, 0, nullptr, 0, nullptr);
     const BOOLEAN bPhoto = T_NAV_INFO_bSearchForPhoto(&ptPort, &map, &feature, &pResources, TRUE);
     if (bPilotBook || bPhoto) {
-      log_me("bPhotoAvailable\n");
+      log_me("bPhotoAvailable");
       U8 u8Items = 0;
       const MENU_NAME* apItems = pAvailableInfo(bPilotBook, bPhoto, &u8Items);
       U_MENU_ActivateInfoMenu(&Port_Info, apItems, u8Items);
