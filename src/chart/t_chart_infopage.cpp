@@ -33,7 +33,6 @@ alignas(16) U32 s_aSharedBitmapBuffer[NAV_INFO_SHARED_WORDS];
 
 constexpr U32 KEYS_NON_CURSOR = 0xFFEF;
 constexpr U32 KEYS_GIVEN_BACK = 0xFFFE;
-constexpr S32 GRAPH_DAY_SECONDS = 86400;
 
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr; }
 
@@ -105,13 +104,9 @@ void vClickGood(const MSG_KEY_CHANGE* pMsg) {
 void vClickBad() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 
 // Steps the graph's day and draws it again; FALSE without a graph.
-BOOLEAN bStepGraphDay(S32 s32Seconds) {
+BOOLEAN bStepGraphDay(S32 s32Days) {
   if (!s_Info.graph.bGraphPresent) return FALSE;
-  s_Info.graph.nGraphDate += s32Seconds;
-  s_Info.bRetrievingData = TRUE;
-  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  s_Info.graph.bGraphPresent = T_NAV_INFO_bDrawGraph();
-  s_Info.bRetrievingData = FALSE;
+  T_NAV_INFO_vStepGraphDay(s32Days);
   return TRUE;
 }
 
@@ -132,10 +127,10 @@ void vCursorKey(const MSG_KEY_CHANGE* pMsg) {
       }
       break;
     case CURSOR_EAST:
-      bDone = bStepGraphDay(GRAPH_DAY_SECONDS);
+      bDone = bStepGraphDay(1);
       break;
     case CURSOR_WEST:
-      bDone = bStepGraphDay(-GRAPH_DAY_SECONDS);
+      bDone = bStepGraphDay(-1);
       break;
     default:
       break;

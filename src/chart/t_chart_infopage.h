@@ -96,6 +96,11 @@ void T_NAV_INFO_vOpenPanoramicPhoto(POINT* pptMM, POSITION* ppos, BOOLEAN bIsPor
                                                         char* pMarina, int nMarinaLength, int* pChartId);
 void T_NAV_INFO_vOpenPilotBook(POINT* pptMM, POSITION* ppos);
 
+// Runs the body with the calling task's read-error buffer armed; after a
+// read error the page, AIS, navigation and photo locks (12, 68, 9, 44) that
+// the unwound frames left held are released. FALSE after a read error.
+[[nodiscard]] BOOLEAN T_NAV_INFO_bGuardedRead(void (*pfBody)(void*), void* pvBody);
+
 // ---- what other modules read or set (each takes mutex 12) ----
 [[nodiscard]] BOOLEAN T_NAV_INFO_bIsActive();
 [[nodiscard]] BOOLEAN T_NAV_INFO_bIsRetrievingData();

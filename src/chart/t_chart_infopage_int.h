@@ -62,6 +62,3 @@ void T_NAV_INFO_vLoadPhotoFromCards(const char* pcNumber, const char* pcFolder);
 constexpr U32 NAV_INFO_UNWIND_LOCKS = 4;
 void T_NAV_INFO_vNoteHeldLocks(BOOLEAN (&abHeld)[NAV_INFO_UNWIND_LOCKS]);
 void T_NAV_INFO_vReleaseUnwoundLocks(const BOOLEAN (&abHeldBefore)[NAV_INFO_UNWIND_LOCKS]);
-// Runs the body with the task's read-error buffer armed; after a read error
-// the fill locks it left held are released. FALSE after a read error.
-[[nodiscard]] BOOLEAN T_NAV_INFO_bGuardedRead(void (*pfBody)(void*), void* pvBody);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chart/t_chart_infopage_int.h"
+#include "chart/t_chart_infotask.h"
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_task.h"
 #include "chart/u_chart_cache.h"
@@ -48,9 +49,6 @@ using namespace T_CHART_PINFO_PHRASES;
 
 namespace {
 
-constexpr S64 MAX_X = 20038300;
-constexpr S64 EARTH_X = 40076600;
-constexpr S64 MAX_Y = 15433198;
 constexpr S32 DAY = 86400;
 constexpr double LINE_SEARCH_DISTANCE = 10.0;
 constexpr double RADIUS_PER_RANGE = 0.0390625;
@@ -60,29 +58,8 @@ constexpr U16 SEARCH_VALFLAG = 2;
 
 bool bIsError(ERRORCODE e) { return NV_bIsError(e) != FALSE; }
 
-S32 s32WrapX(S64 x) {
-  if (x > MAX_X) x -= EARTH_X;
-  if (x < -MAX_X) x += EARTH_X;
-  return static_cast<S32>(x);
-}
-
-// The chart offset (east, north) when both settings can be read.
-bool bChartOffset(S32* ps32East, S32* ps32North) {
-  return H_KEY_bRead(KEY_SCON, ps32East) && H_KEY_bRead(KEY_SCOT, ps32North);
-}
-
 U32 u32Lang() { return nCurrentLanguage(); }
 const char* pcPhrase(const PHRASE& p) { return p[u32Lang()]; }
-
-// Rhumb-line distance in nautical miles between two Mercator points; false
-// when either cannot be converted.
-bool bDistanceNM(const POINT& a, const POINT& b, double* pdNM) {
-  double dAngle = 0;
-  if (bIsError(nv_RouteAngle(&a, &b, &dAngle))) return false;
-  POSITION pa{}, pb{};
-  if (bIsError(nv_MeterToDegr(&a, &pa)) || bIsError(nv_MeterToDegr(&b, &pb))) return false;
-  return !bIsError(nv_CalcDistance(&pa, &pb, dAngle, pdNM));
-}
 
 // ---- the page ----
 
@@ -98,13 +75,6 @@ bool bAdd(const char* pcText, S32 nIndent) { return T_NAV_INFO_bAddLine(pcText, 
 
 T_NAV_INFO_PORT_TABLES s_TestTables{};
 bool s_bTestTables = false;
-
-T_NAV_INFO_PORT_TABLES sTables() {
-  if (s_bTestTables) return s_TestTables;
-  const T_CHART_SETUP_TABLES& t = T_CHART_SETUP_sTables();
-  return T_NAV_INFO_PORT_TABLES{std::span<BPTABLE* const>(t.apBluePagesTable, T_CHART_READB_LIST_SIZE),
-                                std::span<BPTABLE* const>(t.apBluePagesTable2, T_CHART_READB_LIST_SIZE)};
-}
 
 BPTABLE* pAt(std::span<BPTABLE* const> a, size_t k) { return k < a.size() ? a[k] : nullptr; }
 
@@ -477,6 +447,21 @@ void T_NAV_INFO_vSetPortTables(const T_NAV_INFO_PORT_TABLES* pTables) {
   s_TestTables = pTables != nullptr ? *pTables : T_NAV_INFO_PORT_TABLES{};
 }
 
+T_NAV_INFO_PORT_TABLES T_NAV_INFO_sPortTables() {
+  if (s_bTestTables) return s_TestTables;
+  const T_CHART_SETUP_TABLES& t = T_CHART_SETUP_sTables();
+  return T_NAV_INFO_PORT_TABLES{std::span<BPTABLE* const>(t.apBluePagesTable, T_CHART_READB_LIST_SIZE),
+                                std::span<BPTABLE* const>(t.apBluePagesTable2, T_CHART_READB_LIST_SIZE)};
+}
+
+BOOLEAN T_NAV_INFO_bDistanceNM(const POINT& a, const POINT& b, double* pdNM) {
+  double dAngle = 0;
+  if (bIsError(nv_RouteAngle(&a, &b, &dAngle))) return FALSE;
+  POSITION pa{}, pb{};
+  if (bIsError(nv_MeterToDegr(&a, &pa)) || bIsError(nv_MeterToDegr(&b, &pb))) return FALSE;
+  return bIsError(nv_CalcDistance(&pa, &pb, dAngle, pdNM)) ? FALSE : TRUE;
+}
+
 BOOLEAN T_NAV_INFO_bAppend(char* pcLine, U32 u32Size, const char* pcText) {
   const size_t nHave = strnlen(pcLine, u32Size);
   const size_t nAdd = std::strlen(pcText);
@@ -715,7 +700,10 @@ void T_NAV_INFO_vStepGraphDay(S32 s32Days) {
   NAV_INFO_PAGE* p = &T_NAV_INFO_sPage();
   if (!p->bActive || !p->graph.bGraphPresent) return;
   p->graph.nGraphDate += s32Days * DAY;
-  (void)T_NAV_INFO_bDrawGraph();
+  p->bRetrievingData = TRUE;
+  (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  p->graph.bGraphPresent = T_NAV_INFO_bDrawGraph();
+  p->bRetrievingData = FALSE;
 }
 
 // ---- sites ----
@@ -727,15 +715,13 @@ void T_NAV_INFO_vGetClosestSites(BPTABLE* pBluePagesTable, BPTABLE* pBluePagesTa
   if (bIsError(bp_GetClosestPortCodes(pBluePagesTable, pptMM->x, pptMM->y, &codes, nMaxCount)) || codes.nCount == 0) {
     return;
   }
-  S32 s32East = 0, s32North = 0;
-  const bool bOffset = bChartOffset(&s32East, &s32North);
   for (S32 i = 0; i < codes.nCount && bPageOpen(); ++i) {
     const S32 nCode = codes.anCodes[i];
     POINT pt{};
     double dNM = 0;
-    if (bIsError(bp_GetPortCoord(pBluePagesTable, nCode, &pt)) || !bDistanceNM(*pptMM, pt, &dNM)) return;
+    if (bIsError(bp_GetPortCoord(pBluePagesTable, nCode, &pt)) || !T_NAV_INFO_bDistanceNM(*pptMM, pt, &dNM)) return;
     if (dNM > fMaxDistanceNM) return;
-    if (bOffset) pt = POINT{s32WrapX(S64{pt.x} - s32East), static_cast<S32>(S64{pt.y} - s32North)};
+    T_CHART_INFO_vRemoveChartOffset(&pt);
     SITE_QUALIFIER e = VOID_QUALIFIER;
     char acLine[T_NAV_INFO_SITE_LINE] = {};
     if (bIsError(bp_GetSiteQualifier(pBluePagesTable, nCode, &e))) return;
@@ -790,7 +776,7 @@ BOOLEAN T_NAV_INFO_bGetPortTableAtCursor(POINT* pptCursor, POINT* pptPort, int* 
   if (bIsError(bp_GetPortCoord(pTable, codes.anCodes[0], pptPort))) return FALSE;
   if (pptPort->x != pptCursor->x || pptPort->y != pptCursor->y) {
     double dNM = 0;
-    if (!bDistanceNM(*pptCursor, *pptPort, &dNM) || !(dNM < T_NAV_INFO_dSearchRadius(map.sMapView.fRange))) {
+    if (!T_NAV_INFO_bDistanceNM(*pptCursor, *pptPort, &dNM) || !(dNM < T_NAV_INFO_dSearchRadius(map.sMapView.fRange))) {
       return FALSE;
     }
   }
@@ -910,7 +896,7 @@ void vFillBody(void*) {
   vSearchObjects(SEARCH::POINTS);
   vSearchObjects(SEARCH::AREAS);
   vSearchObjects(SEARCH::LINES);
-  const T_NAV_INFO_PORT_TABLES t = sTables();
+  const T_NAV_INFO_PORT_TABLES t = T_NAV_INFO_sPortTables();
   for (size_t k = 0; k < static_cast<size_t>(T_CHART_READB_LIST_SIZE) && bPageOpen(); ++k) {
     BPTABLE* pFirst = pAt(t.apFirst, k);
     if (pFirst != nullptr) {
@@ -923,10 +909,7 @@ void vFillBody(void*) {
 }  // namespace
 
 void T_NAV_INFO_vAddChartInfo(POINT ptMM) {
-  S32 s32East = 0, s32North = 0;
-  if (bChartOffset(&s32East, &s32North)) {
-    ptMM = POINT{s32WrapX(S64{ptMM.x} + s32East), static_cast<S32>(std::clamp<S64>(S64{ptMM.y} + s32North, -MAX_Y, MAX_Y))};
-  }
+  T_CHART_INFO_vApplyChartOffset(&ptMM);
   s_Fill.pt = ptMM;
   s_Fill.pRc = nullptr;
   if (!T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &s_Fill.pt, &s_Fill.map, &s_Fill.pRc)) return;

@@ -57,7 +57,8 @@ void T_NAV_INFO_vConvertObjectList(XP_OBJSLIST_CONTEXT* pList);
 // Redraws the shown graph (a palette change).
 void T_NAV_INFO_vRedrawGraph();
 // Moves the shown graph by whole days (the page's east and west keys) and
-// draws it again.
+// draws it again with the "Retrieving Data" notice up meanwhile; a day that
+// cannot be drawn takes the graph away. Nothing without a shown graph.
 void T_NAV_INFO_vStepGraphDay(S32 s32Days);
 
 // ---- the steps of the fill, for its callers and tests ----
@@ -99,3 +100,8 @@ struct T_NAV_INFO_PORT_TABLES {
   std::span<BPTABLE* const> apSecond;  // the linked port-services file's
 };
 void T_NAV_INFO_vSetPortTables(const T_NAV_INFO_PORT_TABLES* pTables);
+// The port tables in use (the test's while one is given).
+[[nodiscard]] T_NAV_INFO_PORT_TABLES T_NAV_INFO_sPortTables();
+// Rhumb-line distance in nautical miles between two Mercator points; FALSE
+// when either cannot be converted.
+[[nodiscard]] BOOLEAN T_NAV_INFO_bDistanceNM(const POINT& a, const POINT& b, double* pdNM);

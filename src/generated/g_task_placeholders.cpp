@@ -18,7 +18,6 @@ void T_TEMP_vMain() {
 }
 void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
-void T_CHART_INFO_vMain() { L_TASK_vPlaceholderMain(32); }
 void T_DEVELOPMENT_vMain() { (void)L_TASK_Terminate(0); }
 void T_DOWNRIGGER_vMain() { L_TASK_vPlaceholderMain(37); }
 void T_CHART_3D_vMain() { L_TASK_vPlaceholderMain(39); }

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "chart/t_chart_info_standin.h"
+#include "chart/t_chart_infotask.h"
 #include "chart/t_chart_overlay_standin.h"
 #include "chartlib/nv_calc.h"
 #include "generated/g_mutexes.h"

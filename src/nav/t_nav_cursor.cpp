@@ -17,6 +17,7 @@
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_ais_menu.h"
+#include "chart/t_chart_infotask.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_db.h"
 #include "nav/t_nav_phrases.h"
@@ -258,7 +259,9 @@ void T_NAV_vHandleInfo() {
     T_NAV_GROUP_vSelectedWakelineInfo(u32Wakeline, 0);
     return;
   }
-  T_CHART_INFO_vHandlePortInfoMenu(POINT{s32Lon, s32Lat}, fLat, fLon);
+  const POINT ptCursor{s32Lon, s32Lat};
+  const POSITION posCursor{fLat, fLon};
+  T_CHART_INFO_vHandlePortInfoMenu(&ptCursor, &posCursor);
 }
 
 void T_NAV_vSetMapOffset() {

@@ -17,8 +17,9 @@
 #include "instruments/ais/t_nmea_ais.h"
 #include "instruments/t_nmea_int.h"
 #include "runtime/l_mbox.h"
+#include "generated/phrases/g_phrases_nav_text.h"
+#include "menu_mail.h"
 #include "nav/t_nav_ais_menu.h"
-#include "nav/t_nav_standin_log.h"
 #include "nav/u_geomag.h"
 #include "nmea_fixture.h"
 #include "runtime/system_state.h"
@@ -424,11 +425,12 @@ TEST_F(NmeaDirect, PlaybackParsesNothing) {
 // off is dropped there, but on another port falls through to detection.
 TEST_F(NmeaDirect, AisSentences) {
   NMEA_PORT_INFO* ais = T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS);
-  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
+  test_menu::REGISTRATIONS menus;
+  ASSERT_TRUE(menus.Install());
   T_NMEA_vInitAisPool();
   Parse(ais, "AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*26");
   EXPECT_TRUE(ais->bChannelIsAIS);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus + 1);
+  EXPECT_EQ(menus.Count(&NAV_TEXT::Nearest_Target_Vessel), 1u);
   EXPECT_TRUE(T_NAV_bAISMenusRegistered());
   EXPECT_EQ(T_NMEA_u32GetAisNumOfTargets(), 0u);
   EXPECT_FALSE(IsValid(CGPS));
@@ -446,7 +448,7 @@ TEST_F(NmeaDirect, AisSentences) {
   Parse(ais, "AIVDM,1,1,,B,13aEOK?P00PD2wVMdLDRhgvL289?,0*25");
   ASSERT_EQ(T_NMEA_u32GetAisNumOfTargets(), 1u);
   EXPECT_EQ(T_NMEA_s32GetAisIndex(244670316), 0);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus + 1);
+  EXPECT_EQ(menus.Count(&NAV_TEXT::Nearest_Target_Vessel), 1u);
   ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   T_NMEA_vInitAisPool();
 }
@@ -468,7 +470,8 @@ TEST_F(NmeaDirect, OnlyAWholeCheckedAisSentenceMakesAnAisPort) {
       Sentence("AIABM,1,1,0,244670316,A,6", false, '!'),
       "!AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0*27\r\n",     // wrong checksum, dropped by the framing
   };
-  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
+  test_menu::REGISTRATIONS menus;
+  ASSERT_TRUE(menus.Install());
   for (const std::string& sBad : aBad) {
     SCOPED_TRACE(sBad);
     H_DATABASE_vDeleteEntry(ILAT);
@@ -476,7 +479,7 @@ TEST_F(NmeaDirect, OnlyAWholeCheckedAisSentenceMakesAnAisPort) {
     EXPECT_FALSE(external->bChannelIsAIS);
     EXPECT_TRUE(IsValid(ILAT)) << "GPS reception ended";
   }
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), u32Menus);
+  EXPECT_EQ(menus.Count(&NAV_TEXT::Nearest_Target_Vessel), 0u);
   // Whole sentences of each formatter, with their checksums, take the role.
   const std::string aWhole[] = {
       Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0", false, '!'),

@@ -20,8 +20,9 @@
 #include "instruments/t_nmea.h"
 #include "instruments/t_nmea_net.h"
 #include "linkbox/t_gateway_standin.h"
+#include "generated/phrases/g_phrases_nav_text.h"
+#include "menu_mail.h"
 #include "nav/t_nav_ais_menu.h"
-#include "nav/t_nav_standin_log.h"
 #include "network/t_ethbcast.h"
 #include "n2k_datagram.h"
 #include "nmea_frames.h"
@@ -410,10 +411,11 @@ TEST_F(NmeaTask, SimulationAndDiagnosticModes) {
 // An AIS receiver on channel 2 claims it with its first "!" line.
 TEST_F(NmeaTask, AisReceiverClaimsItsChannel) {
   Start();
-  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
+  test_menu::REGISTRATIONS menus;
+  ASSERT_TRUE(menus.Install());
   lines.Write(2, "garbage\r\n" + Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0", false, '!'));
   ASSERT_TRUE(WaitFor([] { return T_UART_s32Owner(2) == NMEATASK; }));
-  ASSERT_TRUE(WaitFor([&] { return T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel") == u32Menus + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return menus.Count(&NAV_TEXT::Nearest_Target_Vessel) == 1; }));
   Sync();
   EXPECT_TRUE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS);
 }
@@ -429,10 +431,11 @@ TEST_F(NmeaTask, BrokenAisLinesOnTheGpsChannelKeepTheGps) {
   ASSERT_TRUE(WaitFor([] { return GetS(ILAT) == NorthingOf(45.5); })) << "GPS reception ended";
   Sync();
   EXPECT_FALSE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS)->bChannelIsAIS);
-  const U32 u32Menus = T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel");
+  test_menu::REGISTRATIONS menus;
+  ASSERT_TRUE(menus.Install());
   // The channel listens from the first line end on.
   lines.Write(2, "\r\n" + Sentence("AIVDM,1,1,,A,13aEOK?P00PD2wVMdLDRhgvL289?,0", false, '!'));
-  ASSERT_TRUE(WaitFor([&] { return T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel") == u32Menus + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return menus.Count(&NAV_TEXT::Nearest_Target_Vessel) == 1; }));
   Sync();
   EXPECT_TRUE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_AIS)->bChannelIsAIS);
   EXPECT_FALSE(T_NMEA_pGetPortInfo(PORT_EXTERNAL_GPS)->bChannelIsAIS);

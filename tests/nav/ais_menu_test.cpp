@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "../instruments/ais/ais_encoder.h"
+#include "chart/t_chart_infotask.h"
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_ais_menu.h"
@@ -74,7 +75,11 @@ TEST_F(AisMenu, RegistersItsItemsInTheAccessoriesTabAndTellsTheRadarAndTheChartI
 
   EXPECT_TRUE(T_NAV_bAISMenusRegistered());
   EXPECT_TRUE(T_RADAR_bStandInAisConnected());
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_CHART_INFO_vAddNearestTargetVessel"), 1u);
+  // The chart info menu gains its nearest-vessel entry.
+  const auto vessel = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Nearest Target Vessel");
+  ASSERT_EQ(vessel.size(), 1u);
+  EXPECT_EQ(vessel[0].nPriority, MENU_NEAREST_VESSEL);
+  EXPECT_EQ(vessel[0].eControl, M_ACTION);
 }
 
 TEST_F(AisMenu, TargetListOpensOnlyWithTargetsShownAndCpaLimitsAlways) {

@@ -7,6 +7,7 @@
 
 #include "chart/t_chart_task.h"
 #include "nav/t_nav_ais_menu.h"
+#include "chart/t_chart_infotask.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
 #include "navscreens/t_nav_group_track.h"
@@ -180,15 +181,15 @@ TEST_F(NavCursor, InfoKeyTable) {
     bool bAis;
     bool bWakeline;
     SEMA eClick;
-    const char* pcCalled;  // stand-in expected, or null
+    bool bInfoRequest;     // the chart info page opened and asked to be filled
     size_t nMenuItems;     // info menu items opened, 0 none
   };
   const CASE aCases[] = {
-      {"no cursor, no fix", false, false, false, false, SEMA_KEYCLICK_BAD, nullptr, 0},
-      {"no cursor", false, true, false, false, SEMA_KEYCLICK_GOOD, nullptr, 3},
-      {"no cursor, AIS heard", false, true, true, false, SEMA_KEYCLICK_GOOD, nullptr, 4},
-      {"cursor on open water", true, true, false, false, SEMA_KEYCLICK_GOOD, "T_CHART_INFO_vHandlePortInfoMenu", 0},
-      {"cursor on a Wakeline", true, true, false, true, SEMA_KEYCLICK_GOOD, nullptr, 0},
+      {"no cursor, no fix", false, false, false, false, SEMA_KEYCLICK_BAD, false, 0},
+      {"no cursor", false, true, false, false, SEMA_KEYCLICK_GOOD, false, 3},
+      {"no cursor, AIS heard", false, true, true, false, SEMA_KEYCLICK_GOOD, false, 4},
+      {"cursor on open water", true, true, false, false, SEMA_KEYCLICK_GOOD, true, 0},
+      {"cursor on a Wakeline", true, true, false, true, SEMA_KEYCLICK_GOOD, false, 0},
   };
   for (const CASE& c : aCases) {
     H_DATABASE_vInit();
@@ -208,9 +209,19 @@ TEST_F(NavCursor, InfoKeyTable) {
     m_capture.vForget();
     T_NAV_vHandleInfo();
     EXPECT_TRUE(bClicked(c.eClick)) << c.pcName;
-    if (c.pcCalled != nullptr) {
-      EXPECT_EQ(T_NAV_STANDIN_u32Calls(c.pcCalled), 1u) << c.pcName;
+    // Away from ports and photos the cursor's point goes to the chart info
+    // task to fill the page.
+    EXPECT_EQ(T_NAV_INFO_bIsActive() != FALSE, c.bInfoRequest) << c.pcName;
+    size_t nRequests = 0;
+    while (auto* p = static_cast<MSG_CHART_INFO_REQUEST*>(L_MBOX_Receive(M_CHART_INFO))) {
+      if (p->header.Cmd == CMD_ID_CHART_INFO_REQUEST && p->request_type == INFO_REQUEST_INFO && p->ptMM.x == ptBoat.x &&
+          p->ptMM.y == ptBoat.y && p->pos.lat == 45.0) {
+        ++nRequests;
+      }
+      H_MEMORY_vDumpMail(&p->header.msghdr);
     }
+    EXPECT_EQ(nRequests, c.bInfoRequest ? 1u : 0u) << c.pcName;
+    T_NAV_INFO_vReset(0);
     // The Wakeline's information opens on its own over the chart.
     const POPUP_WINDOW* pPopup = T_NAV_GROUP_rState().s_pActivePopup;
     const bool bInfo = pPopup != nullptr && pPopup->bActive && pPopup->pKeyHandleFunc == T_NAV_GROUP_vWakelineInfoHandleKeys;
