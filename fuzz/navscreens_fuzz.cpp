@@ -56,7 +56,7 @@ void vSet(FOURCHARID id, U32 u32) {
 void vCheckPage() {
   const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   if (s.s_u16ListCount > NAV_GROUP_LIST_MAX || s.s_u16ShowItemsCount > NAV_GROUP_ROWS_MAX) abort();
-  if (s.s_u16HighlightIndex != NAV_NO_ID && s.s_u16HighlightIndex >= NAV_GROUP_ROWS_MAX) abort();
+  if (s.s_u16HighlightIndex != NAV_NO_ID && s.s_u16HighlightIndex >= s.s_u16ShowItemsCount) abort();
   if (s.s_u16CurrentGroupPathDepth > NAV_GROUP_PATH_DEPTH) abort();
 }
 
