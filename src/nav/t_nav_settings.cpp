@@ -23,6 +23,7 @@
 #include "nav/t_nav_panes.h"
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_settings_int.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_task_standin.h"
 #include "nav/t_nav_track.h"
 #include "nav/t_nav_cursor_menu.h"

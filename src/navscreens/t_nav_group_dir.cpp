@@ -42,7 +42,6 @@ namespace {
 namespace P = T_NAV_GROUP_PHRASES;
 
 constexpr U32 NOTE_TICKS_DEFAULT_GROUP = 2;
-constexpr U32 KEYS_BUT_CURSOR = 0xFFEF;
 
 // One group's list in the making: the ids met so far (a repeat is left out)
 // and whether Wakelines are shown.
@@ -269,12 +268,26 @@ void T_NAV_GROUP_vSetup() {
     T_NAV_GROUP_vComputeChartScale();
     T_NAV_GROUP_vGenerateGroupPath(u16Default);  // nothing for a route
   }
-  (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYS_BUT_CURSOR, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
+  (void)U_KEYBOARD_bRegisterKeys(M_NAV, NAV_GROUP_KEYS_BUT_CURSOR, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
   (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
   (void)U_VIEW_bRegisterLayer(T_NAV_GROUP_vRender, NAV_GROUP_MAIN_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr,
                               nullptr);
   T_CHART_vEnableChartInPopupWindow(TRUE);
   T_NAV_GROUP_vGoodClick();
+}
+
+void T_NAV_GROUP_vReset(U32) {
+  {
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    if (s.s_InputState == STATE_SLEEP) return;
+    s.s_InputState = STATE_SLEEP;
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
+  }
+  T_CHART_vEnableChartInPopupWindow(FALSE);
+  (void)U_KEYBOARD_bUnregisterKeys(M_NAV, NAV_GROUP_KEYS_OF_MANAGER);
+  (void)U_VIEW_bUnRegisterLayer(NAV_GROUP_MAIN_LAYER);
+  T_MENU_vUpdateActivateMenu(NO_MENU);
 }
 
 void T_NAV_GROUP_vRefreshDirectory() {

@@ -39,6 +39,10 @@ void T_NAV_GROUP_vSetDirectoryForRender();
 // lit but row 0, the rows that fit the small font, the keys of mailbox 16
 // and layer 276 taken, the pop-up chart on.
 void T_NAV_GROUP_vSetup();
+// Closes the manager when it is open (a settings reset, EXIT, GO TO): the
+// group tree collected, the pop-up chart off, the keys and layer 276 given
+// back, the menu task told that no menu is open. The priority is not used.
+void T_NAV_GROUP_vReset(U32 u32Priority);
 // After waypoints, routes, groups or tracks changed elsewhere: a search is
 // left, the focus goes back to the list, and the directory shown is entered
 // again (the default one when it vanished); works the same while closed.

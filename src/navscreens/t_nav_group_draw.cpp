@@ -1,6 +1,7 @@
 // The manager's main screen: frame, bars, list, path line, scroll bar,
 // preview, details and instruction line.
 #include "navscreens/t_nav_group_draw.h"
+#include "navscreens/t_nav_group_colours.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,14 +34,6 @@
 namespace {
 
 namespace P = T_NAV_GROUP_PHRASES;
-
-// Interface colour table entries.
-constexpr U32 COLOR_TEXT = 32;
-constexpr U32 COLOR_LIT_FILL = 35;
-constexpr U32 COLOR_SELECTION = 40;
-constexpr U32 COLOR_BACKGROUND = 65;
-constexpr U32 COLOR_FRAME = 130;
-constexpr U32 COLOR_THUMB = 155;
 
 constexpr S32 LEFT = 163;         // left edge of the bars and the list panel
 constexpr S32 PANEL_WIDTH = 315;  // bars, list panel, preview
@@ -90,15 +83,15 @@ void vIcon(BITMAP* pBitmap, const ICON* pIcon, S32 x, S32 y) {
 // A band of three nested outlines filled with the lit colour (title and
 // instruction line).
 void vBand(BITMAP* pBitmap, S32 y, S32 h) {
-  for (S32 i = 0; i < 3; ++i) vOutline(pBitmap, COLOR_FRAME, LEFT + i, y + i, 634 - 2 * i, h + 6 - 2 * i, 3);
-  vFill(pBitmap, COLOR_LIT_FILL, LEFT + 3, y + 3, 628, h);
+  for (S32 i = 0; i < 3; ++i) vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, LEFT + i, y + i, 634 - 2 * i, h + 6 - 2 * i, 3);
+  vFill(pBitmap, NAV_GROUP_COLOR_LIT_FILL, LEFT + 3, y + 3, 628, h);
 }
 
 // A bar of two outlines, filled while it has the focus.
 void vBar(BITMAP* pBitmap, S32 y, S32 h, BOOLEAN bFocus) {
-  vOutline(pBitmap, COLOR_FRAME, LEFT, y, PANEL_WIDTH, h + 6, 3);
-  vOutline(pBitmap, COLOR_FRAME, LEFT + 1, y + 1, PANEL_WIDTH - 2, h + 4, 3);
-  if (bFocus) vFill(pBitmap, COLOR_LIT_FILL, LEFT + 2, y + 2, PANEL_WIDTH - 4, h + 2);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, LEFT, y, PANEL_WIDTH, h + 6, 3);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, LEFT + 1, y + 1, PANEL_WIDTH - 2, h + 4, 3);
+  if (bFocus) vFill(pBitmap, NAV_GROUP_COLOR_LIT_FILL, LEFT + 2, y + 2, PANEL_WIDTH - 4, h + 2);
 }
 
 // A small triangle h/4 wide, centred on a bar or row of height u32Band.
@@ -106,9 +99,9 @@ void vArrow(BITMAP* pBitmap, BOOLEAN bRight, S32 x, S32 yBand, S32 s32Band, S32 
   const U32 n = u32Pos(2 * (h / 4)) | 1u;
   const POINT at{x, yBand + (s32Band - static_cast<S32>(n)) / 2};
   if (bRight) {
-    U_MENU_vDrawArrowRight(pBitmap, at, n, col(COLOR_TEXT));
+    U_MENU_vDrawArrowRight(pBitmap, at, n, col(NAV_GROUP_COLOR_TEXT));
   } else {
-    U_MENU_vDrawArrowLeft(pBitmap, POINT{at.x + static_cast<S32>(n / 2), at.y}, n, col(COLOR_TEXT));
+    U_MENU_vDrawArrowLeft(pBitmap, POINT{at.x + static_cast<S32>(n / 2), at.y}, n, col(NAV_GROUP_COLOR_TEXT));
   }
 }
 
@@ -196,7 +189,7 @@ void vPathLine(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   }
   for (U32 i = u32From; i < u32Depth; ++i) {
     POINT at{x, y};
-    G_STRING_vPut(pBitmap, col(COLOR_TEXT), &at, pSmall(), aacEntry[i]);
+    G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, pSmall(), aacEntry[i]);
     if (i + 1 == u32Depth) break;
     x = at.x + 3;
     vIcon(pBitmap, i + 2 == u32Depth ? &wpt_mngmnt_Solid_Address_Bar_Arrow_icon : &wpt_mngmnt_Hollow_Address_Bar_Arrow_icon,
@@ -205,21 +198,21 @@ void vPathLine(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   }
 }
 
-void vSeparator(BITMAP* pBitmap, S32 h) { vFill(pBitmap, COLOR_TEXT, LINE_X, 2 * h + 14, LINE_WIDTH, 3); }
+void vSeparator(BITMAP* pBitmap, S32 h) { vFill(pBitmap, NAV_GROUP_COLOR_TEXT, LINE_X, 2 * h + 14, LINE_WIDTH, 3); }
 
 void vScrollBar(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   const S32 yTrack = 2 * h + 38;
   const S32 T = 386 - 5 * h;
   vIcon(pBitmap, &scroll_down_arrow_icon, LINE_X, 2 * h + 18);
-  vFill(pBitmap, COLOR_FRAME, LINE_X, yTrack, 21, T);
+  vFill(pBitmap, NAV_GROUP_COLOR_FRAME, LINE_X, yTrack, 21, T);
   const S32 n = s.s_u16ListCount, first = s.s_u16FirstShowItemIndexInList, shown = s.s_u16ShowItemsCount;
   if (T > 0 && shown > 0 && n > 0 && first + shown <= n) {
     const S32 y = yTrack + (n - first - shown) * T / n;
     const S32 hThumb = shown * T / n;
     const POINT at{LINE_X + 1, y};
     if (hThumb > 0) {
-      G_BOX_vDrawRoundedFilled(pBitmap, col(COLOR_THUMB), &at, 19, u32Pos(hThumb), 2);
-      G_BOX_vDrawRounded(pBitmap, col(COLOR_LIT_FILL), &at, 19, u32Pos(hThumb), 2);
+      G_BOX_vDrawRoundedFilled(pBitmap, col(NAV_GROUP_COLOR_THUMB), &at, 19, u32Pos(hThumb), 2);
+      G_BOX_vDrawRounded(pBitmap, col(NAV_GROUP_COLOR_LIT_FILL), &at, 19, u32Pos(hThumb), 2);
     }
   }
   vIcon(pBitmap, &scroll_up_arrow_icon, LINE_X, yTrack + std::max(T, 0) + 3);
@@ -246,12 +239,12 @@ void vRows(BITMAP* pBitmap, NAV_GROUP_STATE& s, S32 h, S32 s32Rows) {
     const BOOLEAN bSelected = bSelecting && T_NAV_GROUP_bItemSelected(id, s.s_u16CurrentGroupID, s.s_u16ParentGroupID);
     const S32 tw = static_cast<S32>(u32Width(acName));
     if (bLit || bSelected) {
-      const U32 u32Edge = bLit ? COLOR_TEXT : COLOR_SELECTION;
+      const U32 u32Edge = bLit ? NAV_GROUP_COLOR_TEXT : NAV_GROUP_COLOR_SELECTION;
       vOutline(pBitmap, u32Edge, NAME_X - 6, y, tw + 12, h + 6, 2);
       vOutline(pBitmap, u32Edge, NAME_X - 5, y + 1, tw + 10, h + 4, 2);
-      vFill(pBitmap, bSelected ? COLOR_SELECTION : COLOR_LIT_FILL, NAME_X - 4, y + 2, tw + 8, h + 2);
+      vFill(pBitmap, bSelected ? NAV_GROUP_COLOR_SELECTION : NAV_GROUP_COLOR_LIT_FILL, NAME_X - 4, y + 2, tw + 8, h + 2);
     }
-    vText(pBitmap, bSelected && !bLit ? COLOR_LIT_FILL : COLOR_TEXT, NAME_X, y + 7, acName);
+    vText(pBitmap, bSelected && !bLit ? NAV_GROUP_COLOR_LIT_FILL : NAV_GROUP_COLOR_TEXT, NAME_X, y + 7, acName);
     if (bLit) {
       vArrow(pBitmap, TRUE, NAME_X + tw + 15, y, h + 6, h);
       T_NAV_GROUP_vSetItemMenuAnchor(POINT{237 + tw, y});
@@ -261,8 +254,8 @@ void vRows(BITMAP* pBitmap, NAV_GROUP_STATE& s, S32 h, S32 s32Rows) {
 
 void vListPanel(BITMAP* pBitmap, NAV_GROUP_STATE& s, S32 h) {
   const S32 yPanel = h + 12, hPanel = 438 - 4 * h;
-  vOutline(pBitmap, COLOR_FRAME, LEFT, yPanel, PANEL_WIDTH, hPanel, 3);
-  vOutline(pBitmap, COLOR_FRAME, LEFT + 1, yPanel + 1, PANEL_WIDTH - 2, hPanel - 2, 3);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, LEFT, yPanel, PANEL_WIDTH, hPanel, 3);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, LEFT + 1, yPanel + 1, PANEL_WIDTH - 2, hPanel - 2, 3);
   const S32 s32Rows = std::max<S32>(1, (429 - 5 * h) / (h + 9));
   T_NAV_GROUP_vSetMaxShowItems(static_cast<U32>(s32Rows));
   const BOOLEAN bEmpty = (s.s_u16ShowItemsCount == 0 || s.s_u16ShowItemIDs[0] == NAV_NO_ID) ? TRUE : FALSE;
@@ -276,7 +269,7 @@ void vListPanel(BITMAP* pBitmap, NAV_GROUP_STATE& s, S32 h) {
   const char* pc = LANGUAGE_pcText(T_NAV_GROUP_eItemKind(s.s_u16CurrentGroupID) == NAV_ITEM_ROUTE ? P::Empty_Route
                                                                                                   : P::Empty_Group);
   const S32 x = LEFT + (PANEL_WIDTH - static_cast<S32>(u32Width(pc))) / 2;
-  vText(pBitmap, COLOR_TEXT, x, yPanel + hPanel / 2 + 9, pc);
+  vText(pBitmap, NAV_GROUP_COLOR_TEXT, x, yPanel + hPanel / 2 + 9, pc);
   vPathLine(pBitmap, s, h);
   vSeparator(pBitmap, h);
 }
@@ -291,7 +284,7 @@ void vSortBar(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   const BOOLEAN bFocus = s.s_InputState == STATE_SORTBY_MENU ? TRUE : FALSE;
   vBar(pBitmap, y, h, bFocus);
   POINT at{LEFT + 6, 471 - 2 * h};
-  G_STRING_vPut(pBitmap, col(COLOR_TEXT), &at, pSmall(), s.s_strHighSelectionBarText);
+  G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, pSmall(), s.s_strHighSelectionBarText);
   if (T_NAV_GROUP_eItemKind(s.s_u16CurrentGroupID) == NAV_ITEM_ROUTE) {
     vArrow(pBitmap, TRUE, at.x + 2 + h / 4, y, h + 6, h);
     return;
@@ -300,8 +293,8 @@ void vSortBar(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   const U32 u32Order = std::min<U32>(T_NAV_GROUP_eSortOrder(), SORTBY_ORDERS - 1);
   const char* pcOrder = LANGUAGE_pcText(*s_apSortOrder[u32Order]);
   const S32 w = static_cast<S32>(u32Width(pcOrder));
-  vOutline(pBitmap, COLOR_FRAME, 320, y + 2, w + 6, h + 2, 2);
-  vText(pBitmap, COLOR_TEXT, 323, 471 - 2 * h, pcOrder);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, 320, y + 2, w + 6, h + 2, 2);
+  vText(pBitmap, NAV_GROUP_COLOR_TEXT, 323, 471 - 2 * h, pcOrder);
   if (!bFocus) return;
   if (u32Order < SORTBY_ORDERS - 1) vArrow(pBitmap, TRUE, 320 + w + 10, y, h + 6, h);
   if (u32Order >= 1) vArrow(pBitmap, FALSE, 320 - 4 - h / 4, y, h + 6, h);
@@ -312,7 +305,7 @@ void vOptionsBar(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   const BOOLEAN bFocus = s.s_InputState == STATE_OPTIONS_MENU ? TRUE : FALSE;
   vBar(pBitmap, y, h, bFocus);
   POINT at{LEFT + 6, 462 - 3 * h};
-  G_STRING_vPut(pBitmap, col(COLOR_TEXT), &at, pSmall(), s.s_strLowSelectionBarText);
+  G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, pSmall(), s.s_strLowSelectionBarText);
   if (bFocus) vArrow(pBitmap, TRUE, at.x + 2 + h / 4, y, h + 6, h);
 }
 
@@ -346,12 +339,12 @@ void vCheckDirectory(NAV_GROUP_STATE& s) {
 }
 
 void vMainFrame(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec, NAV_GROUP_STATE& s, S32 h) {
-  vOutline(pBitmap, COLOR_FRAME, 160, 0, 640, 480, 2);
-  vFill(pBitmap, COLOR_BACKGROUND, 161, 1, 638, 478);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, 160, 0, 640, 480, 2);
+  vFill(pBitmap, NAV_GROUP_COLOR_BACKGROUND, 161, 1, 638, 478);
 
   vBand(pBitmap, 471 - h, h);
   const char* pcTitle = LANGUAGE_pcText(NAV_TEXT::Waypoints_Routes_Tracks);
-  vText(pBitmap, COLOR_TEXT, LEFT + (634 - static_cast<S32>(G_STRING_u32GetWidth(pLarge(), pcTitle))) / 2, 478 - h,
+  vText(pBitmap, NAV_GROUP_COLOR_TEXT, LEFT + (634 - static_cast<S32>(G_STRING_u32GetWidth(pLarge(), pcTitle))) / 2, 478 - h,
         pcTitle, pLarge());
 
   vSortBar(pBitmap, s, h);
@@ -359,8 +352,8 @@ void vMainFrame(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec, NAV_GROUP_S
   vListPanel(pBitmap, s, h);
 
   const S32 hPreview = (453 - 2 * h) / 2;
-  vOutline(pBitmap, COLOR_FRAME, PREVIEW_X, 242, PANEL_WIDTH, hPreview, 3);
-  vOutline(pBitmap, COLOR_FRAME, PREVIEW_X + 1, 243, PANEL_WIDTH - 2, hPreview - 2, 3);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, PREVIEW_X, 242, PANEL_WIDTH, hPreview, 3);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, PREVIEW_X + 1, 243, PANEL_WIDTH - 2, hPreview - 2, 3);
   const WINDOW_LOCATION rect{484, 239 + hPreview, 793, 245};
   WINDOW_SPECIFICATION preview{};
   if (psWindowSpec != nullptr) {
@@ -375,7 +368,7 @@ void vMainFrame(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec, NAV_GROUP_S
   T_NAV_GROUP_vDrawItemInfo(pBitmap, &ptInfo, PANEL_WIDTH, u32Pos(hPreview));
 
   vBand(pBitmap, 3, h);
-  vText(pBitmap, COLOR_TEXT, LINE_X, 12, s.s_strInstructionText);
+  vText(pBitmap, NAV_GROUP_COLOR_TEXT, LINE_X, 12, s.s_strInstructionText);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
 #include "nav/t_nav_icons.h"
 #include "navdb/t_nav_group_data.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_note.h"
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"
@@ -248,8 +249,6 @@ constexpr CATEGORY s_aCategories[ICONCATEGORY_COUNT] = {
     {s_au16Geometry, std::size(s_au16Geometry)},
 };
 
-constexpr U32 KEYS_OF_MANAGER = 0xFFFE;
-constexpr U32 KEYS_BUT_CURSOR = 0xFFEF;
 
 // The popup drawn over the current view, with the manager's note first.
 void vRenderOnItsOwn(BITMAP* pBitmap) {
@@ -486,7 +485,7 @@ void T_NAV_GROUP_vShowPopupOnItsOwn(POPUP_EDIT_WINDOW* pWindow, GROUP_MGR_MODE e
     pWindow->parent.bActive = TRUE;
     s.s_pActivePopup = &pWindow->parent;
   }
-  (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYS_BUT_CURSOR, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
+  (void)U_KEYBOARD_bRegisterKeys(M_NAV, NAV_GROUP_KEYS_BUT_CURSOR, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
   (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
   (void)U_VIEW_bRegisterLayer(pfRender, NAV_GROUP_MAIN_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
   T_NAV_GROUP_vGoodClick();
@@ -497,7 +496,7 @@ void T_NAV_GROUP_vExitDialog(POPUP_WINDOW*) {
     const L_MUTEX_GUARD lock(RES_NAV_DATA);
     T_NAV_GROUP_rState().s_InputState = STATE_SLEEP;
   }
-  (void)U_KEYBOARD_bUnregisterKeys(M_NAV, KEYS_OF_MANAGER);
+  (void)U_KEYBOARD_bUnregisterKeys(M_NAV, NAV_GROUP_KEYS_OF_MANAGER);
   (void)U_VIEW_bUnRegisterLayer(NAV_GROUP_MAIN_LAYER);
 }
 
@@ -505,15 +504,4 @@ void T_NAV_GROUP_vWaypointSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*)
 void T_NAV_GROUP_vWakelineSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { vRenderOnItsOwn(pBitmap); }
 void T_NAV_GROUP_vWakelineInfoSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*) { vRenderOnItsOwn(pBitmap); }
 
-void T_NAV_GROUP_vExitMainWindow() {
-  {
-    const L_MUTEX_GUARD lock(RES_NAV_DATA);
-    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-    if (s.s_InputState == STATE_SLEEP) return;
-    s.s_InputState = STATE_SLEEP;
-    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
-  }
-  (void)U_KEYBOARD_bUnregisterKeys(M_NAV, KEYS_OF_MANAGER);
-  (void)U_VIEW_bUnRegisterLayer(NAV_GROUP_MAIN_LAYER);
-  T_MENU_vUpdateActivateMenu(NO_MENU);
-}
+void T_NAV_GROUP_vExitMainWindow() { T_NAV_GROUP_vReset(0); }

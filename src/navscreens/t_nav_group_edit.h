@@ -169,6 +169,5 @@ void T_NAV_GROUP_vExitDialog(POPUP_WINDOW* pWin);
 void T_NAV_GROUP_vWaypointSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_NAV_GROUP_vWakelineSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 void T_NAV_GROUP_vWakelineInfoSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
-// Closes the manager when it is open: the group tree collected, keys and
-// layer released, the menu task told that no menu is open.
+// Closes the manager when it is open, as T_NAV_GROUP_vReset does.
 void T_NAV_GROUP_vExitMainWindow();

@@ -1,5 +1,6 @@
 // Information panel and chart preview of the manager.
 #include "navscreens/t_nav_group_info.h"
+#include "navscreens/t_nav_group_colours.h"
 
 #include <algorithm>
 #include <array>
@@ -35,8 +36,6 @@ namespace {
 
 namespace P = T_NAV_GROUP_PHRASES;
 
-constexpr U32 COLOR_FRAME = 130;  // interface colour table entries
-constexpr U32 COLOR_TEXT = 32;
 constexpr U32 CORNER = 3;
 constexpr U32 TEXT_SIZE = 64;
 constexpr U32 ENTITY_BOUND = 0x1000;  // own slots a group id can name
@@ -69,7 +68,7 @@ TEST_RESET(TEST_RESET_UI + 6, vResetPreview);
 // ---- drawing helpers ----
 
 void vDoubleOutline(BITMAP* pBitmap, S32 x, S32 y, U32 u32Width, U32 u32Height) {
-  const COLOR c = COLOR_colEntry(COLOR_FRAME);
+  const COLOR c = COLOR_colEntry(NAV_GROUP_COLOR_FRAME);
   const POINT outer{x, y}, inner{x + 1, y + 1};
   G_BOX_vDrawRounded(pBitmap, c, &outer, u32Width, u32Height, CORNER);
   if (u32Width > 2 && u32Height > 2) G_BOX_vDrawRounded(pBitmap, c, &inner, u32Width - 2, u32Height - 2, CORNER);
@@ -77,7 +76,7 @@ void vDoubleOutline(BITMAP* pBitmap, S32 x, S32 y, U32 u32Width, U32 u32Height) 
 
 void vText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) {
   POINT pt{x, y};
-  G_STRING_vPut(pBitmap, COLOR_colEntry(COLOR_TEXT), &pt, pFont(), pc);
+  G_STRING_vPut(pBitmap, COLOR_colEntry(NAV_GROUP_COLOR_TEXT), &pt, pFont(), pc);
 }
 
 // A name field's text, read within the field.

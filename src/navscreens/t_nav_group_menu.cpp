@@ -1,5 +1,6 @@
 // The manager's menu trees and the key handler of its menu windows.
 #include "navscreens/t_nav_group_menu.h"
+#include "navscreens/t_nav_group_colours.h"
 
 #include <algorithm>
 #include <iterator>
@@ -274,10 +275,6 @@ POINT s_PtItemListRightClickMenu{0, 0};
 constexpr S32 OPTIONS_MENU_X_PAST_TEXT = 172;
 constexpr S32 OPTIONS_BAR_TOP = 453;
 constexpr S32 OPTIONS_BAR_ROWS_DOWN = 3;
-// Colour table entries of a menu entry: outline and text, idle fill, lit fill.
-constexpr U32 MENU_COLOUR_TEXT = 32;
-constexpr U32 MENU_COLOUR_IDLE = 65;
-constexpr U32 MENU_COLOUR_LIT = 35;
 constexpr U32 MENU_BOX_RADIUS = 3;
 constexpr S32 MENU_TEXT_INSET = 6;
 // A sub-menu of a sub-menu is drawn too, deeper levels are not (the trees
@@ -450,14 +447,14 @@ BOOLEAN bDrawLevel(BITMAP* pBitmap, const GROUP_MGR_MENU_ITEM* pMenu, POINT ptAn
   const GROUP_MGR_MENU_ITEM* ap[MENU_NODES_MAX];
   const U32 n = T_NAV_GROUP_u32ShownMenuEntries(pMenu, ap, MENU_NODES_MAX);
   const FONT_DEF* pFont = pSmallFont();
-  const COLOR cText = COLOR_colEntry(MENU_COLOUR_TEXT);
+  const COLOR cText = COLOR_colEntry(NAV_GROUP_COLOR_TEXT);
   const GROUP_MGR_MENU_ITEM* pExpanded = nullptr;
   POINT ptSub{};
   for (U32 i = 0; i < n; ++i) {
     const GROUP_MGR_MENU_ITEM* p = ap[i];
     const POINT ptBox{l.s32X, l.s32Y0 - static_cast<S32>(i * l.u32Pitch)};
     const BOOLEAN bLit = p->status != GROUP_MGR_MENU_ITEM_STATE_IDLE ? TRUE : FALSE;
-    G_BOX_vDrawRoundedFilled(pBitmap, COLOR_colEntry(bLit ? MENU_COLOUR_LIT : MENU_COLOUR_IDLE), &ptBox, l.u32Width,
+    G_BOX_vDrawRoundedFilled(pBitmap, COLOR_colEntry(bLit ? NAV_GROUP_COLOR_LIT_FILL : NAV_GROUP_COLOR_BACKGROUND), &ptBox, l.u32Width,
                              l.u32FontHeight + 6, MENU_BOX_RADIUS);
     G_BOX_vDrawRounded(pBitmap, cText, &ptBox, l.u32Width, l.u32FontHeight + 6, MENU_BOX_RADIUS);
     POINT ptText{ptBox.x + MENU_TEXT_INSET, ptBox.y + MENU_TEXT_INSET};

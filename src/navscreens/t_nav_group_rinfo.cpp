@@ -1,5 +1,6 @@
 // Route and Wakeline information windows.
 #include "navscreens/t_nav_group_rinfo.h"
+#include "navscreens/t_nav_group_colours.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,12 +38,6 @@ namespace {
 
 namespace P = T_NAV_GROUP_PHRASES;
 
-constexpr U32 COLOR_TEXT = 32;
-constexpr U32 COLOR_LIT_FILL = 35;
-constexpr U32 COLOR_BACKGROUND = 65;
-constexpr U32 COLOR_LIST = 129;
-constexpr U32 COLOR_FRAME = 130;
-constexpr U32 COLOR_THUMB = 155;
 constexpr S32 MARGIN = 3;
 constexpr S32 SCROLL_WIDTH = 21;
 constexpr S32 VALUE_PITCH = 24;  // lines of the Wakeline window's values
@@ -58,7 +53,7 @@ U32 u32Pos(S32 n) { return n > 0 ? static_cast<U32>(n) : 0; }
 
 void vText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) {
   POINT at{x, y};
-  G_STRING_vPut(pBitmap, col(COLOR_TEXT), &at, pFont(), pc);
+  G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, pFont(), pc);
 }
 // Ending at xRight.
 void vTextRight(BITMAP* pBitmap, S32 xRight, S32 y, const char* pc) { vText(pBitmap, xRight - s32Width(pc), y, pc); }
@@ -74,8 +69,8 @@ void vFill(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, S32 w, S32 h) {
   G_BOX_vDrawFilled(pBitmap, col(u32Color), &at, u32Pos(w), u32Pos(h));
 }
 void vDoubleOutline(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h) {
-  vOutline(pBitmap, COLOR_FRAME, x, y, w, h);
-  vOutline(pBitmap, COLOR_FRAME, x + 1, y + 1, w - 2, h - 2);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, x, y, w, h);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, x + 1, y + 1, w - 2, h - 2);
 }
 
 // The window's box, and its layout from the bottom: a box of two text lines,
@@ -107,10 +102,10 @@ LAYOUT sLayout(const POPUP_WINDOW& win) {
 // The window, its title band ("<title>: <name>" centred) and the outlines of
 // the bottom box.
 void vFrame(BITMAP* pBitmap, const LAYOUT& l, const PHRASE& title, const char* pcName) {
-  vOutline(pBitmap, COLOR_FRAME, l.x, l.y, l.w, l.h);
-  vFill(pBitmap, COLOR_BACKGROUND, l.x + 1, l.y + 1, l.w - 2, l.h - 2);
+  vOutline(pBitmap, NAV_GROUP_COLOR_FRAME, l.x, l.y, l.w, l.h);
+  vFill(pBitmap, NAV_GROUP_COLOR_BACKGROUND, l.x + 1, l.y + 1, l.w - 2, l.h - 2);
   vDoubleOutline(pBitmap, l.x + MARGIN, l.yTitle, l.w - 2 * MARGIN, l.hTitle);
-  vFill(pBitmap, COLOR_LIT_FILL, l.x + MARGIN + 2, l.yTitle + 2, l.w - 2 * MARGIN - 4, l.hTitle - 4);
+  vFill(pBitmap, NAV_GROUP_COLOR_LIT_FILL, l.x + MARGIN + 2, l.yTitle + 2, l.w - 2 * MARGIN - 4, l.hTitle - 4);
   char ac[TEXT];
   snprintf(ac, sizeof ac, "%s: %s", LANGUAGE_pcText(title), pcName);
   vText(pBitmap, l.x + (l.w - s32Width(ac)) / 2, l.yTitle + 7, ac);
@@ -163,7 +158,7 @@ void vScrollBar(BITMAP* pBitmap, const LAYOUT& l, S32 s32Entries, S32 s32First, 
   G_ICON_vPut(pBitmap, &scroll_up_arrow_icon, &up);
   const S32 yTrack = yDown + scroll_down_arrow_icon.nHeight + 2;
   const S32 T = yUp - 2 - yTrack;
-  vFill(pBitmap, COLOR_FRAME, x, yTrack, SCROLL_WIDTH, T);
+  vFill(pBitmap, NAV_GROUP_COLOR_FRAME, x, yTrack, SCROLL_WIDTH, T);
   // The thumb divides by the entries less one: none below two.
   const S32 d = s32Entries - 1;
   if (T <= 0 || d < 1) return;
@@ -172,8 +167,8 @@ void vScrollBar(BITMAP* pBitmap, const LAYOUT& l, S32 s32Entries, S32 s32First, 
   const S32 hThumb = std::min(T, s32Shown * T / d);
   if (hThumb <= 0) return;
   const POINT at{x + 1, y};
-  G_BOX_vDrawRoundedFilled(pBitmap, col(COLOR_THUMB), &at, SCROLL_WIDTH - 2, u32Pos(hThumb), 2);
-  G_BOX_vDrawRounded(pBitmap, col(COLOR_LIT_FILL), &at, SCROLL_WIDTH - 2, u32Pos(hThumb), 2);
+  G_BOX_vDrawRoundedFilled(pBitmap, col(NAV_GROUP_COLOR_THUMB), &at, SCROLL_WIDTH - 2, u32Pos(hThumb), 2);
+  G_BOX_vDrawRounded(pBitmap, col(NAV_GROUP_COLOR_LIT_FILL), &at, SCROLL_WIDTH - 2, u32Pos(hThumb), 2);
 }
 
 // The name of waypoint id, within its field.
@@ -222,7 +217,7 @@ void T_NAV_GROUP_vRouteInfoWindowDraw(POPUP_WINDOW* pWin, BITMAP* pBitmap) {
   // Rows of the list: the current position, then one per leg shown.
   const S32 s32Rows = std::max<S32>(1, (l.h - 5 * h - 30) / (h + 6));
   T_NAV_GROUP_vRouteInfoRows(static_cast<U16>(std::min<S32>(s32Rows - 1, NAV_ROUTE_POINTS)));
-  vFill(pBitmap, COLOR_LIST, l.x + MARGIN, l.yMain, l.w - 2 * MARGIN, l.hMain);
+  vFill(pBitmap, NAV_GROUP_COLOR_LIST, l.x + MARGIN, l.yMain, l.w - 2 * MARGIN, l.hMain);
   vScrollBar(pBitmap, l, info.u16Count, info.u16First, info.u16Shown);
 
   // The legs are worked out again while the first row is drawn, with a fix
@@ -240,8 +235,8 @@ void T_NAV_GROUP_vRouteInfoWindowDraw(POPUP_WINDOW* pWin, BITMAP* pBitmap) {
     vWaypointName(ac, sizeof ac, info.au16Points[k]);
     if (i == info.u16Highlight) {
       const S32 w = xRight - 8 - (xName - 4);
-      vOutline(pBitmap, COLOR_TEXT, xName - 4, y, w, h + 6);
-      vFill(pBitmap, COLOR_LIT_FILL, xName - 3, y + 1, w - 2, h + 4);
+      vOutline(pBitmap, NAV_GROUP_COLOR_TEXT, xName - 4, y, w, h + 6);
+      vFill(pBitmap, NAV_GROUP_COLOR_LIT_FILL, xName - 3, y + 1, w - 2, h + 4);
     }
     vText(pBitmap, xName, y + 5, ac);
     vDistance(ac, sizeof ac, info.adDistance[k]);
@@ -270,7 +265,7 @@ void T_NAV_GROUP_vWakelineInfoWindowDraw(POPUP_WINDOW* pWin, BITMAP* pBitmap) {
   char acName[NAV_GROUP_SHORT_NAME + 1];
   snprintf(acName, sizeof acName, "%.*s", static_cast<int>(strnlen(hd.sName, sizeof hd.sName)), hd.sName);
   vFrame(pBitmap, l, P::Wakeline_Info, acName);
-  vFill(pBitmap, COLOR_LIST, l.x + MARGIN, l.yMain, l.w - 2 * MARGIN, l.hMain);
+  vFill(pBitmap, NAV_GROUP_COLOR_LIST, l.x + MARGIN, l.yMain, l.w - 2 * MARGIN, l.hMain);
 
   // The labels in a column, the values 8 pixels right of the longest.
   const PHRASE* const apLabel[] = {&P::First_Point, &P::Closest_Point_Position, &P::Closest_Point_BRG,

@@ -27,7 +27,6 @@ std::atomic<BOOLEAN> s_bWaypointInVisibleGroup[NAV_WAYPOINT_SLOTS];
 NAV_GROUP_ACTION s_FuncPtr_NavConf_Yes = nullptr;
 NAV_GROUP_ACTION s_FuncPtr_NavConf_No = nullptr;
 
-constexpr U32 KEYS_OF_MANAGER = 0xFFFE;
 
 void vResetState() {
   s_State = NAV_GROUP_STATE{};
@@ -181,7 +180,7 @@ void T_NAV_GROUP_vShutdown() {
     if (s_State.s_InputState == STATE_SLEEP) return;
     s_State.s_InputState = STATE_SLEEP;
   }
-  (void)U_KEYBOARD_bUnregisterKeys(M_NAV, KEYS_OF_MANAGER);
+  (void)U_KEYBOARD_bUnregisterKeys(M_NAV, NAV_GROUP_KEYS_OF_MANAGER);
   (void)U_VIEW_bUnRegisterLayer(NAV_GROUP_MAIN_LAYER);
 }
 

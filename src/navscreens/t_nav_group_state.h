@@ -25,6 +25,10 @@ constexpr U32 NAV_GROUP_PATH_NAME = 20;   // bytes per path entry, NUL included
 constexpr U16 NAV_GROUP_ROWS_BEFORE_OPEN = 12;
 constexpr U32 NAV_GROUP_ROUTE_NAME = 20;  // name fields of routes and tracks
 constexpr U32 NAV_GROUP_SHORT_NAME = 12;  // waypoints, groups, Wakelines
+// Keys of mailbox 16 while the manager is open: all but CURSOR taken plain,
+// CURSOR with repeat; on closing every key but POWER is given back.
+constexpr U32 NAV_GROUP_KEYS_BUT_CURSOR = 0xFFEF;
+constexpr U32 NAV_GROUP_KEYS_OF_MANAGER = 0xFFFE;
 
 // ---- item ids ----
 enum NAV_GROUP_ITEM_KIND : U32 {

@@ -18,7 +18,6 @@ void vCount(T_NAV_TASK_CALL T_NAV_TASK_CALLS::*pCall) {
 
 void T_NAV_EDIT_vUpdateWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateTable); }
 void T_NAV_EDIT_vReset(U32) { vCount(&T_NAV_TASK_CALLS::editReset); }
-void T_NAV_GROUP_vReset(U32) { vCount(&T_NAV_TASK_CALLS::groupReset); }
 void T_NAV_EDIT_vResetWyptStateTable() { vCount(&T_NAV_TASK_CALLS::wyptStateReset); }
 
 T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls() {

@@ -1,5 +1,5 @@
 // STAND-IN for the work the navigation task hands to modules not built yet:
-// the management screens' resets and state table.
+// the older screens' reset and state table.
 // Each call is only counted, with the order of the calls, so that the task's
 // loop can be checked; the modules replace these functions with their own.
 #pragma once
@@ -14,7 +14,6 @@
 
 void T_NAV_EDIT_vUpdateWyptStateTable();
 void T_NAV_EDIT_vReset(U32 u32Priority);
-void T_NAV_GROUP_vReset(U32 u32Priority);
 void T_NAV_EDIT_vResetWyptStateTable();
 
 // The calls so far: how many of each and the sequence number of the latest
@@ -24,7 +23,7 @@ struct T_NAV_TASK_CALL {
   U32 u32LastSeq;
 };
 struct T_NAV_TASK_CALLS {
-  T_NAV_TASK_CALL wyptStateTable, editReset, groupReset, wyptStateReset;
+  T_NAV_TASK_CALL wyptStateTable, editReset, wyptStateReset;
 };
 [[nodiscard]] T_NAV_TASK_CALLS T_NAV_sStandInTaskCalls();
 void T_NAV_vStandInResetTaskCalls();

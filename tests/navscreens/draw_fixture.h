@@ -9,6 +9,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_ui.h"
 #include "nav/u_nav.h"
+#include "navscreens/t_nav_group_colours.h"
 #include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_draw.h"
 #include "runtime/l_mutex.h"
@@ -35,8 +36,8 @@ class ManagerDrawTest : public ManagerWindowTest {
   }
 
  public:
-  static constexpr U32 COLOR_FRAME = 130;
-  static constexpr U32 COLOR_THUMB = 155;
+  static constexpr U32 COLOR_FRAME = NAV_GROUP_COLOR_FRAME;
+  static constexpr U32 COLOR_THUMB = NAV_GROUP_COLOR_THUMB;
 
   // The manager open on the directory with nothing lit, the focus as given.
   static void vOpenOn(U16 u16Dir, GROUP_MGR_INPUT_STATE eFocus = STATE_ITEM_LIST) {

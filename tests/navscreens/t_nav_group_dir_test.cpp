@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autopilot/t_nav_pivora_standin.h"
+#include "chart/t_chart_task.h"
 #include "manager_fixture.h"
 #include "navdb/t_nav_twr_int.h"
 #include "navscreens/t_nav_group_dir.h"
@@ -375,6 +376,33 @@ TEST_F(ManagerDir, OpeningAndNewWaypoints) {
   EXPECT_EQ(s.s_InputState, STATE_SLEEP);
   vNotify(KEY_CLWC, w);
   EXPECT_EQ(s.s_u16HighlightIndex, 0) << "closed: nothing";
+}
+
+// The navigation task's reset closes an open manager as EXIT does: the
+// focus asleep, a waypoint unlinked while it was open collected, the pop-up
+// chart off. A closed manager is left as it is.
+TEST_F(ManagerDir, ResetClosesAnOpenManagerOnly) {
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  U16 w = NAV_NO_ID;
+  const U16 g = u16Filled(3, 1, &w);
+  T_NAV_GROUP_vSetup();
+  ASSERT_EQ(s.s_InputState, STATE_ITEM_LIST);
+  EXPECT_TRUE(T_CHART_bHasChartInPopupWindow());
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bRemoveLink(g, w));
+  ASSERT_EQ(T_NAV_pGetWaypoint(w)->u8Status, WAYPOINT_STATUS_SAVED) << "unlinked, not yet collected";
+
+  T_NAV_GROUP_vReset(2);
+  EXPECT_EQ(s.s_InputState, STATE_SLEEP);
+  EXPECT_FALSE(T_CHART_bHasChartInPopupWindow());
+  EXPECT_EQ(T_NAV_pGetWaypoint(w)->u8Status, WAYPOINT_STATUS_FREE) << "collected on closing";
+
+  // Closed: the pop-up chart someone else switched on stays on.
+  T_CHART_vEnableChartInPopupWindow(TRUE);
+  T_NAV_GROUP_vReset(2);
+  EXPECT_EQ(s.s_InputState, STATE_SLEEP);
+  EXPECT_TRUE(T_CHART_bHasChartInPopupWindow());
+  T_CHART_vEnableChartInPopupWindow(FALSE);
+  (void)sClicks();
 }
 
 }  // namespace

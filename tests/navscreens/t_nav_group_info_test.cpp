@@ -19,6 +19,7 @@
 #include "generated/keys/g_keys_ui.h"
 #include "nav/u_nav.h"
 #include "manager_fixture.h"
+#include "navscreens/t_nav_group_colours.h"
 #include "navscreens/t_nav_group_info.h"
 #include "runtime/h_key.h"
 #include "test_frame.h"
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr S32 ZOOM_BEFORE = 12;  // INCN before each zoom case
-constexpr U32 COLOR_FRAME = 130;
+constexpr U32 COLOR_FRAME = NAV_GROUP_COLOR_FRAME;
 
 class ManagerInfo : public ManagerTest {
  public:

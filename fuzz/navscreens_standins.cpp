@@ -1,0 +1,67 @@
+// The manager target links the manager, the navigation database and the
+// drawing primitives; what they call of the navigation task, the chart view,
+// the information task, the menu task and the instruments is stood in here:
+// nothing navigates, marks, exports or notes anything. The pop-up chart only
+// checks that its list of items ends within the preview's bounds.
+#include <cstdlib>
+
+#include "chart/t_chart_popup.h"
+#include "chart/t_chart_task.h"
+#include "chart/u_chart_generic.h"
+#include "instruments/ais/t_nmea_ais.h"
+#include "nav/t_nav_alarm.h"
+#include "nav/t_nav_goto.h"
+#include "nav/t_nav_infobox.h"
+#include "nav/t_nav_mark.h"
+#include "nav/t_nav_mob.h"
+#include "nav/t_nav_notice.h"
+#include "nav/t_nav_route.h"
+#include "nav/t_nav_travel.h"
+#include "nav/t_nav_wakeline_menu.h"
+#include "navscreens/t_nav_group_state.h"
+#include "ui/g_string.h"
+#include "ui/t_info.h"
+#include "ui/t_info_int.h"
+#include "ui/t_menu.h"
+#include "ui/u_view.h"
+
+void T_CHART_vDrawChartInPopupWindow(BITMAP*, WINDOW_SPECIFICATION*, const POINT* pCenter, const U16* pu16Items) {
+  if (pCenter == nullptr || pu16Items == nullptr) abort();
+  for (U32 i = 0; pu16Items[i] != NAV_NO_ID; ++i) {
+    if (i >= NAV_GROUP_LIST_MAX) abort();  // the preview's list is not ended
+  }
+}
+void T_CHART_vEnableChartInPopupWindow(BOOLEAN) {}
+BOOLEAN T_INFO_bBlinkState() { return FALSE; }
+const char* T_INFO_pcText(const char* const* ppcPhrase, U32 nLang) {
+  return ppcPhrase != nullptr ? ppcPhrase[nLang % NUMBER_OF_LANGUAGES] : "";
+}
+S32 T_INFO_s32Width(const FONT_DEF* pFont, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)); }
+void T_MENU_vUpdateActivateMenu(ACTIVE_MENU) {}
+void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8*, BOOLEAN) {
+  if (pacStr != nullptr) pacStr[0] = '\0';
+}
+BOOLEAN T_NAV_PIVORA_bIsWakelineUnderNavigation(U32) { return FALSE; }
+BOOLEAN T_NAV_bIsMOBInProgress() { return FALSE; }
+BOOLEAN T_NAV_bIsRouteActive(U32) { return FALSE; }
+void T_NAV_vDeleteAllNavData() {}
+void T_NAV_vExportAllNavData() {}
+void T_NAV_vExportSelectNavData() {}
+BOOLEAN T_NAV_vGetPosBeforeMark(POINT*) { return FALSE; }
+void T_NAV_vGoToWaypoint(U32) {}
+void T_NAV_vHandleMark() {}
+void T_NAV_vHandleNamedMarkWithoutUpdatingPos(const char*, U8, POINT*, BOOLEAN* pbMarkValid) {
+  if (pbMarkValid != nullptr) *pbMarkValid = FALSE;
+}
+void T_NAV_vSetNavUIError(const PHRASE*) {}
+void T_NAV_vSetNavUINoteWithTimeout(const PHRASE*, const char*, S32, BOOLEAN) {}
+void T_NAV_vStartBusy() {}
+void T_NAV_vStopBusy() {}
+void T_NAV_vTravelSelectedRoute(U32, U32, BOOLEAN) {}
+U32 T_NMEA_u32GetAisNumOfTargets() { return 0; }
+S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords() { return 0; }
+// No view task: the manager's layer is drawn by the target itself.
+BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION*, LAYER_ID, LAYER_ID, U32, FOURCHARID, BOOLEAN, VIEW_PHRASE, VIEW_PHRASE,
+                              VIEW_PHRASE) {
+  return FALSE;
+}
