@@ -17,7 +17,6 @@
 #include <arpa/inet.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
@@ -52,26 +51,17 @@
 
 namespace {
 
-constexpr float PARK_STEPS_PER_DEGREE = 2.8444445f;  // 1024 / 360
 constexpr U32 MASTER_STATE_SIMULATION = 4;
 constexpr PRIORITY MAIL_PRIORITY = 3;
 
-struct CLIENT_STATE {
+// The stored settings' local copies, as the master sent them, are in the base.
+struct CLIENT_STATE : RADAR_LOCAL_SETTINGS {
   BOOLEAN bRunSystemFlag = FALSE;
   U32 u32SystemState = 0;
-  // local copies of the settings, as the master sent them
+  // the other local copies of the settings, as the master sent them
   BOOLEAN bTransmissionOn = FALSE, bTimedTransmissionOn = FALSE;
-  U32 u32TimedTransmissionOn = 30, u32TimedTransmissionPause = 30;
-  U32 u32TriggerDelay = 0, u32MainBangSuppression = 0, u32Gain = 50, u32HeadingLineAdjustment = 0;
-  U32 u32AutoTune = 0, u32ManualTune = 0, u32CoarseTune = 0, u32FineTune = 0;
-  U32 u32SectorStart = 0, u32SectorEnd = 0;
+  U32 u32AutoTune = 0, u32ManualTune = 0;
   BOOLEAN bSectorStartSet = FALSE, bSectorEndSet = FALSE;
-  float fParkDegree = 0.0f;
-  U32 u32ParkPosition = 0;
-  U32 u32IR = 0, u32STC = 0, u32FTC = 0;
-  float fRangeInNM = 0.125f;
-  U32 u32RangeIdx = 0, u32ModelCode = 0, u32MaxOperationRange = 13;
-  RADAR_DEFAULT_TABLE GainTable{}, STCTable{};
   std::atomic<RADAR_STATE> eRadarState{RADAR_STATE_NOT_PRESENT};
   S32 nOldSweepNumber = -1;
   // the link with the master
@@ -111,8 +101,8 @@ constexpr U32_COPY U32_COPIES[] = {
     {KEY_SRTR, &CLIENT_STATE::u32TimedTransmissionOn},   {KEY_SRTP, &CLIENT_STATE::u32TimedTransmissionPause},
     {KEY_SRCT, &CLIENT_STATE::u32CoarseTune},            {KEY_SRFT, &CLIENT_STATE::u32FineTune},
     {KEY_CRAT, &CLIENT_STATE::u32AutoTune},              {KEY_CRMT, &CLIENT_STATE::u32ManualTune},
-    {KEY_SRMC, &CLIENT_STATE::u32ModelCode},             {KEY_SRSB, &CLIENT_STATE::u32SectorStart},
-    {KEY_SRSE, &CLIENT_STATE::u32SectorEnd},
+    {KEY_SRMC, &CLIENT_STATE::u32ModelCode},             {KEY_SRSB, &CLIENT_STATE::u32SectorTransmissionOffStart},
+    {KEY_SRSE, &CLIENT_STATE::u32SectorTransmissionOffEnd},
 };
 
 const U32_COPY* pU32Copy(FOURCHARID id) {
@@ -130,25 +120,10 @@ bool bInRadarView() {
   return s_s.s32CurrentView == RADAR_VIEW_PRIORITY || s_s.s32CurrentView == RADAR_PLUS_CHART_VIEW_PRIORITY;
 }
 
-void vWriteU32(FOURCHARID id, U32 u32, U32 u32Priority = P_NORMAL) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, u32, u32Priority, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-}
-void vWriteFloat(FOURCHARID id, float f) {
-  (void)H_DATABASE_bUpdateEverythingFloat(id, f, P_NORMAL, D_FLOAT, nullptr, DB_NEVER_TIMES_OUT);
-}
-void vReadU32(FOURCHARID id, U32* pu32) {
-  U32 u32 = 0;
-  if (H_DATABASE_bFetchU32(id, &u32)) *pu32 = u32;
-}
 float fFromBits(U32 u32) {
   float f = 0.0f;
   memcpy(&f, &u32, sizeof f);
   return f;
-}
-U32 u32ClampRangeIdx(U32 u32Idx) {
-  U32 u32Max = s_s.u32MaxOperationRange;
-  if (u32Max >= RADAR_TABLE_SIZE) u32Max = RADAR_TABLE_SIZE - 1;
-  return u32Idx > u32Max ? u32Max : u32Idx;
 }
 
 // ---- timers ----
@@ -330,7 +305,7 @@ void vOnSector(bool bStart) {
   (bStart ? s.bSectorStartSet : s.bSectorEndSet) = TRUE;
   if (s.bSectorStartSet && s.bSectorEndSet) {
     s.bSectorStartSet = s.bSectorEndSet = FALSE;
-    T_RADAR_CLIENT_vSendSectorBlankToRadarData(s.u32SectorStart, s.u32SectorEnd);
+    T_RADAR_CLIENT_vSendSectorBlankToRadarData(s.u32SectorTransmissionOffStart, s.u32SectorTransmissionOffEnd);
   }
 }
 
@@ -378,7 +353,7 @@ void vTakeSetting(FOURCHARID id, U32 v) {
   for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) {
     if (id == T_RADAR_SERVER_idGainKey(i) || id == T_RADAR_SERVER_idSTCKey(i)) {
       (id == T_RADAR_SERVER_idGainKey(i) ? s.GainTable : s.STCTable).Data[i] = v;
-      vWriteU32(id, v);
+      T_RADAR_SERVER_vWriteU32(id, v);
       return;
     }
   }
@@ -386,19 +361,19 @@ void vTakeSetting(FOURCHARID id, U32 v) {
     T_RADAR_CLIENT_vSetRadarState(static_cast<RADAR_STATE>(v));
   } else if (id == KEY_CRRG) {
     s.fRangeInNM = fFromBits(v);
-    vWriteFloat(KEY_CRRG, s.fRangeInNM);
+    T_RADAR_SERVER_vWriteFloat(KEY_CRRG, s.fRangeInNM);
   } else if (id == KEY_SRPP) {
     const float f = fFromBits(v);
-    s.fParkDegree = f == 360.0f ? 0.0f : f;
-    s.u32ParkPosition = static_cast<U32>(s.fParkDegree * PARK_STEPS_PER_DEGREE) & 0x3FF;
-    vWriteFloat(KEY_SRPP, s.fParkDegree);
+    // Taken only within 0..360 degrees, so never refused here.
+    (void)T_RADAR_SERVER_bParkPosition(f, &s.fParkDegree, &s.u32ParkPosition);
+    T_RADAR_SERVER_vWriteFloat(KEY_SRPP, s.fParkDegree);
   } else if (id == KEY_CRXM) {
     vOnTransmission(v);
   } else if (id == KEY_CRXT) {
     vOnTimedTransmission(v);
   } else if (const U32_COPY* p = pU32Copy(id)) {
     s.*(p->pMember) = v;
-    vWriteU32(id, v);
+    T_RADAR_SERVER_vWriteU32(id, v);
     if (id == KEY_SRMC) s.u32MaxOperationRange = U_RADAR_u32MaxOperationalRange(v);
     if (id == KEY_SRSB || id == KEY_SRSE) vOnSector(id == KEY_SRSB);
   }
@@ -525,36 +500,11 @@ struct RUNNING_MARK {
 void T_RADAR_CLIENT_vSetDefaults(BOOLEAN bFactory) {
   CLIENT_STATE& s = s_s;
   T_RADAR_SERVER_vWriteDefaultSettings(bFactory, s.GainTable, s.STCTable);
-  vReadU32(KEY_SRRI, &s.u32RangeIdx);
-  vReadU32(KEY_SRMC, &s.u32ModelCode);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vReadU32(T_RADAR_SERVER_idGainKey(i), &s.GainTable.Data[i]);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vReadU32(T_RADAR_SERVER_idSTCKey(i), &s.STCTable.Data[i]);
-  vReadU32(KEY_SRTR, &s.u32TimedTransmissionOn);
-  vReadU32(KEY_SRTP, &s.u32TimedTransmissionPause);
-  vReadU32(KEY_SRTD, &s.u32TriggerDelay);
-  vReadU32(KEY_SRMB, &s.u32MainBangSuppression);
-  vReadU32(KEY_SRHA, &s.u32HeadingLineAdjustment);
-  vReadU32(KEY_SRCT, &s.u32CoarseTune);
-  vReadU32(KEY_SRFT, &s.u32FineTune);
-  vReadU32(KEY_SRSB, &s.u32SectorStart);
-  vReadU32(KEY_SRSE, &s.u32SectorEnd);
-  float fPark = s.fParkDegree;
-  (void)H_DATABASE_bFetchFloat(KEY_SRPP, &fPark);
-  vReadU32(KEY_SRIR, &s.u32IR);
-  vReadU32(KEY_SRFC, &s.u32FTC);
-  // A stored index may lie beyond the model's ranges and the tables.
-  s.u32MaxOperationRange = U_RADAR_u32MaxOperationalRange(s.u32ModelCode);
-  s.u32RangeIdx = u32ClampRangeIdx(s.u32RangeIdx);
-  s.fRangeInNM = U_RADAR_fConvertIdxToRange(s.u32RangeIdx);
-  vWriteFloat(KEY_CRRG, s.fRangeInNM);
-  s.u32Gain = s.GainTable.Data[s.u32RangeIdx];
-  s.u32STC = s.STCTable.Data[s.u32RangeIdx];
-  vWriteU32(KEY_CRGN, s.u32Gain);
-  vWriteU32(KEY_CRSC, s.u32STC);
-  if (std::isfinite(fPark) && fPark >= 0.0f && fPark <= 360.0f) {
-    s.fParkDegree = fPark == 360.0f ? 0.0f : fPark;
-    s.u32ParkPosition = static_cast<U32>(s.fParkDegree * PARK_STEPS_PER_DEGREE) & 0x3FF;
-  }
+  // A stored park position out of 0..360 degrees leaves the old one.
+  (void)T_RADAR_SERVER_bReadStoredSettings(&s);
+  T_RADAR_SERVER_vWriteFloat(KEY_CRRG, s.fRangeInNM);
+  T_RADAR_SERVER_vWriteU32(KEY_CRGN, s.u32Gain);
+  T_RADAR_SERVER_vWriteU32(KEY_CRSC, s.u32STC);
 }
 
 void T_RADAR_CLIENT_vSetRadarState(RADAR_STATE eState) {
@@ -562,8 +512,8 @@ void T_RADAR_CLIENT_vSetRadarState(RADAR_STATE eState) {
          T_RADAR_SERVER_pcStateText(eState));
   s_s.eRadarState = eState;
   const U32 u32State = eState;
-  vWriteU32(KEY_CRSE, u32State);
-  vWriteU32(KEY_IRDR, u32State);
+  T_RADAR_SERVER_vWriteU32(KEY_CRSE, u32State);
+  T_RADAR_SERVER_vWriteU32(KEY_IRDR, u32State);
 }
 
 BOOLEAN T_RADAR_CLIENT_bHandleSettingChange(MBOX, GMSG_INFO* pMsgInfo, void*, void*) {
@@ -685,7 +635,7 @@ void T_RADAR_CLIENT_vResetState() {
   s.u32TriggerDelay = s.u32MainBangSuppression = s.u32HeadingLineAdjustment = 0;
   s.u32Gain = 50;
   s.u32AutoTune = s.u32ManualTune = s.u32CoarseTune = s.u32FineTune = 0;
-  s.u32SectorStart = s.u32SectorEnd = 0;
+  s.u32SectorTransmissionOffStart = s.u32SectorTransmissionOffEnd = 0;
   s.bSectorStartSet = s.bSectorEndSet = FALSE;
   s.fParkDegree = 0.0f;
   s.u32ParkPosition = 0;

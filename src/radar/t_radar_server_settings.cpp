@@ -38,28 +38,8 @@ constexpr FOURCHARID STC_KEYS[RADAR_TABLE_SIZE] = {KEY_SS00, KEY_SS01, KEY_SS02,
 
 RADAR_SERVER_STATE& S() { return g_sRadarServer; }
 
-void vWriteU32(FOURCHARID id, U32 u32, U32 u32Priority) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, u32, u32Priority, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-}
-void vWriteFloat(FOURCHARID id, float f, U32 u32Priority) {
-  (void)H_DATABASE_bUpdateEverythingFloat(id, f, u32Priority, D_FLOAT, nullptr, DB_NEVER_TIMES_OUT);
-}
-void vReadU32(FOURCHARID id, U32* pu32) {
-  U32 u32 = 0;
-  if (H_DATABASE_bFetchU32(id, &u32)) *pu32 = u32;
-}
 void vMirror(FOURCHARID id, U32 u32) { T_RADAR_SERVER_vSendSettingsAll(id, &u32); }
 void vMirrorFloat(FOURCHARID id, float f) { T_RADAR_SERVER_vSendSettingsAll(id, &f); }
-
-// Antenna position 0..1023 of a park angle; FALSE for an angle that is no
-// number or outside 0..360 degrees (360 is 0).
-bool bParkPosition(float fDegrees, float* pfDegrees, U32* pu32Position) {
-  if (!std::isfinite(fDegrees) || fDegrees < 0.0f || fDegrees > 360.0f) return false;
-  if (fDegrees == 360.0f) fDegrees = 0.0f;
-  *pfDegrees = fDegrees;
-  *pu32Position = static_cast<U32>(fDegrees * PARK_STEPS_PER_DEGREE) & 0x3FF;
-  return true;
-}
 
 void vSendSector() {
   const RADAR_SERVER_STATE& s = S();
@@ -70,7 +50,7 @@ void vSendSector() {
 // Gain and STC remembered for the current range, written to CRGN and CRSC.
 void vWriteGainSTCForRange() {
   RADAR_SERVER_STATE& s = S();
-  const U32 u32Idx = T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx);
+  const U32 u32Idx = T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx, s.u32MaxOperationRange);
   H_KEY_vSetAt(KEY_CRGN, s.GainTable.Data[u32Idx], P_NORMAL);
   H_KEY_vSetAt(KEY_CRSC, s.STCTable.Data[u32Idx], P_NORMAL);
 }
@@ -104,7 +84,7 @@ void vOnSectorEnd(bool bStart, U32 v) {
 
 void vOnPark(float f) {
   RADAR_SERVER_STATE& s = S();
-  if (!bParkPosition(f, &s.fParkDegree, &s.u32ParkPosition)) {
+  if (!T_RADAR_SERVER_bParkPosition(f, &s.fParkDegree, &s.u32ParkPosition)) {
     log_me("T_RADAR_SERVER: park position %f refused", static_cast<double>(f));
     return;
   }
@@ -129,7 +109,7 @@ void vOnTune(bool bCoarse, U32 v) {
 // Gain or STC at the current range: sent, and remembered for that range.
 void vOnGainOrSTC(bool bGain, U32 v) {
   RADAR_SERVER_STATE& s = S();
-  const U32 u32Idx = T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx);
+  const U32 u32Idx = T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx, s.u32MaxOperationRange);
   if (bGain) {
     s.u32Gain = v;
     U_RADAR_SERVER_vOnSetGain(static_cast<int>(v));
@@ -140,7 +120,7 @@ void vOnGainOrSTC(bool bGain, U32 v) {
   vMirror(bGain ? KEY_CRGN : KEY_CRSC, v);
   (bGain ? s.GainTable : s.STCTable).Data[u32Idx] = v;
   const FOURCHARID id = bGain ? GAIN_KEYS[u32Idx] : STC_KEYS[u32Idx];
-  vWriteU32(id, v, P_NORMAL);
+  T_RADAR_SERVER_vWriteU32(id, v, P_NORMAL);
   vMirror(id, v);
 }
 
@@ -152,7 +132,7 @@ void vOnRange(float f) {
   }
   s.fRangeInNM = f;
   vMirrorFloat(KEY_CRRG, f);
-  s.u32RangeIdx = T_RADAR_SERVER_u32ClampRangeIdx(U_RADAR_SERVER_u32ConvertRangeToIdx(f));
+  s.u32RangeIdx = T_RADAR_SERVER_u32ClampRangeIdx(U_RADAR_SERVER_u32ConvertRangeToIdx(f), s.u32MaxOperationRange);
   U_RADAR_SERVER_vOnSetOpRange(s.u32RangeIdx);
   H_KEY_vSetAt(KEY_SRRI, s.u32RangeIdx, P_NORMAL);
   vMirror(KEY_SRRI, s.u32RangeIdx);
@@ -291,10 +271,56 @@ constexpr NEW_DATA_HANDLER s_aHandlers[] = {
 FOURCHARID T_RADAR_SERVER_idGainKey(U32 u32Idx) { return GAIN_KEYS[u32Idx < RADAR_TABLE_SIZE ? u32Idx : 0]; }
 FOURCHARID T_RADAR_SERVER_idSTCKey(U32 u32Idx) { return STC_KEYS[u32Idx < RADAR_TABLE_SIZE ? u32Idx : 0]; }
 
-U32 T_RADAR_SERVER_u32ClampRangeIdx(U32 u32Idx) {
-  U32 u32Max = S().u32MaxOperationRange;
-  if (u32Max >= RADAR_TABLE_SIZE) u32Max = RADAR_TABLE_SIZE - 1;
+U32 T_RADAR_SERVER_u32ClampRangeIdx(U32 u32Idx, U32 u32MaxOperationRange) {
+  const U32 u32Max = u32MaxOperationRange < RADAR_TABLE_SIZE ? u32MaxOperationRange : RADAR_TABLE_SIZE - 1;
   return u32Idx > u32Max ? u32Max : u32Idx;
+}
+
+BOOLEAN T_RADAR_SERVER_bParkPosition(float fDegrees, float* pfDegrees, U32* pu32Position) {
+  if (!std::isfinite(fDegrees) || fDegrees < 0.0f || fDegrees > 360.0f) return FALSE;
+  if (fDegrees == 360.0f) fDegrees = 0.0f;
+  *pfDegrees = fDegrees;
+  *pu32Position = static_cast<U32>(fDegrees * PARK_STEPS_PER_DEGREE) & 0x3FF;
+  return TRUE;
+}
+
+void T_RADAR_SERVER_vWriteU32(FOURCHARID id, U32 u32, U32 u32Priority) {
+  (void)H_DATABASE_bUpdateEverythingU32(id, u32, u32Priority, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+}
+void T_RADAR_SERVER_vWriteFloat(FOURCHARID id, float f, U32 u32Priority) {
+  (void)H_DATABASE_bUpdateEverythingFloat(id, f, u32Priority, D_FLOAT, nullptr, DB_NEVER_TIMES_OUT);
+}
+void T_RADAR_SERVER_vReadU32(FOURCHARID id, U32* pu32) {
+  U32 u32 = 0;
+  if (H_DATABASE_bFetchU32(id, &u32)) *pu32 = u32;
+}
+
+BOOLEAN T_RADAR_SERVER_bReadStoredSettings(RADAR_LOCAL_SETTINGS* pSettings) {
+  RADAR_LOCAL_SETTINGS& s = *pSettings;
+  T_RADAR_SERVER_vReadU32(KEY_SRRI, &s.u32RangeIdx);
+  T_RADAR_SERVER_vReadU32(KEY_SRMC, &s.u32ModelCode);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) T_RADAR_SERVER_vReadU32(GAIN_KEYS[i], &s.GainTable.Data[i]);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) T_RADAR_SERVER_vReadU32(STC_KEYS[i], &s.STCTable.Data[i]);
+  T_RADAR_SERVER_vReadU32(KEY_SRTR, &s.u32TimedTransmissionOn);
+  T_RADAR_SERVER_vReadU32(KEY_SRTP, &s.u32TimedTransmissionPause);
+  T_RADAR_SERVER_vReadU32(KEY_SRTD, &s.u32TriggerDelay);
+  T_RADAR_SERVER_vReadU32(KEY_SRMB, &s.u32MainBangSuppression);
+  T_RADAR_SERVER_vReadU32(KEY_SRHA, &s.u32HeadingLineAdjustment);
+  T_RADAR_SERVER_vReadU32(KEY_SRCT, &s.u32CoarseTune);
+  T_RADAR_SERVER_vReadU32(KEY_SRFT, &s.u32FineTune);
+  T_RADAR_SERVER_vReadU32(KEY_SRSB, &s.u32SectorTransmissionOffStart);
+  T_RADAR_SERVER_vReadU32(KEY_SRSE, &s.u32SectorTransmissionOffEnd);
+  float fPark = s.fParkDegree;
+  (void)H_DATABASE_bFetchFloat(KEY_SRPP, &fPark);
+  T_RADAR_SERVER_vReadU32(KEY_SRIR, &s.u32IR);
+  T_RADAR_SERVER_vReadU32(KEY_SRFC, &s.u32FTC);
+  // A stored or client-written index may lie beyond the model's ranges.
+  s.u32MaxOperationRange = U_RADAR_u32MaxOperationalRange(s.u32ModelCode);
+  s.u32RangeIdx = T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx, s.u32MaxOperationRange);
+  s.fRangeInNM = U_RADAR_fConvertIdxToRange(s.u32RangeIdx);
+  s.u32Gain = s.GainTable.Data[s.u32RangeIdx];
+  s.u32STC = s.STCTable.Data[s.u32RangeIdx];
+  return T_RADAR_SERVER_bParkPosition(fPark, &s.fParkDegree, &s.u32ParkPosition);
 }
 
 void T_RADAR_SERVER_vSetDefaults(BOOLEAN bFactory) {
@@ -307,56 +333,34 @@ void T_RADAR_SERVER_vWriteDefaultSettings(BOOLEAN bFactory, const RADAR_DEFAULT_
   const U32 P = bFactory ? P_NORMAL : P_DEFAULT_SETTING;
   (void)H_DATABASE_bUpdateEverythingBoolean(KEY_CRXM, FALSE, P, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   (void)H_DATABASE_bUpdateEverythingBoolean(KEY_CRXT, FALSE, P, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-  vWriteU32(KEY_SRTR, 30, P);
-  vWriteU32(KEY_SRTP, 30, P);
-  vWriteU32(KEY_SRTD, 166, P);
-  vWriteU32(KEY_SRMB, 221, P);
-  vWriteU32(KEY_CRGN, RADAR_DEFAULT_GAIN, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRTR, 30, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRTP, 30, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRTD, 166, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRMB, 221, P);
+  T_RADAR_SERVER_vWriteU32(KEY_CRGN, RADAR_DEFAULT_GAIN, P);
   for (FOURCHARID id : std::initializer_list<FOURCHARID>{KEY_SRHA, KEY_CRAT, KEY_CRMT, KEY_SRCT, KEY_SRFT,
-                                                         KEY_SRSB, KEY_SRSE}) vWriteU32(id, 0, P);
-  vWriteFloat(KEY_SRPP, 0.0f, P);
-  vWriteU32(KEY_SRIR, 0, P);
-  vWriteU32(KEY_CRSC, RADAR_DEFAULT_STC, P);
-  vWriteU32(KEY_SRFC, 0, P);
-  vWriteFloat(KEY_CRRG, 0.125f, P);
-  vWriteU32(KEY_SRRI, 0, P);
-  vWriteU32(KEY_SRMC, 0, P);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(GAIN_KEYS[i], gain.Data[i], P);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(STC_KEYS[i], stc.Data[i], P);
-  vWriteU32(KEY_IRDR, 0, P);
+                                                         KEY_SRSB, KEY_SRSE}) T_RADAR_SERVER_vWriteU32(id, 0, P);
+  T_RADAR_SERVER_vWriteFloat(KEY_SRPP, 0.0f, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRIR, 0, P);
+  T_RADAR_SERVER_vWriteU32(KEY_CRSC, RADAR_DEFAULT_STC, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRFC, 0, P);
+  T_RADAR_SERVER_vWriteFloat(KEY_CRRG, 0.125f, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRRI, 0, P);
+  T_RADAR_SERVER_vWriteU32(KEY_SRMC, 0, P);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) T_RADAR_SERVER_vWriteU32(GAIN_KEYS[i], gain.Data[i], P);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) T_RADAR_SERVER_vWriteU32(STC_KEYS[i], stc.Data[i], P);
+  T_RADAR_SERVER_vWriteU32(KEY_IRDR, 0, P);
 }
 
 void T_RADAR_SERVER_vResetLocalItems() {
   RADAR_SERVER_STATE& s = S();
-  vReadU32(KEY_SRRI, &s.u32RangeIdx);
-  vReadU32(KEY_SRMC, &s.u32ModelCode);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vReadU32(GAIN_KEYS[i], &s.GainTable.Data[i]);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vReadU32(STC_KEYS[i], &s.STCTable.Data[i]);
-  vReadU32(KEY_SRTR, &s.u32TimedTransmissionOn);
-  vReadU32(KEY_SRTP, &s.u32TimedTransmissionPause);
-  vReadU32(KEY_SRTD, &s.u32TriggerDelay);
-  vReadU32(KEY_SRMB, &s.u32MainBangSuppression);
-  vReadU32(KEY_SRHA, &s.u32HeadingLineAdjustment);
-  vReadU32(KEY_SRCT, &s.u32CoarseTune);
-  vReadU32(KEY_SRFT, &s.u32FineTune);
-  vReadU32(KEY_SRSB, &s.u32SectorTransmissionOffStart);
-  vReadU32(KEY_SRSE, &s.u32SectorTransmissionOffEnd);
-  float fPark = s.fParkDegree;
-  (void)H_DATABASE_bFetchFloat(KEY_SRPP, &fPark);
-  vReadU32(KEY_SRIR, &s.u32IR);
-  vReadU32(KEY_SRFC, &s.u32FTC);
-  // A stored or client-written index may lie beyond the model's ranges.
-  s.u32MaxOperationRange = U_RADAR_u32MaxOperationalRange(s.u32ModelCode);
-  s.u32RangeIdx = T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx);
-  s.fRangeInNM = U_RADAR_fConvertIdxToRange(s.u32RangeIdx);
+  const BOOLEAN bParkTaken = T_RADAR_SERVER_bReadStoredSettings(&s);
   H_KEY_vSetAt(KEY_CRRG, s.fRangeInNM, P_NORMAL);
-  s.u32Gain = s.GainTable.Data[s.u32RangeIdx];
-  s.u32STC = s.STCTable.Data[s.u32RangeIdx];
   H_KEY_vSetAt(KEY_CRGN, s.u32Gain, P_NORMAL);
   H_KEY_vSetAt(KEY_CRSC, s.u32STC, P_NORMAL);
-  if (!bParkPosition(fPark, &s.fParkDegree, &s.u32ParkPosition)) log_me("T_RADAR_SERVER: stored park position refused");
+  if (!bParkTaken) log_me("T_RADAR_SERVER: stored park position refused");
   U32 u32State = s.eRadarState;
-  vReadU32(KEY_CRSE, &u32State);
+  T_RADAR_SERVER_vReadU32(KEY_CRSE, &u32State);
   if (u32State <= RADAR_STATE_TUNE_FAIL) s.eRadarState = static_cast<RADAR_STATE>(u32State);
 }
 
@@ -365,8 +369,8 @@ void T_RADAR_SERVER_vSetGainSTCDefaults(U32 u32Model) {
   const U32 u32Gain = u32Model == 10 ? RADAR_GAIN_DEFAULT_MDS10 : RADAR_GAIN_DEFAULT_MDS9;
   for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) s.GainTable.Data[i] = u32Gain;
   s.STCTable = s_STCTableDefaults_MDS9;
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(GAIN_KEYS[i], s.GainTable.Data[i], P_NORMAL);
-  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) vWriteU32(STC_KEYS[i], s.STCTable.Data[i], P_NORMAL);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) T_RADAR_SERVER_vWriteU32(GAIN_KEYS[i], s.GainTable.Data[i], P_NORMAL);
+  for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) T_RADAR_SERVER_vWriteU32(STC_KEYS[i], s.STCTable.Data[i], P_NORMAL);
   vWriteGainSTCForRange();
 }
 
@@ -406,7 +410,7 @@ void T_RADAR_SERVER_vSetupForTransmission() {
   U_RADAR_SERVER_vOnSetTransferMode(0x22);
   U_RADAR_SERVER_vOnSetImageSize(480);
   U_RADAR_SERVER_vOnSetPulseWidth(0);
-  U_RADAR_SERVER_vOnSetOpRange(T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx));
+  U_RADAR_SERVER_vOnSetOpRange(T_RADAR_SERVER_u32ClampRangeIdx(s.u32RangeIdx, s.u32MaxOperationRange));
   U_RADAR_SERVER_vOnManualTuneEnd();
   U_RADAR_SERVER_vOnSetIR(s.u32IR);
   U_RADAR_SERVER_vOnEXPOnOff();
