@@ -583,10 +583,7 @@ void T_RADAR_SERVER_vResetState() {
   s.nSystemErrorMask = s.nImageErrorMask = 0;
   memset(s.SensorIP, 0, sizeof s.SensorIP);
   memset(s.SubnetMask, 0, sizeof s.SubnetMask);
-  s.u32ModelCode = 0;
-  s.u32MaxOperationRange = U_RADAR_u32MaxOperationalRange(0);
-  s.GainTable = {};
-  s.STCTable = {};
+  T_RADAR_SERVER_vResetLocalSettings(&s);
   s.u32RadarMulticastIpAddress = 0;
   s.s32CurrentView = 0;
   s.nOldSweepNumber = -1;
@@ -594,17 +591,7 @@ void T_RADAR_SERVER_vResetState() {
   s.bRegistered = FALSE;
   s.bSimulation = FALSE;
   s.bTransmissionOn = s.bTimedTransmissionOn = FALSE;
-  s.u32TimedTransmissionOn = s.u32TimedTransmissionPause = 30;
-  s.u32TriggerDelay = s.u32MainBangSuppression = 0;
-  s.u32Gain = 50;
-  s.u32STC = s.u32FTC = s.u32IR = s.u32HeadingLineAdjustment = 0;
-  s.u32CoarseTune = s.u32FineTune = 0;
-  s.u32SectorTransmissionOffStart = s.u32SectorTransmissionOffEnd = 0;
   s.bSectorStartSet = s.bSectorEndSet = FALSE;
-  s.fParkDegree = 0.0f;
-  s.u32ParkPosition = 0;
-  s.fRangeInNM = 0.125f;
-  s.u32RangeIdx = 0;
 }
 
 namespace {

@@ -69,6 +69,8 @@ extern RADAR_SERVER_STATE g_sRadarServer;
 // within the model's ranges. FALSE when the stored park position was refused
 // (the old one stays).
 [[nodiscard]] BOOLEAN T_RADAR_SERVER_bReadStoredSettings(RADAR_LOCAL_SETTINGS* pSettings);
+// The local copies back to their start values, before any setting is read.
+void T_RADAR_SERVER_vResetLocalSettings(RADAR_LOCAL_SETTINGS* pSettings);
 // Settings writes of the radar tasks: the whole element, never timing out.
 void T_RADAR_SERVER_vWriteU32(FOURCHARID id, U32 u32, U32 u32Priority = P_NORMAL);
 void T_RADAR_SERVER_vWriteFloat(FOURCHARID id, float f, U32 u32Priority = P_NORMAL);

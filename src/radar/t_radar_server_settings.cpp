@@ -295,6 +295,11 @@ void T_RADAR_SERVER_vReadU32(FOURCHARID id, U32* pu32) {
   if (H_DATABASE_bFetchU32(id, &u32)) *pu32 = u32;
 }
 
+void T_RADAR_SERVER_vResetLocalSettings(RADAR_LOCAL_SETTINGS* pSettings) {
+  *pSettings = RADAR_LOCAL_SETTINGS{};
+  pSettings->u32MaxOperationRange = U_RADAR_u32MaxOperationalRange(0);
+}
+
 BOOLEAN T_RADAR_SERVER_bReadStoredSettings(RADAR_LOCAL_SETTINGS* pSettings) {
   RADAR_LOCAL_SETTINGS& s = *pSettings;
   T_RADAR_SERVER_vReadU32(KEY_SRRI, &s.u32RangeIdx);

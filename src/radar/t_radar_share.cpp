@@ -166,13 +166,6 @@ void vSendCurrentSettings(const GMSG_ADDRESS* pTo) {
   for (U32 i = 0; i < RADAR_TABLE_SIZE; ++i) send(T_RADAR_SERVER_idGainKey(i), s.GainTable.Data[i]);
 }
 
-void vWriteU32(FOURCHARID id, U32 u32) {
-  (void)H_DATABASE_bUpdateEverythingU32(id, u32, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-}
-void vWriteFloat(FOURCHARID id, float f) {
-  (void)H_DATABASE_bUpdateEverythingFloat(id, f, P_NORMAL, D_FLOAT, nullptr, DB_NEVER_TIMES_OUT);
-}
-
 }  // namespace
 
 // ---- radar settings between units ----
@@ -266,9 +259,9 @@ BOOLEAN T_RADAR_SERVER_bHandleSettingChange(MBOX, GMSG_INFO* pMsgInfo, void*, vo
     // Only the radar view's stop (through CRXM) ends timed transmission.
     if (u32 == 1) T_RADAR_vToggleTimedTransmission();
   } else if (T_RADAR_SHARE_bIsFloatKey(c.FourCharId)) {
-    vWriteFloat(c.FourCharId, fFromBits(u32));
+    T_RADAR_SERVER_vWriteFloat(c.FourCharId, fFromBits(u32));
   } else {
-    vWriteU32(c.FourCharId, u32);
+    T_RADAR_SERVER_vWriteU32(c.FourCharId, u32);
   }
   return TRUE;
 }
