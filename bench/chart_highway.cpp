@@ -23,8 +23,8 @@
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_task.h"
 #include "chart/u_chart_cache.h"
+#include "chart_card.h"
 #include "chartcard/cc_writer.h"
-#include "chartlib/ch2_attr.h"
 #include "chartlib/gl_polyf.h"
 #include "generated/g_language.h"
 #include "generated/keys/g_keys_instruments.h"
@@ -59,33 +59,16 @@ std::vector<double> Coast() {
 }
 
 CC_CHART Card(const std::vector<double>& coast) {
-  CC_MAP m;
-  m.left = MAP_LEFT;
-  m.bottom = MAP_BOTTOM;
-  m.right = MAP_LEFT + MAP_SIZE;
-  m.top = MAP_BOTTOM + MAP_SIZE;
   // About a metre a file unit: the view two levels finer than the pane is
   // finer still, as charts are at the highway's close scales.
-  m.s32ResolutionX = m.s32ResolutionY = 8192;
+  CC_MAP m = test_chart_card::SquareMap(MAP_LEFT, MAP_BOTTOM, MAP_SIZE, 8192);
   CC_COORDS ring;
   for (size_t i = 0; i + 1 < coast.size(); i += 2) {
     ring.points.push_back(CC_xyToFile(m, static_cast<S32>(std::lround(coast[i])),
                                       static_cast<S32>(std::lround(coast[i + 1]))));
   }
-  CC_FEATURE land;
-  land.u8Type = 24;
-  land.u8S57Type = static_cast<U8>(ch2_GetS57TypeFromAcronym("LNDARE"));
-  land.boundary = {ring};
-  CC_LAYER l;
-  l.u8Code = 62;
-  l.features.push_back(land);
-  m.layers.push_back(l);
-  CC_CHART chart;
-  chart.maps = {m};
-  CC_LANGUAGE en;
-  en.texts = {{9, "EN"}};
-  chart.languages = {en};
-  return chart;
+  m.layers.push_back(test_chart_card::OneFeatureLayer(62, 24, "LNDARE", ring));
+  return test_chart_card::OneMapChart(m);
 }
 
 void vSet(FOURCHARID id, S32 v) { (void)H_DATABASE_bUpdateValueS32(id, v, P_NORMAL); }

@@ -254,6 +254,59 @@ void vAddRun(const NAV_VIEW_INFO& nvi, const PIXEL_TO_MM& t, double dUnit, S32 E
   (void)U_POLY_eClipSegment(&s_PolyFill_BirdsEye, s_anIn, m);
 }
 
+// Walks every feature of the layers switched on; `fn(layer, ucCode, nType,
+// feat)` returns false to end the walk early. Returns the library error that
+// ended the walk, else NV_OK.
+template <typename FN>
+ERRORCODE eEachFeature(MAPCONTEXT2* pMap, SINT nFlags, FN&& fn) {
+  LAYERCONTEXT2 layer{};
+  for (SINT first = 1;; first = 0) {
+    ERRORCODE e = ch2_GetLayer(pMap, &layer, first);
+    if (e != NV_OK) return NV_bIsError(e) ? e : NV_OK;
+    const UCHAR ucCode = layer.sLayerInformation.ucLayerCode;
+    if (!ch2_IsLayerOn(pMap, ucCode)) continue;
+    const SINT nType = ch2_GetLayerTypeFromLayerCode(ucCode);
+    FEATURECONTEXT2 feat{};
+    for (;;) {
+      e = ch2_GetFeature(pMap, &layer, &feat, nFlags);
+      if (e != NV_OK) {
+        if (NV_bIsError(e)) return e;
+        break;
+      }
+      if (!fn(layer, ucCode, nType, feat)) return NV_OK;
+    }
+  }
+}
+
+// A point feature's place from the view centre, across the date line.
+POINT ptFeatureOffset(const NAV_VIEW_INFO& nvi, const FEATURECONTEXT2& feat) {
+  const S64 dx = s64WrapX(S64{feat.sFeatureRecordInfo.lLongitudeCoordinates} - nvi.ptOffsetCenterMM.x);
+  return POINT{static_cast<S32>(dx),
+               static_cast<S32>(S64{feat.sFeatureRecordInfo.lLatitudeCoordinates} - nvi.ptOffsetCenterMM.y)};
+}
+
+// A point feature as one pixel, when visible.
+void vPointFeature(NAV_VIEW_INFO& nvi, POINT off) {
+  if (!bVisible(nvi, off)) return;
+  const POINT px = ptProject(nvi, off);
+  (void)gr_SetAbsPenPos(&nvi.GrContext, px.x, px.y);
+  (void)gr_DrawAbsLine(&nvi.GrContext, px.x, px.y);
+}
+
+// Reads every vector record of a feature, handing each to `fn(vec, v)`.
+// Returns the library error that stopped the read, else NV_OK.
+template <typename FN>
+ERRORCODE eEachVector(MAPCONTEXT2* pMap, LAYERCONTEXT2& layer, FEATURECONTEXT2& feat, FN&& fn) {
+  VECTORCONTEXT2 vec{};
+  for (;;) {
+    MAPDATA2 v{};
+    const ERRORCODE e = ch2_GetVector(pMap, &layer, &feat, &vec, &v);
+    if (NV_bIsError(e)) return e;
+    fn(vec, v);
+    if (bRecordDone(e, layer)) return NV_OK;
+  }
+}
+
 void vLandBody(void* pv) {
   LAND_CALL& c = *static_cast<LAND_CALL*>(pv);
   MAPCONTEXT2* pMap = c.pMap;
@@ -278,56 +331,26 @@ void vLandBody(void* pv) {
   }
   const PIXEL_TO_MM t = sPixelToMM(*pMap, nvi.ptOffsetCenterMM);
 
-  LAYERCONTEXT2 layer{};
-  for (SINT first = 1;; first = 0) {
-    e = ch2_GetLayer(pMap, &layer, first);
-    if (e != NV_OK) {
-      if (NV_bIsError(e)) c.e = e;
-      return;
+  e = eEachFeature(pMap, nFlags, [&](LAYERCONTEXT2& layer, UCHAR ucCode, SINT nType, FEATURECONTEXT2& feat) {
+    if (nType == 0) {
+      vPointFeature(nvi, ptFeatureOffset(nvi, feat));
+      return true;
     }
-    const UCHAR ucCode = layer.sLayerInformation.ucLayerCode;
-    if (!ch2_IsLayerOn(pMap, ucCode)) continue;
-    const SINT nType = ch2_GetLayerTypeFromLayerCode(ucCode);
-    FEATURECONTEXT2 feat{};
-    for (;;) {
-      e = ch2_GetFeature(pMap, &layer, &feat, nFlags);
-      if (e != NV_OK) {
-        if (NV_bIsError(e)) {
-          c.e = e;
-          return;
-        }
-        break;
-      }
-      if (nType == 0) {
-        const S64 dx = s64WrapX(S64{feat.sFeatureRecordInfo.lLongitudeCoordinates} - nvi.ptOffsetCenterMM.x);
-        const POINT off{static_cast<S32>(dx), static_cast<S32>(S64{feat.sFeatureRecordInfo.lLatitudeCoordinates} -
-                                                               nvi.ptOffsetCenterMM.y)};
-        if (bVisible(nvi, off)) {
-          const POINT px = ptProject(nvi, off);
-          (void)gr_SetAbsPenPos(&nvi.GrContext, px.x, px.y);
-          (void)gr_DrawAbsLine(&nvi.GrContext, px.x, px.y);
-        }
-        continue;
-      }
-      if (nType != 2) continue;
-      (void)gr_PolyFillStart(&s_PolyFill_BirdsEye, nullptr, 1);
-      VECTORCONTEXT2 vec{};
-      for (;;) {
-        MAPDATA2 v{};
-        e = ch2_GetVector(pMap, &layer, &feat, &vec, &v);
-        if (NV_bIsError(e)) {
-          c.e = e;
-          return;
-        }
-        vAddRun(nvi, t, dUnit, E, P, v);
-        if (bRecordDone(e, layer)) break;
-      }
-      const auto cancel = []() -> BOOLEAN { return T_VIEW_bViewUpdateCancelled(); };
-      if (gr_PolyFillProcess(&s_PolyFill_BirdsEye, cancel) == GL_ERR_CANCELLED) return;
-      const SINT nColour = ucCode == SHALLOW_LAND_LAYER ? SHALLOW_LAND_COLOUR : LAND_COLOUR;
-      if (gr_PolyFillDraw(&s_PolyFill_BirdsEye, &nvi.GrContext, nColour, cancel) == GL_ERR_CANCELLED) return;
+    if (nType != 2) return true;
+    (void)gr_PolyFillStart(&s_PolyFill_BirdsEye, nullptr, 1);
+    const ERRORCODE eRead = eEachVector(pMap, layer, feat, [&](const VECTORCONTEXT2&, const MAPDATA2& v) {
+      vAddRun(nvi, t, dUnit, E, P, v);
+    });
+    if (eRead != NV_OK) {
+      c.e = eRead;
+      return false;
     }
-  }
+    const auto cancel = []() -> BOOLEAN { return T_VIEW_bViewUpdateCancelled(); };
+    if (gr_PolyFillProcess(&s_PolyFill_BirdsEye, cancel) == GL_ERR_CANCELLED) return false;
+    const SINT nColour = ucCode == SHALLOW_LAND_LAYER ? SHALLOW_LAND_COLOUR : LAND_COLOUR;
+    return gr_PolyFillDraw(&s_PolyFill_BirdsEye, &nvi.GrContext, nColour, cancel) != GL_ERR_CANCELLED;
+  });
+  if (e != NV_OK) c.e = e;
 }
 
 // ---- lines and navigation aids ----
@@ -394,64 +417,39 @@ void vLinesBody(void* pv) {
   (void)gr_SetColor(&nvi.GrContext, LINE_COLOUR);
   const PIXEL_TO_MM t = sPixelToMM(*pMap, nvi.ptOffsetCenterMM);
 
-  LAYERCONTEXT2 layer{};
-  for (SINT first = 1;; first = 0) {
-    ERRORCODE e = ch2_GetLayer(pMap, &layer, first);
-    if (e != NV_OK) {
-      if (NV_bIsError(e)) c.e = e;
-      return;
-    }
-    const UCHAR ucCode = layer.sLayerInformation.ucLayerCode;
-    if (!ch2_IsLayerOn(pMap, ucCode)) continue;
-    const SINT nType = ch2_GetLayerTypeFromLayerCode(ucCode);
-    FEATURECONTEXT2 feat{};
-    for (;;) {
-      e = ch2_GetFeature(pMap, &layer, &feat, CH2_FILTER_VIEW);
-      if (e != NV_OK) {
-        if (NV_bIsError(e)) {
-          c.e = e;
-          return;
-        }
-        break;
-      }
-      if (nType == 0) {
-        const S64 dx = s64WrapX(S64{feat.sFeatureRecordInfo.lLongitudeCoordinates} - nvi.ptOffsetCenterMM.x);
-        const POINT off{static_cast<S32>(dx), static_cast<S32>(S64{feat.sFeatureRecordInfo.lLatitudeCoordinates} -
-                                                               nvi.ptOffsetCenterMM.y)};
-        if (ucCode == NAVAIDS_LAYER) {
-          vNavaid(c, &feat, off);
-          (void)gr_SetColor(&nvi.GrContext, LINE_COLOUR);
-        } else if (bVisible(nvi, off)) {
-          const POINT px = ptProject(nvi, off);
-          (void)gr_SetAbsPenPos(&nvi.GrContext, px.x, px.y);
-          (void)gr_DrawAbsLine(&nvi.GrContext, px.x, px.y);
-        }
-        continue;
-      }
-      if (nType != 1) continue;
-      VECTORCONTEXT2 vec{};
-      for (;;) {
-        MAPDATA2 v{};
-        e = ch2_GetVector(pMap, &layer, &feat, &vec, &v);
-        if (NV_bIsError(e)) {
-          c.e = e;
-          return;
-        }
-        if (vec.bIsHiddenLine == FALSE && v.iCount >= 2) {
-          POINT prev = t.ptAt(v.iBuf[0], v.iBuf[1], 1.0);
-          U32 uPrev = u32Fails(nvi, prev);
-          for (SINT i = 2; i + 1 < v.iCount; i += 2) {
-            const POINT p = t.ptAt(v.iBuf[i], v.iBuf[i + 1], 1.0);
-            const U32 u = u32Fails(nvi, p);
-            vLineSegment(nvi, prev, uPrev, p, u);
-            prev = p;
-            uPrev = u;
+  const ERRORCODE e =
+      eEachFeature(pMap, CH2_FILTER_VIEW, [&](LAYERCONTEXT2& layer, UCHAR ucCode, SINT nType, FEATURECONTEXT2& feat) {
+        if (nType == 0) {
+          const POINT off = ptFeatureOffset(nvi, feat);
+          if (ucCode == NAVAIDS_LAYER) {
+            vNavaid(c, &feat, off);
+            (void)gr_SetColor(&nvi.GrContext, LINE_COLOUR);
+          } else {
+            vPointFeature(nvi, off);
           }
+          return true;
         }
-        if (bRecordDone(e, layer)) break;
-      }
-    }
-  }
+        if (nType != 1) return true;
+        const ERRORCODE eRead =
+            eEachVector(pMap, layer, feat, [&](const VECTORCONTEXT2& vec, const MAPDATA2& v) {
+              if (vec.bIsHiddenLine != FALSE || v.iCount < 2) return;
+              POINT prev = t.ptAt(v.iBuf[0], v.iBuf[1], 1.0);
+              U32 uPrev = u32Fails(nvi, prev);
+              for (SINT i = 2; i + 1 < v.iCount; i += 2) {
+                const POINT p = t.ptAt(v.iBuf[i], v.iBuf[i + 1], 1.0);
+                const U32 u = u32Fails(nvi, p);
+                vLineSegment(nvi, prev, uPrev, p, u);
+                prev = p;
+                uPrev = u;
+              }
+            });
+        if (eRead != NV_OK) {
+          c.e = eRead;
+          return false;
+        }
+        return true;
+      });
+  if (e != NV_OK) c.e = e;
 }
 
 // ---- sky ----
@@ -621,13 +619,8 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* pNVI) {
   const double dSpacing = T_CHART_dLatLonLineSpacing(pNVI->nChartScale, FALSE);
   if (dSpacing <= 0.0 || pNVI->nEyeOffsetMM <= 0) return;
   POSITION c{};
-  if (nv_MeterToDegr(&pNVI->ptCenterMM, &c) != NV_OK) return;
-  U32 u32Datum = 0;
-  DATUM_PLANE eDatum = static_cast<DATUM_PLANE>(0);
-  if (H_KEY_bFetch(KEY_SDTM, &u32Datum)) {
-    eDatum = static_cast<DATUM_PLANE>(u32Datum);
-    WGS84_2_Datum(c.lat, c.lon, &c.lat, &c.lon, eDatum);
-  }
+  DATUM_PLANE eDatum = DATUM_WGS_84;
+  if (!T_CHART_bCenterInDisplayDatum(pNVI, &c, &eDatum)) return;
   const double lat0 = c.lat - std::fmod(c.lat, dSpacing) - 8 * dSpacing;
   const double lon0 = c.lon - std::fmod(c.lon, dSpacing) - 8 * dSpacing;
   for (S32 i = 0; i < 17; ++i) {

@@ -81,6 +81,9 @@ void T_CHART_vRenderMapBorders(MAPDIRECTORY2** ppMapDirectory, NAV_VIEW_INFO* pN
 // The library colour of a grid line at a latitude or longitude: 16 on a
 // whole degree, 17 on a whole minute, else 18.
 [[nodiscard]] SINT T_CHART_nLatLonLineColour(double dValue);
+// The view centre in degrees of the display datum (SDTM; WGS 84 when unset)
+// and that datum; FALSE when the centre has no position.
+[[nodiscard]] BOOLEAN T_CHART_bCenterInDisplayDatum(const NAV_VIEW_INFO* pNVI, POSITION* pPos, DATUM_PLANE* peDatum);
 void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography);
 // One latitude and one longitude line through posStep (degrees, in the
 // datum); TRUE when either lay within nLimitsMM of the centre.

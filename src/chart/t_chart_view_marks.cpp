@@ -173,19 +173,25 @@ BOOLEAN T_CHART_bRenderLatLonPair(NAV_VIEW_INFO* pNVI, POSITION posStep, S32 nLi
   return bDrawn;
 }
 
+BOOLEAN T_CHART_bCenterInDisplayDatum(const NAV_VIEW_INFO* pNVI, POSITION* pPos, DATUM_PLANE* peDatum) {
+  if (nv_MeterToDegr(&pNVI->ptCenterMM, pPos) != NV_OK) return FALSE;
+  *peDatum = DATUM_WGS_84;
+  U32 u32Datum = 0;
+  if (H_KEY_bFetch(KEY_SDTM, &u32Datum)) {
+    *peDatum = static_cast<DATUM_PLANE>(u32Datum);
+    WGS84_2_Datum(pPos->lat, pPos->lon, &pPos->lat, &pPos->lon, *peDatum);
+  }
+  return TRUE;
+}
+
 void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography) {
   if (U_CHART_GENERIC_bIsPOSMode()) return;
   const double dSpacing = T_CHART_dLatLonLineSpacing(pNVI->nChartScale, bHasCartography);
   const S32 L = s32Limit(pNVI);
   if (dSpacing <= 0.0 || L <= 0) return;
   POSITION c{};
-  if (nv_MeterToDegr(&pNVI->ptCenterMM, &c) != NV_OK) return;
-  U32 u32Datum = 0;
-  DATUM_PLANE eDatum = static_cast<DATUM_PLANE>(0);
-  if (H_KEY_bFetch(KEY_SDTM, &u32Datum)) {
-    eDatum = static_cast<DATUM_PLANE>(u32Datum);
-    WGS84_2_Datum(c.lat, c.lon, &c.lat, &c.lon, eDatum);
-  }
+  DATUM_PLANE eDatum = DATUM_WGS_84;
+  if (!T_CHART_bCenterInDisplayDatum(pNVI, &c, &eDatum)) return;
   const double lat0 = c.lat - std::fmod(c.lat, dSpacing);
   double lon0 = c.lon - std::fmod(c.lon, dSpacing);
   if (lon0 < -180.0) lon0 += 360.0;

@@ -12,7 +12,6 @@
 
 #include "chart/t_chart_highway.h"
 #include "chartcard/cc_writer.h"
-#include "chartlib/ch2_attr.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "ui/g_box.h"
 #include "generated/keys/g_keys_nav.h"
@@ -262,44 +261,29 @@ TEST_F(HighwayViewTest, EntersTheChartLibraryOnlyWhenNoOtherTaskIsInside) {
 // to east of it, in the land-line layer.
 std::vector<U8> ShoreLineCard(S32* pnLineY) {
   using namespace test_land_chart;
-  CC_MAP m;
-  m.left = MAP_LEFT;
-  m.bottom = MAP_BOTTOM;
-  m.right = MAP_LEFT + MAP_SIZE;
-  m.top = MAP_BOTTOM + MAP_SIZE;
-  m.s32ResolutionX = m.s32ResolutionY = 4096;
+  CC_MAP m = LandMap();
   const S32 y = LAND_BOTTOM - 50;
   CC_COORDS line;
   line.points = {CC_xyToFile(m, LAND_LEFT - 500, y), CC_xyToFile(m, LAND_LEFT + 2000, y)};
   *pnLineY = MAP_BOTTOM + static_cast<S32>(std::lround(line.points[0].y * (MAP_SIZE / 4096.0)));
-  CC_FEATURE f;
-  f.u8Type = 32;
-  f.u8S57Type = static_cast<U8>(ch2_GetS57TypeFromAcronym("COALNE"));
-  f.boundary = {line};
-  CC_LAYER l;
-  l.u8Code = 61;
-  l.features.push_back(f);
-  m.layers.push_back(l);
-  CC_CHART chart;
-  chart.maps = {m};
-  CC_LANGUAGE en;
-  en.texts = {{9, "EN"}};
-  chart.languages = {en};
-  std::vector<U8> v;
-  EXPECT_TRUE(CC_bWriteChart(chart, &v, nullptr));
-  return v;
+  m.layers.push_back(test_chart_card::OneFeatureLayer(61, 32, "COALNE", line));
+  return WrittenCard(m);
+}
+
+// Loads the shore-line card as the only chart with the line in its own
+// colour; returns the line's northing.
+S32 LoadShoreLineCard(TEST_LAKE_SLOTS& slots, COLOR line) {
+  S32 nLineY = 0;
+  EXPECT_NO_FATAL_FAILURE(test_land_chart::LoadCard(slots, "SHORE.NV2", ShoreLineCard(&nLineY)));
+  COLOR_vSetColorTableSection(148 + 27, 1, &line);  // library colour 27
+  return nLineY;
 }
 
 TEST_F(HighwayViewTest, ShoreLinesShowOnlyWithTheNavaidsSetting) {
   using namespace test_land_chart;
-  S32 nLineY = 0;
-  m_slots.ChartFile(0, "SHORE.NV2", ShoreLineCard(&nLineY));
-  test_settings::Set(KEY_CSD0, TRUE);
-  test_settings::Set(KEY_CSD1, FALSE);
-  T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
-  ASSERT_EQ(T_CHART_SETUP_sTables().nNumCharts, 1);
-  constexpr COLOR LINE = 0x7A5C;  // library colour 27
-  COLOR_vSetColorTableSection(148 + 27, 1, &LINE);
+  constexpr COLOR LINE = 0x7A5C;
+  const S32 nLineY = LoadShoreLineCard(m_slots, LINE);
+  ASSERT_FALSE(HasFatalFailure());
   const POINT ptBoat{LAND_LEFT + 700, LAND_BOTTOM - 100};
   // The row the line stands on by the test's perspective (scale 12: eye
   // 64 m back, 11 pixels a metre).
@@ -366,14 +350,9 @@ TEST_F(HighwayViewTest, SkyMeetsTheGroundInACurveRisingToTheCentre) {
 
 TEST_F(HighwayViewTest, OverlayOnA3DFrameAddsSkyAndGridButNoLandOrShoreLines) {
   using namespace test_land_chart;
-  S32 nLineY = 0;
-  m_slots.ChartFile(0, "SHORE.NV2", ShoreLineCard(&nLineY));
-  test_settings::Set(KEY_CSD0, TRUE);
-  test_settings::Set(KEY_CSD1, FALSE);
-  T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
-  ASSERT_EQ(T_CHART_SETUP_sTables().nNumCharts, 1);
-  constexpr COLOR LINE = 0x7A5C;  // library colour 27
-  COLOR_vSetColorTableSection(148 + 27, 1, &LINE);
+  constexpr COLOR LINE = 0x7A5C;
+  (void)LoadShoreLineCard(m_slots, LINE);
+  ASSERT_FALSE(HasFatalFailure());
   test_settings::Set(KEY_SCSN, 1);
   NAV_VIEW_INFO nvi{};
   nvi.ptBoatMM = nvi.ptCenterMM = nvi.ptOffsetCenterMM = POINT{LAND_LEFT + 700, LAND_BOTTOM - 100};
