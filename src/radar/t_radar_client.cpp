@@ -222,7 +222,7 @@ void vSignalRestart() {
   s_s.bRestart = FALSE;
 }
 
-// Step 1: not joined; FALSE when there is nothing more to do in this check.
+// Not joined yet: find and join the master; FALSE when there is nothing more to do in this check.
 bool bFindAndJoin() {
   CLIENT_STATE& s = s_s;
   s.RadarServerAddress.u.Socket.u32Address = 0;
@@ -264,7 +264,7 @@ bool bFindAndJoin() {
   return true;
 }
 
-// Step 2: the registration, sent again at each check until the GMSG layer takes it.
+// Joined: the registration, sent again at each check until the GMSG layer takes it.
 void vRegister() {
   CLIENT_STATE& s = s_s;
   if (s.RadarServerAddress.u.Socket.u32Address != 0) (void)bSendRequest(s.RadarServerAddress, 0);
@@ -279,7 +279,7 @@ void vRegister() {
   }
 }
 
-// Steps 3 and 4: the same master still, and its sweeps still coming.
+// Registered: the same master still, and its sweeps still coming.
 void vCheckMaster() {
   CLIENT_STATE& s = s_s;
   char acServer[ETH_ADDRESS_TEXT] = {}, acGroup[ETH_ADDRESS_TEXT] = {};
