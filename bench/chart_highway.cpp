@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_runtime.h"
+
 #include "chart/t_chart_highway.h"
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_setup.h"
@@ -80,17 +82,10 @@ struct SCENE {
   BITMAP frame{};
   WINDOW_SPECIFICATION window{};
   SCENE() {
-    char ac[] = "/tmp/tolvex-bench-XXXXXX";
-    if (mkdtemp(ac) == nullptr) abort();
-    sRoot = ac;
-    if (setenv("TOLVEX_HOST_ROOT", sRoot.c_str(), 1) != 0) abort();
-    const std::string sFolder = sRoot + "/mnt/mmc0/VUVEDADI/CHARTS/";
-    std::filesystem::create_directories(sFolder);
+    const std::string sFolder = BENCH_sNewChartFolder(&sRoot);
     std::vector<U8> bytes;
     if (!CC_bWriteChart(Card(coast), &bytes)) abort();
-    FILE* pf = std::fopen((sFolder + "ISLAND.NV2").c_str(), "wb");
-    if (pf == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), pf) != bytes.size()) abort();
-    std::fclose(pf);
+    BENCH_vWriteFile(sFolder + "ISLAND.NV2", bytes);
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     U_CHART_CACHE_vInit();

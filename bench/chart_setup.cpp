@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_runtime.h"
+
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_setup.h"
 #include "chart/u_chart_cache.h"
@@ -57,21 +59,14 @@ struct FIXTURE {
   std::string sRoot;
   std::vector<std::string> files;
   FIXTURE() {
-    char ac[] = "/tmp/tolvex-bench-XXXXXX";
-    if (mkdtemp(ac) == nullptr) abort();
-    sRoot = ac;
-    if (setenv("TOLVEX_HOST_ROOT", sRoot.c_str(), 1) != 0) abort();
-    const std::string sFolder = sRoot + "/mnt/mmc0/VUVEDADI/CHARTS/";
-    std::filesystem::create_directories(sFolder);
+    const std::string sFolder = BENCH_sNewChartFolder(&sRoot);
     std::vector<U8> bytes;
     if (!CC_bWriteChart(Chart(), &bytes)) abort();
     for (U32 i = 0; i < FILES; ++i) {
       char acName[16];
       std::snprintf(acName, sizeof acName, "C%04u.NV2", i);
       files.push_back(sFolder + acName);
-      FILE* pf = std::fopen(files.back().c_str(), "wb");
-      if (pf == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), pf) != bytes.size()) abort();
-      std::fclose(pf);
+      BENCH_vWriteFile(files.back(), bytes);
     }
     H_MEMORY_vInit();
     H_DATABASE_vInit();

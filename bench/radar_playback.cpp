@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_runtime.h"
+
 #include "generated/g_mailboxes.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_server_playback.h"
@@ -81,13 +83,7 @@ void BM_PreadOfARecord(benchmark::State& state) {
 BENCHMARK(BM_PreadOfARecord);
 
 void BM_PlaybackStep(benchmark::State& state) {
-  static const bool s_bInit = [] {
-    opt_nolog = TRUE;
-    H_MEMORY_vInit();
-    H_DATABASE_vInit();
-    return true;
-  }();
-  (void)s_bInit;
+  BENCH_vStartRuntime();
   setenv("TOLVEX_CWD", Folder().c_str(), 1);
   L_UTILS_vTestReset();
   // One client unit: every packet is copied for the multicast too.

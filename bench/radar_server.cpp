@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_runtime.h"
+
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_share.h"
@@ -54,13 +56,7 @@ void BM_MemcpyOfASweepPacket(benchmark::State& state) {
 BENCHMARK(BM_MemcpyOfASweepPacket);
 
 void BM_HandleASweepPacket(benchmark::State& state) {
-  static const bool s_bInit = [] {
-    opt_nolog = TRUE;
-    H_MEMORY_vInit();
-    H_DATABASE_vInit();
-    return true;
-  }();
-  (void)s_bInit;
+  BENCH_vStartRuntime();
   const std::vector<std::vector<U8>> turn = Turn();
   T_RADAR_SERVER_vResetState();
   g_sRadarServer.u32SystemState = STATE_NORMAL_RUN;

@@ -133,6 +133,14 @@ bool bNow(S32* ps32Now) {
   return true;
 }
 
+// Today's date at the table's stations, its local offset brought up to date
+// first; false while the unit has no time.
+bool bStationToday(BPTABLE* pTable, UT_DATE* pDate) {
+  vSetLocalOffset(pTable);
+  S32 s32Now = 0;
+  return bNow(&s32Now) && bLocalDate(pTable, s32Now, pDate);
+}
+
 // An event's HHMMSS as the time text of the page.
 void vEventTime(const BPTABLE* pTable, UT_TIMEOFS tEvent, char* pcTime) {
   const S32 s32HH = tEvent / 10000, s32MM = (tEvent / 100) % 100;
@@ -588,11 +596,9 @@ ERRORCODE T_NAV_INFO_eGetPortServices(BPTABLE* pBluePagesTable, BPTABLE* pBluePa
 // ---- tide and current events ----
 
 ERRORCODE T_NAV_INFO_eGetTideInfo(BPTABLE* pBluePagesTable, SINT nSiteCode) {
-  vSetLocalOffset(pBluePagesTable);
-  S32 s32Now = 0;
   UT_DATE date = 0;
   static DAILY_TIDES s_Daily;  // the info task's only
-  if (!bNow(&s32Now) || !bLocalDate(pBluePagesTable, s32Now, &date)) return TC_ERR_NO_DATA;
+  if (!bStationToday(pBluePagesTable, &date)) return TC_ERR_NO_DATA;
   const ERRORCODE e = tc_DailyTidesByPortCode(pBluePagesTable, nSiteCode, date, &s_Daily);
   if (e != NV_OK) return e;
   const UNIT_TYPE eUnit = H_DATABASE_CurrentUnits(D_DEPTH);
@@ -610,11 +616,9 @@ ERRORCODE T_NAV_INFO_eGetTideInfo(BPTABLE* pBluePagesTable, SINT nSiteCode) {
 }
 
 ERRORCODE T_NAV_INFO_eGetCurrentInfo(BPTABLE* pBluePagesTable, SINT nSiteCode) {
-  vSetLocalOffset(pBluePagesTable);
-  S32 s32Now = 0;
   UT_DATE date = 0;
   static DAILY_CURRENTS s_Daily;  // the info task's only
-  if (!bNow(&s32Now) || !bLocalDate(pBluePagesTable, s32Now, &date)) return TC_ERR_NO_DATA;
+  if (!bStationToday(pBluePagesTable, &date)) return TC_ERR_NO_DATA;
   const ERRORCODE e = tc_DailyCurrentsByPortCode(pBluePagesTable, nSiteCode, date, &s_Daily);
   if (e != NV_OK) return e;
   const UNIT_TYPE eSpeed = H_DATABASE_CurrentUnits(D_SPEED);

@@ -39,6 +39,14 @@ double dSine(const TABLE& t, S32 s32Seconds) {
 
 bool bStart(UT_DATETIME start, S32* ps32Seconds) { return ut_date2time(start.Date, start.Time, 0, ps32Seconds) == 0; }
 
+// A series' start in seconds and its point count (at most SERIES_MAX);
+// false for a failing table, an empty span or a zero step.
+bool bSeries(UT_DATETIME start, S32 s32Hours, U16 u16Step, S32* ps32Start, size_t* pnPoints) {
+  if (s_Table.bFails || u16Step == 0 || s32Hours <= 0 || !bStart(start, ps32Start)) return false;
+  *pnPoints = std::min<size_t>(SERIES_MAX, static_cast<size_t>(s32Hours) * 20 / u16Step);
+  return true;
+}
+
 }  // namespace
 
 ERRORCODE tc_DailyTidesByPortCode(BPTABLE*, S32, UT_DATE date, DAILY_TIDES* pOut) {
@@ -76,8 +84,8 @@ ERRORCODE tc_DailyCurrentsByPortCode(BPTABLE*, S32, UT_DATE date, DAILY_CURRENTS
 ERRORCODE tc_GetTidesByPortCode(BPTABLE*, S32, UT_DATETIME start, S32 s32Hours, U16 u16Step, TIDE* pOut) {
   const std::lock_guard lock(s_Lock);
   S32 s32Start = 0;
-  if (s_Table.bFails || u16Step == 0 || s32Hours <= 0 || !bStart(start, &s32Start)) return TC_ERR_NO_DATA;
-  const size_t n = std::min<size_t>(SERIES_MAX, static_cast<size_t>(s32Hours) * 20 / u16Step);
+  size_t n = 0;
+  if (!bSeries(start, s32Hours, u16Step, &s32Start, &n)) return TC_ERR_NO_DATA;
   for (size_t i = 0; i < n; ++i) {
     const S32 s = static_cast<S32>(i) * u16Step * 180;
     pOut[i] = TIDE{4, ut_secstotimeofs(s), dSine(s_Table, s32Start + s)};
@@ -88,8 +96,8 @@ ERRORCODE tc_GetTidesByPortCode(BPTABLE*, S32, UT_DATETIME start, S32 s32Hours, 
 ERRORCODE tc_GetCurrentsByPortCode(BPTABLE*, S32, UT_DATETIME start, S32 s32Hours, U16 u16Step, CURRENT* pOut) {
   const std::lock_guard lock(s_Lock);
   S32 s32Start = 0;
-  if (s_Table.bFails || u16Step == 0 || s32Hours <= 0 || !bStart(start, &s32Start)) return TC_ERR_NO_DATA;
-  const size_t n = std::min<size_t>(SERIES_MAX, static_cast<size_t>(s32Hours) * 20 / u16Step);
+  size_t n = 0;
+  if (!bSeries(start, s32Hours, u16Step, &s32Start, &n)) return TC_ERR_NO_DATA;
   for (size_t i = 0; i < n; ++i) {
     const S32 s = static_cast<S32>(i) * u16Step * 180;
     const double v = dSine(s_Table, s32Start + s);
