@@ -203,7 +203,9 @@ BOOLEAN T_NAV_INFO_bSearchForPhoto(POINT* pptMM, MAPCONTEXT2* pMapContext, FEATU
   search.sCriteria.lLatitudeCoordinates = pptMM->y;
   search.sCriteria.lLongitudeCoordinates = pptMM->x;
   search.sCriteria.fMaxDistance = SEARCH_RANGE_FACTOR * pMapContext->sMapView.fRange;
-  return ch2_FindPoint(pMapContext, PHOTO_LAYER, pFeatureContext, &search, 1, 0, FALSE) == NV_OK ? TRUE : FALSE;
+  // The context comes with every layer switched off (they are for drawing):
+  // the photo layer is searched whatever its switch.
+  return ch2_FindPoint(pMapContext, PHOTO_LAYER, pFeatureContext, &search, 1, 0, TRUE) == NV_OK ? TRUE : FALSE;
 }
 
 BOOLEAN T_NAV_INFO_bLoadPhoto(const char* pcDirectory, const char* pcName) {

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "../instruments/ais/ais_encoder.h"
 #include "chart/t_chart_infopage.h"
+#include "chart/t_chart_infopage_int.h"
 #include "chart/t_chart_infotask.h"
 #include "chart/t_chart_pinfo.h"
 #include "chart/t_chart_readb.h"
@@ -40,6 +42,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "test_settings.h"
+#include "test_jpeg.h"
 #include "test_support.h"
 #include "test_wait.h"
 #include "tides/tc_tides_standin.h"
@@ -445,6 +448,49 @@ TEST_F(ChartInfoTask, InfoWithoutPilotBookOrPhotoFillsThePageForTheCallersPoint)
     T_NAV_INFO_vReset(0);
     Table(0, {});
   }
+}
+
+TEST_F(ChartInfoTask, InfoAwayFromPortsOpensAPhotoAtThePointDirectly) {
+  // The land chart's photo file: one photo object at the point, photo 123 in
+  // the card folder "photos\port"; the photo itself on card 0.
+  const std::vector<U8> card = test_land_chart::PointCard(
+      184, "panpho", m_ptHere, {chartattrs::Number("imgfil", 123), chartattrs::TextId("flpath", 20)},
+      {{20, "photos\\port"}});
+  m_slots.ChartFile(0, "LAND.PP", card);
+  T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
+  ASSERT_EQ(T_CHART_SETUP_sTables().nNumCharts, 2) << "the chart and its photo file";
+  std::filesystem::create_directories(m_slots.Slot(0) + "photos/port");
+  ASSERT_TRUE(TEST_bWriteQuadrantJpeg(m_slots.Slot(0) + "photos/port/123.jpg", 320, 240));
+
+  const POSITION pos = Degrees(m_ptHere);
+  T_CHART_INFO_vHandlePortInfoMenu(&m_ptHere, &pos);
+  EXPECT_TRUE(m_menus.Openings().empty()) << "no menu away from ports";
+  EXPECT_TRUE(T_NAV_INFO_bIsActive());
+  EXPECT_TRUE(T_NAV_INFO_bIsPhotoPage());
+  auto* pMsg = static_cast<MSG_CHART_INFO_REQUEST*>(L_MBOX_Receive(M_CHART_INFO));
+  ASSERT_NE(pMsg, nullptr);
+  EXPECT_EQ(pMsg->header.Cmd, CMD_ID_CHART_INFO_REQUEST);
+  EXPECT_EQ(pMsg->request_type, static_cast<U32>(INFO_REQUEST_PANORAMIC_PHOTO));
+  EXPECT_EQ(pMsg->ptMM.x, m_ptHere.x);
+  EXPECT_EQ(pMsg->ptMM.y, m_ptHere.y);
+  EXPECT_FALSE(pMsg->bIsPortPos);
+  EXPECT_TRUE(Requests().empty());
+  // The task's handling of the request finds the photo on the card.
+  T_CHART_INFO_vHandleMessage(&pMsg->header);
+  ASSERT_TRUE(T_NAV_INFO_bPhotoPresent());
+  EXPECT_NE(std::string(T_NAV_INFO_sPage().pPhotoName).find("/mnt/mmc0/photos/port/123.jpg"), std::string::npos)
+      << T_NAV_INFO_sPage().pPhotoName;
+  EXPECT_FALSE(T_NAV_INFO_bIsRetrievingData());
+  T_NAV_INFO_vReset(0);
+
+  // Far from the photo: the page for the chart point.
+  const POINT ptAway{m_ptHere.x + 15000, m_ptHere.y};
+  const POSITION posAway = Degrees(ptAway);
+  T_CHART_INFO_vHandlePortInfoMenu(&ptAway, &posAway);
+  EXPECT_FALSE(T_NAV_INFO_bIsPhotoPage());
+  const std::vector<REQUEST> v = Requests();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].u32Selection, static_cast<U32>(INFO_REQUEST_INFO));
 }
 
 TEST_F(ChartInfoTask, PortInfoSelectionsAtTheCursor) {

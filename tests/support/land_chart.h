@@ -10,6 +10,7 @@
 #include "chart/t_chart_image.h"
 #include "chart/t_chart_setup.h"
 #include "chart/t_chart_task.h"
+#include "chart_attrs.h"
 #include "chart_card.h"
 #include "chartcard/cc_writer.h"
 #include "chartinfo/xp_text_standin.h"
@@ -44,6 +45,30 @@ inline std::vector<U8> LandCard() {
                  CC_xyToFile(m, LAND_LEFT, LAND_BOTTOM + LAND_SIZE), CC_xyToFile(m, LAND_LEFT, LAND_BOTTOM)};
   m.layers.push_back(test_chart_card::OneFeatureLayer(62, 24, "LNDARE", ring));
   return WrittenCard(m);
+}
+
+// A card over the land map holding one point object of class `pcS57` in
+// layer `u8Layer` at `at` with its attributes, and the English texts (ids
+// above 9, in increasing order) its attributes refer to: the companion files
+// (services guide, photos) of the land chart.
+inline std::vector<U8> PointCard(U8 u8Layer, const char* pcS57, POINT at, const std::vector<chartattrs::ATTR>& attrs,
+                                 const std::vector<CC_TEXT>& texts = {}) {
+  CC_MAP m = LandMap();
+  CC_FEATURE f;
+  f.u8Type = 40;
+  f.u8S57Type = chartattrs::Type(pcS57);
+  f.x = at.x;
+  f.y = at.y;
+  CC_LAYER l;
+  l.u8Code = u8Layer;
+  EXPECT_TRUE(chartattrs::Attach(&l, &f, attrs)) << pcS57 << ": an attribute the class does not have";
+  l.features.push_back(f);
+  m.layers.push_back(l);
+  CC_CHART chart = test_chart_card::OneMapChart(m);
+  for (const CC_TEXT& t : texts) chart.languages[0].texts.push_back(t);
+  std::vector<U8> v;
+  EXPECT_TRUE(CC_bWriteChart(chart, &v, nullptr));
+  return v;
 }
 
 // Writes `card` into slot 0 as the only chart and loads it (the caller has
