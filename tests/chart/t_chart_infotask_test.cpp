@@ -454,7 +454,7 @@ TEST_F(ChartInfoTask, InfoAwayFromPortsOpensAPhotoAtThePointDirectly) {
   // The land chart's photo file: one photo object at the point, photo 123 in
   // the card folder "photos\port"; the photo itself on card 0.
   const std::vector<U8> card = test_land_chart::PointCard(
-      184, "panpho", m_ptHere, {chartattrs::Number("imgfil", 123), chartattrs::TextId("flpath", 20)},
+      184, "panpho", {m_ptHere}, {chartattrs::Number("imgfil", 123), chartattrs::TextId("flpath", 20)},
       {{20, "photos\\port"}});
   m_slots.ChartFile(0, "LAND.PP", card);
   T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);

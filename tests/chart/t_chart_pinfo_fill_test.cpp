@@ -145,4 +145,38 @@ TEST_F(ChartPointFill, PortAtTheCursorFromTheChartsSecondTable) {
   }
 }
 
+TEST_F(ChartPointFill, ServicesGuideEntriesAtThePointShowTheirLines) {
+  using namespace chartattrs;
+  // The land chart's services guide: the same entry twice beside the point
+  // (listed once), without toll-free number, fax or e-mail.
+  const std::vector<U8> card = PointCard(
+      188, "psgiio", {HERE, POINT{HERE.x + 5, HERE.y}},
+      {Enum("catser", 3), List("catsub", {1, 2}), TextId("OBJNAM", 20), TextId("strnam", 21), TextId("citynm", 22),
+       TextId("stanam", 23), List("zipcde", {'0', '4', '1', '0', '1'}), List("NATION", {'U', 'S'}),
+       List("telnum", {'5', '5', '5', '-', '0', '1', '0', '0'}), List("websit", {'b', 'a', 'i', 't', '.', 'e', 'x'})},
+      {{20, "Bait & Tackle & Ice"}, {21, "1 Quay Road"}, {22, "Portside"}, {23, "ME"}});
+  m_slots.ChartFile(0, "LAND.PSG", card);
+  T_CHART_vReloadCharts(LANGUAGE_ENGLISH, FALSE);
+  ASSERT_EQ(T_CHART_SETUP_sTables().nNumCharts, 2) << "the chart and its services guide";
+
+  T_NAV_INFO_vAddChartInfo(HERE);
+  const std::string sCategory = std::string("-") + ch2_GetAttributeEnumText(Code("catser"), 3) + "-";
+  const std::string sSub = std::string("--") + ch2_GetAttributeEnumText(Code("catsub"), 1) + ", " +
+                           ch2_GetAttributeEnumText(Code("catsub"), 2) + "--";
+  const std::vector<std::string> aExpected = {"Land area",       "",          sCategory,           sSub,
+                                              "Bait and Tackle and Ice", "1 Quay Road", "Portside, ME 04101", "US",
+                                              "tel: 555-0100",   "http://bait.ex"};
+  std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), aExpected.size());
+  lines.resize(aExpected.size());
+  EXPECT_EQ(lines, aExpected);
+  for (const auto& line : test_info_page::Lines()) EXPECT_EQ(line.second, 0u) << line.first;
+
+  // Away from the entries (the land's far corner): none of them.
+  test_info_page::Close();
+  test_info_page::Open();
+  T_NAV_INFO_vAddChartInfo(POINT{LAND_LEFT + 1400, LAND_BOTTOM + 1400});
+  for (const std::string& s : Lines()) EXPECT_EQ(s.find("Quay"), std::string::npos) << s;
+}
+
 }  // namespace

@@ -47,22 +47,24 @@ inline std::vector<U8> LandCard() {
   return WrittenCard(m);
 }
 
-// A card over the land map holding one point object of class `pcS57` in
-// layer `u8Layer` at `at` with its attributes, and the English texts (ids
-// above 9, in increasing order) its attributes refer to: the companion files
-// (services guide, photos) of the land chart.
-inline std::vector<U8> PointCard(U8 u8Layer, const char* pcS57, POINT at, const std::vector<chartattrs::ATTR>& attrs,
-                                 const std::vector<CC_TEXT>& texts = {}) {
+// A card over the land map holding point objects of class `pcS57` in layer
+// `u8Layer`, one at each of `at`, all with the same attributes, and the
+// English texts (ids above 9, in increasing order) the attributes refer to:
+// the companion files (services guide, photos) of the land chart.
+inline std::vector<U8> PointCard(U8 u8Layer, const char* pcS57, const std::vector<POINT>& at,
+                                 const std::vector<chartattrs::ATTR>& attrs, const std::vector<CC_TEXT>& texts = {}) {
   CC_MAP m = LandMap();
-  CC_FEATURE f;
-  f.u8Type = 40;
-  f.u8S57Type = chartattrs::Type(pcS57);
-  f.x = at.x;
-  f.y = at.y;
   CC_LAYER l;
   l.u8Code = u8Layer;
-  EXPECT_TRUE(chartattrs::Attach(&l, &f, attrs)) << pcS57 << ": an attribute the class does not have";
-  l.features.push_back(f);
+  for (const POINT& pt : at) {
+    CC_FEATURE f;
+    f.u8Type = 40;
+    f.u8S57Type = chartattrs::Type(pcS57);
+    f.x = pt.x;
+    f.y = pt.y;
+    EXPECT_TRUE(chartattrs::Attach(&l, &f, attrs)) << pcS57 << ": an attribute the class does not have";
+    l.features.push_back(f);
+  }
   m.layers.push_back(l);
   CC_CHART chart = test_chart_card::OneMapChart(m);
   for (const CC_TEXT& t : texts) chart.languages[0].texts.push_back(t);
