@@ -5,17 +5,22 @@
 //
 // RadarClientNet.ATestClientRegistersChangesAndReceives: master A beside the
 // antenna and a test client C that speaks the GMSG layer itself (mailbox 64
-// on TCP 50113, the radar group through the UDP receive task).
+// on TCP 50113; the radar group read by a thread of its own from a socket
+// with a deep receive buffer, so that a loaded machine delays datagrams but
+// loses none).
 // RadarClientNet.ClientUnitFindsJoinsFollowsAndFindsTheMasterAgain: master A
 // and a whole client unit B that finds A through discovery.
 // Skipped where the namespaces cannot be made.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +91,7 @@ struct PEER_STATE {
   U32 u32Sweeps = 0;            // of them, whole sweep packets
   U32 u32Sectors = 0;           // of them, sector reports
   U32 u32Others = 0;            // neither sweeps nor sector reports
+  U32 u32Broken = 0;            // parts that made no whole message
 };
 PEER_STATE s_Peer;
 
@@ -116,37 +122,127 @@ void vPeerDatagram(const U8* pu8, U32 u32Length) {
   }
 }
 
-// Mailbox 64 of the test client: the master's settings and multicast.
+void vPeerBroken() {
+  std::lock_guard<std::mutex> g(s_Peer.lock);
+  ++s_Peer.u32Broken;
+}
+
+// Mailbox 64 of the test client: the master's settings.
 void vPeerTask() {
   for (;;) {
     L_TASK_vExitIfTerminated();
     auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_ReceiveWaitTicks(M_RADAR_CLIENT, 5));
     if (p == nullptr) continue;
-    if (p->Cmd == CMD_ID_GMSG_RECEIVE) {
-      (void)U_GMSG_bHandleReceive(reinterpret_cast<MSG_GMSG_RECEIVE*>(p));
-    } else if (p->Cmd == CMD_ID_SUDP_IN_RECEIVE) {
-      auto* m = reinterpret_cast<MSG_SUDP_IN_RECEIVE*>(p);
-      if (m->cpMessageBody != nullptr) {
-        vPeerDatagram(m->cpMessageBody, m->u32MessageLength);
-        H_MEMORY_vFree(m->cpMessageBody);
-      }
-    }
+    if (p->Cmd == CMD_ID_GMSG_RECEIVE) (void)U_GMSG_bHandleReceive(reinterpret_cast<MSG_GMSG_RECEIVE*>(p));
     H_MEMORY_vDumpMail(&p->msghdr);
   }
 }
 
+// The test client's own reader of the radar group. The unit's UDP receive
+// task hands a slot's mailbox at most 8 datagrams and drops the rest, which
+// costs this client datagrams whenever a loaded machine holds its reader
+// back for a tenth of a second; a 4 MiB socket buffer holds many seconds of
+// the group instead.
+constexpr int PEER_RECEIVE_BUFFER = 4 << 20;
+std::atomic<bool> s_bPeerReading{false};
+std::thread s_PeerReader;
+
+bool bStartPeerReader(const char* pcGroup) {
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const int nOn = 1;
+  (void)setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof nOn);
+  // Beyond the system's limit only with the administrator's right, which
+  // the namespaced units have; else the largest the limit allows.
+  if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &PEER_RECEIVE_BUFFER, sizeof PEER_RECEIVE_BUFFER) != 0)
+    (void)setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &PEER_RECEIVE_BUFFER, sizeof PEER_RECEIVE_BUFFER);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(RADAR_MULTICAST_PORT);
+  sa.sin_addr.s_addr = htonl(INADDR_ANY);
+  ip_mreq m{};
+  m.imr_multiaddr.s_addr = u32Ip(pcGroup);
+  m.imr_interface.s_addr = htonl(INADDR_ANY);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
+      setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) != 0) {
+    close(fd);
+    return false;
+  }
+  s_bPeerReading = true;
+  s_PeerReader = std::thread([fd] {
+    U8 au8Part[SUDP_PACKET_SIZE + 1];
+    std::vector<U8> message;
+    U32 u32Sequence = 0, u32Parts = 0, u32Seen = 0;
+    while (s_bPeerReading.load()) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      const ssize_t n = recv(fd, au8Part, sizeof au8Part, 0);
+      if (n < 0) continue;
+      // The group carries each message in 1,040-byte parts: put them together.
+      const SUDP_PART_HEADER h = U_SUDP_sDecodePartHeader(au8Part);
+      if (static_cast<U32>(n) != SUDP_PACKET_SIZE || h.u32Count == 0 || h.u32Index >= h.u32Count ||
+          h.u32TotalSize > h.u32Count * SUDP_PAYLOAD_SIZE) {
+        vPeerBroken();
+        continue;
+      }
+      if (h.u32Index == 0) {
+        if (u32Seen != u32Parts) vPeerBroken();
+        u32Sequence = h.u32Sequence;
+        u32Parts = h.u32Count;
+        u32Seen = 0;
+        message.assign(h.u32TotalSize, 0);
+      } else if (h.u32Sequence != u32Sequence || h.u32Index != u32Seen) {
+        vPeerBroken();
+        u32Parts = u32Seen = 0;
+        continue;
+      }
+      const U32 u32Offset = h.u32Index * SUDP_PAYLOAD_SIZE;
+      std::memcpy(message.data() + u32Offset, au8Part + SUDP_HEADER_SIZE,
+                  std::min(SUDP_PAYLOAD_SIZE, h.u32TotalSize - u32Offset));
+      if (++u32Seen == u32Parts) vPeerDatagram(message.data(), static_cast<U32>(message.size()));
+    }
+    close(fd);
+  });
+  return true;
+}
+
+void vStopPeerReader() {
+  s_bPeerReading = false;
+  if (s_PeerReader.joinable()) s_PeerReader.join();
+}
+
+// The kernel's UDP counters of this unit's namespace, by name ("RcvbufErrors").
+U32 u32UdpCounter(const std::string& sName) {
+  FILE* pf = fopen("/proc/net/snmp", "r");
+  if (pf == nullptr) return 0;
+  char acNames[512] = {}, acValues[512] = {};
+  U32 u32 = 0;
+  while (fgets(acNames, sizeof acNames, pf) != nullptr) {
+    if (strncmp(acNames, "Udp:", 4) != 0 || fgets(acValues, sizeof acValues, pf) == nullptr) continue;
+    std::istringstream n(acNames), v(acValues);
+    std::string sN, sV;
+    while (n >> sN && v >> sV)
+      if (sN == sName) u32 = static_cast<U32>(std::stoul(sV));
+    break;
+  }
+  fclose(pf);
+  return u32;
+}
+
 std::string PeerStatus() {
+  const U32 u32Rcvbuf = u32UdpCounter("RcvbufErrors");
   std::lock_guard<std::mutex> g(s_Peer.lock);
-  char ac[256];
+  char ac[384];
   const auto name = [](FOURCHARID id) {
     std::string s;
     for (int i = 0; i < 4; ++i) s += static_cast<char>(id >> (8 * i));
     return s;
   };
-  snprintf(ac, sizeof ac, " settings=%zu first=%s last=%s datagrams=%u sweeps=%u sectors=%u others=%u",
+  snprintf(ac, sizeof ac,
+           " settings=%zu first=%s last=%s datagrams=%u sweeps=%u sectors=%u others=%u broken=%u rcvbuf=%u",
            s_Peer.keys.size(), s_Peer.keys.empty() ? "none" : name(s_Peer.keys.front()).c_str(),
            s_Peer.keys.empty() ? "none" : name(s_Peer.keys.back()).c_str(), s_Peer.u32Datagrams, s_Peer.u32Sweeps,
-           s_Peer.u32Sectors, s_Peer.u32Others);
+           s_Peer.u32Sectors, s_Peer.u32Others, s_Peer.u32Broken, u32Rcvbuf);
   return ac;
 }
 
@@ -334,7 +430,7 @@ TEST(RadarUnit, DISABLED_Unit) {
     TEST_vRunAsTask(RADARCLIENTTASK, vPeerTask);
     ASSERT_TRUE(U_GMSG_bRegisterMailbox(M_RADAR_CLIENT, RES_RADAR_CLIENT, SEMA_GMSG_RADAR_CLIENT, s_PeerMap,
                                         RADAR_CLIENT_TCP_PORT));
-    (void)T_SLP_CLIENT_bRegisterForRadarMulticast(getenv("TOLVEX_UNIT_GROUP"), RADAR_MULTICAST_PORT, TRUE);
+    ASSERT_TRUE(bStartPeerReader(getenv("TOLVEX_UNIT_GROUP")));
   } else {
     for (TASK t : {SLPCLIENTTASK, RADARDATATASK, RADARSERVERTASK, RADARCLIENTTASK}) {
       ASSERT_EQ(L_TASK_Start(t), lsSUCCESS) << t;
@@ -347,6 +443,7 @@ TEST(RadarUnit, DISABLED_Unit) {
   fflush(stdout);
   while (bCommand(bPeer)) {
   }
+  vStopPeerReader();
   fflush(stdout);
   _exit(0);
 }
@@ -474,14 +571,13 @@ TEST_F(RadarClientNet, ATestClientRegistersChangesAndReceives) {
   fa = a.WaitStatus([](const FIELDS& f) { return U(f, "clients") == 0; });
   EXPECT_EQ(U(fa, "clients"), 0u);
   const unsigned long ulMulticasts = U(a.Command("STATUS"), "multicasts");
-  // What the master multicast came, each a whole sweep packet or a sector
-  // report (the heading line's change sends the sector again). The group is
-  // UDP: on a machine loaded to its limit a datagram may be lost on the way.
-  fc = c.WaitStatus([&](const FIELDS& f) { return U(f, "datagrams") == ulMulticasts; });
-  EXPECT_LE(U(fc, "datagrams"), ulMulticasts);
-  EXPECT_GE(U(fc, "datagrams") * 100, ulMulticasts * 95) << "more than 5% lost";
+  // Every datagram the master multicast came, each a whole sweep packet or a
+  // sector report (the heading line's change sends the sector again).
+  fc = c.WaitStatus([&](const FIELDS& f) { return U(f, "datagrams") >= ulMulticasts; });
+  EXPECT_EQ(U(fc, "datagrams"), ulMulticasts) << "the kernel dropped " << U(fc, "rcvbuf") << " for a full buffer";
   EXPECT_EQ(U(fc, "sweeps") + U(fc, "sectors"), U(fc, "datagrams"));
   EXPECT_EQ(U(fc, "others"), 0u);
+  EXPECT_EQ(U(fc, "broken"), 0u);
   const unsigned long ulPackets = U(sim.Command("STATUS"), "packets");
   (void)sim.WaitStatus([&](const FIELDS& f) { return U(f, "packets") > ulPackets + 20; });
   EXPECT_EQ(U(a.Command("STATUS"), "multicasts"), ulMulticasts);
