@@ -10,6 +10,8 @@
 // loses none).
 // RadarClientNet.ClientUnitFindsJoinsFollowsAndFindsTheMasterAgain: master A
 // and a whole client unit B that finds A through discovery.
+// RadarClientNet.ARefusedRegistrationIsSentAgainAtTheNextCheck: B finds A
+// while A's radar server has not opened its ports yet.
 // Skipped where the namespaces cannot be made.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -374,6 +376,9 @@ bool bCommand(bool bPeer) {
                                           DB_NEVER_TIMES_OUT);
   } else if (sCmd == "VIEW") {
     (void)H_DATABASE_bUpdateEverythingS32(KEY_CVEW, std::stoi(s1), P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  } else if (sCmd == "RUN") {
+    // A master started with TOLVEX_UNIT_HOLD: its radar server starts now.
+    vRunSystem(M_RADAR_SERVER);
   } else if (sCmd == "CHECK") {
     // The 10 s checks of master and client, now.
     (void)L_SEMA_Signal(SEMA_TIMER_RADAR_CLIENT_HB);
@@ -436,7 +441,7 @@ TEST(RadarUnit, DISABLED_Unit) {
       ASSERT_EQ(L_TASK_Start(t), lsSUCCESS) << t;
     }
     ASSERT_TRUE(test_wait::WaitFor([] { return T_RADAR_SERVER_bIsRunning() && T_RADAR_CLIENT_sStatus().bRunning; }));
-    vRunSystem(M_RADAR_SERVER);
+    if (getenv("TOLVEX_UNIT_HOLD") == nullptr) vRunSystem(M_RADAR_SERVER);
     vRunSystem(M_RADAR_CLIENT);
   }
   printf("UNIT READY\n");
@@ -673,6 +678,51 @@ TEST_F(RadarClientNet, ClientUnitFindsJoinsFollowsAndFindsTheMasterAgain) {
   EXPECT_EQ(U(fb, "joins"), 2u) << "B did not find A again";
   EXPECT_EQ(U(fb, "sync"), 1u);
   (void)sim.Command("QUIT");
+}
+
+TEST_F(RadarClientNet, ARefusedRegistrationIsSentAgainAtTheNextCheck) {
+  NETWORK net(2, SUBNET + 2);
+  if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
+  ASSERT_TRUE(bAlias(net, 0, true));
+  // A announces itself as the radar master (its alias) while its radar
+  // server is held back: nothing listens on A's TCP 50112 yet.
+  UNIT a(net.asUnit[0], "master", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001", "TOLVEX_UNIT_HOLD=1"});
+  UNIT b(net.asUnit[1], "client", UNIT_FILTER, {"TOLVEX_UNIT_MAC=B00002"});
+  for (UNIT* u : {&a, &b}) ASSERT_NE(u->Line("UNIT READY"), "") << u->sSeen;
+
+  // B finds A and joins its group; the registration is refused at every check.
+  FIELDS fb = b.WaitStatus(
+      [&](const FIELDS& f) {
+        if (U(f, "joined") != 1) (void)b.Command("CHECK");
+        return U(f, "joined") == 1;
+      },
+      30);
+  ASSERT_EQ(U(fb, "joined"), 1u) << b.sSeen;
+  for (int i = 0; i < 2; ++i) (void)b.Command("CHECK");
+  fb = b.Command("STATUS");
+  EXPECT_EQ(U(fb, "sync"), 0u) << "a refused registration is not taken for done";
+  EXPECT_EQ(U(fb, "registrations"), 0u);
+  EXPECT_EQ(U(fb, "joins"), 1u);
+  EXPECT_EQ(U(fb, "drops"), 0u);
+
+  // A's server opens its ports: B's next check registers, and A's settings follow.
+  (void)a.Command("RUN");
+  FIELDS fa = a.WaitStatus([](const FIELDS& f) { return U(f, "master") == 1; });
+  ASSERT_EQ(U(fa, "master"), 1u) << a.sSeen;
+  EXPECT_EQ(U(fa, "clients"), 0u);
+  fb = b.WaitStatus(
+      [&](const FIELDS& f) {
+        if (U(f, "sync") != 1) (void)b.Command("CHECK");
+        return U(f, "sync") == 1;
+      },
+      30);
+  ASSERT_EQ(U(fb, "sync"), 1u) << b.sSeen;
+  EXPECT_EQ(U(fb, "registrations"), 1u);
+  EXPECT_EQ(U(fb, "joins"), 1u) << "the same join, no drop in between";
+  fa = a.WaitStatus([](const FIELDS& f) { return U(f, "clients") == 1; });
+  EXPECT_EQ(U(fa, "clients"), 1u);
+  fb = b.WaitStatus([&](const FIELDS& f) { return f.at("settings") == a.Command("STATUS")["settings"]; });
+  EXPECT_EQ(fb["settings"], a.Command("STATUS")["settings"]);
 }
 
 }  // namespace
