@@ -290,9 +290,11 @@ struct RUNNING_MARK {
 
 // ---- clock, state ----
 
+// Read for every packet of the antenna; the checks count in seconds, so the
+// coarse clock serves and costs a fraction of the fine one.
 U64 T_RADAR_SERVER_u64NowMs() {
   U64 (*pf)() = s_pfNowMs.load();
-  return pf != nullptr ? pf() : L_CLOCK_qwGetTimeInMillis();
+  return pf != nullptr ? pf() : L_CLOCK_qwGetCoarseMillis();
 }
 void T_RADAR_SERVER_vSetClock(U64 (*pfMillis)()) { s_pfNowMs = pfMillis; }
 

@@ -27,6 +27,14 @@ U64 L_CLOCK_qwGetTimeInNanos() { return qwNowNanos() - s_qwStartNanos; }
 U64 L_CLOCK_qwGetTimeInMicros() { return L_CLOCK_qwGetTimeInNanos() / 1000u; }
 U64 L_CLOCK_qwGetTimeInMillis() { return L_CLOCK_qwGetTimeInNanos() / 1000000u; }
 U64 L_CLOCK_qwGetTimeInTicks() { return L_CLOCK_qwGetTimeInMillis(); }
+U64 L_CLOCK_qwGetCoarseMillis() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  const U64 qwNanos = static_cast<U64>(ts.tv_sec) * 1000000000ull + static_cast<U64>(ts.tv_nsec);
+  // The coarse clock lags the fine one by up to a tick: early on it may
+  // still read before the start.
+  return qwNanos > s_qwStartNanos ? (qwNanos - s_qwStartNanos) / 1000000u : 0;
+}
 U64 L_CLOCK_qwGetRawMillis() { return qwNowNanos() / 1000000u; }
 
 void L_CLOCK_Sleep(TICKS tMillis) {

@@ -11,6 +11,10 @@
 [[nodiscard]] U64 L_CLOCK_qwGetTimeInMillis();
 [[nodiscard]] U64 L_CLOCK_qwGetTimeInMicros();
 [[nodiscard]] U64 L_CLOCK_qwGetTimeInNanos();
+// The same clock as the system tick keeps it (a few milliseconds behind, at
+// most), for stamps taken per packet: several times cheaper to read. Never
+// before the process start, never ahead of L_CLOCK_qwGetTimeInMillis.
+[[nodiscard]] U64 L_CLOCK_qwGetCoarseMillis();
 // Raw monotonic reading (time since the machine started), as the log prints it.
 [[nodiscard]] U64 L_CLOCK_qwGetRawMillis();
 

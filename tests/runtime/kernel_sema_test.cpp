@@ -128,4 +128,25 @@ TEST(Clock, TickHelpers) {
   EXPECT_LE(qwMs, L_CLOCK_qwGetTimeInMicros() / 1000u);
 }
 
+TEST(Clock, CoarseMillisFollowTheFineClock) {
+  // Over a stretch of several ticks: never ahead of the fine clock read
+  // after it, never backwards, and behind the one read before by about a
+  // tick (a loaded machine delays the tick: a second bounds it generously).
+  constexpr U64 LAG_BOUND_MS = 1000;
+  const U64 qwEnd = L_CLOCK_qwGetTimeInMillis() + 50;
+  U64 qwLast = 0;
+  U32 u32Changes = 0;
+  for (U64 qwBefore = 0; qwBefore < qwEnd;) {
+    qwBefore = L_CLOCK_qwGetTimeInMillis();
+    const U64 qwCoarse = L_CLOCK_qwGetCoarseMillis();
+    const U64 qwAfter = L_CLOCK_qwGetTimeInMillis();
+    ASSERT_LE(qwCoarse, qwAfter);
+    ASSERT_GE(qwCoarse + LAG_BOUND_MS, qwBefore);
+    ASSERT_GE(qwCoarse, qwLast);
+    u32Changes += qwCoarse != qwLast ? 1 : 0;
+    qwLast = qwCoarse;
+  }
+  EXPECT_GE(u32Changes, 2u) << "the coarse clock advances";
+}
+
 }  // namespace
