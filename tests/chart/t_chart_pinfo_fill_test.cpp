@@ -4,6 +4,7 @@
 // already added and leaving the page lock free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,10 +164,11 @@ TEST_F(ChartPointFill, ServicesGuideEntriesAtThePointShowTheirLines) {
   const std::string sCategory = std::string("-") + ch2_GetAttributeEnumText(Code("catser"), 3) + "-";
   const std::string sSub = std::string("--") + ch2_GetAttributeEnumText(Code("catsub"), 1) + ", " +
                            ch2_GetAttributeEnumText(Code("catsub"), 2) + "--";
-  const std::vector<std::string> aExpected = {"Land area",       "",          sCategory,           sSub,
-                                              "Bait and Tackle and Ice", "1 Quay Road", "Portside, ME 04101", "US",
-                                              "tel: 555-0100",   "http://bait.ex"};
+  const std::vector<std::string> aExpected = {
+      "Land area",   "",   sCategory, sSub, "Bait and Tackle and Ice", "1 Quay Road", "Portside, ME 04101",
+      "US", "tel: 555-0100", "http://bait.ex"};
   std::vector<std::string> lines = Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 Quay Road"), 1) << "the second entry is the first's text";
   ASSERT_GE(lines.size(), aExpected.size());
   lines.resize(aExpected.size());
   EXPECT_EQ(lines, aExpected);
