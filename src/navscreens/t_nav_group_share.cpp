@@ -19,6 +19,7 @@
 #include "navdb/t_nav_twr_route.h"
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_multi_pause.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_wptset.h"
 #include "generated/phrases/g_phrases_nav_text.h"
@@ -522,12 +523,12 @@ void vShareTestReset() {
 TEST_RESET(TEST_RESET_UI + 6, vShareTestReset);
 
 void T_NAV_GROUP_vBusyNotice(BOOLEAN bStart) {
-  const BOOLEAN bHeld = L_MUTEX_GetOwnerTaskID(RES_NAV_DATA) == L_TASK_GetID(0) ? TRUE : FALSE;
-  if (bHeld) (void)L_MUTEX_Unlock(RES_NAV_DATA);
+  // Every level held is let go: the key handling, the confirmation and the
+  // action may each hold one.
+  const NAV_GROUP_NAV_DATA_RELEASED released;
   if (bStart) {
     T_NAV_vStartBusy();
   } else {
     T_NAV_vStopBusy();
   }
-  if (bHeld) (void)L_MUTEX_LockWait(RES_NAV_DATA);
 }

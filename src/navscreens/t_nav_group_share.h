@@ -63,6 +63,7 @@ void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16 u16Unused);
 // The bulk mode running: 0 none, 1 share, 2 lock.
 [[nodiscard]] U8 T_NAV_GROUP_u8BulkShareMode();
 
-// Puts the busy notice up or takes it down with one level of RES_NAV_DATA
-// let go, so the view task drawing under that lock is never waited for.
+// Puts the busy notice up or takes it down with RES_NAV_DATA let go (every
+// level this task holds), so the view task drawing under that lock is never
+// waited for.
 void T_NAV_GROUP_vBusyNotice(BOOLEAN bStart);

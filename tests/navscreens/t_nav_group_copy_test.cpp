@@ -11,7 +11,7 @@
 #include "generated/g_semaphores.h"
 #include "manager_fixture.h"
 #include "navscreens/t_nav_group_copy.h"
-#include "navscreens/t_nav_group_paste_standin.h"
+#include "navscreens/t_nav_group_paste.h"
 #include "navscreens/t_nav_group_select.h"
 #include "runtime/l_sema.h"
 
@@ -339,10 +339,8 @@ TEST_F(ManagerCopy, GroupCopiedIntoLockedStoreWithItsTree) {
   const std::multiset<U16> msS = NAVDB_msMembers(S), msSub = NAVDB_msMembers(Sub);
 
   vBrowse(m_u16Root, S);
-  T_NAV_GROUP_vMoveGroup(0);
-  T_NAV_GROUP_rState().s_bCutSelectedItems = FALSE;  // duplicate: the source stays
-  ASSERT_TRUE(T_NAV_GROUP_bFillList(L));
-  T_NAV_GROUP_vPasteSelectedItems();
+  T_NAV_GROUP_vMoveGroup(0);  // paste mode, in which the tree copies across states
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(L, S));
 
   const U16 C = u16Member(L, "S");
   ASSERT_NE(C, NAV_NO_ID);
