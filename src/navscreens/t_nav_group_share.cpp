@@ -9,6 +9,7 @@
 #include "generated/g_semaphores.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
 #include "linkbox/t_gateway_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_notice.h"
@@ -17,7 +18,9 @@
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
+#include "ui/t_view.h"
 #include "navscreens/t_nav_group_copy.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_multi_pause.h"
 #include "navscreens/t_nav_group_select.h"
@@ -249,13 +252,22 @@ BOOLEAN bPushMember(U16 u16Item, void* pv) {
 void vBackToRoot() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   T_NAV_GROUP_vClearSelection();
-  if (T_NAV_GROUP_bFillList(T_NAV_GROUP_DATA_nGetRootGroup())) T_NAV_GROUP_vHighlightFirstRow();
   s.s_InputState = STATE_ITEM_LIST;
   T_NAV_GROUP_vSwitchToBrowseMode();
+  (void)T_NAV_GROUP_bEnterGroup(T_NAV_GROUP_DATA_nGetRootGroup(), NAV_NO_ID);
 }
 
-// A bulk share or lock of the selection (bAll FALSE) or of the root group.
-void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
+// The note of a share or lock that ran out of room; while this unit takes
+// part in the link-box sharing it is given time to show before the link
+// box's exchange takes the screen.
+void vOutOfRoom() {
+  T_NAV_vSetNavUINoteWithTimeout(&P::Out_of_waypoint_route_memory, nullptr, 5, FALSE);
+  T_VIEW_vRequestExpeditedViewUpdate();
+  if (T_GATEWAY_NAV_bIsParticipating()) T_NAV_GROUP_vPause(NAV_GROUP_PAUSE::BEFORE_LINK_EXCHANGE);
+}
+
+// A bulk share or lock of the selection.
+void vBulkSelection(BOOLEAN bLock) {
   // One flush of the records at the end, not one per waypoint rebuilt.
   const NAV_NVRAM_BATCH batch;
   T_NAV_GROUP_vBusyNotice(TRUE);
@@ -265,32 +277,86 @@ void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
   // One duplicate and declutter scan at the end, not one per waypoint.
   T_NAV_TWR_vHoldWaypointScans(TRUE);
   BOOLEAN bFailed = FALSE;
-  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
-  if (bAll) {
-    // The share/lock separator of the store is suspended for the whole walk.
-    (void)T_NAV_TWR_bDisableShareLockSeperator(TRUE);
-    bFailed = T_NAV_GROUP_s32ChangeAllItemShareOrHide(u16Root, bLock ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE) < 0
-                  ? TRUE
-                  : FALSE;
-    (void)T_NAV_TWR_bDisableShareLockSeperator(FALSE);
-  } else {
-    const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-    for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
-      if (T_NAV_GROUP_s32HandleShareLockSelectedItem(s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i], bLock) < 0) {
-        bFailed = TRUE;
-        break;
-      }
+  const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+    // Read again: the busy notice let the lock go.
+    if (!T_NAV_GROUP_bMarkStillStored(s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i])) continue;
+    if (T_NAV_GROUP_s32HandleShareLockSelectedItem(s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i], bLock) < 0) {
+      bFailed = TRUE;
+      break;
     }
   }
-  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
   T_NAV_TWR_vHoldWaypointScans(FALSE);
   vBackToRoot();
   (void)T_NAV_GROUP_bStopBulkMode();
-  if (bFailed) {
-    T_NAV_vSetNavUINoteWithTimeout(&P::Out_of_waypoint_route_memory, nullptr, 5, FALSE);
-    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  }
   T_NAV_GROUP_vBusyNotice(FALSE);
+  if (bFailed) vOutOfRoom();
+}
+
+// Every shared route and own waypoint handed to the link box for a bulk
+// share; each stored one counts as a change made offline. No list is sent
+// when the pools have no block for it.
+void vStartShareOfAll() {
+  const U16 nRoutes = T_NAV_TWR_u16GetMaxUsedRoute(), nWaypoints = T_NAV_TWR_u16GetMaxUsedWaypoint();
+  auto* pRoutes = static_cast<BOOLEAN*>(nRoutes > 0 ? H_MEMORY_pvMalloc(nRoutes) : nullptr);
+  auto* pWaypoints = static_cast<BOOLEAN*>(nWaypoints > 0 ? H_MEMORY_pvMalloc(nWaypoints) : nullptr);
+  if ((nRoutes > 0 && pRoutes == nullptr) || (nWaypoints > 0 && pWaypoints == nullptr)) {
+    if (pRoutes != nullptr) H_MEMORY_vFree(pRoutes);
+    if (pWaypoints != nullptr) H_MEMORY_vFree(pWaypoints);
+    return;
+  }
+  for (U16 n = 0; n < nRoutes; ++n) {
+    const ROUTE* p = T_NAV_pGetRoute(n);
+    pRoutes[n] = 0;
+    if (p == nullptr || p->nCount == 0 || p->u32DateTime == 0) continue;
+    U_VELLICOR_vIncOfflineOperation();
+    if (!p->bRtNotShared) pRoutes[n] = 1;
+  }
+  for (U16 n = 0; n < nWaypoints; ++n) {
+    const WAYPOINT* p = T_NAV_pGetWaypoint(n);
+    pWaypoints[n] = 0;
+    if (p == nullptr || (p->u8Status != WAYPOINT_STATUS_SAVED && p->u8Status != WAYPOINT_STATUS_MOB)) continue;
+    U_VELLICOR_vIncOfflineOperation();
+    if (!p->bWpNotShared) pWaypoints[n] = 1;
+  }
+  T_GATEWAY_NAV_vStartBulkShare(nRoutes, pRoutes, nWaypoints, pWaypoints);
+}
+
+// "Select All and. . ." Share or Lock: every item of the root group. The
+// link box then takes all shared data (share) or deletes its copies of it
+// (lock).
+void vBulkAll(BOOLEAN bLock) {
+  const NAV_NVRAM_BATCH batch;
+  T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+  (void)U_VELLICOR_bEnableSingleSend(FALSE);
+  T_NAV_GROUP_vBusyNotice(TRUE);
+  T_NAV_TWR_vHoldWaypointScans(TRUE);
+  vClearBulkFlags();
+  s_BulkShareMode = BULK_NONE;
+  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+  // Both halves may use the whole table while the items move.
+  (void)T_NAV_TWR_bDisableShareLockSeperator(TRUE);
+  const S32 s32Result =
+      T_NAV_GROUP_s32ChangeAllItemShareOrHide(u16Root, bLock ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE);
+  if (!bLock) T_NAV_GROUP_vBusyNotice(FALSE);
+  (void)T_NAV_TWR_bDisableShareLockSeperator(FALSE);
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+  T_NAV_TWR_vStatisticRouteStore(TRUE);
+  if (bLock) T_NAV_GROUP_vBusyNotice(FALSE);
+  if (s32Result < 0) vOutOfRoom();
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+  T_NAV_TWR_vStatisticRouteStore(TRUE);
+  (void)U_VELLICOR_bEnableSingleSend(TRUE);
+  T_NAV_TWR_vHoldWaypointScans(FALSE);
+  if (bLock) {
+    T_GATEWAY_NAV_vStartBulkDeleteAll();
+  } else {
+    vStartShareOfAll();
+  }
+  T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+  vBackToRoot();
 }
 
 // Hide or show of the selection (bAll FALSE) or of the root group.
@@ -424,10 +490,10 @@ void T_NAV_GROUP_vHideSelectedItems(U32) { vHideShow(TRUE, FALSE); }
 void T_NAV_GROUP_vShowSelectedItems(U32) { vHideShow(FALSE, FALSE); }
 void T_NAV_GROUP_vSelectAllAndHide(U32) { vHideShow(TRUE, TRUE); }
 void T_NAV_GROUP_vSelectAllAndShow(U32) { vHideShow(FALSE, TRUE); }
-void T_NAV_GROUP_vShareSelectedItems(U32) { vBulk(FALSE, FALSE); }
-void T_NAV_GROUP_vNoShareSelectedItems(U32) { vBulk(TRUE, FALSE); }
-void T_NAV_GROUP_vSelectAllAndShare(U32) { vBulk(FALSE, TRUE); }
-void T_NAV_GROUP_vSelectAllAndLock(U32) { vBulk(TRUE, TRUE); }
+void T_NAV_GROUP_vShareSelectedItems(U32) { vBulkSelection(FALSE); }
+void T_NAV_GROUP_vNoShareSelectedItems(U32) { vBulkSelection(TRUE); }
+void T_NAV_GROUP_vSelectAllAndShare(U32) { vBulkAll(FALSE); }
+void T_NAV_GROUP_vSelectAllAndLock(U32) { vBulkAll(TRUE); }
 
 namespace {
 struct ICON_DIALOG {
