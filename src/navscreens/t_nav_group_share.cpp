@@ -552,20 +552,50 @@ void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32) {
   T_NAV_GROUP_rState().s_pActivePopup = &x.w.parent;
 }
 
+namespace {
+// A marked waypoint takes the icon; a man-overboard mark keeps its own.
+void vSetWaypointIcon(U16 id, U8 u8Icon) {
+  const WAYPOINT* p = T_NAV_GROUP_eItemKind(id) == NAV_ITEM_WAYPOINT ? pOwnWaypoint(id) : nullptr;
+  if (p == nullptr || bIsMob(p) || p->u8Icon == MOB_ICON) return;
+  WAYPOINT w = *p;
+  w.u8Icon = u8Icon;
+  if (!T_GATEWAY_bLocalSupportGroupNavData() && !w.bWpNotShared) (void)U_VELLICOR_u16SendWayPointEdit(id, &w);
+  T_NAV_vSaveWaypoint(id, &w, FALSE, FALSE);
+}
+}  // namespace
+
+void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pData, U16) {
+  if (pData == nullptr) return;
+  const U8 u8Icon = *static_cast<const U8*>(pData);
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  T_NAV_GROUP_vBusyNotice(TRUE);
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+    const U16 id = s.s_u16SelectedIDs[i];
+    // Read again: the busy notice let the lock go.
+    if (!T_NAV_GROUP_bMarkStillStored(id, s.s_u16SelectedIDParents[i])) continue;
+    if (const GROUP_HEADER* p = T_NAV_GROUP_pGroupHeader(id)) {
+      GROUP_HEADER h = *p;
+      h.u8Icon = u8Icon;
+      (void)T_NAV_GROUP_DATA_bModifyGroup(id, &h);
+    } else {
+      vSetWaypointIcon(id, u8Icon);
+    }
+  }
+  T_NAV_GROUP_vBusyNotice(FALSE);
+  T_NAV_GROUP_vSwitchToBrowseMode();
+  T_NAV_GROUP_vClearSelection();
+  s.s_InputState = STATE_ITEM_LIST;
+  (void)T_NAV_GROUP_bEnterDirectory(s.s_u16CurrentGroupID, NAV_NO_ID);
+  s.s_u16HighlightIndex = s.s_u16ShowItemsCount > 0 ? 0 : NAV_NO_ID;
+}
+
 void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16) {
   if (pData == nullptr) return;
   const U8 u8Icon = static_cast<const WAYPOINT_ICON*>(pData)->u8WaypointIconUsed;
   const L_MUTEX_GUARD lock(RES_NAV_DATA);  // from each read to its save
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
-    const U16 id = s.s_u16SelectedIDs[i];
-    const WAYPOINT* p = T_NAV_GROUP_eItemKind(id) == NAV_ITEM_WAYPOINT ? pOwnWaypoint(id) : nullptr;
-    if (p == nullptr || bIsMob(p) || p->u8Icon == MOB_ICON) continue;
-    WAYPOINT w = *p;
-    w.u8Icon = u8Icon;
-    if (!T_GATEWAY_bLocalSupportGroupNavData() && !w.bWpNotShared) (void)U_VELLICOR_u16SendWayPointEdit(id, &w);
-    T_NAV_vSaveWaypoint(id, &w, FALSE, FALSE);
-  }
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) vSetWaypointIcon(s.s_u16SelectedIDs[i], u8Icon);
   T_NAV_GROUP_vClearSelection();
   if (T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) T_NAV_GROUP_vHighlightFirstRow();
   s.s_InputState = STATE_ITEM_LIST;

@@ -60,6 +60,11 @@ void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32 u32Unused);
 // The save of that dialog (pData a WAYPOINT_ICON): browse mode follows.
 void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16 u16Unused);
 
+// "Set Icon" of the marked items (pData the one-byte icon): groups and
+// waypoints take it, man-overboard marks keep theirs; browse mode follows
+// in the directory shown.
+void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pData, U16 u16Unused);
+
 // The bulk mode running: 0 none, 1 share, 2 lock.
 [[nodiscard]] U8 T_NAV_GROUP_u8BulkShareMode();
 
