@@ -1,0 +1,203 @@
+// The paste of picked-up items and the bulk actions on marked items: what
+// lands in the destination, what leaves the directory an item was picked up
+// in, the notes that count them, the link-box hand-overs, and the waits of a
+// move, which let the navigation data lock go.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "autopilot/u_pivora_standin.h"
+#include "generated/g_mutexes.h"
+#include "generated/g_tasks.h"
+#include "linkbox/t_gateway_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
+#include "manager_fixture.h"
+#include "nav/t_nav_notice.h"
+#include "navscreens/t_nav_group_export.h"
+#include "navscreens/t_nav_group_multi_pause.h"
+#include "navscreens/t_nav_group_paste.h"
+#include "navscreens/t_nav_group_select.h"
+#include "navscreens/t_nav_group_share.h"
+#include "runtime/l_mutex.h"
+#include "runtime/l_task.h"
+#include "test_support.h"
+#include "test_wait.h"
+
+namespace {
+
+class ManagerPaste : public ManagerTest {
+ protected:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    T_NAV_GROUP_vSetMaxShowItems(32);
+    vCaptureNotes();
+    T_NAV_NOTICE_vSetPauseMs(0);
+    T_NAV_GROUP_vSetPauseMillis(0, 0);
+    T_GATEWAY_NAV_vStandInReset();
+    T_GATEWAY_NAV_vStandInSetParticipating(FALSE);
+    (void)sClicks();
+  }
+  void TearDown() override {
+    T_GATEWAY_NAV_vStandInSetParticipating(FALSE);
+    T_GATEWAY_NAV_vStandInReset();
+    ManagerTest::TearDown();
+  }
+
+ public:
+  // The items picked up (by Duplicate or Move), each from its directory,
+  // and the destination shown.
+  static void vPickUp(BOOLEAN bCut, const std::vector<std::pair<U16, U16>>& vItems, U16 u16Dest) {
+    vBrowseAt(u16Dest, NAV_NO_ID);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    s.s_u16ParentGroupID = T_NAV_GROUP_eItemKind(u16Dest) == NAV_ITEM_GROUP ? T_NAV_GROUP_u16ParentOf(u16Dest)
+                                                                          : s.s_u16ParentGroupID;
+    T_NAV_GROUP_vClearSelection();
+    for (const auto& [id, parent] : vItems) {
+      s.s_u16SelectedIDs[s.s_u16SelectedCount] = id;
+      s.s_u16SelectedIDParents[s.s_u16SelectedCount] = parent;
+      ++s.s_u16SelectedCount;
+    }
+    s.s_bCutSelectedItems = bCut;
+    s.s_GroupMgrMode = MODE_PASTE;
+  }
+  static void vLink(U16 g, U16 id) { ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, id)); }
+  static bool bIn(U16 g, U16 id) { return NAVDB_msMembers(g).count(id) != 0; }
+};
+
+// The scene every paste case starts from: in the root a shared group S
+// holding A, a locked group L, groups G1 (holding G1a, which holds G1b) and
+// G2, shared waypoints W1-W3, a locked waypoint LW and a route R of A.
+struct SCENE {
+  U16 Root, S, L, G1, G1a, G1b, G2, A, W1, W2, W3, LW, R;
+};
+
+struct PASTE_CASE {
+  const char* pcWhat;
+  bool bCut;
+  std::vector<std::pair<U16, U16>> (*pfPicked)(const SCENE&);
+  U16 (*pfDest)(const SCENE&);
+  std::vector<std::string> vNotes;
+  std::function<void(const SCENE&, ManagerPaste&)> check;
+};
+
+TEST_F(ManagerPaste, DuplicatesAndMoves) {
+  using V = std::vector<std::pair<U16, U16>>;
+  const PASTE_CASE aCases[] = {
+      {"duplicating two groups and three waypoints", false,
+       [](const SCENE& x) { return V{{x.G1, x.Root}, {x.W1, x.S}, {x.G1a, x.G1}, {x.W2, x.S}, {x.W3, x.S}}; },
+       [](const SCENE& x) { return x.G2; },
+       {"All items except groups will be copied"},
+       [](const SCENE& x, ManagerPaste&) {
+         EXPECT_EQ(NAVDB_msMembers(x.G2), (std::multiset<U16>{x.W1, x.W2, x.W3})) << "the waypoints, no group";
+         EXPECT_TRUE(bIn(x.Root, x.G1));
+       }},
+      {"duplicating waypoints counts them", false, [](const SCENE& x) { return V{{x.W1, x.S}, {x.W2, x.S}}; },
+       [](const SCENE& x) { return x.G2; }, {"Total 2 items copied."},
+       [](const SCENE& x, ManagerPaste&) {
+         EXPECT_EQ(NAVDB_msMembers(x.G2), (std::multiset<U16>{x.W1, x.W2}));
+         EXPECT_TRUE(bIn(x.S, x.W1)) << "a duplicate leaves the source";
+       }},
+      {"a locked waypoint moved into a shared group", true, [](const SCENE& x) { return V{{x.LW, x.L}}; },
+       [](const SCENE& x) { return x.S; }, {"Total 1 items moved."},
+       [](const SCENE& x, ManagerPaste&) {
+         const U16 m = u16Member(x.S, "LW");
+         ASSERT_NE(m, NAV_NO_ID);
+         EXPECT_NE(m, x.LW);
+         EXPECT_FALSE(rWp(m).bWpNotShared) << "a shared copy";
+         EXPECT_FALSE(bIn(x.L, x.LW)) << "unlinked where it was picked up";
+         EXPECT_EQ(T_NAV_GROUP_pWaypoint(x.LW), nullptr) << "the old record collected";
+       }},
+      {"a locked waypoint moved where an equal shared one exists", true,
+       [](const SCENE& x) { return V{{x.LW, x.L}}; }, [](const SCENE& x) { return x.S; }, {"Total 1 items moved."},
+       nullptr},  // filled below: needs the twin made first
+      {"a group moved into itself", true, [](const SCENE& x) { return V{{x.G1, x.Root}}; },
+       [](const SCENE& x) { return x.G1; }, {"The items cannot be moved into the desired directory."},
+       [](const SCENE& x, ManagerPaste&) { EXPECT_TRUE(bIn(x.Root, x.G1)); }},
+      {"a group moved into a group directly inside it", true,
+       [](const SCENE& x) { return V{{x.G1, x.Root}}; }, [](const SCENE& x) { return x.G1a; },
+       {"The items cannot be moved into the desired directory."},
+       [](const SCENE& x, ManagerPaste&) {
+         EXPECT_TRUE(bIn(x.Root, x.G1));
+         EXPECT_FALSE(bIn(x.G1a, x.G1));
+       }},
+      {"a group moved further below itself", true, [](const SCENE& x) { return V{{x.G1, x.Root}}; },
+       [](const SCENE& x) { return x.G1b; }, {"Total 0 items moved."},
+       [](const SCENE& x, ManagerPaste&) {
+         EXPECT_TRUE(bIn(x.Root, x.G1));
+         EXPECT_TRUE(NAVDB_msMembers(x.G1b).empty());
+         EXPECT_FALSE(NAVDB_sTree(x.Root).bLooped);
+       }},
+      {"a shared group moved into a locked group", true, [](const SCENE& x) { return V{{x.G2, x.Root}}; },
+       [](const SCENE& x) { return x.L; }, {"Total 1 items moved."},
+       [](const SCENE& x, ManagerPaste&) {
+         const U16 m = u16Member(x.L, "G2");
+         ASSERT_NE(m, NAV_NO_ID);
+         EXPECT_TRUE(NAVDB_pHeader(m)->bWpNotShared);
+         EXPECT_EQ(NAVDB_msMembers(x.L).size(), 2u) << "LW and one copy of G2";
+         EXPECT_FALSE(bIn(x.Root, x.G2));
+       }},
+      {"waypoints and a group moved into a route", true,
+       [](const SCENE& x) { return V{{x.W1, x.S}, {x.G2, x.Root}}; }, [](const SCENE& x) { return x.R; },
+       {"Total 1 items moved."},
+       [](const SCENE& x, ManagerPaste&) {
+         const ROUTE* p = T_NAV_GROUP_pRoute(x.R);
+         ASSERT_NE(p, nullptr);
+         EXPECT_EQ(std::vector<U16>(p->anWaypoint, p->anWaypoint + p->nCount), (std::vector<U16>{x.A, x.W1}));
+         EXPECT_FALSE(bIn(x.S, x.W1));
+         EXPECT_TRUE(bIn(x.Root, x.G2)) << "a route takes waypoints only";
+       }},
+      {"nothing picked up", true, [](const SCENE&) { return V{}; }, [](const SCENE& x) { return x.S; },
+       {"Total 0 items moved."}, nullptr},
+  };
+  for (const PASTE_CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    T_NAV_GROUP_vTestReset();
+    T_NAV_GROUP_vSetMaxShowItems(32);
+    SCENE x{};
+    x.Root = m_u16Root;
+    x.S = u16Group("S", m_u16Root);
+    x.L = u16Group("L", m_u16Root, TRUE);
+    x.G1 = u16Group("G1", m_u16Root);
+    x.G1a = u16Group("G1a", x.G1);
+    x.G1b = u16Group("G1b", x.G1a);
+    x.G2 = u16Group("G2", m_u16Root);
+    x.A = u16Waypoint("A");
+    x.W1 = u16Waypoint("W1");
+    x.W2 = u16Waypoint("W2");
+    x.W3 = u16Waypoint("W3");
+    x.LW = u16Waypoint("LW", TRUE);
+    x.R = u16Route("R", {x.A});
+    vLink(x.S, x.A);
+    for (U16 id : {x.W1, x.W2, x.W3}) vLink(x.S, id);
+    vLink(x.L, x.LW);
+    vLink(m_u16Root, x.R);
+    U16 u16Twin = NAV_NO_ID;
+    if (std::string(c.pcWhat).find("equal shared") != std::string::npos) u16Twin = u16EqualWaypoint(x.LW, FALSE);
+    (void)vPosted();
+    vPickUp(c.bCut ? TRUE : FALSE, c.pfPicked(x), c.pfDest(x));
+    T_NAV_GROUP_vPasteSelectedItems();
+
+    EXPECT_EQ(vPosted(), c.vNotes);
+    const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    EXPECT_EQ(s.s_GroupMgrMode, MODE_BROWSE);
+    EXPECT_EQ(s.s_u16SelectedCount, 0u);
+    EXPECT_EQ(s.s_InputState, s.s_u16ShowItemsCount > 0 ? STATE_ITEM_LIST : STATE_OPTIONS_MENU) << "empty: the bar";
+    EXPECT_EQ(s.s_u16CurrentGroupID, c.pfDest(x)) << "the destination shown, entered again";
+    EXPECT_EQ(s.s_u16HighlightIndex, s.s_u16ShowItemsCount > 0 ? 0 : NAV_NO_ID);
+    if (c.check) c.check(x, *this);
+    if (u16Twin != NAV_NO_ID) {
+      EXPECT_EQ(NAVDB_msMembers(x.S).count(u16Twin), 1u) << "the equal shared waypoint is reused";
+      EXPECT_EQ(u16Member(x.S, "LW"), u16Twin);
+      EXPECT_FALSE(bIn(x.L, x.LW));
+    }
+    // The next case starts from an empty root.
+    for (U16 m : NAVDB_sGroup(m_u16Root).vMembers) (void)T_NAV_GROUP_DATA_bRemoveLink(m_u16Root, m);
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(m_u16Root);
+  }
+}
+
+}  // namespace
