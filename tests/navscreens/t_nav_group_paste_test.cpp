@@ -200,4 +200,78 @@ TEST_F(ManagerPaste, DuplicatesAndMoves) {
   }
 }
 
+// A move waits after each item placed in a group only while this unit takes
+// part in the link-box sharing; the waits let go every level of the lock
+// that the caller's task holds, and the caller gets its levels back.
+TEST_F(ManagerPaste, AMoveWaitsPerItemOnlyWithTheLinkBox) {
+  struct CASE {
+    const char* pcWhat;
+    bool bParticipating;
+    bool bIntoRoute;
+    U32 u32Waits;
+  } const aCases[] = {
+      {"without the link box", false, false, 0},
+      {"with the link box, into a group", true, false, 3},
+      {"with the link box, into a route", true, true, 0},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    const U16 S = u16Group("S", m_u16Root), D = u16Group("D", m_u16Root);
+    const U16 a = u16Waypoint("A"), w1 = u16Waypoint("W1"), w2 = u16Waypoint("W2"), w3 = u16Waypoint("W3");
+    const U16 r = u16Route("R", {a});
+    vLink(m_u16Root, r);
+    for (U16 id : {w1, w2, w3}) vLink(S, id);
+    T_GATEWAY_NAV_vStandInSetParticipating(c.bParticipating ? TRUE : FALSE);
+    const NAV_GROUP_PAUSE_COUNTS before = T_NAV_GROUP_sPauseCounts();
+    vPickUp(TRUE, {{w1, S}, {w2, S}, {w3, S}}, c.bIntoRoute ? r : D);
+    {
+      // The key handling and the confirmation each hold a level.
+      const L_MUTEX_GUARD outer(RES_NAV_DATA);
+      const L_MUTEX_GUARD inner(RES_NAV_DATA);
+      T_NAV_GROUP_vPasteSelectedItems();
+      EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), L_TASK_GetID(0)) << "held again after the waits";
+    }
+    EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), 0) << "both levels given back";
+    const NAV_GROUP_PAUSE_COUNTS after = T_NAV_GROUP_sPauseCounts();
+    EXPECT_EQ(after.u32AfterMovedItem - before.u32AfterMovedItem, c.u32Waits);
+    EXPECT_EQ(after.u32HeldDuringPause, 0u) << "no wait with the lock held";
+    EXPECT_TRUE(NAVDB_msMembers(S).empty()) << "all three moved";
+    for (U16 m : NAVDB_sGroup(m_u16Root).vMembers) (void)T_NAV_GROUP_DATA_bRemoveLink(m_u16Root, m);
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(m_u16Root);
+  }
+}
+
+// While the navigation task waits in a move, the view task gets the lock
+// (it draws the manager under it).
+TEST_F(ManagerPaste, TheViewTaskTakesTheLockWhileAMoveWaits) {
+  const U16 S = u16Group("S", m_u16Root), D = u16Group("D", m_u16Root), w = u16Waypoint("W");
+  vLink(S, w);
+  vPickUp(TRUE, {{w, S}}, D);
+  T_GATEWAY_NAV_vStandInSetParticipating(TRUE);
+  T_NAV_GROUP_vSetPauseMillis(0, 3000);
+  std::atomic<bool> bPasted{false}, bTakenWhileWaiting{false};
+  std::promise<void> navDone, viewDone;
+  TEST_vRunAsTask(NAVTASK, [&] {
+    {
+      const L_MUTEX_GUARD outer(RES_NAV_DATA);
+      const L_MUTEX_GUARD inner(RES_NAV_DATA);
+      T_NAV_GROUP_vPasteSelectedItems();
+    }
+    bPasted = true;
+    navDone.set_value();
+  });
+  TEST_vRunAsTask(VIEWTASK, [&] {
+    if (test_wait::WaitFor([] { return T_NAV_GROUP_sPauseCounts().u32AfterMovedItem > 0; }, 20000) &&
+        L_MUTEX_LockTime(RES_NAV_DATA, 20000) == lsSUCCESS) {
+      bTakenWhileWaiting = !bPasted.load();
+      (void)L_MUTEX_Unlock(RES_NAV_DATA);
+    }
+    viewDone.set_value();
+  });
+  ASSERT_EQ(navDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_TRUE(bTakenWhileWaiting.load());
+  EXPECT_TRUE(bIn(D, w));
+}
+
 }  // namespace
