@@ -22,6 +22,7 @@
 #include "navscreens/t_nav_group_paste.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_share.h"
+#include "navscreens/t_nav_group_wptset.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
@@ -272,6 +273,144 @@ TEST_F(ManagerPaste, TheViewTaskTakesTheLockWhileAMoveWaits) {
   ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
   EXPECT_TRUE(bTakenWhileWaiting.load());
   EXPECT_TRUE(bIn(D, w));
+}
+
+// The icon of marked items: Set Waypoint Icon and Set Icon leave a
+// man-overboard mark its icon; Set Icon gives groups the icon as well. Both
+// end in browse mode with the marks gone.
+TEST_F(ManagerPaste, IconsOfMarkedItems) {
+  struct CASE {
+    const char* pcWhat;
+    bool bSetIcon;  // the options' Set Icon, else Set Waypoint Icon
+  } const aCases[] = {{"Set Waypoint Icon", false}, {"Set Icon", true}};
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    const U16 g = u16Group("G", m_u16Root), a = u16Waypoint("A"), mob = u16Waypoint("MOB", FALSE, WAYPOINT_STATUS_MOB);
+    s_Waypoint[0][mob].u8Icon = MOB_ICON;
+    const U8 u8GroupIcon = NAVDB_pHeader(g)->u8Icon;
+    for (U16 id : {a, mob}) vLink(m_u16Root, id);
+    vPickUp(FALSE, {{g, m_u16Root}, {a, m_u16Root}, {mob, m_u16Root}}, m_u16Root);
+    T_NAV_GROUP_rState().s_GroupMgrMode = MODE_MULTI_SELECT;
+    if (c.bSetIcon) {
+      U8 u8Icon = 7;
+      T_NAV_GROUP_vDoSetIconOfSelectedItems(&u8Icon, 0);
+    } else {
+      WAYPOINT_ICON icon{7};
+      T_NAV_GROUP_vSaveWaypointIconForMultiSelect(&icon, 0);
+    }
+    EXPECT_EQ(rWp(a).u8Icon, 7);
+    EXPECT_EQ(rWp(mob).u8Icon, MOB_ICON) << "the man-overboard mark keeps its icon";
+    EXPECT_EQ(NAVDB_pHeader(g)->u8Icon, c.bSetIcon ? 7 : u8GroupIcon);
+    EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_BROWSE);
+    EXPECT_EQ(T_NAV_GROUP_rState().s_u16SelectedCount, 0u);
+    for (U16 m : NAVDB_sGroup(m_u16Root).vMembers) (void)T_NAV_GROUP_DATA_bRemoveLink(m_u16Root, m);
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(m_u16Root);
+  }
+}
+
+// Select All and Share with no free slot (the halves' separator is off
+// while everything moves, so any free slot would do): the note, then the
+// link box's bulk share of all shared data all the same;
+// while this unit takes part in the link-box sharing the note is given time
+// with the lock let go.
+class ManagerPasteNoRoom : public ManagerPaste {
+ public:
+  void vShareAll(bool bParticipating) {
+    T_GATEWAY_NAV_vStandInSetParticipating(bParticipating ? TRUE : FALSE);
+    std::vector<U16> vLocked;
+    for (int i = 0; i < 12; ++i) {
+      vLocked.push_back(u16Waypoint("L" + std::to_string(i), TRUE));
+      vLink(m_u16Root, vLocked.back());
+    }
+    for (U32 n = 0; n < NAV_WAYPOINT_SLOTS - 1; ++n) {
+      if (s_Waypoint[0][n].u8Status == WAYPOINT_STATUS_FREE) {
+        s_Waypoint[0][n] = NAVDB_sWaypoint("FS", static_cast<S32>(n), 7);
+      }
+    }
+    T_NAV_TWR_vStatisticWaypointStore(TRUE);
+    T_NAV_TWR_vInitialScan();
+    vBrowseAt(m_u16Root, NAV_NO_ID);
+    (void)vPosted();
+    const NAV_GROUP_PAUSE_COUNTS before = T_NAV_GROUP_sPauseCounts();
+    {
+      const L_MUTEX_GUARD lock(RES_NAV_DATA);  // the menu holds it
+      T_NAV_GROUP_vSelectAllAndShare(0);
+    }
+    EXPECT_EQ(vPosted(), std::vector<std::string>{"Out of waypoint/route memory."});
+    const NAV_GROUP_PAUSE_COUNTS after = T_NAV_GROUP_sPauseCounts();
+    EXPECT_EQ(after.u32BeforeLinkExchange - before.u32BeforeLinkExchange, bParticipating ? 1u : 0u);
+    EXPECT_EQ(after.u32HeldDuringPause, 0u);
+    const T_GATEWAY_NAV_BULK_SHARE b = T_GATEWAY_NAV_sStandInBulkShare();
+    ASSERT_EQ(b.u32Calls, 1u) << "the bulk share starts";
+    U32 nShared = 0, nFlagged = 0;
+    for (U32 n = 0; n < NAV_WAYPOINT_SLOTS - 1; ++n) {
+      const WAYPOINT& w = s_Waypoint[0][n];
+      if (w.u8Status != WAYPOINT_STATUS_SAVED || w.bWpNotShared) continue;
+      ++nShared;
+      ASSERT_LT(n, b.u16Waypoints);
+      EXPECT_EQ(b.au8Waypoints[n], 1) << n;
+    }
+    for (U32 n = 0; n < b.u16Waypoints; ++n) nFlagged += b.au8Waypoints[n] != 0 ? 1 : 0;
+    EXPECT_EQ(nFlagged, nShared) << "every shared waypoint, no locked one";
+    for (U16 id : vLocked) EXPECT_TRUE(rWp(id).bWpNotShared) << "no room to move into";
+    EXPECT_TRUE(b.bSingleSend);
+    EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_BROWSE);
+    EXPECT_EQ(T_NAV_GROUP_rState().s_u16CurrentGroupID, m_u16Root);
+  }
+};
+
+TEST_F(ManagerPasteNoRoom, SelectAllShareAlone) { vShareAll(false); }
+TEST_F(ManagerPasteNoRoom, SelectAllShareWithTheLinkBox) { vShareAll(true); }
+
+// The autopilot export of three waypoints and two Wakelines marked: lists of
+// the three ids and the two slots; a marked item of another kind ends the
+// lists, which then disagree with the counters and nothing is sent.
+TEST_F(ManagerPaste, AutopilotExportOfThreeAndTwo) {
+  const U16 w1 = u16Waypoint("W1"), w2 = u16Waypoint("W2"), w3 = u16Waypoint("W3");
+  const U16 k1 = u16Wakeline(4, "K1"), k2 = u16Wakeline(9, "K2"), g = u16Group("G", m_u16Root);
+  struct CASE {
+    const char* pcWhat;
+    std::vector<U16> vMarks;
+    bool bSent;
+  } const aCases[] = {
+      {"three and two", {w1, k1, w2, k2, w3}, true},
+      {"a group among them", {w1, k1, g, w2, k2, w3}, false},
+  };
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    U_PIVORA_vStandInResetNavCalls();
+    std::vector<std::pair<U16, U16>> v;
+    for (U16 id : c.vMarks) v.emplace_back(id, m_u16Root);
+    vPickUp(FALSE, v, m_u16Root);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    s.s_GroupMgrMode = MODE_MULTI_SELECT;
+    s.s_nWaypointsSelected = 3;
+    s.s_nWakelinesSelected = 2;
+    (void)sClicks();
+    T_NAV_GROUP_vDoExportSelectedItemsToPivora();
+    const U_PIVORA_NAV_CALLS calls = U_PIVORA_sStandInNavCalls();
+    EXPECT_EQ(sClicks(), c.bSent ? "+" : "-");
+    ASSERT_EQ(calls.u32Exports, c.bSent ? 1u : 0u);
+    EXPECT_EQ(s.s_GroupMgrMode, MODE_BROWSE);
+    if (!c.bSent) continue;
+    EXPECT_EQ(std::vector<U16>(calls.au16ExportedWaypoints, calls.au16ExportedWaypoints + calls.nExportedWaypoints),
+              (std::vector<U16>{w1, w2, w3}));
+    EXPECT_EQ(std::vector<U16>(calls.au16ExportedWakelines, calls.au16ExportedWakelines + calls.nExportedWakelines),
+              (std::vector<U16>{4, 9}));
+  }
+}
+
+// A mark whose item went before the action runs (the lock was let go for
+// the busy notice) is passed over, the others done.
+TEST_F(ManagerPaste, MarksOfItemsThatWentArePassedOver) {
+  const U16 S = u16Group("S", m_u16Root), D = u16Group("D", m_u16Root);
+  const U16 a = u16Waypoint("A"), b = u16Waypoint("B");
+  for (U16 id : {a, b}) vLink(S, id);
+  vPickUp(TRUE, {{a, S}, {b, S}}, D);
+  T_NAV_vRemoveWaypoint(a, FALSE);  // gone from the store and the tree
+  T_NAV_GROUP_vPasteSelectedItems();
+  EXPECT_EQ(NAVDB_msMembers(D), std::multiset<U16>{b});
+  EXPECT_EQ(vPosted(), std::vector<std::string>{"Total 1 items moved."});
 }
 
 }  // namespace
