@@ -149,7 +149,6 @@ void vUnlinkSelection() {
     const U16 id = s.s_u16SelectedIDs[i], u16Parent = s.s_u16SelectedIDParents[i];
     if (T_NAV_GROUP_bMarkStillStored(id, u16Parent)) (void)T_NAV_GROUP_DATA_bRemoveLink(u16Parent, id);
   }
-  vCollect();
 }
 
 // Browse mode with the selection emptied and the directory shown read again
@@ -273,6 +272,7 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx() {
   T_NAV_GROUP_vInitPivoraDeleteData();
   T_NAV_GROUP_vBusyNotice(TRUE);
   vUnlinkSelection();
+  vCollect();
   vBrowseAfterDelete();
   T_NAV_GROUP_vBusyNotice(FALSE);
   T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
@@ -280,6 +280,7 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx() {
 
 void T_NAV_GROUP_vDeleteSelectedItems(U32) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  // Nothing is collected here: what went goes when the manager closes.
   vUnlinkSelection();
   vBrowseAfterDelete();
 }
