@@ -10,6 +10,7 @@
 #include "navscreens/t_nav_group_paste.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "generated/g_mutexes.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
@@ -17,6 +18,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_alarm.h"
 #include "navdb/t_nav_group_data.h"
+#include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navscreens/t_nav_group_copy.h"
@@ -66,6 +68,7 @@ void vCountNote(const PHRASE& phrase, U32 u32Count) {
 
 void vDuplicate(const DESTINATION& d) {
   const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  const NAV_NVRAM_BATCH batch;  // the files put in place together at the end
   BOOLEAN bGroupsNoted = FALSE;
   U32 u32Copied = 0;
   for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
@@ -137,6 +140,11 @@ void vMove(const DESTINATION& d) {
     return;
   }
   const BOOLEAN bPace = (d.eKind == NAV_ITEM_GROUP && T_GATEWAY_NAV_bIsParticipating()) ? TRUE : FALSE;
+  // Without waits the files of the changed records are put in place
+  // together at the end; a batch keeps the lock throughout, which the waits
+  // would break.
+  std::optional<NAV_NVRAM_BATCH> batch;
+  if (!bPace) batch.emplace();
   BOOLEAN bCopied = FALSE;
   U32 u32Moved = 0;
   for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {

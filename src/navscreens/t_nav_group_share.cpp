@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
@@ -268,9 +269,11 @@ void vOutOfRoom() {
 
 // A bulk share or lock of the selection.
 void vBulkSelection(BOOLEAN bLock) {
-  // One flush of the records at the end, not one per waypoint rebuilt.
-  const NAV_NVRAM_BATCH batch;
   T_NAV_GROUP_vBusyNotice(TRUE);
+  // One flush of the records at the end, not one per waypoint rebuilt; the
+  // batch holds the lock, so it ends before the notice lets the lock go.
+  std::optional<NAV_NVRAM_BATCH> batch;
+  batch.emplace();
   vClearBulkFlags();
   s_BulkShareMode = bLock ? BULK_LOCK : BULK_SHARE;
   (void)U_VELLICOR_bEnableSingleSend(FALSE);
@@ -290,6 +293,7 @@ void vBulkSelection(BOOLEAN bLock) {
   T_NAV_TWR_vHoldWaypointScans(FALSE);
   vBackToRoot();
   (void)T_NAV_GROUP_bStopBulkMode();
+  batch.reset();
   T_NAV_GROUP_vBusyNotice(FALSE);
   if (bFailed) vOutOfRoom();
 }
@@ -327,10 +331,11 @@ void vStartShareOfAll() {
 // link box then takes all shared data (share) or deletes its copies of it
 // (lock).
 void vBulkAll(BOOLEAN bLock) {
-  const NAV_NVRAM_BATCH batch;
   T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
   (void)U_VELLICOR_bEnableSingleSend(FALSE);
   T_NAV_GROUP_vBusyNotice(TRUE);
+  std::optional<NAV_NVRAM_BATCH> batch;  // ends before the notice lets the lock go
+  batch.emplace();
   T_NAV_TWR_vHoldWaypointScans(TRUE);
   vClearBulkFlags();
   s_BulkShareMode = BULK_NONE;
@@ -339,13 +344,16 @@ void vBulkAll(BOOLEAN bLock) {
   (void)T_NAV_TWR_bDisableShareLockSeperator(TRUE);
   const S32 s32Result =
       T_NAV_GROUP_s32ChangeAllItemShareOrHide(u16Root, bLock ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE);
+  batch.reset();
   if (!bLock) T_NAV_GROUP_vBusyNotice(FALSE);
   (void)T_NAV_TWR_bDisableShareLockSeperator(FALSE);
   T_NAV_TWR_vStatisticWaypointStore(TRUE);
   T_NAV_TWR_vStatisticRouteStore(TRUE);
   if (bLock) T_NAV_GROUP_vBusyNotice(FALSE);
   if (s32Result < 0) vOutOfRoom();
+  batch.emplace();  // the records the collection deletes, together
   T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+  batch.reset();
   T_NAV_TWR_vStatisticWaypointStore(TRUE);
   T_NAV_TWR_vStatisticRouteStore(TRUE);
   (void)U_VELLICOR_bEnableSingleSend(TRUE);
