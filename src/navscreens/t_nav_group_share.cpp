@@ -604,10 +604,11 @@ void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);  // from each read to its save
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) vSetWaypointIcon(s.s_u16SelectedIDs[i], u8Icon);
-  T_NAV_GROUP_vClearSelection();
-  if (T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) T_NAV_GROUP_vHighlightFirstRow();
-  s.s_InputState = STATE_ITEM_LIST;
   T_NAV_GROUP_vSwitchToBrowseMode();
+  T_NAV_GROUP_vClearSelection();
+  s.s_InputState = STATE_ITEM_LIST;
+  (void)T_NAV_GROUP_bEnterDirectory(s.s_u16CurrentGroupID, NAV_NO_ID);
+  s.s_u16HighlightIndex = s.s_u16ShowItemsCount > 0 ? 0 : NAV_NO_ID;
   T_NAV_GROUP_vGoodClick();
 }
 
