@@ -16,7 +16,11 @@
 #include "runtime/h_key.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
+#include "navdb/t_nav_twr_route.h"
+#include "navscreens/t_nav_group_dir.h"
+#include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_multi_pause.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_select.h"
@@ -57,32 +61,33 @@ BOOLEAN bWakelineFollowed(U16 id) { return T_NAV_PIVORA_bIsWakelineUnderNavigati
 
 void vCollect() { T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup()); }
 
-// The directory shown, read again and sorted; the highlight kept where it
-// still lands on a row. A directory that went makes the root shown.
+// The directory shown, entered again from its first row. A directory that
+// went with the delete makes the root shown.
 void vEnterAgain() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-  const U16 u16Highlight = s.s_u16HighlightIndex;
-  if (!T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) {
-    if (!T_NAV_GROUP_bFillList(T_NAV_GROUP_DATA_nGetRootGroup())) return;
+  if (!T_NAV_GROUP_bItemExists(s.s_u16CurrentGroupID)) {
+    s.s_u16CurrentGroupID = T_NAV_GROUP_DATA_nGetRootGroup();
     T_NAV_GROUP_vGenerateGroupPath(s.s_u16CurrentGroupID);
   }
-  if (T_NAV_GROUP_eItemKind(s.s_u16CurrentGroupID) == NAV_ITEM_GROUP) T_NAV_GROUP_vSortByOrder(T_NAV_GROUP_eSortOrder());
-  T_NAV_GROUP_vRebuildShownRows(s.s_u16FirstShowItemIndexInList);
-  if (s.s_u16ShowItemsCount == 0) {
-    s.s_u16HighlightIndex = NAV_NO_ID;
-  } else if (u16Highlight == NAV_NO_ID || u16Highlight >= s.s_u16ShowItemsCount) {
-    s.s_u16HighlightIndex = static_cast<U16>(s.s_u16ShowItemsCount - 1);
-  }
+  (void)T_NAV_GROUP_bEnterDirectory(s.s_u16CurrentGroupID, NAV_NO_ID);
 }
 
-// Unlinks the item from the directory shown; the database collects and the
-// autopilot hears of the records that went.
-void vUnlinkCollectAndReport(U16 id, BOOLEAN bCollect) {
+// Unlinks the item from the directory shown; the tree is collected, the
+// directory entered again, the hidden state refreshed and the autopilot
+// hears of the records that went.
+void vUnlinkCollectAndReport(U16 id) {
   T_NAV_GROUP_vInitPivoraDeleteData();
   (void)T_NAV_GROUP_DATA_bRemoveLink(T_NAV_GROUP_rState().s_u16CurrentGroupID, id);
-  if (bCollect) vCollect();
+  vCollect();
   vEnterAgain();
+  T_NAV_vActivateUpdateHideStatus();
   T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
+}
+
+// The root made the default group, with the note saying so.
+void vDefaultGroupToRoot() {
+  T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(LANGUAGE_pcText(P::Delete_Default_Group), NOTE_TICKS_DEFAULT_GROUP);
+  (void)T_NAV_GROUP_DATA_bSetDefaultGroup(T_NAV_GROUP_DATA_nGetRootGroup());
 }
 
 // Every link to the item from the root, the tree collected, the autopilot
@@ -126,7 +131,9 @@ BOOLEAN bSelectionInUse() {
 }
 
 // Each marked item leaves the directory it was marked in; a marked group
-// that is or holds the default group makes the root the default first.
+// that is or holds the default group makes the root the default first. The
+// marks are read against the store again: the busy notice may have let the
+// lock go before.
 void vUnlinkSelection() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   const U16 u16Default = T_NAV_GROUP_DATA_nGetDefaultGroup();
@@ -134,13 +141,14 @@ void vUnlinkSelection() {
   for (U32 i = 0; i < n; ++i) {
     const U16 id = s.s_u16SelectedIDs[i];
     if (T_NAV_GROUP_eItemKind(id) == NAV_ITEM_GROUP && T_NAV_GROUP_bIsGroupOrAncestor(id, u16Default)) {
-      T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(LANGUAGE_pcText(P::Delete_Default_Group), NOTE_TICKS_DEFAULT_GROUP);
-      (void)T_NAV_GROUP_DATA_bSetDefaultGroup(T_NAV_GROUP_DATA_nGetRootGroup());
+      vDefaultGroupToRoot();
       break;
     }
   }
-  for (U32 i = 0; i < n; ++i) (void)T_NAV_GROUP_DATA_bRemoveLink(s.s_u16SelectedIDParents[i], s.s_u16SelectedIDs[i]);
-  vCollect();
+  for (U32 i = 0; i < n; ++i) {
+    const U16 id = s.s_u16SelectedIDs[i], u16Parent = s.s_u16SelectedIDParents[i];
+    if (T_NAV_GROUP_bMarkStillStored(id, u16Parent)) (void)T_NAV_GROUP_DATA_bRemoveLink(u16Parent, id);
+  }
 }
 
 // Browse mode with the selection emptied and the directory shown read again
@@ -218,6 +226,7 @@ void T_NAV_GROUP_vDeleteAllInstancesTrack(U32) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const U16 id = u16Highlighted(NAV_ITEM_TRACK);
   if (id == NAV_NO_ID) return;
+  // The track itself goes at the next collection, when the manager closes.
   T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), id);
   vEnterAgain();
 }
@@ -263,6 +272,7 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx() {
   T_NAV_GROUP_vInitPivoraDeleteData();
   T_NAV_GROUP_vBusyNotice(TRUE);
   vUnlinkSelection();
+  vCollect();
   vBrowseAfterDelete();
   T_NAV_GROUP_vBusyNotice(FALSE);
   T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
@@ -270,6 +280,7 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx() {
 
 void T_NAV_GROUP_vDeleteSelectedItems(U32) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  // Nothing is collected here: what went goes when the manager closes.
   vUnlinkSelection();
   vBrowseAfterDelete();
 }
@@ -277,11 +288,25 @@ void T_NAV_GROUP_vDeleteSelectedItems(U32) {
 void T_NAV_GROUP_vDeleteWaypoint() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const U16 id = u16Highlighted(NAV_ITEM_WAYPOINT);
-  if (id == NAV_NO_ID) return;
-  // A route saves itself on the removal; a group leaves records to collect.
-  const BOOLEAN bInGroup =
-      T_NAV_GROUP_eItemKind(T_NAV_GROUP_rState().s_u16CurrentGroupID) == NAV_ITEM_GROUP ? TRUE : FALSE;
-  vUnlinkCollectAndReport(id, bInGroup);
+  if (id == NAV_NO_ID || T_NAV_GROUP_pWaypoint(id) == nullptr) return;
+  const U16 d = T_NAV_GROUP_rState().s_u16CurrentGroupID;
+  if (T_NAV_GROUP_eItemKind(d) != NAV_ITEM_ROUTE) {
+    vUnlinkCollectAndReport(id);
+    return;
+  }
+  // From a route only: the route is written again, the waypoint stays in
+  // its groups.
+  const U32 u32Slot = T_NAV_TWR_u32RouteIndex(d);
+  T_NAV_GROUP_vInitPivoraDeleteData();
+  (void)T_NAV_bStoreOldRoute(u32Slot);
+  (void)T_NAV_GROUP_DATA_bRemoveLink(d, id);
+  if (const ROUTE* p = T_NAV_pGetRoute(u32Slot); p != nullptr && T_NAV_TWR_bIsRouteUsed(p)) {
+    ROUTE r = *p;
+    (void)T_NAV_bSaveRoute(u32Slot, &r, FALSE);
+  }
+  vEnterAgain();
+  T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
+  T_NAV_vActivateUpdateHideStatus();
 }
 
 void T_NAV_GROUP_vDeleteRoute() {
@@ -293,16 +318,17 @@ void T_NAV_GROUP_vDeleteRoute() {
     T_NAV_GROUP_vBadClick();
     return;
   }
-  vUnlinkCollectAndReport(id, TRUE);
-  T_NAV_vActivateUpdateHideStatus();
+  vUnlinkCollectAndReport(id);
 }
 
 void T_NAV_GROUP_vDeleteTrack() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const U16 id = u16Highlighted(NAV_ITEM_TRACK);
   if (id == NAV_NO_ID) return;
+  // Nothing is collected: the track goes when the manager closes.
   (void)T_NAV_GROUP_DATA_bRemoveLink(T_NAV_GROUP_rState().s_u16CurrentGroupID, id);
   vEnterAgain();
+  T_NAV_vActivateUpdateHideStatus();
 }
 
 void T_NAV_GROUP_vDeleteWakeline() {
@@ -314,20 +340,31 @@ void T_NAV_GROUP_vDeleteWakeline() {
     T_NAV_GROUP_vBadClick();
     return;
   }
-  vUnlinkCollectAndReport(id, TRUE);
-  T_NAV_vActivateUpdateHideStatus();
+  vUnlinkCollectAndReport(id);
 }
 
 void T_NAV_GROUP_vDeleteGroup() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const U16 id = u16Highlighted(NAV_ITEM_GROUP);
-  if (id == NAV_NO_ID) return;
+  if (id == NAV_NO_ID || T_NAV_GROUP_pGroupHeader(id) == nullptr) return;
+  T_NAV_GROUP_vInitPivoraDeleteData();
   if (T_NAV_GROUP_bIsGroupOrAncestor(id, T_NAV_GROUP_DATA_nGetDefaultGroup())) {
-    T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(LANGUAGE_pcText(P::Delete_Default_Group), NOTE_TICKS_DEFAULT_GROUP);
-    (void)T_NAV_GROUP_DATA_bSetDefaultGroup(T_NAV_GROUP_DATA_nGetRootGroup());
+    vDefaultGroupToRoot();
     T_NAV_GROUP_vSwitchToBrowseMode();
   }
-  vUnlinkCollectAndReport(id, TRUE);
+  (void)T_NAV_GROUP_DATA_bRemoveLink(T_NAV_GROUP_rState().s_u16CurrentGroupID, id);
+  // Cut off from the tree: no parent any more, and a default group below
+  // it is given up.
+  if (const GROUP_HEADER* p = T_NAV_GROUP_pGroupHeader(id)) {
+    GROUP_HEADER h = *p;
+    h.u16ParentIndex = NAV_NO_ID;
+    (void)T_NAV_GROUP_DATA_bModifyGroup(id, &h);
+    T_NAV_GROUP_vUpdateDefaultGroup();
+  }
+  vCollect();
+  vEnterAgain();
+  T_NAV_vActivateUpdateHideStatus();
+  T_NAV_GROUP_vSendNavDataBeingDeletedToPivora();
 }
 
 void T_NAV_GROUP_vDeleteAllInstancesWaypointMsgConfirm() {
@@ -418,4 +455,37 @@ void T_NAV_GROUP_vSearchDelete() {
   T_NAV_GROUP_vShowSearchResultsFromTop();
   T_NAV_GROUP_vGetRootPath();
   T_NAV_vActivateUpdateHideStatus();
+}
+
+// ---- edits ----
+
+void T_NAV_GROUP_vRouteEditDelete(U32) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  const U16 d = s.s_u16CurrentGroupID;
+  const BOOLEAN bRoute = T_NAV_GROUP_eItemKind(d) == NAV_ITEM_ROUTE ? TRUE : FALSE;
+  const U16 id = T_NAV_GROUP_u16HighlightedId();
+  // The row the removed waypoint stood on stays lit (the last one when it
+  // was the last).
+  const U32 u32Row = s.s_u16HighlightIndex == NAV_NO_ID ? 0u : static_cast<U32>(s.s_u16FirstShowItemIndexInList) +
+                                                                    s.s_u16HighlightIndex;
+  (void)T_NAV_bStoreOldRoute(bRoute ? T_NAV_TWR_u32RouteIndex(d) : NAV_NO_ID);
+  if (!bRoute || T_NAV_GROUP_eItemKind(id) != NAV_ITEM_WAYPOINT || !T_NAV_GROUP_DATA_bRouteRemoveLink(d, id)) return;
+  (void)T_NAV_GROUP_bEnterRoute(d, NAV_NO_ID);
+  if (s.s_u16ListCount == 0) return;
+  const U32 u32Lit = u32Row < s.s_u16ListCount ? u32Row : s.s_u16ListCount - 1u;
+  const U32 u32Rows = s.s_u16MaxShowItems > 0 ? s.s_u16MaxShowItems : 1u;
+  T_NAV_GROUP_vRebuildShownRows(static_cast<U16>(u32Lit - u32Lit % u32Rows));
+  s.s_u16HighlightIndex = static_cast<U16>(u32Lit % u32Rows);
+}
+
+void T_NAV_GROUP_vRemoveItemConfirm() {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  const U16 id = T_NAV_GROUP_u16HighlightedId();
+  if (id != NAV_NO_ID && T_NAV_GROUP_DATA_bRemoveLink(T_NAV_GROUP_rState().s_u16CurrentEditGroupID, id)) {
+    // A full undo list leaves the removal done but not undoable.
+    (void)T_NAV_GROUP_bAddGroupEditUndo(NAV_GROUP_UNDO_REMOVED | id);
+  }
+  vCollect();
+  vEnterAgain();
 }

@@ -59,6 +59,15 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx();
 // The same removal with neither the navigation check nor the report.
 void T_NAV_GROUP_vDeleteSelectedItems(U32 u32Unused);
 
+// Route edit menu "Delete": the highlighted waypoint leaves the route being
+// edited (its first place in it) and the route is entered again with the
+// same row lit.
+void T_NAV_GROUP_vRouteEditDelete(U32 u32Unused);
+// "Yes" to removing the highlighted item from the group being edited: the
+// link goes and is kept in the edit's undo list (while it has room); the
+// tree is collected and the directory entered again.
+void T_NAV_GROUP_vRemoveItemConfirm();
+
 // Removes every link to the item from the group, the groups below it and
 // the routes linked in them (every position of a route that holds it). A
 // group given as the item, or a group that is not one, changes nothing. The

@@ -13,6 +13,7 @@
 #include "nav/t_nav_notice.h"
 #include "nav/t_nav_travel.h"
 #include "navdb/t_nav_twr_track.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_edit.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_select.h"
@@ -48,7 +49,8 @@ void vBackToBrowse() {
   T_NAV_GROUP_vSwitchToBrowseMode();
   T_NAV_GROUP_vClearSelection();
   s.s_InputState = STATE_ITEM_LIST;
-  if (T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) T_NAV_GROUP_vHighlightFirstRow();
+  (void)T_NAV_GROUP_bEnterDirectory(s.s_u16CurrentGroupID, NAV_NO_ID);
+  s.s_u16HighlightIndex = s.s_u16ShowItemsCount > 0 ? 0 : NAV_NO_ID;
 }
 
 // Why a confirmed card export cannot be kept for the card task, or null.
@@ -138,7 +140,7 @@ void T_NAV_GROUP_vDoExportSelectedItemsToPivora() {
       const U16 id = s.s_u16SelectedIDs[i];
       const NAV_GROUP_ITEM_KIND k = T_NAV_GROUP_eItemKind(id);
       U16* pu16List = k == NAV_ITEM_WAYPOINT ? au16Waypoints : (k == NAV_ITEM_WAKELINE ? au16Wakelines : nullptr);
-      if (pu16List == nullptr) continue;
+      if (pu16List == nullptr) break;  // an item of another kind ends the lists
       U16& rCount = k == NAV_ITEM_WAYPOINT ? nWaypoints : nWakelines;
       if (rCount >= NAV_GROUP_PIVORA_EXPORT_MAX) {
         bAgree = FALSE;  // more than the counters can ever admit

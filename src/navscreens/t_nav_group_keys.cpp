@@ -21,13 +21,14 @@
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
 #include "navscreens/t_nav_group_commands_standin.h"
+#include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_edit.h"
 #include "navscreens/t_nav_group_info.h"
 #include "navscreens/t_nav_group_menu.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_note.h"
-#include "navscreens/t_nav_group_paste_standin.h"
+#include "navscreens/t_nav_group_paste.h"
 #include "navscreens/t_nav_group_route.h"
 #include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_select.h"
@@ -45,7 +46,7 @@ namespace {
 namespace P = T_NAV_GROUP_PHRASES;
 namespace N = NAV_TEXT;
 
-U16 s_au16GroupEditUndoList[NAV_GROUP_LIST_MAX];
+U32 s_au32GroupEditUndoList[NAV_GROUP_LIST_MAX];
 // A cursor key held down repeats without clicks.
 BOOLEAN s_bRepeat = FALSE;
 
@@ -522,9 +523,7 @@ void vAddToEditedGroup(U16 id) {
       return;
     }
     const BOOLEAN bLinked = T_NAV_GROUP_DATA_bAddLink(s.s_u16CurrentEditGroupID, id);
-    if (bLinked && s.s_u32GroupEditUndoListCount < NAV_GROUP_LIST_MAX) {
-      s_au16GroupEditUndoList[s.s_u32GroupEditUndoListCount++] = id;
-    }
+    if (bLinked) (void)T_NAV_GROUP_bAddGroupEditUndo(id);
     char acItem[NAME_TEXT], acGroup[NAME_TEXT];
     vItemName(id, acItem, sizeof acItem);
     vItemName(s.s_u16CurrentEditGroupID, acGroup, sizeof acGroup);
@@ -703,7 +702,7 @@ void vCursorKey(CURSOR_POSITION eCursor) {
 
 void vTestReset() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  std::fill(std::begin(s_au16GroupEditUndoList), std::end(s_au16GroupEditUndoList), NAV_NO_ID);
+  std::fill(std::begin(s_au32GroupEditUndoList), std::end(s_au32GroupEditUndoList), NAV_NO_ID);
   s_bRepeat = FALSE;
 }
 TEST_RESET(TEST_RESET_UI + 6, vTestReset);
@@ -795,4 +794,12 @@ void T_NAV_GROUP_vReturnToBrowseState() {
   T_NAV_GROUP_vReEnterDirectory(NAV_NO_ID);
 }
 
-const U16* T_NAV_GROUP_pu16GroupEditUndoList() { return s_au16GroupEditUndoList; }
+const U32* T_NAV_GROUP_pu32GroupEditUndoList() { return s_au32GroupEditUndoList; }
+
+BOOLEAN T_NAV_GROUP_bAddGroupEditUndo(U32 u32Entry) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  if (s.s_u32GroupEditUndoListCount >= NAV_GROUP_LIST_MAX) return FALSE;
+  s_au32GroupEditUndoList[s.s_u32GroupEditUndoListCount++] = u32Entry;
+  return TRUE;
+}

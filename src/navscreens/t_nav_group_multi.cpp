@@ -20,7 +20,7 @@
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_menu.h"
-#include "navscreens/t_nav_group_paste_standin.h"
+#include "navscreens/t_nav_group_paste.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_share.h"
 #include "runtime/l_mutex.h"

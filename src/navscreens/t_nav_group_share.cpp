@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
 #include "linkbox/t_gateway_standin.h"
+#include "linkbox/t_nav_linkbox_standin.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_notice.h"
@@ -17,8 +19,11 @@
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
+#include "ui/t_view.h"
 #include "navscreens/t_nav_group_copy.h"
+#include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_multi_pause.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_wptset.h"
 #include "generated/phrases/g_phrases_nav_text.h"
@@ -248,48 +253,118 @@ BOOLEAN bPushMember(U16 u16Item, void* pv) {
 void vBackToRoot() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   T_NAV_GROUP_vClearSelection();
-  if (T_NAV_GROUP_bFillList(T_NAV_GROUP_DATA_nGetRootGroup())) T_NAV_GROUP_vHighlightFirstRow();
   s.s_InputState = STATE_ITEM_LIST;
   T_NAV_GROUP_vSwitchToBrowseMode();
+  (void)T_NAV_GROUP_bEnterGroup(T_NAV_GROUP_DATA_nGetRootGroup(), NAV_NO_ID);
 }
 
-// A bulk share or lock of the selection (bAll FALSE) or of the root group.
-void vBulk(BOOLEAN bLock, BOOLEAN bAll) {
-  // One flush of the records at the end, not one per waypoint rebuilt.
-  const NAV_NVRAM_BATCH batch;
+// The note of a share or lock that ran out of room; while this unit takes
+// part in the link-box sharing it is given time to show before the link
+// box's exchange takes the screen.
+void vOutOfRoom() {
+  T_NAV_vSetNavUINoteWithTimeout(&P::Out_of_waypoint_route_memory, nullptr, 5, FALSE);
+  T_VIEW_vRequestExpeditedViewUpdate();
+  if (T_GATEWAY_NAV_bIsParticipating()) T_NAV_GROUP_vPause(NAV_GROUP_PAUSE::BEFORE_LINK_EXCHANGE);
+}
+
+// A bulk share or lock of the selection.
+void vBulkSelection(BOOLEAN bLock) {
   T_NAV_GROUP_vBusyNotice(TRUE);
+  // One flush of the records at the end, not one per waypoint rebuilt; the
+  // batch holds the lock, so it ends before the notice lets the lock go.
+  std::optional<NAV_NVRAM_BATCH> batch;
+  batch.emplace();
   vClearBulkFlags();
   s_BulkShareMode = bLock ? BULK_LOCK : BULK_SHARE;
   (void)U_VELLICOR_bEnableSingleSend(FALSE);
   // One duplicate and declutter scan at the end, not one per waypoint.
   T_NAV_TWR_vHoldWaypointScans(TRUE);
   BOOLEAN bFailed = FALSE;
-  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
-  if (bAll) {
-    // The share/lock separator of the store is suspended for the whole walk.
-    (void)T_NAV_TWR_bDisableShareLockSeperator(TRUE);
-    bFailed = T_NAV_GROUP_s32ChangeAllItemShareOrHide(u16Root, bLock ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE) < 0
-                  ? TRUE
-                  : FALSE;
-    (void)T_NAV_TWR_bDisableShareLockSeperator(FALSE);
-  } else {
-    const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-    for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
-      if (T_NAV_GROUP_s32HandleShareLockSelectedItem(s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i], bLock) < 0) {
-        bFailed = TRUE;
-        break;
-      }
+  const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+    // Read again: the busy notice let the lock go.
+    if (!T_NAV_GROUP_bMarkStillStored(s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i])) continue;
+    if (T_NAV_GROUP_s32HandleShareLockSelectedItem(s.s_u16SelectedIDs[i], s.s_u16SelectedIDParents[i], bLock) < 0) {
+      bFailed = TRUE;
+      break;
     }
   }
-  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
   T_NAV_TWR_vHoldWaypointScans(FALSE);
   vBackToRoot();
   (void)T_NAV_GROUP_bStopBulkMode();
-  if (bFailed) {
-    T_NAV_vSetNavUINoteWithTimeout(&P::Out_of_waypoint_route_memory, nullptr, 5, FALSE);
-    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  }
+  batch.reset();
   T_NAV_GROUP_vBusyNotice(FALSE);
+  if (bFailed) vOutOfRoom();
+}
+
+// Every shared route and own waypoint handed to the link box for a bulk
+// share; each stored one counts as a change made offline. No list is sent
+// when the pools have no block for it.
+void vStartShareOfAll() {
+  const U16 nRoutes = T_NAV_TWR_u16GetMaxUsedRoute(), nWaypoints = T_NAV_TWR_u16GetMaxUsedWaypoint();
+  auto* pRoutes = static_cast<BOOLEAN*>(nRoutes > 0 ? H_MEMORY_pvMalloc(nRoutes) : nullptr);
+  auto* pWaypoints = static_cast<BOOLEAN*>(nWaypoints > 0 ? H_MEMORY_pvMalloc(nWaypoints) : nullptr);
+  if ((nRoutes > 0 && pRoutes == nullptr) || (nWaypoints > 0 && pWaypoints == nullptr)) {
+    if (pRoutes != nullptr) H_MEMORY_vFree(pRoutes);
+    if (pWaypoints != nullptr) H_MEMORY_vFree(pWaypoints);
+    return;
+  }
+  for (U16 n = 0; n < nRoutes; ++n) {
+    const ROUTE* p = T_NAV_pGetRoute(n);
+    pRoutes[n] = 0;
+    if (p == nullptr || p->nCount == 0 || p->u32DateTime == 0) continue;
+    U_VELLICOR_vIncOfflineOperation();
+    if (!p->bRtNotShared) pRoutes[n] = 1;
+  }
+  for (U16 n = 0; n < nWaypoints; ++n) {
+    const WAYPOINT* p = T_NAV_pGetWaypoint(n);
+    pWaypoints[n] = 0;
+    if (p == nullptr || (p->u8Status != WAYPOINT_STATUS_SAVED && p->u8Status != WAYPOINT_STATUS_MOB)) continue;
+    U_VELLICOR_vIncOfflineOperation();
+    if (!p->bWpNotShared) pWaypoints[n] = 1;
+  }
+  T_GATEWAY_NAV_vStartBulkShare(nRoutes, pRoutes, nWaypoints, pWaypoints);
+}
+
+// "Select All and. . ." Share or Lock: every item of the root group. The
+// link box then takes all shared data (share) or deletes its copies of it
+// (lock).
+void vBulkAll(BOOLEAN bLock) {
+  T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+  (void)U_VELLICOR_bEnableSingleSend(FALSE);
+  T_NAV_GROUP_vBusyNotice(TRUE);
+  std::optional<NAV_NVRAM_BATCH> batch;  // ends before the notice lets the lock go
+  batch.emplace();
+  T_NAV_TWR_vHoldWaypointScans(TRUE);
+  vClearBulkFlags();
+  s_BulkShareMode = BULK_NONE;
+  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
+  // Both halves may use the whole table while the items move.
+  (void)T_NAV_TWR_bDisableShareLockSeperator(TRUE);
+  const S32 s32Result =
+      T_NAV_GROUP_s32ChangeAllItemShareOrHide(u16Root, bLock ? CHANGE_ITEM_TO_LOCK : CHANGE_ITEM_TO_SHARE);
+  batch.reset();
+  if (!bLock) T_NAV_GROUP_vBusyNotice(FALSE);
+  (void)T_NAV_TWR_bDisableShareLockSeperator(FALSE);
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+  T_NAV_TWR_vStatisticRouteStore(TRUE);
+  if (bLock) T_NAV_GROUP_vBusyNotice(FALSE);
+  if (s32Result < 0) vOutOfRoom();
+  batch.emplace();  // the records the collection deletes, together
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(u16Root);
+  batch.reset();
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+  T_NAV_TWR_vStatisticRouteStore(TRUE);
+  (void)U_VELLICOR_bEnableSingleSend(TRUE);
+  T_NAV_TWR_vHoldWaypointScans(FALSE);
+  if (bLock) {
+    T_GATEWAY_NAV_vStartBulkDeleteAll();
+  } else {
+    vStartShareOfAll();
+  }
+  T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+  vBackToRoot();
 }
 
 // Hide or show of the selection (bAll FALSE) or of the root group.
@@ -423,10 +498,10 @@ void T_NAV_GROUP_vHideSelectedItems(U32) { vHideShow(TRUE, FALSE); }
 void T_NAV_GROUP_vShowSelectedItems(U32) { vHideShow(FALSE, FALSE); }
 void T_NAV_GROUP_vSelectAllAndHide(U32) { vHideShow(TRUE, TRUE); }
 void T_NAV_GROUP_vSelectAllAndShow(U32) { vHideShow(FALSE, TRUE); }
-void T_NAV_GROUP_vShareSelectedItems(U32) { vBulk(FALSE, FALSE); }
-void T_NAV_GROUP_vNoShareSelectedItems(U32) { vBulk(TRUE, FALSE); }
-void T_NAV_GROUP_vSelectAllAndShare(U32) { vBulk(FALSE, TRUE); }
-void T_NAV_GROUP_vSelectAllAndLock(U32) { vBulk(TRUE, TRUE); }
+void T_NAV_GROUP_vShareSelectedItems(U32) { vBulkSelection(FALSE); }
+void T_NAV_GROUP_vNoShareSelectedItems(U32) { vBulkSelection(TRUE); }
+void T_NAV_GROUP_vSelectAllAndShare(U32) { vBulkAll(FALSE); }
+void T_NAV_GROUP_vSelectAllAndLock(U32) { vBulkAll(TRUE); }
 
 namespace {
 struct ICON_DIALOG {
@@ -485,24 +560,55 @@ void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32) {
   T_NAV_GROUP_rState().s_pActivePopup = &x.w.parent;
 }
 
+namespace {
+// A marked waypoint takes the icon; a man-overboard mark keeps its own.
+void vSetWaypointIcon(U16 id, U8 u8Icon) {
+  const WAYPOINT* p = T_NAV_GROUP_eItemKind(id) == NAV_ITEM_WAYPOINT ? pOwnWaypoint(id) : nullptr;
+  if (p == nullptr || bIsMob(p) || p->u8Icon == MOB_ICON) return;
+  WAYPOINT w = *p;
+  w.u8Icon = u8Icon;
+  if (!T_GATEWAY_bLocalSupportGroupNavData() && !w.bWpNotShared) (void)U_VELLICOR_u16SendWayPointEdit(id, &w);
+  T_NAV_vSaveWaypoint(id, &w, FALSE, FALSE);
+}
+}  // namespace
+
+void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pData, U16) {
+  if (pData == nullptr) return;
+  const U8 u8Icon = *static_cast<const U8*>(pData);
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  T_NAV_GROUP_vBusyNotice(TRUE);
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
+    const U16 id = s.s_u16SelectedIDs[i];
+    // Read again: the busy notice let the lock go.
+    if (!T_NAV_GROUP_bMarkStillStored(id, s.s_u16SelectedIDParents[i])) continue;
+    if (const GROUP_HEADER* p = T_NAV_GROUP_pGroupHeader(id)) {
+      GROUP_HEADER h = *p;
+      h.u8Icon = u8Icon;
+      (void)T_NAV_GROUP_DATA_bModifyGroup(id, &h);
+    } else {
+      vSetWaypointIcon(id, u8Icon);
+    }
+  }
+  T_NAV_GROUP_vBusyNotice(FALSE);
+  T_NAV_GROUP_vSwitchToBrowseMode();
+  T_NAV_GROUP_vClearSelection();
+  s.s_InputState = STATE_ITEM_LIST;
+  (void)T_NAV_GROUP_bEnterDirectory(s.s_u16CurrentGroupID, NAV_NO_ID);
+  s.s_u16HighlightIndex = s.s_u16ShowItemsCount > 0 ? 0 : NAV_NO_ID;
+}
+
 void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16) {
   if (pData == nullptr) return;
   const U8 u8Icon = static_cast<const WAYPOINT_ICON*>(pData)->u8WaypointIconUsed;
   const L_MUTEX_GUARD lock(RES_NAV_DATA);  // from each read to its save
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) {
-    const U16 id = s.s_u16SelectedIDs[i];
-    const WAYPOINT* p = T_NAV_GROUP_eItemKind(id) == NAV_ITEM_WAYPOINT ? pOwnWaypoint(id) : nullptr;
-    if (p == nullptr || bIsMob(p) || p->u8Icon == MOB_ICON) continue;
-    WAYPOINT w = *p;
-    w.u8Icon = u8Icon;
-    if (!T_GATEWAY_bLocalSupportGroupNavData() && !w.bWpNotShared) (void)U_VELLICOR_u16SendWayPointEdit(id, &w);
-    T_NAV_vSaveWaypoint(id, &w, FALSE, FALSE);
-  }
-  T_NAV_GROUP_vClearSelection();
-  if (T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) T_NAV_GROUP_vHighlightFirstRow();
-  s.s_InputState = STATE_ITEM_LIST;
+  for (U32 i = 0; i < s.s_u16SelectedCount && i < NAV_GROUP_LIST_MAX; ++i) vSetWaypointIcon(s.s_u16SelectedIDs[i], u8Icon);
   T_NAV_GROUP_vSwitchToBrowseMode();
+  T_NAV_GROUP_vClearSelection();
+  s.s_InputState = STATE_ITEM_LIST;
+  (void)T_NAV_GROUP_bEnterDirectory(s.s_u16CurrentGroupID, NAV_NO_ID);
+  s.s_u16HighlightIndex = s.s_u16ShowItemsCount > 0 ? 0 : NAV_NO_ID;
   T_NAV_GROUP_vGoodClick();
 }
 
@@ -522,12 +628,12 @@ void vShareTestReset() {
 TEST_RESET(TEST_RESET_UI + 6, vShareTestReset);
 
 void T_NAV_GROUP_vBusyNotice(BOOLEAN bStart) {
-  const BOOLEAN bHeld = L_MUTEX_GetOwnerTaskID(RES_NAV_DATA) == L_TASK_GetID(0) ? TRUE : FALSE;
-  if (bHeld) (void)L_MUTEX_Unlock(RES_NAV_DATA);
+  // Every level held is let go: the key handling, the confirmation and the
+  // action may each hold one.
+  const NAV_GROUP_NAV_DATA_RELEASED released;
   if (bStart) {
     T_NAV_vStartBusy();
   } else {
     T_NAV_vStopBusy();
   }
-  if (bHeld) (void)L_MUTEX_LockWait(RES_NAV_DATA);
 }

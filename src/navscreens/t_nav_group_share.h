@@ -60,9 +60,15 @@ void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32 u32Unused);
 // The save of that dialog (pData a WAYPOINT_ICON): browse mode follows.
 void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U16 u16Unused);
 
+// "Set Icon" of the marked items (pData the one-byte icon): groups and
+// waypoints take it, man-overboard marks keep theirs; browse mode follows
+// in the directory shown.
+void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pData, U16 u16Unused);
+
 // The bulk mode running: 0 none, 1 share, 2 lock.
 [[nodiscard]] U8 T_NAV_GROUP_u8BulkShareMode();
 
-// Puts the busy notice up or takes it down with one level of RES_NAV_DATA
-// let go, so the view task drawing under that lock is never waited for.
+// Puts the busy notice up or takes it down with RES_NAV_DATA let go (every
+// level this task holds), so the view task drawing under that lock is never
+// waited for.
 void T_NAV_GROUP_vBusyNotice(BOOLEAN bStart);

@@ -4,6 +4,7 @@
 // into the tables, for trees the database's own links would refuse.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,41 @@ class ManagerTest : public NavGroupTest {
     }
     T_NAV_TWR_vStatisticWaypointStore(FALSE);
     T_NAV_TWR_vInitialScan();
+  }
+  // A waypoint equal to another in every field, in the given state.
+  static U16 u16EqualWaypoint(U16 u16Of, BOOLEAN bNotShared) {
+    WAYPOINT w = s_Waypoint[0][u16Of];
+    w.bWpNotShared = bNotShared;
+    return T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
+  }
+  static const WAYPOINT& rWp(U16 id) { return s_Waypoint[0][id & 0xFFFu]; }
+  static bool bSameFields(const WAYPOINT& a, const WAYPOINT& b) {
+    return a.u8Icon == b.u8Icon && a.u16Depth == b.u16Depth && a.u32DateTime == b.u32DateTime && a.pt.x == b.pt.x &&
+           a.pt.y == b.pt.y && std::strncmp(a.sName, b.sName, sizeof a.sName) == 0;
+  }
+  static std::string sName(const char* pc, size_t n) { return std::string(pc, strnlen(pc, n)); }
+  // The only member of a group of one kind with that name; 0xFFFF when not
+  // exactly one.
+  static U16 u16Member(U16 u16Group, const std::string& sWanted) {
+    U16 u16Found = NAV_NO_ID;
+    int n = 0;
+    for (U16 m : NAVDB_sGroup(u16Group).vMembers) {
+      std::string s;
+      if (NAVDB_bIsGroup(m)) {
+        s = sName(NAVDB_pHeader(m)->sName, 12);
+      } else if (T_NAV_TWR_bIsRouteId(m)) {
+        s = sName(T_NAV_pGetRoute(static_cast<U16>(T_NAV_TWR_u32RouteIndex(m)))->sName, 20);
+      } else if (T_NAV_TWR_bIsWaypointId(m)) {
+        s = sName(rWp(m).sName, 12);
+      } else {
+        continue;
+      }
+      if (s == sWanted) {
+        u16Found = m;
+        ++n;
+      }
+    }
+    return n == 1 ? u16Found : NAV_NO_ID;
   }
   static std::vector<std::string> vPath() {
     const NAV_GROUP_STATE& s = T_NAV_GROUP_rState();

@@ -11,7 +11,7 @@
 #include "generated/g_semaphores.h"
 #include "manager_fixture.h"
 #include "navscreens/t_nav_group_copy.h"
-#include "navscreens/t_nav_group_paste_standin.h"
+#include "navscreens/t_nav_group_paste.h"
 #include "navscreens/t_nav_group_select.h"
 #include "runtime/l_sema.h"
 
@@ -48,41 +48,6 @@ class ManagerCopy : public ManagerTest {
     if (u16Item != NAV_NO_ID) {
       ASSERT_NE(s.s_u16HighlightIndex, NAV_NO_ID) << "item " << u16Item << " not shown";
     }
-  }
-  // A waypoint equal to another in every field, in the given state.
-  static U16 u16EqualWaypoint(U16 u16Of, BOOLEAN bNotShared) {
-    WAYPOINT w = s_Waypoint[0][u16Of];
-    w.bWpNotShared = bNotShared;
-    return T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
-  }
-  static const WAYPOINT& rWp(U16 id) { return s_Waypoint[0][id & 0xFFFu]; }
-  static bool bSameFields(const WAYPOINT& a, const WAYPOINT& b) {
-    return a.u8Icon == b.u8Icon && a.u16Depth == b.u16Depth && a.u32DateTime == b.u32DateTime && a.pt.x == b.pt.x &&
-           a.pt.y == b.pt.y && std::strncmp(a.sName, b.sName, sizeof a.sName) == 0;
-  }
-  static std::string sName(const char* pc, size_t n) { return std::string(pc, strnlen(pc, n)); }
-  // The only member of a group of one kind with that name; 0xFFFF when not
-  // exactly one.
-  static U16 u16Member(U16 u16Group, const std::string& sWanted) {
-    U16 u16Found = NAV_NO_ID;
-    int n = 0;
-    for (U16 m : NAVDB_sGroup(u16Group).vMembers) {
-      std::string s;
-      if (NAVDB_bIsGroup(m)) {
-        s = sName(NAVDB_pHeader(m)->sName, 12);
-      } else if (T_NAV_TWR_bIsRouteId(m)) {
-        s = sName(T_NAV_pGetRoute(static_cast<U16>(T_NAV_TWR_u32RouteIndex(m)))->sName, 20);
-      } else if (T_NAV_TWR_bIsWaypointId(m)) {
-        s = sName(rWp(m).sName, 12);
-      } else {
-        continue;
-      }
-      if (s == sWanted) {
-        u16Found = m;
-        ++n;
-      }
-    }
-    return n == 1 ? u16Found : NAV_NO_ID;
   }
   static const ROUTE& rRoute(U16 id) { return *T_NAV_pGetRoute(static_cast<U16>(T_NAV_TWR_u32RouteIndex(id))); }
   static int nUsedRoutes() {
@@ -339,10 +304,8 @@ TEST_F(ManagerCopy, GroupCopiedIntoLockedStoreWithItsTree) {
   const std::multiset<U16> msS = NAVDB_msMembers(S), msSub = NAVDB_msMembers(Sub);
 
   vBrowse(m_u16Root, S);
-  T_NAV_GROUP_vMoveGroup(0);
-  T_NAV_GROUP_rState().s_bCutSelectedItems = FALSE;  // duplicate: the source stays
-  ASSERT_TRUE(T_NAV_GROUP_bFillList(L));
-  T_NAV_GROUP_vPasteSelectedItems();
+  T_NAV_GROUP_vMoveGroup(0);  // paste mode, in which the tree copies across states
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(L, S));
 
   const U16 C = u16Member(L, "S");
   ASSERT_NE(C, NAV_NO_ID);

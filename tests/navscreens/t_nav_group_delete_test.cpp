@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,15 +19,20 @@
 #include "generated/g_tasks.h"
 #include "generated/phrases/g_phrases_nav_text.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "generated/keys/g_keys_navdb.h"
 #include "manager_fixture.h"
+#include "navdb/t_nav_twr_track.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_route.h"
+#include "nav/u_nav_track.h"
 #include "autopilot/t_nav_pivora_standin.h"
 #include "autopilot/u_pivora_standin.h"
 #include "nav/t_nav_notice.h"
 #include "nav/t_nav_pivora.h"
 #include "navscreens/t_nav_group_delete.h"
+#include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_select.h"
 #include "test_settings.h"
@@ -387,6 +393,188 @@ TEST_F(ManagerDelete, SelectedItemsAfterConfirmation) {
     (void)H_DATABASE_bUpdateEverythingBoolean(KEY_KVUF, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
     test_settings::Set(KEY_INIP, 0);
   }
+}
+
+// The deletes one by one: each case deletes in its own tree and checks
+// what stays, what goes and where the manager ends.
+TEST_F(ManagerDelete, DeletesAsATable) {
+  enum KIND { FROM_ROUTE, ALL_THREE_GROUPS, GROUP_HOLDING_DEFAULT, SELECTION_IN_ACTIVE_ROUTE, TRACK_LINK };
+  struct CASE {
+    const char* pcWhat;
+    KIND e;
+  } const aCases[] = {
+      {"a waypoint deleted from a route only", FROM_ROUTE},
+      {"all instances over three groups", ALL_THREE_GROUPS},
+      {"the group holding the default group", GROUP_HOLDING_DEFAULT},
+      {"a selection with a waypoint of the active route", SELECTION_IN_ACTIVE_ROUTE},
+      {"a track's link from the options' Delete", TRACK_LINK},
+  };
+  T_NAV_NOTICE_vSetPauseMs(0);
+  for (const CASE& c : aCases) {
+    SCOPED_TRACE(c.pcWhat);
+    T_NAV_GROUP_vTestReset();
+    T_NAV_GROUP_vSetMaxShowItems(32);
+    T_NAV_ALARM_vReset();
+    *T_NAV_pGetCurrentRoute() = ROUTE{};
+    test_settings::Set(KEY_INIP, 0);
+    (void)sClicks();
+    const U16 G1 = u16Group("G1", m_u16Root), G2 = u16Group("G2", m_u16Root), G3 = u16Group("G3", G1);
+    const U16 w = u16Waypoint("W"), v = u16Waypoint("V");
+    const U16 r = u16Route("R", {v, w, v});
+    for (U16 g : {G1, G2, G3}) vLink(g, w);
+    vLink(m_u16Root, r);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    switch (c.e) {
+      case FROM_ROUTE: {
+        vBrowseAt(r, w);
+        T_NAV_GROUP_vDeleteWaypointEX(0);
+        T_NAV_GROUP_vNavConfYes();
+        EXPECT_EQ(vPoints(r), (std::vector<U16>{v, v}));
+        for (U16 g : {G1, G2, G3}) EXPECT_EQ(NAVDB_msMembers(g).count(w), 1u) << "still in group " << g;
+        EXPECT_NE(T_NAV_GROUP_pWaypoint(w), nullptr);
+        EXPECT_EQ(vList(), (std::vector<U16>{v, v})) << "the route shown again";
+        EXPECT_EQ(s.s_u16HighlightIndex, 0) << "from its first row";
+        break;
+      }
+      case ALL_THREE_GROUPS: {
+        vBrowseAt(G2, w);
+        T_NAV_GROUP_vDeleteAllInstancesWaypoint(0);
+        T_NAV_GROUP_vNavConfYes();
+        for (U16 g : {G1, G2, G3}) EXPECT_EQ(NAVDB_msMembers(g).count(w), 0u) << g;
+        EXPECT_EQ(vPoints(r), (std::vector<U16>{v, v})) << "the route's place too";
+        EXPECT_EQ(T_NAV_GROUP_pWaypoint(w), nullptr) << "the waypoint itself";
+        EXPECT_TRUE(vList().empty());
+        break;
+      }
+      case GROUP_HOLDING_DEFAULT: {
+        ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(G3));
+        vBrowseAt(m_u16Root, G1);
+        T_NAV_GROUP_vDeleteGroupEX(0);
+        T_NAV_GROUP_vNavConfYes();
+        EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), m_u16Root);
+        EXPECT_EQ(test_settings::Get(KEY_SNDG), m_u16Root) << "stored";
+        EXPECT_EQ(T_NAV_GROUP_pGroupHeader(G1), nullptr);
+        EXPECT_EQ(T_NAV_GROUP_pGroupHeader(G3), nullptr);
+        EXPECT_EQ(NAVDB_msMembers(G2).count(w), 1u);
+        char ac[NAV_GROUP_NOTE_TEXT] = "";
+        EXPECT_TRUE(T_NAV_GROUP_bGetNote(ac, sizeof ac, nullptr));
+        EXPECT_STREQ(ac, "The default group will be deleted and reset to Home.");
+        EXPECT_EQ(s.s_GroupMgrMode, MODE_BROWSE);
+        EXPECT_STREQ(s.s_strInstructionText, "Default Group: Home");
+        break;
+      }
+      case SELECTION_IN_ACTIVE_ROUTE: {
+        test_settings::Set(KEY_INIP, 1);
+        vNavigateTo(w);
+        vBrowseAt(G2, w);
+        T_NAV_GROUP_vSelectMultipleAndDelete(0);
+        vBrowseAt(G2, w);
+        s.s_GroupMgrMode = MODE_MULTI_SELECT;
+        T_NAV_GROUP_vSelectItem(0);
+        vBrowseAt(m_u16Root, G1);
+        s.s_GroupMgrMode = MODE_MULTI_SELECT;
+        T_NAV_GROUP_vSelectItem(0);
+        ASSERT_EQ(s.s_u16SelectedCount, 2u);
+        T_NAV_GROUP_vMultiSelectDone();
+        (void)vAsked();
+        (void)sClicks();
+        T_NAV_GROUP_vNavConfYes();
+        EXPECT_EQ(NAVDB_msMembers(G2).count(w), 1u) << "nothing deleted";
+        EXPECT_EQ(NAVDB_msMembers(m_u16Root).count(G1), 1u);
+        EXPECT_EQ(sClicks(), "-");
+        EXPECT_EQ(s.s_u16SelectedCount, 2u) << "the selection kept";
+        EXPECT_EQ(s.s_GroupMgrMode, MODE_MULTI_SELECT);
+        EXPECT_EQ(s.s_GroupMultiSelectMode, GROUP_MULTI_SELECT_DELETE);
+        break;
+      }
+      case TRACK_LINK: {
+        static TRACK s_track;
+        std::memset(static_cast<void*>(&s_track), 0, sizeof s_track);
+        for (S32 x : {0, 10, 20}) U_NAV_vAddTrackPoint(&s_track, POINT{x, 1000}, 0, FALSE);
+        const U16 n = T_NAV_nAddTrack(&s_track, 1650000000u, "T", FALSE);
+        ASSERT_NE(n, NAV_NO_ID);
+        const U16 t = T_NAV_TWR_u16MakeTrackId(T_NAV_GROUP_DATA_u16Getu7UnitID(), n);
+        vLink(G2, t);
+        ASSERT_TRUE(std::filesystem::exists(sFile(NAV_DIR_TRACKS, n)));
+        vBrowseAt(G2, t);
+        s.s_GroupMgrMode = MODE_MULTI_SELECT;
+        T_NAV_GROUP_vSelectItem(0);
+        T_NAV_GROUP_vDeleteSelectedItems(0);
+        EXPECT_EQ(NAVDB_msMembers(G2).count(t), 0u) << "the link goes";
+        EXPECT_TRUE(T_NAV_GROUP_bItemExists(t)) << "the track stays until the manager closes";
+        EXPECT_TRUE(std::filesystem::exists(sFile(NAV_DIR_TRACKS, n)));
+        EXPECT_EQ(s.s_GroupMgrMode, MODE_BROWSE);
+        T_NAV_GROUP_vExitMainWindow();
+        EXPECT_FALSE(T_NAV_GROUP_bItemExists(t)) << "the track goes at exit";
+        EXPECT_FALSE(std::filesystem::exists(sFile(NAV_DIR_TRACKS, n))) << "its file at exit";
+        break;
+      }
+    }
+    for (U16 m : NAVDB_sGroup(m_u16Root).vMembers) (void)T_NAV_GROUP_DATA_bRemoveLink(m_u16Root, m);
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(m_u16Root);
+    *T_NAV_pGetCurrentRoute() = ROUTE{};
+    test_settings::Set(KEY_INIP, 0);
+  }
+}
+
+// Route edit "Delete": the highlighted waypoint's first place leaves the
+// route, which is entered again with the same row lit (the last row when
+// the last point went).
+TEST_F(ManagerDelete, RouteEditDeleteKeepsTheRow) {
+  const U16 a = u16Waypoint("A"), b = u16Waypoint("B"), c = u16Waypoint("C");
+  struct CASE {
+    const char* pcWhat;
+    U16 u16Row;
+    std::vector<U16> vLeft;
+    U16 u16Lit;
+  } const aCases[] = {
+      {"a middle point", 2, {a, b, b}, 2},
+      {"the first point", 0, {b, c, b}, 0},
+      {"the last row: the point's first place goes, the last row is lit", 3, {a, c, b}, 2},
+  };
+  for (const CASE& k : aCases) {
+    SCOPED_TRACE(k.pcWhat);
+    const U16 r = u16Route("R", {a, b, c, b});
+    vLink(m_u16Root, r);
+    vBrowseAt(r, NAV_NO_ID);
+    NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+    s.s_GroupMgrMode = MODE_EDIT_ROUTE;
+    s.s_u16HighlightIndex = k.u16Row;
+    T_NAV_GROUP_vRouteEditDelete(0);
+    EXPECT_EQ(vPoints(r), k.vLeft);
+    EXPECT_EQ(vList(), k.vLeft);
+    EXPECT_EQ(s.s_u16HighlightIndex, k.u16Lit);
+    (void)T_NAV_GROUP_DATA_bRemoveLink(m_u16Root, r);
+    T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(m_u16Root);
+  }
+}
+
+// "Yes" to removing an item from the group being edited: the link goes,
+// the undo list keeps it marked as a removal, the list is read again.
+TEST_F(ManagerDelete, RemovalFromTheEditedGroupIsKeptForUndo) {
+  const U16 g = u16Group("G", m_u16Root), a = u16Waypoint("A"), b = u16Waypoint("B");
+  vLink(g, a);
+  vLink(g, b);
+  vLink(m_u16Root, a);
+  vBrowseAt(g, b);
+  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
+  s.s_GroupMgrMode = MODE_EDIT_GROUP;
+  s.s_u16CurrentEditGroupID = g;
+  s.s_u32GroupEditUndoListCount = 0;
+  ASSERT_TRUE(T_NAV_GROUP_bAddGroupEditUndo(a));  // an add made before
+  T_NAV_GROUP_vRemoveItemConfirm();
+  EXPECT_EQ(NAVDB_msMembers(g), std::multiset<U16>{a});
+  ASSERT_EQ(s.s_u32GroupEditUndoListCount, 2u);
+  EXPECT_EQ(T_NAV_GROUP_pu32GroupEditUndoList()[1], NAV_GROUP_UNDO_REMOVED | b);
+  EXPECT_EQ(T_NAV_GROUP_pWaypoint(b), nullptr) << "linked nowhere: collected";
+  EXPECT_EQ(vList(), std::vector<U16>{a});
+  // A full undo list: the removal is done, not kept.
+  s.s_u32GroupEditUndoListCount = NAV_GROUP_LIST_MAX;
+  vBrowseAt(g, a);
+  T_NAV_GROUP_vRemoveItemConfirm();
+  EXPECT_TRUE(NAVDB_msMembers(g).empty());
+  EXPECT_EQ(s.s_u32GroupEditUndoListCount, NAV_GROUP_LIST_MAX);
+  EXPECT_NE(T_NAV_GROUP_pWaypoint(a), nullptr) << "still in the root";
 }
 
 class ManagerSearchDelete : public ManagerDelete {

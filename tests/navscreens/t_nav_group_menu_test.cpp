@@ -16,6 +16,7 @@
 #include "navscreens/t_nav_group_menu.h"
 #include "navscreens/t_nav_group_select.h"
 #include "generated/g_mutexes.h"
+#include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
 #include "runtime/l_sema.h"
@@ -231,12 +232,14 @@ TEST_F(ManagerMenu, ClicksAndClosing) {
 }
 
 TEST_F(ManagerMenu, ALeafRunsItsCommandLockedAfterTheMenuClosed) {
+  const U16 wp = u16Waypoint("C");
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(m_u16Root, wp));
+  vBrowseAt(m_u16Root, wp);
   POPUP_MENU_WINDOW* w = T_NAV_GROUP_pOpenMenu(NAV_MENU_WAYPOINT);
   (void)sAfter(w, "SSSSS");  // Cursor To
   EXPECT_EQ(sAfter(w, "E"), "<none>");
   EXPECT_FALSE(w->base.bActive);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vWaypointCursorTo"), 1u);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vWaypointCursorTo"), "locked") << "no popup open any more";
+  EXPECT_EQ(H_KEY_tGet(KEY_ICWP, 0xFFFFu), wp) << "the cursor waypoint";
   EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_NAV_DATA), 0) << "released after the command";
 
   // The sub-menu's entry runs its command (travel in reverse along the

@@ -196,8 +196,9 @@ TEST_F(ManagerShare, BulkShareUpToTheStoreLimit) {
   EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_BROWSE);
 }
 
-// A bulk lock flags the new locked waypoints and routes with 2 for the link
-// box; a man-overboard waypoint of the root is skipped with the bad click.
+// Locking everything locks every waypoint and route and has the link box
+// delete its copies of the shared data; a man-overboard waypoint of the root
+// is skipped with the bad click.
 TEST_F(ManagerShare, LockAllFlagsWhatLeftTheSharedData) {
   const U16 a = u16Linked("A", FALSE), b = u16Linked("B", FALSE);
   const U16 mob = u16Linked("MOB", FALSE, WAYPOINT_STATUS_MOB);
@@ -213,12 +214,8 @@ TEST_F(ManagerShare, LockAllFlagsWhatLeftTheSharedData) {
   EXPECT_TRUE(bNotShared(b2));
   EXPECT_TRUE(bNotShared(r2));
   const T_GATEWAY_NAV_BULK_SHARE s = T_GATEWAY_NAV_sStandInBulkShare();
-  EXPECT_EQ(s.u32Calls, 1u);
-  ASSERT_GT(s.u16Waypoints, T_NAV_TWR_u32IdSlot(a2));
-  EXPECT_EQ(s.au8Waypoints[T_NAV_TWR_u32IdSlot(a2)], 2);
-  EXPECT_EQ(s.au8Waypoints[T_NAV_TWR_u32IdSlot(b2)], 2);
-  ASSERT_GT(s.u16Routes, T_NAV_TWR_u32RouteIndex(r2));
-  EXPECT_EQ(s.au8Routes[T_NAV_TWR_u32RouteIndex(r2)], 2);
+  EXPECT_EQ(s.u32Calls, 0u) << "no flag lists";
+  EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32BulkDeletes, 1u);
   EXPECT_TRUE(s.bSingleSend);
 }
 
