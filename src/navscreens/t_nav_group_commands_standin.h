@@ -13,13 +13,13 @@
 #define NAV_GROUP_STANDIN_COMMANDS(X) \
   X(T_NAV_GROUP_vWaypointCursorTo) X(T_NAV_GROUP_vWaypointGoTo) X(T_NAV_GROUP_vWaypointTarget) \
   X(T_NAV_GROUP_vWaypointGrid) X(T_NAV_GROUP_vRouteEditDelete) \
-  X(T_NAV_GROUP_vEditWakeline) X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd)
+  X(T_NAV_GROUP_vNavToWakelineStart) X(T_NAV_GROUP_vNavToWakelineEnd)
 
 #define NAV_GROUP_DECLARE_COMMAND(name) void name(U32 u32Unused);
 NAV_GROUP_STANDIN_COMMANDS(NAV_GROUP_DECLARE_COMMAND)
 #undef NAV_GROUP_DECLARE_COMMAND
 
-#define NAV_GROUP_STANDIN_ACTIONS(X) X(T_NAV_GROUP_vDiscardChangesConfirm) X(T_NAV_GROUP_vRemoveItemConfirm)
+#define NAV_GROUP_STANDIN_ACTIONS(X) X(T_NAV_GROUP_vRemoveItemConfirm)
 
 #define NAV_GROUP_DECLARE_ACTION(name) void name();
 NAV_GROUP_STANDIN_ACTIONS(NAV_GROUP_DECLARE_ACTION)

@@ -28,6 +28,7 @@
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_paste_standin.h"
+#include "navscreens/t_nav_group_popup.h"
 #include "navscreens/t_nav_group_route.h"
 #include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_select.h"
@@ -45,7 +46,7 @@ namespace {
 namespace P = T_NAV_GROUP_PHRASES;
 namespace N = NAV_TEXT;
 
-U16 s_au16GroupEditUndoList[NAV_GROUP_LIST_MAX];
+U32 s_au32GroupEditUndoList[NAV_GROUP_LIST_MAX];
 // A cursor key held down repeats without clicks.
 BOOLEAN s_bRepeat = FALSE;
 
@@ -322,6 +323,7 @@ void vOptionsBarRight() {
       case MODE_EDIT_GROUP:
         T_NAV_GROUP_vSwitchToBrowseMode();
         s.s_u32GroupEditUndoListCount = 0;
+        s.s_u16GroupIndexBackupForDelete = NAV_NO_ID;
         vGood();
         break;
       case MODE_EDIT_ROUTE:
@@ -333,6 +335,8 @@ void vOptionsBarRight() {
         }
         T_NAV_GROUP_vSwitchToBrowseMode();
         T_NAV_GROUP_vForgetRouteBackupForEdit();
+        s.s_u16RouteIndexBackupForDelete = NAV_NO_ID;
+        s.s_u16NewAddedItemParentGroupID = NAV_NO_ID;
         vGood();
         break;
       }
@@ -522,9 +526,7 @@ void vAddToEditedGroup(U16 id) {
       return;
     }
     const BOOLEAN bLinked = T_NAV_GROUP_DATA_bAddLink(s.s_u16CurrentEditGroupID, id);
-    if (bLinked && s.s_u32GroupEditUndoListCount < NAV_GROUP_LIST_MAX) {
-      s_au16GroupEditUndoList[s.s_u32GroupEditUndoListCount++] = id;
-    }
+    if (bLinked) (void)T_NAV_GROUP_bNoteGroupEditUndo(id);
     char acItem[NAME_TEXT], acGroup[NAME_TEXT];
     vItemName(id, acItem, sizeof acItem);
     vItemName(s.s_u16CurrentEditGroupID, acGroup, sizeof acGroup);
@@ -703,7 +705,7 @@ void vCursorKey(CURSOR_POSITION eCursor) {
 
 void vTestReset() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  std::fill(std::begin(s_au16GroupEditUndoList), std::end(s_au16GroupEditUndoList), NAV_NO_ID);
+  std::fill(std::begin(s_au32GroupEditUndoList), std::end(s_au32GroupEditUndoList), NAV_NO_ID);
   s_bRepeat = FALSE;
 }
 TEST_RESET(TEST_RESET_UI + 6, vTestReset);
@@ -795,4 +797,12 @@ void T_NAV_GROUP_vReturnToBrowseState() {
   T_NAV_GROUP_vReEnterDirectory(NAV_NO_ID);
 }
 
-const U16* T_NAV_GROUP_pu16GroupEditUndoList() { return s_au16GroupEditUndoList; }
+const U32* T_NAV_GROUP_pu32GroupEditUndoList() { return s_au32GroupEditUndoList; }
+
+BOOLEAN T_NAV_GROUP_bNoteGroupEditUndo(U32 u32Entry) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  NAV_GROUP_STATE& s = rS();
+  if (s.s_u32GroupEditUndoListCount >= NAV_GROUP_LIST_MAX) return FALSE;
+  s_au32GroupEditUndoList[s.s_u32GroupEditUndoListCount++] = u32Entry;
+  return TRUE;
+}

@@ -20,6 +20,7 @@
 #include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_export.h"
 #include "navscreens/t_nav_group_multi.h"
+#include "navscreens/t_nav_group_popup.h"
 #include "navscreens/t_nav_group_group.h"
 #include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_route.h"

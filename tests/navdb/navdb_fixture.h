@@ -21,7 +21,6 @@
 #include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_init.h"
-#include "navscreens/t_nav_group_standin.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_keys.h"
 #include "runtime/h_database.h"
@@ -99,7 +98,6 @@ inline void NAVDB_vReset() {
   NAVDB_rPeerCalls() = NAVDB_PEER_CALLS{};
   T_NAV_NETWORK_vTestSetCallback(NAVDB_vPeerCallback);
   U_PIVORA_vStandInResetNavCalls();
-  T_NAV_GROUP_vStandInReset();
 }
 
 // The navigation core's route being navigated and track being recorded, set

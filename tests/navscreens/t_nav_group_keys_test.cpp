@@ -281,7 +281,7 @@ TEST_F(ManagerKeys, GroupEditAddsAndRefuses) {
   EXPECT_EQ(sNote(), "Waypoint W added to Group G");
   EXPECT_EQ(NAVDB_sGroup(g).vMembers, (std::vector<U16>{w}));
   ASSERT_EQ(s.s_u32GroupEditUndoListCount, 1u);
-  EXPECT_EQ(T_NAV_GROUP_pu16GroupEditUndoList()[0], w);
+  EXPECT_EQ(T_NAV_GROUP_pu32GroupEditUndoList()[0], w);
   EXPECT_EQ(sPress("r"), "+");
   EXPECT_EQ(sNote(), "Waypoint W is already in the Group G");
   EXPECT_EQ(s.s_u32GroupEditUndoListCount, 1u) << "nothing new to undo";
