@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "autopilot/u_pivora_standin.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_track.h"
 #include "test_settings.h"
@@ -135,6 +137,10 @@ S32 s32TrackNamed(const char* pcName) {
 }
 
 TEST_F(ManagerTrack, SaveAsNeedsANewName) {
+  // The track's points on flash, where the copy reads them.
+  auto pTrack = std::make_unique<TRACK>();
+  pTrack->sHeader = *T_NAV_pGetTrackHeader(3);
+  T_NAV_NVRAM_vSaveTrack(pTrack.get(), 3, TRUE);
   vShow(m_u16Root, m_u16Track);
   vRun(T_NAV_GROUP_vSaveAsTrack);
   POPUP_EDIT_WINDOW* w = pEditWindow();
