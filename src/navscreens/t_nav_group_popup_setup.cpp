@@ -40,12 +40,13 @@ void vNarrowLabels(EDIT_FIELD* pRows, U32 n) {
   for (U32 i = 0; i < n && pRows[i].name != nullptr; ++i) pRows[i].left_part_percent = 21;
 }
 
-// The window shown over the chart: the manager's directory forgotten, the
-// window placed, keys, layer and mode taken.
-void vOnItsOwn(POPUP_EDIT_WINDOW* w, GROUP_MGR_MODE eMode, DRAW_FUNCTION* pfRender) {
+// The window shown over the chart: keys, layer and mode taken; a waypoint
+// or Wakeline forgets the manager's directory, so that its save links into
+// none.
+void vOnItsOwn(POPUP_EDIT_WINDOW* w, GROUP_MGR_MODE eMode, DRAW_FUNCTION* pfRender, BOOLEAN bForgetDirectory) {
   {
     const L_MUTEX_GUARD lock(RES_NAV_DATA);
-    T_NAV_GROUP_rState().s_u16CurrentGroupID = NAV_NO_ID;
+    if (bForgetDirectory) T_NAV_GROUP_rState().s_u16CurrentGroupID = NAV_NO_ID;
     w->bDirty = FALSE;
     w->pCancelFunc = nullptr;
   }
@@ -82,7 +83,7 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 nWakelineIndex, BOOLEAN bFromMa
   }
   // From the manager's menu the manager shows it; from the chart it stands
   // alone.
-  if (!bFromManagerMenu) vOnItsOwn(&s_Wakeline.w, MODE_WAKELINE_SETTINGS, T_NAV_GROUP_vWakelineSettingsRender);
+  if (!bFromManagerMenu) vOnItsOwn(&s_Wakeline.w, MODE_WAKELINE_SETTINGS, T_NAV_GROUP_vWakelineSettingsRender, TRUE);
 }
 
 void T_NAV_GROUP_vEditWakeline(U32) {
@@ -117,7 +118,7 @@ BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Index) {
     T_NAV_GROUP_vBadClick();
     return FALSE;
   }
-  vOnItsOwn(w, MODE_WAYPOINTSETTINGS, T_NAV_GROUP_vWaypointSettingsRender);
+  vOnItsOwn(w, MODE_WAYPOINTSETTINGS, T_NAV_GROUP_vWaypointSettingsRender, FALSE);
   return TRUE;
 }
 
@@ -132,7 +133,7 @@ BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 nIndex) {
     }
   }
   if (w == nullptr) return FALSE;
-  vOnItsOwn(w, MODE_WAYPOINTSETTINGS, T_NAV_GROUP_vWaypointSettingsRender);
+  vOnItsOwn(w, MODE_WAYPOINTSETTINGS, T_NAV_GROUP_vWaypointSettingsRender, TRUE);
   return TRUE;
 }
 
