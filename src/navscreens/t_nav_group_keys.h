@@ -44,4 +44,4 @@ constexpr U32 NAV_GROUP_UNDO_REMOVED = 0x80000000u;
 [[nodiscard]] const U32* T_NAV_GROUP_pu32GroupEditUndoList();
 // Appends one change; FALSE when the list is full (the change then cannot
 // be undone).
-BOOLEAN T_NAV_GROUP_bNoteGroupEditUndo(U32 u32Entry);
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bNoteGroupEditUndo(U32 u32Entry);

@@ -28,7 +28,7 @@ void T_NAV_GROUP_vEditSelectedWakeline_Setup(U32 nWakelineIndex, BOOLEAN bFromMa
 void T_NAV_GROUP_vEditWakeline(U32 u32Unused);
 // Edit Route for route slot u16Index over the chart; a slot that holds no
 // route opens nothing. The result means nothing (callers ignore it).
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Index);
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Index);
 // Edit Waypoint for waypoint id nIndex over the chart: TRUE when it opened;
 // FALSE for a waypoint that does not exist, or (with the note and the bad
 // click) one on the route being navigated.

@@ -272,6 +272,11 @@ TEST_F(ManagerPopup, ManOverboardFromTheChartChangesOnlyItsName) {
   for (int r = 1; r <= 6; ++r) EXPECT_TRUE(w->pEditFields[r].bDisabled) << r;
   EXPECT_FALSE(w->pEditFields[0].bDisabled);
   vGolden("popup_mob_from_chart");
+  // Layer 276's draw function over the chart shows the same window.
+  testframe::SCREEN direct, layer;
+  vDraw(direct);
+  T_NAV_GROUP_vWaypointSettingsRender(layer.p(), nullptr);
+  EXPECT_EQ(testframe::vRows(direct.p()), testframe::vRows(layer.p()));
   // Down from the name reaches only Save; the name's first letter steps.
   EXPECT_TRUE(bPress("du"));
   EXPECT_EQ(w->pEditFields[0].highlight, 0);
