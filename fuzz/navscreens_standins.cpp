@@ -10,6 +10,7 @@
 #include "chart/u_chart_generic.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_cursor.h"
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_infobox.h"
 #include "nav/t_nav_mark.h"
@@ -42,6 +43,9 @@ void T_NAV_INFOBOX_vGetPivoraActiveStr(char* pacStr, U8*, BOOLEAN) {
   if (pacStr != nullptr) pacStr[0] = '\0';
 }
 BOOLEAN T_NAV_PIVORA_bIsWakelineUnderNavigation(U32) { return FALSE; }
+// The chart cursor holds no Wakeline.
+U32 T_NAV_nCursorWakeline() { return NAV_NO_ID; }
+void T_NAV_vUpdateCursorWakeline(U32) {}
 BOOLEAN T_NAV_bIsMOBInProgress() { return FALSE; }
 BOOLEAN T_NAV_bIsRouteActive(U32) { return FALSE; }
 void T_NAV_vDeleteAllNavData() {}

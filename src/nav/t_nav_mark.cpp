@@ -19,7 +19,7 @@
 #include "nav/t_nav_view.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_state.h"
 #include "radar/t_radar_standin.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"

@@ -35,7 +35,7 @@
 #include "linkbox/t_gateway_standin.h"
 #include "navdb/t_nav_group_data.h"
 #include "navscreens/t_nav_group_dir.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_state.h"
 #include "navdb/t_nav_twr.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"

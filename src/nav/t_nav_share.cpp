@@ -12,7 +12,6 @@
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_db.h"
 #include "navscreens/t_nav_group_dir.h"
-#include "navscreens/t_nav_group_standin.h"
 #include "network/t_slp_client.h"
 #include "network/u_networkdest.h"
 #include "runtime/h_database.h"

@@ -32,7 +32,7 @@
 #include "navdb/t_nav_phrases.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navscreens/t_nav_group_keys.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_export.h"
 #include "platform/t_mmc.h"
 #include "platform/u_file.h"
 #include "runtime/h_memory.h"

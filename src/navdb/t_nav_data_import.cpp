@@ -34,7 +34,6 @@
 #include "navdb/t_nav_twr_int.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_group_dir.h"
-#include "navscreens/t_nav_group_standin.h"
 #include "platform/u_file.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"

@@ -25,7 +25,7 @@
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_group_group.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_state.h"
 #include "platform/u_file.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"

@@ -21,7 +21,7 @@
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
 #include "navscreens/t_nav_group_copy.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_note.h"
 #include "runtime/language.h"
 
 U16 s_IdRootGroup = NAV_NO_ID;

@@ -5,7 +5,6 @@
 
 #include "navdb/t_nav_twr_int.h"
 #include "navscreens/t_nav_group_dir.h"
-#include "navscreens/t_nav_group_standin.h"
 #include "runtime/gsocket.h"
 
 namespace {

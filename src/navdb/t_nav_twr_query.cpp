@@ -13,7 +13,7 @@
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr_int.h"
 #include "linkbox/t_gateway_standin.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_note.h"
 
 namespace {
 

@@ -26,7 +26,8 @@
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_data.h"
 #include "navdb/t_nav_twr_int.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_delete.h"
+#include "navscreens/t_nav_group_state.h"
 #include "navscreens/t_nav_group_wptname.h"
 
 namespace {

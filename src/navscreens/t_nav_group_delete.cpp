@@ -484,7 +484,7 @@ void T_NAV_GROUP_vRemoveItemConfirm() {
   const U16 id = T_NAV_GROUP_u16HighlightedId();
   if (id != NAV_NO_ID && T_NAV_GROUP_DATA_bRemoveLink(T_NAV_GROUP_rState().s_u16CurrentEditGroupID, id)) {
     // A full undo list leaves the removal done but not undoable.
-    (void)T_NAV_GROUP_bAddGroupEditUndo(NAV_GROUP_UNDO_REMOVED | id);
+    (void)T_NAV_GROUP_bNoteGroupEditUndo(NAV_GROUP_UNDO_REMOVED | id);
   }
   vCollect();
   vEnterAgain();

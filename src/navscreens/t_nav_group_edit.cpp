@@ -16,6 +16,7 @@
 #include "navdb/t_nav_group_data.h"
 #include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_note.h"
+#include "navscreens/t_nav_group_popup.h"
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
@@ -462,6 +463,7 @@ void T_NAV_GROUP_vOpenEditWindow(POPUP_EDIT_WINDOW* pWin, const char* const* pTi
   T_NAV_GROUP_vPlaceEditWindow(&w.parent, s32Height);
   w.parent.ppStrFooter = ppFooter;
   w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
+  w.parent.pDrawFunc = T_NAV_GROUP_vEditWindowDraw;
   w.parent.pData = pData;
   w.pEditFields = pRows;
   w.pUpdateDataFunc = pfUpdate;

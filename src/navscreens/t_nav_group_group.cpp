@@ -14,7 +14,7 @@
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_share.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_save.h"
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"

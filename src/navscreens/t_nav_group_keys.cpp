@@ -20,7 +20,6 @@
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
-#include "navscreens/t_nav_group_commands_standin.h"
 #include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_edit.h"
@@ -29,6 +28,7 @@
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_paste.h"
+#include "navscreens/t_nav_group_popup.h"
 #include "navscreens/t_nav_group_route.h"
 #include "navscreens/t_nav_group_search.h"
 #include "navscreens/t_nav_group_select.h"
@@ -323,6 +323,7 @@ void vOptionsBarRight() {
       case MODE_EDIT_GROUP:
         T_NAV_GROUP_vSwitchToBrowseMode();
         s.s_u32GroupEditUndoListCount = 0;
+        s.s_u16GroupIndexBackupForDelete = NAV_NO_ID;
         vGood();
         break;
       case MODE_EDIT_ROUTE:
@@ -334,6 +335,8 @@ void vOptionsBarRight() {
         }
         T_NAV_GROUP_vSwitchToBrowseMode();
         T_NAV_GROUP_vForgetRouteBackupForEdit();
+        s.s_u16RouteIndexBackupForDelete = NAV_NO_ID;
+        s.s_u16NewAddedItemParentGroupID = NAV_NO_ID;
         vGood();
         break;
       }
@@ -523,7 +526,7 @@ void vAddToEditedGroup(U16 id) {
       return;
     }
     const BOOLEAN bLinked = T_NAV_GROUP_DATA_bAddLink(s.s_u16CurrentEditGroupID, id);
-    if (bLinked) (void)T_NAV_GROUP_bAddGroupEditUndo(id);
+    if (bLinked) (void)T_NAV_GROUP_bNoteGroupEditUndo(id);
     char acItem[NAME_TEXT], acGroup[NAME_TEXT];
     vItemName(id, acItem, sizeof acItem);
     vItemName(s.s_u16CurrentEditGroupID, acGroup, sizeof acGroup);
@@ -796,7 +799,7 @@ void T_NAV_GROUP_vReturnToBrowseState() {
 
 const U32* T_NAV_GROUP_pu32GroupEditUndoList() { return s_au32GroupEditUndoList; }
 
-BOOLEAN T_NAV_GROUP_bAddGroupEditUndo(U32 u32Entry) {
+BOOLEAN T_NAV_GROUP_bNoteGroupEditUndo(U32 u32Entry) {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   if (s.s_u32GroupEditUndoListCount >= NAV_GROUP_LIST_MAX) return FALSE;

@@ -37,12 +37,11 @@ void T_NAV_GROUP_vSearchJumpTo(U32 u32Unused);
 // entered again with nothing lit.
 void T_NAV_GROUP_vReturnToBrowseState();
 
-// The ids linked into the edited group since its edit began, oldest first
-// (the "Exit and Discard?" answer unlinks them), and those taken out of it
-// marked with NAV_GROUP_UNDO_REMOVED; the count is
-// s_u32GroupEditUndoListCount.
+// The changes made to the edited group since its edit began, oldest first,
+// for "Exit and Discard?" to undo: an id linked, or an id unlinked with
+// NAV_GROUP_UNDO_REMOVED set. The count is s_u32GroupEditUndoListCount.
 constexpr U32 NAV_GROUP_UNDO_REMOVED = 0x80000000u;
 [[nodiscard]] const U32* T_NAV_GROUP_pu32GroupEditUndoList();
-// Appends an entry while the list has room (3,150 entries); FALSE when full:
-// the change then stands but cannot be undone.
-BOOLEAN T_NAV_GROUP_bAddGroupEditUndo(U32 u32Entry);
+// Appends one change; FALSE when the list is full (the change then cannot
+// be undone).
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bNoteGroupEditUndo(U32 u32Entry);

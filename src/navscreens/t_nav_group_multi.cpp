@@ -14,7 +14,6 @@
 #include "nav/t_nav_notice.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
-#include "navscreens/t_nav_group_commands_standin.h"
 #include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_delete.h"
 #include "navscreens/t_nav_group_copy.h"

@@ -20,7 +20,7 @@
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_rinfo.h"
 #include "navscreens/t_nav_group_share.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_save.h"
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
@@ -230,18 +230,29 @@ void T_NAV_GROUP_vEditRoute(U32) {
     return;
   }
   if (bRefusedInUse(id)) return;
+  (void)T_NAV_GROUP_pOpenEditRouteWindow(id, FALSE);
+}
+
+POPUP_EDIT_WINDOW* T_NAV_GROUP_pOpenEditRouteWindow(U16 id, BOOLEAN bShareFixed) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const ROUTE* p = T_NAV_GROUP_pRoute(id);
+  if (p == nullptr || !T_NAV_TWR_bIsRouteUsed(p)) return nullptr;
   ROUTE_WINDOW& r = s_Edit;
   memset(r.acName, 0, sizeof r.acName);
   vRouteRows(r, NT::Save);
   T_NAV_TWR_vCopyName(r.acName, sizeof r.acName, p->sName);
-  vShareRow(r);
+  if (bShareFixed) {
+    r.aRows[1].bDisabled = TRUE;
+  } else {
+    vShareRow(r);
+  }
   r.u8Shared = p->bRtNotShared ? 0 : 1;
   r.u8Visible = p->bHide ? 0 : 1;
   r.record = *p;
   vFooter(r, T_NAV_GROUP_sGetCreateTimeText(p->u32DateTime));
   const S32 h = T_NAV_GROUP_s32CharHeight();
   vOpen(r, P::Edit_Route, 6 * h + 81, id, T_NAV_GROUP_bUpdateEditDataRoute, T_NAV_GROUP_vSaveRouteHeader);
+  return &r.w;
 }
 
 void T_NAV_GROUP_vSaveAsRoute(U32) {
@@ -445,6 +456,12 @@ void T_NAV_GROUP_vRouteEditRestore() {
   NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
   s.s_GroupMgrMode = MODE_BROWSE;
   if (s.s_u16CurrentGroupID == id && p != nullptr) vListFromRoute(p);
+}
+
+void T_NAV_GROUP_vSetRouteBackupForEdit(U16 u16Route, const ROUTE* pRoute) {
+  if (pRoute == nullptr) return;
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  vBackup(u16Route, pRoute);
 }
 
 void T_NAV_GROUP_vForgetRouteBackupForEdit() {

@@ -28,6 +28,11 @@ void T_NAV_GROUP_vRouteEditReorder(U32 u32Unused);
 // source's points, flags and creation time.
 [[nodiscard]] BOOLEAN T_NAV_GROUP_bUpdateSaveAsDataRoute(POPUP_EDIT_WINDOW* pWindow);
 
+// Opens Edit Route over route id (null, nothing opened, when it is not a
+// used route). bShareFixed greys the Shared row; otherwise the share rule
+// decides.
+POPUP_EDIT_WINDOW* T_NAV_GROUP_pOpenEditRouteWindow(U16 id, BOOLEAN bShareFixed);
+
 // "RT%03d" of the first free shared route slot + 1; null when no slot is
 // free. The text lives until the next call.
 [[nodiscard]] const char* T_NAV_GROUP_pGetDefaultRouteName();
@@ -70,6 +75,8 @@ void T_NAV_GROUP_vRouteEditRestore();
 void T_NAV_GROUP_vSetRouteEditTexts(U16 u16Route);
 // The edit was kept (saved): no copy to put back any more.
 void T_NAV_GROUP_vForgetRouteBackupForEdit();
+// The copy to put back is this record of route u16Route.
+void T_NAV_GROUP_vSetRouteBackupForEdit(U16 u16Route, const ROUTE* pRoute);
 // The route as it was when route edit or reorder mode began, and its id.
 [[nodiscard]] const ROUTE& T_NAV_GROUP_rRouteBackupForEdit();
 [[nodiscard]] U16 T_NAV_GROUP_u16RouteIndexBackupForEdit();

@@ -24,6 +24,7 @@
 #include "navscreens/t_nav_group_dir.h"
 #include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_multi_pause.h"
+#include "navscreens/t_nav_group_popup.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_wptset.h"
 #include "generated/phrases/g_phrases_nav_text.h"
@@ -549,6 +550,7 @@ void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32) {
   x.w.parent.nHeight = 4 * (h + 15);
   x.w.parent.ptAnchor = POINT{288, (480 - x.w.parent.nHeight) / 2};
   x.w.parent.pKeyHandleFunc = T_NAV_GROUP_bEditWindowHandleKeys;
+  x.w.parent.pDrawFunc = T_NAV_GROUP_vEditWindowDraw;
   x.w.parent.pData = &x.rec;
   x.w.parent.bActive = TRUE;
   x.w.pEditFields = x.aRows;

@@ -46,6 +46,9 @@ void vResetState() {
   s_State.s_u16MaxShowItems = NAV_GROUP_ROWS_BEFORE_OPEN;
   s_State.s_u16NewMarkedWpUid = NAV_NO_ID;
   s_State.s_u16CurrentEditGroupID = NAV_NO_ID;
+  s_State.s_u16RouteIndexBackupForDelete = NAV_NO_ID;
+  s_State.s_u16NewAddedItemParentGroupID = NAV_NO_ID;
+  s_State.s_u16GroupIndexBackupForDelete = NAV_NO_ID;
   s_State.s_s32OldWaypointCount2Name = 1;
   s_State.s_s32OldGroupCount2Name = 1;
   s_State.s_u16ShowItemsCount = 1;

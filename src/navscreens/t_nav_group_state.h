@@ -161,6 +161,12 @@ struct NAV_GROUP_STATE {
   BOOLEAN s_bCutSelectedItems;     // the paste moves (TRUE) or copies the picked-up items
   U16 s_u16CurrentEditGroupID;     // the group whose members are being edited
   U32 s_u32GroupEditUndoListCount;
+  // What "Exit and Discard?" takes away again: a route or group made by the
+  // New window that started the edit (0xFFFF none) and the group the new
+  // route was linked into.
+  U16 s_u16RouteIndexBackupForDelete;
+  U16 s_u16NewAddedItemParentGroupID;
+  U16 s_u16GroupIndexBackupForDelete;
   // The texts above the list: instruction line, command button, sort button.
   char s_strInstructionText[NAV_GROUP_INSTRUCTION_TEXT];
   char s_strLowSelectionBarText[NAV_GROUP_BAR_TEXT];

@@ -12,7 +12,7 @@
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_group_rinfo.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_save.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
 #include "runtime/language.h"

@@ -19,6 +19,7 @@
 #include "nav/u_nav.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
+#include "navscreens/t_nav_group_save.h"
 #include "navscreens/t_nav_group_share.h"
 #include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
@@ -122,30 +123,6 @@ U16 u16HighlightedOwnWaypoint() {
   return T_NAV_GROUP_pWaypoint(id) != nullptr ? id : NAV_NO_ID;
 }
 
-// The list of the directory shown entered again, the item highlighted when
-// it is listed.
-void vReEnterHighlighting(U16 u16Item) {
-  NAV_GROUP_STATE& s = T_NAV_GROUP_rState();
-  if (!T_NAV_GROUP_bFillList(s.s_u16CurrentGroupID)) return;
-  U16 u16At = 0;
-  while (u16At < s.s_u16ListCount && s.s_u16ListIDs[u16At] != u16Item) ++u16At;
-  if (u16At >= s.s_u16ListCount) {
-    T_NAV_GROUP_vHighlightFirstRow();
-    return;
-  }
-  const U16 u16Rows = s.s_u16MaxShowItems > 0 ? s.s_u16MaxShowItems : 1;
-  const U16 u16First = static_cast<U16>(u16At - u16At % u16Rows);
-  T_NAV_GROUP_vRebuildShownRows(u16First);
-  s.s_u16HighlightIndex = static_cast<U16>(u16At - s.s_u16FirstShowItemIndexInList);
-}
-
-// The group a new item is linked into: the directory shown when it is a
-// group, else the root.
-U16 u16LinkGroup() {
-  const U16 d = T_NAV_GROUP_rState().s_u16CurrentGroupID;
-  return T_NAV_GROUP_pGroupHeader(d) != nullptr ? d : T_NAV_GROUP_DATA_nGetRootGroup();
-}
-
 // An edited position text into degrees; FALSE when it does not read or lies
 // beyond the limit.
 BOOLEAN bParse(DATA_TYPE e, const char* pc, double dLimit, double* pd) {
@@ -231,12 +208,22 @@ void T_NAV_GROUP_vEditWaypoint(U32) {
     T_NAV_GROUP_vBadClick();
     return;
   }
+  if (T_NAV_GROUP_bRefuseWaypointInUse(id)) return;
+  (void)T_NAV_GROUP_pOpenEditWaypointWindow(id, FALSE);
+}
+
+BOOLEAN T_NAV_GROUP_bRefuseWaypointInUse(U16 u16Id) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
   const ROUTE* pCurrent = T_NAV_pGetCurrentRoute();
-  if (pCurrent != nullptr && pCurrent->nCount != 0 && T_NAV_bWaypointUsedInRoute(id, pCurrent)) {
-    T_NAV_vSetNavUINote(&NAV_TEXT::Data_In_Use_Cannot_Edit, nullptr, FALSE);
-    T_NAV_GROUP_vBadClick();
-    return;
-  }
+  if (pCurrent == nullptr || pCurrent->nCount == 0 || !T_NAV_bWaypointUsedInRoute(u16Id, pCurrent)) return FALSE;
+  T_NAV_vSetNavUINote(&NAV_TEXT::Data_In_Use_Cannot_Edit, nullptr, FALSE);
+  T_NAV_GROUP_vBadClick();
+  return TRUE;
+}
+
+POPUP_EDIT_WINDOW* T_NAV_GROUP_pOpenEditWaypointWindow(U16 id, BOOLEAN bShareFixed) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  if (T_NAV_GROUP_pWaypoint(id) == nullptr) return nullptr;
   WPT_WINDOW& x = s_Edit;
   const WAYPOINT& src = *T_NAV_GROUP_pWaypoint(id);
   const U32 u32Format = H_KEY_tGet(KEY_SIPF);
@@ -264,8 +251,8 @@ void T_NAV_GROUP_vEditWaypoint(U32) {
     const U16* pu16All = T_NAV_GROUP_pu16IconCategoryList(ICONCATEGORY_DEFAULT, &n);
     x.u8Icon = u8IndexOf(pu16All, n, src.u8Icon);
   }
-  BOOLEAN bDisabled = FALSE;
-  T_NAV_GROUP_vOperateShareProperty(&bDisabled, &x.u8Shared);
+  BOOLEAN bDisabled = bShareFixed;
+  if (!bShareFixed) T_NAV_GROUP_vOperateShareProperty(&bDisabled, &x.u8Shared);
   x.aRows[ROW_SHARED].bDisabled = bDisabled;
   x.u8Shared = src.bWpNotShared ? 0 : 1;
   x.u8Visible = src.bHide ? 0 : 1;
@@ -279,6 +266,7 @@ void T_NAV_GROUP_vEditWaypoint(U32) {
   x.apcFooter[1] = nullptr;
   vOpen(x.w, x.aRows, &P::Edit_Waypoint, 10 * s32FontHeight() + 141, id, T_NAV_GROUP_vUpdateEditDataWaypoint,
         T_NAV_GROUP_vSaveWaypoint, &x.rec, x.apcFooter);
+  return &x.w;
 }
 
 void T_NAV_GROUP_vSaveAsWaypoint(U32) {
@@ -356,57 +344,10 @@ BOOLEAN T_NAV_GROUP_vUpdateSaveAsDataWaypoint(POPUP_EDIT_WINDOW* pWindow) {
   return TRUE;
 }
 
-// ---- commits ----
-
-void T_NAV_GROUP_vSaveWaypoint(void* pWaypoint, U16 u16Id) {
-  if (pWaypoint == nullptr) return;
+void T_NAV_GROUP_vClearOriginPosition() {
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  WAYPOINT rec = *static_cast<const WAYPOINT*>(pWaypoint);
   memset(s_strOriginWpLat, 0, sizeof s_strOriginWpLat);
   memset(s_strOriginWpLon, 0, sizeof s_strOriginWpLon);
-  U16 u16Item = u16Id;
-  if (u16Id == NAV_NO_ID) {
-    rec.u8Status = WAYPOINT_STATUS_SAVED;
-    T_NAV_GROUP_rState().s_bNewWaypointCreated = FALSE;
-    u16Item = T_NAV_nAddWaypoint(&rec, FALSE);
-    if (u16Item == NAV_NO_ID || !T_NAV_GROUP_DATA_bAddLink(u16LinkGroup(), u16Item)) {
-      if (u16Item != NAV_NO_ID) (void)T_NAV_bDeleteWaypoint(u16Item, FALSE);
-      // Nothing was stored: the name's number is given back.
-      (void)H_DATABASE_bUpdateEverythingS32(KEY_SWID, T_NAV_GROUP_rState().s_s32OldWaypointCount2Name, P_NORMAL,
-                                            D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-      T_NAV_vSetNavUIError(&NAV_TEXT::No_Waypoints);
-      T_NAV_GROUP_vBadClick();
-      return;
-    }
-  } else {
-    const WAYPOINT* pStored = T_NAV_GROUP_pWaypoint(u16Id);
-    if (pStored == nullptr) return;
-    WAYPOINT w = *pStored;
-    memcpy(w.sName, rec.sName, sizeof w.sName);
-    w.u8Icon = rec.u8Icon;
-    w.pt = rec.pt;
-    w.bHide = rec.bHide;
-    w.bWpNotShared = rec.bWpNotShared;
-    T_NAV_vSaveWaypoint(u16Id, &w, FALSE, FALSE);
-  }
-  T_NAV_vActivateUpdateHideStatus();
-  vReEnterHighlighting(u16Item);
-}
-
-void T_NAV_GROUP_vWaypointSaveAs(void* pWaypoint, U16 u16Id) {
-  if (pWaypoint == nullptr) return;
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  if (T_NAV_GROUP_pWaypoint(u16Id) == nullptr) return;
-  WAYPOINT rec = *static_cast<const WAYPOINT*>(pWaypoint);
-  const U16 u16New = T_NAV_nAddWaypoint(&rec, FALSE);
-  if (u16New == NAV_NO_ID || !T_NAV_GROUP_DATA_bAddLink(u16LinkGroup(), u16New)) {
-    if (u16New != NAV_NO_ID) (void)T_NAV_bDeleteWaypoint(u16New, FALSE);
-    T_NAV_vSetNavUIError(&NAV_TEXT::No_Waypoints);
-    T_NAV_GROUP_vBadClick();
-    return;
-  }
-  T_NAV_vActivateUpdateHideStatus();
-  vReEnterHighlighting(u16New);
 }
 
 void T_NAV_GROUP_WPT_vTestReset() {

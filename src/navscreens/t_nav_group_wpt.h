@@ -32,14 +32,16 @@ void T_NAV_GROUP_vSaveAsWaypoint(U32 u32Unused);
 // name"); the copy takes the source's other fields.
 [[nodiscard]] BOOLEAN T_NAV_GROUP_vUpdateSaveAsDataWaypoint(POPUP_EDIT_WINDOW* pWindow);
 
-// ---- commits ----
-// Stores a new waypoint (id 0xFFFF), linked into the directory browsed, or
-// applies name, icon, position and flags to waypoint id; the list is entered
-// again with the waypoint highlighted.
-void T_NAV_GROUP_vSaveWaypoint(void* pWaypoint, U16 u16Id);
-// Stores the record as a copy of waypoint id, linked into the directory
-// browsed.
-void T_NAV_GROUP_vWaypointSaveAs(void* pWaypoint, U16 u16Id);
+// ---- the Edit window on its own ----
+// TRUE, with the note "The selected data is in use and cannot be edited"
+// and the bad click, when the waypoint is on the route being navigated.
+[[nodiscard]] BOOLEAN T_NAV_GROUP_bRefuseWaypointInUse(U16 u16Id);
+// Opens Edit Waypoint over waypoint id (null, nothing opened, when it does
+// not exist). bShareFixed greys the Shared row; otherwise the share rule
+// decides. The caller places the window and adds what its opening needs.
+POPUP_EDIT_WINDOW* T_NAV_GROUP_pOpenEditWaypointWindow(U16 id, BOOLEAN bShareFixed);
+// The saves forget the position texts the Edit window opened with.
+void T_NAV_GROUP_vClearOriginPosition();
 
 // ---- shared helpers of the item windows ----
 // The position masks of a format (SIPF); any format other than decimal

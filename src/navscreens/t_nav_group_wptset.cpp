@@ -7,6 +7,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/phrases/g_phrases_nav_text.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "navscreens/t_nav_group_popup.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_icons.h"
@@ -97,7 +98,7 @@ void vOpen(POPUP_EDIT_WINDOW& w, EDIT_FIELD* pRows, const PHRASE* pTitle, S32 nH
   w.parent.nWidth = 384;
   w.parent.nHeight = nHeight;
   w.parent.ptAnchor = POINT{288, (480 - nHeight) / 2};
-  w.parent.pDrawFunc = nullptr;
+  w.parent.pDrawFunc = T_NAV_GROUP_vEditWindowDraw;
   w.parent.pKeyHandleFunc = pKeys;
   w.parent.pDestoryFunc = T_NAV_GROUP_vExitDialog;
   w.parent.pData = pData;

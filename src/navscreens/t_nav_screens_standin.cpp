@@ -44,25 +44,6 @@ void T_NAV_EDIT_vTrackDefaultsSetup() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vTrackDe
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 void T_NAV_EDIT_vResetState() { T_NAV_STANDIN_vNote("T_NAV_EDIT_vResetState"); }
 
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Id) {
-  T_NAV_STANDIN_vNotef("T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup", "%u", u16Id);
-  BOOLEAN bInUse = FALSE;
-  {
-    L_MUTEX_GUARD guard(RES_NAV_DATA);
-    bInUse = T_NAV_pGetCurrentRoute()->nCount != 0 && T_NAV_bWaypointUsedInRoute(u16Id, T_NAV_pGetCurrentRoute());
-  }
-  if (bInUse) {
-    T_NAV_vSetNavUINote(&s_aInUse, nullptr, FALSE);
-    nav_db::vBadClick();
-    return FALSE;
-  }
-  return TRUE;
-}
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Route) {
-  T_NAV_STANDIN_vNotef("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup", "%u", u16Route);
-  return TRUE;
-}
-
 BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_SELECT_INDEX pfSelect, const char*, MENU_NAME pTitle,
                                         BOOLEAN bIncludePeers) {
   if (!T_NAV_bWaypointsExist()) return FALSE;

@@ -1,7 +1,7 @@
 // STAND-IN for the services of the navigation management screens that the
 // navigation core calls and the screens do not offer yet: the screens its
-// menu items open, the lake list's points, the selection lists and the edit
-// popups (none of them is ever open).
+// menu items open, the lake list's points and the selection lists (none of
+// them is ever open).
 // Requests are noted (nav/t_nav_standin_log.h).
 // Replaced by the management screens.
 #pragma once
@@ -22,10 +22,6 @@ void T_NAV_vCopyLakeListPoint(U32 u32Record, POINT* pPoint, S32* ps32Scale);
 // The older screens' keys: none is open, so FALSE.
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_NAV_EDIT_vResetState();
-// The edit popups: a waypoint of the current route is refused with the note
-// "The selected data is in use and cannot be edited" and the bad click.
-[[nodiscard]] BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Id);
-[[nodiscard]] BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Route);
 
 // The selection lists, which call the select function with the chosen
 // entry; FALSE when there is nothing to list (no waypoint; for the point

@@ -24,7 +24,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_state.h"
 #include "platform/u_reset.h"
 #include "nav/t_nav.h"
 #include "runtime/h_database.h"

@@ -9,6 +9,7 @@
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_settings.h"
 #include "nav_action_fixture.h"
+#include "navscreens/t_nav_group_edit.h"
 
 namespace {
 
@@ -86,14 +87,28 @@ TEST_F(NavRouteMenu, LastSavedRouteRemovalRebuildsTheSlots) {
   EXPECT_EQ(test_settings::Get(KEY_IRT0), 7u);
 }
 
+// The route under the cursor and the last saved one open Edit Route over
+// the chart; a slot without a route opens nothing.
 TEST_F(NavRouteMenu, EditActionsOpenThePopups) {
+  const auto u16Open = []() -> U16 {
+    const POPUP_WINDOW* p = T_NAV_GROUP_rState().s_pActivePopup;
+    if (p == nullptr || !p->bActive || p->pKeyHandleFunc != T_NAV_GROUP_bEditWindowHandleKeys) return NAV_NO_ID;
+    const U16 id = reinterpret_cast<const POPUP_EDIT_WINDOW*>(p)->u32Index;
+    T_NAV_GROUP_vExitDialog(T_NAV_GROUP_rState().s_pActivePopup);
+    T_NAV_GROUP_vTestReset();
+    return id;
+  };
   vStoredRoute(3, {m_w});
+  vStoredRoute(17, {m_x});
   T_NAV_vUpdateCursorWaypoint(m_w);
   T_NAV_vEditCursoredRoute0();
-  EXPECT_EQ(sArgs("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup"), "3");
+  EXPECT_EQ(u16Open(), T_NAV_TWR_u16MakeRouteId(3));
   test_settings::Set(KEY_CLRT, 17);
   T_NAV_vEditLastSavedRoute();
-  EXPECT_EQ(sArgs("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup"), "17");
+  EXPECT_EQ(u16Open(), T_NAV_TWR_u16MakeRouteId(17));
+  test_settings::Set(KEY_CLRT, 20);
+  T_NAV_vEditLastSavedRoute();
+  EXPECT_EQ(u16Open(), NAV_NO_ID);
 }
 
 }  // namespace

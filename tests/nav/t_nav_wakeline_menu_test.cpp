@@ -12,7 +12,7 @@
 #include "nav/t_nav_wakeline_menu.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr_track.h"
-#include "navscreens/t_nav_group_standin.h"
+#include "navscreens/t_nav_group_edit.h"
 #include "oracle_tool.h"
 #include "pivora_fixture.h"
 
@@ -24,6 +24,12 @@ constexpr U32 NONE = NAV_NO_ID;
 
 class NavWakelineMenu : public PivoraFixture {
  protected:
+  // The manager's edit window open over the chart, null when none.
+  static const POPUP_EDIT_WINDOW* pEditOpen() {
+    const POPUP_WINDOW* p = T_NAV_GROUP_rState().s_pActivePopup;
+    if (p == nullptr || !p->bActive || p->pKeyHandleFunc != T_NAV_GROUP_bEditWindowHandleKeys) return nullptr;
+    return reinterpret_cast<const POPUP_EDIT_WINDOW*>(p);
+  }
   // Wakeline slot n of three points eastward from the point, named.
   static WAKELINE* pStored(U16 n, const char* pcName, POINT pt) {
     WAKELINE* p = T_NAV_pGetWakeline(n);
@@ -107,13 +113,16 @@ TEST_F(NavWakelineMenu, EditAndDeleteAreRefusedWhileNavigated) {
   EXPECT_EQ(cClick(), 'b');
   EXPECT_EQ(aTexts(), (std::vector<std::string>{"The selected data is in use and cannot be edited",
                                                  "This Wakeline is in use and cannot be deleted"}));
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32EditWakeline, 0u);
+  EXPECT_EQ(pEditOpen(), nullptr);
   EXPECT_EQ(T_NAV_pGetWakeline(3)->tHeader.nCount, 3u);
   // Free again: edit opens the popup, delete removes it everywhere.
   T_NAV_PIVORA_vTestReset();
   T_NAV_vEditCursorWakeline();
   EXPECT_EQ(cClick(), 'g');
-  EXPECT_EQ(T_NAV_GROUP_sStandInCalls().u32LastEditWakeline, 3u);
+  ASSERT_NE(pEditOpen(), nullptr);
+  EXPECT_EQ(pEditOpen()->u32Index, T_NAV_TWR_u16MakeWakelineId(3));
+  T_NAV_GROUP_vExitDialog(T_NAV_GROUP_rState().s_pActivePopup);
+  T_NAV_GROUP_vTestReset();
   // Linked in the root and a group below it: both links go.
   ASSERT_TRUE(T_NAV_GROUP_DATA_bBuildRootGroup());
   const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();

@@ -49,7 +49,6 @@ TEST_F(ExchangeTest, UnitThenCardThenFreshUnitGivesTheSameData) {
   NAVDB_vReset();  // a fresh unit; the card stays in its slot
   T_NAV_DATA_vSetImportSleep([](U32) {});
   T_NAV_GROUP_DATA_vInitGroups();
-  T_NAV_GROUP_vStandInReset();
   const S32 s32GroupCounter = T_NAV_GROUP_s32GroupNameNumber();
   T_NAV_GROUP_rState().s_u16CurrentGroupID = NAV_NO_ID;
   Import();

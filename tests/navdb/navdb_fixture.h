@@ -13,6 +13,10 @@
 #include "autopilot/u_pivora_standin.h"
 #include "generated/keys/g_keys_nav.h"
 #include "linkbox/t_gateway_standin.h"
+#include "navscreens/t_nav_group_delete.h"
+#include "navscreens/t_nav_group_export.h"
+#include "navscreens/t_nav_group_note.h"
+#include "navscreens/t_nav_group_state.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_track.h"
 #include "navdb/t_nav_group_data.h"
@@ -21,7 +25,6 @@
 #include "navdb/t_nav_data_exchange.h"
 #include "navdb/t_nav_twr.h"
 #include "navdb/t_nav_twr_init.h"
-#include "navscreens/t_nav_group_standin.h"
 #include "generated/g_mutexes.h"
 #include "generated/g_keys.h"
 #include "runtime/h_database.h"
@@ -99,7 +102,6 @@ inline void NAVDB_vReset() {
   NAVDB_rPeerCalls() = NAVDB_PEER_CALLS{};
   T_NAV_NETWORK_vTestSetCallback(NAVDB_vPeerCallback);
   U_PIVORA_vStandInResetNavCalls();
-  T_NAV_GROUP_vStandInReset();
 }
 
 // The navigation core's route being navigated and track being recorded, set

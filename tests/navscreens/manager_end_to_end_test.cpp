@@ -26,6 +26,7 @@
 
 #include "generated/keys/g_keys_runtime.h"
 #include "manager_fixture.h"
+#include "navdb/t_nav_twr_init.h"
 #include "runtime/h_nvram.h"
 #include "runtime/l_utils.h"
 #include "runtime/t_nvram.h"
@@ -36,7 +37,8 @@
 namespace {
 
 // Linux key codes of the keypad.
-constexpr int KEY_MENU = 50, KEY_EXIT = 30, KEY_NORTH = 105, KEY_SOUTH = 108, KEY_EAST = 49, KEY_MARK = 36;
+constexpr int KEY_MENU = 50, KEY_EXIT = 30, KEY_NORTH = 105, KEY_SOUTH = 108, KEY_EAST = 49, KEY_WEST = 23,
+              KEY_MARK = 36;
 // Rows of the Nav tab down to "Waypoints, Routes, Tracks" (the first press
 // lights the first row, "Current Track"). The simulator's start registers
 // the track menus anew some seconds after the system runs, and a main menu
@@ -164,6 +166,39 @@ TEST_F(ManagerEndToEnd, MarkInTheGroupShownLightsTheNewWaypoint) {
   std::vector<U16> frame;
   ASSERT_TRUE(testpng::bReadPng(sPng + "/screen.png", frame));
   testpng::vCheckGolden("navscreens", "manager_end_to_end", frame.data(), bLeftOut);
+}
+
+// A waypoint renamed in its Edit window: right opens the lit waypoint's
+// menu, right its first entry "Edit"; in the name, right, up steps the
+// first letter ("Ramp" becomes "Samp"), left leaves it; seven times down to
+// "Save", right. After the unit stopped, its waypoint files loaded as at a
+// restart hold the new name.
+TEST_F(ManagerEndToEnd, RenamedWaypointIsOnFlashAfterARestart) {
+  const U16 w = u16Waypoint("Ramp", FALSE);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(m_u16Root, w));
+  const std::string sDir = TEST_sTempDir();
+  for (const char* pc : {"wpts", "routes"}) {
+    std::filesystem::copy(NAVDB_sBaseDir() + "/" + pc, sDir + "/" + pc, std::filesystem::copy_options::recursive);
+  }
+  vWriteSettings(sDir);
+  const int nLast = nWriteScript(sDir + "/keys.txt", {KEY_EAST, KEY_EAST, KEY_EAST, KEY_NORTH, KEY_WEST, KEY_SOUTH,
+                                                      KEY_SOUTH, KEY_SOUTH, KEY_SOUTH, KEY_SOUTH, KEY_SOUTH, KEY_SOUTH,
+                                                      KEY_EAST});
+  // The save is written at once; the unit is stopped a few seconds later.
+  const CHILD_RESULT r = TEST_RunTolvexUntil(
+      {"nodisclaimer"},
+      {"TOLVEX_CWD=" + sDir, "TOLVEX_HOST_ROOT=" + sDir, "TOLVEX_KEY_SCRIPT=" + sDir + "/keys.txt"},
+      "run system sent", nLast + 4000, SIGTERM, nLast + 60000);
+  EXPECT_EQ(r.nStatus, 2) << r.sStdout.substr(0, 4000) << r.sStderr.substr(0, 4000);
+
+  // The unit's waypoint files in this process's store, loaded as a start does.
+  NAVDB_vReset();
+  std::filesystem::remove_all(NAVDB_sBaseDir() + "/wpts");
+  std::filesystem::copy(sDir + "/wpts", NAVDB_sBaseDir() + "/wpts", std::filesystem::copy_options::recursive);
+  T_NAV_vInitTracksWaypointsRoutes();
+  const WAYPOINT* p = T_NAV_GROUP_pWaypoint(w);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p->sName, strnlen(p->sName, sizeof p->sName)), "Samp");
 }
 
 }  // namespace

@@ -561,7 +561,7 @@ TEST_F(ManagerDelete, RemovalFromTheEditedGroupIsKeptForUndo) {
   s.s_GroupMgrMode = MODE_EDIT_GROUP;
   s.s_u16CurrentEditGroupID = g;
   s.s_u32GroupEditUndoListCount = 0;
-  ASSERT_TRUE(T_NAV_GROUP_bAddGroupEditUndo(a));  // an add made before
+  ASSERT_TRUE(T_NAV_GROUP_bNoteGroupEditUndo(a));  // an add made before
   T_NAV_GROUP_vRemoveItemConfirm();
   EXPECT_EQ(NAVDB_msMembers(g), std::multiset<U16>{a});
   ASSERT_EQ(s.s_u32GroupEditUndoListCount, 2u);

@@ -68,7 +68,10 @@ TEST_F(ManagerGroup, DefaultNameTakesTheCounterAndExitGivesItBack) {
         // Name, shared, visible, "Add Items".
         EXPECT_EQ(Press("dddr"), "++++");
         EXPECT_EQ(test_settings::GetS(KEY_SGID), c.s32Taken + 1) << "a saved group keeps its number";
-        EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vSaveGroupHeader"), ("65535 " + std::string(c.pcName)).c_str());
+        const GROUP_HEADER* pNew = T_NAV_GROUP_pGroupHeader(T_NAV_GROUP_rState().s_u16CurrentEditGroupID);
+        ASSERT_NE(pNew, nullptr);
+        EXPECT_EQ(std::string(pNew->sName, strnlen(pNew->sName, sizeof pNew->sName)), c.pcName);
+        EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_EDIT_GROUP) << "members are picked next";
       } else {
         EXPECT_EQ(Press("x"), "+");
         EXPECT_EQ(test_settings::GetS(KEY_SGID), c.s32Taken) << "EXIT without changes gives the number back";
@@ -147,7 +150,15 @@ TEST_F(ManagerGroup, EditGroupOpensOnlyOnAGroup) {
   EXPECT_STREQ(p->sName, "PONDS");
   EXPECT_EQ(p->bWpNotShared, 0);
   EXPECT_EQ(p->bHide, 0);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vSaveGroupHeader"), (std::to_string(g) + " PONDS").c_str());
+  // Now shared: a copy in the shared half stands where the group stood.
+  const U16 u16Copy = T_NAV_GROUP_rState().s_u16CurrentEditGroupID;
+  ASSERT_NE(u16Copy, g);
+  const GROUP_HEADER* pCopy = T_NAV_GROUP_pGroupHeader(u16Copy);
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_STREQ(pCopy->sName, "PONDS");
+  EXPECT_EQ(pCopy->bWpNotShared, 0);
+  EXPECT_EQ(pCopy->bHide, 0);
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bIsInGroup(m_u16Root, g, nullptr));
 }
 
 TEST_F(ManagerGroup, SetAsDefaultOnlyForGroups) {

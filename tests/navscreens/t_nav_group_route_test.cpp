@@ -39,6 +39,15 @@ POINT ptAt(double dLat, double dLon) {
   return pt;
 }
 
+// The slot of the used route of that name, -1 when none.
+S32 s32RouteNamed(const char* pcName) {
+  for (U16 n = 0; n < NAV_ROUTES; ++n) {
+    const ROUTE* p = T_NAV_pGetRoute(n);
+    if (p != nullptr && T_NAV_TWR_bIsRouteUsed(p) && strncmp(p->sName, pcName, sizeof p->sName) == 0) return n;
+  }
+  return -1;
+}
+
 class ManagerRoute : public ManagerWindowTest {
  protected:
   void SetUp() override {
@@ -161,8 +170,12 @@ TEST_F(ManagerRoute, SharedRowFollowsTheGroupBelowTheRoot) {
   EXPECT_EQ(Press("u"), "-");
   EXPECT_EQ(Press("dd"), "++");
   EXPECT_EQ(Press("r"), "+");
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vSaveRouteHeader"), 1u);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vSaveRouteHeader"), "65535 RT001");
+  // The new route, locked like its group, is the one being edited now.
+  const ROUTE* pNew = T_NAV_GROUP_pRoute(T_NAV_GROUP_rState().s_u16CurrentEditGroupID);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_STREQ(pNew->sName, "RT001");
+  EXPECT_EQ(pNew->bRtNotShared, 1u);
+  EXPECT_EQ(T_NAV_GROUP_rState().s_GroupMgrMode, MODE_EDIT_ROUTE);
 }
 
 TEST_F(ManagerRoute, DefaultNameFollowsTheFirstFreeSlot) {
@@ -257,12 +270,12 @@ TEST_F(ManagerRoute, UpdatesTrimTheNameAndSaveAsNeedsANewOne) {
   EXPECT_EQ(Press("dr"), "+-");
   EXPECT_EQ(T_NAV_pLastError(), &P::Must_specify_new_name);
   EXPECT_EQ(pEditWindow(), w);
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vSaveAsRouteHeader"), 0u);
+  EXPECT_EQ(s32RouteNamed("LAKE COPY"), -1);
   // A new name: the copy keeps points, creation time and both bits.
   snprintf(w->pEditFields[0].value_string, 20, "LAKE COPY");
   EXPECT_EQ(Press("r"), "+");
   EXPECT_EQ(pEditWindow(), nullptr);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vSaveAsRouteHeader"), (std::to_string(r) + " LAKE COPY").c_str());
+  EXPECT_NE(s32RouteNamed("LAKE COPY"), -1);
   const auto* pCopy = static_cast<const ROUTE*>(w->pData);
   EXPECT_EQ(pCopy->nCount, 4u);
   EXPECT_EQ(pCopy->u32DateTime, 1600000100u);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "autopilot/u_pivora_standin.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_track.h"
 #include "test_settings.h"
@@ -100,7 +102,9 @@ TEST_F(ManagerTrack, ColourRowFollowsTheStyle) {
   // The save gets the record with the rows' values.
   snprintf(w->pEditFields[0].value_string, 20, "TRAIL 2 ");
   EXPECT_EQ(Press("lddr"), "++++");
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vSaveTrack"), (std::to_string(m_u16Track) + " TRAIL 2").c_str());
+  EXPECT_STREQ(T_NAV_pGetTrackHeader(3)->sName, "TRAIL 2");
+  EXPECT_EQ(T_NAV_nGetTrackStyle(3), 1u);
+  EXPECT_EQ(T_NAV_nGetTrackColor(3), 7u);
   const auto* pInfo = static_cast<const TRACK_INFO*>(w->pData);
   EXPECT_EQ(pInfo->u8TrackStyle, 1);
   EXPECT_EQ(pInfo->u8TrackColor, 7);
@@ -123,7 +127,20 @@ TEST_F(ManagerTrack, PointCountLineFitsInEveryLanguage) {
   }
 }
 
+// The slot of the track of that name, -1 when none.
+S32 s32TrackNamed(const char* pcName) {
+  for (U16 n = 0; n < NAV_TRACKS; ++n) {
+    const TRACK_HEADER* p = T_NAV_pGetTrackHeader(n);
+    if (p != nullptr && strncmp(p->sName, pcName, sizeof p->sName) == 0) return n;
+  }
+  return -1;
+}
+
 TEST_F(ManagerTrack, SaveAsNeedsANewName) {
+  // The track's points on flash, where the copy reads them.
+  auto pTrack = std::make_unique<TRACK>();
+  pTrack->sHeader = *T_NAV_pGetTrackHeader(3);
+  T_NAV_NVRAM_vSaveTrack(pTrack.get(), 3, TRUE);
   vShow(m_u16Root, m_u16Track);
   vRun(T_NAV_GROUP_vSaveAsTrack);
   POPUP_EDIT_WINDOW* w = pEditWindow();
@@ -134,8 +151,8 @@ TEST_F(ManagerTrack, SaveAsNeedsANewName) {
   snprintf(w->pEditFields[0].value_string, 20, "TRAIL COPY");
   EXPECT_EQ(Press("r"), "+");
   EXPECT_EQ(pEditWindow(), nullptr);
-  EXPECT_STREQ(T_NAV_STANDIN_pcLastArgs("T_NAV_GROUP_vDoSaveAsTrack"),
-               (std::to_string(m_u16Track) + " TRAIL COPY").c_str());
+  EXPECT_NE(s32TrackNamed("TRAIL COPY"), -1);
+  EXPECT_NE(s32TrackNamed("TRAIL COPY"), 3);
   EXPECT_EQ(static_cast<const TRACK_HEADER*>(w->pData)->u32DateTime, 1600000200u);
 }
 
@@ -148,7 +165,7 @@ TEST_F(ManagerTrack, SaveAsRefusesAGoneSource) {
   snprintf(w->pEditFields[0].value_string, 20, "OTHER");
   T_NAV_pGetTrackHeader(3)->u16Count = 0;
   EXPECT_EQ(Press("dr"), "+-");
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_GROUP_vDoSaveAsTrack"), 0u);
+  EXPECT_EQ(s32TrackNamed("OTHER"), -1) << "nothing copied";
 }
 
 TEST_F(ManagerTrack, WakelineRowsStepTheColourAndKeepItShown) {
