@@ -74,6 +74,16 @@ void TEST_LAKE_SLOTS::Open() const {
   EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());
 }
 
+lakecard::CARD TEST_LAKE_SLOTS::OpenBasin() const {
+  const std::string sFolder = Slot(0) + "Fenwater/";
+  std::filesystem::create_directories(sFolder);
+  const lakecard::CARD card = lakecard::BasinCard(sFolder);
+  EXPECT_TRUE(lakecard::bWriteCard(card)) << sFolder;
+  U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
+  EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());
+  return card;
+}
+
 void TEST_LAKE_SLOTS::Remove(U32 u32Slot) const {
   std::error_code ec;
   std::filesystem::remove_all(m_sRoot + "/mnt/mmc" + std::to_string(u32Slot), ec);

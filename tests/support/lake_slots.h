@@ -35,6 +35,9 @@ class TEST_LAKE_SLOTS {
   // A small lake card in slot 0 opened as the lake-chart instance (for the
   // pick of a contour, which needs one).
   void Open() const;
+  // The contour-following basin (lakecard::BasinCard) in slot 0 opened as the
+  // lake-chart instance.
+  [[nodiscard]] lakecard::CARD OpenBasin() const;
   // Removes a slot's card folder (the card taken out).
   void Remove(U32 u32Slot) const;
   [[nodiscard]] const std::string& Root() const { return m_sRoot; }
