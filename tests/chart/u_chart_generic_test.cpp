@@ -21,7 +21,9 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_platform.h"
 #include "lake_slots.h"
-#include "lakechart/fnw_pilot_standin.h"
+#include "generated/g_mutexes.h"
+#include "lakechart/fnw_pivora.h"
+#include "runtime/l_mutex.h"
 #include "lakechart/cl_utm.h"
 #include "nav/u_nav.h"
 #include "runtime/h_database.h"
@@ -455,23 +457,18 @@ TEST_F(LakeDoorway, ObjectTextsSplitIntoFields) {
 namespace {
 
 TEST_F(LakeDoorway, ContourPickNeedsAnInstanceAndTakesTheCursorsRadius) {
-  FNW_STANDIN_PICK sPick{};
-  std::strcpy(sPick.acFolder, "0");
-  sPick.nDepth = 12;
-  T_FNW_vStandInSetPick(sPick);
-  T_FNW_vStandInSetInstanceFolder("0");
   char acText[32];
   S32 nDepth = 0, anAz[2], anDeeper[2], anUser[2];
   EXPECT_EQ(U_CHART_GENERIC_vFnwPilotInit(45.0, -93.0, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser), nullptr)
       << "no lake chart open";
   const TEST_LAKE_SLOTS slots;
-  slots.Open();
+  const lakecard::CARD card = slots.OpenBasin();
+  const POSITION pos = TEST_LAKE_posBasin(card, 20.0, 180.0);
   struct CASE {
     const char* pcName;
     U32 u32Icpm;  // 0: missing
     double dRadius;
   };
-  const POSITION pos{45.0, -93.0};
   POINT pt{};
   (void)nv_DegrToMeter(&pos, &pt);
   const double dScaleAt = 1024.0 / U_NAV_u16ScalingMMPerKm(pt.y) * 1048576.0;
@@ -486,12 +483,15 @@ TEST_F(LakeDoorway, ContourPickNeedsAnInstanceAndTakesTheCursorsRadius) {
     } else {
       test_settings::Set(KEY_ICPM, c.u32Icpm);
     }
-    void* pRequest = U_CHART_GENERIC_vFnwPilotInit(45.0, -93.0, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser);
+    void* pRequest =
+        U_CHART_GENERIC_vFnwPilotInit(pos.lat, pos.lon, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser);
     ASSERT_NE(pRequest, nullptr) << c.pcName;
-    EXPECT_EQ(nDepth, 12) << c.pcName;
-    EXPECT_NEAR(T_FNW_dStandInPickRadius(), c.dRadius, 1e-9) << c.pcName;
-    FnwPivoraClear(pRequest);
+    EXPECT_EQ(nDepth, 20) << c.pcName;
+    EXPECT_EQ(static_cast<const FtcRequest*>(pRequest)->pickRadius, static_cast<S32>(2.0 * c.dRadius)) << c.pcName;
+    U_CHART_GENERIC_vFtcClear(pRequest);
   }
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  EXPECT_EQ(FnwPivoraLiveRequests(), 0);
 }
 
 }  // namespace

@@ -7,8 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "chartlib/nv_conv.h"
 #include "lakecard_writer.h"
 #include "runtime/l_types.h"
+
+// The position dOutside metres beyond a round basin's contour of the depth,
+// at the angle (degrees counter-clockwise from east) round its centre.
+[[nodiscard]] POSITION TEST_LAKE_posBasin(const lakecard::CARD& card, double dDepth, double dAngle,
+                                          double dOutside = 2.0);
+// The same in Mercator metres.
+[[nodiscard]] POINT TEST_LAKE_ptBasin(const lakecard::CARD& card, double dDepth, double dAngle, double dOutside = 2.0);
 
 class TEST_LAKE_SLOTS {
  public:
