@@ -456,6 +456,60 @@ TEST_F(LakeDoorway, ObjectTextsSplitIntoFields) {
 
 namespace {
 
+// Contour following in the navigation task while the chart task renders the
+// lake chart with the followed contour highlighted and the chart information
+// task reads the texts under the cursor: the engine's state is shared under the doorway's
+// locks only.
+TEST_F(LakeDoorway, ContourFollowingBesideRenderingAndCursorTexts) {
+  const TEST_LAKE_SLOTS slots;
+  const lakecard::CARD card = slots.OpenBasin();
+  NAV_VIEW_INFO nvi = View(card, 160, 120, 1.0);
+  const POSITION pos = TEST_LAKE_posBasin(card, 20.0, 180.0);
+  constexpr int ROUNDS = 3;
+  std::atomic<int> nTracks{0}, nRenders{0}, nTexts{0}, nDone{0};
+  TEST_vRunAsTask(NAVTASK, [&] {
+    for (int i = 0; i < ROUNDS; ++i) {
+      L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
+      char acText[32];
+      S32 nDepth = 0, anAz[2], anDeeper[2], anUser[2];
+      void* pPick =
+          U_CHART_GENERIC_vFnwPilotInit(pos.lat, pos.lon, 60, 8.0f, acText, &nDepth, anAz, anDeeper, anUser);
+      if (pPick == nullptr) continue;
+      U_CHART_GENERIC_vFtcShowWays(pPick, 0x527CFF00u, 0xFFFF0000u, 1, 1);
+      void* pTrack = U_CHART_GENERIC_pvFtcRequestTrack(pPick, 1 + i % 2, 0.0, 0.0, 3.0 * anDeeper[i % 2], 18, 0, TRUE);
+      POINT apt[60];
+      if (U_CHART_GENERIC_nFtcTrack(pTrack, apt, 60) == 60) ++nTracks;
+      U_CHART_GENERIC_vFtcHighlight(pTrack, 0, 1);
+      U_CHART_GENERIC_vFtcClear(pPick);
+      if (i + 1 < ROUNDS) U_CHART_GENERIC_vFtcClear(pTrack);
+    }
+    ++nDone;
+  });
+  TEST_vRunAsTask(CHARTTASK, [&] {
+    for (int i = 0; i < ROUNDS; ++i) {
+      L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
+      if (U_CHART_GENERIC_vRenderChart(&nvi) == NV_OK) ++nRenders;
+    }
+    ++nDone;
+  });
+  TEST_vRunAsTask(CHARTINFOTASK, [&] {
+    for (int i = 0; i < ROUNDS; ++i) {
+      if (!U_CHART_GENERIC_bEnumChartInfoBegin(pos.lat, pos.lon)) continue;
+      while (U_CHART_GENERIC_pcEnumChartInfoNext() != nullptr) {
+      }
+      U_CHART_GENERIC_pcEnumChartInfoEnd();
+      ++nTexts;
+    }
+    ++nDone;
+  });
+  ASSERT_TRUE(test_wait::WaitFor([&] { return nDone == 3; }, 30000));
+  EXPECT_EQ(nTracks, ROUNDS);
+  EXPECT_EQ(nRenders, ROUNDS);
+  EXPECT_EQ(nTexts, ROUNDS);
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  EXPECT_EQ(FnwPivoraLiveRequests(), 1) << "the last track, highlighted";
+}
+
 TEST_F(LakeDoorway, ContourPickNeedsAnInstanceAndTakesTheCursorsRadius) {
   char acText[32];
   S32 nDepth = 0, anAz[2], anDeeper[2], anUser[2];
