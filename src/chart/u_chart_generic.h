@@ -4,8 +4,9 @@
 // custom-map folders, opens, closes and repoints the instance, renders a
 // chart view into a frame with the engine's palette, corrects the scale to
 // the engine's discrete scales, and answers the lake list, the object texts
-// under a position and the start of a contour trace, besides the store
-// presentation (retail display) mode. Every operation runs in its caller's
+// under a position and contour following (the pick, its traces and what the
+// chart draws of them), besides the store presentation (retail display)
+// mode. Every operation runs in its caller's
 // task; those on the instance serialise on RES_CHART_GENERIC (71, nesting),
 // the repoint on RES_FNW_CORVANEIMAGE (104).
 #pragma once
