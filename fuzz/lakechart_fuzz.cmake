@@ -3,7 +3,6 @@
 # writer (lakechart_seeds.sh).
 find_library(TOLVEX_FUZZ_LZO2 lzo2 REQUIRED)
 file(GLOB _lake_src ${ROOT}/src/lakechart/*.cpp)
-list(FILTER _lake_src EXCLUDE REGEX "/(t_nav_lakechart|fnw_pilot)_standin\\.cpp$")
 add_library(tolvex_fuzz_lakechart STATIC ${_lake_src})
 target_compile_options(tolvex_fuzz_lakechart PRIVATE -fsanitize=fuzzer-no-link)
 target_link_libraries(tolvex_fuzz_lakechart PUBLIC tolvex_fuzz_units ${TOLVEX_FUZZ_LZO2})

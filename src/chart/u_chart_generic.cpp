@@ -20,7 +20,7 @@
 #include "lakechart/cl_lakelist.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/fnw_objtext.h"
-#include "lakechart/fnw_pilot_standin.h"
+#include "lakechart/fnw_pivora.h"
 #include "lakechart/fnw_render.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_nav.h"
@@ -139,6 +139,11 @@ bool bValidFolder(U32 nDevice, U32 u32Kind) {
 void vSetPath(U32 nDevice, U32 u32Kind) {
   std::memset(s_ChartPath, 0, sizeof s_ChartPath);
   std::snprintf(s_ChartPath, sizeof s_ChartPath, "%u%s", nDevice, Plotsmith_Folders[u32Kind].Path_ID);
+}
+
+// A contour colour value as the engine's bytes, the most significant first.
+void vColourBytes(U32 u32Colour, U8 au8[4]) {
+  for (int i = 0; i < 4; ++i) au8[i] = static_cast<U8>(u32Colour >> (24 - 8 * i));
 }
 
 bool bOpen() { return s_ChartInstanceType == CSM_FENWATER && s_ChartInstance_Fenwater.pFenwaterInstance != nullptr; }
@@ -663,6 +668,57 @@ void* U_CHART_GENERIC_vFnwPilotInit(double fLatitude, double fLongitude, S32 max
   const double dRadius = bPickScale(fLatitude, fLongitude, &dScale) ? PICK_PIXELS * dScale : NO_ICPM_RADIUS;
   return ClFnwPilotInit(s_ChartInstance_Fenwater.pFenwaterInstance, fLatitude, fLongitude, dRadius, maxTrackPoints,
                         trackPointSpacing, pickText, pnPickDepth, pnazimuthFromStart, pndeeperFlag, pnuserPicked);
+}
+
+void* U_CHART_GENERIC_pvFtcRequestTrack(void* pRequest, S32 nCommand, double dLongitude, double dLatitude,
+                                        double dOffsetMetres, S32 nKnotWindow, S32 nSmoothing, BOOLEAN bDepths) {
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  FTC_TRACK_OPTIONS o{};
+  o.dLatitude = dLatitude;
+  o.dOffset = dOffsetMetres;
+  o.s32KnotWindow = nKnotWindow;
+  o.s32Smoothing = nSmoothing;
+  o.bDepths = bDepths ? TRUE : FALSE;
+  return FnwPivoraRequestTrack(static_cast<FtcRequest*>(pRequest), nCommand, dLongitude, o);
+}
+
+S32 U_CHART_GENERIC_nFtcTrack(void* pRequest, POINT* apt, S32 nMax) {
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  S32 n = 0;
+  const FNW_POINT* p = GetFTCTrack(static_cast<FtcRequest*>(pRequest), &n);
+  n = p != nullptr && apt != nullptr ? std::clamp(n, 0, std::max(nMax, 0)) : 0;
+  for (S32 i = 0; i < n; ++i) apt[i] = POINT{p[i].x, p[i].y};
+  return n;
+}
+
+S32 U_CHART_GENERIC_nFtcTrackDepths(void* pRequest, S32* anDepths, S32 nMax) {
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  S32 n = 0;
+  const S32* p = GetFTCTrackDepths(static_cast<FtcRequest*>(pRequest), &n);
+  n = p != nullptr && anDepths != nullptr ? std::clamp(n, 0, std::max(nMax, 0)) : 0;
+  std::copy_n(p, n, anDepths);
+  return n;
+}
+
+void U_CHART_GENERIC_vFtcClear(void* pRequest) {
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  FnwPivoraClear(static_cast<FtcRequest*>(pRequest));
+}
+
+void U_CHART_GENERIC_vFtcShowWays(void* pRequest, U32 u32Colour1, U32 u32Colour2, S32 nWide, S32 nDashed) {
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  U8 a1[4], a2[4];
+  vColourBytes(u32Colour1, a1);
+  vColourBytes(u32Colour2, a2);
+  (void)FnwPivoraEnableSelectionImage(static_cast<FtcRequest*>(pRequest), a1, a2, nWide != 0 ? TRUE : FALSE,
+                                      nDashed != 0 ? TRUE : FALSE);
+}
+
+void U_CHART_GENERIC_vFtcHighlight(void* pRequest, U32 u32Colour, S32 nWide) {
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  U8 a[4];
+  vColourBytes(u32Colour, a);
+  FnwPivoraEnableSelectedContourHighlight(static_cast<FtcRequest*>(pRequest), a, nWide != 0 ? TRUE : FALSE);
 }
 
 // ---- retail display ----

@@ -4,8 +4,9 @@
 // custom-map folders, opens, closes and repoints the instance, renders a
 // chart view into a frame with the engine's palette, corrects the scale to
 // the engine's discrete scales, and answers the lake list, the object texts
-// under a position and the start of a contour trace, besides the store
-// presentation (retail display) mode. Every operation runs in its caller's
+// under a position and contour following (the pick, its traces and what the
+// chart draws of them), besides the store presentation (retail display)
+// mode. Every operation runs in its caller's
 // task; those on the instance serialise on RES_CHART_GENERIC (71, nesting),
 // the repoint on RES_FNW_CORVANEIMAGE (104).
 #pragma once
@@ -166,6 +167,25 @@ void U_CHART_GENERIC_pcEnumChartInfoEnd();
 [[nodiscard]] void* U_CHART_GENERIC_vFnwPilotInit(double fLatitude, double fLongitude, S32 maxTrackPoints,
                                                   float trackPointSpacing, char* pickText, S32* pnPickDepth,
                                                   S32* pnazimuthFromStart, S32* pndeeperFlag, S32* pnuserPicked);
+// The engine's contour-following calls, each under RES_CHART_GENERIC (the
+// caller holds RES_FNW_CORVANEIMAGE). A request the engine does not hold is
+// ignored. Traces the request (command 1 to 7; the start position in
+// degrees for 6 and 7, the offset in metres): the new request, or null.
+[[nodiscard]] void* U_CHART_GENERIC_pvFtcRequestTrack(void* pRequest, S32 nCommand, double dLongitude,
+                                                      double dLatitude, double dOffsetMetres, S32 nKnotWindow,
+                                                      S32 nSmoothing, BOOLEAN bDepths);
+// Copies at most nMax track points (x longitude, y latitude, millionths of a
+// degree) into apt: the number copied, 0 without a track.
+[[nodiscard]] S32 U_CHART_GENERIC_nFtcTrack(void* pRequest, POINT* apt, S32 nMax);
+// Copies at most nMax depths of the track points (tenths of a foot, the lake
+// level applied, never below 0): the number copied, 0 without depths.
+[[nodiscard]] S32 U_CHART_GENERIC_nFtcTrackDepths(void* pRequest, S32* anDepths, S32 nMax);
+void U_CHART_GENERIC_vFtcClear(void* pRequest);
+// The chart draws the picked contour's two ways in the colours (bytes from
+// the most significant: blue, green, red, 0); non-zero wide and dashed.
+void U_CHART_GENERIC_vFtcShowWays(void* pRequest, U32 u32Colour1, U32 u32Colour2, S32 nWide, S32 nDashed);
+// The chart draws the followed contour in the colour; null draws none.
+void U_CHART_GENERIC_vFtcHighlight(void* pRequest, U32 u32Colour, S32 nWide);
 
 // ---- retail display ----
 // Writes IPCG: bPOSMode while the system state CCST reads 6, else FALSE.

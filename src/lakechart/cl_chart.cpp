@@ -13,6 +13,7 @@
 #include "lakechart/cl_utm.h"
 #include "lakechart/fnw_card.h"
 #include "lakechart/fnw_labels.h"
+#include "lakechart/fnw_pivora.h"
 #include "lakechart/fnw_render.h"
 #include "lakechart/fnw_testreset.h"
 #include "runtime/l_testreset.h"
@@ -55,6 +56,8 @@ bool bOpen(ClInstance* p, const char* pcRoot) {
 }
 
 void vFreeParts(ClInstance* p) {
+  // Contour-following requests live in the heap the instance goes with.
+  FnwPivoraClearAll();
   FnwToCorvaneClose();
   BmDestroy(&p->work);
   ClLakeListFree(p);

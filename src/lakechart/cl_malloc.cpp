@@ -34,6 +34,7 @@ S32 s_s32Units = 0;          // heap size in units
 void* s_pvBlock = nullptr;   // the caller's block
 S32 s_s32InUse = 0;
 S32 s_s32Highest = 0;
+U32 s_u32Refused = 0;  // never reset: a monotonic count
 HEADER s_Base{LINK_BASE, 0};
 HEADER* s_pFreep = nullptr;  // search start; null until the list is set up
 U32 s_u32DumpPauseMillis = 2000;
@@ -110,7 +111,10 @@ void* cl_malloc(S32 s32Bytes) {
   if (s32Bytes == 0) vFatal(582, "request 0 bytes", false);
   if (s32Bytes < 0) return nullptr;
   const S64 s64Units = (static_cast<S64>(s32Bytes) + 7) / CL_HEAP_UNIT + 1;
-  if (s64Units > s_s32Units) return nullptr;
+  if (s64Units > s_s32Units) {
+    ++s_u32Refused;
+    return nullptr;
+  }
   const S32 s32Units = static_cast<S32>(s64Units);
   vInitList();
   HEADER* pPrev = s_pFreep;
@@ -133,7 +137,10 @@ void* cl_malloc(S32 s32Bytes) {
       return p + 1;
     }
     // Back at the search start: no block is large enough.
-    if (p == s_pFreep) return nullptr;
+    if (p == s_pFreep) {
+      ++s_u32Refused;
+      return nullptr;
+    }
     pPrev = p;
   }
   vFatal(661, "wrapped around free list", true);
@@ -265,6 +272,8 @@ void ClDumpFreeList() {
   }
   L_CLOCK_Sleep(s_u32DumpPauseMillis);
 }
+
+U32 ClHeapRefusals() { return s_u32Refused; }
 
 void CL_MALLOC_vTestReset() {
   (void)ClReleaseHeap(nullptr);

@@ -31,6 +31,9 @@ void cl_free(void* pv);
 // the lines leave before a reset.
 void ClDumpFreeList();
 
+// Requests refused for want of room since the start; a caller that must tell
+// a lack of memory from a lack of data compares it before and after.
+[[nodiscard]] U32 ClHeapRefusals();
 // Units handed out now, and the most ever handed out since ClSetHeap.
 [[nodiscard]] S32 ClHeapUnitsInUse();
 [[nodiscard]] S32 ClHeapHighestUnitsInUse();

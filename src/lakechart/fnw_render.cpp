@@ -16,7 +16,7 @@
 #include "lakechart/fnw_cellwalk.h"
 #include "lakechart/fnw_colors.h"
 #include "lakechart/fnw_contour.h"
-#include "lakechart/fnw_pivora_standin.h"
+#include "lakechart/fnw_pivora.h"
 #include "lakechart/fnw_testreset.h"
 #include "runtime/l_testreset.h"
 
@@ -172,9 +172,13 @@ CL_BOOL FenwaterToCorvaneImage2(BM_IMAGE* pWork, const FNW_RENDER* r, S32 s32Gri
   FnwSetImageGeometry(r->s32Width, r->s32Height, r->s32CentreEasting, r->s32CentreNorthing, r->dScale);
   if ((pRequest != nullptr) != s_bLastHadRequest) ClearImageTileBuffer();
   s_bLastHadRequest = pRequest != nullptr;
-  // A command that needs other tiles than the picture's leaves its window in
-  // CorvaneImageBounds.
-  if (pRequest != nullptr) (void)ProcessPivoraCommand(pRequest, r->dScale);
+  // A command pass looks beyond the picture; once it completed, the picture's
+  // own window is walked again.
+  if (pRequest != nullptr && ProcessPivoraCommand(pRequest, r->dScale)) {
+    CorvaneImageBounds =
+        FnwImageWindow(r->s32Width, r->s32Height, r->s32CentreEasting, r->s32CentreNorthing, r->dScale);
+    FnwSetImageGeometry(r->s32Width, r->s32Height, r->s32CentreEasting, r->s32CentreNorthing, r->dScale);
+  }
   CL_READ_STATS* pStats = GetReadStats();
   S64 s64Covered = 0;
   for (S32 s32Letter = FNW_FIRST_SUBFILE; s32Letter <= MaxSubFileID; ++s32Letter) {

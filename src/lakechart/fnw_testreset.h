@@ -15,3 +15,4 @@ void FNW_OBJTEXT_vTestReset();
 void CL_TEXT_vTestReset();
 void FNW_LABELS_vTestReset();
 void CL_CHART_vTestReset();
+void FNW_PIVORA_vTestReset();

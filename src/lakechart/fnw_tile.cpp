@@ -23,7 +23,6 @@
 #include "lakechart/cl_fs.h"
 #include "lakechart/cl_malloc.h"
 #include "lakechart/fnw_contour.h"
-#include "lakechart/fnw_pivora_standin.h"
 #include "runtime/l_testreset.h"
 
 FNW_BOUNDS SubFileBounds[FNW_MAX_SUBFILES];

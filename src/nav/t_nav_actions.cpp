@@ -1,6 +1,5 @@
 // The reset of the navigation actions' state; see the header.
 #include "nav/t_nav_contour.h"
-#include "lakechart/t_nav_lakechart_standin.h"
 #include "nav/t_nav_pivora.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "nav/t_nav_actions.h"
@@ -32,6 +31,5 @@ void T_NAV_ACTIONS_vTestReset() {
   T_NAV_PIVORA_vTestReset();
   T_NAV_CONTOUR_vTestReset();
   T_NAV_WAKELINE_MENU_vTestReset();
-  T_FNW_vStandInReset();
   T_RADAR_vStandInReset();
 }

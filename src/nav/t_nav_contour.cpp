@@ -23,7 +23,7 @@
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"
 #include "chart/t_chart_ftc.h"
-#include "lakechart/t_nav_lakechart_standin.h"
+#include "chart/u_chart_generic.h"
 #include "nav/t_nav_menu_ids.h"
 #include "nav/t_nav_pivora_phrases.h"
 #include "autopilot/t_nav_pivora_standin.h"
@@ -64,6 +64,10 @@ FTCDATA_STRUCT s_tFTCData;
 WAKELINE s_tContourWakeline;  // RES_NAV_DATA
 std::atomic<BOOLEAN> s_bFollowed{FALSE};
 
+// The engine's track and depths as read, mutex 104 held.
+POINT s_aptTrack[NAV_WAKELINE_POINTS];
+S32 s_as32Depths[NAV_WAKELINE_POINTS];
+
 // The shallow-path text, formed at the first alarm.
 char s_acAlarmText[160];
 bool s_bAlarmText = false;
@@ -79,7 +83,7 @@ void vOpen(const char* pcPath) { T_CHART_vSetPivoraPath(pcPath); }
 void vForgetPick() {
   if (s_pContourAddr == nullptr) return;
   vOpen(sPlotsmithPivoraPath);
-  FnwPivoraClear(s_pContourAddr);
+  U_CHART_GENERIC_vFtcClear(s_pContourAddr);
   s_pContourAddr = nullptr;
 }
 
@@ -319,7 +323,7 @@ void T_NAV_vHandleGoTo_ShowFollowContour() {
   {
     L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
     vOpen(sPlotsmithPivoraPath);
-    FnwPivoraEnableSelectionImage(s_pContourAddr, WAY1_COLOUR, WAY2_COLOUR, s_anAzimuthFromStart[0],
+    U_CHART_GENERIC_vFtcShowWays(s_pContourAddr, WAY1_COLOUR, WAY2_COLOUR, s_anAzimuthFromStart[0],
                                   s_anAzimuthFromStart[1]);
   }
   T_CHART_vReRenderAll();
@@ -361,17 +365,16 @@ BOOLEAN T_NAV_PIVORA_bFollowContour(void* pPivoraCntrAddr, U32 nOptionSelected, 
   }
   vOpen(sPlotsmithPivoraPathSelected);
   const S32 nWidth = static_cast<S32>(std::fabs(fCountourOffset)) + SEARCH_MARGIN;
-  void* pTrack = FnwPivoraRequestTrack(pPivoraCntrAddr, static_cast<S32>(u32Option), start.lon, start.lat, 0.0, 0.0,
-                                       fCountourOffset, nWidth, 1, TRUE);
+  void* pTrack = U_CHART_GENERIC_pvFtcRequestTrack(pPivoraCntrAddr, static_cast<S32>(u32Option), start.lon,
+                                                   start.lat, fCountourOffset, nWidth, 0, TRUE);
   // Nothing new: the request stays with its owner (pick or followed track).
   if (pTrack == nullptr || pTrack == pPivoraCntrAddr) return FALSE;
-  S32 n = 0;
-  const POINT* apt = GetFTCTrack(pTrack, &n);
-  if (apt == nullptr || n <= 0) {
-    FnwPivoraClear(pTrack);
+  POINT* apt = s_aptTrack;
+  const S32 n = U_CHART_GENERIC_nFtcTrack(pTrack, apt, static_cast<S32>(NAV_WAKELINE_POINTS));
+  if (n <= 0) {
+    U_CHART_GENERIC_vFtcClear(pTrack);
     return FALSE;
   }
-  n = std::min<S32>(n, static_cast<S32>(NAV_WAKELINE_POINTS));
   {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     s_tFTCData.bReverseFTCData = bReverse ? TRUE : FALSE;
@@ -380,13 +383,13 @@ BOOLEAN T_NAV_PIVORA_bFollowContour(void* pPivoraCntrAddr, U32 nOptionSelected, 
     T_NAV_PIVORA_vClearNavWakelineInfo();
     s_tFTCData.nCtrPoints = n;
     void* pOld = s_tFTCData.pPivoraStructAddr;
-    if (pOld != nullptr && pOld != pTrack) FnwPivoraClear(pOld);
+    if (pOld != nullptr && pOld != pTrack) U_CHART_GENERIC_vFtcClear(pOld);
     vSetFollowed(pTrack);
-    FnwPivoraEnableSelectedContourHighlight(pTrack, HIGHLIGHT_BLACK, 0);
+    U_CHART_GENERIC_vFtcHighlight(pTrack, HIGHLIGHT_BLACK, 0);
     if (nOptionSelected != FTC_REVERSE && nOptionSelected != FTC_OFFSET) T_CHART_vReRenderAll();
     // The request passed in is cleared once: as the old followed track
     // above, or here as the pick.
-    if (pPivoraCntrAddr != pOld) FnwPivoraClear(pPivoraCntrAddr);
+    if (pPivoraCntrAddr != pOld) U_CHART_GENERIC_vFtcClear(pPivoraCntrAddr);
   }
   return TRUE;
 }
@@ -414,7 +417,7 @@ void T_NAV_PIVORA_vEndFTC() {
     L_MUTEX_GUARD guard(RES_NAV_DATA);
     if (void* p = s_tFTCData.pPivoraStructAddr) {
       vOpen(sPlotsmithPivoraPathSelected);
-      FnwPivoraClear(p);
+      U_CHART_GENERIC_vFtcClear(p);
     }
     vSetFollowed(nullptr);
     s_tContourWakeline.tHeader.u32Visible = 0;
@@ -431,7 +434,7 @@ void T_NAV_vClearContour() {
     if (s_bChartRefreshReqd) {
       if (!s_bInGoToContourMenu && s_tFTCData.pPivoraStructAddr != nullptr) {
         vOpen(sPlotsmithPivoraPathSelected);
-        FnwPivoraEnableSelectedContourHighlight(s_tFTCData.pPivoraStructAddr, HIGHLIGHT_BLACK, 0);
+        U_CHART_GENERIC_vFtcHighlight(s_tFTCData.pPivoraStructAddr, HIGHLIGHT_BLACK, 0);
       }
       T_CHART_vReRenderAll();
     }
@@ -453,7 +456,7 @@ void T_NAV_PIVORA_vOnFenwaterCardOpen() {
   U32 u32Mode = 0;
   if (s_tFTCData.pPivoraStructAddr != nullptr && nav_db::bU32(KEY_KVMD, &u32Mode) && u32Mode == PIVORA_CONTOUR_MODE) {
     vOpen(sPlotsmithPivoraPathSelected);
-    FnwPivoraClear(s_tFTCData.pPivoraStructAddr);
+    U_CHART_GENERIC_vFtcClear(s_tFTCData.pPivoraStructAddr);
     U_PIVORA_vStopGoto();
     vSetFollowed(nullptr);
     s_tContourWakeline.tHeader.u32Visible = 0;
@@ -487,10 +490,9 @@ void T_NAV_PIVORA_vExecuteFTCCmd(NAV_PIVORA_DATA_MSG* pMsg) {
 }
 
 void T_NAV_PIVORA_vCheckForMinDepth(void* pRequest) {
-  S32 n = 0;
-  const S32* as32 = GetFTCTrackDepths(pRequest, &n);
+  const S32 n = U_CHART_GENERIC_nFtcTrackDepths(pRequest, s_as32Depths, static_cast<S32>(NAV_WAKELINE_POINTS));
   bool bShallow = false;
-  for (S32 i = 0; as32 != nullptr && i < n; ++i) bShallow = bShallow || as32[i] < FTC_MIN_DEPTH_TENTHS_FT;
+  for (S32 i = 0; i < n; ++i) bShallow = bShallow || s_as32Depths[i] < FTC_MIN_DEPTH_TENTHS_FT;
   T_NAV_PIVORA_vPlayWaterDepthAlarmSound(bShallow ? TRUE : FALSE);
 }
 

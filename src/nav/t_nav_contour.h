@@ -6,8 +6,9 @@
 // Everything runs in the navigation task (GO TO key, CMD_ID_NAV_PIVORA,
 // settings notifications, the one-second tick); the chart task only calls
 // T_NAV_PIVORA_vOnFenwaterCardOpen. Mutex 104 guards every call into the
-// lake-chart engine and is taken before RES_NAV_DATA, which guards the
-// contour Wakeline and the navigated-Wakeline record.
+// lake-chart engine (the chart view's lake-chart source adds mutex 71) and
+// is taken before RES_NAV_DATA, which guards the contour Wakeline and the
+// navigated-Wakeline record.
 #pragma once
 
 #include "nav/t_nav_pivora.h"

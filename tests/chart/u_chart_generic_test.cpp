@@ -21,7 +21,9 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_platform.h"
 #include "lake_slots.h"
-#include "lakechart/fnw_pilot_standin.h"
+#include "generated/g_mutexes.h"
+#include "lakechart/fnw_pivora.h"
+#include "runtime/l_mutex.h"
 #include "lakechart/cl_utm.h"
 #include "nav/u_nav.h"
 #include "runtime/h_database.h"
@@ -454,24 +456,73 @@ TEST_F(LakeDoorway, ObjectTextsSplitIntoFields) {
 
 namespace {
 
+// Contour following in the navigation task while the chart task renders the
+// lake chart with the followed contour highlighted and the chart information
+// task reads the texts under the cursor: the engine's state is shared under the doorway's
+// locks only.
+TEST_F(LakeDoorway, ContourFollowingBesideRenderingAndCursorTexts) {
+  const TEST_LAKE_SLOTS slots;
+  const lakecard::CARD card = slots.OpenBasin();
+  NAV_VIEW_INFO nvi = View(card, 160, 120, 1.0);
+  const POSITION pos = TEST_LAKE_posBasin(card, 20.0, 180.0);
+  constexpr int ROUNDS = 3;
+  std::atomic<int> nTracks{0}, nRenders{0}, nTexts{0}, nDone{0};
+  TEST_vRunAsTask(NAVTASK, [&] {
+    for (int i = 0; i < ROUNDS; ++i) {
+      L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
+      char acText[32];
+      S32 nDepth = 0, anAz[2], anDeeper[2], anUser[2];
+      void* pPick =
+          U_CHART_GENERIC_vFnwPilotInit(pos.lat, pos.lon, 60, 8.0f, acText, &nDepth, anAz, anDeeper, anUser);
+      if (pPick == nullptr) continue;
+      U_CHART_GENERIC_vFtcShowWays(pPick, 0x527CFF00u, 0xFFFF0000u, 1, 1);
+      void* pTrack = U_CHART_GENERIC_pvFtcRequestTrack(pPick, 1 + i % 2, 0.0, 0.0, 3.0 * anDeeper[i % 2], 18, 0, TRUE);
+      POINT apt[60];
+      if (U_CHART_GENERIC_nFtcTrack(pTrack, apt, 60) == 60) ++nTracks;
+      U_CHART_GENERIC_vFtcHighlight(pTrack, 0, 1);
+      U_CHART_GENERIC_vFtcClear(pPick);
+      if (i + 1 < ROUNDS) U_CHART_GENERIC_vFtcClear(pTrack);
+    }
+    ++nDone;
+  });
+  TEST_vRunAsTask(CHARTTASK, [&] {
+    for (int i = 0; i < ROUNDS; ++i) {
+      L_MUTEX_GUARD guard(RES_FNW_CORVANEIMAGE);
+      if (U_CHART_GENERIC_vRenderChart(&nvi) == NV_OK) ++nRenders;
+    }
+    ++nDone;
+  });
+  TEST_vRunAsTask(CHARTINFOTASK, [&] {
+    for (int i = 0; i < ROUNDS; ++i) {
+      if (!U_CHART_GENERIC_bEnumChartInfoBegin(pos.lat, pos.lon)) continue;
+      while (U_CHART_GENERIC_pcEnumChartInfoNext() != nullptr) {
+      }
+      U_CHART_GENERIC_pcEnumChartInfoEnd();
+      ++nTexts;
+    }
+    ++nDone;
+  });
+  ASSERT_TRUE(test_wait::WaitFor([&] { return nDone == 3; }, 30000));
+  EXPECT_EQ(nTracks, ROUNDS);
+  EXPECT_EQ(nRenders, ROUNDS);
+  EXPECT_EQ(nTexts, ROUNDS);
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  EXPECT_EQ(FnwPivoraLiveRequests(), 1) << "the last track, highlighted";
+}
+
 TEST_F(LakeDoorway, ContourPickNeedsAnInstanceAndTakesTheCursorsRadius) {
-  FNW_STANDIN_PICK sPick{};
-  std::strcpy(sPick.acFolder, "0");
-  sPick.nDepth = 12;
-  T_FNW_vStandInSetPick(sPick);
-  T_FNW_vStandInSetInstanceFolder("0");
   char acText[32];
   S32 nDepth = 0, anAz[2], anDeeper[2], anUser[2];
   EXPECT_EQ(U_CHART_GENERIC_vFnwPilotInit(45.0, -93.0, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser), nullptr)
       << "no lake chart open";
   const TEST_LAKE_SLOTS slots;
-  slots.Open();
+  const lakecard::CARD card = slots.OpenBasin();
+  const POSITION pos = TEST_LAKE_posBasin(card, 20.0, 180.0);
   struct CASE {
     const char* pcName;
     U32 u32Icpm;  // 0: missing
     double dRadius;
   };
-  const POSITION pos{45.0, -93.0};
   POINT pt{};
   (void)nv_DegrToMeter(&pos, &pt);
   const double dScaleAt = 1024.0 / U_NAV_u16ScalingMMPerKm(pt.y) * 1048576.0;
@@ -486,12 +537,15 @@ TEST_F(LakeDoorway, ContourPickNeedsAnInstanceAndTakesTheCursorsRadius) {
     } else {
       test_settings::Set(KEY_ICPM, c.u32Icpm);
     }
-    void* pRequest = U_CHART_GENERIC_vFnwPilotInit(45.0, -93.0, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser);
+    void* pRequest =
+        U_CHART_GENERIC_vFnwPilotInit(pos.lat, pos.lon, 352, 5.0f, acText, &nDepth, anAz, anDeeper, anUser);
     ASSERT_NE(pRequest, nullptr) << c.pcName;
-    EXPECT_EQ(nDepth, 12) << c.pcName;
-    EXPECT_NEAR(T_FNW_dStandInPickRadius(), c.dRadius, 1e-9) << c.pcName;
-    FnwPivoraClear(pRequest);
+    EXPECT_EQ(nDepth, 20) << c.pcName;
+    EXPECT_EQ(static_cast<const FtcRequest*>(pRequest)->pickRadius, static_cast<S32>(2.0 * c.dRadius)) << c.pcName;
+    U_CHART_GENERIC_vFtcClear(pRequest);
   }
+  L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+  EXPECT_EQ(FnwPivoraLiveRequests(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Shared set-up of the autopilot tests: a traced contour from the lake-chart
-// stand-in, the link's messages delivered to the navigation task's handler
+// Shared set-up of the autopilot tests: a round basin's lake card open in
+// slot 0, whose 20-foot contour the tests pick and trace, the link's
+// messages delivered to the navigation task's handler
 // as its loop would, and the alarm task's mailbox read back for the
 // shallow-path alarm.
 #pragma once
@@ -7,13 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "generated/g_mailboxes.h"
 #include "nav/t_nav_contour.h"
 #include "lake_slots.h"
-#include "lakechart/t_nav_lakechart_standin.h"
+#include "chart/u_chart_generic.h"
+#include "generated/g_mutexes.h"
+#include "lakechart/fnw_colors.h"
+#include "lakechart/fnw_pivora.h"
+#include "runtime/l_mutex.h"
 #include "nav/t_nav_pivora.h"
 #include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_db.h"
@@ -38,20 +44,40 @@ class PivoraFixture : public NavActionFixture {
  protected:
   void SetUp() override {
     NavActionFixture::SetUp();
-    T_FNW_vStandInReset();
     // Contours are picked in the open lake chart.
     m_pLake = std::make_unique<TEST_LAKE_SLOTS>();
-    m_pLake->Open();
+    m_card = m_pLake->OpenBasin();
   }
   void TearDown() override {
     T_NAV_CONTOUR_vTestReset();
     T_NAV_PIVORA_vTestReset();
-    T_FNW_vStandInReset();
+    vSetLakeLevel(0);
     vDeliver();
     m_pLake.reset();
     NavActionFixture::TearDown();
   }
   std::unique_ptr<TEST_LAKE_SLOTS> m_pLake;
+  lakecard::CARD m_card;
+
+  // The engine's requests alive, read under the lake-chart locks.
+  static S32 nLiveRequests() {
+    L_MUTEX_GUARD guard104(RES_FNW_CORVANEIMAGE);
+    L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+    return FnwPivoraLiveRequests();
+  }
+  // The lake level the chart last rendered with (feet), which the depths of
+  // a track carry.
+  static void vSetLakeLevel(S32 nFeet) {
+    L_MUTEX_GUARD guard104(RES_FNW_CORVANEIMAGE);
+    L_MUTEX_GUARD guard(RES_CHART_GENERIC);
+    DepthOffset = nFeet;
+  }
+  // The engine's request as the navigation task holds it.
+  static const FtcRequest* pRequest(const void* pv) { return static_cast<const FtcRequest*>(pv); }
+  // The lake card's tile files taken away (a trace then finds no line), or
+  // written again.
+  void vTakeTiles() const { std::filesystem::remove(m_card.sFolder + m_card.sPrefix + "5A.bin"); }
+  void vPutTiles() const { ASSERT_TRUE(lakecard::bWriteCard(m_card)); }
 
   // Hands every message the link posted to mailbox 16 to the task's handler
   // and releases it as the loop does; the count.
@@ -86,31 +112,10 @@ class PivoraFixture : public NavActionFixture {
     return v;
   }
 
-  // A track of n points eastward from (lon, lat) in micro-degrees, every
-  // point at the depth.
-  static std::vector<POINT> aTrack(U32 n, S32 lon = -93000000, S32 lat = 45000000) {
-    std::vector<POINT> v;
-    for (U32 i = 0; i < n; ++i) v.push_back(POINT{lon + static_cast<S32>(i) * 1000, lat});
-    return v;
-  }
-  static void vTrace(const std::vector<POINT>& apt, const std::vector<S32>& aDepth, FNW_TRACE e = FNW_TRACE::NEW) {
-    T_FNW_vStandInSetTrack(apt.data(), aDepth.empty() ? nullptr : aDepth.data(), static_cast<U32>(apt.size()), e);
-  }
-  // A contour in the open lake chart's own folder ("0", the one candidate
-  // without custom-map folders) under the cursor with the ways' deeper
-  // flags; picked by GO TO.
-  void vPick(S32 nDeeper1 = 1, S32 nDeeper2 = -1, S32 nAz1 = 44, S32 nAz2 = 136) {
-    T_FNW_vStandInSetInstanceFolder("0");
-    FNW_STANDIN_PICK s{};
-    std::strcpy(s.acFolder, "0");
-    std::strcpy(s.acText, "12 ft");
-    s.nDepth = 12;
-    s.anAzimuth[0] = nAz1;
-    s.anAzimuth[1] = nAz2;
-    s.anDeeper[0] = nDeeper1;
-    s.anDeeper[1] = nDeeper2;
-    T_FNW_vStandInSetPick(s);
-    vCursorAt(m_ptBoat);
+  // The cursor beside the basin's 20-foot contour at the angle (degrees round
+  // its centre), the contour picked by GO TO.
+  void vPick(double dAngle = 180.0) {
+    vCursorAt(TEST_LAKE_ptBasin(m_card, 20.0, dAngle));
     ASSERT_TRUE(T_NAV_bPickContourUnderCursor());
   }
   static void vCommand(int eCmd, int eSub, void* pData = nullptr) {
@@ -131,9 +136,8 @@ class PivoraFixture : public NavActionFixture {
     vNewData(pcKey, d.u32Val, bValid);
   }
   // Picks, then starts following the way at the offset (metres).
-  void vFollow(int nWay, float fOffsetMetres, const std::vector<S32>& aDepth = {60, 60, 60}) {
+  void vFollow(int nWay, float fOffsetMetres) {
     vPick();
-    vTrace(aTrack(static_cast<U32>(aDepth.size())), aDepth);
     test_settings::SetF(KEY_KVFO, fOffsetMetres);
     vCommand(NAV_PIVORA_CMD_FTC, nWay);
     ASSERT_NE(T_NAV_psFTCData()->pPivoraStructAddr, nullptr);

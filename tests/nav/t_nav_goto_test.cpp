@@ -11,7 +11,7 @@
 #include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_contour.h"
 #include "lake_slots.h"
-#include "lakechart/t_nav_lakechart_standin.h"
+#include "lakechart/fnw_pivora.h"
 #include "nav_action_fixture.h"
 #include "runtime/system_state.h"
 
@@ -191,13 +191,9 @@ TEST_F(NavGoTo, ContourOfferOrTheCursorPosition) {
   test_settings::Set(KEY_KVNE, TRUE);
   test_settings::Set(KEY_SCCL, TRUE);
   T_PIVORA_vStandInSetReach(T_PIVORA_REACH_STANDIN{TRUE, FALSE, FALSE});
-  vCursorAt(m_ptWater);
   const TEST_LAKE_SLOTS lake;
-  lake.Open();
-  T_FNW_vStandInSetInstanceFolder("0");
-  FNW_STANDIN_PICK sPick{};
-  std::strcpy(sPick.acFolder, "0");
-  T_FNW_vStandInSetPick(sPick);
+  const lakecard::CARD card = lake.OpenBasin();
+  vCursorAt(TEST_LAKE_ptBasin(card, 20.0, 180.0));
   m_capture.vForget();
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'g');
@@ -209,14 +205,15 @@ TEST_F(NavGoTo, ContourOfferOrTheCursorPosition) {
   EXPECT_EQ(u32Calls("U_PIVORA_vGotoWaypoint"), 0u);
 
   EXPECT_NE(T_NAV_pContourPick(), nullptr);
-  T_FNW_vStandInSetPick(FNW_STANDIN_PICK{});
+  // In the middle of the basin no contour lies near.
+  vCursorAt(TEST_LAKE_ptBasin(card, 40.0, 0.0, 3.0));
   T_NAV_vHandleGoTo();
   EXPECT_EQ(cClick(), 'g') << "one click, the search's";
   EXPECT_EQ(u32Calls("U_PIVORA_vGotoWaypoint"), 1u);
   // "Go To position" of the menu drops the pick and goes to the cursor.
   T_NAV_vHandleGoTo_GoToCursorPosition();
   EXPECT_EQ(T_NAV_pContourPick(), nullptr);
-  EXPECT_EQ(T_FNW_u32StandInLiveRequests(), 0u);
+  EXPECT_EQ(FnwPivoraLiveRequests(), 0);
   EXPECT_EQ(u32Calls("U_PIVORA_vGotoWaypoint"), 2u);
 }
 

@@ -21,7 +21,6 @@
 #include "nav/t_nav_overlay.h"
 #include "nav/t_nav_contour.h"
 #include "lake_slots.h"
-#include "lakechart/t_nav_lakechart_standin.h"
 #include "nav/t_nav_pivora.h"
 #include "nav/t_nav_standin_log.h"
 #include "autopilot/t_nav_pivora_standin.h"
@@ -234,16 +233,10 @@ TEST_F(NavTask, AutopilotLinkMessagesAreServed) {
 // autopilot when the one-second work's countdown ends.
 TEST_F(NavTask, ContourOffsetGoesOutWhenTheCountdownEnds) {
   const TEST_LAKE_SLOTS lake;
-  lake.Open();
-  T_FNW_vStandInSetInstanceFolder("0");
-  FNW_STANDIN_PICK sPick{};
-  std::strcpy(sPick.acFolder, "0");
-  T_FNW_vStandInSetPick(sPick);
-  const POINT apt[] = {{-93000000, 45000000}, {-92999000, 45000000}};
-  const S32 aDepth[] = {80, 80};
-  T_FNW_vStandInSetTrack(apt, aDepth, 2, FNW_TRACE::NEW);
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ICLT"), 5000000, P_NORMAL));
-  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ICLN"), -300000, P_NORMAL));
+  const lakecard::CARD card = lake.OpenBasin();
+  const POINT pt = TEST_LAKE_ptBasin(card, 20.0, 180.0);
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ICLT"), pt.y, P_NORMAL));
+  ASSERT_FALSE(H_DATABASE_bUpdateValueS32(MAKE_FCID("ICLN"), pt.x, P_NORMAL));
   ASSERT_TRUE(T_NAV_bPickContourUnderCursor());  // the task waits meanwhile
   U_NAV_PIVORA_vFollowContour_1();
   Send(CMD_ID_INVALID_ID);

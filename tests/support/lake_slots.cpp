@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,23 @@
 #include "chart/u_chart_cache.h"
 #include "chart/u_chart_generic.h"
 #include "generated/keys/g_keys_ui.h"
+#include "lakechart/cl_utm.h"
 #include "runtime/h_database.h"
 #include "test_support.h"
+
+POSITION TEST_LAKE_posBasin(const lakecard::CARD& card, double dDepth, double dAngle, double dOutside) {
+  const double a = dAngle * M_PI / 180.0, r = lakecard::dContourRadius(card.basin, dDepth) + dOutside;
+  CL_DPOINT p{card.basin.dCentreE + r * std::cos(a), card.basin.dCentreN + r * std::sin(a)};
+  EXPECT_TRUE(ConvertUTMtoLatLon(&p, card.s32Zone, card.s32Hemisphere));
+  return POSITION{p.y, p.x};
+}
+
+POINT TEST_LAKE_ptBasin(const lakecard::CARD& card, double dDepth, double dAngle, double dOutside) {
+  const POSITION pos = TEST_LAKE_posBasin(card, dDepth, dAngle, dOutside);
+  POINT pt{};
+  EXPECT_EQ(nv_DegrToMeter(&pos, &pt), NV_OK);
+  return pt;
+}
 
 TEST_LAKE_SLOTS::TEST_LAKE_SLOTS() : m_sRoot(TEST_sTempDir()) {
   EXPECT_EQ(setenv("TOLVEX_HOST_ROOT", m_sRoot.c_str(), 1), 0);
@@ -72,6 +88,16 @@ void TEST_LAKE_SLOTS::Open() const {
   (void)Card(0);
   U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
   EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());
+}
+
+lakecard::CARD TEST_LAKE_SLOTS::OpenBasin() const {
+  const std::string sFolder = Slot(0) + "Fenwater/";
+  std::filesystem::create_directories(sFolder);
+  const lakecard::CARD card = lakecard::BasinCard(sFolder);
+  EXPECT_TRUE(lakecard::bWriteCard(card)) << sFolder;
+  U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
+  EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());
+  return card;
 }
 
 void TEST_LAKE_SLOTS::Remove(U32 u32Slot) const {

@@ -7,8 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "chartlib/nv_conv.h"
 #include "lakecard_writer.h"
 #include "runtime/l_types.h"
+
+// The position dOutside metres beyond a round basin's contour of the depth,
+// at the angle (degrees counter-clockwise from east) round its centre.
+[[nodiscard]] POSITION TEST_LAKE_posBasin(const lakecard::CARD& card, double dDepth, double dAngle,
+                                          double dOutside = 2.0);
+// The same in Mercator metres.
+[[nodiscard]] POINT TEST_LAKE_ptBasin(const lakecard::CARD& card, double dDepth, double dAngle, double dOutside = 2.0);
 
 class TEST_LAKE_SLOTS {
  public:
@@ -35,6 +43,9 @@ class TEST_LAKE_SLOTS {
   // A small lake card in slot 0 opened as the lake-chart instance (for the
   // pick of a contour, which needs one).
   void Open() const;
+  // The contour-following basin (lakecard::BasinCard) in slot 0 opened as the
+  // lake-chart instance.
+  [[nodiscard]] lakecard::CARD OpenBasin() const;
   // Removes a slot's card folder (the card taken out).
   void Remove(U32 u32Slot) const;
   [[nodiscard]] const std::string& Root() const { return m_sRoot; }

@@ -155,6 +155,23 @@ CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels) {
   return c;
 }
 
+CARD BasinCard(const std::string& sFolder, double dCentreE, double dCentreN, double dRadius, S32 s32Cols,
+               S32 s32Rows) {
+  CARD c = DefaultCard(sFolder, 256);
+  // An overview grid first, as cards have; the fine grid is the depth layer.
+  c.grids = {GRID{4, 4.0, 1, 1, 1}, GRID{5, 0.5, s32Cols, s32Rows, 1}};
+  c.bSkipLand = false;
+  c.basin = BASIN{c.s32OriginE + dCentreE, c.s32OriginN + dCentreN, dRadius, dRadius};
+  // The shoal's top at the depth the bowl has there: no shoal.
+  c.basin.dShoalTop = c.basin.dMaxDepth * (1.0 - 0.35 * 0.35 - 0.1 * 0.1);
+  c.contourLabels.clear();
+  c.nContourTextGrid = 9;
+  c.nObjectGrid = 0;
+  return c;
+}
+
+double dContourRadius(const BASIN& b, double dDepth) { return b.dRadiusE * std::sqrt(1.0 - dDepth / b.dMaxDepth); }
+
 double dDepthAt(const BASIN& b, double e, double n) {
   const double dx = (e - b.dCentreE) / b.dRadiusE;
   const double dy = (n - b.dCentreN) / b.dRadiusN;

@@ -175,6 +175,15 @@ constexpr U32 SHIELD_COLOUR = 0x206020;
 // symbols, texts, a highway shield, a city and the lake's name, and depth
 // labels on its contours.
 [[nodiscard]] CARD DefaultCard(const std::string& sFolder, S32 s32TilePixels = 256);
+// A card for contour following: an overview grid of one tile at 4 m per
+// pixel, then the depth layer (id 5) of cols x rows tiles of 256 pixels at
+// 0.5 m per pixel, every cell written, over a round basin of the
+// radius, 40 deep at its middle and without a shoal, centred (dCentreE,
+// dCentreN) metres from the grid's south-west corner; contours every 5.
+[[nodiscard]] CARD BasinCard(const std::string& sFolder, double dCentreE = 192.0, double dCentreN = 192.0,
+                             double dRadius = 150.0, S32 s32Cols = 3, S32 s32Rows = 3);
+// The radius of a contour of a round basin without a shoal.
+[[nodiscard]] double dContourRadius(const BASIN& basin, double dDepth);
 // Depth labels of the basin's contours, where they cross the east-west line
 // through the centre on the west side.
 [[nodiscard]] std::vector<CONTOUR_LABEL> BasinContourLabels(const BASIN& basin);
