@@ -1,12 +1,12 @@
 // The name-entry alphabets; see the header. Letters of the Latin languages
-// and of Croatian, Russian and Bulgarian are in the interface code page of the
-// language's font set (tools/data/codepage.txt); the Greek letters are at
-// their ISO 8859-7 places, the Latvian and Lithuanian ones at their
-// Windows-1257 places and the Turkish ones at their ISO 8859-9 places, which
-// the font sets keep free of other letters in those languages' alphabets.
-// The Czech, Latvian and Lithuanian alphabets leave out one capital each (Ů,
-// Ņ, Ų), and the Estonian one has the byte 0xF4 for its small õ, as the
-// unit's alphabets always have.
+// and of Croatian, Russian and Bulgarian are at their places in the interface
+// code page of the language's font set (tools/data/codepage.txt). The code
+// page has no places for the Greek letters nor for the Latvian, Lithuanian
+// and Turkish letters beyond it: those take their places in ISO 8859-7,
+// Windows-1257 and ISO 8859-9, the code pages a font set for those languages
+// would follow, so that every alphabet keeps its length and order. Czech,
+// Latvian and Lithuanian leave out one capital each (Ů, Ņ, Ų), and Estonian
+// holds the byte 0xF4 for its small õ.
 #include "navscreens/t_nav_alphabet.h"
 
 #include <cstring>

@@ -245,9 +245,9 @@ BOOLEAN T_NAV_EDIT_bStepWaypointSort(S32 s32Step) {
 void T_NAV_vSWSelect() {
   const NAV_EDIT_LOCK lock;
   const NAV_WPT_SEL& s = T_NAV_EDIT_rWptSel();
-  if (T_NAV_EDIT_eState() != NAV_EDIT_SELECT_WAYPOINT || s.nPosition < 0 ||
-      static_cast<U32>(s.nPosition) >= s.nCount) {
-    // The screen went (man overboard) while the question was up.
+  // The picker may have gone (man overboard) while its question was up.
+  if (T_NAV_EDIT_eState() != NAV_EDIT_SELECT_WAYPOINT) return;
+  if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) {
     T_NAV_EDIT_vResetState();
     return;
   }
@@ -350,8 +350,8 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_SELECT_POINT pSelect, const PHRASE* 
 void T_NAV_vSelectTWRPoint() {
   const NAV_EDIT_LOCK lock;
   const NAV_TWR_POINT_SEL& s = T_NAV_EDIT_rTwrPointSel();
-  if (T_NAV_EDIT_eState() != NAV_EDIT_SELECT_TWR_POINT || s.nPosition < 0 ||
-      static_cast<U32>(s.nPosition) >= s.nCount) {
+  if (T_NAV_EDIT_eState() != NAV_EDIT_SELECT_TWR_POINT) return;
+  if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) {
     T_NAV_EDIT_vResetState();
     return;
   }
