@@ -5,6 +5,8 @@
 // then look at tests/navscreens/golden/edit_*.png before committing them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "chartlib/nv_conv.h"
 #include "edit_fixture.h"
 #include "generated/phrases/g_phrases_nav_text.h"
@@ -37,17 +39,19 @@ class NavEditGolden : public NavEditTest {
     T_NAV_EDIT_vRender(screen.p(), nullptr);
     testpng::vCheckGolden("navscreens", pcGolden, testframe::vRows(screen.p()));
   }
-  static void vTwelve() {
+  static std::vector<U16> vTwelve() {
     const char* apc[] = {"Anchorage", "Bluff", "Cove", "Dock", "Eddy", "Ferry", "Gap", "Harbor", "Inlet", "Jetty",
                          "Knoll", "Ledge"};
     U32 t = 1600000000u;
     double d = 45.0;
-    for (const char* pc : apc) (void)u16Deg(pc, d += 0.01, -93.2, t += 3600);
+    std::vector<U16> v;
+    for (const char* pc : apc) v.push_back(u16Deg(pc, d += 0.01, -93.2, t += 3600));
+    return v;
   }
 };
 
 TEST_F(NavEditGolden, WaypointPickerOnItsSortRowAndOnAWaypoint) {
-  vTwelve();
+  (void)vTwelve();
   ASSERT_TRUE(T_NAV_EDIT_bSelectWaypointSetup(vIndexCall, nullptr, &NAV_TEXT::Select_Waypoint_To_Move_Cursor_To,
                                               FALSE));
   vFrame("edit_waypoint_picker_sort");
@@ -56,13 +60,13 @@ TEST_F(NavEditGolden, WaypointPickerOnItsSortRowAndOnAWaypoint) {
 }
 
 TEST_F(NavEditGolden, PointPickerOnARouteEnd) {
-  vTwelve();
+  const std::vector<U16> v = vTwelve();
   ROUTE* r = T_NAV_pGetRoute(1);
   *r = ROUTE{};
   r->nCount = 2;
   r->u32DateTime = 1600100000u;
-  r->anWaypoint[0] = T_NAV_EDIT_pu16SortedIndexes()[0];
-  r->anWaypoint[1] = 1;
+  r->anWaypoint[0] = v[0];
+  r->anWaypoint[1] = v[1];
   T_NAV_TWR_vCopyName(r->sName, sizeof r->sName, "Evening");
   test_settings::Set(KEY_SNWS, 5u);
   ASSERT_TRUE(T_NAV_EDIT_bSelectTWRPointSetup(vPointCall, nullptr, &NAV_TEXT::Select_Point_to_Go_To, FALSE, TRUE));

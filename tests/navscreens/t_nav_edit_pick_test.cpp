@@ -75,6 +75,18 @@ TEST_F(NavEditPick, ConfirmationNoSelectsNothingAndYesSelectsAfterClosing) {
     EXPECT_EQ(s_vIndexCalls, bYes ? std::vector<U32>{a} : std::vector<U32>{});
     EXPECT_EQ(sClicks(), bYes ? "" : "+") << "No gives the good click; Yes leaves it to the caller";
   }
+  // A Yes that comes after man overboard closed the picker selects nothing
+  // and leaves a screen opened since alone.
+  s_vIndexCalls.clear();
+  ASSERT_TRUE(T_NAV_EDIT_bSelectWaypointSetup(vIndexCall, &T_NAV_EDIT_PHRASES::Save_Changes, nullptr, FALSE));
+  EXPECT_EQ(Press("dr"), "TT");
+  ASSERT_EQ(Questions(), 1u);
+  T_NAV_EDIT_vResetState();
+  T_NAV_EDIT_vEditWaypointSetup(a, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Answer(true));
+  EXPECT_TRUE(s_vIndexCalls.empty());
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_WAYPOINT);
+  T_NAV_EDIT_vResetState();
   // Without a question the choice is taken at once.
   s_vIndexCalls.clear();
   ASSERT_TRUE(T_NAV_EDIT_bSelectWaypointSetup(vIndexCall, nullptr, nullptr, FALSE));

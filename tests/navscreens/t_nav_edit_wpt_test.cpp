@@ -360,10 +360,11 @@ TEST_F(NavEditWpt, SavedPositionReadsBackAndAgreesWithProj) {
     double dX = 0, dY = 0;
     ASSERT_TRUE(bProjMerc(dLat, dLon, &dX, &dY)) << "PROJ's proj tool";
     // The system's Mercator is a sphere of the ellipsoid's radius with the
-    // latitude corrected for its flattening: within 0.05 % of PROJ's
-    // ellipsoidal northing, and the same easting to a metre.
+    // latitude corrected for its flattening: its northing stays within 25 m
+    // of PROJ's ellipsoidal one up to 80 degrees (22 m there), and the
+    // easting is the same to a metre.
     EXPECT_NEAR(p->pt.x, dX, 1.0);
-    EXPECT_NEAR(p->pt.y, dY, std::fabs(dY) * 5e-4) << c.pcLat;
+    EXPECT_NEAR(p->pt.y, dY, 25.0) << c.pcLat;
     EXPECT_EQ(T_GATEWAY_NAV_sStandInCalls().u32LastEditId, id) << "the link box told before the save";
   }
 }
