@@ -10,7 +10,7 @@
 #include "chart/t_chart_infopage_int.h"
 #include "generated/g_mutexes.h"
 #include "generated/phrases/g_phrases_t_nav_info_phrases.h"
-#include "navscreens/t_nav_draw_standin.h"
+#include "navscreens/t_nav_edit_draw.h"
 #include "runtime/color.h"
 #include "runtime/l_mutex.h"
 #include "ui/g_bmp.h"

@@ -18,6 +18,7 @@ enum KEY_OWNER : U32 {
   KEY_OWNER_RADAR,
   KEY_OWNER_AUTOPILOT,
   KEY_OWNER_ACCESSORIES,
+  KEY_OWNER_NAVSCREENS,
 };
 
 // Writes the default of every key of the owner that has one in the table,

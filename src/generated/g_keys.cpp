@@ -834,6 +834,7 @@ constinit const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS] = {
     {MAKE_FCID("IFTA"), DF_UNSIGNED32, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_ACCESSORIES, FALSE},
     {MAKE_FCID("IFTS"), DF_UNSIGNED32, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_ACCESSORIES, FALSE},
     {MAKE_FCID("TSPD"), DF_ERROR, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_ACCESSORIES, FALSE},
+    {MAKE_FCID("SNWS"), DF_UNSIGNED32, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, TRUE, nullptr, KEY_OWNER_NAVSCREENS, FALSE},
 };
 
 // Each owner's first row in the table.
@@ -851,6 +852,7 @@ constinit const DB_KEY_ROW* const g_apKeyOwnerRows[] = {
     &g_asKeyRows[760],
     &g_asKeyRows[823],
     &g_asKeyRows[825],
+    &g_asKeyRows[828],
 };
 
 void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority) {

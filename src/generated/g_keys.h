@@ -17,7 +17,8 @@
 #include "generated/keys/g_keys_radar.h"
 #include "generated/keys/g_keys_autopilot.h"
 #include "generated/keys/g_keys_accessories.h"
+#include "generated/keys/g_keys_navscreens.h"
 
 // The whole table, in owner order, for walks and checks.
-constexpr U32 KEY_TABLE_ROWS = 828;
+constexpr U32 KEY_TABLE_ROWS = 829;
 extern const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS];

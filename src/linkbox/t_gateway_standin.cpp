@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
@@ -40,6 +41,7 @@ std::atomic<BOOLEAN> s_bRunning{FALSE};
 
 constexpr S16 LINK_BOX_WAYPOINT_PLACES = 2950;
 std::mutex s_NavLock;
+T_GATEWAY_NAV_FEEDBACK s_sFeedback{};
 T_GATEWAY_NAV_CALLS s_sNavCalls{};
 std::atomic<S16> s_s16EmptyWaypoints{LINK_BOX_WAYPOINT_PLACES};
 constexpr S16 ROUTE_PLACES = 50;
@@ -269,8 +271,20 @@ T_GATEWAY_NAV_BULK_SHARE T_GATEWAY_NAV_sStandInBulkShare() {
   return s_sBulk;
 }
 
+void T_GATEWAY_NAV_vSetGatewayFeedbackMsg(const char* pcText) {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  ++s_sFeedback.u32Count;
+  std::snprintf(s_sFeedback.acLast, sizeof s_sFeedback.acLast, "%s", pcText != nullptr ? pcText : "");
+}
+
+T_GATEWAY_NAV_FEEDBACK T_GATEWAY_NAV_sStandInFeedback() {
+  const std::lock_guard<std::mutex> lock(s_NavLock);
+  return s_sFeedback;
+}
+
 void T_GATEWAY_NAV_vStandInReset() {
   const std::lock_guard<std::mutex> lock(s_NavLock);
+  s_sFeedback = T_GATEWAY_NAV_FEEDBACK{};
   s_sNavCalls = T_GATEWAY_NAV_CALLS{};
   s_sBulk = T_GATEWAY_NAV_BULK_SHARE{0, 0, {}, 0, {}, TRUE, 0};
   s_s16EmptyWaypoints = LINK_BOX_WAYPOINT_PLACES;

@@ -65,6 +65,15 @@ void T_GATEWAY_NAV_vStartBulkWayptShare(U16 u16Waypoints, BOOLEAN* pWaypoints);
 // back during a bulk change; always TRUE.
 BOOLEAN U_VELLICOR_bEnableSingleSend(BOOLEAN bEnable);
 
+// Shows a link feedback text through the alarm task (the stand-in keeps it).
+void T_GATEWAY_NAV_vSetGatewayFeedbackMsg(const char* pcText);
+// Stand-in only: the feedback texts shown and the last one.
+struct T_GATEWAY_NAV_FEEDBACK {
+  U32 u32Count;
+  char acLast[96];
+};
+[[nodiscard]] T_GATEWAY_NAV_FEEDBACK T_GATEWAY_NAV_sStandInFeedback();
+
 // Stand-in only: the posts so far, the last waypoint posted, and the room.
 struct T_GATEWAY_NAV_CALLS {
   U32 u32Adds;

@@ -25,14 +25,13 @@
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_share.h"
 #include "nav/t_nav_sim.h"
-#include "navscreens/t_nav_task_standin.h"
+#include "navscreens/t_nav_edit_wpt.h"
 #include "nav/t_nav_track.h"
 #include "nav/t_nav_track_cache.h"
 #include "nav/t_nav_update.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_end.h"
 #include "autopilot/t_nav_pivora_standin.h"
-#include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_standin_log.h"
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
@@ -309,7 +308,7 @@ void T_NAV_vTestReset() {
   T_NAV_ALARM_vReset();
   T_NAV_STANDIN_vReset();
   T_NAV_PIVORA_vStandInReset();
-  T_NAV_vStandInResetLakes();
+  T_NAV_EDIT_vTestReset();
   T_NAV_ACTIONS_vTestReset();
   T_NAV_SHARE_vTestReset();
   T_NAV_TRACK_CACHE_vTestReset();

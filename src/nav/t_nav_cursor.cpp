@@ -27,7 +27,7 @@
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_group_track.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_edit_lake.h"
 #include "nav/t_nav_view.h"
 #include "nav/u_datum.h"
 #include "navdb/t_nav_twr.h"

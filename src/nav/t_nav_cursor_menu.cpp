@@ -20,6 +20,8 @@
 #include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_route_menu.h"
+#include "navscreens/t_nav_edit_lake.h"
+#include "navscreens/t_nav_edit_pick.h"
 #include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_target.h"

@@ -26,7 +26,6 @@
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_group_route.h"
-#include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_track.h"
 #include "navdb/t_nav_twr.h"

@@ -26,7 +26,6 @@
 #include "nav/t_nav_phrases.h"
 #include "navscreens/t_nav_group_wptset.h"
 #include "navscreens/t_nav_group_dir.h"
-#include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_track.h"
 #include "runtime/l_log.h"

@@ -12,7 +12,8 @@
 #include "nav/t_nav_highway_int.h"
 #include "nav/t_nav_pivora.h"
 #include "navdb/t_nav_twr.h"
-#include "navscreens/t_nav_edit_standin.h"
+#include "navscreens/t_nav_edit_draw.h"
+#include "navscreens/t_nav_group_state.h"
 #include "runtime/l_mutex.h"
 #include "ui/g_fonts.h"
 

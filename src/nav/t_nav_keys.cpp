@@ -23,7 +23,7 @@
 #include "nav/t_nav_phrases.h"
 #include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_wptset.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_edit.h"
 #include "nav/t_nav_track.h"
 #include "nav/t_nav_update.h"
 #include "nav/t_nav_view.h"

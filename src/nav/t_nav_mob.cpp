@@ -28,7 +28,7 @@
 #include "nav/t_nav_phrases.h"
 #include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_edit.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_target.h"
 #include "nav/t_nav_track.h"

@@ -10,7 +10,8 @@
 #include "nav/t_nav_route.h"
 #include "nav/t_nav_mob.h"
 #include "navdb/t_nav_twr.h"
-#include "navscreens/t_nav_edit_standin.h"
+#include "navscreens/t_nav_edit_draw.h"
+#include "navscreens/t_nav_group_state.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 

@@ -24,7 +24,7 @@
 #include "nav/t_nav_phrases.h"
 #include "nav/t_nav_settings_int.h"
 #include "navscreens/t_nav_group_dir.h"
-#include "navscreens/t_nav_task_standin.h"
+#include "navscreens/t_nav_edit_wpt.h"
 #include "nav/t_nav_track.h"
 #include "nav/t_nav_cursor_menu.h"
 #include "nav/t_nav_keys.h"

@@ -24,7 +24,6 @@
 #include "nav/t_nav_phrases.h"
 #include "autopilot/t_nav_pivora_standin.h"
 #include "navscreens/t_nav_group_dir.h"
-#include "navscreens/t_nav_screens_standin.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_settings_int.h"
 #include "navdb/t_nav_twr.h"

@@ -15,7 +15,7 @@
 #include "generated/keys/g_keys_network.h"
 #include "generated/keys/g_keys_runtime.h"
 #include "generated/phrases/g_phrases_t_netmenu_phrases.h"
-#include "navscreens/t_nav_alphabet_standin.h"
+#include "navscreens/t_nav_alphabet.h"
 #include "platform/t_startup.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"

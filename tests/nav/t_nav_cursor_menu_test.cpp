@@ -10,7 +10,7 @@
 #include "nav/t_nav_mob.h"
 #include "autopilot/t_nav_pivora_standin.h"
 #include "nav/t_nav_route_menu.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_edit_pick.h"
 #include "nav/t_nav_settings.h"
 #include "nav_action_fixture.h"
 
@@ -169,13 +169,15 @@ TEST_F(NavCursorMenu, SelectionLists) {
   (void)u16Waypoint("A", POINT{10, 20});
   T_NAV_vSelectWaypointToCursorTo();
   EXPECT_EQ(cClick(), 'g');
-  EXPECT_EQ(sText(T_NAV_SCREENS_sStandInList().pTitle), "Select Waypoint To Move Cursor To");
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_SELECT_WAYPOINT);
+  EXPECT_EQ(sText(T_NAV_EDIT_pTitle()), "Select Waypoint To Move Cursor To");
+  T_NAV_EDIT_vResetState();
   T_NAV_vSelectPointToGoTo();
   EXPECT_EQ(cClick(), 'g');
-  const T_NAV_SCREENS_LIST l = T_NAV_SCREENS_sStandInList();
-  EXPECT_EQ(sText(l.pTitle), "Select Point to Go To");
-  EXPECT_TRUE(l.bIncludePeers);
-  EXPECT_TRUE(l.bWakelineStartEnd);
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_SELECT_TWR_POINT);
+  EXPECT_EQ(sText(T_NAV_EDIT_pTitle()), "Select Point to Go To");
+  EXPECT_TRUE(T_NAV_EDIT_rTwrPointSel().bInclWklnStartEnd) << "routes and Wakelines with both ends";
+  T_NAV_EDIT_vResetState();
 
   T_NAV_MOB_vTestSet(0);
   (void)aTexts();

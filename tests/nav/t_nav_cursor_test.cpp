@@ -11,7 +11,12 @@
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
 #include "navscreens/t_nav_group_track.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "chart/t_chart_image.h"
+#include "chartlib/nv_conv.h"
+#include "lake_slots.h"
+#include "navscreens/t_nav_edit_pick.h"
+#include "nav/t_nav_cursor_menu.h"
+#include "nav/t_nav_keys.h"
 #include "nav/t_nav_standin_log.h"
 #include "nav_fixture.h"
 #include "navdb/t_nav_twr.h"
@@ -102,15 +107,56 @@ TEST_F(NavCursor, ToWaypointAndWakeline) {
   EXPECT_EQ(test_settings::Get(KEY_ICIT), 3u);
 }
 
+// From the menu's action to the cursor: the cursor-to-waypoint picker opens
+// on its sort row, the keys go through the navigation task's key handler,
+// and the chosen waypoint is where the cursor lands.
+TEST_F(NavCursor, KeysChooseAWaypointFromTheCursorToWaypointPicker) {
+  const U16 a = u16Waypoint("Alpha", POINT{ptBoat.x + 300, ptBoat.y - 200});
+  const U16 b = u16Waypoint("Bravo", POINT{ptBoat.x - 900, ptBoat.y + 400});
+  ASSERT_NE(a, b);
+  T_NAV_vSelectWaypointToCursorTo();
+  EXPECT_TRUE(bClicked(SEMA_KEYCLICK_GOOD));
+  ASSERT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_SELECT_WAYPOINT);
+  for (CURSOR_POSITION e : {CURSOR_SOUTH, CURSOR_SOUTH, CURSOR_EAST}) {
+    MSG_KEY_CHANGE m{};
+    m.key = KEYMASK_CURSOR;
+    m.state = KEY_DOWN;
+    m.count = 1;
+    m.cursor = e;
+    T_NAV_vHandleKeys(&m);
+  }
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE) << "the picker closed";
+  EXPECT_EQ(test_settings::GetS(KEY_ICLN), ptBoat.x - 900) << "Bravo, the second by name";
+  EXPECT_EQ(test_settings::GetS(KEY_ICLT), ptBoat.y + 400);
+  EXPECT_EQ(test_settings::Get(KEY_ICWP), b);
+  EXPECT_EQ(test_settings::Get(KEY_ICAC), 1u);
+}
+
 TEST_F(NavCursor, LakeListHonoursTheMapOffset) {
-  const POINT ptLake{ptBoat.x + 5000, ptBoat.y - 4000};
-  T_NAV_vStandInSetLake(2, ptLake, 15);
+  // The third lake of the card lies 5 km east and 4 km south of the boat.
+  POSITION deg{};
+  const POINT ptNear{ptBoat.x + 5000, ptBoat.y - 4000};
+  ASSERT_EQ(nv_MeterToDegr(&ptNear, &deg), NV_OK);
+  const TEST_LAKE_SLOTS slots;
+  (void)slots.Card(0, "",
+                   {{"Alpha", "Polk", 45.0, -93.0, 800, 600, 10, "X"},
+                    {"Beta", "Rice", 45.1, -93.1, 800, 600, 10, "X"},
+                    {"Gamma", "Rice", deg.lat, deg.lon, 8000, 2000, 1234, "QM12"}});
+  T_CHART_vResetChartMemory();
+  U_CHART_GENERIC_vChartCardOpen(0, PLOTSMITH_BASE, 1024, 768);
+  ASSERT_EQ(U_CHART_GENERIC_nLakeListGetNumberOfRecords(), 3);
+  const POSITION lake{U_CHART_GENERIC_fLakeListGetLatitude(2), U_CHART_GENERIC_fLakeListGetLongitude(2)};
+  POINT ptLake{};
+  ASSERT_EQ(nv_DegrToMeter(&lake, &ptLake), NV_OK);
+  EXPECT_NEAR(ptLake.x, ptNear.x, 2);
+  EXPECT_NEAR(ptLake.y, ptNear.y, 2);
   test_settings::SetS(KEY_SCON, 30);
   test_settings::SetS(KEY_SCOT, -20);
   T_NAV_vCursorToLakeList(2);
+  U_CHART_GENERIC_vChartCardClose();
   EXPECT_EQ(test_settings::GetS(KEY_ICLN), ptLake.x - 30);
   EXPECT_EQ(test_settings::GetS(KEY_ICLT), ptLake.y + 20);
-  EXPECT_EQ(test_settings::GetS(KEY_SNCS), 15);
+  EXPECT_EQ(test_settings::GetS(KEY_SNCS), 16) << "the scale that shows the whole lake";
   EXPECT_EQ(nCount(m_capture.aDrain(), CMD_ID_CLEAR_MENU, ""), 1u) << "the menus close first";
 }
 

@@ -8,7 +8,7 @@
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_mob.h"
 #include "autopilot/t_nav_pivora_standin.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_edit_pick.h"
 #include "nav/t_nav_contour.h"
 #include "lake_slots.h"
 #include "lakechart/fnw_pivora.h"
@@ -95,10 +95,11 @@ TEST_F(NavGoTo, RefusalsAndThePointList) {
   for (bool bCursor : {true, false}) {
     vView(bCursor ? DOWNRIGGER_VIEW_PRIORITY : CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
     test_settings::Set(KEY_ICAC, bCursor ? TRUE : FALSE);
-    (void)T_NAV_SCREENS_sStandInList();
     T_NAV_vHandleGoTo();
-    EXPECT_EQ(sText(T_NAV_SCREENS_sStandInList().pTitle), "Select Point to Go To") << bCursor;
+    EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_SELECT_TWR_POINT) << bCursor;
+    EXPECT_EQ(sText(T_NAV_EDIT_pTitle()), "Select Point to Go To") << bCursor;
     EXPECT_EQ(cClick(), 'g');
+    T_NAV_EDIT_vResetState();
   }
 }
 

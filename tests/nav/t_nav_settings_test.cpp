@@ -12,7 +12,7 @@
 #include "nav/t_nav_keys.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_standin_log.h"
-#include "navscreens/t_nav_task_standin.h"
+#include "navscreens/t_nav_edit_wpt.h"
 #include "nav/t_nav_track.h"
 #include "nav/u_nav_track.h"
 #include "runtime/h_database.h"
@@ -55,7 +55,6 @@ class NavSettings : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    T_NAV_vStandInResetTaskCalls();
     T_NAV_ALARM_vReset();
   }
   void TearDown() override {
@@ -214,10 +213,11 @@ TEST_F(NavSettings, OtherReactions) {
   (void)s_stateMain.bInvalidateSavedBitmap.exchange(FALSE);
   Change("SNTN", 0);
   EXPECT_TRUE(s_stateMain.bInvalidateSavedBitmap.exchange(FALSE)) << "every chart rendered again";
+  // The waypoint edit screen offers the Shared field while a link box is there.
   Change("SNLF", 1);
+  EXPECT_EQ(T_NAV_EDIT_eNextWptState(WPT_EDIT_ICON, WPT_KEY_DOWN), WPT_EDIT_SHARE);
   Change("SNLF", 0);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().wyptStateTable.u32Count, 1u);
-  EXPECT_EQ(T_NAV_sStandInTaskCalls().wyptStateReset.u32Count, 1u);
+  EXPECT_EQ(T_NAV_EDIT_eNextWptState(WPT_EDIT_ICON, WPT_KEY_DOWN), WPT_EDIT_SAVE);
   // Keys without a reaction change nothing.
   Change("SCCP", 2);
   Change("IRT0", 3);

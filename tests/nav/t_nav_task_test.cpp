@@ -32,7 +32,9 @@
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "navdb/t_nav_group_data.h"
-#include "navscreens/t_nav_task_standin.h"
+#include "navscreens/t_nav_edit_wpt.h"
+#include "navscreens/t_nav_group_note.h"
+#include "navscreens/t_nav_group_state.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -67,7 +69,6 @@ class NavTask : public ::testing::Test {
     H_MEMORY_vInit();
     H_DATABASE_vInit();
     (void)L_MBOX_DefineSema(M_NAV, SEMA_MBOX_NAV);
-    T_NAV_vStandInResetTaskCalls();
     T_NAV_vSetAddressReadyCheck(bNoAddress);
     ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TNAV"), MB_WATCH, TRUE, FALSE, TRUE));
     TEST_vRunAsTask(NAVTASK, T_NAV_vMain);

@@ -1,0 +1,300 @@
+// The older screens' frame; see the header.
+#include "navscreens/t_nav_edit.h"
+
+#include <array>
+
+#include "generated/g_mailboxes.h"
+#include "generated/g_semaphores.h"
+#include "generated/keys/g_keys_navscreens.h"
+#include "nav/t_nav_conf.h"
+#include "navdb/t_nav_twr.h"
+#include "navscreens/t_nav_edit_lake.h"
+#include "navscreens/t_nav_edit_pick.h"
+#include "navscreens/t_nav_edit_wpt.h"
+#include "runtime/h_database.h"
+#include "runtime/l_sema.h"
+#include "ui/u_view.h"
+
+namespace {
+
+NAV_EDIT_STATE s_eNavEditState = NAV_EDIT_NONE;
+const PHRASE* s_pNavEditTitle = nullptr;
+BOOLEAN s_bLakeListMode = FALSE;
+NAV_WPT_SEL s_WptSel{};
+NAV_TWR_POINT_SEL s_TwrPointSel{};
+NAV_RTE_INFO s_RteInfo{};
+U16 s_au16SortedIndexes[NAV_EDIT_INDEX_BUFFER];
+// The second list buffer: the point picker's entries, sized for every point
+// a full store lists (four waypoint tables, 100 route and 100 Wakeline ends).
+ST_POINT_TYPE_INDEX s_aRerservedBuffer2[NAV_SORTED_POINTS_MAX];
+static_assert(NAV_SORTED_POINTS_MAX == 4 * 3000 + 2 * 50 + 2 * 50);
+
+// Callbacks queued while this thread holds NAV_EDIT_LOCK.
+struct PENDING {
+  NAV_SELECT_INDEX pfIndex;
+  U32 u32Index;
+  NAV_SELECT_POINT pfPoint;
+  ST_POINT_TYPE_INDEX point;
+};
+constexpr U32 PENDING_MAX = 4;
+thread_local U32 t_u32Depth = 0;
+thread_local std::array<PENDING, PENDING_MAX> t_aPending{};
+thread_local U32 t_u32Pending = 0;
+
+void vRunPending() {
+  // A callback may open a screen and queue again: take the queue first.
+  while (t_u32Pending != 0) {
+    const PENDING p = t_aPending[0];
+    for (U32 i = 1; i < t_u32Pending; ++i) t_aPending[i - 1] = t_aPending[i];
+    --t_u32Pending;
+    if (p.pfIndex != nullptr) p.pfIndex(p.u32Index);
+    if (p.pfPoint != nullptr) p.pfPoint(&p.point);
+  }
+}
+
+void vQueue(const PENDING& p) {
+  if (t_u32Pending == PENDING_MAX) {
+    // Cannot happen with one screen open at a time; never lose the oldest.
+    ++t_u32Depth;
+    vRunPending();
+    --t_u32Depth;
+  }
+  t_aPending[t_u32Pending++] = p;
+  if (t_u32Depth == 0) vRunPending();
+}
+
+void vViewUpdate() { (void)L_SEMA_Signal(SEMA_VIEW_UPDATE); }
+
+bool bIsCursor(const MSG_KEY_CHANGE* pMsg, CURSOR_POSITION e) { return pMsg->key == KEYMASK_CURSOR && pMsg->cursor == e; }
+
+// State 5 on the sort row: Right and Left step the sort order or range.
+BOOLEAN bSortRowStep(const MSG_KEY_CHANGE* pMsg, S32 s32Step) {
+  (void)pMsg;
+  NAV_WPT_SEL& s = s_WptSel;
+  if (s_bLakeListMode) {
+    const S32 n = static_cast<S32>(s.eSortByLakeList) + s32Step;
+    if (n < 0 || n >= static_cast<S32>(NAV_LAKELIST_SORT_BY_SIZEOFLIST)) {
+      T_NAV_EDIT_vBadClick();
+      return TRUE;
+    }
+    s.eSortByLakeList = static_cast<NAV_LAKELIST_SORT_ORDER>(n);
+    T_NAV_EDIT_vGetSortedLakeLists(s.eSortByLakeList, &s.nCount, s.au16SortedIndexes);
+    T_NAV_EDIT_vGoodClick();
+    return TRUE;
+  }
+  if (T_NAV_EDIT_bStepWaypointSort(s32Step)) {
+    T_NAV_EDIT_vGoodClick();
+  } else {
+    T_NAV_EDIT_vBadClick();
+  }
+  return TRUE;
+}
+
+// The inline keys of state 5: the waypoint picker and the lake list.
+BOOLEAN bSelectWaypointKeys(const MSG_KEY_CHANGE* pMsg) {
+  NAV_WPT_SEL& s = s_WptSel;
+  if (pMsg->key == KEYMASK_EXIT) {
+    T_NAV_EDIT_vResetState();
+    T_NAV_EDIT_vGoodClick();
+    return TRUE;
+  }
+  if (pMsg->key != KEYMASK_CURSOR) return FALSE;
+  const bool bSortRow = s.nPosition == NAV_EDIT_SORT_ROW;
+  if (bIsCursor(pMsg, CURSOR_NORTH)) {
+    if (!bSortRow) {
+      (void)T_NAV_EDIT_bListUp(&s.nPosition, &s.nTop);
+      T_NAV_EDIT_vMoveClick(pMsg);
+    } else if (s_bLakeListMode) {
+      s.nPosition = static_cast<S32>(s.nCount) - 1;
+      s.nTop = std::max(static_cast<S32>(s.nCount) - NAV_EDIT_LIST_ROWS, NAV_EDIT_SORT_ROW);
+      T_NAV_EDIT_vMoveClick(pMsg);
+    } else {
+      T_NAV_EDIT_vBadClick();
+    }
+    return TRUE;
+  }
+  if (bIsCursor(pMsg, CURSOR_SOUTH)) {
+    if (T_NAV_EDIT_bListDown(&s.nPosition, &s.nTop, s.nCount)) {
+      T_NAV_EDIT_vMoveClick(pMsg);
+    } else if (s_bLakeListMode) {
+      s.nPosition = s.nTop = NAV_EDIT_SORT_ROW;
+      T_NAV_EDIT_vMoveClick(pMsg);
+    } else {
+      T_NAV_EDIT_vBadClick();
+    }
+    return TRUE;
+  }
+  if (bIsCursor(pMsg, CURSOR_EAST)) {
+    if (bSortRow) return bSortRowStep(pMsg, +1);
+    if (s.pConfirmation != nullptr) {
+      T_NAV_CONF_vSetup((*s.pConfirmation)[s.nLang < NUMBER_OF_LANGUAGES ? s.nLang : 0], T_NAV_vSWSelect,
+                        T_NAV_vSWCancel);
+      T_NAV_EDIT_vGoodClick();
+    } else {
+      T_NAV_vSWSelect();
+    }
+    return TRUE;
+  }
+  if (bIsCursor(pMsg, CURSOR_WEST)) {
+    if (bSortRow) return bSortRowStep(pMsg, -1);
+    T_NAV_EDIT_vBadClick();
+    return TRUE;
+  }
+  return TRUE;  // a diagonal: taken, nothing done
+}
+
+// The inline keys of state 9: the route leg list scrolls by rows.
+BOOLEAN bRouteInfoKeys(const MSG_KEY_CHANGE* pMsg) {
+  NAV_RTE_INFO& r = s_RteInfo;
+  if (pMsg->key == KEYMASK_EXIT) {
+    T_NAV_EDIT_vResetState();
+    T_NAV_EDIT_vGoodClick();
+    return TRUE;
+  }
+  if (pMsg->key != KEYMASK_CURSOR) return FALSE;
+  if (bIsCursor(pMsg, CURSOR_NORTH)) {
+    if (r.nRteTop == -1) {
+      T_NAV_EDIT_vBadClick();
+    } else {
+      --r.nRteTop;
+      T_NAV_EDIT_vMoveClick(pMsg);
+    }
+    return TRUE;
+  }
+  if (bIsCursor(pMsg, CURSOR_SOUTH)) {
+    const ROUTE* p = r.u16Route < NAV_ROUTES ? T_NAV_pGetRoute(r.u16Route) : nullptr;
+    const S32 nPoints = p != nullptr ? static_cast<S32>(p->nCount) : 0;
+    if (r.nRteTop + 8 < nPoints) {
+      ++r.nRteTop;
+      T_NAV_EDIT_vMoveClick(pMsg);
+    } else {
+      T_NAV_EDIT_vBadClick();
+    }
+    return TRUE;
+  }
+  if (bIsCursor(pMsg, CURSOR_EAST) || bIsCursor(pMsg, CURSOR_WEST)) T_NAV_EDIT_vBadClick();
+  return TRUE;
+}
+
+constexpr U32 KEYS_SWALLOWED = KEYMASK_GOTO | KEYMASK_INFO | KEYMASK_MARK | KEYMASK_ZOOM_IN | KEYMASK_ZOOM_OUT;
+
+}  // namespace
+
+NAV_EDIT_LOCK::DEPTH::DEPTH() { ++t_u32Depth; }
+NAV_EDIT_LOCK::DEPTH::~DEPTH() {
+  // Both mutexes are given back by now (they were made after this member).
+  if (--t_u32Depth == 0) vRunPending();
+}
+
+NAV_EDIT_STATE T_NAV_EDIT_eState() { return s_eNavEditState; }
+const PHRASE* T_NAV_EDIT_pTitle() { return s_pNavEditTitle; }
+BOOLEAN T_NAV_EDIT_bLakeListMode() { return s_bLakeListMode; }
+void T_NAV_EDIT_vSetLakeListMode(BOOLEAN bLakeList) { s_bLakeListMode = bLakeList; }
+NAV_WPT_SEL& T_NAV_EDIT_rWptSel() { return s_WptSel; }
+NAV_TWR_POINT_SEL& T_NAV_EDIT_rTwrPointSel() { return s_TwrPointSel; }
+NAV_RTE_INFO& T_NAV_EDIT_rRteInfo() { return s_RteInfo; }
+U16* T_NAV_EDIT_pu16SortedIndexes() { return s_au16SortedIndexes; }
+ST_POINT_TYPE_INDEX* T_NAV_EDIT_pPointList() { return s_aRerservedBuffer2; }
+
+void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, const PHRASE* pTitle) {
+  s_pNavEditTitle = pTitle;
+  s_eNavEditState = eState;
+  (void)U_KEYBOARD_bRegisterKeys(M_NAV, NAV_EDIT_KEYS_BUT_CURSOR, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
+                                 REGISTER_DIALOG_BOX);
+  (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
+  (void)U_VIEW_bRegisterLayer(T_NAV_EDIT_vRender, NAV_EDIT_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+}
+
+void T_NAV_EDIT_vResetState() {
+  // Man overboard closes the screens from outside the key handler: the lock
+  // keeps the view task from drawing a screen half closed.
+  const NAV_EDIT_LOCK lock;
+  if (s_eNavEditState == NAV_EDIT_NONE) return;
+  s_eNavEditState = NAV_EDIT_NONE;
+  (void)U_KEYBOARD_bUnregisterKeys(M_NAV, NAV_EDIT_KEYS_RELEASED);
+  (void)U_VIEW_bUnRegisterLayer(NAV_EDIT_LAYER);
+}
+
+void T_NAV_EDIT_vReset(U32 u32Priority) {
+  const NAV_EDIT_LOCK lock;
+  T_NAV_EDIT_vResetState();
+  (void)H_DATABASE_bUpdateEverythingU32(KEY_SNWS, NAV_WPT_SORT_BY_NAME, u32Priority, D_UNKNOWN, nullptr,
+                                        DB_NEVER_TIMES_OUT);
+}
+
+void T_NAV_EDIT_vAfterUnlock(NAV_SELECT_INDEX pfIndex, U32 u32Index) {
+  if (pfIndex != nullptr) vQueue(PENDING{pfIndex, u32Index, nullptr, ST_POINT_TYPE_INDEX{}});
+}
+
+void T_NAV_EDIT_vAfterUnlockPoint(NAV_SELECT_POINT pfPoint, const ST_POINT_TYPE_INDEX& point) {
+  if (pfPoint != nullptr) vQueue(PENDING{nullptr, 0, pfPoint, point});
+}
+
+BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
+  if (pMsg == nullptr) return FALSE;
+  const NAV_EDIT_LOCK lock;
+  BOOLEAN bUsed = FALSE;
+  switch (s_eNavEditState) {
+    case NAV_EDIT_SELECT_WAYPOINT: bUsed = bSelectWaypointKeys(pMsg); break;
+    case NAV_EDIT_ROUTE_INFO: bUsed = bRouteInfoKeys(pMsg); break;
+    case NAV_EDIT_WAYPOINT: bUsed = T_NAV_vEditWaypointHandleKeys(pMsg); break;
+    case NAV_EDIT_SELECT_TWR_POINT: bUsed = T_NAV_vSelectTwrPointHandleKeys(pMsg); break;
+    default: break;  // no screen, or one whose keys are not handled here
+  }
+  if (bUsed) {
+    vViewUpdate();
+    return TRUE;
+  }
+  if (s_eNavEditState != NAV_EDIT_NONE && (pMsg->key & KEYS_SWALLOWED) != 0 && (pMsg->key & ~KEYS_SWALLOWED) == 0) {
+    T_NAV_EDIT_vBadClick();
+    vViewUpdate();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
+  if (pBitmap == nullptr) return;
+  const NAV_EDIT_LOCK lock;
+  switch (s_eNavEditState) {
+    case NAV_EDIT_SELECT_WAYPOINT: T_NAV_vSelectWaypointRender(pBitmap); break;
+    case NAV_EDIT_WAYPOINT: T_NAV_vEditWaypointRender(pBitmap); break;
+    case NAV_EDIT_SELECT_TWR_POINT: T_NAV_vSelectTWRPointRender(pBitmap); break;
+    default: break;
+  }
+}
+
+BOOLEAN T_NAV_EDIT_bListUp(S32* pnPosition, S32* pnTop) {
+  if (*pnPosition <= NAV_EDIT_SORT_ROW) return FALSE;
+  --*pnPosition;
+  if (*pnPosition < *pnTop) *pnTop = *pnPosition;
+  return TRUE;
+}
+
+BOOLEAN T_NAV_EDIT_bListDown(S32* pnPosition, S32* pnTop, U32 nCount) {
+  if (*pnPosition + 1 >= static_cast<S32>(nCount)) return FALSE;
+  ++*pnPosition;
+  if (*pnPosition > *pnTop + (NAV_EDIT_LIST_ROWS - 1)) ++*pnTop;
+  return TRUE;
+}
+
+void T_NAV_EDIT_vMoveClick(const MSG_KEY_CHANGE* pMsg) {
+  if (pMsg->count == 1) T_NAV_EDIT_vGoodClick();
+}
+void T_NAV_EDIT_vBadClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
+void T_NAV_EDIT_vGoodClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
+
+void T_NAV_EDIT_vTestReset() {
+  {
+    const NAV_EDIT_LOCK lock;
+    T_NAV_EDIT_vResetState();
+    s_pNavEditTitle = nullptr;
+    s_bLakeListMode = FALSE;
+    s_WptSel = NAV_WPT_SEL{};
+    s_TwrPointSel = NAV_TWR_POINT_SEL{};
+    s_RteInfo = NAV_RTE_INFO{};
+    t_u32Pending = 0;
+  }
+  T_NAV_EDIT_vResetWyptStateTable();
+  T_NAV_EDIT_rWptEdit() = NAV_WPT_EDIT{};
+}

@@ -1,0 +1,34 @@
+// Page furniture of the older list and edit screens, also drawn by other
+// pages (the chart's information screen, the link box's status screen, the
+// weather diagnostics): the title box across the top, the scroll tab under a
+// list and the smaller more tab of the AIS target list; and the one place
+// through which the chart overlays draw and measure a waypoint, route or
+// track name. Pure drawing into the caller's bitmap, callable from any task;
+// coordinates are logical, y upwards from the bottom edge.
+#pragma once
+
+#include "generated/g_language.h"
+#include "runtime/l_types.h"
+#include "ui/g_font_types.h"
+#include "ui/g_types.h"
+
+// The title box with the text sTitle, centred right of x = 160; a title too
+// wide for the large font is drawn in the small one.
+void T_NAV_vDrawTitleBoxString(BITMAP* pBitmap, const char* sTitle);
+// The same with the text of a phrase in language nLang (null: nothing).
+void T_NAV_vDrawTitleBox(BITMAP* pBitmap, const PHRASE* pTitle, U32 nLang);
+// The tab hanging below a list's panel edge at pAnchor (its right end), with
+// an up arrow when bUp and a down arrow when bDown; nothing when neither.
+void T_NAV_vDrawScrollTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BOOLEAN bDown);
+// The AIS list's more tab at pAnchor (bottom-left); drawn even without arrows.
+void T_NAV_vDrawMoreDownTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BOOLEAN bDown);
+
+// A waypoint, route or track name drawn at the anchor, which advances by its
+// width; and that width.
+void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pDest, COLOR colorFont, POINT* pAnchor, const FONT_DEF* pFont,
+                                      const char* pString);
+[[nodiscard]] U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pString);
+
+// Compares two names with A to Z folded to lower case, byte by byte as
+// unsigned values: -1, 0 or 1 (a name that is the start of the other first).
+[[nodiscard]] int T_NAV_EDIT_nStrcmpIgnoreCase(const char* pc1, const char* pc2);
