@@ -36,6 +36,7 @@
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"
 #include "navdb/t_nav_twr.h"
+#include "navscreens/t_nav_group_note.h"
 #include "navscreens/t_nav_group_state.h"
 #include "network/t_ethernet_sources.h"
 #include "platform/u_reset.h"

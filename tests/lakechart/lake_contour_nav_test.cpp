@@ -29,7 +29,6 @@
 #include "nav/t_nav_goto.h"
 #include "nav/t_nav_pivora.h"
 #include "nav/t_nav_standin_log.h"
-#include "navscreens/t_nav_task_standin.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -59,7 +58,6 @@ class LakeContourNav : public ::testing::Test {
     H_DATABASE_vInit();
     m_card = m_lake.OpenBasin();
     (void)L_MBOX_DefineSema(M_NAV, SEMA_MBOX_NAV);
-    T_NAV_vStandInResetTaskCalls();
     T_NAV_vSetAddressReadyCheck(bNoAddress);
     ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(MAKE_FCID("TNAV"), MB_WATCH, TRUE, FALSE, TRUE));
     TEST_vRunAsTask(NAVTASK, T_NAV_vMain);
