@@ -665,19 +665,24 @@ void T_RADAR_vDrawOverlayCursorActionBox(BITMAP* pBitmap, const RADAR_PANE& pane
   const U32 nLang = nCurrentLanguage();
   const bool bEblVrm = g_sRadarView.bEblVrmInProgress && !g_sRadarView.bHeadingLineAdjustmentInProgress &&
                        !g_sRadarView.bSectorBlankingInProgress;
-  // Rows from the top: "Set Angle" with the check, then the adjust rows
-  // between their arrows; the right arrow ends 151 pixels from the box's left.
-  const S32 s32Row = bEblVrm ? 16 : 22;
-  S32 yRow = 477 - s32Row;
+  // Rows inside the frame (y 430 to 476) from the top: "Set Angle" with the
+  // check, then the adjust rows with their text centred between the arrows;
+  // the right arrow ends 151 pixels from the box's left.
+  const S32 s32Row = bEblVrm ? 15 : 22;
+  S32 yRow = bEblVrm ? 462 : 458;
   auto vRow = [&](const ICON* pLeft, const char* const* ppc, const ICON* pRight) {
     const S32 wr = pRight != nullptr ? static_cast<S32>(G_ICON_u32GetWidth(pRight)) : 0;
+    const S32 hi = pRight != nullptr ? static_cast<S32>(G_ICON_u32GetHeight(pRight)) : 0;
+    const S32 xFrom = x + 6 + (pLeft != nullptr ? static_cast<S32>(G_ICON_u32GetWidth(pLeft)) : 0);
+    const S32 xTo = x + 151 - wr;
     if (pLeft != nullptr) {
-      const POINT a{x + 6, yRow};
+      const POINT a{x + 6, yRow + 7 - hi / 2};
       G_ICON_vPut(pBitmap, pLeft, &a);
     }
-    T_INFO_vDrawText(pBitmap, x + 24, yRow + 1, ppc, pFont11(), nLang);
+    const S32 w = s32Width(pFont11(), ppc[nLang]);
+    T_INFO_vDrawText(pBitmap, std::max(xFrom, (xFrom + xTo - w) / 2), yRow, ppc, pFont11(), nLang);
     if (pRight != nullptr) {
-      const POINT a{x + 151 - wr, yRow};
+      const POINT a{xTo, yRow + 7 - hi / 2};
       G_ICON_vPut(pBitmap, pRight, &a);
     }
     yRow -= s32Row;
@@ -764,7 +769,7 @@ void vNote(BITMAP* p, S32 x, S32 y, const char* pc) {
   G_BOX_vDrawRounded(p, colEntry(COLOR_ENTRY_NOTE_OUTLINE), &a1, static_cast<U32>(w - 2), static_cast<U32>(h - 2), 3);
   G_BOX_vDrawRoundedFilled(p, colEntry(COLOR_ENTRY_NOTE_FILL), &a2, static_cast<U32>(w - 4), static_cast<U32>(h - 4),
                            3);
-  POINT t{x + 5, y + 2};
+  POINT t{x + 5, y + 2 + static_cast<S32>(G_FONTS_u32GetDescenderHeight(pFont16()))};
   G_STRING_vPut(p, colEntry(COLOR_ENTRY_NOTE_TEXT), &t, pFont16(), pc);
 }
 
