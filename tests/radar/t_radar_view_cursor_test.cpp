@@ -59,7 +59,7 @@ struct RadarCursor : ::testing::Test {
     g_sRadarView.s32CursorX = 0;
     g_sRadarView.s32CursorY = 0;
     g_sRadarView.u32CursorWaypoint = 0xFFFF;
-    T_RADAR_vResetCursor();
+    g_sRadarView.ptLastSnap = POINT{0, 0};
     Set(KEY_CVEW, RADAR_VIEW_PRIORITY);
     Boat(45.0, 10.0, 30.0f);
     Drain();
