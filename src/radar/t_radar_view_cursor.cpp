@@ -310,21 +310,33 @@ void T_RADAR_vHandleCursor(CURSOR_POSITION eCursor, S32 nCount, BOOLEAN bCursorM
   (void)T_RADAR_bCursorPosition(ptBoat, POINT{ptScreen.x - ptCentre.x, ptScreen.y - ptCentre.y}, fScale, fHeading,
                                 bRotate, &ptCursor);
 
+  // Snapping: the cursor rests on a waypoint it met until the moves have
+  // carried it more than 10 pixels away; the screen point keeps counting the
+  // moves meanwhile, while the cursor shows on the waypoint.
   U32 u32Snapped = NO_WAYPOINT;
+  POINT ptShown = ptScreen;
   if (g_sRadarView.bNavigationOverlayOn) {
     S32 s32Direction = bCursorMove ? T_RADAR_u16PadDegrees(eCursor) : 0;
-    if (bRotate) s32Direction = U_NAV_nHeadingSum(static_cast<U16>(s32Direction), static_cast<S16>(std::lround(fHeading)));
+    if (bRotate) {
+      s32Direction = U_NAV_nHeadingSum(static_cast<U16>(s32Direction), static_cast<S16>(std::lround(fHeading)));
+    }
     const U32 u32Last = g_sRadarView.u32CursorWaypoint.load();
-    if (u32Last != NO_WAYPOINT && T_NAV_fRadarDistanceBetweenPoints(&g_sRadarView.ptLastSnap, &ptCursor) * fScale <= SNAP_PIXELS) {
+    const POINT ptSnap = g_sRadarView.ptLastSnap;
+    POINT off{};
+    if (u32Last != NO_WAYPOINT && T_NAV_fRadarDistanceBetweenPoints(&ptSnap, &ptCursor) * fScale <= SNAP_PIXELS) {
       u32Snapped = u32Last;
+      ptCursor = ptSnap;
+      if (T_RADAR_bScreenOffset(ptBoat, ptCursor, fScale, fHeading, bRotate, &off)) {
+        ptShown = POINT{ptCentre.x + off.x, ptCentre.y + off.y};
+      }
     } else {
       const S32 s32Box = static_cast<S32>(SNAP_PIXELS / fScale);
-      const U16 u16Found = T_NAV_nFindNearbyWaypoint(ptCursor.x, ptCursor.y, s32Box, s32Box, static_cast<U16>(s32Direction));
+      const U16 u16Found =
+          T_NAV_nFindNearbyWaypoint(ptCursor.x, ptCursor.y, s32Box, s32Box, static_cast<U16>(s32Direction));
       if (u16Found != NO_WAYPOINT) {
         T_NAV_vCopyWaypointPoint(u16Found, &ptCursor);
-        POINT off{};
         if (T_RADAR_bScreenOffset(ptBoat, ptCursor, fScale, fHeading, bRotate, &off)) {
-          ptScreen = POINT{ptCentre.x + off.x, ptCentre.y + off.y};
+          ptScreen = ptShown = POINT{ptCentre.x + off.x, ptCentre.y + off.y};
         }
         g_sRadarView.ptLastSnap = ptCursor;
         u32Snapped = u16Found;
@@ -334,6 +346,7 @@ void T_RADAR_vHandleCursor(CURSOR_POSITION eCursor, S32 nCount, BOOLEAN bCursorM
   g_sRadarView.u32CursorWaypoint = u32Snapped;
   g_sRadarView.s32CursorX = ptScreen.x;
   g_sRadarView.s32CursorY = ptScreen.y;
+  ptScreen = ptShown;
 
   nav_db::vTypedS32(KEY_ICLN, ptCursor.x, D_POSITION_LON_MM);
   nav_db::vTypedS32(KEY_ICLT, ptCursor.y, D_POSITION_LAT_MM);
