@@ -84,18 +84,13 @@ constexpr MESSAGE_ROW s_aMessages[RADAR_DISPLAY_MSG_COUNT] = {
     {&PHRASE_Trigger_Delay_Advice, 5000, true}, {&PHRASE_Restart_Transmission, 10000, true},
 };
 
-// What another thread asks this task to do.
-enum class REQUEST : U32 { SHOW_MESSAGE, CLEAR_MESSAGE, STANDBY_MESSAGE, SIM_MESSAGE, CONFIRM_SELECT, CONFIRM_CANCEL };
-struct MSG_RADAR_VIEW_REQUEST {
-  GENERIC_MESSAGE header;  // Cmd = CMD_ID_RADAR_VIEW_REQUEST
-  REQUEST eRequest;
-  U32 u32Arg;
-};
+using REQUEST = RADAR_VIEW_REQUEST;
 
-// Timers: this task's thread only.
-TIMER_INFO* s_pUpdateTimer = nullptr;
-TIMER_INFO* s_pStandbyMessageTimer = nullptr;
-TIMER_INFO* s_pSimMessageTimer = nullptr;
+// Timers: started, stopped and released in this task's thread only; atomic
+// so that tests may look at them.
+std::atomic<TIMER_INFO*> s_pUpdateTimer{nullptr};
+std::atomic<TIMER_INFO*> s_pStandbyMessageTimer{nullptr};
+std::atomic<TIMER_INFO*> s_pSimMessageTimer{nullptr};
 std::atomic<BOOLEAN> s_bQuestionOpen{FALSE};
 std::atomic<BOOLEAN> s_bStandbyBlinkRunning{FALSE};
 std::atomic<BOOLEAN> s_bSimBlinkRunning{FALSE};
@@ -128,8 +123,8 @@ void vPost(REQUEST e, U32 u32Arg) {
 
 void vStopMessageTimer() {
   if (s_pUpdateTimer == nullptr) return;
-  (void)L_TIMER_Stop(s_pUpdateTimer);
-  (void)L_TIMER_Release(s_pUpdateTimer);
+  (void)L_TIMER_Stop(s_pUpdateTimer.load());
+  (void)L_TIMER_Release(s_pUpdateTimer.load());
   s_pUpdateTimer = nullptr;
 }
 
@@ -143,7 +138,7 @@ void vStartTimer(U32 u32Ms) {
       return;
     }
   }
-  (void)L_TIMER_Start(s_pUpdateTimer, u32Scaled(u32Ms), 0, SEMA_TIMER_RADAR_UPDATE);
+  (void)L_TIMER_Start(s_pUpdateTimer.load(), u32Scaled(u32Ms), 0, SEMA_TIMER_RADAR_UPDATE);
 }
 
 void vTakeExitKey() {
@@ -181,9 +176,23 @@ void vDoClearMessage(RADAR_DISPLAY_MSG e) {
   T_RADAR_vViewUpdate();
 }
 
+// The timed message on show, if any.
+bool bTimedMessageShowing(RADAR_DISPLAY_MSG* pe) {
+  if (g_sRadarView.psRadarMsgShowing.load() == nullptr) return false;
+  *pe = g_sRadarView.eMsgShowing.load();
+  return s_aMessages[*pe].u32TimerMs != 0;
+}
+
+// The question and a timed message share the one timer: whichever outlives
+// the other gets it back.
 void vCloseQuestion() {
   s_bQuestionOpen = FALSE;
-  vStopMessageTimer();
+  RADAR_DISPLAY_MSG e{};
+  if (bTimedMessageShowing(&e)) {
+    vStartTimer(s_aMessages[e].u32TimerMs);
+  } else {
+    vStopMessageTimer();
+  }
   U_MENU_vRestoreMenus();
 }
 
@@ -191,11 +200,10 @@ void vCloseQuestion() {
 // auto-tune question was left unanswered and is withdrawn.
 void vHandleTimer() {
   if (s_pUpdateTimer == nullptr) return;
-  const bool bShowing = g_sRadarView.psRadarMsgShowing.load() != nullptr;
-  const RADAR_DISPLAY_MSG e = g_sRadarView.eMsgShowing.load();
-  if (bShowing && s_aMessages[e].u32TimerMs != 0) {
+  RADAR_DISPLAY_MSG e{};
+  if (bTimedMessageShowing(&e)) {
     vDoClearMessage(e);
-    // The message's time ran out on the question's timer: the question gets its own again.
+    // The message ran out on the question's timer: the question gets its own again.
     if (s_bQuestionOpen) {
       vStartTimer(QUESTION_MS);
     } else {
@@ -214,7 +222,7 @@ void vHandleTimer() {
 // ---- blinking standby and simulation messages ----
 
 struct BLINK {
-  TIMER_INFO** ppTimer;
+  std::atomic<TIMER_INFO*>* ppTimer;
   SEMA sSema;
   LAYER_ID eFull, eSplit;
   DRAW_FUNCTION* pfDraw;
@@ -246,7 +254,7 @@ void vLoadBlink(const BLINK& b, bool bShow) {
       U_RESET_vReset();
       return;
     }
-    (void)L_TIMER_Start(*b.ppTimer, u32Scaled(BLINK_MS), u32Scaled(BLINK_MS), b.sSema);
+    (void)L_TIMER_Start(b.ppTimer->load(), u32Scaled(BLINK_MS), u32Scaled(BLINK_MS), b.sSema);
     *b.pbRunning = TRUE;
     (void)U_VIEW_bRegisterLayer(b.pfDraw, b.eFull, RADAR_VIEW_PRIORITY, 0, 0, TRUE, nullptr, nullptr, nullptr);
     (void)U_VIEW_bRegisterLayerSplit(b.pfDraw, b.eSplit, RADAR_PLUS_CHART_VIEW_PRIORITY, 0, 0, TRUE, nullptr,
@@ -257,8 +265,8 @@ void vLoadBlink(const BLINK& b, bool bShow) {
     return;
   }
   if (*b.ppTimer == nullptr) return;
-  (void)L_TIMER_Stop(*b.ppTimer);
-  (void)L_TIMER_Release(*b.ppTimer);
+  (void)L_TIMER_Stop(b.ppTimer->load());
+  (void)L_TIMER_Release(b.ppTimer->load());
   *b.ppTimer = nullptr;
   *b.pbRunning = FALSE;
   (void)U_VIEW_bUnRegisterLayer(b.eFull);
@@ -440,7 +448,13 @@ void vMessageKeys(const MSG_KEY_CHANGE* pKey, RADAR_DISPLAY_MSG e, std::atomic<B
 void vNormalKeys(const MSG_KEY_CHANGE* pKey) {
   switch (pKey->key) {
     case KEYMASK_EXIT:
-      T_RADAR_vMakeCursorInactive();
+      // The restart advice took the exit key to be closed by it.
+      if (g_sRadarView.bRadarRestartTransmissionMsg) {
+        vDoClearMessage(RADAR_RESTART_TRANSMISSION);
+        g_sRadarView.bRadarRestartTransmissionMsg = FALSE;
+      } else {
+        T_RADAR_vMakeCursorInactive();
+      }
       T_RADAR_vClickGood();
       break;
     case KEYMASK_CURSOR: T_RADAR_vHandleCursor(pKey->cursor, static_cast<S32>(pKey->count), TRUE); break;
@@ -756,7 +770,7 @@ void T_RADAR_vMain() {
 // ---- observation ----
 
 U32 T_RADAR_VIEW_u32MessageTimerRemainingMs() {
-  TIMER_INFO* p = s_pUpdateTimer;
+  TIMER_INFO* p = s_pUpdateTimer.load();
   return p == nullptr ? 0u : static_cast<U32>(L_TIMER_GetRemaining(p));
 }
 BOOLEAN T_RADAR_VIEW_bStandbyBlinkRunning() { return s_bStandbyBlinkRunning.load(); }

@@ -7,6 +7,22 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_types.h"
 
+// What another thread asks the task to do: the message and blink timers
+// are the task's own, so only its thread shows, clears and blinks.
+enum class RADAR_VIEW_REQUEST : U32 {
+  SHOW_MESSAGE,     // u32Arg: the RADAR_DISPLAY_MSG
+  CLEAR_MESSAGE,    // u32Arg: the RADAR_DISPLAY_MSG
+  STANDBY_MESSAGE,  // u32Arg: 1 show, 0 hide
+  SIM_MESSAGE,      // u32Arg: 1 show, 0 hide
+  CONFIRM_SELECT,   // the auto-tune question answered yes
+  CONFIRM_CANCEL,   // ... and no
+};
+struct MSG_RADAR_VIEW_REQUEST {
+  GENERIC_MESSAGE header;  // Cmd = CMD_ID_RADAR_VIEW_REQUEST
+  RADAR_VIEW_REQUEST eRequest;
+  U32 u32Arg;
+};
+
 // ---- steps of the task, for its loop and for tests ----
 
 // Start-up: mailbox key TRDR, subscriptions, flags cleared, defaults written
