@@ -7,9 +7,8 @@
 // the info key (keep) or exit (restore).
 //
 // Runs in the radar view task, except T_RADAR_vUpdateCursorPosition, which
-// the navigation task calls when the boat moves; the cursor's screen position
-// and the snap it remembers are touched only by these functions, and their
-// callers never run two of them at once for the same cursor move.
+// the navigation task calls when the boat moves; a cursor move holds the
+// cursor's own lock, so the two never interleave.
 #include "radar/t_radar_view_cursor.h"
 
 #include <algorithm>
@@ -35,7 +34,6 @@
 #include "radar/t_radar_view.h"
 #include "radar/t_radar_view_draw.h"
 #include "runtime/h_key.h"
-#include "runtime/l_testreset.h"
 #include "runtime/l_log.h"
 #include "ui/g_icon.h"
 #include "ui/u_convert.h"
@@ -49,8 +47,10 @@ constexpr U32 KEYS_EXIT_CURSOR_INFO = KEYMASK_EXIT | KEYMASK_CURSOR | KEYMASK_IN
 constexpr U32 NO_WAYPOINT = 0xFFFF;
 constexpr float SNAP_PIXELS = 10.0f;
 
-// The last waypoint the cursor snapped to, and where it was.
-POINT s_ptLastSnap{0, 0};
+// One cursor move at a time: the radar view task's keys and the navigation
+// task's boat updates both move it, and each reads and writes its screen
+// position and last snap as a whole.
+std::mutex s_mtxCursor;
 
 // The boat (ILON, ILAT) and its heading (IHDG, or IHDC when there is one).
 bool bBoat(POINT* pptBoat, float* pfHeading) {
@@ -262,12 +262,11 @@ RADAR_SECTOR T_RADAR_sStoredSector(const RADAR_SECTOR_EDIT& s) {
   return s.s8Direction == -1 ? RADAR_SECTOR{s.u32End, s.u32Start} : RADAR_SECTOR{s.u32Start, s.u32End};
 }
 
-void T_RADAR_vResetCursor() { s_ptLastSnap = POINT{0, 0}; }
-TEST_RESET(TEST_RESET_UI, T_RADAR_vResetCursor);
 
 // ---- the cursor ----
 
 void T_RADAR_vHandleCursor(CURSOR_POSITION eCursor, S32 nCount, BOOLEAN bCursorMove) {
+  const std::lock_guard<std::mutex> cursor(s_mtxCursor);
   WINDOW_LOCATION w{};
   {
     const std::lock_guard<std::mutex> lock(g_sRadarView.mtxCursorWindow);
@@ -311,23 +310,35 @@ void T_RADAR_vHandleCursor(CURSOR_POSITION eCursor, S32 nCount, BOOLEAN bCursorM
   (void)T_RADAR_bCursorPosition(ptBoat, POINT{ptScreen.x - ptCentre.x, ptScreen.y - ptCentre.y}, fScale, fHeading,
                                 bRotate, &ptCursor);
 
+  // Snapping: the cursor rests on a waypoint it met until the moves have
+  // carried it more than 10 pixels away; the screen point keeps counting the
+  // moves meanwhile, while the cursor shows on the waypoint.
   U32 u32Snapped = NO_WAYPOINT;
+  POINT ptShown = ptScreen;
   if (g_sRadarView.bNavigationOverlayOn) {
     S32 s32Direction = bCursorMove ? T_RADAR_u16PadDegrees(eCursor) : 0;
-    if (bRotate) s32Direction = U_NAV_nHeadingSum(static_cast<U16>(s32Direction), static_cast<S16>(std::lround(fHeading)));
+    if (bRotate) {
+      s32Direction = U_NAV_nHeadingSum(static_cast<U16>(s32Direction), static_cast<S16>(std::lround(fHeading)));
+    }
     const U32 u32Last = g_sRadarView.u32CursorWaypoint.load();
-    if (u32Last != NO_WAYPOINT && T_NAV_fRadarDistanceBetweenPoints(&s_ptLastSnap, &ptCursor) * fScale <= SNAP_PIXELS) {
+    const POINT ptSnap = g_sRadarView.ptLastSnap;
+    POINT off{};
+    if (u32Last != NO_WAYPOINT && T_NAV_fRadarDistanceBetweenPoints(&ptSnap, &ptCursor) * fScale <= SNAP_PIXELS) {
       u32Snapped = u32Last;
+      ptCursor = ptSnap;
+      if (T_RADAR_bScreenOffset(ptBoat, ptCursor, fScale, fHeading, bRotate, &off)) {
+        ptShown = POINT{ptCentre.x + off.x, ptCentre.y + off.y};
+      }
     } else {
       const S32 s32Box = static_cast<S32>(SNAP_PIXELS / fScale);
-      const U16 u16Found = T_NAV_nFindNearbyWaypoint(ptCursor.x, ptCursor.y, s32Box, s32Box, static_cast<U16>(s32Direction));
+      const U16 u16Found =
+          T_NAV_nFindNearbyWaypoint(ptCursor.x, ptCursor.y, s32Box, s32Box, static_cast<U16>(s32Direction));
       if (u16Found != NO_WAYPOINT) {
         T_NAV_vCopyWaypointPoint(u16Found, &ptCursor);
-        POINT off{};
         if (T_RADAR_bScreenOffset(ptBoat, ptCursor, fScale, fHeading, bRotate, &off)) {
-          ptScreen = POINT{ptCentre.x + off.x, ptCentre.y + off.y};
+          ptScreen = ptShown = POINT{ptCentre.x + off.x, ptCentre.y + off.y};
         }
-        s_ptLastSnap = ptCursor;
+        g_sRadarView.ptLastSnap = ptCursor;
         u32Snapped = u16Found;
       }
     }
@@ -335,6 +346,7 @@ void T_RADAR_vHandleCursor(CURSOR_POSITION eCursor, S32 nCount, BOOLEAN bCursorM
   g_sRadarView.u32CursorWaypoint = u32Snapped;
   g_sRadarView.s32CursorX = ptScreen.x;
   g_sRadarView.s32CursorY = ptScreen.y;
+  ptScreen = ptShown;
 
   nav_db::vTypedS32(KEY_ICLN, ptCursor.x, D_POSITION_LON_MM);
   nav_db::vTypedS32(KEY_ICLT, ptCursor.y, D_POSITION_LAT_MM);

@@ -81,6 +81,3 @@ struct RADAR_SECTOR {
   U32 u32End;
 };
 [[nodiscard]] RADAR_SECTOR T_RADAR_sStoredSector(const RADAR_SECTOR_EDIT& s);
-
-// Tests: the cursor's remembered snap as at start.
-void T_RADAR_vResetCursor();

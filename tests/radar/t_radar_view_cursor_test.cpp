@@ -22,6 +22,7 @@
 #include "generated/keys/g_keys_radar.h"
 #include "generated/keys/g_keys_sonar_view.h"
 #include "generated/keys/g_keys_ui.h"
+#include "navdb/t_nav_twr.h"
 #include "radar/t_radar_view_draw.h"
 #include "radar_view_scene.h"
 #include "runtime/l_sema.h"
@@ -59,7 +60,7 @@ struct RadarCursor : ::testing::Test {
     g_sRadarView.s32CursorX = 0;
     g_sRadarView.s32CursorY = 0;
     g_sRadarView.u32CursorWaypoint = 0xFFFF;
-    T_RADAR_vResetCursor();
+    g_sRadarView.ptLastSnap = POINT{0, 0};
     Set(KEY_CVEW, RADAR_VIEW_PRIORITY);
     Boat(45.0, 10.0, 30.0f);
     Drain();
@@ -216,6 +217,36 @@ TEST_F(RadarCursor, FollowingTheBoatKeepsTheScreenPointAndTheFrozenHeading) {
   EXPECT_EQ(Screen().x, screen.x);
   EXPECT_EQ(Screen().y, screen.y);
   EXPECT_NEAR(GetS(KEY_ICLT) - s32Lat, after.y - before.y, 1.0);
+}
+
+// With the navigation overlay on, the cursor snaps onto a waypoint a few
+// pixels ahead, rests there while the moves stay within 10 pixels of it (the
+// ground distance times the scale), and leaves it after.
+TEST_F(RadarCursor, SnapsOntoAWaypointAheadAndLeavesItPastTenPixels) {
+  g_sRadarView.bNavigationOverlayOn = TRUE;
+  const POINT boat = Boat(45.0, 10.0, 0.0f);
+  const float fScale = g_sRadarView.fPixelsPerMM.load();
+  WAYPOINT w{};
+  w.u8Status = WAYPOINT_STATUS_SAVED;
+  w.pt = POINT{boat.x, boat.y + static_cast<S32>(4.0f / fScale)};
+  const U16 id = T_NAV_nAddWaypoint(&w, FALSE);
+  ASSERT_NE(id, 0xFFFF);
+  Move(CURSOR_NORTH);
+  EXPECT_EQ(GetS(KEY_ICLT), w.pt.y);
+  EXPECT_EQ(GetS(KEY_ICLN), w.pt.x);
+  EXPECT_EQ(Screen().y, 244);
+  EXPECT_EQ(g_sRadarView.u32CursorWaypoint.load(), id);
+  // Ground metres at 45 degrees are 0.71 Mercator metres: 10 pixels of ground
+  // are some 14 pixels on screen.
+  for (int i = 0; i < 12; ++i) {
+    Move(CURSOR_NORTH);
+    ASSERT_EQ(GetS(KEY_ICLT), w.pt.y) << i;
+    ASSERT_EQ(Screen().y, 244) << i;
+  }
+  for (int i = 0; i < 4 && g_sRadarView.u32CursorWaypoint.load() == id; ++i) Move(CURSOR_NORTH);
+  EXPECT_EQ(g_sRadarView.u32CursorWaypoint.load(), 0xFFFFu);
+  EXPECT_GT(Screen().y, 244 + 12);
+  EXPECT_GT(GetS(KEY_ICLT), w.pt.y);
 }
 
 TEST_F(RadarCursor, PlacingPairsAtTheCursorAndTheThirdRefused) {
