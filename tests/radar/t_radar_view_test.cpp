@@ -511,6 +511,8 @@ TEST_F(RadarView, DataViewAndRadarViewTasksBusyAtOnce) {
       << nToggles << " images, " << nFrames << " frames";
   bStop = true;
   drawer.join();
+  // The radar view task works through what it was sent.
+  Fence();
   (void)L_TASK_Terminate(RADARDATATASK);
   EXPECT_TRUE(WaitFor([] { return L_TASK_bIsRunning(RADARDATATASK) == FALSE; }));
 }

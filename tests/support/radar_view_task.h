@@ -132,11 +132,14 @@ class RadarViewTask : public ::testing::Test {
 
   // Waits until the task has handled everything sent before: a palette
   // change goes through the same mailbox, in order.
+  // What the task sends meanwhile is taken, as the other tasks would.
   void Fence() {
-    const U32 u32 = g_sRadarView.eRadarColorPalette.load() == 2 ? 3u : 2u;
+    // A palette neither taken nor stored: its change is the last one sent.
+    U32 u32 = 1;
+    while (u32 == static_cast<U32>(g_sRadarView.eRadarColorPalette.load()) || u32 == test_settings::Get(KEY_SRRC, 0))
+      ++u32;
     test_settings::Set(KEY_SRRC, u32);
-    ASSERT_TRUE(test_wait::WaitFor([u32] { return g_sRadarView.eRadarColorPalette.load() == u32; }));
-    Pump();
+    ASSERT_TRUE(Until([u32] { return g_sRadarView.eRadarColorPalette.load() == u32; }, 30000));
   }
 
   // The radar found: it warms up and stands by; the express menus are there.
