@@ -486,11 +486,16 @@ TEST_F(RadarView, DataViewAndRadarViewTasksBusyAtOnce) {
     }
   });
   U32 u32Last = Get(KEY_CRDR, 0);
-  int nToggles = 0, i = 0;
+  int nToggles = 0, i = 0, nPoll = 0;
   // Each round: a packet of sweeps, the standby message asked for or away
   // from this thread, a palette and a range change.
   EXPECT_TRUE(test_wait::WaitFor(
       [&] {
+        // About an antenna's pace: 4 sweeps each 10 ms.
+        if (++nPoll % 10 != 0) {
+          Pump();
+          return false;
+        }
         const U8 u8 = static_cast<U8>(0x11 * (1 + i % 7));
         const U32 u32Position = static_cast<U32>(i * 4) % 1024;
         auto m = radar_data_records::Message(u32Position, std::vector<std::vector<U8>>(4, std::vector<U8>(256, u8)), 4);
