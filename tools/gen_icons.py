@@ -10,7 +10,10 @@ goes on with "ship ANGLE LENGTH BEAM FILL OUTLINE": then it is a hull seen
 from above, bow turned ANGLE degrees clockwise from up, LENGTH by BEAM
 pixels about the icon's centre, filled with palette index FILL inside an
 outline of index OUTLINE two pixels wide, the rest transparent (the AIS
-target symbols). The art is stored in its kind:
+target symbols); or with "ring TICK COLOUR": a circle touching the icon's
+edges with ticks every 10 degrees pointing inward, TICK pixels long (twice
+that every 30 degrees), in palette index COLOUR, the rest transparent (the
+radar's bearing scale). The art is stored in its kind:
   0 padded 4-bit BITMAP with a mask BITMAP      1 packed nibbles with a mask
   2 packed nibbles, transparent index 0         3 nibble run-length with a mask stream
   4 nibble run-length, transparent index 0      5 RGBA records (below 60 x 60) or
@@ -90,6 +93,28 @@ def ship_art(w, h, angle, length, beam, fill, outline):
             mrow.append(0)
         pix.append(prow)
         mask.append(mrow)
+    return pix, mask
+
+
+def ring_art(w, h, tick, colour):
+    """A one-pixel circle of the icon's size with inward ticks every 10 degrees."""
+    cx, cy = (w - 1) / 2.0, (h - 1) / 2.0
+    r = min(cx, cy)
+    on = set()
+    steps = int(2 * math.pi * r * 2) + 8
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        on.add((int(round(cx + r * math.sin(a))), int(round(cy - r * math.cos(a)))))
+    for deg in range(0, 360, 10):
+        a = math.radians(deg)
+        n = tick * 2 if deg % 30 == 0 else tick
+        for k in range(n * 2 + 1):
+            d = r - k / 2.0
+            on.add((int(round(cx + d * math.sin(a))), int(round(cy - d * math.cos(a)))))
+    pix, mask = [], []
+    for y in range(h):
+        pix.append([colour if (x, y) in on else CLEAR for x in range(w)])
+        mask.append([0 if (x, y) in on else MASK_HIDDEN for x in range(w)])
     return pix, mask
 
 
@@ -300,11 +325,17 @@ def main():
             if line.strip() and not line.startswith("#"):
                 f = line.split()
                 n, w, h, k = f[:4]
-                icons.append((n, int(w), int(h), int(k), [int(v) for v in f[5:]] if f[4:5] == ["ship"] else None))
+                extra = (f[4], [int(v) for v in f[5:]]) if f[4:5] in (["ship"], ["ring"]) else None
+                icons.append((n, int(w), int(h), int(k), extra))
 
     body, defs = [], []
-    for n, w, h, kind, ship in icons:
-        pix, mask = ship_art(w, h, *ship) if ship else art(w, h)
+    for n, w, h, kind, extra in icons:
+        if extra is None:
+            pix, mask = art(w, h)
+        elif extra[0] == "ship":
+            pix, mask = ship_art(w, h, *extra[1])
+        else:
+            pix, mask = ring_art(w, h, *extra[1])
         p, m = "s_%s_px" % n, "s_%s_mask" % n
         if kind == 0:
             stride = (w + 7) // 8 * 8

@@ -4,7 +4,8 @@
 // (warm-up countdown, model, status, heartbeat, address, transmission state,
 // tuning done, errors) and, while transmitting, sends "{" sweep packets in the
 // commanded format (by default 512 samples, 1,024 sweeps a turn, 4 a packet,
-// 24 turns a minute) drawn from a scene: land, point targets (some moving)
+// 24 turns a minute; the range spans half the commanded image size in
+// samples, the picture's radius) drawn from a scene: land, point targets (some moving)
 // and sea clutter near the antenna that gain and STC change. The range
 // command sets the sample spacing, the sector command blanks a sector.
 //
@@ -84,6 +85,9 @@ struct SIM {
   U32 u32Gain = 128, u32STC = 128, u32FTC = 0, u32IR = 0, u32TriggerDelay = 166;
   U32 u32HeadingLine = 0, u32Park = 0;
   U32 u32RangeMetres = 231;
+  // Samples the range spans: half the commanded image size (the picture's
+  // radius), or the whole sweep until an image size is commanded.
+  U32 u32RangeSamples = 0;
   U32 u32SectorStart = 0, u32SectorEnd = 0;
   U32 u32Samples = 512, u32PerTurn = 1024, u32PerPacket = 4;
   bool bStill = false;  // every turn the same picture
@@ -210,7 +214,7 @@ void vDrawSweep(U32 u32Sweep, U64 u64Turn, double dSeconds, U8* pu8Out) {
   std::vector<U8> v(n, 0);
   if (!bBlanked(u32Sweep)) {
     const double dBearing = 2 * PI * u32Sweep / s.u32PerTurn;
-    const double dSpacing = static_cast<double>(s.u32RangeMetres) / n;
+    const double dSpacing = static_cast<double>(s.u32RangeMetres) / (s.u32RangeSamples != 0 ? s.u32RangeSamples : n);
     const double dGain = s.u32Gain / 128.0;
     const double dStc = s.u32STC / 255.0;
     const double dSin = std::sin(dBearing), dCos = std::cos(dBearing);
@@ -314,6 +318,9 @@ void vOnCommand(const RADAR_COMMAND& c) {
       break;
     case RADAR_CMD_SWEEPS_PER_ROTATION:
       if (c.u32Value == 1024 || c.u32Value == 2048 || c.u32Value == 4096) s.u32PerTurn = c.u32Value;
+      break;
+    case RADAR_CMD_IMAGE_SIZE_X:
+      if (c.u32Value == 240 || c.u32Value == 480) s.u32RangeSamples = c.u32Value / 2;
       break;
     case RADAR_CMD_SWEEPS_PER_PACKET:
       if (v == 2 || v == 4 || v == 8) s.u32PerPacket = v;

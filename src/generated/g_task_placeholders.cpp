@@ -28,6 +28,5 @@ void T_XMWEATHER_DATA_vMain() { L_TASK_vPlaceholderMain(46); }
 void T_SLPD_vMain() { (void)L_TASK_Terminate(0); }
 void T_SOCKET_vMain() { (void)L_TASK_Terminate(0); }
 void T_GMSG_vTestMain() { (void)L_TASK_Terminate(0); }
-void T_RADAR_vMain() { L_TASK_vPlaceholderMain(57); }
 void T_PIVORA_vMain() { L_TASK_vPlaceholderMain(68); }
 void T_BTREMOTE_vMain() { L_TASK_vPlaceholderMain(69); }

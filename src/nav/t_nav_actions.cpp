@@ -14,7 +14,7 @@
 #include "nav/t_nav_preview.h"
 #include "nav/t_nav_route_menu.h"
 #include "nav/t_nav_sim.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 
 void T_NAV_ACTIONS_vTestReset() {
   // Questions the actions queued (their blocks go back before the pools reset).
@@ -31,5 +31,4 @@ void T_NAV_ACTIONS_vTestReset() {
   T_NAV_PIVORA_vTestReset();
   T_NAV_CONTOUR_vTestReset();
   T_NAV_WAKELINE_MENU_vTestReset();
-  T_RADAR_vStandInReset();
 }

@@ -15,7 +15,7 @@
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_ais_screens_standin.h"
 #include "platform/t_startup_phrases.h"
-#include "radar/t_radar_ais_standin.h"
+#include "radar/t_radar_view.h"
 #include "runtime/l_mutex.h"
 #include "ui/u_convert.h"
 #include "generated/phrases/g_phrases_t_nav_ais_menu_phrases.h"
@@ -80,6 +80,6 @@ float T_NAV_vGetTargetBearing(U32 Navigation_target) {
 
 void T_NAV_AIS_MENU_vTestReset() {
   s_bAISMenusRegistered.store(FALSE);
-  T_RADAR_vStandInResetAis();
+  T_RADAR_vSetAisConnected(FALSE);
   T_CHART_3D_vStandInReset();
 }

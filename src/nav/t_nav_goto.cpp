@@ -29,7 +29,7 @@
 #include "nav/t_nav_travel.h"
 #include "nav/t_nav_view.h"
 #include "navdb/t_nav_twr.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"

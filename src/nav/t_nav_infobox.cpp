@@ -18,7 +18,7 @@
 #include "nav/t_nav_route.h"
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 #include "runtime/color.h"
 #include "runtime/l_mutex.h"
 #include "runtime/language.h"

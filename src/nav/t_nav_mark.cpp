@@ -20,7 +20,7 @@
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_group_state.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "sonar_view/t_n_history_cursor.h"

@@ -24,7 +24,7 @@
 #include "nav/u_nav.h"
 #include "navdb/t_nav_twr.h"
 #include "platform/u_reset.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"

@@ -105,45 +105,14 @@ void U_RADAR_DATA_vBlankFill(RADAR_RAW_DATA_STRUCT* pRaw, U32 u32Start, U32 u32E
     memset(pRaw->u8Data[(u32Start + i) % RADAR_POSITIONS], RADAR_BLANK_SAMPLE, RADAR_ROW_SAMPLES);
 }
 
-// One octant is computed, from the +b axis clockwise to the diagonal; each
-// pixel is then written in up to eight places by symmetry. The sector search
-// restarts only at each row's start and only moves forward, as the angle from
-// the axis grows with x along a row.
+// Rows past 511 samples read their last sample.
 void U_RADAR_DATA_vScanConvert(const RADAR_RAW_DATA_STRUCT& raw, RADAR_IMAGE_DATA_STRUCT* pImage) {
-  const std::array<float, 512>& afTan = U_RADAR_DATA_afTangentTable();
   auto& img = pImage->u8ImageLayout;
   const auto& rows = raw.u8Data;
   constexpr S32 C = RADAR_IMAGE_CENTRE;
-  for (S32 y = 511; y >= 1; --y) {
-    U32 s = 0;
-    S32 r2 = y * y;
-    for (S32 x = 0; x <= y; ++x) {
-      if (x > 0) r2 += 2 * x - 1;
-      if (r2 > 262144) break;
-      if (r2 <= 3) continue;
-      S32 R = static_cast<S32>(std::sqrt(static_cast<double>(r2)));
-      if (R > 511) R = 511;
-      if (x == 0) {
-        img[C][C + y] = rows[0][R];
-        img[C][C - y] = rows[512][R];
-        img[C + y][C] = rows[256][R];
-        img[C - y][C] = rows[768][R];
-        continue;
-      }
-      const float q = static_cast<float>((65536 * y) / x);
-      while (s <= 126 && q <= afTan[4 * (s + 1)]) ++s;
-      img[C + x][C + y] = rows[s][R];
-      img[C - x][C + y] = rows[1023 - s][R];
-      img[C - x][C - y] = rows[511 + s][R];
-      img[C + x][C - y] = rows[511 - s][R];
-      if (x != y) {
-        img[C + y][C + x] = rows[255 - s][R];
-        img[C - y][C + x] = rows[767 + s][R];
-        img[C - y][C - x] = rows[767 - s][R];
-        img[C + y][C - x] = rows[255 + s][R];
-      }
-    }
-  }
+  U_RADAR_DATA_vWalkDisc(512, [&](S32 a, S32 b, U32 p, S32 R) {
+    img[C + a][C + b] = rows[p][R > 511 ? 511 : R];
+  });
 }
 
 void U_RADAR_DATA_vEncodeBody(const MSG_RADAR_DATA& m, std::span<U8, RADAR_RECORD_BODY_BYTES> out) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "runtime/l_mbox.h"
@@ -97,6 +98,49 @@ void U_RADAR_DATA_vBlankFill(RADAR_RAW_DATA_STRUCT* pRaw, U32 u32Start, U32 u32E
 void U_RADAR_DATA_vScanConvert(const RADAR_RAW_DATA_STRUCT& raw, RADAR_IMAGE_DATA_STRUCT* pImage);
 // 65536 cot(2 pi k / 4096) for k 1..511, entry 0 2^31: sector boundaries.
 [[nodiscard]] const std::array<float, 512>& U_RADAR_DATA_afTangentTable();
+
+// Walks the disc of radius s32Radius about a centre by octants, as the scan
+// conversion does: one octant is computed, from the +b axis clockwise to the
+// diagonal, and each of its points given in up to eight places by symmetry.
+// fn(a, b, p, R) gets the offset (a to the right, b upwards), the bearing
+// position p (0..1023, clockwise from the +b axis, 1024 per revolution) and
+// the whole distance R. The centre's neighbours (R^2 <= 3) are skipped. The
+// sector search restarts only at each row's start and only moves forward, as
+// the angle from the axis grows with x along a row.
+template <typename FN>
+inline void U_RADAR_DATA_vWalkDisc(S32 s32Radius, FN&& fn) {
+  const std::array<float, 512>& afTan = U_RADAR_DATA_afTangentTable();
+  const S32 s32Limit = s32Radius * s32Radius;
+  for (S32 y = s32Radius - 1; y >= 1; --y) {
+    U32 s = 0;
+    S32 r2 = y * y;
+    for (S32 x = 0; x <= y; ++x) {
+      if (x > 0) r2 += 2 * x - 1;
+      if (r2 > s32Limit) break;
+      if (r2 <= 3) continue;
+      const S32 R = static_cast<S32>(std::sqrt(static_cast<double>(r2)));
+      if (x == 0) {
+        fn(0, y, 0u, R);
+        fn(0, -y, 512u, R);
+        fn(y, 0, 256u, R);
+        fn(-y, 0, 768u, R);
+        continue;
+      }
+      const float q = static_cast<float>((65536 * y) / x);
+      while (s <= 126 && q <= afTan[4 * (s + 1)]) ++s;
+      fn(x, y, s, R);
+      fn(-x, y, 1023 - s, R);
+      fn(-x, -y, 511 + s, R);
+      fn(x, -y, 511 - s, R);
+      if (x != y) {
+        fn(y, x, 255 - s, R);
+        fn(-y, x, 767 + s, R);
+        fn(-y, -x, 767 - s, R);
+        fn(y, -x, 255 + s, R);
+      }
+    }
+  }
+}
 
 // ---- recording file ----
 

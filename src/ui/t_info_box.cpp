@@ -17,7 +17,7 @@
 #include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_icons.h"
 #include "navdb/t_nav_twr.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_icon.h"

@@ -11,7 +11,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_ui.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 #include "runtime/language.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"

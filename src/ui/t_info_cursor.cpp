@@ -16,7 +16,7 @@
 #include "nav/u_nav.h"
 #include "nav/t_nav_view.h"
 #include "navdb/t_nav_twr.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view.h"
 #include "sonar_view/t_n_history_cursor.h"
 #include "sonar_view/t_n_history_pkzoom.h"
 #include "ui/g_box.h"

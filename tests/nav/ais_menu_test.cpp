@@ -12,7 +12,7 @@
 #include "nav/t_nav_standin_log.h"
 #include "nav_fixture.h"
 #include "oracle_tool.h"
-#include "radar/t_radar_ais_standin.h"
+#include "radar/t_radar_view_int.h"
 #include "runtime/l_mutex.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST_F(AisMenu, RegistersItsItemsInTheAccessoriesTabAndTellsTheRadarAndTheChartI
   EXPECT_EQ(slider[0].sLeftText, "Off");
 
   EXPECT_TRUE(T_NAV_bAISMenusRegistered());
-  EXPECT_TRUE(T_RADAR_bStandInAisConnected());
+  EXPECT_TRUE(g_sRadarView.bAisConnected);
   // The chart info menu gains its nearest-vessel entry.
   const auto vessel = aFind(v, CMD_ID_REGISTER_MENU_ITEM, "Nearest Target Vessel");
   ASSERT_EQ(vessel.size(), 1u);

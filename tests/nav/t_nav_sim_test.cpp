@@ -12,7 +12,7 @@
 #include "nav/t_nav_sim.h"
 #include "nav/u_nav.h"
 #include "nav_action_fixture.h"
-#include "radar/t_radar_standin.h"
+#include "radar/t_radar_view_int.h"
 #include "runtime/system_state.h"
 
 namespace {
@@ -185,8 +185,12 @@ TEST_F(NavSim, RedrawRequests) {
   vStep(1000);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0), lsSUCCESS);
   vView(RADAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  // The radar cursor, active at the pane's centre, stays on the moving boat.
+  g_sRadarView.fPixelsPerMM = 0.01f;
+  test_settings::Set(KEY_ICAC, TRUE);
   vStep(1000);
-  EXPECT_EQ(T_RADAR_u32StandInCursorUpdates(), 1u);
+  EXPECT_EQ(test_settings::GetS(KEY_ICLT), test_settings::GetS(KEY_ILAT));
+  EXPECT_EQ(test_settings::GetS(KEY_ICLN), test_settings::GetS(KEY_ILON));
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0), lsSUCCESS);
   vView(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
   vStep(1000);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -51,6 +52,8 @@
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_share.h"
+#include "radar/t_radar_view_draw.h"
+#include "radar/u_radar.h"
 #include "radar/u_radar_server.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -64,6 +67,9 @@
 #include "runtime/u_gmsg.h"
 #include "test_settings.h"
 #include "test_support.h"
+#include "ui/g_buffers.h"
+#include "ui/g_pixel.h"
+#include "ui/t_view.h"
 #include "ui/u_view.h"
 
 namespace {
@@ -356,6 +362,58 @@ std::string UnitStatus() {
   return ac;
 }
 
+// The radar pane drawn from the unit's own image as the radar view shows it:
+// the full view (65) or the split view's right pane (66) at 40 %.
+BITMAP* s_pFrame = nullptr;
+WINDOW_LOCATION s_wPane{};
+
+void vDrawPane(LAYER_ID eView) {
+  if (s_pFrame == nullptr) s_pFrame = G_BUFFERS_pCreateFullScreenBitmap();
+  {
+    const std::lock_guard<std::mutex> lock(g_sRadarView.mtxRadarImage);
+    (void)T_RADAR_DATA_bCopyRadarData(&g_sRadarView.RadarImageData);
+  }
+  const float fRange = GetF(KEY_CRRG, 0.0f);
+  g_sRadarView.eRadarState = static_cast<RADAR_STATE>(Get(KEY_CRSE, 0));
+  g_sRadarView.eCurrentView = eView;
+  g_sRadarView.fRadarRangeInNM = fRange;
+  g_sRadarView.fPixelsPerMM = U_RADAR_fPixelsPerMetre(0.0, 0.0, fRange);
+  g_sRadarView.bRangeRingOverlayOn = FALSE;
+  g_sRadarView.bBearingScaleOn = FALSE;
+  WINDOW_SPECIFICATION w{};
+  w.currentLayer = eView;
+  w.activeWindow = SPLIT_RIGHT_WINDOW;
+  w.drawWindowType = eView == RADAR_VIEW_PRIORITY ? SPLIT_FULL_WINDOW : SPLIT_RIGHT_WINDOW;
+  w.drawWindow = WINDOW_LOCATION{0, G_SCREEN_HEIGHT - 1, G_SCREEN_WIDTH - 1, 0};
+  if (eView != RADAR_VIEW_PRIORITY) {
+    w.drawWindow.s32ClipLeft = T_VIEW_s32SplitViewClipLeft(G_SCREEN_WIDTH, 40, SPLIT_RIGHT_WINDOW);
+  }
+  s_wPane = w.drawWindow;
+  std::memset(s_pFrame->pBuffer, 0, G_SCREEN_WIDTH * G_SCREEN_HEIGHT * sizeof(U16));
+  T_RADAR_vDrawView(s_pFrame, &w);
+}
+
+// The pane's centre, and the distance from (x, y) to the nearest pixel of the
+// strongest echo colour within 6 pixels (99: none).
+std::string PaneStatus(S32 x, S32 y) {
+  const POINT c = T_RADAR_sPane(s_wPane).ptCentre;
+  const COLOR colStrongest = T_RADAR_colSample(1, RADAR_STRONGEST_SAMPLE);
+  double dNearest = 99.0;
+  for (S32 dy = -6; dy <= 6; ++dy) {
+    for (S32 dx = -6; dx <= 6; ++dx) {
+      const S32 px = x + dx, py = y + dy;
+      if (s_pFrame == nullptr || px < s_wPane.s32ClipLeft || px > s_wPane.s32ClipRight || py < 0 ||
+          py >= G_SCREEN_HEIGHT) {
+        continue;
+      }
+      if (*G_PIXEL_pLogical(s_pFrame, px, py) == colStrongest) dNearest = std::min(dNearest, std::hypot(dx, dy));
+    }
+  }
+  char ac[96];
+  snprintf(ac, sizeof ac, " cx=%d cy=%d left=%d near=%.2f", c.x, c.y, s_wPane.s32ClipLeft, dNearest);
+  return ac;
+}
+
 void vRunSystem(MBOX mbox) {
   auto* p = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   memset(p, 0, sizeof *p);
@@ -401,6 +459,13 @@ bool bCommand(bool bPeer) {
     sOut = " value=" + std::to_string(u32PeerLast(Key(s1)));
   } else if (sCmd == "GET") {
     sOut = " value=" + std::to_string(Get(Key(s1), 0));
+  } else if (sCmd == "PANE" && !bPeer) {
+    // VIEW: the radar pane of that view drawn from the unit's image.
+    vDrawPane(static_cast<LAYER_ID>(std::stoi(s1)));
+    sOut = PaneStatus(0, 0);
+  } else if (sCmd == "NEAR" && !bPeer) {
+    // X Y: the strongest echo nearest to that point of the pane last drawn.
+    sOut = PaneStatus(std::stoi(s1), std::stoi(s2));
   } else if (sCmd == "STATUS") {
     sOut = bPeer ? PeerStatus() : UnitStatus();
   }
@@ -723,6 +788,70 @@ TEST_F(RadarClientNet, ARefusedRegistrationIsSentAgainAtTheNextCheck) {
   EXPECT_EQ(U(fa, "clients"), 1u);
   fb = b.WaitStatus([&](const FIELDS& f) { return f.at("settings") == a.Command("STATUS")["settings"]; });
   EXPECT_EQ(fb["settings"], a.Command("STATUS")["settings"]);
+}
+
+}  // namespace
+
+namespace {
+
+// The antenna's still point targets (metres east and north of it, as the
+// stand-in draws them) that lie within 2 NM.
+struct POINT_TARGET {
+  double x, y;
+};
+constexpr POINT_TARGET s_aTargets[] = {{1500, 2500}, {-3000, 800}, {600, -1800}, {-900, -900}};
+
+// The master transmitting at 2 NM: each point target is drawn within 2 pixels
+// of the radar centre plus 240 x (range / radar range) x (sin, cos) of its
+// bearing, in the full view (centre 80 pixels right of the screen's) and in
+// the split view's right pane (the pane's centre).
+TEST_F(RadarClientNet, PointTargetsLieAtTheirRangeAndBearingInBothViews) {
+  NETWORK net(2, SUBNET + 2);
+  if (!net.bUp) GTEST_SKIP() << "network namespaces cannot be made here (they need root and iproute2)";
+  ASSERT_TRUE(bRun("ip -n " + net.asUnit[0] + " addr add 10.9." + std::to_string(SUBNET + 2) +
+                   ".100/24 dev eth0 label eth0:serv"));
+  UNIT sim(net.asUnit[1], {TOLVEX_RADAR_SIM, "--warmup", "1", "--model", "10", "--still"});
+  ASSERT_NE(sim.Line("UNIT READY"), "") << "the stand-in antenna did not start";
+  UNIT a(net.asUnit[0], "master", UNIT_FILTER, {"TOLVEX_UNIT_MAC=A00001"});
+  ASSERT_NE(a.Line("UNIT READY"), "") << a.sSeen;
+  FIELDS fa = a.WaitStatus([](const FIELDS& f) { return U(f, "master") == 1 && U(f, "state") == RADAR_STATE_READY; });
+  ASSERT_EQ(U(fa, "state"), static_cast<unsigned long>(RADAR_STATE_READY)) << a.sSeen;
+
+  const float fRange = 2.0f;
+  U32 u32Bits = 0;
+  memcpy(&u32Bits, &fRange, sizeof u32Bits);
+  (void)a.Command("VIEW " + std::to_string(RADAR_VIEW_PRIORITY));
+  (void)a.Command("SET CRRG " + std::to_string(u32Bits));
+  (void)a.WaitStatus([&](const FIELDS&) { return U(a.Command("GET SRRI"), "value") == 6; });
+  ASSERT_EQ(U(a.Command("GET SRRI"), "value"), 6u);
+  (void)a.Command("SET CRXM 1");
+  fa = a.WaitStatus([](const FIELDS& f) { return U(f, "state") == RADAR_STATE_ACTIVE; });
+  ASSERT_EQ(U(fa, "state"), static_cast<unsigned long>(RADAR_STATE_ACTIVE));
+  // Two whole turns (2.5 s each) at the range, then the data task's ticks.
+  const unsigned long ulPackets = U(sim.Command("STATUS"), "packets");
+  (void)sim.WaitStatus([&](const FIELDS& f) { return U(f, "packets") > ulPackets + 2 * 1024 / 4 + 64; }, 30);
+  (void)a.WaitStatus([](const FIELDS& f) { return U(f, "lit") > 1000; });
+
+  const double dRangeMetres = 2.0 * 1852.0;
+  for (LAYER_ID eView : {RADAR_VIEW_PRIORITY, RADAR_PLUS_CHART_VIEW_PRIORITY}) {
+    SCOPED_TRACE(eView);
+    const FIELDS p = a.Command("PANE " + std::to_string(eView));
+    const long cx = S(p, "cx"), cy = S(p, "cy"), left = S(p, "left");
+    EXPECT_EQ(cx, eView == RADAR_VIEW_PRIORITY ? 480 : left + (799 - left + 1) / 2);
+    EXPECT_EQ(cy, 240);
+    int nSeen = 0;
+    for (const POINT_TARGET& t : s_aTargets) {
+      const double d = std::hypot(t.x, t.y), b = std::atan2(t.x, t.y);
+      const long x = cx + std::lround(240.0 * d / dRangeMetres * std::sin(b));
+      const long y = cy + std::lround(240.0 * d / dRangeMetres * std::cos(b));
+      if (x < left + 2 || x > 797) continue;  // outside the split pane
+      ++nSeen;
+      const FIELDS n = a.Command("NEAR " + std::to_string(x) + " " + std::to_string(y));
+      EXPECT_LE(std::stod(n.at("near")), 2.0) << "target at " << t.x << ", " << t.y << " expected at " << x << ", " << y;
+    }
+    EXPECT_GE(nSeen, 3);
+  }
+  (void)sim.Command("QUIT");
 }
 
 }  // namespace

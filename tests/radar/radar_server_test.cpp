@@ -13,10 +13,10 @@
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_share.h"
-#include "radar/t_radar_toggle_standin.h"
 #include "radar_antenna.h"
 #include "radar_data_mail.h"
 #include "radar_share_record.h"
+#include "radar_view_mail.h"
 #include "runtime/system_state.h"
 #include "test_settings.h"
 #include "ui/u_view.h"
@@ -515,7 +515,7 @@ TEST_F(RadarServer, TransmissionOnSendsTheSetUpThenTransmitAndOffStandsBy) {
   Change(KEY_CRXM, 0);
   EXPECT_EQ(RECORDER::Take(), std::vector<FRAME>({{A, 0x74, 0x00}}));
   EXPECT_EQ(Mirrored(KEY_CRXM), 0u);
-  EXPECT_FALSE(T_RADAR_bStandInStandbyShown());
+  EXPECT_FALSE(radar_view_mail::bStandbyWanted(false));
 }
 
 TEST_F(RadarServer, TimedTransmissionCyclesOnTimeAndPause) {
@@ -544,13 +544,15 @@ TEST_F(RadarServer, TimedTransmissionCyclesOnTimeAndPause) {
   };
   const PHASE PHASES[] = {{30'000, {A, 0x74, 0x00}, true}, {60'000, {A, 0x74, 0x11}, false},
                           {30'000, {A, 0x74, 0x00}, true}, {60'000, {A, 0x74, 0x11}, false}};
+  bool bStandby = false;  // as the radar view was last asked to show it
   for (const PHASE& p : PHASES) {
     const U32 u32Left = T_RADAR_SERVER_u32TimerRemainingMs(SEMA_TIMER_RADAR_XMIT);
     EXPECT_LE(u32Left, p.u32Ms);
     EXPECT_GT(u32Left, p.u32Ms - 5'000);
     T_RADAR_SERVER_vOnTimedTransmissionTimer();
     EXPECT_EQ(RECORDER::Take(), std::vector<FRAME>({p.sent}));
-    EXPECT_EQ(T_RADAR_bStandInStandbyShown(), p.bStandby ? TRUE : FALSE);
+    bStandby = radar_view_mail::bStandbyWanted(bStandby);
+    EXPECT_EQ(bStandby, p.bStandby);
   }
   Change(KEY_CRXT, 0);
   EXPECT_FALSE(T_RADAR_SERVER_bTimerRunning(SEMA_TIMER_RADAR_XMIT));
