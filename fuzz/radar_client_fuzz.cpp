@@ -19,8 +19,11 @@
 #include "network/t_ethernet.h"
 #include "network/t_slp_client.h"
 #include "radar/t_radar_client.h"
+#include "radar/t_radar_menu.h"
+#include "radar/t_radar_view.h"
 #include "radar/u_radar_data.h"
 #include "runtime/h_database.h"
+#include "runtime/h_key.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_options.h"
@@ -40,6 +43,16 @@ BOOLEAN T_ETHERNET_vGetIPAddress(char* pc) {
   return FALSE;
 }
 void T_ETHERNET_vGetMulticastIpAddress(U32, U32* pu32) { *pu32 = 0; }
+// The radar menus' transmission toggles and the radar view's message
+// loaders are not linked here: the toggles write what the menus write.
+void T_RADAR_vToggleStartTransmission() { H_KEY_vSetAt(KEY_CRXM, TRUE, P_NORMAL); }
+void T_RADAR_vToggleStopTransmission() {
+  H_KEY_vSetAt(KEY_CRXM, FALSE, P_NORMAL);
+  H_KEY_vSetAt(KEY_CRXT, FALSE, P_NORMAL);
+}
+void T_RADAR_vToggleTimedTransmission() { H_KEY_vSetAt(KEY_CRXT, TRUE, P_NORMAL); }
+void T_RADAR_vLoadStandbyMessageLayer(BOOLEAN) {}
+void T_RADAR_vLoadSimMessageLayer(BOOLEAN) {}
 
 namespace {
 

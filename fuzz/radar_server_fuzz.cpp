@@ -16,11 +16,15 @@
 #include "radar/t_radar_server.h"
 #include "radar/t_radar_server_int.h"
 #include "radar/t_radar_share.h"
+#include "radar/t_radar_menu.h"
+#include "radar/t_radar_view.h"
 #include "radar/u_radar_data.h"
 #include "generated/g_mailboxes.h"
+#include "generated/keys/g_keys_radar.h"
 #include "runtime/l_mbox.h"
 #include "radar/u_radar_server.h"
 #include "runtime/h_database.h"
+#include "runtime/h_key.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_options.h"
 #include "runtime/system_state.h"
@@ -29,6 +33,16 @@
 BOOLEAN T_SLP_CLIENT_bIsRadarMaster(U32*) { return TRUE; }
 BOOLEAN T_ETHERNET_bIsAddressReady() { return TRUE; }
 void T_ETHERNET_vGetMulticastIpAddress(U32, U32* pu32) { *pu32 = 0; }
+// The radar menus' transmission toggles and the radar view's message
+// loaders are not linked here: the toggles write what the menus write.
+void T_RADAR_vToggleStartTransmission() { H_KEY_vSetAt(KEY_CRXM, TRUE, P_NORMAL); }
+void T_RADAR_vToggleStopTransmission() {
+  H_KEY_vSetAt(KEY_CRXM, FALSE, P_NORMAL);
+  H_KEY_vSetAt(KEY_CRXT, FALSE, P_NORMAL);
+}
+void T_RADAR_vToggleTimedTransmission() { H_KEY_vSetAt(KEY_CRXT, TRUE, P_NORMAL); }
+void T_RADAR_vLoadStandbyMessageLayer(BOOLEAN) {}
+void T_RADAR_vLoadSimMessageLayer(BOOLEAN) {}
 
 namespace {
 

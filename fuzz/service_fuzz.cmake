@@ -9,11 +9,11 @@ tolvex_net_fuzz(sonar_service_fuzz ${ROOT}/src/sonar/t_n_ping_net.cpp ${ROOT}/sr
                 ${ROOT}/src/network/u_server_monitor.cpp ${ROOT}/src/network/u_sudp.cpp)
 tolvex_net_fuzz(alarm_service_fuzz ${ROOT}/src/ui/t_alarm_net.cpp ${ROOT}/src/network/u_networkdest.cpp)
 # The radar master's handling of the antenna unit's datagrams: the server
-# task with its settings and its sharing, over the stand-ins of its neighbours.
+# task with its settings and its sharing, over the stand-ins of its neighbours
+# (in the target's own source).
 tolvex_net_fuzz(radar_server_fuzz ${ROOT}/src/radar/t_radar_server.cpp ${ROOT}/src/radar/t_radar_server_settings.cpp
                 ${ROOT}/src/radar/u_radar.cpp ${ROOT}/src/radar/u_radar_server.cpp ${ROOT}/src/radar/u_radar_server_send.cpp ${ROOT}/src/radar/u_radar_server_reply.cpp
                 ${ROOT}/src/chartlib/nv_conv.cpp ${ROOT}/src/radar/t_radar_share.cpp ${ROOT}/src/network/u_networkdest.cpp
-                ${ROOT}/src/radar/t_radar_toggle_standin.cpp
                 ${ROOT}/src/radar/t_radar_server_share.cpp ${ROOT}/src/radar/t_radar_server_playback.cpp
                 ${ROOT}/src/radar/u_radar_data.cpp)
 # The radar client task's handling of the master's multicast, over the same
@@ -23,5 +23,5 @@ tolvex_net_fuzz(radar_client_fuzz ${ROOT}/src/radar/t_radar_client.cpp ${ROOT}/s
                 ${ROOT}/src/radar/u_radar_server.cpp ${ROOT}/src/radar/u_radar_server_send.cpp
                 ${ROOT}/src/radar/u_radar_server_reply.cpp ${ROOT}/src/chartlib/nv_conv.cpp
                 ${ROOT}/src/radar/t_radar_share.cpp ${ROOT}/src/network/u_networkdest.cpp
-                ${ROOT}/src/radar/t_radar_toggle_standin.cpp ${ROOT}/src/radar/t_radar_server_share.cpp
+                ${ROOT}/src/radar/t_radar_server_share.cpp
                 ${ROOT}/src/radar/t_radar_server_playback.cpp ${ROOT}/src/radar/u_radar_data.cpp)

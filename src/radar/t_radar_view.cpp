@@ -48,7 +48,6 @@
 #include "runtime/language.h"
 #include "runtime/runtime_error.h"
 #include "runtime/system_state.h"
-#include "ui/u_dialog.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_menu.h"
 

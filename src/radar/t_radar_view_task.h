@@ -32,6 +32,10 @@ void T_RADAR_VIEW_vStart();
 void T_RADAR_VIEW_vHandleMessage(GENERIC_MESSAGE* pMsg);
 void T_RADAR_VIEW_vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
 void T_RADAR_VIEW_vHandleKey(const MSG_KEY_CHANGE* pKey);
+// Semaphore 234: the menu task opened "Trigger Delay".
+void T_RADAR_VIEW_vPrepareTriggerDelay();
+// Semaphore 239: the radar client's link to the master is back.
+void T_RADAR_VIEW_vLinkRestored();
 // Writes the view's settings: priority 14 at start (bFactory FALSE), 2 on a
 // reset to factory values; then reads them back.
 void T_RADAR_vSetDefaults(BOOLEAN bFactory);

@@ -488,7 +488,7 @@ TEST_F(RadarView, DataViewAndRadarViewTasksBusyAtOnce) {
   U32 u32Last = Get(KEY_CRDR, 0);
   int nToggles = 0, i = 0;
   // Each round: a packet of sweeps, the standby message asked for or away
-  // from this thread, a palette change.
+  // from this thread, a palette and a range change.
   EXPECT_TRUE(test_wait::WaitFor(
       [&] {
         const U8 u8 = static_cast<U8>(0x11 * (1 + i % 7));
@@ -497,6 +497,7 @@ TEST_F(RadarView, DataViewAndRadarViewTasksBusyAtOnce) {
         T_RADAR_SERVER_vSendToRadarData(U_RADAR_DATA_pu8Packet(m.get()), 4, u32Position, m->u32DataLen, 1024, 4);
         T_RADAR_vLoadStandbyMessageLayer(i % 2 == 0 ? TRUE : FALSE);
         Set(KEY_SRRC, static_cast<U32>(1 + i % 3));
+        Set(KEY_SRRI, static_cast<U32>(4 + i % 3));  // the background drawn again
         ++i;
         const U32 u32Now = Get(KEY_CRDR, 0);
         if (u32Now != u32Last) {

@@ -96,10 +96,11 @@ class RadarViewTask : public ::testing::Test {
     ASSERT_TRUE(test_wait::WaitFor([] { return g_sRadarView.bRunSystemFlag.load() != FALSE; }));
   }
 
-  // A radar state as the radar server reports it, once the task has taken it.
+  // A radar state as the radar server reports it, once the task has handled it whole.
   void State(RADAR_STATE e) {
     test_settings::Set(KEY_CRSE, e);
     ASSERT_TRUE(test_wait::WaitFor([e] { return g_sRadarView.eRadarState.load() == e; })) << e;
+    Fence();
   }
 
   // The current view and pane as the view task publishes them.
