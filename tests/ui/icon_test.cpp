@@ -321,9 +321,16 @@ TEST(Icon, GeneratedIconsHaveTheirSizesAndKinds) {
         (in ? inside : outside) += s.at(x, y) != BG;
       }
     EXPECT_EQ(outside, 0);
-    // The AIS symbols are hulls on a clear ground; every other icon is the placeholder.
+    // The AIS symbols are hulls on a clear ground; the radar's bearing scale
+    // is a ring of ticks with its middle clear; every other icon is the placeholder.
     if (std::strstr(g_apcAllIconNames[i], "_boat_") != nullptr) {
       EXPECT_GT(inside, icon.nWidth * icon.nHeight / 5);
+      continue;
+    }
+    if (std::strcmp(g_apcAllIconNames[i], "Bearing_Scale_NUP") == 0) {
+      EXPECT_GT(inside, 3 * icon.nWidth);
+      EXPECT_EQ(s.at(10 + icon.nWidth / 2, 10 + icon.nHeight / 2), BG);
+      EXPECT_NE(s.at(10 + icon.nWidth / 2, 10 + icon.nHeight - 1), BG);  // the ring's top
       continue;
     }
     EXPECT_GT(inside, icon.nWidth * icon.nHeight / 2);
