@@ -19,5 +19,5 @@
 #include "generated/keys/g_keys_accessories.h"
 
 // The whole table, in owner order, for walks and checks.
-constexpr U32 KEY_TABLE_ROWS = 828;
+constexpr U32 KEY_TABLE_ROWS = 830;
 extern const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS];
