@@ -34,6 +34,7 @@
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_ui.h"
 #include "nav/t_nav_view.h"
+#include "platform/dd_lcd_gl.h"
 #include "platform/u_file.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
@@ -102,7 +103,10 @@ void vResetForTest() {
   g_S.pCurrent = nullptr;
   g_S.nDrawOrder = 0;
   g_S.nLastNumTiles = 0;
-  g_S.u32TilesLoaded = g_S.u32PhotosUsed = g_S.u32Frames = 0;
+  g_S.u32TilesLoaded = 0;
+  g_S.u32PhotosUsed = 0;
+  g_S.u32Frames = 0;
+  g_S.nLastLoadedTile = -1;
   s_nDatasetTileCount = 0;
   g_ActiveNVI = NAV_VIEW_INFO{};
   g_ActiveDisplay = DISPLAY_3D{};
@@ -396,28 +400,32 @@ void T_CHART_3D_vCycle() {
     return;
   }
   NAV_VIEW_INFO* pNVI = T_CHART_3D_pTaskView();
-  tsDisplay* d = T_CHART_3D_pDisplay();
-  d->UpdateOpenGlMatrix = FALSE;
-  if (!T_CHART_3D_bNewRoduvadeRender(pNVI)) {
-    vIdleStep();
-    return;
-  }
-  d->UpdateOpenGlMatrix = TRUE;
-  T_CHART_3D_vUpdate3DView(pNVI);
-  // A vertex origin moved by the update: every tile's vertices go up again.
-  if (T_CHART_3D_bTakeTileReload()) g_S.bReload = TRUE;
-  T_CHART_3D_vUpdateDamView(pNVI);
-  d->UpdateOpenGlMatrix = FALSE;
-  if (pNVI->nNumTiles < 1) {
+  if (!T_CHART_3D_bPrepareView(pNVI)) {
     vIdleStep();
     return;
   }
   vRenderPass(pNVI);
 }
 
+BOOLEAN T_CHART_3D_bPrepareView(NAV_VIEW_INFO* pNVI) {
+  tsDisplay* d = T_CHART_3D_pDisplay();
+  d->UpdateOpenGlMatrix = FALSE;
+  if (!T_CHART_3D_bNewRoduvadeRender(pNVI)) return FALSE;
+  d->UpdateOpenGlMatrix = TRUE;
+  T_CHART_3D_vUpdate3DView(pNVI);
+  // A vertex origin moved by the update: every tile's vertices go up again.
+  if (T_CHART_3D_bTakeTileReload()) g_S.bReload = TRUE;
+  T_CHART_3D_vUpdateDamView(pNVI);
+  d->UpdateOpenGlMatrix = FALSE;
+  return pNVI->nNumTiles >= 1 ? TRUE : FALSE;
+}
+
 void T_CHART_3D_vMain() {
   T_CHART_3D_vInit();
   while (!L_TASK_bMyEndRequested()) T_CHART_3D_vCycle();
+  // Only a test ends the task: the graphics context is current on this
+  // thread and is released here, where another thread cannot.
+  DD_LCD_vGraphicsTestReset();
 }
 
 void T_CHART_3D_vHandleMessage(GENERIC_MESSAGE* pMsg) {
@@ -463,7 +471,8 @@ void T_CHART_3D_vSetup3dCharts() {
 BOOLEAN T_CHART_3D_bNewRoduvadeRender(NAV_VIEW_INFO* pNVI) {
   const LAYER_ID eView = U_VIEW_eCurrentView();
   BOOLEAN bEnabled = FALSE;
-  if (g_S.u32Charts == 0 || !H_KEY_bRead(KEY_SP3E, &bEnabled) || !bEnabled || !T_NAV_bIsMyBirdsEyeView(eView)) {
+  // Without a graphics context nothing could be drawn: the highway view serves.
+  if (!DD_LCD_bGraphicsReady() || g_S.u32Charts == 0 || !H_KEY_bRead(KEY_SP3E, &bEnabled) || !bEnabled || !T_NAV_bIsMyBirdsEyeView(eView)) {
     return FALSE;
   }
   if (!H_KEY_bRead(KEY_ILAT, &pNVI->ptBoatMM.y) || !H_KEY_bRead(KEY_ILON, &pNVI->ptBoatMM.x) ||
@@ -540,6 +549,7 @@ CHART_3D_STATUS T_CHART_3D_sStatus() {
   s.u32IterTile = g_S.u32IterTile;
   s.nDrawOrder = g_S.nDrawOrder;
   std::copy(std::begin(g_S.au32DrawOrder), std::end(g_S.au32DrawOrder), s.au32DrawOrder);
+  s.nLastLoadedTile = g_S.nLastLoadedTile;
   s.u32TilesLoaded = g_S.u32TilesLoaded;
   s.u32PhotosUsed = g_S.u32PhotosUsed;
   s.u32Frames = g_S.u32Frames;

@@ -83,6 +83,9 @@ void T_CHART_3D_vFuseShadeHeight(U32 u32TileIndex, U8* u8pImage);
 void T_CHART_3D_vInit();
 // One cycle of the main loop: a render pass or the idle step.
 void T_CHART_3D_vCycle();
+// Reads the view and chooses the dataset and tiles (the cycle's start);
+// TRUE when a render pass can run.
+[[nodiscard]] BOOLEAN T_CHART_3D_bPrepareView(NAV_VIEW_INFO* pNVI);
 void T_CHART_3D_vHandleMail();
 void T_CHART_3D_vHandleMessage(GENERIC_MESSAGE* pMsg);
 void T_CHART_3D_vSetup3dCharts();
@@ -92,7 +95,8 @@ void T_CHART_3D_vUpdateDamView(NAV_VIEW_INFO* pNVI);
 void T_CHART_3D_vRenderFrame(NAV_VIEW_INFO* pNVI);
 void T_CHART_3D_vChartLoading(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
-// ---- what tests look at ----
+// ---- what tests look at (the task's thread, or while it does not run;
+// the counters may be read from any thread) ----
 typedef struct {
   U32 u32Charts;               // directory entries
   S32 nCurrentChart;           // directory index of the open dataset, -1 none
@@ -106,6 +110,7 @@ typedef struct {
   U32 u32IterTile;
   S32 nDrawOrder;              // tiles in the draw order
   U32 au32DrawOrder[64];
+  S32 nLastLoadedTile;         // the tile loaded last, -1 none
   U32 u32TilesLoaded;          // tiles loaded, textured and uploaded since the reset
   U32 u32PhotosUsed;           // of them with their photo
   U32 u32Frames;               // frames finished
@@ -114,3 +119,6 @@ typedef struct {
 [[nodiscard]] const CHART_3D_DIR_ENTRY* T_CHART_3D_pDirEntry(U32 u32Index);
 // The fused texture of the tile last loaded.
 [[nodiscard]] const U16* T_CHART_3D_pu16LastTexture();
+// Frames finished and tiles loaded so far (any thread).
+[[nodiscard]] U32 T_CHART_3D_u32Frames();
+[[nodiscard]] U32 T_CHART_3D_u32TilesLoaded();

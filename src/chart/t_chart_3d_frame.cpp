@@ -91,7 +91,8 @@ S32 nReadPhoto(S32 nTile) {
   const ItlRect src{nLeft, nTop, nDim, nDim};
   const ItlRect dst{0, 0, nDim, nDim};
   L_MUTEX_GUARD lock(RES_IIT);
-  return iitReadImage(acPhoto, &img, &src, &dst) == IIT_OK ? nDim : 0;
+  const iitError e = iitReadImage(acPhoto, &img, &src, &dst);
+  return e == IIT_OK ? nDim : 0;
 }
 
 // Loads the tile, builds its texture (with its photo when the overlay is on)
@@ -110,6 +111,7 @@ void vLoadAndDraw(tsDisplay* d, NAV_VIEW_INFO* pNVI, S32 nTile, bool bPhotos) {
   }
   const S32 n = nRefine(nTile, pNVI->nWaterHeightFixed);
   tsDisplay_DrawTile(d, nTile, tmpFixedVerts, n, fakeTexture, tmpTexCoords, 1);
+  g_S.nLastLoadedTile = nTile;
   ++g_S.u32TilesLoaded;
 }
 
@@ -164,6 +166,8 @@ void T_CHART_3D_vFuseShadeHeight(U32 u32TileIndex, U8* u8pImage) {
 }
 
 const U16* T_CHART_3D_pu16LastTexture() { return fakeTexture; }
+U32 T_CHART_3D_u32Frames() { return g_S.u32Frames; }
+U32 T_CHART_3D_u32TilesLoaded() { return g_S.u32TilesLoaded; }
 
 // ---- tiles ----
 

@@ -35,10 +35,11 @@ struct STATE {
   S32 nDrawOrder;
   S32 anLastTiles[64];
   S32 nLastNumTiles;
-  // Counters for tests and the benchmark.
-  U32 u32TilesLoaded;
-  U32 u32PhotosUsed;
-  U32 u32Frames;
+  // Counters for tests and the benchmark (read by other threads).
+  std::atomic<U32> u32TilesLoaded;
+  std::atomic<U32> u32PhotosUsed;
+  std::atomic<U32> u32Frames;
+  S32 nLastLoadedTile;
 };
 extern STATE g_S;
 

@@ -164,6 +164,7 @@ std::FILE* pOpenTpg(const char* pcPath, S32* pW, S32* pH, iitError* pe) {
   }
   *pW = au8[4] | (au8[5] << 8);
   *pH = au8[6] | (au8[7] << 8);
+  *pe = IIT_OK;
   return pf;
 }
 
