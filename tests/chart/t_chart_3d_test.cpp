@@ -220,6 +220,9 @@ TEST_F(Chart3DTest, ScalesSixteenToTwentyOneShowTerrainThroughTheKeyAndTheOthers
   }
   for (S32 nScale : {15, 22}) {
     SCOPED_TRACE(nScale);
+    // Frozen: no frame is drawn beside the view's own drawing while the task
+    // comes to its next cycle.
+    T_CHART_3D_vToggleDisplayUpdateFreeze(TRUE);
     test_settings::SetS(KEY_SNBS, nScale);
     // Within a pass and an idle step the task gives the view up.
     EXPECT_TRUE(test_wait::WaitFor(
@@ -230,6 +233,7 @@ TEST_F(Chart3DTest, ScalesSixteenToTwentyOneShowTerrainThroughTheKeyAndTheOthers
         },
         20000));
     test_settings::SetS(KEY_SNBS, 18);
+    T_CHART_3D_vToggleDisplayUpdateFreeze(FALSE);
     ASSERT_TRUE(WaitForWholeFrame(18, 16));
   }
   unsetenv("TOLVEX_DISPLAY");

@@ -45,7 +45,6 @@ TEST(DamEngineStandIn, RecordsThatDoNotFitAreRefused) {
     std::vector<U8> bytes;
   };
   std::vector<CASE> cases = {
-      {"short", std::vector<U8>(aDescriptor(good).begin(), aDescriptor(good).end() - 1)},
       {"version 2", aDescriptor(DAM_DESCRIPTOR{2, 4, 4, 4096, OX, OY})},
       {"no columns", aDescriptor(DAM_DESCRIPTOR{1, 0, 4, 4096, OX, OY})},
       {"more tiles than a table holds", aDescriptor(DAM_DESCRIPTOR{1, 200, 200, 4096, OX, OY})},
@@ -53,6 +52,8 @@ TEST(DamEngineStandIn, RecordsThatDoNotFitAreRefused) {
       {"past the date line", aDescriptor(DAM_DESCRIPTOR{1, 4, 4, 4096, 20030000, OY})},
       {"beyond the pole limit", aDescriptor(DAM_DESCRIPTOR{1, 4, 4, 4096, OX, 15430000})},
   };
+  cases.push_back({"short", aDescriptor(good)});
+  cases.back().bytes.pop_back();
   cases.push_back({"bad magic", aDescriptor(good)});
   cases.back().bytes[0] = 'X';
   for (const CASE& c : cases) {
@@ -115,7 +116,7 @@ class DamEngineDataset : public ::testing::Test {
     s.aPhotos = {TERRAIN_PHOTO{1, 2, "P1", 256, 256, 0x1234}};
     m_sDds = TERRAIN_sWrite(m_sCard, s);
     ASSERT_FALSE(m_sDds.empty());
-    InitDamLib(sizeof m_au8Work, m_au8Work.data(), 4096, 4096, nullptr);
+    InitDamLib(static_cast<U32>(m_au8Work.size()), m_au8Work.data(), 4096, 4096, nullptr);
     ASSERT_EQ(OpenDataset(m_sDds.c_str()), 1);
     SetDataPath((TERRAIN_sChartsDir(m_sCard) + "3D/").c_str());
   }
@@ -195,7 +196,9 @@ TEST_F(DamEngineDataset, HeightsMeshesAndMapsComeFromLoadedTiles) {
       }
     }
     for (S32 i = 0; i < 2 * n; ++i) ASSERT_TRUE(tc[i] >= 0 && tc[i] <= 65536);
-    if (n > 0) EXPECT_EQ(area, S64{4096 * 8} * (4096 * 8)) << "the whole tile";
+    if (n > 0) {
+      EXPECT_EQ(area, S64{4096 * 8} * (4096 * 8)) << "the whole tile";
+    }
   }
   EXPECT_EQ(RefineTileMesh_Fix(0, v.data(), nullptr, tc.data(), 12384), 0) << "not loaded";
 
