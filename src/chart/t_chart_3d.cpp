@@ -143,11 +143,12 @@ void vLoadDatasetTileExtents(const CHART_3D_DIR_ENTRY& e) {
 // its tiles. FALSE, everything closed, when either cannot be opened.
 bool bLoadDataset(CHART_3D_DIR_ENTRY& e) {
   const S32 nDataset = OpenDataset(e.filename);
-  char acLinks[NAME_SIZE + 1];
+  char acLinks[NAME_SIZE];
   const size_t n = std::strlen(e.filename);
-  S32 nLinks = 0;
-  // The index is the descriptor's name with the extension D2T; a name that
-  // would not fit its buffer is not opened.
+  // The index is the descriptor's name with the extension D2T. A name that
+  // would not fit its buffer leaves the dataset without photos.
+  S32 nLinks = 1;
+  CloseTextureLinkFile();
   if (n >= 3 && n < NAME_SIZE) {
     std::memcpy(acLinks, e.filename, n - 3);
     std::memcpy(acLinks + n - 3, "D2T", 4);

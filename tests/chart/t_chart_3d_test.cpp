@@ -431,6 +431,30 @@ TEST_F(Chart3DTest, EdgeCasesOfTheView) {
   EXPECT_EQ(nCount, 0);
 }
 
+TEST_F(Chart3DTest, ADatasetWithoutItsTextureLinksIsTriedAgainEachCycle) {
+  const std::string sDds = Write(TERRAIN_SPEC{});
+  ASSERT_FALSE(sDds.empty());
+  const std::string sLinks = sDds.substr(0, sDds.size() - 3) + "D2T";
+  std::filesystem::rename(sLinks, sLinks + ".away");
+  Start();
+  ASSERT_EQ(T_CHART_3D_sStatus().u32Charts, 1u);
+  EXPECT_FALSE(Frame());
+  EXPECT_EQ(T_CHART_3D_sStatus().nCurrentChart, -1);
+  BOX_BOUNDS* pBounds = nullptr;
+  S32 nCount = -1;
+  T_CHART_3D_vGetTilesInCurrentDataset(&pBounds, &nCount);
+  EXPECT_EQ(nCount, 0);
+  std::filesystem::rename(sLinks + ".away", sLinks);
+  ASSERT_TRUE(Frame());
+  EXPECT_EQ(T_CHART_3D_sStatus().nCurrentChart, 0);
+  T_CHART_3D_vGetTilesInCurrentDataset(&pBounds, &nCount);
+  ASSERT_EQ(nCount, 16);
+  EXPECT_EQ(pBounds[5].s32West, OX + 4096);
+  EXPECT_EQ(pBounds[5].s32South, OY + 4096);
+  EXPECT_EQ(pBounds[5].s32East, OX + 8192);
+  EXPECT_EQ(pBounds[5].s32North, OY + 8192);
+}
+
 TEST_F(Chart3DTest, TheCardSearchListsAtMostSixtyFourDatasetsAndSlotZeroBySelection) {
   for (S32 i = 0; i < 65; ++i) {
     TERRAIN_SPEC s;
