@@ -128,7 +128,7 @@ BOOLEAN DAM_bDecodeDescriptor(const U8* pu8, size_t nBytes, DAM_DESCRIPTOR* pOut
   if (std::memcmp(pu8, DDS_MAGIC, 4) != 0) return FALSE;
   DAM_DESCRIPTOR d{u16At(pu8 + 4), u16At(pu8 + 6), u16At(pu8 + 8), u32At(pu8 + 12), s32At(pu8 + 16), s32At(pu8 + 20)};
   if (d.u16Version != 1 || d.u16Columns == 0 || d.u16Rows == 0) return FALSE;
-  if (S32{d.u16Columns} * d.u16Rows > DAM_MAX_TILES) return FALSE;
+  if (S64{d.u16Columns} * d.u16Rows > DAM_MAX_TILES) return FALSE;
   if (d.u32TileMM < 256 || d.u32TileMM > 65536) return FALSE;
   // The whole dataset lies on the Mercator plane.
   const double east = static_cast<double>(d.s32OriginX) + static_cast<double>(d.u16Columns) * d.u32TileMM;

@@ -48,6 +48,7 @@ TEST(DamEngineStandIn, RecordsThatDoNotFitAreRefused) {
       {"version 2", aDescriptor(DAM_DESCRIPTOR{2, 4, 4, 4096, OX, OY})},
       {"no columns", aDescriptor(DAM_DESCRIPTOR{1, 0, 4, 4096, OX, OY})},
       {"more tiles than a table holds", aDescriptor(DAM_DESCRIPTOR{1, 200, 200, 4096, OX, OY})},
+      {"a count past 32 bits", aDescriptor(DAM_DESCRIPTOR{1, 65535, 65535, 256, OX, OY})},
       {"tiles of 100 m", aDescriptor(DAM_DESCRIPTOR{1, 4, 4, 100, OX, OY})},
       {"past the date line", aDescriptor(DAM_DESCRIPTOR{1, 4, 4, 4096, 20030000, OY})},
       {"beyond the pole limit", aDescriptor(DAM_DESCRIPTOR{1, 4, 4, 4096, OX, 15430000})},
