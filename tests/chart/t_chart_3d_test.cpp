@@ -18,12 +18,14 @@
 #include "chart/t_chart_3d_tiles.h"
 #include "chart/t_chart_highway.h"
 #include "chart/u_chart_3d_gl.h"
+#include "chartlib/gr_context.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
 #include "generated/keys/g_keys_chart.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
+#include "generated/keys/g_keys_runtime.h"
 #include "generated/keys/g_keys_ui.h"
 #include "imagery/dam_engine_standin.h"
 #include "platform/dd_lcd.h"
@@ -80,6 +82,7 @@ class Chart3DTest : public ::testing::Test {
     test_settings::SetS(KEY_ILAT, pt.y);
     test_settings::SetS(KEY_ILON, pt.x);
     test_settings::SetF(KEY_IHDG, fHeading);
+    test_settings::Set(KEY_IPFI, 1);
   }
   std::string Write(const TERRAIN_SPEC& spec) const { return TERRAIN_sWrite(m_sCard, spec); }
 
@@ -453,6 +456,34 @@ TEST_F(Chart3DTest, ADatasetWithoutItsTextureLinksIsTriedAgainEachCycle) {
   EXPECT_EQ(pBounds[5].s32South, OY + 4096);
   EXPECT_EQ(pBounds[5].s32East, OX + 8192);
   EXPECT_EQ(pBounds[5].s32North, OY + 8192);
+}
+
+TEST_F(Chart3DTest, TheHighwayViewOutlinesTheOpenDatasetsTilesWhenTheMapBordersAreOn) {
+  ASSERT_FALSE(Write(TERRAIN_SPEC{}).empty());
+  Start();
+  // Scale 15: the dataset under the boat is open, the view is the highway's.
+  test_settings::SetS(KEY_SNBS, 15);
+  EXPECT_FALSE(Frame());
+  ASSERT_EQ(T_CHART_3D_sStatus().nCurrentChart, 0);
+  const U16 outline = 0xC5F7;  // the white palette's entry 4
+  // The chart library's colours are the colour table's from entry 148.
+  const COLOR* pSaved = gl_pucPalette;
+  (void)gr_SetColorPalette(gCOLOR_pcolColorTable + 148);
+  const auto count = [&](U32 u32Borders) {
+    test_settings::Set(KEY_SCMB, u32Borders);
+    T_CHART_vResetHighwayView();
+    PANE pane;
+    pane.Draw();
+    EXPECT_EQ(test_settings::Get(KEY_IBP3.id, 7), FALSE);
+    S32 n = 0;
+    for (S32 i = 0; i < W * H; ++i) n += reinterpret_cast<const U16*>(pane.pb->pBuffer)[i] == outline ? 1 : 0;
+    return n;
+  };
+  const S32 nOff = count(0);
+  const S32 nOn = count(1);
+  (void)gr_SetColorPalette(pSaved);
+  // The tile edge 100 m west of the boat runs up the ground ahead.
+  EXPECT_GT(nOn, nOff + 200);
 }
 
 TEST_F(Chart3DTest, TheCardSearchListsAtMostSixtyFourDatasetsAndSlotZeroBySelection) {
