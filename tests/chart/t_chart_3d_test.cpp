@@ -38,6 +38,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
 #include "terrain_writer.h"
+#include "test_gl.h"
 #include "test_png.h"
 #include "test_settings.h"
 #include "test_support.h"
@@ -148,6 +149,8 @@ class Chart3DTest : public ::testing::Test {
 
  protected:
   std::string m_sRoot, m_sCard;
+  // The GL libraries' own records of a context made on this thread.
+  [[no_unique_address]] MESA_RECORDS m_records;
 };
 
 // The highway view drew the whole pane: nothing of the surface's old
