@@ -33,7 +33,7 @@ struct SCENE {
     BENCH_vStartRuntime();
     std::string sRoot;
     (void)BENCH_sNewChartFolder(&sRoot);
-    TERRAIN_SPEC s;
+    TERRAIN_DATASET s;
     s.u16Columns = s.u16Rows = 8;
     s.u16Grid = 33;
     s.tile.u8Height = 160;

@@ -85,7 +85,7 @@ class Chart3DTest : public ::testing::Test {
     test_settings::SetF(KEY_IHDG, fHeading);
     test_settings::Set(KEY_IPFI, 1);
   }
-  std::string Write(const TERRAIN_SPEC& spec) const { return TERRAIN_sWrite(m_sCard, spec); }
+  std::string Write(const TERRAIN_DATASET& ds) const { return TERRAIN_sWrite(m_sCard, ds); }
 
   // The task's start-up and card search on this thread, which then holds the
   // graphics context as the task's own would.
@@ -193,7 +193,7 @@ TEST_F(Chart3DTest, HeightsAndShadesMapToTheirColours) {
 // ---- frames ----
 
 TEST_F(Chart3DTest, ScalesSixteenToTwentyOneShowTerrainThroughTheKeyAndTheOthersTheHighway) {
-  ASSERT_FALSE(Write(TERRAIN_SPEC{}).empty());
+  ASSERT_FALSE(Write(TERRAIN_DATASET{}).empty());
   Run();
   const std::string sPng = TEST_sTempDir();
   ASSERT_EQ(setenv("TOLVEX_DISPLAY", ("png:" + sPng).c_str(), 1), 0);
@@ -246,7 +246,7 @@ TEST_F(Chart3DTest, ScalesSixteenToTwentyOneShowTerrainThroughTheKeyAndTheOthers
 }
 
 TEST_F(Chart3DTest, OneTileLoadsPerFrameNearestClassFirst) {
-  ASSERT_FALSE(Write(TERRAIN_SPEC{}).empty());
+  ASSERT_FALSE(Write(TERRAIN_DATASET{}).empty());
   Start();
   ASSERT_TRUE(Frame());
   const CHART_3D_STATUS s0 = T_CHART_3D_sStatus();
@@ -283,7 +283,7 @@ TEST_F(Chart3DTest, OneTileLoadsPerFrameNearestClassFirst) {
 }
 
 TEST_F(Chart3DTest, AFreezeReturnsOnceTakenAndKeepsTheFrame) {
-  ASSERT_FALSE(Write(TERRAIN_SPEC{}).empty());
+  ASSERT_FALSE(Write(TERRAIN_DATASET{}).empty());
   Run();
   ASSERT_TRUE(WaitForWholeFrame(18, 16));
   T_CHART_3D_vToggleDisplayUpdateFreeze(TRUE);
@@ -299,7 +299,7 @@ TEST_F(Chart3DTest, AFreezeReturnsOnceTakenAndKeepsTheFrame) {
 }
 
 TEST_F(Chart3DTest, ARefusedGraphicsContextGivesTheHighwayWithoutAGpuCall) {
-  ASSERT_FALSE(Write(TERRAIN_SPEC{}).empty());
+  ASSERT_FALSE(Write(TERRAIN_DATASET{}).empty());
   DD_LCD_vFailFirstGraphicsStep(TRUE);
   Run();
   // Two idle cycles: no frame.
@@ -315,7 +315,7 @@ TEST_F(Chart3DTest, ARefusedGraphicsContextGivesTheHighwayWithoutAGpuCall) {
 }
 
 TEST_F(Chart3DTest, AFrameOfAnotherWidthShowsTheLoadingText) {
-  ASSERT_FALSE(Write(TERRAIN_SPEC{}).empty());
+  ASSERT_FALSE(Write(TERRAIN_DATASET{}).empty());
   Run();
   ASSERT_TRUE(WaitForWholeFrame(18, 16));
   T_CHART_3D_vToggleDisplayUpdateFreeze(TRUE);
@@ -346,10 +346,10 @@ TEST_F(Chart3DTest, AFrameOfAnotherWidthShowsTheLoadingText) {
 // ---- the view's edge cases ----
 
 TEST_F(Chart3DTest, EdgeCasesOfTheView) {
-  TERRAIN_SPEC a;
+  TERRAIN_DATASET a;
   a.sName = "A";
   ASSERT_FALSE(Write(a).empty());
-  TERRAIN_SPEC b;  // overlapping A's eastern half
+  TERRAIN_DATASET b;  // overlapping A's eastern half
   b.sName = "B";
   b.s32OriginX = OX + 8192;
   ASSERT_FALSE(Write(b).empty());
@@ -438,7 +438,7 @@ TEST_F(Chart3DTest, EdgeCasesOfTheView) {
 }
 
 TEST_F(Chart3DTest, ADatasetWithoutItsTextureLinksIsTriedAgainEachCycle) {
-  const std::string sDds = Write(TERRAIN_SPEC{});
+  const std::string sDds = Write(TERRAIN_DATASET{});
   ASSERT_FALSE(sDds.empty());
   const std::string sLinks = sDds.substr(0, sDds.size() - 3) + "D2T";
   std::filesystem::rename(sLinks, sLinks + ".away");
@@ -462,7 +462,7 @@ TEST_F(Chart3DTest, ADatasetWithoutItsTextureLinksIsTriedAgainEachCycle) {
 }
 
 TEST_F(Chart3DTest, TheHighwayViewOutlinesTheOpenDatasetsTilesWhenTheMapBordersAreOn) {
-  ASSERT_FALSE(Write(TERRAIN_SPEC{}).empty());
+  ASSERT_FALSE(Write(TERRAIN_DATASET{}).empty());
   Start();
   // Scale 15: the dataset under the boat is open, the view is the highway's.
   test_settings::SetS(KEY_SNBS, 15);
@@ -491,7 +491,7 @@ TEST_F(Chart3DTest, TheHighwayViewOutlinesTheOpenDatasetsTilesWhenTheMapBordersA
 
 TEST_F(Chart3DTest, TheCardSearchListsAtMostSixtyFourDatasetsAndSlotZeroBySelection) {
   for (S32 i = 0; i < 65; ++i) {
-    TERRAIN_SPEC s;
+    TERRAIN_DATASET s;
     s.sName = "D" + std::to_string(i);
     s.u16Columns = s.u16Rows = 1;
     s.s32OriginX = OX + i * 10000;
@@ -525,7 +525,7 @@ TEST_F(Chart3DTest, TheCardSearchListsAtMostSixtyFourDatasetsAndSlotZeroBySelect
 }
 
 TEST_F(Chart3DTest, TileMapsAndPhotosAreTakenOnlyWhenTheyFit) {
-  TERRAIN_SPEC s;
+  TERRAIN_DATASET s;
   s.u16Columns = 3;
   s.u16Rows = 1;
   // Tile 0 sets water colours in the buffers; tile 1 reports a map too large,
@@ -565,7 +565,7 @@ TEST_F(Chart3DTest, TileMapsAndPhotosAreTakenOnlyWhenTheyFit) {
 }
 
 TEST_F(Chart3DTest, PhotosOnLandFollowTheSettingAndTheirSize) {
-  TERRAIN_SPEC s;
+  TERRAIN_DATASET s;
   s.tile.u8Height = 200;  // land: the photo shows
   constexpr U16 PHOTO = 0x07E0;
   s.aPhotos = {TERRAIN_PHOTO{5, 2, "PHOTO_SMALL", 256, 256, PHOTO},

@@ -21,10 +21,10 @@ U16 u16Rgb(U8 r, U8 g, U8 b) { return static_cast<U16>(((r >> 3) << 11) | ((g >>
 
 TEST(Chart3DUnit, TheBirdsEyeViewShowsTheGpuTerrainUnderTheHighwayOverlay) {
   chart_unit::CHART_UNIT unit;
-  TERRAIN_SPEC spec;
-  ASSERT_FALSE(TERRAIN_sWrite(unit.sCard(), spec).empty());
+  TERRAIN_DATASET ds;
+  ASSERT_FALSE(TERRAIN_sWrite(unit.sCard(), ds).empty());
   // The boat in the middle of the dataset, under way northwards.
-  const POINT ptBoat{spec.s32OriginX + 8192 + 100, spec.s32OriginY + 8192 + 100};
+  const POINT ptBoat{ds.s32OriginX + 8192 + 100, ds.s32OriginY + 8192 + 100};
   POSITION pos{};
   ASSERT_EQ(nv_MeterToDegr(&ptBoat, &pos), NV_OK);
   unit.Start(chart_unit::GPS_FIX{pos.lat, pos.lon, 0.0, 4.0}, {{KEY_VIEW}});

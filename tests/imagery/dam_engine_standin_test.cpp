@@ -100,7 +100,7 @@ class DamEngineDataset : public ::testing::Test {
  protected:
   void SetUp() override {
     m_sCard = TEST_sTempDir();
-    TERRAIN_SPEC s;
+    TERRAIN_DATASET s;
     s.u16Columns = 3;
     s.u16Rows = 2;
     s.u16Grid = 33;

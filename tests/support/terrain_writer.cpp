@@ -38,18 +38,18 @@ std::vector<U8> aTileFile(const TERRAIN_TILE& t, U16 u16Grid) {
 
 std::string TERRAIN_sChartsDir(const std::string& sCard) { return sCard + "/VUVEDADI/CHARTS/"; }
 
-std::string TERRAIN_sWrite(const std::string& sCard, const TERRAIN_SPEC& spec) {
+std::string TERRAIN_sWrite(const std::string& sCard, const TERRAIN_DATASET& ds) {
   const std::string sDir = TERRAIN_sChartsDir(sCard);
   for (const std::string& s : {sCard + "/VUVEDADI", sDir, sDir + "3D", sDir + "TopDown"}) (void)mkdir(s.c_str(), 0755);
   std::vector<U8> dds(DAM_DDS_SIZE);
-  const DAM_DESCRIPTOR d{1, spec.u16Columns, spec.u16Rows, TERRAIN_TILE_MM, spec.s32OriginX, spec.s32OriginY};
+  const DAM_DESCRIPTOR d{1, ds.u16Columns, ds.u16Rows, TERRAIN_TILE_MM, ds.s32OriginX, ds.s32OriginY};
   DAM_vEncodeDescriptor(&d, dds.data());
-  const std::string sDds = sDir + spec.sName + ".DDS";
+  const std::string sDds = sDir + ds.sName + ".DDS";
   if (!bWrite(sDds, dds)) return {};
 
   std::vector<U8> d2t = {'T', 'D', '2', 'T'};
-  vPut32(d2t, static_cast<U32>(spec.aPhotos.size()));
-  for (const TERRAIN_PHOTO& p : spec.aPhotos) {
+  vPut32(d2t, static_cast<U32>(ds.aPhotos.size()));
+  for (const TERRAIN_PHOTO& p : ds.aPhotos) {
     DAM_LINK l{};
     l.s32Tile = p.s32Tile;
     l.s32Type = p.s32Type;
@@ -62,16 +62,16 @@ std::string TERRAIN_sWrite(const std::string& sCard, const TERRAIN_SPEC& spec) {
     const std::vector<U16> px(static_cast<size_t>(p.s32Size) * p.s32Size, p.u16Colour);
     if (!iitbWriteTpg((sDir + "TopDown/" + p.sName + ".tpg").c_str(), px.data(), p.s32Size, p.s32Size)) return {};
   }
-  if (!bWrite(sDir + spec.sName + ".D2T", d2t)) return {};
+  if (!bWrite(sDir + ds.sName + ".D2T", d2t)) return {};
 
-  const std::vector<U8> common = aTileFile(spec.tile, spec.u16Grid);
-  for (S32 n = 0; n < S32{spec.u16Columns} * spec.u16Rows; ++n) {
-    const auto it = spec.aTiles.find(n);
-    const TERRAIN_TILE& t = it == spec.aTiles.end() ? spec.tile : it->second;
+  const std::vector<U8> common = aTileFile(ds.tile, ds.u16Grid);
+  for (S32 n = 0; n < S32{ds.u16Columns} * ds.u16Rows; ++n) {
+    const auto it = ds.aTiles.find(n);
+    const TERRAIN_TILE& t = it == ds.aTiles.end() ? ds.tile : it->second;
     if (t.bMissing) continue;
     char acName[32];
     std::snprintf(acName, sizeof acName, "3D/T%05d.TTL", static_cast<int>(n));
-    if (!bWrite(sDir + acName, it == spec.aTiles.end() ? common : aTileFile(t, spec.u16Grid))) return {};
+    if (!bWrite(sDir + acName, it == ds.aTiles.end() ? common : aTileFile(t, ds.u16Grid))) return {};
   }
   return sDds;
 }

@@ -31,7 +31,7 @@ struct TERRAIN_PHOTO {
   bool bWriteFile = true;
 };
 
-struct TERRAIN_SPEC {
+struct TERRAIN_DATASET {
   std::string sName = "TERRAIN";
   S32 s32OriginX = 1000000;  // south-west corner, Mercator metres
   S32 s32OriginY = 6000000;
@@ -48,6 +48,6 @@ constexpr S32 TERRAIN_TILE_MM = 4096;
 
 // Writes the dataset into sCard (a card folder); the descriptor's path, or
 // empty when a file cannot be written.
-std::string TERRAIN_sWrite(const std::string& sCard, const TERRAIN_SPEC& spec);
+std::string TERRAIN_sWrite(const std::string& sCard, const TERRAIN_DATASET& ds);
 // The folder the datasets of a card live in.
 std::string TERRAIN_sChartsDir(const std::string& sCard);
