@@ -14,6 +14,8 @@
 // acknowledgement semaphore, so its sender knows the task has taken it.
 #include "chart/t_chart_3d.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -422,6 +424,10 @@ BOOLEAN T_CHART_3D_bPrepareView(NAV_VIEW_INFO* pNVI) {
 }
 
 void T_CHART_3D_vMain() {
+  // The task leaves only at its own checks of an end request (tests), never
+  // cancelled inside the graphics library, so its context is released whole.
+  int nCancelState = 0;
+  (void)pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nCancelState);
   T_CHART_3D_vInit();
   while (!L_TASK_bMyEndRequested()) T_CHART_3D_vCycle();
   // Only a test ends the task: the graphics context is current on this
