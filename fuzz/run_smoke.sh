@@ -22,7 +22,7 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
            pcc nav_share lake_card lake_tile lake_bitmap lake_lltran nmea_net chart_directory chart_layers navdb_merge sonar_service alarm_service update_trailer bmp thumbnail playback sonarsim
            lake_objects lake_symlist lake_objlst lake_ctext chart_features chart_texts chart_photos chart_presentation
            lake_lakelist lake_text ethbcast net_sources slp_msg netupdate_file netupdate_gateway netupdate_autopilot
-           slp_agent slp_items radar_reply radar_server radar_data radar_client navscreens)
+           slp_agent slp_items radar_reply radar_server radar_data radar_client navscreens terrain)
 fi
 cmake -S "$SRC" -B "$OUT" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=Debug \
   -DTOLVEX_GENERATED_DIR="$GENERATED" >/dev/null
@@ -36,6 +36,7 @@ declare -A SLOW_RUNS=(
   [chart_presentation]=3000
   [radar_data]=4000
   [navscreens]=1500
+  [terrain]=4000
 )
 SLOW_LIST="$(for t in "${!SLOW_RUNS[@]}"; do echo "$t=${SLOW_RUNS[$t]}"; done)"
 # The targets' private folders: in memory where possible, removed afterwards

@@ -5,15 +5,8 @@
 // 3-D chart task calls them when its tile set or its start-up asks.
 #pragma once
 
+#include "imagery/dam_engine_standin.h"
 #include "runtime/l_types.h"
-
-// A tile's extents as the terrain engine gives them, dataset-relative metres.
-typedef struct {
-  double west;
-  double south;
-  double east;
-  double north;
-} DamRect;
 
 // The most tiles one set holds.
 constexpr S32 T_CHART_3D_MAX_TILES = 64;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "chart/t_chart_3d.h"
 #include "chart/t_chart_pane.h"
 #include "chart/t_chart_render.h"
 #include "chart/t_chart_task.h"
@@ -31,6 +32,7 @@
 #include "chartlib/gl_polyf.h"
 #include "chartlib/nv_conv.h"
 #include "chartlib/pl_light.h"
+#include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_runtime.h"
@@ -43,6 +45,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_testreset.h"
 #include "ui/g_box.h"
@@ -478,6 +481,37 @@ void vSky(NAV_VIEW_INFO& nvi, const std::array<S32, N>& aSteps, S32 nRow0) {
   }
 }
 
+// ---- the 3-D dataset's tiles ----
+constexpr SINT OUTLINE_COLOUR = 31;  // the library colour of entry 179
+constexpr size_t OUTLINE_PALETTE_INDEX = 4;
+
+// The tile bounds of the open 3-D dataset, when the map borders are on. The
+// table is read under its lock: the 3-D task rewrites it with the dataset.
+void vOutline3DTiles(NAV_VIEW_INFO& nvi) {
+  U32 u32Borders = 0;
+  if (!bReadU(KEY_SCMB, &u32Borders) || u32Borders == 0) return;
+  L_MUTEX_GUARD lock(RES_DAMTILES);
+  BOX_BOUNDS* pBounds = nullptr;
+  S32 nTiles = 0;
+  T_CHART_3D_vGetTilesInCurrentDataset(&pBounds, &nTiles);
+  if (nTiles <= 0 || pBounds == nullptr) return;
+  const U32 u32Palette = H_KEY_tStored(KEY_SPAL, 1);
+  const bool bDark = u32Palette == PALETTE_BLUE || u32Palette == PALETTE_BLACK;
+  const COLOR c = (bDark ? CUSTOM_PALETTE_DARK : CUSTOM_PALETTE_WHITE)[OUTLINE_PALETTE_INDEX];
+  COLOR_vSetColorTableSection(CUSTOM_ENTRY, 1, &c);
+  (void)gr_SetColor(&nvi.GrContext, OUTLINE_COLOUR);
+  const auto off = [&nvi](S32 x, S32 y) {
+    return POINT{static_cast<S32>(s64WrapX(S64{x} - nvi.ptOffsetCenterMM.x)),
+                 static_cast<S32>(std::clamp<S64>(S64{y} - nvi.ptOffsetCenterMM.y, -0x3FFFFFFF, 0x3FFFFFFF))};
+  };
+  for (S32 i = 0; i < nTiles; ++i) {
+    const BOX_BOUNDS& b = pBounds[i];
+    const POINT apt[5] = {off(b.s32West, b.s32South), off(b.s32East, b.s32South), off(b.s32East, b.s32North),
+                          off(b.s32West, b.s32North), off(b.s32West, b.s32South)};
+    for (S32 k = 0; k < 4; ++k) vLineSegment(nvi, apt[k], u32Fails(nvi, apt[k]), apt[k + 1], u32Fails(nvi, apt[k + 1]));
+  }
+}
+
 // ---- the chart under the view ----
 // The view two scale levels finer than the pane, chosen into the view's map
 // context; FALSE when none serves (or a chart read failed).
@@ -716,6 +750,7 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
 
   T_NAV_vDrawHighwayCompass(&nvi);
   T_NAV_vDrawHighwayOverlay(&nvi);
+  vOutline3DTiles(nvi);
 }
 
 void T_CHART_vDrawRoduvadeHighwayViewOverlay(NAV_VIEW_INFO* pNVI, LAYER_ID eView) {

@@ -1,12 +1,11 @@
-// STAND-IN for the chart view's service that the navigation core calls (the
-// 3-D chart drawing function), not built yet: it draws the highway view. The
-// cursor info page and the pilot-book viewer's pane are included here for the
-// callers. The chart pane is the chart view's (chart/t_chart_view.h);
+// STAND-IN: the chart view's headers the navigation core includes through
+// one name. The cursor info page and the pilot-book viewer's pane are
+// included here for the callers. The chart pane is the chart view's (chart/t_chart_view.h);
 // re-rendering, the custom-map folder masks and the chart select and declutter
 // items are the chart task's (included here for the callers). Lake-chart
 // cards, folders and the lake list come from the lake-chart doorway
 // (chart/u_chart_generic.h), which slots hold charts from the card set-up's
-// scan (chart/t_chart_readb.h). Replaced by the 3-D chart.
+// scan (chart/t_chart_readb.h).
 #pragma once
 
 #include "chart/t_chart_infopage.h"
@@ -20,8 +19,4 @@
 #include "ui/g_types.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
-
-// Draw function of the 3D chart view: the highway view, as while no 3-D
-// data is loaded.
-void T_CHART_3D_vDrawRoduvade(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 

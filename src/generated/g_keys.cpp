@@ -697,6 +697,8 @@ constinit const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS] = {
     {MAKE_FCID("JL26"), DF_ENUMERATED, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_CHART, FALSE},
     {MAKE_FCID("JL27"), DF_ENUMERATED, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_CHART, FALSE},
     {MAKE_FCID("TCIN"), DF_UNSIGNED32, D_MAILBOX, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_CHART, FALSE},
+    {MAKE_FCID("TC3D"), DF_UNSIGNED32, D_MAILBOX, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_CHART, FALSE},
+    {MAKE_FCID("SZI2"), DF_ERROR, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, TRUE, nullptr, KEY_OWNER_CHART, FALSE},
     {MAKE_FCID("CSIM"), DF_ENUMERATED, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_NETWORK, FALSE},
     {MAKE_FCID("IEIF"), DF_ENUMERATED, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_NETWORK, FALSE},
     {MAKE_FCID("IELK"), DF_ENUMERATED, D_UNKNOWN, 0u, P_NORMAL, DB_NEVER_TIMES_OUT, FALSE, nullptr, KEY_OWNER_NETWORK, FALSE},
@@ -863,11 +865,11 @@ constinit const DB_KEY_ROW* const g_apKeyOwnerRows[] = {
     &g_asKeyRows[454],
     &g_asKeyRows[652],
     &g_asKeyRows[657],
-    &g_asKeyRows[689],
-    &g_asKeyRows[760],
-    &g_asKeyRows[836],
+    &g_asKeyRows[691],
+    &g_asKeyRows[762],
     &g_asKeyRows[838],
-    &g_asKeyRows[841],
+    &g_asKeyRows[840],
+    &g_asKeyRows[843],
 };
 
 void H_KEY_vWriteDefaults(KEY_OWNER eOwner, U32 u32Priority) {

@@ -20,5 +20,5 @@
 #include "generated/keys/g_keys_navscreens.h"
 
 // The whole table, in owner order, for walks and checks.
-constexpr U32 KEY_TABLE_ROWS = 842;
+constexpr U32 KEY_TABLE_ROWS = 844;
 extern const DB_KEY_ROW g_asKeyRows[KEY_TABLE_ROWS];

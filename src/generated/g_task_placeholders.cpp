@@ -20,7 +20,6 @@ void T_BATTERY_vMain() { L_TASK_vPlaceholderMain(25); }
 void T_ACC_COMM_vMain() { L_TASK_vPlaceholderMain(27); }
 void T_DEVELOPMENT_vMain() { (void)L_TASK_Terminate(0); }
 void T_DOWNRIGGER_vMain() { L_TASK_vPlaceholderMain(37); }
-void T_CHART_3D_vMain() { L_TASK_vPlaceholderMain(39); }
 void T_HTML_vMain() { L_TASK_vPlaceholderMain(40); }
 void T_GATEWAY_NAV_vMain() { L_TASK_vPlaceholderMain(42); }
 void T_XMWEATHER_vMain() { L_TASK_vPlaceholderMain(45); }

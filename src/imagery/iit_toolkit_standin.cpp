@@ -20,12 +20,13 @@
 
 namespace {
 
-enum class IMAGE_TYPE : U8 { JPEG, OTHER };
+enum class IMAGE_TYPE : U8 { JPEG, TPG, OTHER };
 
 IMAGE_TYPE eTypeFromExtension(const char* pcPath) {
   const char* pcDot = std::strrchr(pcPath, '.');
   if (pcDot == nullptr) return IMAGE_TYPE::OTHER;
   if (strcasecmp(pcDot, ".jpg") == 0 || strcasecmp(pcDot, ".jpeg") == 0) return IMAGE_TYPE::JPEG;
+  if (strcasecmp(pcDot, ".tpg") == 0) return IMAGE_TYPE::TPG;
   return IMAGE_TYPE::OTHER;  // JPEG 2000 (.jp2, .j2k) and TPG wait for their readers
 }
 
@@ -144,12 +145,124 @@ iitError eDecode(JPEG_READ& r, ItlImage* pDest, const ItlRect& src, const ItlRec
   return IIT_OK;
 }
 
+// ---- the stand-in TPG ----
+
+constexpr U8 TPG_MAGIC[4] = {'T', 'P', 'G', '1'};
+constexpr long TPG_HEADER = 8;
+bool s_bToolkitUp = false;
+
+// Opens a TPG and reads its size; null (nothing open) when it is not one.
+std::FILE* pOpenTpg(const char* pcPath, S32* pW, S32* pH, iitError* pe) {
+  std::FILE* pf = std::fopen(pcPath, "rb");
+  *pe = IIT_ERR_HEADER;
+  if (pf == nullptr) return nullptr;
+  U8 au8[TPG_HEADER];
+  if (std::fread(au8, 1, sizeof au8, pf) != sizeof au8 || std::memcmp(au8, TPG_MAGIC, 4) != 0) {
+    (void)std::fclose(pf);
+    *pe = IIT_ERR_TYPE;
+    return nullptr;
+  }
+  *pW = au8[4] | (au8[5] << 8);
+  *pH = au8[6] | (au8[7] << 8);
+  *pe = IIT_OK;
+  return pf;
+}
+
+iitError eReadTpg(const char* pcPath, ItlImage* pDest, const ItlRect& src, const ItlRect& dst) {
+  S32 w = 0, h = 0;
+  iitError e = IIT_OK;
+  std::FILE* pf = pOpenTpg(pcPath, &w, &h, &e);
+  if (pf == nullptr) return e;
+  if (w > IIT_MAX_WIDTH) {
+    (void)std::fclose(pf);
+    return IIT_ERR_TOO_WIDE;
+  }
+  S32 x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  if (src.width > 0 && src.height > 0 && dst.width > 0 && dst.height > 0) {
+    vClipSpan(dst.left, dst.width, src.left, src.width, w, pDest->width, &x0, &x1);
+    vClipSpan(dst.top, dst.height, src.top, src.height, h, pDest->height, &y0, &y1);
+  }
+  for (S32 x = x0; x < x1; ++x) s_as32Column[x] = src.left + s32Source(x - dst.left, src.width, dst.width);
+  S32 lastRow = -1;
+  for (S32 y = y0; y < y1 && x0 < x1; ++y) {
+    const S32 sy = src.top + s32Source(y - dst.top, src.height, dst.height);
+    if (sy != lastRow) {
+      const size_t nRow = static_cast<size_t>(w) * 2;
+      if (std::fseek(pf, TPG_HEADER + static_cast<long>(sy) * static_cast<long>(nRow), SEEK_SET) != 0 ||
+          std::fread(s_au8Row, 1, nRow, pf) != nRow) {
+        e = IIT_ERR_DECODE;
+        break;
+      }
+      for (S32 x = x0; x < x1; ++x) {
+        const U8* p = s_au8Row + 2 * s_as32Column[x];
+        const U16 v = static_cast<U16>(p[0] | (p[1] << 8));
+        U8* pOut = s_au8Line + static_cast<size_t>(x - x0) * static_cast<size_t>(pDest->depth);
+        if (pDest->depth == 2) {
+          std::memcpy(pOut, &v, 2);
+        } else {
+          pOut[0] = static_cast<U8>((v >> 11) << 3);
+          pOut[1] = static_cast<U8>(((v >> 5) & 63) << 2);
+          pOut[2] = static_cast<U8>((v & 31) << 3);
+        }
+      }
+      lastRow = sy;
+    }
+    vPutRow(pDest, y, x0, x1);
+  }
+  (void)std::fclose(pf);
+  return e;
+}
+
 }  // namespace
+
+void iitInitToolkit(void*, U32, S32, const S32*, const S32*, void* const*) {
+  L_MUTEX_GUARD guard(RES_IIT);
+  s_bToolkitUp = true;
+}
+
+void iitShutdown() {
+  L_MUTEX_GUARD guard(RES_IIT);
+  s_bToolkitUp = false;
+}
+
+BOOLEAN iitbToolkitUp() {
+  L_MUTEX_GUARD guard(RES_IIT);
+  return s_bToolkitUp ? TRUE : FALSE;
+}
+
+BOOLEAN iitbWriteTpg(const char* pcPath, const U16* pu16Pixels, S32 s32Width, S32 s32Height) {
+  if (pcPath == nullptr || pu16Pixels == nullptr || s32Width <= 0 || s32Height <= 0 || s32Width > 0xFFFF ||
+      s32Height > 0xFFFF) {
+    return FALSE;
+  }
+  std::FILE* pf = std::fopen(pcPath, "wb");
+  if (pf == nullptr) return FALSE;
+  const U8 au8[TPG_HEADER] = {TPG_MAGIC[0], TPG_MAGIC[1], TPG_MAGIC[2], TPG_MAGIC[3],
+                              static_cast<U8>(s32Width), static_cast<U8>(s32Width >> 8),
+                              static_cast<U8>(s32Height), static_cast<U8>(s32Height >> 8)};
+  bool bOk = std::fwrite(au8, 1, sizeof au8, pf) == sizeof au8;
+  const size_t n = static_cast<size_t>(s32Width) * static_cast<size_t>(s32Height);
+  for (size_t i = 0; bOk && i < n; ++i) {
+    const U8 w[2] = {static_cast<U8>(pu16Pixels[i]), static_cast<U8>(pu16Pixels[i] >> 8)};
+    bOk = std::fwrite(w, 1, 2, pf) == 2;
+  }
+  return (std::fclose(pf) == 0 && bOk) ? TRUE : FALSE;
+}
 
 iitError iitGetImageInfo(const char* pcPath, ImageInfo* pInfo) {
   if (pcPath == nullptr || pInfo == nullptr) return IIT_ERR_HEADER;
-  if (eTypeFromExtension(pcPath) != IMAGE_TYPE::JPEG) return IIT_ERR_TYPE;
+  const IMAGE_TYPE eType = eTypeFromExtension(pcPath);
+  if (eType == IMAGE_TYPE::OTHER) return IIT_ERR_TYPE;
   L_MUTEX_GUARD guard(RES_IIT);
+  if (eType == IMAGE_TYPE::TPG) {
+    S32 w = 0, h = 0;
+    iitError e = IIT_OK;
+    std::FILE* pf = pOpenTpg(pcPath, &w, &h, &e);
+    if (pf == nullptr) return e;
+    (void)std::fclose(pf);
+    *pInfo = ImageInfo{w, h, 3};
+    return IIT_OK;
+  }
   JPEG_READ r{};
   if (!bOpen(r, pcPath)) return IIT_ERR_HEADER;
   pInfo->width = static_cast<S32>(r.cinfo.image_width);
@@ -161,11 +274,13 @@ iitError iitGetImageInfo(const char* pcPath, ImageInfo* pInfo) {
 
 iitError iitReadImage(const char* pcPath, ItlImage* pDest, const ItlRect* pSrcRect, const ItlRect* pDestRect) {
   if (pcPath == nullptr || pSrcRect == nullptr || pDestRect == nullptr) return IIT_ERR_HEADER;
-  if (eTypeFromExtension(pcPath) != IMAGE_TYPE::JPEG) return IIT_ERR_TYPE;
+  const IMAGE_TYPE eType = eTypeFromExtension(pcPath);
+  if (eType == IMAGE_TYPE::OTHER) return IIT_ERR_TYPE;
   if (!bDestUsable(pDest)) return IIT_ERR_DESTINATION;
   const ItlRect src = *pSrcRect;
   const ItlRect dst = *pDestRect;
   L_MUTEX_GUARD guard(RES_IIT);
+  if (eType == IMAGE_TYPE::TPG) return eReadTpg(pcPath, pDest, src, dst);
   JPEG_READ r{};
   if (!bOpen(r, pcPath)) return IIT_ERR_HEADER;
   const S32 w = static_cast<S32>(r.cinfo.image_width);

@@ -1,8 +1,10 @@
 // STAND-IN for the image toolkit: what the chart view's aerial-photo layer
 // uses of it. Reads a rectangle of a JPEG photo scaled into a 16-bit
 // (RGB565) or 24-bit image through libjpeg, tells a JPEG's size, and turns a
-// 16-bit image about two centres (nearest pixel). JPEG 2000 and TPG files are
-// refused with IIT_ERR_TYPE. Every call holds mutex 44 (RES_IIT, nesting),
+// 16-bit image about two centres (nearest pixel). A TPG file here is the
+// terrain photos' stand-in form ("TPG1", width and height as little-endian
+// U16, then RGB565 words, rows top first); any other TPG, and JPEG 2000
+// files, are refused with IIT_ERR_TYPE. Every call holds mutex 44 (RES_IIT, nesting),
 // the lock callers take around the toolkit. Images are top-down: row 0 is
 // the top row. Replaced by the imagery engine's toolkit.
 #pragma once
@@ -40,6 +42,17 @@ constexpr iitError IIT_ERR_DESTINATION = -21;  // destination image unusable
 
 // The widest JPEG the reader decodes (its one row buffer).
 constexpr S32 IIT_MAX_WIDTH = 8192;
+
+// The toolkit's set-up in the caller's static memory (the stand-in keeps
+// none of it) and its end; the 3-D chart view calls them under mutex 44.
+void iitInitToolkit(void* pvLoadBuffer, U32 u32LoadSize, S32 s32Caches, const S32* ps32TileSizes,
+                    const S32* ps32TileCounts, void* const* ppvCaches);
+void iitShutdown();
+// TRUE between the two (tests).
+[[nodiscard]] BOOLEAN iitbToolkitUp();
+
+// Writes a stand-in TPG photo (tests and generators); FALSE when it cannot.
+[[nodiscard]] BOOLEAN iitbWriteTpg(const char* pcPath, const U16* pu16Pixels, S32 s32Width, S32 s32Height);
 
 // The file's width, height and colour components from its header.
 [[nodiscard]] iitError iitGetImageInfo(const char* pcPath, ImageInfo* pInfo);

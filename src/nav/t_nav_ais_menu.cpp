@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "chart/t_chart_infotask.h"
-#include "chart/t_chart_overlay_standin.h"
+#include "chart/t_chart_3d.h"
 #include "chartlib/nv_calc.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"
@@ -81,5 +81,4 @@ float T_NAV_vGetTargetBearing(U32 Navigation_target) {
 void T_NAV_AIS_MENU_vTestReset() {
   s_bAISMenusRegistered.store(FALSE);
   T_RADAR_vSetAisConnected(FALSE);
-  T_CHART_3D_vStandInReset();
 }

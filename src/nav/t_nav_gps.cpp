@@ -16,6 +16,7 @@
 #include "generated/keys/g_keys_ui.h"
 #include "instruments/t_nmea_setup.h"
 #include "nav/t_nav.h"
+#include "chart/t_chart_3d.h"
 #include "chart/t_nav_chart_standin.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/t_nav_db.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "chart/t_chart_highway.h"
-#include "chart/t_chart_overlay_standin.h"
+#include "chart/t_chart_3d.h"
 #include "nav/t_nav_highway.h"
 #include "nav/t_nav_overlay_int.h"
 

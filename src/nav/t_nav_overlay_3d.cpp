@@ -7,7 +7,7 @@
 // right clip column.
 #include <iterator>
 
-#include "chart/t_chart_overlay_standin.h"
+#include "chart/t_chart_3d.h"
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_view.h"

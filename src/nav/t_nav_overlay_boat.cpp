@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cmath>
 
-#include "chart/t_chart_overlay_standin.h"
+#include "chart/t_chart_3d.h"
+#include "chart/t_chart_view.h"
+#include "chart/u_chart_generic.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_ui.h"

@@ -4,7 +4,8 @@
 // the route of the pop-up chart. The caller holds RES_NAV_DATA.
 #include <cstring>
 
-#include "chart/t_chart_overlay_standin.h"
+#include "chart/t_chart_3d.h"
+#include "chart/u_chart_generic.h"
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_overlay_int.h"
 #include "nav/t_nav_route.h"

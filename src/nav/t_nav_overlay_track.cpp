@@ -6,7 +6,8 @@
 // pixel to the one before held back. Dots are thinned to one per 3-pixel
 // neighbourhood. The caller holds RES_NAV_DATA, except for the saved tracks,
 // which take it themselves.
-#include "chart/t_chart_overlay_standin.h"
+#include "chart/t_chart_3d.h"
+#include "chart/u_chart_generic.h"
 #include "chartlib/gf_bitmap.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"

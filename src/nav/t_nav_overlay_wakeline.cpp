@@ -8,7 +8,8 @@
 // nothing. The caller holds RES_NAV_DATA.
 #include <cstring>
 
-#include "chart/t_chart_overlay_standin.h"
+#include "chart/t_chart_3d.h"
+#include "chart/u_chart_generic.h"
 #include "generated/g_mutexes.h"
 #include "generated/keys/g_keys_nav.h"
 #include "nav/t_nav_contour.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "chart/t_chart_3d_standin.h"
+#include "chart/t_chart_3d.h"
 #include "dd_util.h"
 #include "runtime/l_testreset.h"
 

@@ -3,7 +3,7 @@
 // table (from entries 80 and 148), so later palette changes reach them.
 #include "h_platform.h"
 
-#include "chart/u_chart_boot_standin.h"
+#include "chart/t_chart_3d.h"
 #include "chart/t_chart_image.h"
 #include "chart/u_chart_cache.h"
 #include "chartlib/gf_font.h"

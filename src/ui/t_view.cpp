@@ -21,7 +21,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "chart/t_chart_3d_freeze_standin.h"
+#include "chart/t_chart_3d.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
