@@ -17,6 +17,7 @@
 #include "nav/t_nav_mob.h"
 #include "nav/t_nav_notice.h"
 #include "nav/t_nav_route.h"
+#include "nav/t_nav_target.h"
 #include "nav/t_nav_travel.h"
 #include "nav/t_nav_wakeline_menu.h"
 #include "navscreens/t_nav_group_state.h"
@@ -24,6 +25,8 @@
 #include "ui/t_info.h"
 #include "ui/t_info_int.h"
 #include "ui/t_menu.h"
+#include "ui/t_view.h"
+#include "ui/u_menu_controls.h"
 #include "ui/u_view.h"
 
 void T_CHART_vDrawChartInPopupWindow(BITMAP*, WINDOW_SPECIFICATION*, const POINT* pCenter, const U16* pu16Items) {
@@ -63,7 +66,23 @@ void T_NAV_vStartBusy() {}
 void T_NAV_vStopBusy() {}
 void T_NAV_vTravelSelectedRoute(U32, U32, BOOLEAN) {}
 U32 T_NMEA_u32GetAisNumOfTargets() { return 0; }
+// No lake chart: the lake list is empty.
 S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords() { return 0; }
+BOOLEAN U_CHART_GENERIC_bLakeListIsRecordValid(U32) { return FALSE; }
+const char* U_CHART_GENERIC_pcLakeListGetName(U32) { return ""; }
+double U_CHART_GENERIC_fLakeListGetLatitude(U32) { return 0.0; }
+double U_CHART_GENERIC_fLakeListGetLongitude(U32) { return 0.0; }
+BOOLEAN U_CHART_GENERIC_bLakeListIsHiDef(U32) { return FALSE; }
+const char* U_CHART_GENERIC_pcLakeListGetHiDefCode() { return ""; }
+const char* U_CHART_GENERIC_pcLakeListGetInfo1(U32) { return ""; }
+const char* U_CHART_GENERIC_pcLakeListGetInfo2(U32) { return ""; }
+S32 U_CHART_GENERIC_fLakeListGetChartScale(U32) { return 0; }
+void T_NAV_vCursorToWaypoint(U32) {}
+void T_NAV_vGridWaypoint(U32) {}
+void T_NAV_vTargetWaypoint(U32) {}
+void T_VIEW_vRequestExpeditedViewUpdate() {}
+// The pickers' sort box is not drawn: the target never opens a picker.
+void U_MENU_vDrawControlSelectionBox(BITMAP*, POINT, U8, const M_SELECTION_BOX_PARAMETERS*, U32, U32, COLOR) {}
 // No view task: the manager's layer is drawn by the target itself.
 BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION*, LAYER_ID, LAYER_ID, U32, FOURCHARID, BOOLEAN, VIEW_PHRASE, VIEW_PHRASE,
                               VIEW_PHRASE) {
