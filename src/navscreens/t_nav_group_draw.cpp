@@ -45,19 +45,11 @@ constexpr S32 NAME_X = 231;
 constexpr S32 WIDE_ICON = 35;     // icons this wide end at the name
 constexpr size_t NAME_TEXT = 24;
 
-const FONT_DEF* pSmall() {
-  const FONT_DEF* p = std_11x14_font_def_ptr.load();
-  return p != nullptr ? p : &tolvex_11x14_font_def;
-}
-const FONT_DEF* pLarge() {
-  const FONT_DEF* p = std_16x17_font_def_ptr.load();
-  return p != nullptr ? p : &tolvex_16x17_font_def;
-}
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
-U32 u32Width(const char* pc) { return G_STRING_u32GetWidth(pSmall(), pc); }
+U32 u32Width(const char* pc) { return G_STRING_u32GetWidth(NAV_GROUP_pSmallFont(), pc); }
 U32 u32Pos(S32 n) { return n > 0 ? static_cast<U32>(n) : 0; }
 
-void vText(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, const char* pc, const FONT_DEF* pFont = pSmall()) {
+void vText(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, const char* pc, const FONT_DEF* pFont = NAV_GROUP_pSmallFont()) {
   POINT pt{x, y};
   G_STRING_vPut(pBitmap, col(u32Color), &pt, pFont, pc);
 }
@@ -189,7 +181,7 @@ void vPathLine(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   }
   for (U32 i = u32From; i < u32Depth; ++i) {
     POINT at{x, y};
-    G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, pSmall(), aacEntry[i]);
+    G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, NAV_GROUP_pSmallFont(), aacEntry[i]);
     if (i + 1 == u32Depth) break;
     x = at.x + 3;
     vIcon(pBitmap, i + 2 == u32Depth ? &wpt_mngmnt_Solid_Address_Bar_Arrow_icon : &wpt_mngmnt_Hollow_Address_Bar_Arrow_icon,
@@ -284,7 +276,7 @@ void vSortBar(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   const BOOLEAN bFocus = s.s_InputState == STATE_SORTBY_MENU ? TRUE : FALSE;
   vBar(pBitmap, y, h, bFocus);
   POINT at{LEFT + 6, 471 - 2 * h};
-  G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, pSmall(), s.s_strHighSelectionBarText);
+  G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, NAV_GROUP_pSmallFont(), s.s_strHighSelectionBarText);
   if (T_NAV_GROUP_eItemKind(s.s_u16CurrentGroupID) == NAV_ITEM_ROUTE) {
     vArrow(pBitmap, TRUE, at.x + 2 + h / 4, y, h + 6, h);
     return;
@@ -305,7 +297,7 @@ void vOptionsBar(BITMAP* pBitmap, const NAV_GROUP_STATE& s, S32 h) {
   const BOOLEAN bFocus = s.s_InputState == STATE_OPTIONS_MENU ? TRUE : FALSE;
   vBar(pBitmap, y, h, bFocus);
   POINT at{LEFT + 6, 462 - 3 * h};
-  G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, pSmall(), s.s_strLowSelectionBarText);
+  G_STRING_vPut(pBitmap, col(NAV_GROUP_COLOR_TEXT), &at, NAV_GROUP_pSmallFont(), s.s_strLowSelectionBarText);
   if (bFocus) vArrow(pBitmap, TRUE, at.x + 2 + h / 4, y, h + 6, h);
 }
 
@@ -344,8 +336,8 @@ void vMainFrame(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec, NAV_GROUP_S
 
   vBand(pBitmap, 471 - h, h);
   const char* pcTitle = LANGUAGE_pcText(NAV_TEXT::Waypoints_Routes_Tracks);
-  vText(pBitmap, NAV_GROUP_COLOR_TEXT, LEFT + (634 - static_cast<S32>(G_STRING_u32GetWidth(pLarge(), pcTitle))) / 2, 478 - h,
-        pcTitle, pLarge());
+  vText(pBitmap, NAV_GROUP_COLOR_TEXT, LEFT + (634 - static_cast<S32>(G_STRING_u32GetWidth(NAV_GROUP_pLargeFont(), pcTitle))) / 2, 478 - h,
+        pcTitle, NAV_GROUP_pLargeFont());
 
   vSortBar(pBitmap, s, h);
   vOptionsBar(pBitmap, s, h);
@@ -373,7 +365,7 @@ void vMainFrame(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec, NAV_GROUP_S
 
 }  // namespace
 
-S32 T_NAV_GROUP_s32SmallFontHeight() { return static_cast<S32>(G_FONTS_u32GetHeight(pSmall())); }
+S32 T_NAV_GROUP_s32SmallFontHeight() { return static_cast<S32>(G_FONTS_u32GetHeight(NAV_GROUP_pSmallFont())); }
 
 U32 T_NAV_GROUP_u32RowsThatFit() {
   const S32 h = T_NAV_GROUP_s32SmallFontHeight();

@@ -36,23 +36,15 @@ constexpr U32 TRACK_COLOURS = 16;
 constexpr U32 TRACK_STYLES = 5;
 constexpr S32 RADIUS = 3;
 
-const FONT_DEF* pSmall() {
-  const FONT_DEF* p = std_11x14_font_def_ptr.load();
-  return p != nullptr ? p : &tolvex_11x14_font_def;
-}
-const FONT_DEF* pLarge() {
-  const FONT_DEF* p = std_16x17_font_def_ptr.load();
-  return p != nullptr ? p : &tolvex_16x17_font_def;
-}
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
-S32 s32Width(const char* pc, const FONT_DEF* pFont = pSmall()) {
+S32 s32Width(const char* pc, const FONT_DEF* pFont = NAV_GROUP_pSmallFont()) {
   return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc));
 }
 U32 u32Pos(S32 n) { return n > 0 ? static_cast<U32>(n) : 0; }
 // A phrase table's text in the current language; "" for none.
 const char* pcPhrase(const char* const* pTable) { return pTable != nullptr ? pTable[nCurrentLanguage()] : ""; }
 
-void vText(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, const char* pc, const FONT_DEF* pFont = pSmall()) {
+void vText(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, const char* pc, const FONT_DEF* pFont = NAV_GROUP_pSmallFont()) {
   POINT at{x, y};
   G_STRING_vPut(pBitmap, col(u32Color), &at, pFont, pc);
 }
@@ -282,7 +274,7 @@ void T_NAV_GROUP_vEditWindowDraw(POPUP_WINDOW* pWin, BITMAP* pBitmap) {
   vBox(pBitmap, COL_TEXT, COL_POPUP, fr.x, yTitle, fr.w, hTitle);
   if (pWin->strTitle != nullptr) {
     const char* pcTitle = pcPhrase(pWin->strTitle);
-    vText(pBitmap, COL_TEXT, fr.x + (fr.w - s32Width(pcTitle, pLarge())) / 2, yTitle + 7 + e / 2, pcTitle, pLarge());
+    vText(pBitmap, COL_TEXT, fr.x + (fr.w - s32Width(pcTitle, NAV_GROUP_pLargeFont())) / 2, yTitle + 7 + e / 2, pcTitle, NAV_GROUP_pLargeFont());
   }
 
   // Footer at the bottom edge: line 1 lowest, every line from line 1's x.
