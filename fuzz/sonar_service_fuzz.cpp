@@ -14,7 +14,8 @@
 // server of its source, with its samples; a control is applied only with a
 // value its key accepts; a client's ping depths are finite and within what
 // the transducer reaches; a source holds no more clients than the unit has
-// destinations, each once. Every descriptor and pool block comes back.
+// destinations, each once. Every descriptor, pool block and client record
+// comes back.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -147,6 +148,18 @@ void vCheckDepths(float fListenBefore, float fPingBefore) {
   }
 }
 
+// The notices the service leaves in its own mailbox (a client dropped after
+// failed sends), handled as the ping task handles them.
+void vHandleNotices() {
+  while (auto* p = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_PING))) {
+    if (p->Cmd == CMD_ID_GMSG_DISCONNECT) {
+      T_N_PING_vSetClientLost(TRUE);
+      (void)T_N_PING_bHandlePeerDisconnect(reinterpret_cast<MSG_GMSG_DISCONNECT*>(p), FALSE);
+    }
+    H_MEMORY_vDumpMail(&p->msghdr);
+  }
+}
+
 // One message as the GMSG layer hands it to the service.
 void vDispatch(const GMSG_MAP_INFO& row, U32 u32From, U32 u32Flags, const U8* pu8Body, U32 u32Length) {
   GMSG_MAILBOX mailbox{};
@@ -182,6 +195,7 @@ void vDispatch(const GMSG_MAP_INFO& row, U32 u32From, U32 u32Flags, const U8* pu
     if (T_N_PING_pFindControl(s_aApplied[i].fcid) == nullptr) abort();
     if (!T_N_PING_bControlValueAcceptable(s_aApplied[i].fcid, s_aApplied[i].u32Value)) abort();
   }
+  vHandleNotices();
   vCheckClients();
   vCheckDepths(fListen, fPing);
   for (MBOX m : {M_GMSG, M_SLPCLIENT, M_SUDPIN, M_ALARM, M_NETPING}) vDrain(m);
@@ -208,5 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pu8Data, size_t nSize) {
   }
   vTearDown();
   if (L_QUEUE_Inquire(Q_PING) != static_cast<S32>(NUMBER_OF_PING_DESCRIPTORS) || s32FreeBlocks() != s32Free) abort();
+  // Every client's record comes back with its destination.
+  for (U32 i = 0; i < NETWORK_DESTINATIONS_MAX; ++i)
+    if (T_N_PING_pGetClientRecord(i) != nullptr) abort();
   return 0;
 }

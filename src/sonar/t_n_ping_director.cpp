@@ -472,6 +472,22 @@ perClientDataType* T_N_PING_pGetClientRecord(U32 u32UserData) {
 
 void T_N_PING_vSetClientLost(BOOLEAN bLost) { g_sPing.bLostClient = bLost; }
 
+namespace {
+
+// A lost client, as the GMSG layer reports one to the task's mailbox.
+void vNoteClientGone(const GMSG_ADDRESS& client) {
+  constexpr PRIORITY NOTICE_PRIORITY = 3;
+  auto* pMsg = static_cast<MSG_GMSG_DISCONNECT*>(H_MEMORY_pvMallocNoWait(sizeof(MSG_GMSG_DISCONNECT)));
+  if (pMsg == nullptr) return;
+  memset(pMsg, 0, sizeof *pMsg);
+  pMsg->Generic.Cmd = CMD_ID_GMSG_DISCONNECT;
+  pMsg->Mailbox = M_PING;
+  pMsg->Address = client;
+  (void)L_MBOX_Send(M_PING, pMsg, NOTICE_PRIORITY, 0);
+}
+
+}  // namespace
+
 void T_N_PING_vCountClientSend(U32 u32ClientAddress, BOOLEAN bSent, const char* pcCaller) {
   void* pDest = g_sPing.networkDestinations;
   U32 u32Index = 0, u32UserData = NO_RECORD;
@@ -492,9 +508,12 @@ void T_N_PING_vCountClientSend(U32 u32ClientAddress, BOOLEAN bSent, const char* 
     log_me("%s: calling U_GMSG_bDisconnect.\n", pcCaller);
     GMSG_ADDRESS client;
     GMSG_vMakeSocketAddress(&client, u32ClientAddress, SONAR_SERVICE_PORT);
-    (void)U_GMSG_bDisconnect(M_PING, &client);
+    const BOOLEAN bClosed = U_GMSG_bDisconnect(M_PING, &client);
     const GMSG_ADDRESS destination = *pFound;
     (void)T_N_PING_bRegisterNetworkDestination(pDest, &destination, FALSE, 0);
+    // Closing a connection tells the task; with none to close the task tells
+    // itself, or the client would stay listed with no destination.
+    if (!bClosed) vNoteClientGone(client);
   }
 }
 

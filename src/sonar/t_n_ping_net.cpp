@@ -190,29 +190,36 @@ void vDeleteClient(U32 u32Source, U32 u32Ip) {
   }
 }
 
+// The client leaves the source's lists; its destination and alarm peer go
+// only once no source lists it, or a client of both streams that withdraws
+// from one would stay listed for the other yet never get a ping.
 void vWithdrawClient(const GMSG_ADDRESS& client, U32 u32Source) {
   const U32 u32Ip = client.u.Socket.u32Address;
-  if (g_sPing.networkDestinations != nullptr &&
+  bool bStillListed = false;
+  {
+    L_MUTEX_GUARD guard(RES_SONAR_SHARE);
+    switch (u32Source) {
+      case SONAR_SOURCE_2D:
+        if (g_sPing.sonarSourcesArray[SONAR_SOURCE_2D] == nullptr) break;
+        vDeleteClient(SONAR_SOURCE_2D, u32Ip);
+        T_N_PING_vHandleClients(SONAR_SOURCE_2D);
+        break;
+      case SONAR_SOURCE_PK:
+      case SONAR_SOURCE_FK:
+        for (U32 s : {static_cast<U32>(SONAR_SOURCE_FK), static_cast<U32>(SONAR_SOURCE_PK)}) {
+          if (g_sPing.sonarSourcesArray[s] == nullptr) continue;
+          vDeleteClient(s, u32Ip);
+          T_N_PING_vHandleClients(s);
+        }
+        break;
+      default:
+        break;
+    }
+    bStillListed = bClientOfMask(u32Ip, u32Bit(SONAR_SOURCE_COUNT) - 1);
+  }
+  if (!bStillListed && g_sPing.networkDestinations != nullptr &&
       T_N_PING_bRegisterNetworkDestination(g_sPing.networkDestinations, &client, FALSE, 0)) {
     (void)U_ALARM_bRemovePeer(&client);
-  }
-  L_MUTEX_GUARD guard(RES_SONAR_SHARE);
-  switch (u32Source) {
-    case SONAR_SOURCE_2D:
-      if (g_sPing.sonarSourcesArray[SONAR_SOURCE_2D] == nullptr) break;
-      vDeleteClient(SONAR_SOURCE_2D, u32Ip);
-      T_N_PING_vHandleClients(SONAR_SOURCE_2D);
-      break;
-    case SONAR_SOURCE_PK:
-    case SONAR_SOURCE_FK:
-      for (U32 s : {static_cast<U32>(SONAR_SOURCE_FK), static_cast<U32>(SONAR_SOURCE_PK)}) {
-        if (g_sPing.sonarSourcesArray[s] == nullptr) continue;
-        vDeleteClient(s, u32Ip);
-        T_N_PING_vHandleClients(s);
-      }
-      break;
-    default:
-      break;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "ping_fixture.h"
 #include "runtime/l_task.h"
 #include "runtime/u_gmsg.h"
+#include "sonar/t_n_ping_net.h"
 #include "test_support.h"
 
 namespace ping_test {
@@ -434,7 +435,9 @@ TEST_F(TransducerChange, EveryClientHearsIt) {
 }
 
 // The twelfth failed send in a row closes the connection and withdraws the
-// destination; a success in between starts the count again.
+// destination; a success in between starts the count again. With no
+// connection to close, the task is told of the lost client itself, and the
+// client then leaves its lists.
 TEST_F(TransducerChange, TwelfthFailureInARowDropsTheClient) {
   s_bSendsSucceed = false;
   for (int i = 0; i < 11; ++i) T_N_PING_vSendTransducerChange();
@@ -450,7 +453,17 @@ TEST_F(TransducerChange, TwelfthFailureInARowDropsTheClient) {
   EXPECT_EQ(Record(), nullptr);
   U32 u32Index = 0;
   EXPECT_EQ(U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr), nullptr);
-  EXPECT_NE(g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], nullptr) << "the client lists are not touched";
+  EXPECT_NE(g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], nullptr) << "the lists are left to the notice";
+  auto* pNotice = static_cast<MSG_GMSG_DISCONNECT*>(L_MBOX_Receive(M_PING));
+  ASSERT_NE(pNotice, nullptr);
+  EXPECT_EQ(pNotice->Generic.Cmd, CMD_ID_GMSG_DISCONNECT);
+  EXPECT_EQ(pNotice->Address.u.Socket.u32Address, CLIENT_IP);
+  g_sPing.u32ClientPingMask.store(1u << SONAR_SOURCE_2D);
+  T_N_PING_vSetClientLost(TRUE);
+  (void)T_N_PING_bHandlePeerDisconnect(pNotice, FALSE);
+  H_MEMORY_vDumpMail(&pNotice->Generic.msghdr);
+  EXPECT_EQ(g_sPing.sonarSourcesArray[SONAR_SOURCE_2D], nullptr);
+  EXPECT_EQ(L_MBOX_Receive(M_PING), nullptr) << "one notice";
 }
 
 // Once the interface has an address the task registers the sonar service,

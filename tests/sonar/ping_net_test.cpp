@@ -83,6 +83,29 @@ TEST_F(PingNet, TwoDClientIsServedUntilItWithdraws) {
   EXPECT_EQ(T_N_PING_sNetStats().u32Requests, 3u);
 }
 
+// A client of both streams that withdraws from one keeps its destination
+// and alarm peer for the other; they go with its last withdrawal.
+TEST_F(PingNet, ClientOfBothStreamsKeepsItsDestinationUntilTheLastWithdrawal) {
+  auto u32Destinations = [] {
+    U32 u32Index = 0, u32Count = 0;
+    while (U_NETWORKDEST_gapNext(g_sPing.networkDestinations, &u32Index, nullptr) != nullptr) ++u32Count;
+    return u32Count;
+  };
+  Request(CLIENT_1, 1, SONAR_SOURCE_2D);
+  Request(CLIENT_1, 1, SONAR_SOURCE_PK);
+  Request(CLIENT_1, 0, SONAR_SOURCE_PK);
+  EXPECT_TRUE(InList(SONAR_SOURCE_2D, CLIENT_1));
+  EXPECT_FALSE(InList(SONAR_SOURCE_PK, CLIENT_1));
+  EXPECT_EQ(u32Destinations(), 1u) << "still served its 2D pings";
+  EXPECT_EQ(AlarmPeers().back(), (std::pair<bool, U32>{true, CLIENT_1}));
+  // A withdrawal from a stream it never asked for changes nothing either.
+  Request(CLIENT_1, 0, SONAR_SOURCE_FK);
+  EXPECT_EQ(u32Destinations(), 1u);
+  Request(CLIENT_1, 0, SONAR_SOURCE_2D);
+  EXPECT_EQ(u32Destinations(), 0u);
+  EXPECT_EQ(AlarmPeers().back(), (std::pair<bool, U32>{false, CLIENT_1}));
+}
+
 // Once every destination is taken, a further client is refused whole: not
 // listed, not an alarm peer, and the clients already served stay.
 TEST_F(PingNet, ClientBeyondTheDestinationsIsRefused) {
