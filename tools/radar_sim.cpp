@@ -457,6 +457,7 @@ bool bWriteAll(int fd, std::span<const U8> d) {
   while (!d.empty()) {
     const ssize_t n = write(fd, d.data(), d.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     d = d.subspan(static_cast<size_t>(n));
   }
@@ -507,7 +508,7 @@ int nRecord(const std::string& sBase, U32 u32Turns) {
     }
     U_RADAR_DATA_vEncodeBody(*pMsg, body);
     bOk = bWriteAll(fd, record);
-    ++u32Records;
+    if (bOk) ++u32Records;
   }
   int nError = bOk ? 0 : errno;
   if (close(fd) != 0 && nError == 0) nError = errno;
