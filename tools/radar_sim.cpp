@@ -27,7 +27,14 @@
 // target moves and the clutter is the same every turn). Replies go to the
 // sender of the last command, reports before any command to 255.255.255.255.
 // Namespaces need root; without it, give it a port of its own on loopback.
+//
+// --record [BASE] [--turns N] writes the scene instead as a radar recording,
+// "RadarRecording" in the unit's base folder (BASE, else $TOLVEX_CWD): N turns
+// (4) at 6 NM in the records the unit's radar data task writes, which a unit
+// in Simulator plays back as its radar. It prints "RECORDED <path>
+// records=N ..." and exits 0, or 1 when the file cannot be written.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -42,10 +49,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "radar/u_radar_data.h"
 #include "radar/u_radar_server.h"
 
 namespace {
@@ -245,6 +254,22 @@ void vDrawSweep(U32 u32Sweep, U64 u64Turn, double dSeconds, U8* pu8Out) {
   for (U32 i = 0; i + 1 < n; i += 2) pu8Out[i / 2] = static_cast<U8>(v[i] << 4 | v[i + 1]);
 }
 
+// The sweep packet that begins with sweep u64Sweep (counted from the start of
+// transmission) at dSeconds into it; its length.
+U32 u32MakePacket(U64 u64Sweep, double dSeconds, std::array<U8, MAX_PACKET>* pPacket) {
+  std::array<U8, MAX_PACKET>& packet = *pPacket;
+  packet.fill(0);
+  const U32 u32First = static_cast<U32>(u64Sweep % s.u32PerTurn);
+  const RADAR_SWEEP_HEADER h{s.u8ImageErrors, static_cast<U8>(s.u32PerPacket), static_cast<U16>(s.u32Samples),
+                             static_cast<U16>(s.u32PerTurn), static_cast<U16>(u32First)};
+  (void)U_RADAR_SERVER_u32WriteSweepHeader(h, packet);
+  const U32 u32Bytes = s.u32Samples / 2;
+  for (U32 k = 0; k < s.u32PerPacket; ++k)
+    vDrawSweep((u32First + k) % s.u32PerTurn, u64Sweep / s.u32PerTurn, dSeconds,
+               &packet[RADAR_SWEEP_HEADER_SIZE + k * u32Bytes]);
+  return U_RADAR_SERVER_u32SweepPacketLength(h);
+}
+
 void vSendSweeps() {
   if (s.eState != STATE::TRANSMIT) return;
   const double dElapsed = std::chrono::duration<double>(CLOCK::now() - s.tTransmitStart).count();
@@ -252,16 +277,8 @@ void vSendSweeps() {
   // A late loop catches up by at most one turn.
   if (u64Due > s.u64SweepsSent + s.u32PerTurn) s.u64SweepsSent = u64Due - s.u32PerTurn;
   while (s.u64SweepsSent + s.u32PerPacket <= u64Due) {
-    std::array<U8, MAX_PACKET> packet{};
-    const U32 u32First = static_cast<U32>(s.u64SweepsSent % s.u32PerTurn);
-    const RADAR_SWEEP_HEADER h{s.u8ImageErrors, static_cast<U8>(s.u32PerPacket), static_cast<U16>(s.u32Samples),
-                               static_cast<U16>(s.u32PerTurn), static_cast<U16>(u32First)};
-    (void)U_RADAR_SERVER_u32WriteSweepHeader(h, packet);
-    const U32 u32Bytes = s.u32Samples / 2;
-    for (U32 k = 0; k < s.u32PerPacket; ++k)
-      vDrawSweep((u32First + k) % s.u32PerTurn, s.u64SweepsSent / s.u32PerTurn, dElapsed,
-                 &packet[RADAR_SWEEP_HEADER_SIZE + k * u32Bytes]);
-    const U32 u32Length = U_RADAR_SERVER_u32SweepPacketLength(h);
+    std::array<U8, MAX_PACKET> packet;
+    const U32 u32Length = u32MakePacket(s.u64SweepsSent, dElapsed, &packet);
     vSendTo({packet.data(), u32Length});
     if (!s.bSilent) ++s.u64Packets;
     s.u64SweepsSent += s.u32PerPacket;
@@ -426,6 +443,86 @@ bool bStdinLine(const std::string& sLine) {
   return true;
 }
 
+// ---- recording ----
+
+// A recording is what the master's radar data task would record from this
+// unit: the sweeps in the format the master commands at set-up (512 samples,
+// 1,024 sweeps a turn, 4 a packet, an image of 480, so the range spans 240
+// samples) at one range, each packet as the master hands it over.
+constexpr U32 RECORD_RANGE_IDX = 9;  // 6 NM: the island, the shore and four of the targets
+constexpr U32 RECORD_RANGE_SAMPLES = 240;
+constexpr U32 RECORD_MAX_TURNS = 1000;
+
+bool bWriteAll(int fd, std::span<const U8> d) {
+  while (!d.empty()) {
+    const ssize_t n = write(fd, d.data(), d.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    d = d.subspan(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Writes u32Turns turns of the scene as "RadarRecording" in sBase, through a
+// temporary name, so a unit never plays a half-written file; the exit status.
+int nRecord(const std::string& sBase, U32 u32Turns) {
+  s.u32Samples = 512;
+  s.u32PerTurn = 1024;
+  s.u32PerPacket = 4;
+  s.u32RangeSamples = RECORD_RANGE_SAMPLES;
+  s.u32RangeMetres = static_cast<U32>(U_RADAR_SERVER_aOpRangeValues()[RECORD_RANGE_IDX]);
+  const std::string sPath = sBase + "/RadarRecording", sPart = sPath + ".part";
+  const int fd = open(sPart.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    fprintf(stderr, "radar_sim: %s: %s\n", sPart.c_str(), strerror(errno));
+    return 1;
+  }
+  auto pMsg = std::make_unique<MSG_RADAR_DATA>();
+  std::array<U8, RADAR_RECORD_BYTES> record{};
+  memcpy(record.data(), RADAR_RECORD_MARK, RADAR_RECORD_MARK_BYTES);
+  const std::span<U8, RADAR_RECORD_BODY_BYTES> body(record.data() + RADAR_RECORD_MARK_BYTES, RADAR_RECORD_BODY_BYTES);
+  const U64 u64Sweeps = static_cast<U64>(u32Turns) * s.u32PerTurn;
+  U32 u32Records = 0;
+  bool bOk = true;
+  for (U64 u64Sweep = 0; bOk && u64Sweep < u64Sweeps; u64Sweep += s.u32PerPacket) {
+    std::array<U8, MAX_PACKET> packet;
+    const double dSeconds = static_cast<double>(u64Sweep) * TURN_SECONDS / s.u32PerTurn;
+    const U32 u32Length = u32MakePacket(u64Sweep, dSeconds, &packet);
+    *pMsg = {};
+    pMsg->header.Cmd = CMD_ID_RADAR_DATA;
+    pMsg->u32Step = 4096 / s.u32PerTurn;
+    pMsg->u32SweepPosition = static_cast<U32>(u64Sweep % s.u32PerTurn);
+    pMsg->u32DataLen = u32Length;
+    pMsg->u32SweepsPerRevolution = s.u32PerTurn;
+    pMsg->u32SweepsPerPacket = s.u32PerPacket;
+    pMsg->u32RangeIdx = RECORD_RANGE_IDX;
+    pMsg->u32Gain = s.u32Gain;
+    memcpy(U_RADAR_DATA_pu8Packet(pMsg.get()), packet.data(), u32Length);
+    if (U_RADAR_DATA_eCheck(*pMsg) != RADAR_DATA_CHECK::OK) {
+      fprintf(stderr, "radar_sim: packet at sweep %llu is not one the unit takes\n",
+              static_cast<unsigned long long>(u64Sweep));
+      errno = EINVAL;
+      bOk = false;
+      break;
+    }
+    U_RADAR_DATA_vEncodeBody(*pMsg, body);
+    bOk = bWriteAll(fd, record);
+    if (bOk) ++u32Records;
+  }
+  int nError = bOk ? 0 : errno;
+  if (close(fd) != 0 && nError == 0) nError = errno;
+  if (nError == 0 && rename(sPart.c_str(), sPath.c_str()) != 0) nError = errno;
+  if (nError != 0) {
+    fprintf(stderr, "radar_sim: %s not written: %s\n", sPath.c_str(), strerror(nError));
+    (void)unlink(sPart.c_str());
+    return 1;
+  }
+  printf("RECORDED %s records=%u turns=%u range=%u\n", sPath.c_str(), u32Records, u32Turns, s.u32RangeMetres);
+  fflush(stdout);
+  return 0;
+}
+
 void vReadOwnAddresses() {
   ifaddrs* pList = nullptr;
   if (getifaddrs(&pList) != 0) return;
@@ -439,6 +536,9 @@ void vReadOwnAddresses() {
 
 int main(int argc, char** argv) {
   int nWarmup = 30;
+  bool bRecord = false;
+  std::string sBase;
+  long lTurns = 4;
   for (int i = 1; i < argc; ++i) {
     const std::string o = argv[i];
     const bool bValue = i + 1 < argc;
@@ -446,10 +546,30 @@ int main(int argc, char** argv) {
     else if (o == "--port" && bValue) s.u16Port = static_cast<U16>(atoi(argv[++i]));
     else if (o == "--warmup" && bValue) nWarmup = atoi(argv[++i]);
     else if (o == "--model" && bValue) s.u32Model = static_cast<U32>(atoi(argv[++i]));
-    else {
-      fprintf(stderr, "usage: %s [--port N] [--warmup S] [--model N] [--still]\n", argv[0]);
+    else if (o == "--turns" && bValue) lTurns = strtol(argv[++i], nullptr, 10);
+    else if (o == "--record") {
+      bRecord = true;
+      if (bValue && argv[i + 1][0] != '-') sBase = argv[++i];
+    } else {
+      fprintf(stderr,
+              "usage: %s [--port N] [--warmup S] [--model N] [--still]\n"
+              "       %s --record [BASE] [--turns N] [--still]\n",
+              argv[0], argv[0]);
       return 2;
     }
+  }
+  if (bRecord) {
+    // The unit's base folder, where it looks for the recording to play.
+    if (sBase.empty() && getenv("TOLVEX_CWD") != nullptr) sBase = getenv("TOLVEX_CWD");
+    if (sBase.empty()) {
+      fprintf(stderr, "radar_sim: --record needs the unit's base folder (BASE or TOLVEX_CWD)\n");
+      return 2;
+    }
+    if (lTurns < 1 || lTurns > static_cast<long>(RECORD_MAX_TURNS)) {
+      fprintf(stderr, "radar_sim: --turns takes 1 to %u\n", RECORD_MAX_TURNS);
+      return 2;
+    }
+    return nRecord(sBase, static_cast<U32>(lTurns));
   }
   vReadOwnAddresses();
   s.fd = socket(AF_INET, SOCK_DGRAM, 0);
