@@ -267,6 +267,12 @@ void vItemRow(BITMAP* p, const BOX& b, S32 y, const char* pcName, U32 u32NameCol
   U_MENU_vDrawArrowRight(p, POINT{b.x + b.w - 24, y - 1}, 17, col(BLACK));
 }
 
+// Items below the window: counted from the first item row shown, as the
+// fixed rows above the list never hide an item.
+BOOLEAN bMoreBelow(S32 nTop, S32 nRows, U32 nCount) {
+  return std::max(nTop, 0) + nRows < static_cast<S32>(nCount) ? TRUE : FALSE;
+}
+
 const ICON* pStateIcon(WYPT_SHARE_STATUS e, bool bLit) {
   if (e == WYPT_NOT_LOCKABLE) return &check_vellicor_unavail_icon;
   if (e == WYPT_LOCKED) return bLit ? &lock_sel_vellicor_icon : &lock_vellicor_icon;
@@ -426,8 +432,7 @@ void T_NAV_vShareWaypointsRender(BITMAP* pBitmap) {
   const BOX b = sBox(Sort_By[nLang], 188);
   T_NAV_EDIT_vDrawListBox(pBitmap, b.x, BOX_Y, b.w, BOX_HEIGHT);
   const POINT tab{b.x + b.w - 2, BOX_Y + 1};
-  T_NAV_vDrawScrollTab(pBitmap, &tab, s.nTop > 0 ? TRUE : FALSE,
-                       s.nTop + WPT_ROWS < static_cast<S32>(s.nCount) ? TRUE : FALSE);
+  T_NAV_vDrawScrollTab(pBitmap, &tab, s.nTop > 0 ? TRUE : FALSE, bMoreBelow(s.nTop, WPT_ROWS, s.nCount));
   vButton(pBitmap, b, SHARE_ALL_Y, Share_All[nLang], s.nPosition == NAV_SHARE_WPT_SHARE_ALL);
   vButton(pBitmap, b, LOCK_ALL_Y, Lock_All[nLang], s.nPosition == NAV_SHARE_WPT_LOCK_ALL);
   T_NAV_EDIT_vDrawWaypointSortRow(pBitmap, b.x, b.w, 308, s.eSortBy, nLang,
@@ -547,8 +552,7 @@ void T_NAV_vShareRoutesRender(BITMAP* pBitmap) {
   const BOX b = sBox(Shared[nLang], 302);
   T_NAV_EDIT_vDrawListBox(pBitmap, b.x, BOX_Y, b.w, BOX_HEIGHT);
   const POINT tab{b.x + b.w - 2, BOX_Y + 1};
-  T_NAV_vDrawScrollTab(pBitmap, &tab, s.nTop > 0 ? TRUE : FALSE,
-                       s.nTop + RTE_ROWS < static_cast<S32>(s.nCount) ? TRUE : FALSE);
+  T_NAV_vDrawScrollTab(pBitmap, &tab, s.nTop > 0 ? TRUE : FALSE, bMoreBelow(s.nTop, RTE_ROWS, s.nCount));
   vButton(pBitmap, b, SHARE_ALL_Y, Share_All[nLang], s.nPosition == NAV_SHARE_RTE_SHARE_ALL);
   vButton(pBitmap, b, LOCK_ALL_Y, Lock_All[nLang], s.nPosition == NAV_SHARE_RTE_LOCK_ALL);
   vHeads(pBitmap, b, 313, NAV_TEXT::Routes[nLang], nLang);
