@@ -4,11 +4,21 @@
 // reads the same records through the navigation database and rewrites each
 // as shared in place. Goal: within 3x. Each run starts from the same freshly
 // built tables (outside the timing).
+//
+// The share-waypoints screen's re-sort: one Right key on its Sort By row over
+// 3,000 own waypoints, from name to time order (listed again, then the chosen
+// states brought along by swaps), beside the anchor: std::sort of the same
+// ids by time. The scene is the swaps' worst case: the time order is the name
+// order turned by one place, so every id is found at the far end of the rest.
+// Goal: the key press under 50 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 #include "generated/keys/g_keys_nav.h"
 #include "linkbox/t_gateway_standin.h"
@@ -20,6 +30,9 @@
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_share.h"
 #include "navscreens/t_nav_group_state.h"
+#include "navscreens/t_nav_share.h"
+#include "generated/keys/g_keys_navscreens.h"
+#include "runtime/h_memory.h"
 #include "runtime/h_database.h"
 #include "runtime/system_state.h"
 #include "ui/u_convert.h"
@@ -90,6 +103,84 @@ void BM_NavDbRewriteSameRecordsShared(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NavDbRewriteSameRecordsShared)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+
+// ---- the share screen's re-sort ----
+
+constexpr U32 SHARE_LIST = NAV_WAYPOINT_SLOTS;
+
+// Every own slot a waypoint "WP<i>"; by time WP2999 is the newest, then WP0000
+// and on down to WP2998, each every other one locked.
+void vShareScene() {
+  bench_nav::vOpenStore();
+  H_MEMORY_vInit();
+  T_NAV_TWR_vTestReset();
+  for (U32 i = 0; i < SHARE_LIST; ++i) {
+    WAYPOINT w = bench_nav::sWaypoint(i, (i % 2) != 0 ? TRUE : FALSE);
+    w.u32DateTime = i + 1 == SHARE_LIST ? 1700000000u : 1600000000u - i;
+    s_Waypoint[0][i] = w;
+  }
+  s_nMaxUsedWaypointIndex[0] = SHARE_LIST;
+  T_NAV_TWR_vStatisticWaypointStore(FALSE);
+}
+
+// The screen open on a name-sorted list, the Sort By row highlighted.
+void vOpenShareOnSortRow() {
+  (void)H_DATABASE_bUpdateValueU32(KEY_SNWS, NAV_WPT_SORT_BY_NAME, P_NORMAL);
+  if (!T_NAV_EDIT_bShareWaypointSetup()) std::abort();
+  const NAV_EDIT_LOCK lock;
+  T_NAV_EDIT_rWptShare().nPosition = NAV_SHARE_WPT_SORT_BY;
+}
+
+void BM_ShareWaypointsResortKey(benchmark::State& state) {
+  vShareScene();
+  MSG_KEY_CHANGE key{};
+  key.state = KEY_DOWN;
+  key.count = 1;
+  key.key = KEYMASK_CURSOR;
+  key.cursor = CURSOR_EAST;
+  for (auto _ : state) {
+    state.PauseTiming();
+    vOpenShareOnSortRow();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(T_NAV_EDIT_bHandleKeys(&key));
+    state.PauseTiming();
+    {
+      const NAV_EDIT_LOCK lock;
+      const NAV_WPT_SHARE& s = T_NAV_EDIT_rWptShare();
+      bool bFollowed = s.eSortBy == NAV_WPT_SORT_BY_TIME && s.nCount == SHARE_LIST;
+      for (U32 i = 0; bFollowed && i < s.nCount; ++i) {
+        const U16 id = s.au16SortedIndexes[i];
+        bFollowed = s.shareStatus[i].sortedIndex == id &&
+                    s.shareStatus[i].eShareState == ((id % 2) != 0 ? WYPT_LOCKED : WYPT_SHARED);
+      }
+      if (!bFollowed) state.SkipWithError("the states did not follow their waypoints");
+    }
+    T_NAV_EDIT_vResetState();
+    state.ResumeTiming();
+  }
+  state.counters["waypoints"] = SHARE_LIST;
+}
+BENCHMARK(BM_ShareWaypointsResortKey)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Anchor: the same ids, in name order, sorted newest first by std::sort.
+void BM_AnchorStdSortShareIdsByTime(benchmark::State& state) {
+  vShareScene();
+  std::vector<U16> vByName(SHARE_LIST), v;
+  std::iota(vByName.begin(), vByName.end(), U16{0});
+  for (auto _ : state) {
+    state.PauseTiming();
+    v = vByName;
+    state.ResumeTiming();
+    std::sort(v.begin(), v.end(), [](U16 a, U16 b) {
+      return T_NAV_pGetWaypoint(a)->u32DateTime > T_NAV_pGetWaypoint(b)->u32DateTime;
+    });
+    benchmark::DoNotOptimize(v.data());
+  }
+  if (v.front() != SHARE_LIST - 1 || v[1] != 0) state.SkipWithError("not the scene's time order");
+  state.counters["waypoints"] = SHARE_LIST;
+}
+BENCHMARK(BM_AnchorStdSortShareIdsByTime)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "navscreens/t_nav_edit_lake.h"
 #include "navscreens/t_nav_edit_pick.h"
 #include "navscreens/t_nav_edit_wpt.h"
+#include "navscreens/t_nav_share.h"
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
 #include "ui/u_view.h"
@@ -239,6 +240,8 @@ BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
     case NAV_EDIT_ROUTE_INFO: bUsed = bRouteInfoKeys(pMsg); break;
     case NAV_EDIT_WAYPOINT: bUsed = T_NAV_vEditWaypointHandleKeys(pMsg); break;
     case NAV_EDIT_SELECT_TWR_POINT: bUsed = T_NAV_vSelectTwrPointHandleKeys(pMsg); break;
+    case NAV_EDIT_SHARE_WAYPOINTS: bUsed = T_NAV_EDIT_bShareWaypointsHandleKeys(pMsg); break;
+    case NAV_EDIT_SHARE_ROUTES: bUsed = T_NAV_EDIT_bShareRoutesHandleKeys(pMsg); break;
     default: break;  // no screen, or one whose keys are not handled here
   }
   if (bUsed) {
@@ -260,6 +263,8 @@ void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     case NAV_EDIT_SELECT_WAYPOINT: T_NAV_vSelectWaypointRender(pBitmap); break;
     case NAV_EDIT_WAYPOINT: T_NAV_vEditWaypointRender(pBitmap); break;
     case NAV_EDIT_SELECT_TWR_POINT: T_NAV_vSelectTWRPointRender(pBitmap); break;
+    case NAV_EDIT_SHARE_WAYPOINTS: T_NAV_vShareWaypointsRender(pBitmap); break;
+    case NAV_EDIT_SHARE_ROUTES: T_NAV_vShareRoutesRender(pBitmap); break;
     default: break;
   }
 }
@@ -297,4 +302,5 @@ void T_NAV_EDIT_vTestReset() {
   }
   T_NAV_EDIT_vResetWyptStateTable();
   T_NAV_EDIT_rWptEdit() = NAV_WPT_EDIT{};
+  T_NAV_EDIT_vShareTestReset();
 }

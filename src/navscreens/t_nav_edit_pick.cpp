@@ -70,15 +70,15 @@ struct LIST_BOX {
   S32 w;
 };
 
-void vListBox(BITMAP* p, const LIST_BOX& b) {
-  POINT a{b.x, BOX_Y};
-  G_BOX_vDrawRounded(p, col(WHITE), &a, static_cast<U32>(b.w), BOX_HEIGHT, 4);
-  a = POINT{b.x + 1, BOX_Y + 1};
-  G_BOX_vDrawRounded(p, col(BLACK), &a, static_cast<U32>(b.w - 2), BOX_HEIGHT - 2, 3);
-  a = POINT{b.x + 2, BOX_Y + 2};
-  G_BOX_vDrawRounded(p, col(BLACK), &a, static_cast<U32>(b.w - 4), BOX_HEIGHT - 4, 2);
-  a = POINT{b.x + 3, BOX_Y + 3};
-  G_BOX_vDrawRoundedFilled(p, col(LIGHT_GREY), &a, static_cast<U32>(b.w - 6), BOX_HEIGHT - 6, 2);
+void vListBox(BITMAP* p, const LIST_BOX& b, S32 y = BOX_Y, S32 h = BOX_HEIGHT) {
+  POINT a{b.x, y};
+  G_BOX_vDrawRounded(p, col(WHITE), &a, static_cast<U32>(b.w), static_cast<U32>(h), 4);
+  a = POINT{b.x + 1, y + 1};
+  G_BOX_vDrawRounded(p, col(BLACK), &a, static_cast<U32>(b.w - 2), static_cast<U32>(h - 2), 3);
+  a = POINT{b.x + 2, y + 2};
+  G_BOX_vDrawRounded(p, col(BLACK), &a, static_cast<U32>(b.w - 4), static_cast<U32>(h - 4), 2);
+  a = POINT{b.x + 3, y + 3};
+  G_BOX_vDrawRoundedFilled(p, col(LIGHT_GREY), &a, static_cast<U32>(b.w - 6), static_cast<U32>(h - 6), 2);
 }
 
 void vScrollTab(BITMAP* p, const LIST_BOX& b, S32 nTop, U32 nCount) {
@@ -195,7 +195,51 @@ const MENU_NAME* apLakeChoices() {
   return s_ap;
 }
 
+// The waypoint lists' three orders; a stored Waypoints order sorts by name
+// and shows as Name.
+CHOICES cWaypointChoices(NAV_WPT_SORT_ORDER eSortBy) {
+  return CHOICES{apSortChoices(), 3, eSortBy <= NAV_WPT_SORT_BY_DISTANCE ? eSortBy : 0u};
+}
+
 }  // namespace
+
+// ---- helpers shared with the share screens ----
+
+NAV_WPT_SORT_ORDER T_NAV_EDIT_eStoredWaypointSort() {
+  return static_cast<NAV_WPT_SORT_ORDER>(std::min<U32>(u32StoredSort(), NAV_WPT_SORT_BY_WAYPOINTS));
+}
+
+NAV_FORMAT_ENUM T_NAV_EDIT_ePositionFormat() { return ePositionFormat(); }
+
+BOOLEAN T_NAV_EDIT_bNextWaypointSort(NAV_WPT_SORT_ORDER eFrom, S32 s32Step, NAV_WPT_SORT_ORDER* peNext) {
+  if (s32Step > 0) {
+    if (eFrom == NAV_WPT_SORT_BY_DISTANCE) return FALSE;
+    *peNext = eFrom == NAV_WPT_SORT_BY_TIME ? NAV_WPT_SORT_BY_DISTANCE : NAV_WPT_SORT_BY_TIME;
+  } else {
+    if (eFrom == NAV_WPT_SORT_BY_NAME) return FALSE;
+    *peNext = eFrom == NAV_WPT_SORT_BY_TIME ? NAV_WPT_SORT_BY_NAME : NAV_WPT_SORT_BY_TIME;
+  }
+  return TRUE;
+}
+
+void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h) { vListBox(pBitmap, LIST_BOX{x, w}, y, h); }
+
+void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y, NAV_WPT_SORT_ORDER eSortBy,
+                                     U32 nLang, BOOLEAN bHighlighted) {
+  const CHOICES c = cWaypointChoices(eSortBy);
+  const bool bLit = bHighlighted != FALSE;
+  const S32 wChoice = static_cast<S32>(u32ChoiceWidth(c, u32Lang(nLang), bLit));
+  vSortRow(pBitmap, xBox + 12, xBox + wBox - 28 - wChoice, y, c, u32Lang(nLang), bLit);
+}
+
+void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap) { vFooterBox(pBitmap); }
+void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) { vFooterText(pBitmap, x, y, pc); }
+void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, U32 u32DateTime, U32 nLang) {
+  vCreatedLine(pBitmap, u32DateTime, nLang);
+}
+void T_NAV_EDIT_vDrawPositionLine(BITMAP* pBitmap, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang) {
+  vMercatorLine(pBitmap, pt, eFormat, nLang);
+}
 
 // ---- waypoint picker ----
 
@@ -204,7 +248,7 @@ BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_SELECT_INDEX pSelect, const PHRASE* 
   const NAV_EDIT_LOCK lock;
   NAV_WPT_SEL& s = T_NAV_EDIT_rWptSel();
   T_NAV_EDIT_vSetLakeListMode(FALSE);
-  s.eSortBy = static_cast<NAV_WPT_SORT_ORDER>(std::min<U32>(u32StoredSort(), NAV_WPT_SORT_BY_WAYPOINTS));
+  s.eSortBy = T_NAV_EDIT_eStoredWaypointSort();
   s.au16SortedIndexes = T_NAV_EDIT_pu16SortedIndexes();
   S32 n = 0;
   T_NAV_vGetSortedWaypoints(s.eSortBy, &n, s.au16SortedIndexes, TRUE, bDisplayNetworkedWaypoints);
@@ -228,16 +272,10 @@ void T_NAV_EDIT_vRebuildWaypoints() {
 
 BOOLEAN T_NAV_EDIT_bStepWaypointSort(S32 s32Step) {
   NAV_WPT_SEL& s = T_NAV_EDIT_rWptSel();
-  U32 u32Next = 0;
-  if (s32Step > 0) {
-    if (s.eSortBy == NAV_WPT_SORT_BY_DISTANCE) return FALSE;
-    u32Next = s.eSortBy == NAV_WPT_SORT_BY_TIME ? NAV_WPT_SORT_BY_DISTANCE : NAV_WPT_SORT_BY_TIME;
-  } else {
-    if (s.eSortBy == NAV_WPT_SORT_BY_NAME) return FALSE;
-    u32Next = s.eSortBy == NAV_WPT_SORT_BY_TIME ? NAV_WPT_SORT_BY_NAME : NAV_WPT_SORT_BY_TIME;
-  }
-  s.eSortBy = static_cast<NAV_WPT_SORT_ORDER>(u32Next);
-  nav_db::vU32(KEY_SNWS, u32Next);
+  NAV_WPT_SORT_ORDER eNext = s.eSortBy;
+  if (!T_NAV_EDIT_bNextWaypointSort(s.eSortBy, s32Step, &eNext)) return FALSE;
+  s.eSortBy = eNext;
+  nav_db::vU32(KEY_SNWS, eNext);
   T_NAV_EDIT_vRebuildWaypoints();
   return TRUE;
 }
@@ -277,8 +315,7 @@ void T_NAV_vSelectWaypointRender(BITMAP* pBitmap) {
   vListBox(pBitmap, box);
   vScrollTab(pBitmap, box, s.nTop, s.nCount);
   const CHOICES c = bLakes ? CHOICES{apLakeChoices(), NAV_LAKELIST_SORT_BY_SIZEOFLIST, s.eSortByLakeList}
-                           // A stored Waypoints order sorts by name and shows as Name.
-                           : CHOICES{apSortChoices(), 3, s.eSortBy <= NAV_WPT_SORT_BY_DISTANCE ? s.eSortBy : 0u};
+                           : cWaypointChoices(s.eSortBy);
   for (S32 i = 0; i < NAV_EDIT_LIST_ROWS; ++i) {
     const S32 n = s.nTop + i;
     if (n >= static_cast<S32>(s.nCount)) break;

@@ -36,3 +36,26 @@ void T_NAV_EDIT_vRebuildWaypoints();
 
 void T_NAV_vSelectWaypointRender(BITMAP* pBitmap);
 void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap);
+
+// ---- helpers the share screens draw and sort with ----
+
+// The stored waypoint sort order (SNWS) held to at most Waypoints (3); Name
+// when it was never written.
+[[nodiscard]] NAV_WPT_SORT_ORDER T_NAV_EDIT_eStoredWaypointSort();
+// The footers' position format: SIPF, or degrees and minutes.
+[[nodiscard]] NAV_FORMAT_ENUM T_NAV_EDIT_ePositionFormat();
+// The waypoint lists' order after eFrom one step on (+1: Name, Time,
+// Distance) or back (-1); FALSE at either end.
+[[nodiscard]] BOOLEAN T_NAV_EDIT_bNextWaypointSort(NAV_WPT_SORT_ORDER eFrom, S32 s32Step, NAV_WPT_SORT_ORDER* peNext);
+// A list box: white outline, two black outlines, light-grey face.
+void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h);
+// The Sort By row of a waypoint list in the box at xBox, wBox wide: the
+// label 12 pixels in, the choice ending 28 pixels before the right side.
+void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y, NAV_WPT_SORT_ORDER eSortBy,
+                                     U32 nLang, BOOLEAN bHighlighted);
+// The footer under a list: its box, a line of text, the creation line and
+// the position line of a Mercator point.
+void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap);
+void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc);
+void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, U32 u32DateTime, U32 nLang);
+void T_NAV_EDIT_vDrawPositionLine(BITMAP* pBitmap, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang);

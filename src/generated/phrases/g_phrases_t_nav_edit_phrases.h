@@ -22,5 +22,10 @@ extern PHRASE No;
 extern PHRASE Save_Changes;
 extern PHRASE Invalid_Longitude;
 extern PHRASE Waypoint_in_shared_route;
+extern PHRASE Select_Waypoints_to_Share;
+extern PHRASE Select_Routes_to_Share;
+extern PHRASE Share_All;
+extern PHRASE Lock_All;
+extern PHRASE Vellicor_too_much_cnfrm;
 
 }  // namespace T_NAV_EDIT_PHRASES
