@@ -34,5 +34,10 @@ void T_NAV_vSelectTWRPoint();
 // waypoints included).
 void T_NAV_EDIT_vRebuildWaypoints();
 
+// The footer line "Created: <time> " from x = 306 and the date right-aligned
+// to x = 654 at text height y; the time loses its seconds when both would be
+// wider than the line. Also the track screens' footers.
+void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, U32 u32DateTime, U32 nLang, S32 y);
+
 void T_NAV_vSelectWaypointRender(BITMAP* pBitmap);
 void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap);

@@ -22,5 +22,7 @@ extern PHRASE No;
 extern PHRASE Save_Changes;
 extern PHRASE Invalid_Longitude;
 extern PHRASE Waypoint_in_shared_route;
+extern PHRASE Default_Track;
+extern PHRASE Visibility;
 
 }  // namespace T_NAV_EDIT_PHRASES
