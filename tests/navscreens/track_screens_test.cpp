@@ -12,6 +12,8 @@
 #include "edit_fixture.h"
 #include "generated/phrases/g_phrases_nav_text.h"
 #include "generated/phrases/g_phrases_t_nav_group_phrases.h"
+#include "generated/phrases/g_phrases_t_nav_edit_phrases.h"
+#include "nav/t_nav_track.h"
 #include "navscreens/t_nav_alphabet.h"
 #include "navscreens/t_nav_edit_track.h"
 
@@ -410,6 +412,27 @@ TEST_F(TrackScreens, PickerListsSavedTracksAndHandsOneOver) {
   EXPECT_TRUE(Answer(false));
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
   EXPECT_TRUE(s_vIndexCalls.empty());
+}
+
+TEST_F(TrackScreens, TheNavigationMenusOpenTheirScreens) {
+  struct CASE {
+    void (*pfAction)();
+    NAV_EDIT_STATE eScreen;
+    const PHRASE* pTitle;
+  };
+  const CASE aCases[] = {{T_NAV_vCurrentTrackAppearance, NAV_EDIT_CURRENT_TRACK_APPEARANCE, &NAV_TEXT::Current_Track},
+                         {T_NAV_vTrackDefaults, NAV_EDIT_TRACK_DEFAULT, &T_NAV_EDIT_PHRASES::Default_Track}};
+  for (const CASE& c : aCases) {
+    c.pfAction();
+    EXPECT_EQ(T_NAV_EDIT_eState(), c.eScreen);
+    EXPECT_EQ(T_NAV_EDIT_pTitle(), c.pTitle);
+    EXPECT_EQ(t().eState, TRK_EDIT_VISIBILITY);
+    EXPECT_EQ(sClicks(), "+");
+    EXPECT_EQ(Redraws(), 0u);
+    EXPECT_EQ(Press("x"), "T");
+    EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
+    EXPECT_GE(Redraws(), 1u) << "a key that was used asks for a frame";
+  }
 }
 
 TEST_F(TrackScreens, SwallowsTheNavigationKeysAndPassesTheMenuKeyOn) {
