@@ -17,6 +17,8 @@ add_library(navscreens_fuzz_units STATIC navscreens_standins.cpp navdb_standins.
             ${ROOT}/src/nav/u_nav_position.cpp ${ROOT}/src/nav/t_nav_icons.cpp ${ROOT}/src/ui/u_menu_arrow.cpp
             ${ROOT}/src/ui/u_rle_nibble.cpp ${ROOT}/src/ui/u_convert.cpp ${ROOT}/src/ui/t_info_format.cpp
             ${ROOT}/src/ui/u_dialog.cpp ${ROOT}/src/nav/u_datum.cpp
+            ${ROOT}/src/chartlib/gr_context.cpp ${ROOT}/src/chartlib/gf_line.cpp ${ROOT}/src/chartlib/gf_bitmap.cpp
+            ${ROOT}/src/chartlib/gf_pattern.cpp ${ROOT}/src/chartlib/gf_uline.cpp
             ${TOLVEX_GENERATED_DIR}/g_font_data.cpp ${TOLVEX_GENERATED_DIR}/g_icon_data.cpp
             ${TOLVEX_GENERATED_DIR}/g_codepage.cpp)
 target_compile_options(navscreens_fuzz_units PRIVATE -fsanitize=fuzzer-no-link)

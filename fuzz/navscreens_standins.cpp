@@ -36,6 +36,7 @@ void T_CHART_vDrawChartInPopupWindow(BITMAP*, WINDOW_SPECIFICATION*, const POINT
   }
 }
 void T_CHART_vEnableChartInPopupWindow(BOOLEAN) {}
+void T_CHART_vReRenderAll() {}
 BOOLEAN T_INFO_bBlinkState() { return FALSE; }
 const char* T_INFO_pcText(const char* const* ppcPhrase, U32 nLang) {
   return ppcPhrase != nullptr ? ppcPhrase[nLang % NUMBER_OF_LANGUAGES] : "";

@@ -22,7 +22,7 @@
 #include "nav/t_nav_route_menu.h"
 #include "navscreens/t_nav_edit_lake.h"
 #include "navscreens/t_nav_edit_pick.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_group_state.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_target.h"
 #include "navdb/t_nav_group_data.h"

@@ -18,7 +18,7 @@
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
 #include "navscreens/t_nav_group_popup.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_group_state.h"
 #include "nav/t_nav_settings.h"
 #include "nav/t_nav_travel.h"
 #include "nav/t_nav_view.h"

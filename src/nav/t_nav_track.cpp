@@ -29,7 +29,7 @@
 #include "navdb/t_nav_twr_find.h"
 #include "navdb/t_nav_twr_route.h"
 #include "navdb/t_nav_twr_track.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_edit_track.h"
 #include "nav/u_nav.h"
 #include "nav/u_nav_track.h"
 #include "navdb/t_nav_nvram.h"

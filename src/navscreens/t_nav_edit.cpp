@@ -10,6 +10,7 @@
 #include "navdb/t_nav_twr.h"
 #include "navscreens/t_nav_edit_lake.h"
 #include "navscreens/t_nav_edit_pick.h"
+#include "navscreens/t_nav_edit_track.h"
 #include "navscreens/t_nav_edit_wpt.h"
 #include "navscreens/t_nav_share.h"
 #include "runtime/h_database.h"
@@ -236,6 +237,8 @@ BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
   const NAV_EDIT_LOCK lock;
   BOOLEAN bUsed = FALSE;
   switch (s_eNavEditState) {
+    case NAV_EDIT_SELECT_TRACK: case NAV_EDIT_CURRENT_TRACK_APPEARANCE: case NAV_EDIT_TRACK:
+    case NAV_EDIT_TRACK_DEFAULT: bUsed = T_NAV_EDIT_bTrackHandleKeys(pMsg); break;
     case NAV_EDIT_SELECT_WAYPOINT: bUsed = bSelectWaypointKeys(pMsg); break;
     case NAV_EDIT_ROUTE_INFO: bUsed = bRouteInfoKeys(pMsg); break;
     case NAV_EDIT_WAYPOINT: bUsed = T_NAV_vEditWaypointHandleKeys(pMsg); break;
@@ -260,6 +263,10 @@ void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   if (pBitmap == nullptr) return;
   const NAV_EDIT_LOCK lock;
   switch (s_eNavEditState) {
+    case NAV_EDIT_SELECT_TRACK: T_NAV_vSelectTrackRender(pBitmap); break;
+    case NAV_EDIT_CURRENT_TRACK_APPEARANCE: T_NAV_vCurrentTrackAppearanceRender(pBitmap); break;
+    case NAV_EDIT_TRACK: T_NAV_vEditTrackRender(pBitmap); break;
+    case NAV_EDIT_TRACK_DEFAULT: T_NAV_vTrackDefaultsRender(pBitmap); break;
     case NAV_EDIT_SELECT_WAYPOINT: T_NAV_vSelectWaypointRender(pBitmap); break;
     case NAV_EDIT_WAYPOINT: T_NAV_vEditWaypointRender(pBitmap); break;
     case NAV_EDIT_SELECT_TWR_POINT: T_NAV_vSelectTWRPointRender(pBitmap); break;
@@ -303,4 +310,5 @@ void T_NAV_EDIT_vTestReset() {
   T_NAV_EDIT_vResetWyptStateTable();
   T_NAV_EDIT_rWptEdit() = NAV_WPT_EDIT{};
   T_NAV_EDIT_vShareTestReset();
+  T_NAV_EDIT_vTrackTestReset();
 }

@@ -148,19 +148,8 @@ void vFooterText(BITMAP* p, S32 x, S32 y, const char* pc) {
   G_STRING_vPut(p, col(BLACK), &a, std_16x17_font_def_ptr.load(), ac);
 }
 
-// "Created: <time> " on the left and the date right-aligned to x = 654; the
-// time loses its seconds when both would be wider than the line.
 void vCreatedLine(BITMAP* p, U32 u32DateTime, U32 nLang) {
-  const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
-  char acTime[T_INFO_MAX_TEXT + 1] = "", acDate[T_INFO_MAX_TEXT + 1] = "", acLeft[FOOTER_TEXT];
-  T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), TRUE, TRUE, acTime, acDate, nullptr);
-  std::snprintf(acLeft, sizeof acLeft, "%s: %s ", Created[u32Lang(nLang)], acTime);
-  if (G_STRING_u32GetWidth(pFont, acLeft) + G_STRING_u32GetWidth(pFont, acDate) > FOOTER_LINE_WIDTH) {
-    T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), FALSE, TRUE, acTime, acDate, nullptr);
-    std::snprintf(acLeft, sizeof acLeft, "%s: %s", Created[u32Lang(nLang)], acTime);
-  }
-  vFooterText(p, 306, 22, acLeft);
-  vFooterText(p, 654 - static_cast<S32>(G_STRING_u32GetWidth(pFont, acDate)), 22, acDate);
+  T_NAV_EDIT_vDrawCreatedLine(p, u32DateTime, nLang, NAV_EDIT_CREATED_LINE_Y);
 }
 
 // Latitude at x = 306 and longitude at x = 480 of a WGS 84 position, in the
@@ -203,6 +192,21 @@ CHOICES cWaypointChoices(NAV_WPT_SORT_ORDER eSortBy) {
 
 }  // namespace
 
+// "Created: <time> " on the left and the date right-aligned to x = 654; the
+// time loses its seconds when both would be wider than the line.
+void T_NAV_EDIT_vDrawCreatedLine(BITMAP* p, U32 u32DateTime, U32 nLang, S32 y) {
+  const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
+  char acTime[T_INFO_MAX_TEXT + 1] = "", acDate[T_INFO_MAX_TEXT + 1] = "", acLeft[FOOTER_TEXT];
+  T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), TRUE, TRUE, acTime, acDate, nullptr);
+  std::snprintf(acLeft, sizeof acLeft, "%s: %s ", Created[u32Lang(nLang)], acTime);
+  if (G_STRING_u32GetWidth(pFont, acLeft) + G_STRING_u32GetWidth(pFont, acDate) > FOOTER_LINE_WIDTH) {
+    T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), FALSE, TRUE, acTime, acDate, nullptr);
+    std::snprintf(acLeft, sizeof acLeft, "%s: %s", Created[u32Lang(nLang)], acTime);
+  }
+  vFooterText(p, 306, y, acLeft);
+  vFooterText(p, 654 - static_cast<S32>(G_STRING_u32GetWidth(pFont, acDate)), y, acDate);
+}
+
 // ---- helpers shared with the share screens ----
 
 NAV_WPT_SORT_ORDER T_NAV_EDIT_eStoredWaypointSort() {
@@ -234,9 +238,6 @@ void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y,
 
 void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap) { vFooterBox(pBitmap); }
 void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) { vFooterText(pBitmap, x, y, pc); }
-void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, U32 u32DateTime, U32 nLang) {
-  vCreatedLine(pBitmap, u32DateTime, nLang);
-}
 void T_NAV_EDIT_vDrawPositionLine(BITMAP* pBitmap, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang) {
   vMercatorLine(pBitmap, pt, eFormat, nLang);
 }

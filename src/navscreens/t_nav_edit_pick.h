@@ -34,6 +34,13 @@ void T_NAV_vSelectTWRPoint();
 // waypoints included).
 void T_NAV_EDIT_vRebuildWaypoints();
 
+// The footer line "Created: <time> " from x = 306 and the date right-aligned
+// to x = 654 at text height y; the time loses its seconds when both would be
+// wider than the line. Also the track and share screens' footers; a list's
+// footer has it at NAV_EDIT_CREATED_LINE_Y.
+constexpr S32 NAV_EDIT_CREATED_LINE_Y = 22;
+void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, U32 u32DateTime, U32 nLang, S32 y);
+
 void T_NAV_vSelectWaypointRender(BITMAP* pBitmap);
 void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap);
 
@@ -53,9 +60,8 @@ void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h);
 // label 12 pixels in, the choice ending 28 pixels before the right side.
 void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y, NAV_WPT_SORT_ORDER eSortBy,
                                      U32 nLang, BOOLEAN bHighlighted);
-// The footer under a list: its box, a line of text, the creation line and
-// the position line of a Mercator point.
+// The footer under a list: its box, a line of text and the position line of
+// a Mercator point.
 void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap);
 void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc);
-void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, U32 u32DateTime, U32 nLang);
 void T_NAV_EDIT_vDrawPositionLine(BITMAP* pBitmap, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang);

@@ -11,7 +11,7 @@
 #include "nav/t_nav_mark.h"
 #include "navscreens/t_nav_group_keys.h"
 #include "navscreens/t_nav_group_wptset.h"
-#include "navscreens/t_nav_screens_standin.h"
+#include "navscreens/t_nav_group_state.h"
 #include "test_settings.h"
 
 namespace {

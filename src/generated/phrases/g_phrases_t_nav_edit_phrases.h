@@ -27,5 +27,7 @@ extern PHRASE Select_Routes_to_Share;
 extern PHRASE Share_All;
 extern PHRASE Lock_All;
 extern PHRASE Vellicor_too_much_cnfrm;
+extern PHRASE Default_Track;
+extern PHRASE Visibility;
 
 }  // namespace T_NAV_EDIT_PHRASES
