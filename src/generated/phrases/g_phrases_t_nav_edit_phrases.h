@@ -22,5 +22,10 @@ extern PHRASE No;
 extern PHRASE Save_Changes;
 extern PHRASE Invalid_Longitude;
 extern PHRASE Waypoint_in_shared_route;
+extern PHRASE In_Route;
+extern PHRASE Up;
+extern PHRASE Down;
+extern PHRASE Cant_Save_Incomplete_Route;
+extern PHRASE Discard_Incomplete_Route;
 
 }  // namespace T_NAV_EDIT_PHRASES
