@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,34 @@ TEST_F(NavEditRouteCases, AStoredCountAboveFiftyReadsAsFifty) {
   EXPECT_EQ(e().Route.nCount, NAV_ROUTE_POINTS - 1);
   T_NAV_EDIT_vRender(screen.p(), nullptr);
   p->nCount = 2;
+}
+
+// A title and a route name that together pass every line's room are cut,
+// not written past their buffers; the frame still draws the list.
+TEST_F(NavEditRouteCases, LongTextsAreCutToTheirLines) {
+  static const std::string s_sLong(300, 'W');
+  static PHRASE s_Title = {s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(),
+                           s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(),
+                           s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(),
+                           s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(), s_sLong.c_str(),
+                           s_sLong.c_str(), s_sLong.c_str()};
+  const U16 a = u16Wpt("Alpha"), b = u16Wpt("Bravo");
+  const U16 n = u16Route("WWWWWWWWWWWWWWWWWWW", {a, b});
+  std::memset(T_NAV_pGetRoute(n)->sName, 'W', sizeof T_NAV_pGetRoute(n)->sName);  // no end in the record
+  testframe::SCREEN screen;
+  for (int k = 0; k < 3; ++k) {
+    if (k == 0) {
+      ASSERT_TRUE(T_NAV_EDIT_bSelectRouteSetup(FALSE, nullptr, nullptr, &s_Title));
+    } else if (k == 1) {
+      T_NAV_EDIT_vEditRouteSetup(n, nullptr, nullptr, &s_Title);
+    } else {
+      T_NAV_EDIT_vRouteInfoSetup(n, &s_Title);
+    }
+    T_NAV_EDIT_vRender(screen.p(), nullptr);
+    EXPECT_EQ(testframe::colAt(screen.p(), 400, 200), COLOR_colEntry(129)) << "screen " << k << " drew its list";
+    T_NAV_EDIT_vResetState();
+  }
+  EXPECT_EQ(std::strlen(e().Route.sName), 19u) << "the editor's copy ends within the record";
 }
 
 // ---- golden frames ----
