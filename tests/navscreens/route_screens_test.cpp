@@ -10,7 +10,10 @@
 // then look at tests/navscreens/golden/edit_route_*.png before committing them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "../chartlib/oracle_tool.h"
 #include "chartlib/nv_conv.h"
 #include "edit_fixture.h"
+#include "generated/g_tasks.h"
 #include "generated/g_language.h"
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/phrases/g_phrases_nav_text.h"
@@ -31,6 +35,7 @@
 #include "runtime/h_database.h"
 #include "test_frame.h"
 #include "test_png.h"
+#include "test_support.h"
 #include "ui/u_convert.h"
 
 namespace {
@@ -515,6 +520,46 @@ TEST_F(NavEditRouteCases, LongTextsAreCutToTheirLines) {
     T_NAV_EDIT_vResetState();
   }
   EXPECT_EQ(std::strlen(e().Route.sName), 19u) << "the editor's copy ends within the record";
+}
+
+// The navigation task picks, edits, saves and lists routes while the view
+// task draws them: both locks in one order, and the drawing never sees a
+// screen half set up.
+TEST_F(NavEditRouteCases, WorkedAndDrawnAtOnce) {
+  const U16 a = u16Wpt("Alpha", 45.0, 10.0), b = u16Wpt("Bravo", 45.1, 10.1), c = u16Wpt("Charlie", 45.2, 10.0);
+  const U16 n = u16Route("Busy", {a, b, c});
+  std::atomic<bool> bStop{false};
+  std::atomic<U32> u32Frames{0};
+  std::promise<void> navDone, viewDone;
+  TEST_vRunAsTask(NAVTASK, [&] {
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (U32 i = 0; i < 40 || (u32Frames.load() < 40 && std::chrono::steady_clock::now() < tEnd); ++i) {
+      if (T_NAV_EDIT_bSelectRouteSetup(TRUE, vRouteCall, nullptr, nullptr)) (void)Press("rdr");
+      T_NAV_EDIT_vEditRouteSetup(n, vIndexCall, vCancelCall, nullptr);
+      (void)Press("drrrllrxdr");  // the first point moved down, Alpha appended, saved
+      T_NAV_EDIT_vRouteInfoSetup(n, nullptr);
+      (void)Press("ddux");
+    }
+    navDone.set_value();
+  });
+  TEST_vRunAsTask(VIEWTASK, [&] {
+    testframe::SCREEN screen;
+    while (!bStop.load()) {
+      T_NAV_EDIT_vRender(screen.p(), nullptr);
+      u32Frames.fetch_add(1);
+    }
+    viewDone.set_value();
+  });
+  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(90)) == std::future_status::ready;
+  bStop.store(true);
+  ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
+  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_GT(u32Frames.load(), 0u);
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
+  EXPECT_FALSE(s_vRouteCalls.empty());
+  EXPECT_FALSE(s_vIndexCalls.empty()) << "edits were saved";
+  EXPECT_GE(T_NAV_pGetRoute(n)->nCount, 4u) << "Alpha appended at least once";
+  EXPECT_LE(T_NAV_pGetRoute(n)->nCount, NAV_ROUTE_POINTS);
 }
 
 // ---- golden frames ----
