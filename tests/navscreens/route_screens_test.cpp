@@ -309,6 +309,22 @@ TEST_F(NavEditRouteCases, SaveStoresTheCopyAndNothingChangedOnlyCancels) {
   EXPECT_GT(T_GATEWAY_NAV_sStandInCalls().u32StorageUpdates, u32Updates);
 }
 
+// A save the store refuses (a point whose waypoint is gone) keeps the
+// editor open with the bad click; nothing is stored or reported saved.
+TEST_F(NavEditRouteCases, AFailedSaveKeepsTheEditorOpen) {
+  const U16 a = u16Wpt("Alpha"), b = u16Wpt("Bravo");
+  const U16 n = u16Route("Gone", {a, b});
+  vEdit(n);
+  (void)Press("drrr");  // Alpha moved down: changed
+  ASSERT_TRUE(e().bDirty);
+  e().Route.anWaypoint[0] = NAV_NO_ID;
+  EXPECT_EQ(Clicks("xxddr"), "++++-");
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_ROUTE);
+  EXPECT_EQ(e().eState, RTE_EDIT_SAVE);
+  EXPECT_TRUE(s_vIndexCalls.empty());
+  EXPECT_EQ(vPoints(*T_NAV_pGetRoute(n)), (std::vector<U16>{a, b}));
+}
+
 TEST_F(NavEditRouteCases, TheNameGrowsByBlanksAndEndsAfterNineteenCharacters) {
   const U16 a = u16Wpt("Alpha");
   vEdit(u16Route("AB", {a}));
