@@ -42,7 +42,11 @@ void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
   POINT a{x, y};
   G_STRING_vPut(p, COLOR_colEntry(BLACK), &a, pFont(), ac);
 }
-void vTextRight(BITMAP* p, S32 xRight, S32 y, const char* pc) { vText(p, xRight - s32Width(pc), y, pc); }
+void vTextRight(BITMAP* p, S32 xRight, S32 y, const char* pc) {
+  char ac[LINE_TEXT];
+  std::snprintf(ac, sizeof ac, "%s", pc);
+  vText(p, xRight - s32Width(ac), y, ac);
+}
 
 // The leg's distance and bearing under a row.
 void vLeg(BITMAP* p, const NAV_RTE_INFO& r, S32 y, double dDistance, double dBearing) {
@@ -125,7 +129,9 @@ void T_NAV_vRouteInfoRender(BITMAP* pBitmap) {
     }
     const WAYPOINT* pW = T_NAV_pGetWaypoint(r.Route.anWaypoint[n]);
     char ac[LINE_TEXT] = "";
-    if (pW != nullptr) std::snprintf(ac, sizeof ac, "%.*s", static_cast<int>(strnlen(pW->sName, sizeof pW->sName)), pW->sName);
+    if (pW != nullptr) {
+      std::snprintf(ac, sizeof ac, "%.*s", static_cast<int>(strnlen(pW->sName, sizeof pW->sName)), pW->sName);
+    }
     POINT a{TEXT_X, y};
     T_NAV_EDIT_vRenderWyptRteTrkName(pBitmap, COLOR_colEntry(BLACK), &a, pFont(), ac);
     if (bLeg) vLeg(pBitmap, r, y - LEG_DROP, r.fDTG[n], r.fBRG[n]);

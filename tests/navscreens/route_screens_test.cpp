@@ -610,7 +610,9 @@ TEST_F(NavEditRoute, GoldenEditorWithItsPointMenu) {
 
 TEST_F(NavEditRoute, GoldenLegList) {
   std::vector<U16> ids;
-  for (int i = 0; i < 10; ++i) ids.push_back(u16Wpt(("Mark " + std::to_string(i + 1)).c_str(), 45.0 + 0.02 * i, 10.0 + 0.03 * (i % 3)));
+  for (int i = 0; i < 10; ++i) {
+    ids.push_back(u16Wpt(("Mark " + std::to_string(i + 1)).c_str(), 45.0 + 0.02 * i, 10.0 + 0.03 * (i % 3)));
+  }
   vFix(44.95, 9.98);
   T_NAV_EDIT_vRouteInfoSetup(u16Route("Ten Marks", ids, 1600300000u), &NAV_TEXT::Waypoints);
   vGolden("edit_route_info");
