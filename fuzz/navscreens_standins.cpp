@@ -89,3 +89,6 @@ BOOLEAN U_VIEW_bRegisterLayer(DRAW_FUNCTION*, LAYER_ID, LAYER_ID, U32, FOURCHARI
                               VIEW_PHRASE) {
   return FALSE;
 }
+// The route leg list's measures (the navigation core's cursor module is not linked).
+double T_NAV_dCourseBetweenPoints(const POINT*, const POINT*) { return 0.0; }
+float T_NAV_fDistanceBetweenPoints(const POINT*, const POINT*) { return 0.0f; }

@@ -11,6 +11,7 @@
 #include "navscreens/t_nav_edit_lake.h"
 #include "navscreens/t_nav_edit_pick.h"
 #include "navscreens/t_nav_edit_track.h"
+#include "navscreens/t_nav_edit_route.h"
 #include "navscreens/t_nav_edit_wpt.h"
 #include "navscreens/t_nav_share.h"
 #include "runtime/h_database.h"
@@ -37,6 +38,8 @@ struct PENDING {
   U32 u32Index;
   NAV_SELECT_POINT pfPoint;
   ST_POINT_TYPE_INDEX point;
+  NAV_SELECT_ROUTE pfRoute;
+  BOOLEAN bReverse;
 };
 constexpr U32 PENDING_MAX = 4;
 thread_local U32 t_u32Depth = 0;
@@ -51,6 +54,7 @@ void vRunPending() {
     --t_u32Pending;
     if (p.pfIndex != nullptr) p.pfIndex(p.u32Index);
     if (p.pfPoint != nullptr) p.pfPoint(&p.point);
+    if (p.pfRoute != nullptr) p.pfRoute(p.u32Index, p.bReverse);
   }
 }
 
@@ -164,8 +168,8 @@ BOOLEAN bRouteInfoKeys(const MSG_KEY_CHANGE* pMsg) {
     return TRUE;
   }
   if (bIsCursor(pMsg, CURSOR_SOUTH)) {
-    const ROUTE* p = r.u16Route < NAV_ROUTES ? T_NAV_pGetRoute(r.u16Route) : nullptr;
-    const S32 nPoints = p != nullptr ? static_cast<S32>(p->nCount) : 0;
+    // The list shows the copy taken when it opened.
+    const S32 nPoints = static_cast<S32>(T_NAV_TWR_u32RoutePoints(&r.Route));
     if (r.nRteTop + 8 < nPoints) {
       ++r.nRteTop;
       T_NAV_EDIT_vMoveClick(pMsg);
@@ -225,11 +229,15 @@ void T_NAV_EDIT_vReset(U32 u32Priority) {
 }
 
 void T_NAV_EDIT_vAfterUnlock(NAV_SELECT_INDEX pfIndex, U32 u32Index) {
-  if (pfIndex != nullptr) vQueue(PENDING{pfIndex, u32Index, nullptr, ST_POINT_TYPE_INDEX{}});
+  if (pfIndex != nullptr) vQueue(PENDING{pfIndex, u32Index, nullptr, ST_POINT_TYPE_INDEX{}, nullptr, FALSE});
 }
 
 void T_NAV_EDIT_vAfterUnlockPoint(NAV_SELECT_POINT pfPoint, const ST_POINT_TYPE_INDEX& point) {
-  if (pfPoint != nullptr) vQueue(PENDING{nullptr, 0, pfPoint, point});
+  if (pfPoint != nullptr) vQueue(PENDING{nullptr, 0, pfPoint, point, nullptr, FALSE});
+}
+
+void T_NAV_EDIT_vAfterUnlockRoute(NAV_SELECT_ROUTE pfRoute, U32 u32Route, BOOLEAN bReverse) {
+  if (pfRoute != nullptr) vQueue(PENDING{nullptr, u32Route, nullptr, ST_POINT_TYPE_INDEX{}, pfRoute, bReverse});
 }
 
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
@@ -240,6 +248,8 @@ BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
     case NAV_EDIT_SELECT_TRACK: case NAV_EDIT_CURRENT_TRACK_APPEARANCE: case NAV_EDIT_TRACK:
     case NAV_EDIT_TRACK_DEFAULT: bUsed = T_NAV_EDIT_bTrackHandleKeys(pMsg); break;
     case NAV_EDIT_SELECT_WAYPOINT: bUsed = bSelectWaypointKeys(pMsg); break;
+    case NAV_EDIT_SELECT_ROUTE: bUsed = T_NAV_vSelectRouteHandleKeys(pMsg); break;
+    case NAV_EDIT_ROUTE: bUsed = T_NAV_vEditRouteHandleKeys(pMsg); break;
     case NAV_EDIT_ROUTE_INFO: bUsed = bRouteInfoKeys(pMsg); break;
     case NAV_EDIT_WAYPOINT: bUsed = T_NAV_vEditWaypointHandleKeys(pMsg); break;
     case NAV_EDIT_SELECT_TWR_POINT: bUsed = T_NAV_vSelectTwrPointHandleKeys(pMsg); break;
@@ -272,21 +282,24 @@ void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     case NAV_EDIT_SELECT_TWR_POINT: T_NAV_vSelectTWRPointRender(pBitmap); break;
     case NAV_EDIT_SHARE_WAYPOINTS: T_NAV_vShareWaypointsRender(pBitmap); break;
     case NAV_EDIT_SHARE_ROUTES: T_NAV_vShareRoutesRender(pBitmap); break;
+    case NAV_EDIT_SELECT_ROUTE: T_NAV_vSelectRouteRender(pBitmap); break;
+    case NAV_EDIT_ROUTE: T_NAV_vEditRouteRender(pBitmap); break;
+    case NAV_EDIT_ROUTE_INFO: T_NAV_vRouteInfoRender(pBitmap); break;
     default: break;
   }
 }
 
-BOOLEAN T_NAV_EDIT_bListUp(S32* pnPosition, S32* pnTop) {
-  if (*pnPosition <= NAV_EDIT_SORT_ROW) return FALSE;
+BOOLEAN T_NAV_EDIT_bListUp(S32* pnPosition, S32* pnTop, S32 nFirst) {
+  if (*pnPosition <= nFirst) return FALSE;
   --*pnPosition;
   if (*pnPosition < *pnTop) *pnTop = *pnPosition;
   return TRUE;
 }
 
-BOOLEAN T_NAV_EDIT_bListDown(S32* pnPosition, S32* pnTop, U32 nCount) {
+BOOLEAN T_NAV_EDIT_bListDown(S32* pnPosition, S32* pnTop, U32 nCount, S32 nRows) {
   if (*pnPosition + 1 >= static_cast<S32>(nCount)) return FALSE;
   ++*pnPosition;
-  if (*pnPosition > *pnTop + (NAV_EDIT_LIST_ROWS - 1)) ++*pnTop;
+  if (*pnPosition > *pnTop + (nRows - 1)) ++*pnTop;
   return TRUE;
 }
 
@@ -307,6 +320,7 @@ void T_NAV_EDIT_vTestReset() {
     s_RteInfo = NAV_RTE_INFO{};
     t_u32Pending = 0;
   }
+  T_NAV_EDIT_vRouteScreensTestReset();
   T_NAV_EDIT_vResetWyptStateTable();
   T_NAV_EDIT_rWptEdit() = NAV_WPT_EDIT{};
   T_NAV_EDIT_vShareTestReset();

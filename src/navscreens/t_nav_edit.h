@@ -15,11 +15,13 @@
 #include "generated/g_language.h"
 #include "nav/t_nav_cursor.h"
 #include "nav/u_nav.h"
+#include "navdb/t_nav_twr_records.h"
 #include "navdb/t_nav_twr_sort.h"
 #include "generated/g_mutexes.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_types.h"
 #include "ui/g_types.h"
+#include "ui/u_convert.h"
 #include "ui/u_keyboard.h"
 #include "ui/u_view.h"
 
@@ -60,6 +62,7 @@ constexpr U32 NAV_EDIT_INDEX_BUFFER = 12000;  // four tables of 3,000 waypoints
 
 typedef void (*NAV_SELECT_INDEX)(U32 nIndex);
 typedef void (*NAV_SELECT_POINT)(const ST_POINT_TYPE_INDEX* pPoint);
+typedef void (*NAV_SELECT_ROUTE)(U32 nRoute, BOOLEAN bReverse);
 
 // The waypoint picker and, in lake-list mode, the lake list.
 struct NAV_WPT_SEL {
@@ -91,11 +94,17 @@ struct NAV_TWR_POINT_SEL {
   BOOLEAN bInclWklnStartEnd;  // start and end entries of routes and Wakelines
 };
 
-// A route's leg list.
+// A route's leg list: a copy of the route and its legs, worked out once when
+// the list opens.
 struct NAV_RTE_INFO {
   U16 u16Route;  // route slot
   S32 nRteTop;   // first row shown, -1 with the heading row
   U32 nLang;
+  ROUTE Route;
+  UNIT_TYPE unitsBRG;
+  UNIT_TYPE unitsDTG;
+  double fBRG[NAV_ROUTE_POINTS];  // leg i: point i to i + 1, degrees in the heading unit
+  double fDTG[NAV_ROUTE_POINTS];  // its length, internal distance unit
 };
 
 // Holds RES_NAV_DATA then RES_NAV_EDIT for a scope: the one lock order of
@@ -149,16 +158,19 @@ void T_NAV_EDIT_vReset(U32 u32Priority);
 // is given back (at once when none is held).
 void T_NAV_EDIT_vAfterUnlock(NAV_SELECT_INDEX pfIndex, U32 u32Index);
 void T_NAV_EDIT_vAfterUnlockPoint(NAV_SELECT_POINT pfPoint, const ST_POINT_TYPE_INDEX& point);
+void T_NAV_EDIT_vAfterUnlockRoute(NAV_SELECT_ROUTE pfRoute, U32 u32Route, BOOLEAN bReverse);
 
 // TRUE when the key was used by the open screen (or swallowed while one is).
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 // Draw function of layer 290.
 void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
-// The list movement rule: one row up (FALSE at the sort row) or down (FALSE
-// at the last row), the window of nine rows following the highlight.
-[[nodiscard]] BOOLEAN T_NAV_EDIT_bListUp(S32* pnPosition, S32* pnTop);
-[[nodiscard]] BOOLEAN T_NAV_EDIT_bListDown(S32* pnPosition, S32* pnTop, U32 nCount);
+// The list movement rule: one row up (FALSE at the first row, the sort row
+// by default) or down (FALSE at the last row), the window of nRows rows
+// following the highlight.
+[[nodiscard]] BOOLEAN T_NAV_EDIT_bListUp(S32* pnPosition, S32* pnTop, S32 nFirst = NAV_EDIT_SORT_ROW);
+[[nodiscard]] BOOLEAN T_NAV_EDIT_bListDown(S32* pnPosition, S32* pnTop, U32 nCount,
+                                           S32 nRows = NAV_EDIT_LIST_ROWS);
 // The click of a key that did something: good, but silent for a repeat.
 void T_NAV_EDIT_vMoveClick(const MSG_KEY_CHANGE* pMsg);
 // The click of a refused key.

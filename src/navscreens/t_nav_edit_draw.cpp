@@ -1,12 +1,16 @@
 // Title box, scroll and more tabs, name drawing; see the header.
 #include "navscreens/t_nav_edit_draw.h"
 
+#include <cstdio>
+
+#include "generated/phrases/g_phrases_t_nav_edit_phrases.h"
 #include "runtime/color.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_line.h"
 #include "ui/g_pixel.h"
 #include "ui/g_string.h"
+#include "ui/t_info.h"
 
 namespace {
 
@@ -15,6 +19,8 @@ constexpr S32 LEFT_PANE = 160;  // the screens centre on the area right of it
 constexpr S32 TITLE_Y = 410;
 constexpr S32 TITLE_MIN_BOX = 384;
 constexpr S32 TITLE_MARGIN = 38;
+constexpr S32 FOOTER_LINE_WIDTH = 348;
+constexpr size_t FOOTER_TEXT = 41;  // a footer line: 40 characters
 
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
@@ -116,6 +122,43 @@ void T_NAV_vDrawMoreDownTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, 
   vRounded(pBitmap, LIGHT_GREY, x + 2, y + 2, 55, 15, 2, true);
   if (bUp) vTriangle(pBitmap, x + 5, x + 27, y + 5, 1, 5);
   if (bDown) vTriangle(pBitmap, x + 31, x + 53, y + 10, -1, 5);
+}
+
+void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h) {
+  if (pBitmap == nullptr) return;
+  vRounded(pBitmap, WHITE, x, y, w, h, 4, false);
+  vRounded(pBitmap, BLACK, x + 1, y + 1, w - 2, h - 2, 3, false);
+  vRounded(pBitmap, BLACK, x + 2, y + 2, w - 4, h - 4, 2, false);
+  vRounded(pBitmap, LIGHT_GREY, x + 3, y + 3, w - 6, h - 6, 2, true);
+}
+
+void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap) {
+  if (pBitmap == nullptr) return;
+  vRounded(pBitmap, WHITE, 289, 7, 382, 78, 6, true);
+  vRounded(pBitmap, BLACK, 290, 8, 380, 76, 5, false);
+  vRounded(pBitmap, BLACK, 291, 9, 378, 74, 4, false);
+}
+
+void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) {
+  if (pBitmap == nullptr) return;
+  char ac[FOOTER_TEXT];
+  std::snprintf(ac, sizeof ac, "%s", pc != nullptr ? pc : "");
+  POINT a{x, y};
+  G_STRING_vPut(pBitmap, col(BLACK), &a, std_16x17_font_def_ptr.load(), ac);
+}
+
+void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, S32 x, S32 y, U32 u32DateTime, U32 nLang) {
+  const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
+  const char* pcCreated = T_NAV_EDIT_PHRASES::Created[nLang < NUMBER_OF_LANGUAGES ? nLang : 0];
+  char acTime[T_INFO_MAX_TEXT + 1] = "", acDate[T_INFO_MAX_TEXT + 1] = "", acLeft[FOOTER_TEXT];
+  T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), TRUE, TRUE, acTime, acDate, nullptr);
+  std::snprintf(acLeft, sizeof acLeft, "%s: %s ", pcCreated, acTime);
+  if (G_STRING_u32GetWidth(pFont, acLeft) + G_STRING_u32GetWidth(pFont, acDate) > FOOTER_LINE_WIDTH) {
+    T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), FALSE, TRUE, acTime, acDate, nullptr);
+    std::snprintf(acLeft, sizeof acLeft, "%s: %s", pcCreated, acTime);
+  }
+  T_NAV_EDIT_vDrawFooterText(pBitmap, x, y, acLeft);
+  T_NAV_EDIT_vDrawFooterText(pBitmap, 654 - static_cast<S32>(G_STRING_u32GetWidth(pFont, acDate)), y, acDate);
 }
 
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pDest, COLOR colorFont, POINT* pAnchor, const FONT_DEF* pFont,

@@ -23,6 +23,20 @@ void T_NAV_vDrawScrollTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BO
 // The AIS list's more tab at pAnchor (bottom-left); drawn even without arrows.
 void T_NAV_vDrawMoreDownTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BOOLEAN bDown);
 
+// The panel of a list: four rounded layers (white outline, two black ones,
+// the light-grey face) with the bottom-left corner at (x, y).
+void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h);
+// The footer box under the pickers' lists, at (289, 7), 382 x 78.
+void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap);
+// A footer line at (x, y), cut to the 40 characters the box holds.
+void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc);
+// "Created: <time>" at (x, y) with the date right-aligned to x = 654; the
+// time loses its seconds when both would be wider than 348 pixels. A list's
+// footer has it at (NAV_EDIT_FOOTER_X, NAV_EDIT_CREATED_LINE_Y).
+constexpr S32 NAV_EDIT_FOOTER_X = 306;
+constexpr S32 NAV_EDIT_CREATED_LINE_Y = 22;
+void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, S32 x, S32 y, U32 u32DateTime, U32 nLang);
+
 // A waypoint, route or track name drawn at the anchor, which advances by its
 // width; and that width.
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pDest, COLOR colorFont, POINT* pAnchor, const FONT_DEF* pFont,

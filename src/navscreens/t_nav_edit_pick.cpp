@@ -36,7 +36,6 @@ constexpr U32 WHITE = 128, LIGHT_GREY = 129, DARK_GREY = 130, BLACK = 131, SELEC
 constexpr S32 BOX_Y = 109, BOX_HEIGHT = 296;
 constexpr S32 POINT_BOX_X = 289, POINT_BOX_WIDTH = 382;
 constexpr S32 FIRST_BASELINE = 372, ROW_PITCH = 32;
-constexpr S32 FOOTER_LINE_WIDTH = 348;
 constexpr size_t FOOTER_TEXT = 41;  // a footer line: 40 characters
 constexpr size_t POINT_NAME = 24;
 
@@ -69,17 +68,6 @@ struct LIST_BOX {
   S32 x;
   S32 w;
 };
-
-void vListBox(BITMAP* p, const LIST_BOX& b, S32 y = BOX_Y, S32 h = BOX_HEIGHT) {
-  POINT a{b.x, y};
-  G_BOX_vDrawRounded(p, col(WHITE), &a, static_cast<U32>(b.w), static_cast<U32>(h), 4);
-  a = POINT{b.x + 1, y + 1};
-  G_BOX_vDrawRounded(p, col(BLACK), &a, static_cast<U32>(b.w - 2), static_cast<U32>(h - 2), 3);
-  a = POINT{b.x + 2, y + 2};
-  G_BOX_vDrawRounded(p, col(BLACK), &a, static_cast<U32>(b.w - 4), static_cast<U32>(h - 4), 2);
-  a = POINT{b.x + 3, y + 3};
-  G_BOX_vDrawRoundedFilled(p, col(LIGHT_GREY), &a, static_cast<U32>(b.w - 6), static_cast<U32>(h - 6), 2);
-}
 
 void vScrollTab(BITMAP* p, const LIST_BOX& b, S32 nTop, U32 nCount) {
   const POINT tab{b.x + b.w - 2, BOX_Y + 1};
@@ -132,26 +120,6 @@ void vItemRow(BITMAP* p, const LIST_BOX& b, S32 y, const char* pcText, bool bHig
   T_NAV_EDIT_vRenderWyptRteTrkName(p, col(BLACK), &text, std_16x17_font_def_ptr.load(), pcText);
 }
 
-void vFooterBox(BITMAP* p) {
-  POINT a{289, 7};
-  G_BOX_vDrawRoundedFilled(p, col(WHITE), &a, 382, 78, 6);
-  a = POINT{290, 8};
-  G_BOX_vDrawRounded(p, col(BLACK), &a, 380, 76, 5);
-  a = POINT{291, 9};
-  G_BOX_vDrawRounded(p, col(BLACK), &a, 378, 74, 4);
-}
-
-void vFooterText(BITMAP* p, S32 x, S32 y, const char* pc) {
-  char ac[FOOTER_TEXT];
-  std::snprintf(ac, sizeof ac, "%s", pc != nullptr ? pc : "");
-  POINT a{x, y};
-  G_STRING_vPut(p, col(BLACK), &a, std_16x17_font_def_ptr.load(), ac);
-}
-
-void vCreatedLine(BITMAP* p, U32 u32DateTime, U32 nLang) {
-  T_NAV_EDIT_vDrawCreatedLine(p, u32DateTime, nLang, NAV_EDIT_CREATED_LINE_Y);
-}
-
 // Latitude at x = 306 and longitude at x = 480 of a WGS 84 position, in the
 // map datum when one is set.
 void vPositionLine(BITMAP* p, double dLat, double dLon, NAV_FORMAT_ENUM eFormat, U32 nLang) {
@@ -161,9 +129,9 @@ void vPositionLine(BITMAP* p, double dLat, double dLon, NAV_FORMAT_ENUM eFormat,
   }
   char ac[NAV_POSITION_TEXT_SIZE];
   U_NAV_vFormatPosition(D_POSITION_LAT, dLat, ac, eFormat, u32Lang(nLang), IPS_SPACE);
-  vFooterText(p, 306, 52, ac);
+  T_NAV_EDIT_vDrawFooterText(p, 306, 52, ac);
   U_NAV_vFormatPosition(D_POSITION_LON, dLon, ac, eFormat, u32Lang(nLang), IPS_SPACE);
-  vFooterText(p, 480, 52, ac);
+  T_NAV_EDIT_vDrawFooterText(p, 480, 52, ac);
 }
 
 void vMercatorLine(BITMAP* p, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang) {
@@ -192,20 +160,6 @@ CHOICES cWaypointChoices(NAV_WPT_SORT_ORDER eSortBy) {
 
 }  // namespace
 
-// "Created: <time> " on the left and the date right-aligned to x = 654; the
-// time loses its seconds when both would be wider than the line.
-void T_NAV_EDIT_vDrawCreatedLine(BITMAP* p, U32 u32DateTime, U32 nLang, S32 y) {
-  const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
-  char acTime[T_INFO_MAX_TEXT + 1] = "", acDate[T_INFO_MAX_TEXT + 1] = "", acLeft[FOOTER_TEXT];
-  T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), TRUE, TRUE, acTime, acDate, nullptr);
-  std::snprintf(acLeft, sizeof acLeft, "%s: %s ", Created[u32Lang(nLang)], acTime);
-  if (G_STRING_u32GetWidth(pFont, acLeft) + G_STRING_u32GetWidth(pFont, acDate) > FOOTER_LINE_WIDTH) {
-    T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), FALSE, TRUE, acTime, acDate, nullptr);
-    std::snprintf(acLeft, sizeof acLeft, "%s: %s", Created[u32Lang(nLang)], acTime);
-  }
-  vFooterText(p, 306, y, acLeft);
-  vFooterText(p, 654 - static_cast<S32>(G_STRING_u32GetWidth(pFont, acDate)), y, acDate);
-}
 
 // ---- helpers shared with the share screens ----
 
@@ -226,8 +180,6 @@ BOOLEAN T_NAV_EDIT_bNextWaypointSort(NAV_WPT_SORT_ORDER eFrom, S32 s32Step, NAV_
   return TRUE;
 }
 
-void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h) { vListBox(pBitmap, LIST_BOX{x, w}, y, h); }
-
 void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y, NAV_WPT_SORT_ORDER eSortBy,
                                      U32 nLang, BOOLEAN bHighlighted) {
   const CHOICES c = cWaypointChoices(eSortBy);
@@ -236,8 +188,6 @@ void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y,
   vSortRow(pBitmap, xBox + 12, xBox + wBox - 28 - wChoice, y, c, u32Lang(nLang), bLit);
 }
 
-void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap) { vFooterBox(pBitmap); }
-void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) { vFooterText(pBitmap, x, y, pc); }
 void T_NAV_EDIT_vDrawPositionLine(BITMAP* pBitmap, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang) {
   vMercatorLine(pBitmap, pt, eFormat, nLang);
 }
@@ -313,7 +263,7 @@ void T_NAV_vSelectWaypointRender(BITMAP* pBitmap) {
   const S32 wLabel = static_cast<S32>(G_STRING_u32GetWidth(std_16x17_font_def_ptr.load(), Sort_By[nLang]));
   const S32 w = std::min(wLabel + 190, 792);
   const LIST_BOX box{480 - w / 2, w};
-  vListBox(pBitmap, box);
+  T_NAV_EDIT_vDrawListBox(pBitmap, box.x, BOX_Y, box.w, BOX_HEIGHT);
   vScrollTab(pBitmap, box, s.nTop, s.nCount);
   const CHOICES c = bLakes ? CHOICES{apLakeChoices(), NAV_LAKELIST_SORT_BY_SIZEOFLIST, s.eSortByLakeList}
                            : cWaypointChoices(s.eSortBy);
@@ -338,13 +288,13 @@ void T_NAV_vSelectWaypointRender(BITMAP* pBitmap) {
     vItemRow(pBitmap, box, y, ac, bLit);
   }
   if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) return;
-  vFooterBox(pBitmap);
+  T_NAV_EDIT_vDrawFooterBox(pBitmap);
   const U16 id = s.au16SortedIndexes[s.nPosition];
   if (bLakes) {
-    vFooterText(pBitmap, 306, 22, U_CHART_GENERIC_pcLakeListGetInfo2(id));
+    T_NAV_EDIT_vDrawFooterText(pBitmap, 306, 22, U_CHART_GENERIC_pcLakeListGetInfo2(id));
     const char* pcCounty = U_CHART_GENERIC_pcLakeListGetInfo1(id);
     if (pcCounty != nullptr && pcCounty[0] != '\0') {
-      vFooterText(pBitmap, 306, 52, pcCounty);
+      T_NAV_EDIT_vDrawFooterText(pBitmap, 306, 52, pcCounty);
     } else {
       vPositionLine(pBitmap, U_CHART_GENERIC_fLakeListGetLatitude(id), U_CHART_GENERIC_fLakeListGetLongitude(id),
                     s.ePosFormat, nLang);
@@ -353,7 +303,7 @@ void T_NAV_vSelectWaypointRender(BITMAP* pBitmap) {
   }
   const WAYPOINT* pW = T_NAV_pGetWaypoint(id);
   if (pW == nullptr) return;
-  vCreatedLine(pBitmap, pW->u32DateTime, nLang);
+  T_NAV_EDIT_vDrawCreatedLine(pBitmap, NAV_EDIT_FOOTER_X, NAV_EDIT_CREATED_LINE_Y, pW->u32DateTime, nLang);
   vMercatorLine(pBitmap, pW->pt, s.ePosFormat, nLang);
 }
 
@@ -469,7 +419,7 @@ void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap) {
   const PHRASE* pTitle = T_NAV_EDIT_pTitle();
   if (pTitle != nullptr) T_NAV_vDrawTitleBoxString(pBitmap, (*pTitle)[nLang]);
   const LIST_BOX box{POINT_BOX_X, POINT_BOX_WIDTH};
-  vListBox(pBitmap, box);
+  T_NAV_EDIT_vDrawListBox(pBitmap, box.x, BOX_Y, box.w, BOX_HEIGHT);
   vScrollTab(pBitmap, box, s.nTop, s.nCount);
   const CHOICES c{apSortChoices(), s.bPivoraConnected ? 7u : 6u, s.eSortBy};
   for (S32 i = 0; i < NAV_EDIT_LIST_ROWS; ++i) {
@@ -489,10 +439,10 @@ void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap) {
     vItemRow(pBitmap, box, y, ac, bLit);
   }
   if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) return;
-  vFooterBox(pBitmap);
+  T_NAV_EDIT_vDrawFooterBox(pBitmap);
   U32 u32Date = 0;
   POINT pt{};
   T_NAV_vGetTwrPointDateTime(&s.atSortedList[s.nPosition], &u32Date, &pt);
-  vCreatedLine(pBitmap, u32Date, nLang);
+  T_NAV_EDIT_vDrawCreatedLine(pBitmap, NAV_EDIT_FOOTER_X, NAV_EDIT_CREATED_LINE_Y, u32Date, nLang);
   vMercatorLine(pBitmap, pt, s.ePosFormat, nLang);
 }

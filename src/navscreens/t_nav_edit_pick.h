@@ -34,12 +34,6 @@ void T_NAV_vSelectTWRPoint();
 // waypoints included).
 void T_NAV_EDIT_vRebuildWaypoints();
 
-// The footer line "Created: <time> " from x = 306 and the date right-aligned
-// to x = 654 at text height y; the time loses its seconds when both would be
-// wider than the line. Also the track and share screens' footers; a list's
-// footer has it at NAV_EDIT_CREATED_LINE_Y.
-constexpr S32 NAV_EDIT_CREATED_LINE_Y = 22;
-void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, U32 u32DateTime, U32 nLang, S32 y);
 
 void T_NAV_vSelectWaypointRender(BITMAP* pBitmap);
 void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap);
@@ -55,13 +49,10 @@ void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap);
 // Distance) or back (-1); FALSE at either end.
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bNextWaypointSort(NAV_WPT_SORT_ORDER eFrom, S32 s32Step, NAV_WPT_SORT_ORDER* peNext);
 // A list box: white outline, two black outlines, light-grey face.
-void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h);
 // The Sort By row of a waypoint list in the box at xBox, wBox wide: the
 // label 12 pixels in, the choice ending 28 pixels before the right side.
 void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y, NAV_WPT_SORT_ORDER eSortBy,
                                      U32 nLang, BOOLEAN bHighlighted);
 // The footer under a list: its box, a line of text and the position line of
 // a Mercator point.
-void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap);
-void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc);
 void T_NAV_EDIT_vDrawPositionLine(BITMAP* pBitmap, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang);

@@ -211,7 +211,7 @@ void vName(BITMAP* p, const NAV_TRK_EDIT& t) {
 
 // The lower box's two lines: when the track was made and its point count.
 void vTrackInfo(BITMAP* p, U32 u32DateTime, U16 u16Count, U32 nLang, S32 yCreated, S32 yCount) {
-  T_NAV_EDIT_vDrawCreatedLine(p, u32DateTime, nLang, yCreated);
+  T_NAV_EDIT_vDrawCreatedLine(p, NAV_EDIT_FOOTER_X, yCreated, u32DateTime, nLang);
   char ac[INFO_TEXT];
   std::snprintf(ac, sizeof ac, "%d %s", static_cast<int>(u16Count), T_NAV_GROUP_PHRASES::Trackpoints[nLang]);
   vText(p, 306, yCount, ac);

@@ -454,7 +454,7 @@ void T_NAV_vShareWaypointsRender(BITMAP* pBitmap) {
   const WAYPOINT* p = T_NAV_pGetWaypoint(s.shareStatus[s.nPosition].sortedIndex);
   if (p == nullptr) return;
   T_NAV_EDIT_vDrawFooterBox(pBitmap);
-  T_NAV_EDIT_vDrawCreatedLine(pBitmap, p->u32DateTime, nLang, NAV_EDIT_CREATED_LINE_Y);
+  T_NAV_EDIT_vDrawCreatedLine(pBitmap, NAV_EDIT_FOOTER_X, NAV_EDIT_CREATED_LINE_Y, p->u32DateTime, nLang);
   T_NAV_EDIT_vDrawPositionLine(pBitmap, p->pt, s.ePosFormat, nLang);
 }
 
@@ -571,7 +571,7 @@ void T_NAV_vShareRoutesRender(BITMAP* pBitmap) {
   const ROUTE* p = T_NAV_pGetRoute(s.au16SortedIndexes[s.nPosition]);
   if (p == nullptr) return;
   T_NAV_EDIT_vDrawFooterBox(pBitmap);
-  T_NAV_EDIT_vDrawCreatedLine(pBitmap, p->u32DateTime, nLang, NAV_EDIT_CREATED_LINE_Y);
+  T_NAV_EDIT_vDrawCreatedLine(pBitmap, NAV_EDIT_FOOTER_X, NAV_EDIT_CREATED_LINE_Y, p->u32DateTime, nLang);
   char ac[48];
   std::snprintf(ac, sizeof ac, "%u %s", static_cast<unsigned>(T_NAV_TWR_u32RoutePoints(p)), NAV_TEXT::Waypoints[nLang]);
   T_NAV_EDIT_vDrawFooterText(pBitmap, 310, 52, ac);

@@ -138,7 +138,11 @@ TEST_F(NavEditFrame, RouteLegListScrollsWithinTheRoute) {
   r->nCount = 10;
   {
     const NAV_EDIT_LOCK lock;
-    T_NAV_EDIT_rRteInfo() = NAV_RTE_INFO{4, -1, 0};
+    NAV_RTE_INFO& info = T_NAV_EDIT_rRteInfo();
+    info = NAV_RTE_INFO{};
+    info.u16Route = 4;
+    info.nRteTop = -1;
+    info.Route = *r;  // the list scrolls over its copy
     T_NAV_EDIT_vOpen(NAV_EDIT_ROUTE_INFO, nullptr);
   }
   (void)sClicks();

@@ -29,5 +29,10 @@ extern PHRASE Lock_All;
 extern PHRASE Vellicor_too_much_cnfrm;
 extern PHRASE Default_Track;
 extern PHRASE Visibility;
+extern PHRASE In_Route;
+extern PHRASE Up;
+extern PHRASE Down;
+extern PHRASE Cant_Save_Incomplete_Route;
+extern PHRASE Discard_Incomplete_Route;
 
 }  // namespace T_NAV_EDIT_PHRASES
