@@ -4,9 +4,14 @@
 // the screens' callers receive.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "generated/g_tasks.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/keys/g_keys_navscreens.h"
 #include "generated/keys/g_keys_ui.h"
@@ -15,7 +20,9 @@
 #include "navscreens/t_nav_edit.h"
 #include "navscreens/t_nav_edit_pick.h"
 #include "navscreens/t_nav_edit_wpt.h"
+#include "test_frame.h"
 #include "test_settings.h"
+#include "test_support.h"
 
 class NavEditTest : public ManagerTest {
  protected:
@@ -108,6 +115,46 @@ class NavEditTest : public ManagerTest {
     const U16 id = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
     EXPECT_NE(id, NAV_NO_ID) << pcName;
     return id;
+  }
+  // The navigation task calls vStep(i) for i = 0, 1, ... at least nSteps
+  // times and on until the view task, drawing with vDraw all along, has drawn
+  // nSteps frames (30 s at most): the screens worked and drawn at once. The
+  // frames drawn; a side that does not end in time fails the test.
+  static U32 u32WorkWhileDrawn(U32 nSteps, const std::function<void(U32)>& vStep,
+                               const std::function<void(BITMAP*)>& vDraw = [](BITMAP* p) {
+                                 T_NAV_EDIT_vRender(p, nullptr);
+                               }) {
+    std::atomic<bool> bStop{false};
+    std::atomic<U32> u32Frames{0};
+    std::promise<void> navDone, viewDone;
+    TEST_vRunAsTask(NAVTASK, [&] {
+      const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      for (U32 i = 0; i < nSteps || (u32Frames.load() < nSteps && std::chrono::steady_clock::now() < tEnd); ++i) {
+        vStep(i);
+      }
+      navDone.set_value();
+    });
+    TEST_vRunAsTask(VIEWTASK, [&] {
+      testframe::SCREEN screen;
+      while (!bStop.load()) {
+        vDraw(screen.p());
+        u32Frames.fetch_add(1);
+      }
+      viewDone.set_value();
+    });
+    std::future<void> fNav = navDone.get_future(), fView = viewDone.get_future();
+    // The tasks use this frame's locals: they are waited for to the end (the
+    // test's time-out stops a hung one).
+    if (fNav.wait_for(std::chrono::seconds(90)) != std::future_status::ready) {
+      ADD_FAILURE() << "the navigation task's work did not end";
+      fNav.wait();
+    }
+    bStop.store(true);
+    if (fView.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << "the view task did not stop";
+      fView.wait();
+    }
+    return u32Frames.load();
   }
   // The names of the waypoint picker's list.
   static std::vector<std::string> vPickerNames() {

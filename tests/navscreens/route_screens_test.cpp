@@ -10,10 +10,7 @@
 // then look at tests/navscreens/golden/edit_route_*.png before committing them.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <future>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -544,33 +541,14 @@ TEST_F(NavEditRouteCases, LongTextsAreCutToTheirLines) {
 TEST_F(NavEditRouteCases, WorkedAndDrawnAtOnce) {
   const U16 a = u16Wpt("Alpha", 45.0, 10.0), b = u16Wpt("Bravo", 45.1, 10.1), c = u16Wpt("Charlie", 45.2, 10.0);
   const U16 n = u16Route("Busy", {a, b, c});
-  std::atomic<bool> bStop{false};
-  std::atomic<U32> u32Frames{0};
-  std::promise<void> navDone, viewDone;
-  TEST_vRunAsTask(NAVTASK, [&] {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (U32 i = 0; i < 40 || (u32Frames.load() < 40 && std::chrono::steady_clock::now() < tEnd); ++i) {
-      if (T_NAV_EDIT_bSelectRouteSetup(TRUE, vRouteCall, nullptr, nullptr)) (void)Press("rdr");
-      T_NAV_EDIT_vEditRouteSetup(n, vIndexCall, vCancelCall, nullptr);
-      (void)Press("drrrllrxdr");  // the first point moved down, Alpha appended, saved
-      T_NAV_EDIT_vRouteInfoSetup(n, nullptr);
-      (void)Press("ddux");
-    }
-    navDone.set_value();
+  const U32 u32Frames = u32WorkWhileDrawn(40, [&](U32) {
+    if (T_NAV_EDIT_bSelectRouteSetup(TRUE, vRouteCall, nullptr, nullptr)) (void)Press("rdr");
+    T_NAV_EDIT_vEditRouteSetup(n, vIndexCall, vCancelCall, nullptr);
+    (void)Press("drrrllrxdr");  // the first point moved down, Alpha appended, saved
+    T_NAV_EDIT_vRouteInfoSetup(n, nullptr);
+    (void)Press("ddux");
   });
-  TEST_vRunAsTask(VIEWTASK, [&] {
-    testframe::SCREEN screen;
-    while (!bStop.load()) {
-      T_NAV_EDIT_vRender(screen.p(), nullptr);
-      u32Frames.fetch_add(1);
-    }
-    viewDone.set_value();
-  });
-  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(90)) == std::future_status::ready;
-  bStop.store(true);
-  ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
-  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-  EXPECT_GT(u32Frames.load(), 0u);
+  EXPECT_GT(u32Frames, 0u);
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
   EXPECT_FALSE(s_vRouteCalls.empty());
   EXPECT_FALSE(s_vIndexCalls.empty()) << "edits were saved";

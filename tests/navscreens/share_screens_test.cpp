@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <future>
 #include <map>
 #include <numeric>
 #include <random>
@@ -476,36 +473,17 @@ TEST_F(ShareScreens, KeysSavesAndFramesFromTwoTasksAtOnce) {
     v.push_back(u16Wpt(s.c_str(), (i % 3) == 0 ? TRUE : FALSE, 100 * (i + 1), 1600000000u + 7u * static_cast<U32>(i)));
   }
   for (int i = 0; i < 5; ++i) (void)u16Rte(("R" + std::to_string(i)).c_str(), {v[static_cast<size_t>(i)]}, i % 2);
-  std::atomic<bool> bStop{false};
-  std::atomic<U32> u32Frames{0};
-  std::promise<void> navDone, viewDone;
-  TEST_vRunAsTask(NAVTASK, [&] {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (U32 i = 0; i < 40 || (u32Frames.load() < 40 && std::chrono::steady_clock::now() < tEnd); ++i) {
-      if (T_NAV_EDIT_bShareWaypointSetup()) (void)Press("ddrrlldddrdl" + std::string(i % 4, 'd') + "r");
-      if (i % 2 == 0) {
-        T_NAV_EDIT_vDoSaveSharedWaypoints();
-      } else {
-        T_NAV_vSWCancel();
-      }
-      if (T_NAV_EDIT_bShareRoutesSetup()) (void)Press("rdrdd" + std::string(i % 3, 'd') + "l");
-      T_NAV_EDIT_vDoSaveSharedRoutes();
+  const U32 u32Frames = u32WorkWhileDrawn(40, [&](U32 i) {
+    if (T_NAV_EDIT_bShareWaypointSetup()) (void)Press("ddrrlldddrdl" + std::string(i % 4, 'd') + "r");
+    if (i % 2 == 0) {
+      T_NAV_EDIT_vDoSaveSharedWaypoints();
+    } else {
+      T_NAV_vSWCancel();
     }
-    navDone.set_value();
+    if (T_NAV_EDIT_bShareRoutesSetup()) (void)Press("rdrdd" + std::string(i % 3, 'd') + "l");
+    T_NAV_EDIT_vDoSaveSharedRoutes();
   });
-  TEST_vRunAsTask(VIEWTASK, [&] {
-    testframe::SCREEN screen;
-    while (!bStop.load()) {
-      T_NAV_EDIT_vRender(screen.p(), nullptr);
-      u32Frames.fetch_add(1);
-    }
-    viewDone.set_value();
-  });
-  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(90)) == std::future_status::ready;
-  bStop.store(true);
-  ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
-  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-  EXPECT_GT(u32Frames.load(), 0u);
+  EXPECT_GT(u32Frames, 0u);
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
   EXPECT_GT(T_GATEWAY_NAV_sStandInBulkShare().u32Calls, 0u);
 }

@@ -5,9 +5,6 @@
 // anywhere on these paths fails this test.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <future>
 
 #include "edit_fixture.h"
 #include "generated/g_tasks.h"
@@ -24,59 +21,41 @@ TEST_F(NavEditLocks, BothScreensWorkedAndDrawnAtOnceTakeTheMutexesInOneOrder) {
   std::vector<U16> vIds;
   for (int i = 0; i < 30; ++i) vIds.push_back(u16At(("W" + std::to_string(i)).c_str(), 100 * i, 50 * i));
   for (U16 id : vIds) ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(m_u16Root, id));
-  std::atomic<bool> bStop{false};
-  std::atomic<U32> u32Frames{0};
-  std::promise<void> navDone, viewDone;
-
-  TEST_vRunAsTask(NAVTASK, [&] {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (U32 i = 0; i < 60 || (u32Frames.load() < 60 && std::chrono::steady_clock::now() < tEnd); ++i) {
-      // The waypoint picker: scroll, sort, take a waypoint.
-      if (T_NAV_EDIT_bSelectWaypointSetup(vIndexCall, nullptr, nullptr, TRUE)) {
-        (void)Press("rdddd" + std::string(i % 5, 'd') + "r", 1 + i % 2);
-      }
-      // The point picker: sort rows and exit.
-      (void)T_NAV_EDIT_bSelectTWRPointSetup(vPointCall, nullptr, nullptr, TRUE, i % 2 ? TRUE : FALSE);
-      (void)Press("rrlddux");
-      // The waypoint edit screen: a change and a save.
-      T_NAV_EDIT_vEditWaypointSetup(vIds[i % vIds.size()], nullptr, nullptr, nullptr);
-      (void)Press("dddrdxdr");
-      // The manager's steps, under 9 alone.
-      {
-        const L_MUTEX_GUARD lock(RES_NAV_DATA);
-        (void)T_NAV_GROUP_bFillList(m_u16Root);
-        T_NAV_GROUP_vSetMaxShowItems(10);
-        T_NAV_GROUP_vRebuildShownRows(static_cast<U16>(i % 5));
-      }
-      // Man overboard closes an open picker with 9 held.
-      (void)T_NAV_EDIT_bSelectTWRPointSetup(vPointCall, nullptr, nullptr, FALSE, FALSE);
-      {
-        const L_MUTEX_GUARD lock(RES_NAV_DATA);
-        T_NAV_EDIT_vResetState();
-      }
-      T_NAV_EDIT_vReset(14);
+  // Both screens drawn in each frame, the manager's under 9.
+  const auto vDrawBoth = [](BITMAP* p) {
+    T_NAV_EDIT_vRender(p, nullptr);
+    const L_MUTEX_GUARD lock(RES_NAV_DATA);
+    T_NAV_GROUP_rState().s_InputState = STATE_ITEM_LIST;
+    T_NAV_GROUP_vRender(p, nullptr);
+    T_NAV_GROUP_rState().s_InputState = STATE_SLEEP;
+  };
+  const U32 u32Frames = u32WorkWhileDrawn(60, [&](U32 i) {
+    // The waypoint picker: scroll, sort, take a waypoint.
+    if (T_NAV_EDIT_bSelectWaypointSetup(vIndexCall, nullptr, nullptr, TRUE)) {
+      (void)Press("rdddd" + std::string(i % 5, 'd') + "r", 1 + i % 2);
     }
-    navDone.set_value();
-  });
-  TEST_vRunAsTask(VIEWTASK, [&] {
-    testframe::SCREEN screen;
-    while (!bStop.load()) {
-      T_NAV_EDIT_vRender(screen.p(), nullptr);
-      {
-        const L_MUTEX_GUARD lock(RES_NAV_DATA);
-        T_NAV_GROUP_rState().s_InputState = STATE_ITEM_LIST;
-        T_NAV_GROUP_vRender(screen.p(), nullptr);
-        T_NAV_GROUP_rState().s_InputState = STATE_SLEEP;
-      }
-      u32Frames.fetch_add(1);
+    // The point picker: sort rows and exit.
+    (void)T_NAV_EDIT_bSelectTWRPointSetup(vPointCall, nullptr, nullptr, TRUE, i % 2 ? TRUE : FALSE);
+    (void)Press("rrlddux");
+    // The waypoint edit screen: a change and a save.
+    T_NAV_EDIT_vEditWaypointSetup(vIds[i % vIds.size()], nullptr, nullptr, nullptr);
+    (void)Press("dddrdxdr");
+    // The manager's steps, under 9 alone.
+    {
+      const L_MUTEX_GUARD lock(RES_NAV_DATA);
+      (void)T_NAV_GROUP_bFillList(m_u16Root);
+      T_NAV_GROUP_vSetMaxShowItems(10);
+      T_NAV_GROUP_vRebuildShownRows(static_cast<U16>(i % 5));
     }
-    viewDone.set_value();
-  });
-  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(90)) == std::future_status::ready;
-  bStop.store(true);
-  ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
-  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-  EXPECT_GT(u32Frames.load(), 0u);
+    // Man overboard closes an open picker with 9 held.
+    (void)T_NAV_EDIT_bSelectTWRPointSetup(vPointCall, nullptr, nullptr, FALSE, FALSE);
+    {
+      const L_MUTEX_GUARD lock(RES_NAV_DATA);
+      T_NAV_EDIT_vResetState();
+    }
+    T_NAV_EDIT_vReset(14);
+  }, vDrawBoth);
+  EXPECT_GT(u32Frames, 0u);
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
   EXPECT_FALSE(s_vIndexCalls.empty()) << "waypoints were taken";
 }
