@@ -136,9 +136,10 @@ void T_NAV_EDIT_vSetLakeListMode(BOOLEAN bLakeList);
 [[nodiscard]] ST_POINT_TYPE_INDEX* T_NAV_EDIT_pPointList();
 
 // Opens screen eState with its title: takes the keys of mailbox 16 and
-// registers layer 290 with T_NAV_EDIT_vRender. The caller holds the lock and
-// has filled the screen's record.
-void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, const PHRASE* pTitle);
+// registers layer 290 with T_NAV_EDIT_vRender (the AIS list with its own
+// draw function). The caller holds the lock and has filled the screen's record.
+void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, const PHRASE* pTitle, DRAW_FUNCTION* pfDraw = T_NAV_EDIT_vRender);
 // Closes the open screen (nothing when none is): gives the keys back and
 // removes layer 290.
 void T_NAV_EDIT_vResetState();

@@ -22,5 +22,6 @@ extern PHRASE No;
 extern PHRASE Save_Changes;
 extern PHRASE Invalid_Longitude;
 extern PHRASE Waypoint_in_shared_route;
+extern PHRASE CPA;
 
 }  // namespace T_NAV_EDIT_PHRASES
