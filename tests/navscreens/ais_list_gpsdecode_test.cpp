@@ -149,8 +149,17 @@ TEST_F(AisListGpsdecode, ListRowsAgreeWithGpsdecode) {
   lines.Write(AIS_CHANNEL, "!\r\n" + nmea_frames::Sentence("AIVDM,1,1,,A,403OviQuMGCqWrRO9>E6fE700@GO,0", false, '!'));
   for (size_t i = 0; i < vMessages.size(); ++i) {
     for (const std::string& s : vMessages[i]) lines.Write(AIS_CHANNEL, s);
-    const U32 u32Want = static_cast<U32>(i + 1);
-    ASSERT_TRUE(WaitFor([&] { return T_NMEA_u32GetAisNumOfTargets() >= u32Want; }, 20000)) << i;
+    // One ship at a time, until its static report is in: the channel's
+    // receive queue is short.
+    const ULONG ulMmsi = vMmsi[i];
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const L_MUTEX_GUARD ais(RES_AIS_DATA);
+          ais_DeviceInfo* p = nullptr;
+          return T_NMEA_bScanAisPoints(T_NMEA_s32GetAisIndex(ulMmsi), &p) && p->aisInfo.LastMsg == 5;
+        },
+        20000))
+        << i;
   }
   // A last report: once it is in, every sentence before it has been decoded.
   int nFill = 0;

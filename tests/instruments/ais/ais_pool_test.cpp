@@ -7,11 +7,13 @@
 #include <string>
 
 #include "ais_encoder.h"
+#include "generated/g_mutexes.h"
 #include "instruments/ais/ais_manager.h"
 #include "navscreens/t_nav_ais_list.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_mutex.h"
 
 namespace {
 
