@@ -114,7 +114,27 @@ void vCursorToShip(U32 u32MMSI) {
 
 void vBadClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 
+// RIGHT: the list closes (outside the pool's mutex: closing takes the
+// older screens' lock) and the cursor goes to the ship once every lock is
+// given back.
+void vSelectTarget() {
+  ULONG ulMMSI = 0;
+  {
+    const L_MUTEX_GUARD ais(RES_AIS_DATA);
+    vFollowHighlight();
+    if (const ais_DeviceInfo* p = pTarget(s_AisList.nSelIndex); p != nullptr) ulMMSI = p->aisInfo.MMSI;
+  }
+  T_NAV_EDIT_vResetState();
+  if (ulMMSI != 0) T_NAV_EDIT_vAfterUnlock(vCursorToShip, static_cast<U32>(ulMMSI));
+  else T_NAV_EDIT_vAfterUnlock([](U32) { T_MENU_vRemoveMenus(); }, 0);
+  T_NAV_EDIT_vGoodClick();
+}
+
 void vListKeyCursor(const MSG_KEY_CHANGE* pMsg) {
+  if (pMsg->cursor == CURSOR_EAST) {
+    vSelectTarget();
+    return;
+  }
   NAV_AIS_TARGET_LIST& s = s_AisList;
   const L_MUTEX_GUARD ais(RES_AIS_DATA);
   vFollowHighlight();
@@ -140,14 +160,6 @@ void vListKeyCursor(const MSG_KEY_CHANGE* pMsg) {
       vTakeMMSI(s.nSelIndex);
       T_NAV_EDIT_vMoveClick(pMsg);
       return;
-    case CURSOR_EAST: {
-      const ais_DeviceInfo* p = pTarget(s.nSelIndex);
-      T_NAV_EDIT_vResetState();
-      if (p != nullptr) T_NAV_EDIT_vAfterUnlock(vCursorToShip, static_cast<U32>(p->aisInfo.MMSI));
-      else T_NAV_EDIT_vAfterUnlock([](U32) { T_MENU_vRemoveMenus(); }, 0);
-      T_NAV_EDIT_vGoodClick();
-      return;
-    }
     case CURSOR_WEST: T_NAV_EDIT_vBadClick(); return;
     default: return;  // a diagonal: taken, nothing done
   }
