@@ -10,7 +10,6 @@
 
 #include "chartlib/nv_conv.h"
 #include "generated/g_mutexes.h"
-#include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_nav.h"
 #include "generated/phrases/g_phrases_t_nav_info_phrases.h"
 #include "instruments/ais/ais_manager.h"
@@ -21,7 +20,6 @@
 #include "runtime/color.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
-#include "runtime/l_sema.h"
 #include "runtime/language.h"
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
@@ -111,8 +109,6 @@ void vCursorToShip(U32 u32MMSI) {
   const ais_DeviceInfo* p = pTarget(T_NMEA_s32GetAisIndex(u32MMSI));
   if (p != nullptr) T_NAV_vCursorToAisPoint(p);
 }
-
-void vBadClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 
 // RIGHT: the list closes (outside the pool's mutex: closing takes the
 // older screens' lock) and the cursor goes to the ship once every lock is
@@ -303,7 +299,7 @@ void T_NAV_vCursorToAisPoint(const ais_DeviceInfo* pAisInfo) {
   POINT ptBoat{}, ptTarget{};
   float fHeading = 0.0f;
   if (!T_NAV_bBoatAndHeading(&ptBoat, &fHeading) || !bPosition || nv_DegrToMeter(&deg, &ptTarget) != NV_OK) {
-    vBadClick();
+    T_NAV_EDIT_vBadClick();
     return;
   }
   T_NAV_vMakeCursorActive();
