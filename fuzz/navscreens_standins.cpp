@@ -8,6 +8,7 @@
 #include "chart/t_chart_popup.h"
 #include "chart/t_chart_task.h"
 #include "chart/u_chart_generic.h"
+#include "instruments/ais/ais_manager.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_cursor.h"
@@ -67,6 +68,14 @@ void T_NAV_vStartBusy() {}
 void T_NAV_vStopBusy() {}
 void T_NAV_vTravelSelectedRoute(U32, U32, BOOLEAN) {}
 U32 T_NMEA_u32GetAisNumOfTargets() { return 0; }
+// The AIS screens: an empty pool, no boat position, no menus to remove.
+int T_NMEA_s32GetAisIndex(ULONG) { return -1; }
+const char* GetRegInfoFromMMSI(ULONG) { return ""; }
+BOOLEAN T_NAV_bBoatAndHeading(POINT*, float*) { return FALSE; }
+void T_NAV_vPlaceCursor(const POINT*, float, POINT) {}
+void T_NAV_vMakeCursorActive() {}
+void T_MENU_vRemoveMenus() {}
+void T_INFO_vDrawText(BITMAP*, S32, S32, const char* const*, const FONT_DEF*, U32) {}
 // No lake chart: the lake list is empty.
 S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords() { return 0; }
 BOOLEAN U_CHART_GENERIC_bLakeListIsRecordValid(U32) { return FALSE; }

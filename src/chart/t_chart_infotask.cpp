@@ -33,7 +33,7 @@
 #include "nav/t_nav_cursor.h"
 #include "nav/u_datum.h"
 #include "navdb/t_nav_twr_find.h"
-#include "navscreens/t_nav_draw_standin.h"
+#include "navscreens/t_nav_ais_list.h"
 #include "platform/u_reset.h"
 #include "runtime/h_database.h"
 #include "runtime/h_key.h"

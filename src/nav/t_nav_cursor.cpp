@@ -148,6 +148,14 @@ void T_NAV_vMakeCursorActive() {
   (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_EXIT, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
 }
 
+BOOLEAN T_NAV_bBoatAndHeading(POINT* pptBoat, float* pfHeading) {
+  return bBoatAndHeading(pptBoat, pfHeading) ? TRUE : FALSE;
+}
+
+void T_NAV_vPlaceCursor(const POINT* pptBoat, float fHeading, POINT ptCursor) {
+  vFinishPlacing(*pptBoat, fHeading, ptCursor);
+}
+
 void T_NAV_vMakeCursorInactive() {
   nav_db::vTypedBool(KEY_ICAC, FALSE);
   (void)U_KEYBOARD_bUnregisterKeys(M_NAV, KEYMASK_EXIT);

@@ -40,6 +40,11 @@ void T_NAV_vUpdateCursorDistAndBearing(const POINT* pptBoatMM, const POINT* pptC
 [[nodiscard]] U32 T_NAV_nCursorWakeline();
 void T_NAV_vMakeCursorActive();
 void T_NAV_vMakeCursorInactive();
+// The boat and its heading (IHDC over IHDG); FALSE when one is missing.
+[[nodiscard]] BOOLEAN T_NAV_bBoatAndHeading(POINT* pptBoat, float* pfHeading);
+// The end of every placing: the cursor's position keys, its datum degrees,
+// bearing and distance from the boat, and the good click. Takes no mutex.
+void T_NAV_vPlaceCursor(const POINT* pptBoat, float fHeading, POINT ptCursor);
 
 // ---- placing ----
 void T_NAV_vMoveCursorToWaypoint(POINT ptCursorMM);

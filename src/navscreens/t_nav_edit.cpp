@@ -8,6 +8,8 @@
 #include "generated/keys/g_keys_navscreens.h"
 #include "nav/t_nav_conf.h"
 #include "navdb/t_nav_twr.h"
+#include "navscreens/t_nav_ais_limits.h"
+#include "navscreens/t_nav_ais_list.h"
 #include "navscreens/t_nav_edit_lake.h"
 #include "navscreens/t_nav_edit_pick.h"
 #include "navscreens/t_nav_edit_track.h"
@@ -202,13 +204,13 @@ NAV_RTE_INFO& T_NAV_EDIT_rRteInfo() { return s_RteInfo; }
 U16* T_NAV_EDIT_pu16SortedIndexes() { return s_au16SortedIndexes; }
 ST_POINT_TYPE_INDEX* T_NAV_EDIT_pPointList() { return s_aRerservedBuffer2; }
 
-void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, const PHRASE* pTitle) {
+void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, const PHRASE* pTitle, DRAW_FUNCTION* pfDraw) {
   s_pNavEditTitle = pTitle;
   s_eNavEditState = eState;
   (void)U_KEYBOARD_bRegisterKeys(M_NAV, NAV_EDIT_KEYS_BUT_CURSOR, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
                                  REGISTER_DIALOG_BOX);
   (void)U_KEYBOARD_bRegisterKeys(M_NAV, KEYMASK_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
-  (void)U_VIEW_bRegisterLayer(T_NAV_EDIT_vRender, NAV_EDIT_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+  (void)U_VIEW_bRegisterLayer(pfDraw, NAV_EDIT_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
 }
 
 void T_NAV_EDIT_vResetState() {
@@ -255,6 +257,8 @@ BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {
     case NAV_EDIT_SELECT_TWR_POINT: bUsed = T_NAV_vSelectTwrPointHandleKeys(pMsg); break;
     case NAV_EDIT_SHARE_WAYPOINTS: bUsed = T_NAV_EDIT_bShareWaypointsHandleKeys(pMsg); break;
     case NAV_EDIT_SHARE_ROUTES: bUsed = T_NAV_EDIT_bShareRoutesHandleKeys(pMsg); break;
+    case NAV_EDIT_AIS_CPA_LIMIT: bUsed = T_NAV_EDIT_bEditAisCPALimitsHandleKeys(pMsg); break;
+    case NAV_AIS_LIST: bUsed = T_NAV_EDIT_bEditAisListHandleKeys(pMsg); break;
     default: break;  // no screen, or one whose keys are not handled here
   }
   if (bUsed) {
@@ -285,6 +289,7 @@ void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
     case NAV_EDIT_SELECT_ROUTE: T_NAV_vSelectRouteRender(pBitmap); break;
     case NAV_EDIT_ROUTE: T_NAV_vEditRouteRender(pBitmap); break;
     case NAV_EDIT_ROUTE_INFO: T_NAV_vRouteInfoRender(pBitmap); break;
+    case NAV_EDIT_AIS_CPA_LIMIT: T_NAV_vAisLimitsRender(pBitmap); break;
     default: break;
   }
 }

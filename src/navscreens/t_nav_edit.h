@@ -144,10 +144,12 @@ void T_NAV_EDIT_vSetLakeListMode(BOOLEAN bLakeList);
 // lists (NAV_SORTED_POINTS_MAX).
 [[nodiscard]] ST_POINT_TYPE_INDEX* T_NAV_EDIT_pPointList();
 
+// Draw function of layer 290.
+void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 // Opens screen eState with its title: takes the keys of mailbox 16 and
-// registers layer 290 with T_NAV_EDIT_vRender. The caller holds the lock and
-// has filled the screen's record.
-void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, const PHRASE* pTitle);
+// registers layer 290 with T_NAV_EDIT_vRender (the AIS list with its own
+// draw function). The caller holds the lock and has filled the screen's record.
+void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, const PHRASE* pTitle, DRAW_FUNCTION* pfDraw = T_NAV_EDIT_vRender);
 // Closes the open screen (nothing when none is): gives the keys back and
 // removes layer 290.
 void T_NAV_EDIT_vResetState();
@@ -162,8 +164,6 @@ void T_NAV_EDIT_vAfterUnlockRoute(NAV_SELECT_ROUTE pfRoute, U32 u32Route, BOOLEA
 
 // TRUE when the key was used by the open screen (or swallowed while one is).
 [[nodiscard]] BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
-// Draw function of layer 290.
-void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 
 // The list movement rule: one row up (FALSE at the first row, the sort row
 // by default) or down (FALSE at the last row), the window of nRows rows

@@ -35,7 +35,7 @@
 #include "menu_mail.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_ais_menu.h"
-#include "navscreens/t_nav_draw_standin.h"
+#include "navscreens/t_nav_ais_list.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mutex.h"
@@ -372,13 +372,15 @@ TEST_F(ChartInfoTask, NearestVesselEntryOnceAisIsHeardAndTheCursorGoesToTheTarge
   test_settings::Set(KEY_SAIS.id, TRUE);
   AddTarget(211000001, POINT{m_ptHere.x, m_ptHere.y + 900000});
   AddTarget(211000002, POINT{m_ptHere.x, m_ptHere.y + 400000});
-  const U32 u32Before = T_NAV_sStandInCursorToAis().u32Count;
   Fix(m_ptHere);
+  test_settings::SetF(KEY_IHDG.id, 45.0f);
   Select(INFO_MENU_NEAREST_VESSEL);
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_GOOD));
   EXPECT_FALSE(Signalled(SEMA_KEYCLICK_BAD));
-  EXPECT_EQ(T_NAV_sStandInCursorToAis().u32Count, u32Before + 1);
-  EXPECT_EQ(T_NAV_sStandInCursorToAis().ulLastMmsi, 211000002u);
+  // The cursor sits on the nearer target (its position as sent, within the
+  // AIS report's resolution).
+  EXPECT_NEAR(CursorPoint().x, m_ptHere.x, 2);
+  EXPECT_NEAR(CursorPoint().y, m_ptHere.y + 400000, 2);
   EXPECT_EQ(T_NAV_pLastNote(), nullptr);
 }
 

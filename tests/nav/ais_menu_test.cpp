@@ -10,6 +10,7 @@
 #include "instruments/ais/t_nmea_ais.h"
 #include "nav/t_nav_ais_menu.h"
 #include "nav/t_nav_standin_log.h"
+#include "navscreens/t_nav_edit.h"
 #include "nav_fixture.h"
 #include "oracle_tool.h"
 #include "radar/t_radar_view_int.h"
@@ -104,11 +105,14 @@ TEST_F(AisMenu, TargetListOpensOnlyWithTargetsShownAndCpaLimitsAlways) {
     T_NAV_vAisTargetList();
     EXPECT_TRUE(bClicked(c.eClick));
     EXPECT_FALSE(bClicked(c.eClick == SEMA_KEYCLICK_GOOD ? SEMA_KEYCLICK_BAD : SEMA_KEYCLICK_GOOD));
+    EXPECT_EQ(T_NAV_EDIT_eState(), c.eClick == SEMA_KEYCLICK_GOOD ? NAV_AIS_LIST : NAV_EDIT_NONE);
+    T_NAV_EDIT_vTestReset();
   }
   T_NMEA_vInitAisPool();
   T_NAV_vAisCPALimit();
   EXPECT_TRUE(bClicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(T_NAV_STANDIN_u32Calls("T_NAV_EDIT_vAisLimitsSetUp"), 1u);
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_AIS_CPA_LIMIT) << "the limits screen is open";
+  T_NAV_EDIT_vTestReset();
 }
 
 TEST_F(AisMenu, TargetBearingLeadsFromTheFixToTheRoutesWaypoint) {

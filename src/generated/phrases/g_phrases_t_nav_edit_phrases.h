@@ -34,5 +34,6 @@ extern PHRASE Up;
 extern PHRASE Down;
 extern PHRASE Cant_Save_Incomplete_Route;
 extern PHRASE Discard_Incomplete_Route;
+extern PHRASE CPA;
 
 }  // namespace T_NAV_EDIT_PHRASES

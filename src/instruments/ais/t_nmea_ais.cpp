@@ -18,7 +18,7 @@
 #include "generated/keys/g_keys_instruments.h"
 #include "generated/keys/g_keys_nav.h"
 #include "instruments/ais/ais_manager.h"
-#include "navscreens/t_nav_targetlist_standin.h"
+#include "navscreens/t_nav_ais_list.h"
 #include "nav/u_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "ais_encoder.h"
+#include "generated/g_mutexes.h"
 #include "instruments/ais/ais_manager.h"
-#include "navscreens/t_nav_targetlist_standin.h"
+#include "navscreens/t_nav_ais_list.h"
 #include "instruments/ais/t_nmea_ais.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_mutex.h"
 
 namespace {
 
@@ -113,8 +115,17 @@ TEST_F(AisPool, LookUpsAndTimeOut) {
   SetNow(1000 + 959);
   EXPECT_FALSE(T_NMEA_bAisCheckTimeout(Slot(2), 2));
   SetNow(1000 + 960);
+  {
+    // The target list highlights the last target: it moves to the one before.
+    const L_MUTEX_GUARD lock(RES_AIS_DATA);
+    T_NAV_EDIT_rAisList().nMMSI = 300;
+  }
   EXPECT_TRUE(T_NMEA_bAisCheckTimeout(Slot(2), 2));
-  EXPECT_EQ(T_NAV_ulStandInDeletedMMSI(), 300u);
+  {
+    const L_MUTEX_GUARD lock(RES_AIS_DATA);
+    EXPECT_EQ(T_NAV_EDIT_rAisList().nMMSI, 200u);
+    T_NAV_EDIT_rAisList() = NAV_AIS_TARGET_LIST{};
+  }
   EXPECT_EQ(T_NMEA_u32GetAisNumOfTargets(), 2u);
   // The IDTM clock wraps like any elapsed time.
   T_NMEA_vInitAisPool();
