@@ -133,15 +133,6 @@ void vRowKey(const MSG_KEY_CHANGE* pMsg) {
 
 // ---- drawing ----
 
-void vRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool bFilled) {
-  const POINT a{x, y};
-  if (bFilled) {
-    G_BOX_vDrawRoundedFilled(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  } else {
-    G_BOX_vDrawRounded(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  }
-}
-
 S32 s32Width(const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(std_16x17_font_def_ptr.load(), pc)); }
 
 void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
@@ -154,8 +145,8 @@ void vLabel(BITMAP* p, const PHRASE& label, S32 y, AIS_EDIT_STATE eRow) {
   const char* pc = label[u32Lang()];
   if (s_AisEdit.eState == eRow) {
     const S32 w = s32Width(pc);
-    vRounded(p, DARK_GREY, 295, y - 5, w + 9, 27, 3, false);
-    vRounded(p, WHITE, 296, y - 4, w + 7, 25, 3, true);
+    T_NAV_EDIT_vDrawRounded(p, DARK_GREY, 295, y - 5, w + 9, 27, 3, false);
+    T_NAV_EDIT_vDrawRounded(p, WHITE, 296, y - 4, w + 7, 25, 3, true);
   }
   vText(p, LABEL_X, y, pc);
 }
@@ -164,8 +155,8 @@ void vLabel(BITMAP* p, const PHRASE& label, S32 y, AIS_EDIT_STATE eRow) {
 // white and the edited character framed.
 void vValue(BITMAP* p, const char* pc, S32 y, S32 yBox, AIS_EDIT_STATE eValue) {
   const bool bEditing = s_AisEdit.eState == eValue;
-  if (bEditing) vRounded(p, WHITE, VALUE_BOX_X, yBox + 1, 230, 25, 3, true);
-  vRounded(p, DARK_GREY, VALUE_BOX_X, yBox, 230, 27, 3, false);
+  if (bEditing) T_NAV_EDIT_vDrawRounded(p, WHITE, VALUE_BOX_X, yBox + 1, 230, 25, 3, true);
+  T_NAV_EDIT_vDrawRounded(p, DARK_GREY, VALUE_BOX_X, yBox, 230, 27, 3, false);
   S32 x = VALUE_X;
   for (S32 i = 0; pc[i] != '\0'; ++i) {
     const char ac[2] = {pc[i], '\0'};
@@ -286,11 +277,11 @@ void T_NAV_vAisLimitsCancel() {
 
 void T_NAV_vAisLimitsRender(BITMAP* p) {
   if (p == nullptr) return;
-  vRounded(p, WHITE, 289, 216, 382, 158, 6, true);
+  T_NAV_EDIT_vDrawRounded(p, WHITE, 289, 216, 382, 158, 6, true);
   T_NAV_vDrawTitleBox(p, T_NAV_EDIT_pTitle(), u32Lang());
-  vRounded(p, BLACK, 290, 217, 380, 156, 5, false);
-  vRounded(p, BLACK, 291, 218, 378, 154, 3, false);
-  vRounded(p, LIGHT_GREY, 292, 219, 376, 152, 3, true);
+  T_NAV_EDIT_vDrawRounded(p, BLACK, 290, 217, 380, 156, 5, false);
+  T_NAV_EDIT_vDrawRounded(p, BLACK, 291, 218, 378, 154, 3, false);
+  T_NAV_EDIT_vDrawRounded(p, LIGHT_GREY, 292, 219, 376, 152, 3, true);
   vLabel(p, T_NAV_EDIT_PHRASES::CPA, CPA_Y, AIS_EDIT_CPA);
   vValue(p, s_AisEdit.sCPA, CPA_Y, 327, AIS_EDIT_CPA_VALUE);
   vLabel(p, T_NAV_INFO_PHRASES::TCPA, TCPA_Y, AIS_EDIT_TCPA);
@@ -298,8 +289,8 @@ void T_NAV_vAisLimitsRender(BITMAP* p) {
   const char* pcSave = T_NAV_EDIT_PHRASES::Save[u32Lang()];
   const S32 wSave = s32Width(pcSave);
   const bool bSaveLit = s_AisEdit.eState == AIS_EDIT_SAVE;
-  if (bSaveLit) vRounded(p, WHITE, 295, SAVE_Y - 4, wSave + 18, 25, 3, true);
-  vRounded(p, DARK_GREY, 295, SAVE_Y - 5, wSave + 20, 27, 3, false);
+  if (bSaveLit) T_NAV_EDIT_vDrawRounded(p, WHITE, 295, SAVE_Y - 4, wSave + 18, 25, 3, true);
+  T_NAV_EDIT_vDrawRounded(p, DARK_GREY, 295, SAVE_Y - 5, wSave + 20, 27, 3, false);
   vText(p, LABEL_X, SAVE_Y, pcSave);
   if (bSaveLit) U_MENU_vDrawArrowRight(p, POINT{wSave + 301, SAVE_Y}, 17, col(BLACK));
 }

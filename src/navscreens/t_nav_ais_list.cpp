@@ -57,15 +57,6 @@ static_assert(std::size(COLUMNS) == 7);
 
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
-void vRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool bFilled) {
-  const POINT a{x, y};
-  if (bFilled) {
-    G_BOX_vDrawRoundedFilled(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  } else {
-    G_BOX_vDrawRounded(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  }
-}
-
 void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
   POINT a{x, y};
   G_STRING_vPut(p, col(BLACK), &a, std_11x14_font_def_ptr.load(), pc);
@@ -239,8 +230,8 @@ void T_NAV_vAisRenderTargetList(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   const NAV_AIS_TARGET_LIST& s = s_AisList;
   const S32 H = pBitmap->pixels_high;
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
-  vRounded(pBitmap, LIGHT_GREY, 0, 37, 799, H - 38, 6, true);
-  vRounded(pBitmap, DARK_GREY, 0, 37, 800, H - 38, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, LIGHT_GREY, 0, 37, 799, H - 38, 6, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, 0, 37, 800, H - 38, 3, false);
   for (U32 c = 0; c < std::size(COLUMNS); ++c) {
     S32 x = COLUMNS[c].s32HeaderX;
     if (c == LAST_MESSAGE_COLUMN) {
@@ -253,8 +244,8 @@ void T_NAV_vAisRenderTargetList(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
   for (S32 r = 0; r < NAV_AIS_LIST_ROWS; ++r) {
     const S32 y = H - 87 - ROW_PITCH * r;
     for (const COLUMN& c : COLUMNS) {
-      if (r == nLit) vRounded(pBitmap, WHITE, c.s32CellX, y, c.s32Width, ROW_PITCH - 2, 3, true);
-      vRounded(pBitmap, DARK_GREY, c.s32CellX, y, c.s32Width, ROW_PITCH, 3, false);
+      if (r == nLit) T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, c.s32CellX, y, c.s32Width, ROW_PITCH - 2, 3, true);
+      T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, c.s32CellX, y, c.s32Width, ROW_PITCH, 3, false);
     }
     if (r == nLit) U_MENU_vDrawArrowRight(pBitmap, POINT{786, y}, 17, col(BLACK));
   }

@@ -43,7 +43,9 @@ void vTriangle(BITMAP* p, S32 x0, S32 x1, S32 y, S32 dy, U32 u32Rows) {
   }
 }
 
-void vRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool bFilled) {
+}  // namespace
+
+void T_NAV_EDIT_vDrawRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool bFilled) {
   if (w <= 0 || h <= 0) return;
   const POINT a{x, y};
   if (bFilled) {
@@ -52,8 +54,6 @@ void vRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool b
     G_BOX_vDrawRounded(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
   }
 }
-
-}  // namespace
 
 void T_NAV_vDrawTitleBoxString(BITMAP* pBitmap, const char* sTitle) {
   if (pBitmap == nullptr || sTitle == nullptr) return;
@@ -73,9 +73,9 @@ void T_NAV_vDrawTitleBoxString(BITMAP* pBitmap, const char* sTitle) {
     b = s < TITLE_MIN_BOX ? TITLE_MIN_BOX : s;
   }
   const S32 x = LEFT_PANE + ((s - LEFT_PANE) - b) / 2;
-  vRounded(pBitmap, WHITE, x, TITLE_Y, b, 50, 6, true);
-  vRounded(pBitmap, BLACK, x + 1, TITLE_Y + 1, b - 2, 48, 5, false);
-  vRounded(pBitmap, BLACK, x + 2, TITLE_Y + 2, b - 4, 46, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, x, TITLE_Y, b, 50, 6, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, x + 1, TITLE_Y + 1, b - 2, 48, 5, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, x + 2, TITLE_Y + 2, b - 4, 46, 3, false);
   POINT text{LEFT_PANE + ((s - LEFT_PANE) - w) / 2, yText};
   G_STRING_vPut(pBitmap, col(BLACK), &text, pFont, sTitle);
 }
@@ -116,27 +116,27 @@ void T_NAV_vDrawScrollTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BO
 void T_NAV_vDrawMoreDownTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BOOLEAN bDown) {
   if (pBitmap == nullptr || pAnchor == nullptr) return;
   const S32 x = pAnchor->x, y = pAnchor->y;
-  vRounded(pBitmap, WHITE, x - 1, y - 1, 61, 17, 3, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, x - 1, y - 1, 61, 17, 3, true);
   vPixel(pBitmap, WHITE, x + 59, y + 14);
-  vRounded(pBitmap, BLACK, x, y, 59, 19, 3, true);
-  vRounded(pBitmap, LIGHT_GREY, x + 2, y + 2, 55, 15, 2, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, x, y, 59, 19, 3, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, LIGHT_GREY, x + 2, y + 2, 55, 15, 2, true);
   if (bUp) vTriangle(pBitmap, x + 5, x + 27, y + 5, 1, 5);
   if (bDown) vTriangle(pBitmap, x + 31, x + 53, y + 10, -1, 5);
 }
 
 void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h) {
   if (pBitmap == nullptr) return;
-  vRounded(pBitmap, WHITE, x, y, w, h, 4, false);
-  vRounded(pBitmap, BLACK, x + 1, y + 1, w - 2, h - 2, 3, false);
-  vRounded(pBitmap, BLACK, x + 2, y + 2, w - 4, h - 4, 2, false);
-  vRounded(pBitmap, LIGHT_GREY, x + 3, y + 3, w - 6, h - 6, 2, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, x, y, w, h, 4, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, x + 1, y + 1, w - 2, h - 2, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, x + 2, y + 2, w - 4, h - 4, 2, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, LIGHT_GREY, x + 3, y + 3, w - 6, h - 6, 2, true);
 }
 
 void T_NAV_EDIT_vDrawFooterBox(BITMAP* pBitmap) {
   if (pBitmap == nullptr) return;
-  vRounded(pBitmap, WHITE, 289, 7, 382, 78, 6, true);
-  vRounded(pBitmap, BLACK, 290, 8, 380, 76, 5, false);
-  vRounded(pBitmap, BLACK, 291, 9, 378, 74, 4, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, 289, 7, 382, 78, 6, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 290, 8, 380, 76, 5, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 291, 9, 378, 74, 4, false);
 }
 
 void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) {

@@ -23,6 +23,10 @@ void T_NAV_vDrawScrollTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BO
 // The AIS list's more tab at pAnchor (bottom-left); drawn even without arrows.
 void T_NAV_vDrawMoreDownTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BOOLEAN bDown);
 
+// A rounded box of colour entry u32Entry with its bottom-left corner at
+// (x, y), corner radius r, filled or outlined; nothing when w or h is not
+// positive.
+void T_NAV_EDIT_vDrawRounded(BITMAP* pBitmap, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool bFilled);
 // The panel of a list: four rounded layers (white outline, two black ones,
 // the light-grey face) with the bottom-left corner at (x, y).
 void T_NAV_EDIT_vDrawListBox(BITMAP* pBitmap, S32 x, S32 y, S32 w, S32 h);

@@ -39,20 +39,10 @@ void vText(BITMAP* p, S32 x, S32 y, const char* pc, const FONT_DEF* pFont = pBig
   G_STRING_vPut(p, col(BLACK), &a, pFont, pc);
 }
 
-void vBox(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool bFilled) {
-  if (w <= 0 || h <= 0) return;
-  const POINT a{x, y};
-  if (bFilled) {
-    G_BOX_vDrawRoundedFilled(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  } else {
-    G_BOX_vDrawRounded(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  }
-}
-
 // A frame in dark grey, white inside when lit.
 void vFrame(BITMAP* p, S32 x, S32 y, S32 w, S32 h, bool bLit) {
-  if (bLit) vBox(p, WHITE, x, y, w, h, 2, true);
-  vBox(p, DARK_GREY, x, y, w, h, 2, false);
+  if (bLit) T_NAV_EDIT_vDrawRounded(p, WHITE, x, y, w, h, 2, true);
+  T_NAV_EDIT_vDrawRounded(p, DARK_GREY, x, y, w, h, 2, false);
 }
 
 // A waypoint's name, cut to its 12 bytes (a peer's may lack the end).
@@ -85,7 +75,7 @@ void vDirectionRow(BITMAP* p, const NAV_RTE_SEL& s, S32 y, bool bLit) {
     U_MENU_vDrawControlSelectionBox(p, POINT{SEL_CHOICE_X, y - 5}, u8, &params, 110, 26, col(SELECTOR_BACKGROUND));
     return;
   }
-  vBox(p, DARK_GREY, SEL_CHOICE_X, y - 3, 111, 21, 3, false);
+  T_NAV_EDIT_vDrawRounded(p, DARK_GREY, SEL_CHOICE_X, y - 3, 111, 21, 3, false);
   const char* pc = (*s_ap[u8])[nLang];
   vText(p, SEL_CHOICE_X + (111 - s32Width(pSmall(), pc)) / 2, y, pc, pSmall());
 }
@@ -117,7 +107,7 @@ void vNameValue(BITMAP* p, S32 x, S32 y, const char* pc, S32 nCursor, bool bEdit
     const char ac[2] = {pc[i] != '\0' ? pc[i] : ' ', '\0'};
     const S32 w = s32Width(pBig(), ac);
     if (i == nCursor) {
-      vBox(p, DARK_GREY, x, y - 3, w + 5, 23, 2, false);
+      T_NAV_EDIT_vDrawRounded(p, DARK_GREY, x, y - 3, w + 5, 23, 2, false);
       vText(p, x + 3, y, ac);
       x += w + 6;
     } else if (i < n) {
@@ -173,8 +163,8 @@ void vPointMenu(BITMAP* p, const NAV_RTE_EDIT& r) {
   const S32 x = std::min(MENU_X, static_cast<S32>(p->pixels_wide) - w - 1);
   const S32 yRow = ED_FIRST_BASELINE - ED_ROW_PITCH * (r.nRtePosition - r.nRteTop) + 7;
   const S32 y = std::clamp(yRow - h / 2, 90, LISTS_Y + LISTS_H - h);
-  vBox(p, LIGHT_GREY, x, y, w, h, 3, true);
-  vBox(p, BLACK, x, y, w, h, 3, false);
+  T_NAV_EDIT_vDrawRounded(p, LIGHT_GREY, x, y, w, h, 3, true);
+  T_NAV_EDIT_vDrawRounded(p, BLACK, x, y, w, h, 3, false);
   for (S32 i = 0; i < n; ++i) {
     const S32 yItem = y + h - 2 - MENU_ITEM * (i + 1);
     if (i > 0) {
@@ -182,7 +172,7 @@ void vPointMenu(BITMAP* p, const NAV_RTE_EDIT& r) {
       G_LINE_vDraw(p, col(BLACK), &l0, &l1);
     }
     if (a[i].e == r.eState) {
-      vBox(p, WHITE, x + 2, yItem + 1, w - 4, MENU_ITEM - 2, 2, true);
+      T_NAV_EDIT_vDrawRounded(p, WHITE, x + 2, yItem + 1, w - 4, MENU_ITEM - 2, 2, true);
       U_MENU_vDrawArrowRight(p, POINT{x + w - 18, yItem + 3}, 15, col(BLACK));
     }
     vText(p, x + 6, yItem + 3, a[i].pc);
@@ -239,9 +229,9 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
   G_BOX_vDrawFilled(pBitmap, col(LIGHT_GREY), &bg, ED_W, 480);
 
   // Title bar.
-  vBox(pBitmap, WHITE, ED_X, 430, ED_W, 50, 3, true);
-  vBox(pBitmap, BLACK, ED_X, 430, ED_W, 50, 3, false);
-  vBox(pBitmap, BLACK, ED_X + 1, 431, ED_W - 2, 48, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, ED_X, 430, ED_W, 50, 3, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, ED_X, 430, ED_W, 50, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, ED_X + 1, 431, ED_W - 2, 48, 3, false);
   if (const PHRASE* pTitle = T_NAV_EDIT_pTitle(); pTitle != nullptr) {
     const char* pc = (*pTitle)[nLang];
     vText(pBitmap, ED_X + (ED_W - s32Width(pBig(), pc)) / 2, 450, pc);
@@ -258,8 +248,8 @@ void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
   vNameValue(pBitmap, xValue + 5, NAME_Y, acName, r.nPosition, bEditing);
 
   // Waypoints panel with its two lists.
-  vBox(pBitmap, BLACK, ED_X, 78, 638, 288, 3, false);
-  vBox(pBitmap, BLACK, ED_X + 1, 79, 636, 286, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, ED_X, 78, 638, 288, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, ED_X + 1, 79, 636, 286, 3, false);
   vLabel(pBitmap, WPTS_Y, NAV_TEXT::Waypoints[nLang], e == RTE_EDIT_WPTS, true);
   const char* pcAll = T_NAV_GROUP_PHRASES::All[nLang];
   const char* pcIn = T_NAV_EDIT_PHRASES::In_Route[nLang];

@@ -40,14 +40,6 @@ U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr.load(); }
 S32 s32Width(const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont(), pc)); }
 
-void vRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r) {
-  const POINT a{x, y};
-  G_BOX_vDrawRounded(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-}
-void vRoundedFilled(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r) {
-  const POINT a{x, y};
-  G_BOX_vDrawRoundedFilled(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-}
 void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
   POINT a{x, y};
   G_STRING_vPut(p, col(BLACK), &a, pFont(), pc);
@@ -56,25 +48,25 @@ void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
 // The black double frame and light-grey face inside the white panel; on the
 // saved track's screen they hold the rows only.
 void vFrame(BITMAP* p, S32 x, S32 y, S32 w, S32 h) {
-  vRounded(p, BLACK, x, y, w, h, 5);
-  vRounded(p, BLACK, x + 1, y + 1, w - 2, h - 2, 3);
-  vRoundedFilled(p, LIGHT_GREY, x + 2, y + 2, w - 4, h - 4, 3);
+  T_NAV_EDIT_vDrawRounded(p, BLACK, x, y, w, h, 5, false);
+  T_NAV_EDIT_vDrawRounded(p, BLACK, x + 1, y + 1, w - 2, h - 2, 3, false);
+  T_NAV_EDIT_vDrawRounded(p, LIGHT_GREY, x + 2, y + 2, w - 4, h - 4, 3, true);
 }
 
 // A row's label, framed while the row is selected.
 void vLabel(BITMAP* p, S32 L, const char* pc, bool bSelected) {
   if (bSelected) {
     const S32 w = s32Width(pc);
-    vRounded(p, DARK_GREY, 295, L - 5, w + 9, 27, 3);
-    vRoundedFilled(p, WHITE, 296, L - 4, w + 7, 25, 3);
+    T_NAV_EDIT_vDrawRounded(p, DARK_GREY, 295, L - 5, w + 9, 27, 3, false);
+    T_NAV_EDIT_vDrawRounded(p, WHITE, 296, L - 4, w + 7, 25, 3, true);
   }
   vText(p, LABEL_X, L, pc);
 }
 
 // A value's box, white under its outline while the value is edited.
 void vValueBox(BITMAP* p, S32 L, S32 wOutline, S32 wFill, bool bEditing) {
-  if (bEditing) vRoundedFilled(p, WHITE, VALUE_X, L - 4, wFill, 25, 3);
-  vRounded(p, DARK_GREY, VALUE_X, L - 5, wOutline, 27, 3);
+  if (bEditing) T_NAV_EDIT_vDrawRounded(p, WHITE, VALUE_X, L - 4, wFill, 25, 3, true);
+  T_NAV_EDIT_vDrawRounded(p, DARK_GREY, VALUE_X, L - 5, wOutline, 27, 3, false);
 }
 
 void vVisibilityRow(BITMAP* p, const NAV_TRK_EDIT& t, U32 nLang, S32 L) {
@@ -152,8 +144,8 @@ void vSaveRow(BITMAP* p, const NAV_TRK_EDIT& t, U32 nLang, S32 L) {
   const char* pc = T_NAV_EDIT_PHRASES::Save[nLang];
   const S32 w = s32Width(pc);
   const bool bSelected = t.eState == TRK_EDIT_SAVE;
-  if (bSelected) vRoundedFilled(p, WHITE, 295, L - 4, w + 18, 25, 3);
-  vRounded(p, DARK_GREY, 295, L - 5, w + 20, 27, 3);
+  if (bSelected) T_NAV_EDIT_vDrawRounded(p, WHITE, 295, L - 4, w + 18, 25, 3, true);
+  T_NAV_EDIT_vDrawRounded(p, DARK_GREY, 295, L - 5, w + 20, 27, 3, false);
   vText(p, LABEL_X, L, pc);
   if (bSelected) U_MENU_vDrawArrowRight(p, POINT{w + 301, L}, 17, col(BLACK));
 }
@@ -170,7 +162,7 @@ struct LAYOUT {
 void vPanelAndRows(BITMAP* p, const LAYOUT& l, bool bRandomChoice) {
   const NAV_TRK_EDIT& t = T_NAV_EDIT_rTrkEdit();
   const U32 nLang = u32Lang(t.nLang);
-  vRoundedFilled(p, WHITE, 289, l.y, 382, l.h, 6);
+  T_NAV_EDIT_vDrawRounded(p, WHITE, 289, l.y, 382, l.h, 6, true);
   T_NAV_vDrawTitleBox(p, T_NAV_EDIT_pTitle(), nLang);
   vFrame(p, 290, l.yFrame, 380, l.hFrame);
   if (l.L[1] != 0) vVisibilityRow(p, t, nLang, l.L[1]);
@@ -183,8 +175,8 @@ void vPanelAndRows(BITMAP* p, const LAYOUT& l, bool bRandomChoice) {
 // framed and set apart.
 void vName(BITMAP* p, const NAV_TRK_EDIT& t) {
   const bool bEditing = t.eState == TRK_EDIT_NAME_VALUE;
-  if (bEditing) vRoundedFilled(p, WHITE, 391, 353, 273, 25, 3);
-  vRounded(p, DARK_GREY, 390, 352, 275, 27, 3);
+  if (bEditing) T_NAV_EDIT_vDrawRounded(p, WHITE, 391, 353, 273, 25, 3, true);
+  T_NAV_EDIT_vDrawRounded(p, DARK_GREY, 390, 352, 275, 27, 3, false);
   char acName[TRK_EDIT_NAME_SIZE];
   std::snprintf(acName, sizeof acName, "%.*s", static_cast<int>(sizeof acName - 1), t.sName);
   if (!bEditing) {
@@ -241,8 +233,8 @@ void T_NAV_vEditTrackRender(BITMAP* pBitmap) {
   vPanelAndRows(pBitmap, LAYOUT{17, 396, 92, 320, {357, 297, 237, 177, 117}}, false);
   vLabel(pBitmap, 357, T_NAV_EDIT_PHRASES::Name[nLang], t.eState == TRK_EDIT_NAME);
   vName(pBitmap, t);
-  vRounded(pBitmap, BLACK, 290, 18, 380, 76, 5);
-  vRounded(pBitmap, BLACK, 291, 19, 378, 74, 3);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 290, 18, 380, 76, 5, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 291, 19, 378, 74, 3, false);
   vTrackInfo(pBitmap, t.u32DateTime, t.u16Count, nLang, 32, 62);
 }
 
@@ -250,10 +242,10 @@ void T_NAV_vSelectTrackRender(BITMAP* pBitmap) {
   const NAV_TRK_SEL& s = T_NAV_EDIT_rTrkSel();
   const U32 nLang = u32Lang(s.nLang);
   T_NAV_vDrawTitleBox(pBitmap, T_NAV_EDIT_pTitle(), nLang);
-  vRounded(pBitmap, WHITE, PICK_X, PICK_Y, PICK_W, PICK_H, 4);
-  vRounded(pBitmap, BLACK, PICK_X + 1, PICK_Y + 1, PICK_W - 2, PICK_H - 2, 4);
-  vRounded(pBitmap, BLACK, PICK_X + 2, PICK_Y + 2, PICK_W - 4, PICK_H - 4, 2);
-  vRoundedFilled(pBitmap, LIGHT_GREY, PICK_X + 3, PICK_Y + 3, PICK_W - 6, PICK_H - 6, 2);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, PICK_X, PICK_Y, PICK_W, PICK_H, 4, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, PICK_X + 1, PICK_Y + 1, PICK_W - 2, PICK_H - 2, 4, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, PICK_X + 2, PICK_Y + 2, PICK_W - 4, PICK_H - 4, 2, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, LIGHT_GREY, PICK_X + 3, PICK_Y + 3, PICK_W - 6, PICK_H - 6, 2, true);
   const POINT tab{615, 110};
   T_NAV_vDrawScrollTab(pBitmap, &tab, s.nTop != 0 ? TRUE : FALSE,
                        s.nTop + NAV_EDIT_LIST_ROWS < static_cast<S32>(s.nCount) ? TRUE : FALSE);
@@ -264,8 +256,8 @@ void T_NAV_vSelectTrackRender(BITMAP* pBitmap) {
     const S32 y = PICK_FIRST - PICK_PITCH * i;
     const bool bLit = nRow == s.nPosition;
     if (bLit) {
-      vRounded(pBitmap, DARK_GREY, 350, y - 3, 260, 23, 2);
-      vRoundedFilled(pBitmap, WHITE, 351, y - 2, 258, 21, 2);
+      T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, 350, y - 3, 260, 23, 2, false);
+      T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, 351, y - 2, 258, 21, 2, true);
     }
     char acName[TRK_EDIT_NAME_SIZE] = "";
     T_NAV_vCopyTrackInfo(s.au16SortedIndexes[nRow], acName, sizeof acName, nullptr, nullptr);
@@ -274,9 +266,9 @@ void T_NAV_vSelectTrackRender(BITMAP* pBitmap) {
     if (bLit) U_MENU_vDrawArrowRight(pBitmap, POINT{592, y}, 17, col(BLACK));
   }
   // The highlighted track's information below the list.
-  vRoundedFilled(pBitmap, WHITE, 289, 7, 382, 78, 6);
-  vRounded(pBitmap, BLACK, 290, 8, 380, 76, 5);
-  vRounded(pBitmap, BLACK, 291, 9, 378, 74, 3);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, 289, 7, 382, 78, 6, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 290, 8, 380, 76, 5, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 291, 9, 378, 74, 3, false);
   if (s.nPosition >= 0 && static_cast<U32>(s.nPosition) < nCount) {
     char acName[TRK_EDIT_NAME_SIZE] = "";
     U16 u16Count = 0;

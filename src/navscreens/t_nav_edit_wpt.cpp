@@ -206,15 +206,6 @@ void vClose() {
 constexpr U32 WHITE = 128, LIGHT_GREY = 129, DARK_GREY = 130, BLACK = 131, ICON_EDIT_FILL = 100;
 constexpr S32 LABEL_X = 300, VALUE_X = 440, FRAME_X = 432;
 
-void vRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h, U32 r, bool bFilled) {
-  const POINT a{x, y};
-  if (bFilled) {
-    G_BOX_vDrawRoundedFilled(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  } else {
-    G_BOX_vDrawRounded(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
-  }
-}
-
 void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
   POINT a{x, y};
   G_STRING_vPut(p, col(BLACK), &a, std_16x17_font_def_ptr.load(), pc);
@@ -234,7 +225,7 @@ void vValueText(BITMAP* p, S32 y, const char* pc, bool bEditing) {
     const char ac[2] = {pc[i] != '\0' ? pc[i] : ' ', '\0'};
     const S32 w = static_cast<S32>(G_STRING_u32GetWidth(pFont, ac));
     if (i == s_WptEdit.nPosition) {
-      vRounded(p, DARK_GREY, x, y - 3, w + 5, 23, 2, false);
+      T_NAV_EDIT_vDrawRounded(p, DARK_GREY, x, y - 3, w + 5, 23, 2, false);
       vText(p, x + 3, y, ac);
       x += w + 6;
     } else if (i < n) {
@@ -567,11 +558,11 @@ void T_NAV_vEditWaypointRender(BITMAP* pBitmap) {
   const NAV_WPT_EDIT& w = s_WptEdit;
   const U32 nLang = u32Lang();
   const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
-  vRounded(pBitmap, WHITE, 289, 23, 382, 394, 6, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, 289, 23, 382, 394, 6, true);
   if (const PHRASE* pTitle = T_NAV_EDIT_pTitle(); pTitle != nullptr) T_NAV_vDrawTitleBoxString(pBitmap, (*pTitle)[nLang]);
-  vRounded(pBitmap, BLACK, 290, 96, 380, 320, 5, false);
-  vRounded(pBitmap, BLACK, 291, 97, 378, 318, 3, false);
-  vRounded(pBitmap, LIGHT_GREY, 292, 98, 376, 316, 3, true);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 290, 96, 380, 320, 5, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 291, 97, 378, 318, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, LIGHT_GREY, 292, 98, 376, 316, 3, true);
 
   const bool bLink = nav_db::bTrue(KEY_SNLF);
   const bool bMob = bIsMob();
@@ -587,24 +578,24 @@ void T_NAV_vEditWaypointRender(BITMAP* pBitmap) {
     const char* pcLabel = (*r.pLabel)[nLang];
     if (w.eState == r.eField) {
       const S32 wLabel = static_cast<S32>(G_STRING_u32GetWidth(pFont, pcLabel));
-      vRounded(pBitmap, WHITE, 296, r.y - 4, wLabel + 7, 25, 2, true);
-      vRounded(pBitmap, DARK_GREY, 295, r.y - 5, wLabel + 9, 27, 3, false);
+      T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, 296, r.y - 4, wLabel + 7, 25, 2, true);
+      T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, 295, r.y - 5, wLabel + 9, 27, 3, false);
     }
     vText(pBitmap, LABEL_X, r.y, pcLabel);
     const bool bEditing = w.eState == r.eField + 1;
     const bool bFramed = !(bMob && (r.eField == W_LAT || r.eField == W_LON || r.eField == W_ICON));
     switch (r.eField) {
       case W_NAME: case W_LAT: case W_LON: {
-        if (bFramed) vRounded(pBitmap, bEditing ? WHITE : DARK_GREY, FRAME_X, r.y - 5, 232, 27, 3, bEditing);
-        if (bEditing) vRounded(pBitmap, DARK_GREY, FRAME_X, r.y - 5, 232, 27, 3, false);
+        if (bFramed) T_NAV_EDIT_vDrawRounded(pBitmap, bEditing ? WHITE : DARK_GREY, FRAME_X, r.y - 5, 232, 27, 3, bEditing);
+        if (bEditing) T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, FRAME_X, r.y - 5, 232, 27, 3, false);
         const char* pc = r.eField == W_NAME ? w.Waypoint.sName : (r.eField == W_LAT ? w.sLat : w.sLon);
         vValueText(pBitmap, r.y, pc, bEditing);
         break;
       }
       case W_ICON: {
         if (bFramed) {
-          if (bEditing) vRounded(pBitmap, ICON_EDIT_FILL, FRAME_X, 211, 36, 36, 3, true);
-          vRounded(pBitmap, DARK_GREY, FRAME_X, 211, 36, 36, 3, false);
+          if (bEditing) T_NAV_EDIT_vDrawRounded(pBitmap, ICON_EDIT_FILL, FRAME_X, 211, 36, 36, 3, true);
+          T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, FRAME_X, 211, 36, 36, 3, false);
         }
         if (w.Waypoint.u8Icon < NAV_ICON_COUNT && g_NAV_Icons_Large[w.Waypoint.u8Icon] != nullptr) {
           const ICON* pIcon = g_NAV_Icons_Large[w.Waypoint.u8Icon];
@@ -619,8 +610,8 @@ void T_NAV_vEditWaypointRender(BITMAP* pBitmap) {
         const S32 wYes = static_cast<S32>(G_STRING_u32GetWidth(pFont, T_NAV_EDIT_PHRASES::Yes[nLang]));
         const S32 wNo = static_cast<S32>(G_STRING_u32GetWidth(pFont, T_NAV_EDIT_PHRASES::No[nLang]));
         const S32 wFrame = (wYes > wNo ? wYes : wNo) + 8;
-        vRounded(pBitmap, bEditing ? WHITE : DARK_GREY, FRAME_X, r.y - 5, wFrame, 27, 3, bEditing);
-        if (bEditing) vRounded(pBitmap, DARK_GREY, FRAME_X, r.y - 5, wFrame, 27, 3, false);
+        T_NAV_EDIT_vDrawRounded(pBitmap, bEditing ? WHITE : DARK_GREY, FRAME_X, r.y - 5, wFrame, 27, 3, bEditing);
+        if (bEditing) T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, FRAME_X, r.y - 5, wFrame, 27, 3, false);
         vText(pBitmap, FRAME_X + 4, r.y, bNo ? T_NAV_EDIT_PHRASES::No[nLang] : T_NAV_EDIT_PHRASES::Yes[nLang]);
         break;
       }
@@ -630,14 +621,14 @@ void T_NAV_vEditWaypointRender(BITMAP* pBitmap) {
   const char* pcSave = Save[nLang];
   const S32 wSave = static_cast<S32>(G_STRING_u32GetWidth(pFont, pcSave));
   const bool bSave = w.eState == W_SAVE;
-  vRounded(pBitmap, bSave ? WHITE : DARK_GREY, 295, 121, wSave + 20, 27, 3, bSave);
-  if (bSave) vRounded(pBitmap, DARK_GREY, 295, 121, wSave + 20, 27, 3, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, bSave ? WHITE : DARK_GREY, 295, 121, wSave + 20, 27, 3, bSave);
+  if (bSave) T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, 295, 121, wSave + 20, 27, 3, false);
   vText(pBitmap, LABEL_X, 126, pcSave);
   if (bSave) U_MENU_vDrawArrowRight(pBitmap, POINT{LABEL_X + wSave + 4, 125}, 17, col(BLACK));
 
   // Footer: creation time and date, and the depth at the mark.
-  vRounded(pBitmap, BLACK, 290, 24, 380, 76, 5, false);
-  vRounded(pBitmap, BLACK, 291, 25, 378, 74, 4, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 290, 24, 380, 76, 5, false);
+  T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, 291, 25, 378, 74, 4, false);
   char acTime[T_INFO_MAX_TEXT + 1] = "", acDate[T_INFO_MAX_TEXT + 1] = "", acLeft[41];
   T_INFO_vFormatTime(static_cast<time_t>(w.Waypoint.u32DateTime), TRUE, TRUE, acTime, acDate, nullptr);
   std::snprintf(acLeft, sizeof acLeft, "%s: %s ", Created[nLang], acTime);
