@@ -253,10 +253,12 @@ void T_NMEA_vAisCalculateTargetCollisionValue(UINT nIndex) {
 
 BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo) {
   F32 fHeading = 0.0f, fLimit = 0.0f, fSog = 0.0f;
-  U32 u32Minutes = 0;
+  // The limits screen stores the TCPA limit in seconds; TCPA is in minutes.
+  U32 u32Seconds = 0;
   (void)bHeading(&fHeading);
   (void)H_DATABASE_bFetchFloat(KEY_SCPA, &fLimit, nullptr);
-  (void)H_DATABASE_bFetchU32(KEY_STCP, &u32Minutes);
+  (void)H_DATABASE_bFetchU32(KEY_STCP, &u32Seconds);
+  const double dMinutes = u32Seconds / 60.0;
   (void)H_DATABASE_bFetchFloat(KEY_ISOG, &fSog, nullptr);
   POINT own{}, tp{};
   const aisTargetINFO& t = pAisInfo->aisInfo;
@@ -265,10 +267,10 @@ BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo) {
   T_NMEA_vCalculateDistance(own, tp, &d);
   if (d > 0.0f && d <= fLimit) return TRUE;
   if (t.CPA > fLimit || t.TCPA <= 0.0) return FALSE;
-  if (t.TCPA <= u32Minutes) return TRUE;
+  if (t.TCPA <= dMinutes) return TRUE;
   POINT ownAhead{}, targetAhead{};
-  T_NMEA_vCalFuturePos(&own, dOwnKnots(fSog), fHeading, u32Minutes, &ownAhead);
-  T_NMEA_vCalFuturePos(&tp, t.Sog, t.Cog, u32Minutes, &targetAhead);
+  T_NMEA_vCalFuturePos(&own, dOwnKnots(fSog), fHeading, dMinutes, &ownAhead);
+  T_NMEA_vCalFuturePos(&tp, t.Sog, t.Cog, dMinutes, &targetAhead);
   T_NMEA_vCalculateDistance(ownAhead, targetAhead, &d);
   return d > 0.0f && d <= fLimit ? TRUE : FALSE;
 }

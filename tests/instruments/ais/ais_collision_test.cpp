@@ -81,9 +81,10 @@ class AisCollision : public ::testing::Test {
     (void)H_DATABASE_bUpdateEverythingFloat(IHDG, static_cast<float>(dCourse), P_NORMAL, D_UNKNOWN, nullptr,
                                             DB_NEVER_TIMES_OUT);
   }
+  // The TCPA limit as the limits screen stores it: in seconds.
   static void Limits(float fCpa, U32 u32Minutes) {
     (void)H_DATABASE_bUpdateEverythingFloat(SCPA, fCpa, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
-    (void)H_DATABASE_bUpdateEverythingU32(STCP, u32Minutes, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+    (void)H_DATABASE_bUpdateEverythingU32(STCP, 60 * u32Minutes, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
   }
   static void Target(U32 u32Mmsi, double dLat, double dLon, double dKnots, double dCog) {
     std::string s = ais_encoder::PositionReport(u32Mmsi, dLat, dLon, dKnots, dCog);
@@ -283,6 +284,20 @@ TEST_F(AisCollision, DangerRules) {
   (void)H_DATABASE_bUpdateEverythingS32(ILAT, 0, P_NORMAL, D_UNKNOWN, nullptr, 0);
   H_DATABASE_vDeleteEntry(ILAT);
   EXPECT_FALSE(T_NMEA_bAisHasAlarm(Slot(1001)));
+}
+
+// The limits screen stores 01:30 as 90 seconds: a target whose CPA comes
+// in 1.4 minutes is within it, one in 1.6 minutes is not (and is far then).
+TEST_F(AisCollision, TcpaLimitIsReadInSeconds) {
+  Own(30.0, 10.0, 0, 0);
+  (void)H_DATABASE_bUpdateEverythingU32(STCP, 90, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT);
+  Target(2001, 30.0 + 6 * NM, 10.0, 0, 0);
+  ais_DeviceInfo* p = Slot(2001);
+  p->aisInfo.CPA = 0.3;
+  p->aisInfo.TCPA = 1.4;
+  EXPECT_TRUE(T_NMEA_bAisHasAlarm(p));
+  p->aisInfo.TCPA = 1.6;
+  EXPECT_FALSE(T_NMEA_bAisHasAlarm(p));
 }
 
 // A dangerous target raises the alarm naming its own MMSI; cancelling marks
