@@ -185,7 +185,8 @@ void T_NAV_vFormatCpaLimit(float fCPA, char (&sCPA)[8]) {
 
 void T_NAV_vFormatTcpaLimit(U32 nTCPA, char (&sTCPA)[6]) {
   const U32 n = std::min(nTCPA, NAV_AIS_TCPA_MAX);
-  std::snprintf(sTCPA, sizeof sTCPA, "%2u:%2u", n / 60, n % 60);
+  // n is at most 99:59: the minutes' "% 100" only tells the compiler so.
+  std::snprintf(sTCPA, sizeof sTCPA, "%2u:%2u", n / 60 % 100, n % 60);
   vZeroPad(sTCPA);
 }
 
