@@ -27,7 +27,9 @@ TEST_F(AisScreensLocks, ListWorkedAndDrawnWhileThePoolLosesTargets) {
 
   TEST_vRunAsTask(NAVTASK, [&] {
     const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (U32 i = 0; i < 40 || (u32Frames.load() < 40 && std::chrono::steady_clock::now() < tEnd); ++i) {
+    // On until the view task has drawn and the pool has lost targets meanwhile.
+    for (U32 i = 0;
+         i < 40 || ((u32Frames.load() < 40 || u32Drops.load() == 0) && std::chrono::steady_clock::now() < tEnd); ++i) {
       if (T_NAV_vAisTargetListSetup()) (void)Press(std::string(i % 12, 'd') + "uu" + (i % 3 == 0 ? "r" : "x"));
       T_NAV_EDIT_vAisLimitsSetUp();
       (void)Press("rux");
@@ -39,11 +41,16 @@ TEST_F(AisScreensLocks, ListWorkedAndDrawnWhileThePoolLosesTargets) {
     testframe::SCREEN screen;
     while (!bStop.load()) {
       if (T_NAV_vAisTargetListSetup()) {
+        // The frame and its check under the locks the drawing takes, in its
+        // order: no target leaves between the two.
+        const NAV_EDIT_LOCK lock;
+        const L_MUTEX_GUARD ais(RES_AIS_DATA);
         T_NAV_vAisRenderTargetList(screen.p(), nullptr);
-        const NAV_AIS_TARGET_LIST s = List();
+        const NAV_AIS_TARGET_LIST& s = T_NAV_EDIT_rAisList();
         const S32 n = static_cast<S32>(T_NMEA_u32GetAisNumOfTargets());
-        if (s.nSelIndex - s.nStartIndex < 0 || s.nSelIndex - s.nStartIndex > NAV_AIS_LIST_ROWS - 1 ||
-            (n > 0 && s.nSelIndex >= n)) {
+        if (T_NAV_EDIT_eState() == NAV_AIS_LIST &&
+            (s.nSelIndex - s.nStartIndex < 0 || s.nSelIndex - s.nStartIndex > NAV_AIS_LIST_ROWS - 1 ||
+             (n > 0 && s.nSelIndex >= n))) {
           bBad.store(true);
         }
       }
