@@ -770,11 +770,11 @@ TEST_F(RadarClientNet, ARefusedRegistrationIsSentAgainAtTheNextCheck) {
   EXPECT_EQ(U(fb, "joins"), 1u);
   EXPECT_EQ(U(fb, "drops"), 0u);
 
-  // A's server opens its ports: B's next check registers, and A's settings follow.
+  // A's server opens its ports: B's next check (its own timer's or the
+  // test's) registers, and A's settings follow.
   (void)a.Command("RUN");
   FIELDS fa = a.WaitStatus([](const FIELDS& f) { return U(f, "master") == 1; });
   ASSERT_EQ(U(fa, "master"), 1u) << a.sSeen;
-  EXPECT_EQ(U(fa, "clients"), 0u);
   fb = b.WaitStatus(
       [&](const FIELDS& f) {
         if (U(f, "sync") != 1) (void)b.Command("CHECK");
