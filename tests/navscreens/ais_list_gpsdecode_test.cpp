@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../instruments/ais/ais_encoder.h"
-#include "../instruments/serial_fixture.h"
+#include "../instruments/ais/ais_task_fixture.h"
 #include "edit_fixture.h"
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
@@ -27,24 +27,7 @@
 namespace {
 
 using namespace serial_fixture;
-constexpr FOURCHARID SAIS = MAKE_FCID("SAIS"), CCST = MAKE_FCID("CCST"), SDTM = MAKE_FCID("SDTM");
-constexpr U8 AIS_CHANNEL = 2;
-
-std::string sGpsdecode() {
-  for (const char* p : {"/usr/bin/gpsdecode", "/usr/local/bin/gpsdecode"}) {
-    if (access(p, X_OK) == 0) return p;
-  }
-  return "";
-}
-
-// A field of one JSON line of gpsdecode, unquoted.
-std::string sField(const std::string& s, const std::string& k) {
-  const size_t n = s.find("\"" + k + "\":");
-  if (n == std::string::npos) return "";
-  const size_t b = n + k.size() + 3;
-  if (s[b] == '"') return s.substr(b + 1, s.find('"', b + 1) - b - 1);
-  return s.substr(b, s.find_first_of(",}", b) - b);
-}
+using namespace ais_task;
 
 // What gpsdecode read of each MMSI: speed (raw tenths, 1023 none), name and IMO.
 struct DECODED {
@@ -55,60 +38,28 @@ struct DECODED {
 
 std::map<uint32_t, DECODED> mDecode(const std::string& sTool, const std::string& sFile) {
   std::map<uint32_t, DECODED> m;
-  FILE* p = popen((sTool + " -u < " + sFile).c_str(), "r");
-  if (p == nullptr) return m;
-  char ac[4096];
-  while (std::fgets(ac, sizeof ac, p) != nullptr) {
-    const std::string s(ac);
-    const std::string sMmsi = sField(s, "mmsi");
-    if (sMmsi.empty()) continue;
-    DECODED& d = m[static_cast<uint32_t>(std::stoul(sMmsi))];
-    const long nType = std::stol(sField(s, "type"));
-    if (nType == 1) d.nSpeed = std::stol(sField(s, "speed"));
+  for (const REPORT& r : vDecode(sTool, sFile, true)) {
+    DECODED& d = m[static_cast<uint32_t>(r.I("mmsi"))];
+    const long nType = r.I("type");
+    if (nType == 1) d.nSpeed = r.I("speed");
     if (nType == 5) {
-      d.sName = sField(s, "shipname");
-      d.nImo = std::stol(sField(s, "imo"));
+      d.sName = r.Raw("shipname");
+      d.nImo = r.I("imo");
     }
   }
-  pclose(p);
   return m;
 }
 
-class AisListGpsdecode : public ::testing::Test {
+class AisListGpsdecode : public AisTaskTest {
  protected:
   void SetUp() override {
-    FreshKernel();
-    while (L_MBOX_Receive(M_NMEA) != nullptr) {
-    }
-    (void)L_MBOX_DefineSema(M_NMEA, SEMA_MBOX_NMEA);
-    U_CONVERT_vInitialiseConversionUtility();
-    T_GATEWAY_vStandInReset();
+    AisTaskTest::SetUp();
     T_NAV_EDIT_vTestReset();
-    lines.Open();
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(SDTM, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
   }
   void TearDown() override {
-    StopTask(NMEATASK, SEMA_MBOX_NMEA, T_NMEA_bRunning);
-    StopTask(GATEWAYTASK, SEMA_MBOX_GATEWAY, T_GATEWAY_bStandInRunning);
-    StopChannelTask();
-    lines.Close();
+    AisTaskTest::TearDown();
     T_NAV_EDIT_vTestReset();
-    T_NMEA_vInitAisPool();
   }
-  void Start() {
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(CCST, STATE_NORMAL_RUN, P_NORMAL, D_UNKNOWN, nullptr,
-                                                 DB_NEVER_TIMES_OUT));
-    StartChannelTask();
-    ASSERT_EQ(L_TASK_Start(GATEWAYTASK), lsSUCCESS);
-    ASSERT_TRUE(WaitFor([] { return T_GATEWAY_bStandInRunning() != FALSE; }));
-    ASSERT_EQ(L_TASK_Start(NMEATASK), lsSUCCESS);
-    ASSERT_TRUE(WaitFor([] { return T_NMEA_bRunning() != FALSE; }));
-    GENERIC_MESSAGE m{};
-    m.Cmd = CMD_ID_RUN_SYSTEM;
-    RunAs(PCCTASK, [&] { EXPECT_EQ(L_MBOX_SendWaitTicks(M_NMEA, &m, 3, SEMA_REQUEST_ACK, 20000), lsSUCCESS); });
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
-  }
-  SerialLines lines;
 };
 
 TEST_F(AisListGpsdecode, ListRowsAgreeWithGpsdecode) {

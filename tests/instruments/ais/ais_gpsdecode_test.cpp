@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-#include "../serial_fixture.h"
 #include "ais_encoder.h"
+#include "ais_task_fixture.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_mutexes.h"
 #include "instruments/ais/t_nmea_ais.h"
@@ -27,44 +27,11 @@
 namespace {
 
 using namespace serial_fixture;
-constexpr FOURCHARID SAIS = MAKE_FCID("SAIS"), CCST = MAKE_FCID("CCST"), SDTM = MAKE_FCID("SDTM");
-constexpr U8 AIS_CHANNEL = 2;
-
-std::string sGpsdecode() {
-  for (const char* p : {"/usr/bin/gpsdecode", "/usr/local/bin/gpsdecode"}) {
-    if (access(p, X_OK) == 0) return p;
-  }
-  return "";
-}
-
-// One JSON report of gpsdecode, read by key.
-struct REPORT {
-  std::string s;
-  bool Has(const std::string& k) const { return s.find("\"" + k + "\":") != std::string::npos; }
-  std::string Raw(const std::string& k) const {
-    const size_t n = s.find("\"" + k + "\":");
-    if (n == std::string::npos) return "";
-    size_t b = n + k.size() + 3;
-    if (s[b] == '"') return s.substr(b + 1, s.find('"', b + 1) - b - 1);
-    const size_t e = s.find_first_of(",}", b);
-    return s.substr(b, e - b);
-  }
-  long I(const std::string& k) const {
-    const std::string v = Raw(k);
-    return v == "true" ? 1 : v == "false" ? 0 : std::stol(v);
-  }
-};
+using namespace ais_task;
 
 std::map<uint32_t, REPORT> Decode(const std::string& sTool, const std::string& sFile, bool bUnscaled) {
   std::map<uint32_t, REPORT> m;
-  FILE* p = popen((sTool + (bUnscaled ? " -u" : "") + " < " + sFile).c_str(), "r");
-  if (p == nullptr) return m;
-  char ac[4096];
-  while (std::fgets(ac, sizeof ac, p) != nullptr) {
-    REPORT r{ac};
-    if (r.Has("mmsi")) m[static_cast<uint32_t>(r.I("mmsi"))] = r;
-  }
-  pclose(p);
+  for (const REPORT& r : vDecode(sTool, sFile, bUnscaled)) m[static_cast<uint32_t>(r.I("mmsi"))] = r;
   return m;
 }
 
@@ -74,40 +41,7 @@ std::string RTrim(const UCHAR* p) {
   return s;
 }
 
-class AisGpsdecode : public ::testing::Test {
- protected:
-  void SetUp() override {
-    FreshKernel();
-    while (L_MBOX_Receive(M_NMEA) != nullptr) {
-    }
-    (void)L_MBOX_DefineSema(M_NMEA, SEMA_MBOX_NMEA);
-    U_CONVERT_vInitialiseConversionUtility();
-    T_GATEWAY_vStandInReset();
-    lines.Open();
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingS32(SDTM, 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
-  }
-  void TearDown() override {
-    StopTask(NMEATASK, SEMA_MBOX_NMEA, T_NMEA_bRunning);
-    StopTask(GATEWAYTASK, SEMA_MBOX_GATEWAY, T_GATEWAY_bStandInRunning);
-    StopChannelTask();
-    lines.Close();
-    T_NMEA_vInitAisPool();
-  }
-  void Start() {
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingU32(CCST, STATE_NORMAL_RUN, P_NORMAL, D_UNKNOWN, nullptr,
-                                                 DB_NEVER_TIMES_OUT));
-    StartChannelTask();
-    ASSERT_EQ(L_TASK_Start(GATEWAYTASK), lsSUCCESS);
-    ASSERT_TRUE(WaitFor([] { return T_GATEWAY_bStandInRunning() != FALSE; }));
-    ASSERT_EQ(L_TASK_Start(NMEATASK), lsSUCCESS);
-    ASSERT_TRUE(WaitFor([] { return T_NMEA_bRunning() != FALSE; }));
-    GENERIC_MESSAGE m{};
-    m.Cmd = CMD_ID_RUN_SYSTEM;
-    RunAs(PCCTASK, [&] { EXPECT_EQ(L_MBOX_SendWaitTicks(M_NMEA, &m, 3, SEMA_REQUEST_ACK, 20000), lsSUCCESS); });
-    ASSERT_FALSE(H_DATABASE_bUpdateEverythingBoolean(SAIS, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_TIMES_OUT));
-  }
-  SerialLines lines;
-};
+using AisGpsdecode = AisTaskTest;
 
 void ExpectPosition(const aisTargetINFO& t, const REPORT& u, const REPORT& s, bool bAircraft) {
   const uint32_t mmsi = static_cast<uint32_t>(t.MMSI);
