@@ -116,6 +116,13 @@ class NavEditTest : public ManagerTest {
     EXPECT_NE(id, NAV_NO_ID) << pcName;
     return id;
   }
+  // The clock of the stored frames: 24-hour times, month-first dates, UTC.
+  static void vFrameClock() {
+    test_settings::Set(KEY_SITF, F_24HOUR);
+    test_settings::Set(KEY_SIDF, F_MMDDYY);
+    test_settings::SetS(KEY_SLTZ, 0);
+    test_settings::SetS(KEY_SDST, 0);
+  }
   // The navigation task calls vStep(i) for i = 0, 1, ... at least nSteps
   // times and on until the view task, drawing with vDraw all along, has drawn
   // nSteps frames (30 s at most): the screens worked and drawn at once. The

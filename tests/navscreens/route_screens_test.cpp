@@ -49,10 +49,7 @@ class NavEditRoute : public NavEditTest {
   void SetUp() override {
     NavEditTest::SetUp();
     vCaptureNotes();
-    test_settings::Set(KEY_SITF, F_24HOUR);
-    test_settings::Set(KEY_SIDF, F_MMDDYY);
-    test_settings::SetS(KEY_SLTZ, 0);
-    test_settings::SetS(KEY_SDST, 0);
+    vFrameClock();
     test_settings::Set(KEY_SNWS, 0u);
     test_settings::Publish(KEY_SUDS, U_NAUT_MILES_FT, D_UNITS);
     test_settings::Publish(KEY_SUHD, U_DEG_TRUE, D_UNITS);

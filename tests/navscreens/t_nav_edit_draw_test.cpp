@@ -19,11 +19,8 @@ class NavEditGolden : public NavEditTest {
  protected:
   void SetUp() override {
     NavEditTest::SetUp();
-    test_settings::Set(KEY_SITF, F_24HOUR);
-    test_settings::Set(KEY_SIDF, F_MMDDYY);
+    vFrameClock();
     test_settings::Set(KEY_SIPF, F_DD_MM_MMM);
-    test_settings::SetS(KEY_SLTZ, 0);
-    test_settings::SetS(KEY_SDST, 0);
     test_settings::Set(KEY_SNWS, 0u);
   }
 

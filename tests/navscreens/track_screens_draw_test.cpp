@@ -23,10 +23,7 @@ class TrackScreensGolden : public NavEditTest {
  protected:
   void SetUp() override {
     NavEditTest::SetUp();
-    test_settings::Set(KEY_SITF, F_24HOUR);
-    test_settings::Set(KEY_SIDF, F_MMDDYY);
-    test_settings::SetS(KEY_SLTZ, 0);
-    test_settings::SetS(KEY_SDST, 0);
+    vFrameClock();
     // The chart graphics library draws the style samples: its palette and
     // the track's dot and dash, as the platform installs them.
     (void)gr_SetColorPalette(gCOLOR_pcolColorTable + 148);
