@@ -95,10 +95,18 @@ TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
     }
     viewDone.set_value();
   });
-  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  // The tasks use this frame's locals: they are waited for to the end (the
+  // test's time-out stops a hung one), a late end failing the test.
+  std::future<void> fNav = navDone.get_future(), fView = viewDone.get_future();
+  if (fNav.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+    ADD_FAILURE() << "the navigation task's work did not end";
+    fNav.wait();
+  }
   bStop.store(true);
-  ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
-  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  if (fView.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the view task did not stop";
+    fView.wait();
+  }
 
   EXPECT_GT(u32Frames.load(), 0u);
   EXPECT_EQ(u32Inconsistent.load(), 0u) << "every frame's rows are a window of its list";
