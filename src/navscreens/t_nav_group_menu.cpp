@@ -292,6 +292,18 @@ const NAV_GROUP_COMMAND s_apCollectAfter[] = {
     T_NAV_GROUP_vRouteEditDelete,     T_NAV_GROUP_vDeleteAllInstancesTrack,
 };
 
+// Commands that close the manager. They run once RES_NAV_DATA is given back:
+// closing takes the menu's lock, which is always taken before it.
+const NAV_GROUP_COMMAND s_apLeaveManager[] = {
+    T_NAV_GROUP_vWaypointCursorTo,   T_NAV_GROUP_vWaypointGoTo,     T_NAV_GROUP_vWaypointTarget,
+    T_NAV_GROUP_vWaypointGrid,       T_NAV_GROUP_vNavToWakelineStart, T_NAV_GROUP_vNavToWakelineEnd,
+    T_NAV_GROUP_vTravelRouteForward, T_NAV_GROUP_vTravelRouteReverse,
+};
+
+bool bListed(const NAV_GROUP_COMMAND* pBegin, const NAV_GROUP_COMMAND* pEnd, NAV_GROUP_COMMAND pf) {
+  return std::find(pBegin, pEnd, pf) != pEnd;
+}
+
 // The list an entry belongs to.
 const GROUP_MGR_MENU_ITEM* pListOf(const POPUP_MENU_WINDOW* w, const GROUP_MGR_MENU_ITEM* p) {
   return p->parent != nullptr ? p->parent->first_child : w->pMenu;
@@ -333,14 +345,72 @@ void vMove(POPUP_MENU_WINDOW* w, GROUP_MGR_MENU_ITEM* pCurrent, int iStep) {
   T_NAV_GROUP_vGoodClick();
 }
 
-BOOLEAN bRunLeaf(POPUP_MENU_WINDOW* w, GROUP_MGR_MENU_ITEM* pLeaf) {
+// Runs the leaf's command with the menu closed, or leaves it in *ppfAfter for
+// the caller to run unlocked when it closes the manager.
+BOOLEAN bRunLeaf(POPUP_MENU_WINDOW* w, GROUP_MGR_MENU_ITEM* pLeaf, NAV_GROUP_COMMAND* ppfAfter) {
   const NAV_GROUP_COMMAND pfCommand = pLeaf->p2Function;
   vSetList(w->pMenu, GROUP_MGR_MENU_ITEM_STATE_IDLE);
   (void)bClose(w);  // inactive before the command, which may open another popup
+  if (bListed(std::begin(s_apLeaveManager), std::end(s_apLeaveManager), pfCommand)) {
+    *ppfAfter = pfCommand;
+    return TRUE;
+  }
   const L_MUTEX_GUARD lock(RES_NAV_DATA);
   if (pfCommand != nullptr) pfCommand(0);
-  if (std::find(std::begin(s_apCollectAfter), std::end(s_apCollectAfter), pfCommand) != std::end(s_apCollectAfter)) {
+  if (bListed(std::begin(s_apCollectAfter), std::end(s_apCollectAfter), pfCommand)) {
     T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(T_NAV_GROUP_DATA_nGetRootGroup());
+  }
+  return TRUE;
+}
+
+// The menu's keys, under RES_NAV_DATA; a command to run after it is given
+// back goes to *ppfAfter.
+BOOLEAN bMenuKeys(POPUP_MENU_WINDOW* w, const MSG_KEY_CHANGE* pMsg, NAV_GROUP_COMMAND* ppfAfter) {
+  const L_MUTEX_GUARD lock(RES_NAV_DATA);
+  // The current entry: the highlighted one on the path of expanded entries.
+  GROUP_MGR_MENU_ITEM* pCurrent = nullptr;
+  U32 nWalked = 0;
+  for (GROUP_MGR_MENU_ITEM* p = w->pMenu; p != nullptr && nWalked < 2 * MENU_NODES_MAX; ++nWalked) {
+    if (p->status == GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED) {
+      pCurrent = p;
+      break;
+    }
+    p = p->status == GROUP_MGR_MENU_ITEM_STATE_EXPANDED ? p->first_child : p->next;
+  }
+  if (pCurrent == nullptr) return FALSE;
+
+  if (pMsg->key == KEYMASK_EXIT) {
+    vSetList(w->pMenu, GROUP_MGR_MENU_ITEM_STATE_IDLE);
+    return bClose(w);
+  }
+  if (pMsg->key != KEYMASK_CURSOR) {
+    T_NAV_GROUP_vBadClick();
+    return TRUE;
+  }
+  switch (pMsg->cursor) {
+    case CURSOR_NORTH: vMove(w, pCurrent, -1); break;
+    case CURSOR_SOUTH: vMove(w, pCurrent, +1); break;
+    case CURSOR_EAST:
+      if (pCurrent->first_child == nullptr) return bRunLeaf(w, pCurrent, ppfAfter);
+      if (GROUP_MGR_MENU_ITEM* pChild = pFirstShown(pCurrent->first_child)) {
+        vSetList(pCurrent->first_child, GROUP_MGR_MENU_ITEM_STATE_IDLE);
+        pCurrent->status = GROUP_MGR_MENU_ITEM_STATE_EXPANDED;
+        pChild->status = GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED;
+        T_NAV_GROUP_vGoodClick();
+      } else {
+        T_NAV_GROUP_vBadClick();  // a sub-menu with nothing shown
+      }
+      break;
+    case CURSOR_WEST:
+      if (pCurrent->parent == nullptr) {
+        vSetList(w->pMenu, GROUP_MGR_MENU_ITEM_STATE_IDLE);
+        return bClose(w);
+      }
+      pCurrent->status = GROUP_MGR_MENU_ITEM_STATE_IDLE;
+      pCurrent->parent->status = GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED;
+      T_NAV_GROUP_vGoodClick();
+      break;
+    default: T_NAV_GROUP_vBadClick(); break;
   }
   return TRUE;
 }
@@ -505,53 +575,10 @@ U32 T_NAV_GROUP_u32ShownMenuEntries(const GROUP_MGR_MENU_ITEM* pFirst, const GRO
 BOOLEAN T_NAV_GROUP_bMenuWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg) {
   if (pWindow == nullptr || pMsg == nullptr) return FALSE;
   auto* w = reinterpret_cast<POPUP_MENU_WINDOW*>(pWindow);  // the base is the first member
-  const L_MUTEX_GUARD lock(RES_NAV_DATA);
-  // The current entry: the highlighted one on the path of expanded entries.
-  GROUP_MGR_MENU_ITEM* pCurrent = nullptr;
-  U32 nWalked = 0;
-  for (GROUP_MGR_MENU_ITEM* p = w->pMenu; p != nullptr && nWalked < 2 * MENU_NODES_MAX; ++nWalked) {
-    if (p->status == GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED) {
-      pCurrent = p;
-      break;
-    }
-    p = p->status == GROUP_MGR_MENU_ITEM_STATE_EXPANDED ? p->first_child : p->next;
-  }
-  if (pCurrent == nullptr) return FALSE;
-
-  if (pMsg->key == KEYMASK_EXIT) {
-    vSetList(w->pMenu, GROUP_MGR_MENU_ITEM_STATE_IDLE);
-    return bClose(w);
-  }
-  if (pMsg->key != KEYMASK_CURSOR) {
-    T_NAV_GROUP_vBadClick();
-    return TRUE;
-  }
-  switch (pMsg->cursor) {
-    case CURSOR_NORTH: vMove(w, pCurrent, -1); break;
-    case CURSOR_SOUTH: vMove(w, pCurrent, +1); break;
-    case CURSOR_EAST:
-      if (pCurrent->first_child == nullptr) return bRunLeaf(w, pCurrent);
-      if (GROUP_MGR_MENU_ITEM* pChild = pFirstShown(pCurrent->first_child)) {
-        vSetList(pCurrent->first_child, GROUP_MGR_MENU_ITEM_STATE_IDLE);
-        pCurrent->status = GROUP_MGR_MENU_ITEM_STATE_EXPANDED;
-        pChild->status = GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED;
-        T_NAV_GROUP_vGoodClick();
-      } else {
-        T_NAV_GROUP_vBadClick();  // a sub-menu with nothing shown
-      }
-      break;
-    case CURSOR_WEST:
-      if (pCurrent->parent == nullptr) {
-        vSetList(w->pMenu, GROUP_MGR_MENU_ITEM_STATE_IDLE);
-        return bClose(w);
-      }
-      pCurrent->status = GROUP_MGR_MENU_ITEM_STATE_IDLE;
-      pCurrent->parent->status = GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED;
-      T_NAV_GROUP_vGoodClick();
-      break;
-    default: T_NAV_GROUP_vBadClick(); break;
-  }
-  return TRUE;
+  NAV_GROUP_COMMAND pfAfter = nullptr;
+  const BOOLEAN bUsed = bMenuKeys(w, pMsg, &pfAfter);
+  if (pfAfter != nullptr) pfAfter(0);
+  return bUsed;
 }
 
 void T_NAV_GROUP_vMenuTestReset() {

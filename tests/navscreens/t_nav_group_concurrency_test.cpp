@@ -7,14 +7,17 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
 #include "manager_fixture.h"
 #include "navscreens/t_nav_group_menu.h"
+#include "navscreens/t_nav_group_navigate.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_sort.h"
 #include "navscreens/t_nav_group_draw.h"
+#include "runtime/h_key.h"
 #include "runtime/l_mutex.h"
 #include "test_frame.h"
 #include "test_support.h"
@@ -124,6 +127,63 @@ TEST_F(ManagerTest, NothingIsDrawnWhileTheManagerIsClosed) {
   (void)T_NAV_GROUP_pOpenMenu(NAV_MENU_GROUP);
   T_NAV_GROUP_vRender(screen.p(), nullptr);
   EXPECT_EQ(testframe::colAt(screen.p(), 160, 240), colFrame) << "open: the window's left edge";
+}
+
+// A menu entry that closes the manager (Cursor To) gives the navigation data
+// lock back before the menu is closed under the menu's own lock: the menu task
+// takes its lock first, then the navigation data, and holding them the other
+// way round would deadlock the two tasks.
+TEST_F(ManagerTest, ALeafThatClosesTheManagerHoldsNoDataLockWhileTheMenuCloses) {
+  const U16 wp = u16Waypoint("C");
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(m_u16Root, wp));
+  vBrowseAt(m_u16Root, wp);
+  POPUP_MENU_WINDOW* w = T_NAV_GROUP_pOpenMenu(NAV_MENU_WAYPOINT);
+  MSG_KEY_CHANGE m{};
+  m.key = KEYMASK_CURSOR;
+  m.cursor = CURSOR_SOUTH;
+  const GROUP_MGR_MENU_ITEM* pLit = nullptr;
+  for (int i = 0; i < 12 && (pLit == nullptr || pLit->p2Function != T_NAV_GROUP_vWaypointCursorTo); ++i) {
+    (void)T_NAV_GROUP_bMenuWindowHandleKeys(&w->base, &m);
+    for (pLit = w->pMenu; pLit != nullptr && pLit->status != GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED;) pLit = pLit->next;
+  }
+  ASSERT_TRUE(pLit != nullptr && pLit->p2Function == T_NAV_GROUP_vWaypointCursorTo);
+
+  std::promise<void> menuHeld, menuDone, navDone;
+  std::atomic<bool> bDataTaken{false}, bCommandSeen{false};
+  TEST_vRunAsTask(MENUTASK, [&] {
+    (void)L_MUTEX_LockWait(RES_MENU);
+    menuHeld.set_value();
+    // Once the command has run, the navigation task goes on to close the
+    // menu and waits here for RES_MENU; the data lock must be free by then.
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (H_KEY_tGet(KEY_ICWP, 0xFFFFu) != wp && std::chrono::steady_clock::now() < tEnd) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    bCommandSeen.store(H_KEY_tGet(KEY_ICWP, 0xFFFFu) == wp);
+    if (L_MUTEX_LockTime(RES_NAV_DATA, 5000) == lsSUCCESS) {
+      bDataTaken.store(true);
+      (void)L_MUTEX_Unlock(RES_NAV_DATA);
+    }
+    (void)L_MUTEX_Unlock(RES_MENU);
+    menuDone.set_value();
+  });
+  TEST_vRunAsTask(NAVTASK, [&] {
+    menuHeld.get_future().wait();
+    m.cursor = CURSOR_EAST;
+    (void)T_NAV_GROUP_bMenuWindowHandleKeys(&w->base, &m);
+    navDone.set_value();
+  });
+  // Both tasks use this frame's locals: they are waited for to the end.
+  std::future<void> fMenu = menuDone.get_future(), fNav = navDone.get_future();
+  for (std::future<void>* pf : {&fMenu, &fNav}) {
+    if (pf->wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "a task did not end";
+      pf->wait();
+    }
+  }
+  EXPECT_TRUE(bCommandSeen.load()) << "Cursor To ran";
+  EXPECT_TRUE(bDataTaken.load()) << "the data lock was free while the menu was being closed";
+  EXPECT_FALSE(T_NAV_GROUP_vWindowExist()) << "the manager closed";
 }
 
 }  // namespace
