@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "generated/g_mutexes.h"
+#include "generated/g_semaphores.h"
 #include "runtime/l_mutex.h"
+#include "runtime/l_sema.h"
 #include "runtime/l_testreset.h"
 #include "ui/g_fonts.h"
 #include "ui/u_dialog.h"
@@ -81,6 +83,7 @@ void T_NAV_vHandleUpdateNAVUITimer() {
   if (s_u32NavTimerCount == p->nUINoteCountdown) {
     s_bRestartCount = TRUE;
     s_pPopupAlarmWindow = nullptr;
+    (void)L_SEMA_Signal(SEMA_VIEW_UPDATE);  // the screen beneath is drawn again
   }
 }
 

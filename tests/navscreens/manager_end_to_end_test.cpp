@@ -67,14 +67,16 @@ struct PRESS {
 // The script: the start-up menu's simulator entry, then (after the system
 // runs) the quick set-up closed, the main menu's Nav tab, the manager, and
 // in it the keys of the test; the time after the last.
+// A slower unit (one built with a sanitizer) gets longer gaps.
 int nWriteScript(const std::string& sFile, std::initializer_list<int> manager) {
-  std::vector<PRESS> v{{QUICK_SETUP_EXIT_MS, KEY_EXIT}, {MAIN_MENU_MS, KEY_MENU}};
-  int t = MAIN_MENU_MS;
-  for (int nCode : {KEY_MENU, KEY_EAST, KEY_EAST}) v.push_back({t += SCREEN_STEP_MS, nCode});
-  for (int i = 0; i < NAV_TAB_ROWS_TO_MANAGER; ++i) v.push_back({t += ROW_STEP_MS, KEY_SOUTH});
-  v.push_back({t += ROW_SELECT_MS, KEY_EAST});
-  t += MANAGER_OPEN_MS;
-  for (int nCode : manager) v.push_back({t += SCREEN_STEP_MS, nCode});
+  const int k = TEST_nTimeScale();
+  std::vector<PRESS> v{{k * QUICK_SETUP_EXIT_MS, KEY_EXIT}, {k * MAIN_MENU_MS, KEY_MENU}};
+  int t = k * MAIN_MENU_MS;
+  for (int nCode : {KEY_MENU, KEY_EAST, KEY_EAST}) v.push_back({t += k * SCREEN_STEP_MS, nCode});
+  for (int i = 0; i < NAV_TAB_ROWS_TO_MANAGER; ++i) v.push_back({t += k * ROW_STEP_MS, KEY_SOUTH});
+  v.push_back({t += k * ROW_SELECT_MS, KEY_EAST});
+  t += k * MANAGER_OPEN_MS;
+  for (int nCode : manager) v.push_back({t += k * SCREEN_STEP_MS, nCode});
   std::ofstream f(sFile);
   // The start-up menu, before the system runs: MENU, down to the simulator, right.
   f << "1000 50 1\n1100 50 0\n2000 108 1\n2100 108 0\n3000 49 1\n3100 49 0\n@started\n";
@@ -144,11 +146,15 @@ TEST_F(ManagerEndToEnd, MarkInTheGroupShownLightsTheNewWaypoint) {
   if (!bUpdate) {
     ASSERT_TRUE(testpng::bReadPng(testpng::sGoldenPath("navscreens", "manager_end_to_end"), gold));
   }
+  // The matching frame is the one checked: a later one may already carry
+  // the note again on a slow unit.
   std::atomic<bool> bMatched{false}, bStop{false};
+  std::vector<U16> matched;
   std::thread watcher([&] {
     while (!bStop.load() && !bUpdate) {
       std::vector<U16> frame;
       if (testpng::bReadPng(sPng + "/screen.png", frame) && bSame(frame, gold)) {
+        matched = std::move(frame);
         bMatched.store(true);
         return;
       }
@@ -163,8 +169,10 @@ TEST_F(ManagerEndToEnd, MarkInTheGroupShownLightsTheNewWaypoint) {
   bStop.store(true);
   watcher.join();
   EXPECT_EQ(r.nStatus, 2) << r.sStdout.substr(0, 4000) << r.sStderr.substr(0, 4000);
-  std::vector<U16> frame;
-  ASSERT_TRUE(testpng::bReadPng(sPng + "/screen.png", frame));
+  std::vector<U16> frame = std::move(matched);
+  if (frame.empty()) {
+    ASSERT_TRUE(testpng::bReadPng(sPng + "/screen.png", frame));
+  }
   testpng::vCheckGolden("navscreens", "manager_end_to_end", frame.data(), bLeftOut);
 }
 

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "generated/g_semaphores.h"
 #include "navscreens/t_nav_group_note.h"
+#include "runtime/l_sema.h"
 
 namespace {
 
@@ -18,11 +20,20 @@ class ManagerNote : public ::testing::Test {
     char ac[NAV_GROUP_NOTE_TEXT + 8] = "";
     return T_NAV_GROUP_bGetNote(ac, sizeof ac, nullptr) ? ac : "<none>";
   }
-  // Ticks until the note is gone; 0 when it outlives nMax ticks.
+  static bool bViewUpdateAsked() { return L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 0) == lsSUCCESS; }
+  // Ticks until the note is gone; 0 when it outlives nMax ticks. The tick
+  // that closes it, and only that one, asks for the screen to be drawn again.
   static U32 u32TicksToClose(U32 nMax) {
+    while (bViewUpdateAsked()) {
+    }
     for (U32 n = 1; n <= nMax; ++n) {
       T_NAV_vHandleUpdateNAVUITimer();
-      if (!bShowing()) return n;
+      const bool bAsked = bViewUpdateAsked();
+      if (!bShowing()) {
+        EXPECT_TRUE(bAsked) << "a redraw when the note goes";
+        return n;
+      }
+      EXPECT_FALSE(bAsked) << "tick " << n;
     }
     return 0;
   }

@@ -38,6 +38,12 @@ void TEST_vRunAsTask(TASK sTask, std::function<void()> fn) {
   }
 }
 
+int TEST_nTimeScale() {
+  const char* pc = getenv("TOLVEX_TEST_TIME_SCALE");
+  const long n = pc != nullptr ? strtol(pc, nullptr, 10) : 1;
+  return n >= 1 && n <= 10 ? static_cast<int>(n) : 1;
+}
+
 std::string TEST_sTempDir() {
   char acTemplate[] = "/tmp/tolvex-test-XXXXXX";
   const char* pc = mkdtemp(acTemplate);

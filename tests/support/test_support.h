@@ -48,6 +48,11 @@ CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std
                                  const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs = 30000,
                                  const std::atomic<bool>* pbSignalNow = nullptr);
 
+// How many times longer a child unit's scripted waits should be: a unit
+// built with a sanitizer runs several times slower (TOLVEX_TEST_TIME_SCALE,
+// set by tools/sanitize; 1 when unset or out of 1-10).
+int TEST_nTimeScale();
+
 // A fresh temporary folder.
 std::string TEST_sTempDir();
 // A fresh temporary folder in memory (/dev/shm) where the machine has one,
