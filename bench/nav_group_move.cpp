@@ -8,9 +8,6 @@
 #include "linkbox/t_nav_linkbox_standin.h"
 #include "nav/t_nav_notice.h"
 #include "navdb/t_nav_group_data.h"
-#include "navdb/t_nav_twr.h"
-#include "navdb/t_nav_twr_int.h"
-#include "navdb/t_nav_twr_route.h"
 #include "navscreens/t_nav_group_paste.h"
 #include "navscreens/t_nav_group_select.h"
 #include "navscreens/t_nav_group_state.h"
@@ -28,27 +25,13 @@ U16 s_au16Waypoints[WAYPOINTS];
 // waypoints and the empty destination D; the manager shows D with the 1,000
 // picked up from S for a move.
 void vScene() {
-  bench_nav::vOpenStore();
-  T_NAV_TWR_vTestReset();
-  T_NAV_TWR_vStatisticWaypointStore(FALSE);
-  T_NAV_TWR_vStatisticRouteStore(FALSE);
-  (void)T_NAV_GROUP_DATA_bBuildRootGroup();
-  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
-  GROUP_HEADER s = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "Source");
-  s_u16Source = T_NAV_GROUP_DATA_nNewGroup(&s);
-  (void)T_NAV_GROUP_DATA_bAddLink(u16Root, s_u16Source);
-  GROUP_HEADER d = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "Dest");
-  s_u16Dest = T_NAV_GROUP_DATA_nNewGroup(&d);
-  (void)T_NAV_GROUP_DATA_bAddLink(u16Root, s_u16Dest);
-  for (U32 i = 0; i < WAYPOINTS; ++i) {
-    WAYPOINT w = bench_nav::sWaypoint(i, FALSE);
-    s_au16Waypoints[i] = T_NAV_nAddWaypoint(&w, FALSE);
-  }
-  (void)T_NAV_GROUP_DATA_bAddLinks(s_u16Source, s_au16Waypoints, WAYPOINTS);
+  const bench_nav::GROUP_SCENE scene = bench_nav::sGroupScene("Source", "Dest", FALSE, s_au16Waypoints);
+  s_u16Source = scene.u16Shared;
+  s_u16Dest = scene.u16Other;
 
   NAV_GROUP_STATE& st = T_NAV_GROUP_rState();
   (void)T_NAV_GROUP_bFillList(s_u16Dest);
-  st.s_u16ParentGroupID = u16Root;
+  st.s_u16ParentGroupID = scene.u16Root;
   T_NAV_GROUP_vClearSelection();
   for (U32 i = 0; i < WAYPOINTS; ++i) {
     st.s_u16SelectedIDs[i] = s_au16Waypoints[i];

@@ -5,22 +5,11 @@
 // navigation database alone. Goal: within 3x. Each run starts from the same
 // freshly built tables (outside the timing).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <cstdio>
-#include <string>
-
-#include "generated/keys/g_keys_nav.h"
 #include "navdb/t_nav_group_data.h"
 #include "navdb/t_nav_twr.h"
-#include "navdb/t_nav_twr_int.h"
-#include "navdb/t_nav_twr_route.h"
 #include "navscreens/t_nav_group_copy.h"
 #include "navscreens/t_nav_group_state.h"
-#include "runtime/h_database.h"
-#include "runtime/system_state.h"
-#include "ui/u_convert.h"
 #include "nav_store_scene.h"
 
 namespace {
@@ -34,23 +23,9 @@ U16 s_au16Waypoints[WAYPOINTS];
 // Fresh tables: the root, a locked group L and a shared group S of 1,000
 // waypoints, both in the root.
 void vScene() {
-  bench_nav::vOpenStore();
-  T_NAV_TWR_vTestReset();
-  T_NAV_TWR_vStatisticWaypointStore(FALSE);
-  T_NAV_TWR_vStatisticRouteStore(FALSE);
-  (void)T_NAV_GROUP_DATA_bBuildRootGroup();
-  const U16 u16Root = T_NAV_GROUP_DATA_nGetRootGroup();
-  GROUP_HEADER s = T_NAV_GROUP_DATA_sMakeHeader(FALSE, u16Root, "Shared");
-  s_u16Source = T_NAV_GROUP_DATA_nNewGroup(&s);
-  (void)T_NAV_GROUP_DATA_bAddLink(u16Root, s_u16Source);
-  GROUP_HEADER l = T_NAV_GROUP_DATA_sMakeHeader(TRUE, u16Root, "Locked");
-  s_u16Locked = T_NAV_GROUP_DATA_nNewGroup(&l);
-  (void)T_NAV_GROUP_DATA_bAddLink(u16Root, s_u16Locked);
-  for (U32 i = 0; i < WAYPOINTS; ++i) {
-    WAYPOINT w = bench_nav::sWaypoint(i, FALSE);
-    s_au16Waypoints[i] = T_NAV_nAddWaypoint(&w, FALSE);
-  }
-  (void)T_NAV_GROUP_DATA_bAddLinks(s_u16Source, s_au16Waypoints, WAYPOINTS);
+  const bench_nav::GROUP_SCENE scene = bench_nav::sGroupScene("Shared", "Locked", TRUE, s_au16Waypoints);
+  s_u16Source = scene.u16Shared;
+  s_u16Locked = scene.u16Other;
   T_NAV_GROUP_rState().s_GroupMgrMode = MODE_PASTE;
 }
 

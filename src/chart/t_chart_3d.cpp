@@ -48,6 +48,7 @@
 #include "runtime/l_task.h"
 #include "runtime/l_testreset.h"
 #include "runtime/runtime_error.h"
+#include "ui/g_types.h"
 #include "ui/t_view.h"
 
 namespace chart3d {
@@ -64,8 +65,6 @@ constexpr TICKS IDLE_WAIT_MS = 1000;
 constexpr TICKS PASS_MS = 1000;
 constexpr TICKS CURSOR_MS = 500;
 constexpr TICKS SETUP_POLL_MS = 1000;
-constexpr S32 SCREEN_WIDTH = 800;
-constexpr S32 SCREEN_HEIGHT = 480;
 constexpr S64 MAX_Y = 15433198;
 constexpr size_t NAME_SIZE = 127;
 
@@ -385,7 +384,7 @@ void T_CHART_3D_vInit() {
   InitDamLib(sizeof s_u8DamLibBuffer, s_u8DamLibBuffer, 4096, 4096, s_u8BlockCache);
 
   tsDisplay* d = T_CHART_3D_pDisplay();
-  tsDisplay_Init(d, SCREEN_WIDTH, SCREEN_HEIGHT, g_au32FrontBuffer, g_au32BackBuffer, nullptr);
+  tsDisplay_Init(d, G_SCREEN_WIDTH, G_SCREEN_HEIGHT, g_au32FrontBuffer, g_au32BackBuffer, nullptr);
   d->RenderMode = 1;
   tsDisplay_SetVertexBuffers(d, s_TransformVertices, s_ScreenVertices, 6);
   tsDisplay_MatrixMode(d, TS_MATRIX_PROJECTION);
@@ -518,14 +517,14 @@ BOOLEAN T_CHART_3D_bNewRoduvadeRender(NAV_VIEW_INFO* pNVI) {
   U32 u32Exaggeration = 1;
   pNVI->u32VerticalExaggeration = H_KEY_bRead(KEY_SPVT, &u32Exaggeration) ? u32Exaggeration : 1;
 
-  S32 s32ClipRight = SCREEN_WIDTH - 1;
+  S32 s32ClipRight = G_SCREEN_WIDTH - 1;
   if (eView == CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY) {
     U32 u32Split = 0;
     (void)H_DATABASE_bFetchU32(KEY_SZCB, &u32Split);
-    s32ClipRight = T_VIEW_s32SplitViewClipRight(SCREEN_WIDTH, static_cast<S32>(u32Split), SPLIT_LEFT_WINDOW);
+    s32ClipRight = T_VIEW_s32SplitViewClipRight(G_SCREEN_WIDTH, static_cast<S32>(u32Split), SPLIT_LEFT_WINDOW);
   }
   pNVI->nWindowWidth = s32ClipRight + 1;
-  pNVI->nWindowHeight = SCREEN_HEIGHT;
+  pNVI->nWindowHeight = G_SCREEN_HEIGHT;
   T_CHART_vCalculateHighwayParameters(pNVI, 0, s32ClipRight, eView);
   (void)gr_ResetRotationContext(&pNVI->RotContext);
   (void)gr_SetRotationAngle(&pNVI->RotContext, pNVI->fHeading);

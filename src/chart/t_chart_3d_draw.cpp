@@ -28,11 +28,12 @@
 #include "ui/g_box.h"
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
+#include "ui/g_types.h"
 
 namespace chart3d {
 
-U32 g_au32FrontBuffer[384000];
-U32 g_au32BackBuffer[384000];
+U32 g_au32FrontBuffer[G_SCREEN_WIDTH * G_SCREEN_HEIGHT];
+U32 g_au32BackBuffer[G_SCREEN_WIDTH * G_SCREEN_HEIGHT];
 NAV_VIEW_INFO g_ActiveNVI{};
 DISPLAY_3D g_ActiveDisplay{};
 
@@ -47,7 +48,8 @@ constexpr PRIORITY FREEZE_PRIORITY = 3;
 // A task stuck before its mailbox (waiting for the chart cards) must not
 // hold the view task for good.
 constexpr TICKS FREEZE_WAIT_MS = 5000;
-constexpr U32 SCREEN_BYTES = 800u * 480u * 2u;
+// The 3-D plane holds RGB565 pixels.
+constexpr U32 SCREEN_BYTES = static_cast<U32>(G_SCREEN_WIDTH * G_SCREEN_HEIGHT) * 2u;
 constexpr U32 IBP3_PRIORITY = 2;
 
 // The image toolkit's load buffer and tile caches (64 tiles of 256 x 256,

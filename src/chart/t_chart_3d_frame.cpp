@@ -22,6 +22,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
 #include "ui/g_buffers.h"
+#include "ui/g_types.h"
 #include "ui/u_view.h"
 
 using namespace chart3d;
@@ -196,7 +197,7 @@ void T_CHART_3D_vUpdateDamView(NAV_VIEW_INFO* pNVI) {
   const S32 dy = static_cast<S32>(S64{pNVI->ptOffsetCenterMM.y} - pNVI->ptDataOrigin.y);
   SetVerticalExageration(static_cast<float>(pNVI->u32VerticalExaggeration));
   SetScreenError(22.0f);
-  SetFieldOfViewParams(60.0f, 60.0f, 800);
+  SetFieldOfViewParams(60.0f, 60.0f, G_SCREEN_WIDTH);
   SetCameraPos(static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(pNVI->nEyeOffsetMM / 2));
   SetCameraViewDirection(0.0f, 0.0f, -1.0f);
   pNVI->nCenterTile = GetTileByPos(dx, dy, DAM_RELATIVE);

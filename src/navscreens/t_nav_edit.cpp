@@ -134,13 +134,7 @@ BOOLEAN bSelectWaypointKeys(const MSG_KEY_CHANGE* pMsg) {
   }
   if (bIsCursor(pMsg, CURSOR_EAST)) {
     if (bSortRow) return bSortRowStep(pMsg, +1);
-    if (s.pConfirmation != nullptr) {
-      T_NAV_CONF_vSetup((*s.pConfirmation)[s.nLang < NUMBER_OF_LANGUAGES ? s.nLang : 0], T_NAV_vSWSelect,
-                        T_NAV_vSWCancel);
-      T_NAV_EDIT_vGoodClick();
-    } else {
-      T_NAV_vSWSelect();
-    }
+    T_NAV_EDIT_vAskOrSelect(s.pConfirmation, s.nLang, T_NAV_vSWSelect, T_NAV_vSWCancel);
     return TRUE;
   }
   if (bIsCursor(pMsg, CURSOR_WEST)) {
@@ -240,6 +234,15 @@ void T_NAV_EDIT_vAfterUnlockPoint(NAV_SELECT_POINT pfPoint, const ST_POINT_TYPE_
 
 void T_NAV_EDIT_vAfterUnlockRoute(NAV_SELECT_ROUTE pfRoute, U32 u32Route, BOOLEAN bReverse) {
   if (pfRoute != nullptr) vQueue(PENDING{nullptr, u32Route, nullptr, ST_POINT_TYPE_INDEX{}, pfRoute, bReverse});
+}
+
+void T_NAV_EDIT_vAskOrSelect(const PHRASE* pConfirmation, U32 nLang, void (*pfSelect)(), void (*pfCancel)()) {
+  if (pConfirmation == nullptr) {
+    pfSelect();
+    return;
+  }
+  T_NAV_CONF_vSetup((*pConfirmation)[nLang < NUMBER_OF_LANGUAGES ? nLang : 0], pfSelect, pfCancel);
+  T_NAV_EDIT_vGoodClick();
 }
 
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg) {

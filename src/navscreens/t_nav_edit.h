@@ -177,5 +177,34 @@ void T_NAV_EDIT_vMoveClick(const MSG_KEY_CHANGE* pMsg);
 void T_NAV_EDIT_vBadClick();
 void T_NAV_EDIT_vGoodClick();
 
+// Right on a picker's entry: the picker's question pConfirmation in language
+// nLang, pfSelect and pfCancel its answers, with a click; without a
+// question, pfSelect at once.
+void T_NAV_EDIT_vAskOrSelect(const PHRASE* pConfirmation, U32 nLang, void (*pfSelect)(), void (*pfCancel)());
+
+// A picker's select action (pickers in state ePicker, their record s with
+// the list member pList): the lit entry copied out (the list buffer is the
+// next screen's once this one is closed), the picker closed and the entry
+// handed with the caller's select function to vHandOver, which queues the
+// call for after the lock; without a select function, the click alone. The
+// picker may have gone (man overboard) while its question was up; a lit row
+// outside the list only closes it.
+template <typename SEL, typename LIST, typename HAND_OVER>
+void T_NAV_EDIT_vSelectLit(NAV_EDIT_STATE ePicker, const SEL& s, LIST SEL::*pList, HAND_OVER vHandOver) {
+  const NAV_EDIT_LOCK lock;
+  if (T_NAV_EDIT_eState() != ePicker) return;
+  if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) {
+    T_NAV_EDIT_vResetState();
+    return;
+  }
+  const auto entry = (s.*pList)[s.nPosition];
+  T_NAV_EDIT_vResetState();
+  if (s.pSelect != nullptr) {
+    vHandOver(s.pSelect, entry);
+  } else {
+    T_NAV_EDIT_vGoodClick();
+  }
+}
+
 // Tests: closes whatever is open and clears every record.
 void T_NAV_EDIT_vTestReset();

@@ -2,6 +2,7 @@
 #include "navscreens/t_nav_edit_draw.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "generated/phrases/g_phrases_t_nav_edit_phrases.h"
 #include "runtime/color.h"
@@ -52,6 +53,25 @@ void T_NAV_EDIT_vDrawRounded(BITMAP* p, U32 u32Entry, S32 x, S32 y, S32 w, S32 h
     G_BOX_vDrawRoundedFilled(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
   } else {
     G_BOX_vDrawRounded(p, col(u32Entry), &a, static_cast<U32>(w), static_cast<U32>(h), r);
+  }
+}
+
+void T_NAV_EDIT_vDrawEditedText(BITMAP* pBitmap, S32 x, S32 y, const char* pc, S32 nCursor) {
+  const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
+  const S32 n = static_cast<S32>(std::strlen(pc));
+  for (S32 i = 0; i <= n; ++i) {
+    const char ac[2] = {pc[i] != '\0' ? pc[i] : ' ', '\0'};
+    const S32 w = static_cast<S32>(G_STRING_u32GetWidth(pFont, ac));
+    if (i == nCursor) {
+      T_NAV_EDIT_vDrawRounded(pBitmap, DARK_GREY, x, y - 3, w + 5, 23, 2, false);
+      POINT a{x + 3, y};
+      G_STRING_vPut(pBitmap, col(BLACK), &a, pFont, ac);
+      x += w + 6;
+    } else if (i < n) {
+      POINT a{x, y};
+      G_STRING_vPut(pBitmap, col(BLACK), &a, pFont, ac);
+      x += w;
+    }
   }
 }
 

@@ -41,6 +41,11 @@ constexpr S32 NAV_EDIT_FOOTER_X = 306;
 constexpr S32 NAV_EDIT_CREATED_LINE_Y = 22;
 void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, S32 x, S32 y, U32 u32DateTime, U32 nLang);
 
+// A name or position being edited, black in the large font from (x, y),
+// character by character with the one under the cursor nCursor framed (at
+// the end of the text, a framed blank).
+void T_NAV_EDIT_vDrawEditedText(BITMAP* pBitmap, S32 x, S32 y, const char* pc, S32 nCursor);
+
 // A waypoint, route or track name drawn at the anchor, which advances by its
 // width; and that width.
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pDest, COLOR colorFont, POINT* pAnchor, const FONT_DEF* pFont,

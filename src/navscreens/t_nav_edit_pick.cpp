@@ -232,21 +232,8 @@ BOOLEAN T_NAV_EDIT_bStepWaypointSort(S32 s32Step) {
 }
 
 void T_NAV_vSWSelect() {
-  const NAV_EDIT_LOCK lock;
-  const NAV_WPT_SEL& s = T_NAV_EDIT_rWptSel();
-  // The picker may have gone (man overboard) while its question was up.
-  if (T_NAV_EDIT_eState() != NAV_EDIT_SELECT_WAYPOINT) return;
-  if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) {
-    T_NAV_EDIT_vResetState();
-    return;
-  }
-  const U32 u32Id = s.au16SortedIndexes[s.nPosition];
-  T_NAV_EDIT_vResetState();
-  if (s.pSelect != nullptr) {
-    T_NAV_EDIT_vAfterUnlock(s.pSelect, u32Id);
-  } else {
-    T_NAV_EDIT_vGoodClick();
-  }
+  T_NAV_EDIT_vSelectLit(NAV_EDIT_SELECT_WAYPOINT, T_NAV_EDIT_rWptSel(), &NAV_WPT_SEL::au16SortedIndexes,
+                        T_NAV_EDIT_vAfterUnlock);
 }
 
 void T_NAV_vSWCancel() {
@@ -336,22 +323,8 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_SELECT_POINT pSelect, const PHRASE* 
 }
 
 void T_NAV_vSelectTWRPoint() {
-  const NAV_EDIT_LOCK lock;
-  const NAV_TWR_POINT_SEL& s = T_NAV_EDIT_rTwrPointSel();
-  if (T_NAV_EDIT_eState() != NAV_EDIT_SELECT_TWR_POINT) return;
-  if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) {
-    T_NAV_EDIT_vResetState();
-    return;
-  }
-  // The caller gets its own copy of the entry: the list buffer is the next
-  // screen's once this one is closed.
-  const ST_POINT_TYPE_INDEX point = s.atSortedList[s.nPosition];
-  T_NAV_EDIT_vResetState();
-  if (s.pSelect != nullptr) {
-    T_NAV_EDIT_vAfterUnlockPoint(s.pSelect, point);
-  } else {
-    T_NAV_EDIT_vGoodClick();
-  }
+  T_NAV_EDIT_vSelectLit(NAV_EDIT_SELECT_TWR_POINT, T_NAV_EDIT_rTwrPointSel(), &NAV_TWR_POINT_SEL::atSortedList,
+                        T_NAV_EDIT_vAfterUnlockPoint);
 }
 
 BOOLEAN T_NAV_vSelectTwrPointHandleKeys(const MSG_KEY_CHANGE* pMsg) {
@@ -381,12 +354,7 @@ BOOLEAN T_NAV_vSelectTwrPointHandleKeys(const MSG_KEY_CHANGE* pMsg) {
       return TRUE;
     case CURSOR_EAST:
       if (!bSortRow) {
-        if (s.pConfirmation == nullptr) {
-          T_NAV_vSelectTWRPoint();
-        } else {
-          T_NAV_CONF_vSetup((*s.pConfirmation)[u32Lang(s.nLang)], T_NAV_vSelectTWRPoint, T_NAV_vSWCancel);
-          T_NAV_EDIT_vGoodClick();
-        }
+        T_NAV_EDIT_vAskOrSelect(s.pConfirmation, s.nLang, T_NAV_vSelectTWRPoint, T_NAV_vSWCancel);
         return TRUE;
       }
       s32Step = 1;

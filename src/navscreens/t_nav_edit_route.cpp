@@ -47,12 +47,7 @@ void vPickerRight(const MSG_KEY_CHANGE* pMsg) {
     }
     return;
   }
-  if (s.pConfirmation == nullptr) {
-    T_NAV_vSRSelect();
-    return;
-  }
-  T_NAV_CONF_vSetup((*s.pConfirmation)[u32Lang(s.nLang)], T_NAV_vSRSelect, T_NAV_vSRCancel);
-  T_NAV_EDIT_vGoodClick();
+  T_NAV_EDIT_vAskOrSelect(s.pConfirmation, s.nLang, T_NAV_vSRSelect, T_NAV_vSRCancel);
 }
 
 void vPickerLeft() {
@@ -392,21 +387,11 @@ BOOLEAN T_NAV_vSelectRouteHandleKeys(const MSG_KEY_CHANGE* pMsg) {
 }
 
 void T_NAV_vSRSelect() {
-  const NAV_EDIT_LOCK lock;
   const NAV_RTE_SEL& s = s_RteSel;
-  // The picker may have gone (man overboard) while its question was up.
-  if (T_NAV_EDIT_eState() != NAV_EDIT_SELECT_ROUTE) return;
-  if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) {
-    T_NAV_EDIT_vResetState();
-    return;
-  }
-  const U32 u32Route = s.au16SortedIndexes[s.nPosition];
-  T_NAV_EDIT_vResetState();
-  if (s.pSelect != nullptr) {
-    T_NAV_EDIT_vAfterUnlockRoute(s.pSelect, u32Route, s.bReverse);
-  } else {
-    T_NAV_EDIT_vGoodClick();
-  }
+  T_NAV_EDIT_vSelectLit(NAV_EDIT_SELECT_ROUTE, s, &NAV_RTE_SEL::au16SortedIndexes,
+                        [&s](NAV_SELECT_ROUTE pfRoute, U32 u32Route) {
+                          T_NAV_EDIT_vAfterUnlockRoute(pfRoute, u32Route, s.bReverse);
+                        });
 }
 
 void T_NAV_vSRCancel() {

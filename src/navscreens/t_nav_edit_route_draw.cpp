@@ -98,22 +98,10 @@ void vLabel(BITMAP* p, S32 y, const char* pc, bool bSelected, bool bArrow) {
 
 // The name, character by character with the cursor's framed while edited.
 void vNameValue(BITMAP* p, S32 x, S32 y, const char* pc, S32 nCursor, bool bEditing) {
-  if (!bEditing) {
+  if (bEditing) {
+    T_NAV_EDIT_vDrawEditedText(p, x, y, pc, nCursor);
+  } else {
     vText(p, x, y, pc);
-    return;
-  }
-  const S32 n = static_cast<S32>(std::strlen(pc));
-  for (S32 i = 0; i <= n; ++i) {
-    const char ac[2] = {pc[i] != '\0' ? pc[i] : ' ', '\0'};
-    const S32 w = s32Width(pBig(), ac);
-    if (i == nCursor) {
-      T_NAV_EDIT_vDrawRounded(p, DARK_GREY, x, y - 3, w + 5, 23, 2, false);
-      vText(p, x + 3, y, ac);
-      x += w + 6;
-    } else if (i < n) {
-      vText(p, x, y, ac);
-      x += w;
-    }
   }
 }
 

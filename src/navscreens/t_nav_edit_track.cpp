@@ -308,14 +308,7 @@ BOOLEAN bPickerKeys(const MSG_KEY_CHANGE* pMsg) {
         T_NAV_EDIT_vBadClick();
       }
       break;
-    case KEY::RIGHT:
-      if (s.pConfirmation != nullptr) {
-        T_NAV_CONF_vSetup((*s.pConfirmation)[u32Lang(s.nLang)], T_NAV_vSTSelect, T_NAV_vSTCancel);
-        T_NAV_EDIT_vGoodClick();
-      } else {
-        T_NAV_vSTSelect();
-      }
-      break;
+    case KEY::RIGHT: T_NAV_EDIT_vAskOrSelect(s.pConfirmation, s.nLang, T_NAV_vSTSelect, T_NAV_vSTCancel); break;
     case KEY::LEFT: T_NAV_EDIT_vBadClick(); break;
   }
   return TRUE;

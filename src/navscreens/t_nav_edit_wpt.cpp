@@ -214,24 +214,10 @@ void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
 // A name or position value: plain, or character by character with the
 // cursor's character framed while it is edited.
 void vValueText(BITMAP* p, S32 y, const char* pc, bool bEditing) {
-  if (!bEditing) {
+  if (bEditing) {
+    T_NAV_EDIT_vDrawEditedText(p, VALUE_X, y, pc, s_WptEdit.nPosition);
+  } else {
     vText(p, VALUE_X, y, pc);
-    return;
-  }
-  const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
-  S32 x = VALUE_X;
-  const S32 n = static_cast<S32>(std::strlen(pc));
-  for (S32 i = 0; i <= n && i < static_cast<S32>(WPT_EDIT_POSITION_TEXT); ++i) {
-    const char ac[2] = {pc[i] != '\0' ? pc[i] : ' ', '\0'};
-    const S32 w = static_cast<S32>(G_STRING_u32GetWidth(pFont, ac));
-    if (i == s_WptEdit.nPosition) {
-      T_NAV_EDIT_vDrawRounded(p, DARK_GREY, x, y - 3, w + 5, 23, 2, false);
-      vText(p, x + 3, y, ac);
-      x += w + 6;
-    } else if (i < n) {
-      vText(p, x, y, ac);
-      x += w;
-    }
   }
 }
 

@@ -288,8 +288,8 @@ void T_RADAR_vSetupExpressMenus() {
 }
 
 void T_RADAR_vSetupEblVrmMenus() {
-  const bool b1 = T_RADAR_bEblVrmValueSet(g_sRadarView.afEbl[0]) != FALSE;
-  const bool b2 = T_RADAR_bEblVrmValueSet(g_sRadarView.afEbl[1]) != FALSE;
+  const bool b1 = T_RADAR_bEblVrmSet(g_sRadarView.afEbl[0]) != FALSE;
+  const bool b2 = T_RADAR_bEblVrmSet(g_sRadarView.afEbl[1]) != FALSE;
   for (const PLACE& p : s_aRadarViews) {
     for (MENU_NAME pName : {&PHRASE_Create_EBL_VRM1, &PHRASE_Create_EBL_VRM2, &PHRASE_Edit_EBL_VRM,
                             &PHRASE_Delete_EBL_VRM})

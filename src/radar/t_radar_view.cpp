@@ -331,7 +331,7 @@ void vSetSectorBlanking() {
   if (eNew != eOld) T_RADAR_vToggleSectorBlankingMenu();
 }
 
-float fEblVrm(float f) { return T_RADAR_bEblVrmValueSet(f) ? f : RADAR_EBL_VRM_UNSET; }
+float fEblVrm(float f) { return T_RADAR_bEblVrmSet(f) ? f : RADAR_EBL_VRM_UNSET; }
 
 // The picture settings as stored.
 void vReadSettings() {

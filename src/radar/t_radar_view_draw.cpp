@@ -415,8 +415,6 @@ POINT T_RADAR_ptBearingEnd(POINT ptCentre, double dRadians, S32 s32Length) {
                ptCentre.y + static_cast<S32>(std::lround(s32Length * std::cos(dRadians)))};
 }
 
-BOOLEAN T_RADAR_bEblVrmSet(float f) { return (std::isfinite(f) && f != RADAR_EBL_VRM_UNSET) ? TRUE : FALSE; }
-
 S32 T_RADAR_s32VrmDiameter(float fVrm, float fRangeInNM, float fPixelsPerMM) {
   if (!T_RADAR_bEblVrmSet(fVrm) || fVrm == 0.0f) return -1;
   if (!std::isfinite(fRangeInNM) || !(fRangeInNM > 0.0f) || !std::isfinite(fPixelsPerMM) || !(fPixelsPerMM > 0.0f)) {

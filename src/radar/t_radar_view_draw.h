@@ -51,8 +51,6 @@ void T_RADAR_vDrawImage(BITMAP* pBitmap, const RADAR_PANE& pane, const RADAR_IMA
 // from straight up.
 [[nodiscard]] POINT T_RADAR_ptBearingEnd(POINT ptCentre, double dRadians, S32 s32Length);
 
-// An EBL or VRM value that is set: finite and not 999.
-[[nodiscard]] BOOLEAN T_RADAR_bEblVrmSet(float f);
 // Diameter in pixels of a VRM circle at the range (480 pixels span twice the
 // range), or -1 when none is drawn: VRM unset or 0, a range or pixel scale
 // that is not positive and finite, or a circle too large to mean anything.

@@ -69,7 +69,7 @@ constexpr U32 RADAR_DISPLAY_MSG_COUNT = 8;
 // An EBL or VRM value that means "not set".
 constexpr float RADAR_EBL_VRM_UNSET = 999.0f;
 // TRUE for an EBL or VRM value that is set: neither 999 nor a value that is not finite.
-[[nodiscard]] inline BOOLEAN T_RADAR_bEblVrmValueSet(float f) {
+[[nodiscard]] inline BOOLEAN T_RADAR_bEblVrmSet(float f) {
   return (std::isfinite(f) && f != RADAR_EBL_VRM_UNSET) ? TRUE : FALSE;
 }
 // Radar bearing positions of one revolution (360/1024 degrees each).

@@ -55,7 +55,7 @@ class SpeedStandIn : public ::testing::Test {
     std::promise<ERC> done;
     TEST_vRunAsTask(PCCTASK, [&] { done.set_value(L_MBOX_SendWaitTicks(M_SPEED, &m, 3, SEMA_REQUEST_ACK, 10000)); });
     std::future<ERC> f = done.get_future();
-    ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    test_wait::vAwaitEnd(f, 20000, "the sender task");
     EXPECT_EQ(f.get(), lsSUCCESS);
     ASSERT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(PCCTASK); }));
   }

@@ -463,7 +463,7 @@ TEST_F(InfoFill, AChartReadErrorReleasesTheLocksOnTheWayOut) {
     const L_MUTEX_GUARD b(RES_AIS_DATA);
     bTaken = true;
   });
-  EXPECT_TRUE(test_wait::WaitFor([&] { return bTaken.load(); }, 20000));
+  test_wait::vAwaitUntil([&] { return bTaken.load(); }, 20000, "the other task's locks");
   // A lock the caller held before the read stays held.
   (void)L_MUTEX_LockWait(RES_NAV_DATA);
   EXPECT_FALSE(T_NAV_INFO_bGuardedRead(FailWithLocksHeld, nullptr));

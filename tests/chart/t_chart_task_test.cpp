@@ -255,7 +255,7 @@ TEST_F(ChartTask, RunsAsTheUnitRunsIt) {
   // The sender waits for the acknowledgement on a semaphore of its own.
   TEST_vRunAsTask(PCCTASK, [&] { sent.set_value(L_MBOX_SendWaitTicks(M_CHART, &s_run, 3, CBUGSEMA, 10000)); });
   std::future<ERC> f = sent.get_future();
-  ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  test_wait::vAwaitEnd(f, 20000, "the sender task");
   EXPECT_EQ(f.get(), lsSUCCESS);
   ASSERT_TRUE(test_wait::WaitFor([] { return T_CHART_bChartsAreLoaded() != FALSE; }));
   // The render tick makes the main pane's image.

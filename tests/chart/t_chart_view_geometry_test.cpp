@@ -342,20 +342,25 @@ TEST_F(ChartViewCard, FastMapWaitsUntilTheChartTaskIsOutsideTheLibrary) {
   EXPECT_EQ(At(600, 100), BACKGROUND);
 
   // The chart task reaches its checkpoint and parks until the release.
-  std::atomic<bool> bReleased{false};
+  std::atomic<bool> bReleased{false}, bEnded{false};
   TEST_vRunAsTask(CHARTTASK, [&] {
     (void)L_SEMA_Wait(SEMA_CHART_SLEEP);
     const ERC erc = L_SEMA_WaitTicks(SEMA_CHART_AWAKE, 20000);
     s_bDetailedRenderingInProgress = FALSE;
     bReleased = erc == lsSUCCESS;
+    bEnded = true;
   });
-  ASSERT_TRUE(test_wait::WaitFor([&] {
+  const bool bFastComplete = test_wait::WaitFor([&] {
     Draw();
     return s_stateMain.eSavedBitmapState.load() == SBS_FAST_COMPLETE;
-  }));
+  });
+  // The task uses this frame's locals: waited for to its end (its own wait
+  // is bounded) before anything may end the test.
+  test_wait::vAwaitUntil([&] { return bEnded.load(); }, 30000, "the chart task's pause");
+  ASSERT_TRUE(bFastComplete);
   EXPECT_GE(T_CHART_sViewCounters().u32FastMapSlices, 1u);
   EXPECT_LE(T_CHART_u32LibraryPeakOccupancy(), 1u) << "never both tasks in the library";
-  EXPECT_TRUE(test_wait::WaitFor([&] { return bReleased.load(); })) << "released when the map is done";
+  EXPECT_TRUE(bReleased.load()) << "released when the map is done";
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(L_MBOX_Receive(M_CHART));
   ASSERT_NE(pMsg, nullptr);
   EXPECT_EQ(pMsg->Cmd, CMD_ID_CHART_WAKE_UP);

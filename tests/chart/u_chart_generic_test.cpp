@@ -502,7 +502,7 @@ TEST_F(LakeDoorway, ContourFollowingBesideRenderingAndCursorTexts) {
     }
     ++nDone;
   });
-  ASSERT_TRUE(test_wait::WaitFor([&] { return nDone == 3; }, 30000));
+  test_wait::vAwaitUntil([&] { return nDone == 3; }, 30000, "the three tasks' rounds");
   EXPECT_EQ(nTracks, ROUNDS);
   EXPECT_EQ(nRenders, ROUNDS);
   EXPECT_EQ(nTexts, ROUNDS);
@@ -581,7 +581,7 @@ TEST_F(LakeDoorway, LakeListReadWhileAnotherTaskRepoints) {
     } while (!bRepointed);
     bRead = true;
   });
-  ASSERT_TRUE(test_wait::bUntil([&] { return bRepointed.load() && bRead.load(); }, 60000));
+  test_wait::vAwaitUntil([&] { return bRepointed.load() && bRead.load(); }, 60000, "the repointing and the reads");
   EXPECT_EQ(nBad.load(), 0);
   EXPECT_GT(nReads.load(), 1);
   EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardOpen());

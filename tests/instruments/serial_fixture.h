@@ -109,7 +109,8 @@ inline void RunAs(TASK t, const std::function<void()>& fn) {
     fn();
     done.set_value();
   });
-  ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  std::future<void> f = done.get_future();
+  test_wait::vAwaitEnd(f, 20000, "the task's body");
   ASSERT_TRUE(WaitFor([t] { return !L_TASK_bIsRunning(t); }));
 }
 

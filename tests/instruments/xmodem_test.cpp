@@ -498,7 +498,7 @@ TEST_F(XmodemTest, TransfersHoldTheirMutex) {
   EXPECT_EQ(f.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "ran beside the holder";
   release.set_value();
   holder.join();
-  ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  test_wait::vAwaitEnd(f, 10000, "the transfer");
   EXPECT_FALSE(f.get());
   EXPECT_TRUE(serial_fixture::WaitFor([] { return !L_TASK_bIsRunning(PCCTASK); }));
 }

@@ -422,7 +422,7 @@ TEST_F(NavShare, StalledPeerHoldsNoLockOfTheWaypoints) {
     (void)u16AddWaypoint("STALL", 7, 7);
     bAdded = true;
   });
-  ASSERT_TRUE(fake_gmsg::Eventually([&] { return gmsg.Holding() == 1; })) << "the send to the peer waits";
+  EXPECT_TRUE(fake_gmsg::Eventually([&] { return gmsg.Holding() == 1; })) << "the send to the peer waits";
   std::atomic<int> nTaken{-1};
   TEST_vRunAsTask(VIEWTASK, [&] {
     const ERC erc = L_MUTEX_LockTime(RES_NAV_DATA, 2000);
@@ -439,13 +439,16 @@ TEST_F(NavShare, StalledPeerHoldsNoLockOfTheWaypoints) {
     for (fake_gmsg::SENT& s : gmsg.TakeId(GMSG_ID_NAV_RECEIVE_DATA)) sent.push_back(std::move(s));
     return !sent.empty() && gmsg.Holding() == 0;
   }));
+  // The tasks use this frame's locals: waited for to their end.
+  bStop = true;
+  test_wait::vAwaitUntil(
+      [] { return !L_TASK_bIsRunning(NAVTASK) && !L_TASK_bIsRunning(MENUTASK) && !L_TASK_bIsRunning(VIEWTASK); },
+      30000, "the navigation, menu and view tasks");
+  gmsg.Stop();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].u32Ip, PEER);
   EXPECT_NE(std::string(sent[0].body.begin(), sent[0].body.end()).find("STALL"), std::string::npos)
       << "the record as it was when the change was made";
-  bStop = true;
-  EXPECT_TRUE(fake_gmsg::Eventually([] { return !L_TASK_bIsRunning(NAVTASK); }));
-  gmsg.Stop();
   (void)U_GMSG_bDeleteMailboxNodeById(M_NAV);
 }
 

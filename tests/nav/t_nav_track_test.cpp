@@ -18,6 +18,7 @@
 #include "nav_fixture.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -186,23 +187,23 @@ TEST_F(NavTrackRecording, BusyLockWaitsThenCounts) {
       (void)L_MUTEX_Unlock(RES_NAV_DATA);
       bDone = true;
     });
-    const auto tLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!bHeld && std::chrono::steady_clock::now() < tLimit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(bHeld);
-    const U16 u16Before = h().u16Count;
-    vStep(POINT{p0.x + 1000 * (nHoldMs == 50 ? 1 : 2), p0.y});
-    if (nHoldMs == 50) {
-      EXPECT_EQ(h().u16Count, u16Before + 1u) << "waited for a short hold";
-      EXPECT_EQ(T_NAV_TRACK_sState().u32Dropped, 0u);
+    if (test_wait::bUntil([&] { return bHeld.load(); }, 10000)) {
+      const U16 u16Before = h().u16Count;
+      vStep(POINT{p0.x + 1000 * (nHoldMs == 50 ? 1 : 2), p0.y});
+      if (nHoldMs == 50) {
+        EXPECT_EQ(h().u16Count, u16Before + 1u) << "waited for a short hold";
+        EXPECT_EQ(T_NAV_TRACK_sState().u32Dropped, 0u);
+      } else {
+        EXPECT_EQ(h().u16Count, u16Before) << "not added while the lock stays busy";
+        EXPECT_EQ(T_NAV_TRACK_sState().u32Dropped, 1u);
+        EXPECT_NE(T_NAV_TRACK_sState().u32TickCounter, 0u) << "the next second tries again";
+      }
     } else {
-      EXPECT_EQ(h().u16Count, u16Before) << "not added while the lock stays busy";
-      EXPECT_EQ(T_NAV_TRACK_sState().u32Dropped, 1u);
-      EXPECT_NE(T_NAV_TRACK_sState().u32TickCounter, 0u) << "the next second tries again";
+      ADD_FAILURE() << "the other task did not take the lock";
     }
+    // The task uses this frame's locals: waited for to its end.
     bRelease = true;
-    const auto tDone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!bDone && std::chrono::steady_clock::now() < tDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(bDone);
+    test_wait::vAwaitUntil([&] { return bDone.load(); }, 10000, "the holding task");
     ASSERT_TRUE(TEST_bEndTasks());
   }
   vStep(POINT{p0.x + 3000, p0.y});

@@ -393,7 +393,11 @@ TEST_F(NavStore, TwoTasksChangeTheStoreAtOnce) {
   TEST_vRunAsTask(PIVORATASK, [&] { body(2); });
   {
     std::unique_lock<std::mutex> g(m);
-    ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(60), [&] { return nDone == 2; }));
+    // The tasks use this frame's locals: waited for to their end.
+    if (!cv.wait_for(g, std::chrono::seconds(60), [&] { return nDone == 2; })) {
+      ADD_FAILURE() << "the two tasks did not end within 60 s";
+      cv.wait(g, [&] { return nDone == 2; });
+    }
   }
   EXPECT_GT(u32Ops.load(), 100u);
   EXPECT_GT(T_NAV_TWR_sGetWaypointCounts().nUsed, 0);

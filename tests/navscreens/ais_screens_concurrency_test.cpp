@@ -14,6 +14,7 @@
 #include "ais_fixture.h"
 #include "generated/g_tasks.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ TEST_F(AisScreensLocks, ListWorkedAndDrawnWhileThePoolLosesTargets) {
     }
     nmeaDone.set_value();
   });
-  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(90)) == std::future_status::ready;
+  std::future<void> fNav = navDone.get_future(), fView = viewDone.get_future(), fNmea = nmeaDone.get_future();
+  test_wait::vAwaitEnd(fNav, 90000, "the navigation task's work");
   bStop.store(true);
-  ASSERT_TRUE(bNavEnded) << "the navigation task's work did not end";
-  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-  ASSERT_EQ(nmeaDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  test_wait::vAwaitEnd(fView, 30000, "the view task");
+  test_wait::vAwaitEnd(fNmea, 30000, "the NMEA task");
   EXPECT_GT(u32Frames.load(), 0u);
   EXPECT_GT(u32Drops.load(), 0u) << "targets were dropped meanwhile";
   EXPECT_FALSE(bBad.load()) << "a frame found the highlight outside its rows or the pool";

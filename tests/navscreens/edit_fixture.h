@@ -23,6 +23,7 @@
 #include "test_frame.h"
 #include "test_settings.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 class NavEditTest : public ManagerTest {
  protected:
@@ -150,17 +151,9 @@ class NavEditTest : public ManagerTest {
       viewDone.set_value();
     });
     std::future<void> fNav = navDone.get_future(), fView = viewDone.get_future();
-    // The tasks use this frame's locals: they are waited for to the end (the
-    // test's time-out stops a hung one).
-    if (fNav.wait_for(std::chrono::seconds(90)) != std::future_status::ready) {
-      ADD_FAILURE() << "the navigation task's work did not end";
-      fNav.wait();
-    }
+    test_wait::vAwaitEnd(fNav, 90000, "the navigation task's work");
     bStop.store(true);
-    if (fView.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-      ADD_FAILURE() << "the view task did not stop";
-      fView.wait();
-    }
+    test_wait::vAwaitEnd(fView, 30000, "the view task");
     return u32Frames.load();
   }
   // The names of the waypoint picker's list.

@@ -39,6 +39,7 @@
 #include "navscreens/t_nav_group_search.h"
 #include "runtime/l_mutex.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -716,8 +717,9 @@ TEST_F(ManagerSearchDelete, RemovalFromAnotherTaskWhileSearching) {
     }
     navDone.set_value();
   });
-  ASSERT_EQ(linkDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-  ASSERT_EQ(navDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  std::future<void> fLink = linkDone.get_future(), fNav = navDone.get_future();
+  test_wait::vAwaitEnd(fLink, 60000, "the link-box task's removals");
+  test_wait::vAwaitEnd(fNav, 60000, "the navigation task's searches");
   EXPECT_GE(u32Searches.load(), 30u);
   EXPECT_EQ(u32Misplaced.load(), 0u);
   for (U16 w : vIds) EXPECT_FALSE(bAnywhere(NAVDB_sTree(m_u16Root), w));

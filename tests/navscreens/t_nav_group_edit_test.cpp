@@ -29,6 +29,7 @@
 #include "runtime/l_sema.h"
 #include "test_settings.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -460,10 +461,10 @@ TEST_F(ManagerEdit, TheViewTaskDrawsWhileKeysEdit) {
     while (!bStop.load()) T_NAV_GROUP_vWaypointSettingsRender(nullptr, nullptr);
     viewDone.set_value();
   });
-  const bool bNavEnded = navDone.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  std::future<void> fNav = navDone.get_future(), fView = viewDone.get_future();
+  test_wait::vAwaitEnd(fNav, 60000, "the navigation task's editing");
   bStop.store(true);
-  ASSERT_TRUE(bNavEnded);
-  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  test_wait::vAwaitEnd(fView, 30000, "the view task");
   EXPECT_GT(g_u32Frames.load(), 0u);
   EXPECT_EQ(g_u32Torn.load(), 0u) << "a frame saw a name without its end";
   T_NAV_GROUP_vExitDialog(&m_Window.parent);

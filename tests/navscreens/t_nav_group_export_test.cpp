@@ -151,7 +151,7 @@ TEST_F(ManagerExport, TheCardTaskFetchesWholeSelections) {
     }
     bCardDone = true;
   });
-  ASSERT_TRUE(test_wait::bUntil([&] { return bNavDone.load() && bCardDone.load(); }, 60000));
+  test_wait::vAwaitUntil([&] { return bNavDone.load() && bCardDone.load(); }, 60000, "the navigation and card tasks");
   EXPECT_EQ(u32Torn.load(), 0u);
   EXPECT_GT(u32Whole.load(), 0u);
   (void)vFetch();

@@ -269,8 +269,9 @@ TEST_F(ManagerPaste, TheViewTaskTakesTheLockWhileAMoveWaits) {
     }
     viewDone.set_value();
   });
-  ASSERT_EQ(navDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-  ASSERT_EQ(viewDone.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  std::future<void> fNav = navDone.get_future(), fView = viewDone.get_future();
+  test_wait::vAwaitEnd(fNav, 60000, "the navigation task's move");
+  test_wait::vAwaitEnd(fView, 60000, "the view task's turn at the lock");
   EXPECT_TRUE(bTakenWhileWaiting.load());
   EXPECT_TRUE(bIn(D, w));
 }

@@ -85,6 +85,15 @@ bool bRunShutdown(const FOURCHARID* pNoKill, int nTimeoutS = 20) {
   return fDone.wait_for(std::chrono::seconds(nTimeoutS)) == std::future_status::ready;
 }
 
+// The same beside fakes that use the test's locals: when the shutdown does not
+// return, the test fails and every task is ended before the fakes may go.
+bool bShutdownBesideFakes(const FOURCHARID* pNoKill) {
+  if (bRunShutdown(pNoKill)) return true;
+  ADD_FAILURE() << "the shutdown did not return";
+  EXPECT_TRUE(TEST_bEndTasks());
+  return false;
+}
+
 class Shutdown : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,7 +135,7 @@ TEST_F(Shutdown, StopsTasksThenSettingsFileTaskThenResets) {
   EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
 
   static const FOURCHARID s_NoKill[] = {KEY_TDSP, KEY_TSND, 0};
-  ASSERT_TRUE(bRunShutdown(s_NoKill));
+  if (!bShutdownBesideFakes(s_NoKill)) return;
   EXPECT_EQ(nav.nReceived.load(), 1);
   EXPECT_EQ(info.nReceived.load(), 1);
   EXPECT_FALSE(nav.bSettingOnFileAtReceipt.load());
@@ -157,7 +166,7 @@ TEST_F(Shutdown, LateAnswerDoesNotEndALaterWait) {
   StartFake(&nvr);
 
   const S64 s64Start = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s_tStart).count();
-  ASSERT_TRUE(bRunShutdown(nullptr));
+  if (!bShutdownBesideFakes(nullptr)) return;
   EXPECT_EQ(a.nReceived.load(), 1);
   EXPECT_EQ(b.nReceived.load(), 1);
   EXPECT_EQ(nvr.nReceived.load(), 1);
@@ -171,7 +180,7 @@ TEST_F(Shutdown, OnlyTheSettingsFileTaskWhenAlone) {
   FAKE nvr{DEVELOPMENTTASK, M_NVRAM, KEY_TNVR};
   StartFake(&nvr);
   EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(KEY_TKBD, M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_TIMES_OUT));
-  ASSERT_TRUE(bRunShutdown(nullptr));
+  if (!bShutdownBesideFakes(nullptr)) return;
   EXPECT_EQ(nvr.nReceived.load(), 1);
   EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr);
 }

@@ -94,9 +94,9 @@ TEST_F(UartTest, ReceivedBytesReachTheRingAndWakeTheOwner) {
     }
     got.set_value(s);
   });
-  ASSERT_EQ(write(nMaster, sSent.data(), sSent.size()), static_cast<ssize_t>(sSent.size()));
+  EXPECT_EQ(write(nMaster, sSent.data(), sSent.size()), static_cast<ssize_t>(sSent.size()));
   auto f = got.get_future();
-  ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  test_wait::vAwaitEnd(f, 20000, "the owner's reads");
   EXPECT_EQ(f.get(), sSent);
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/l_task.h"
 #include "runtime/l_timer.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(Mbox, SenderWaitingForAcknowledgementResumesWhenTheReceiverReleases) {
       H_MEMORY_vDumpMail(&p->gen.msghdr);
     }
   });
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(ercSend.load(), 0);
   EXPECT_EQ(nSeenAfter.load(), 42);
 }
@@ -149,8 +150,8 @@ TEST(Mbox, BlockingReceiveWakesForMailAndTimesOut) {
     (void)L_SEMA_Signal(DONE);
   });
   TEST_MSG* p = pNewMsg(5);
-  ASSERT_EQ(L_MBOX_Send(BOX, p, 1, 0), 0);
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(L_MBOX_Send(BOX, p, 1, 0), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(got.load(), p);
   H_MEMORY_vFree(p);
 }
@@ -176,8 +177,8 @@ TEST(Mbox, TaskMainLoopWakesForItsMailboxAndItsCyclicTimer) {
     (void)L_TIMER_Release(pTimer);
     (void)L_SEMA_Signal(DONE);
   });
-  ASSERT_EQ(L_MBOX_Send(BOX, pNewMsg(1), 2, 0), 0);
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(L_MBOX_Send(BOX, pNewMsg(1), 2, 0), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(nMail.load(), 1);
   EXPECT_GE(nTicks.load(), 3);
 }

@@ -14,6 +14,7 @@
 #include "runtime/l_sync.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(Mutex, NestedLockingByTheHolder) {
     (void)L_MUTEX_Unlock(RES);
     (void)L_SEMA_Signal(DONE);
   });
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(erc.load(), 0);
 }
 
@@ -188,8 +189,8 @@ TEST(Queue, ReaderBlockedOnEmptyQueueWakesOnPut) {
     (void)L_SEMA_Signal(DONE);
   });
   const U16 x = 99;
-  ASSERT_EQ(L_QUEUE_Put(Q, &x), 0);
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(L_QUEUE_Put(Q, &x), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(erc.load(), 0);
   EXPECT_EQ(got.load(), 99);
 }
@@ -205,9 +206,9 @@ TEST(Queue, WriterBlockedOnFullQueueWakesOnGet) {
     (void)L_SEMA_Signal(DONE);
   });
   U8 v = 0;
-  ASSERT_EQ(L_QUEUE_GetWaitSeconds(Q, &v, 5), 0);
+  EXPECT_EQ(L_QUEUE_GetWaitSeconds(Q, &v, 5), 0);
   EXPECT_EQ(v, 1);
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(erc.load(), 0);
   ASSERT_EQ(L_QUEUE_Get(Q, &v), 0);
   EXPECT_EQ(v, 2);

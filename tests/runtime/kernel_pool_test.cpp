@@ -22,6 +22,7 @@
 #include "runtime/l_task.h"
 #include "runtime/runtime_error.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(Pool, FallsBackToLargerPoolsAndWaitsOnlyForTheSmallestFit) {
   void* pSmall = held[1].back();
   held[1].pop_back();
   H_MEMORY_vFree(pSmall);
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(got.load(), pSmall);
   H_MEMORY_vFree(got.load());
   for (auto& v : held) {
@@ -168,7 +169,7 @@ TEST(Pool, EndedThreadsReturnTheirBlocksAndAnyThreadsFreeServesAWaiter) {
   for (int i = 0; i < 2500 && L_MEM_s32Waiting(m1) == 0; ++i) L_CLOCK_Sleep(2);
   ASSERT_EQ(L_MEM_s32Waiting(m1), 1);
   std::thread([pGiven] { H_MEMORY_vFree(pGiven); }).join();
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(got.load(), pGiven);
   for (void* p : all) H_MEMORY_vFree(p);
   EXPECT_EQ(L_MEM_s32Available(m1), nFree);

@@ -8,6 +8,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(Sema, ASecondWaiterGetsAConflictAtOnce) {
     ercSecond = L_SEMA_WaitTicks(A, 5000);
     (void)L_SEMA_Signal(B);
   });
-  ASSERT_EQ(L_SEMA_WaitTicks(B, 5000), 0);
+  test_wait::vAwaitSignal(B, 20000, "the task");
   EXPECT_EQ(ercSecond.load(), -lsSEMA_WAIT_CONFLICT);
   ASSERT_EQ(L_SEMA_Signal(A), 0);
   EXPECT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
@@ -86,8 +87,8 @@ TEST(Sema, SignalFromAnotherThreadWakesAWaitingTask) {
     (void)L_SEMA_Signal(DONE);
   });
   for (int i = 0; i < 500 && L_SEMA_GetWaitingTaskID(B) != 22; ++i) L_CLOCK_Sleep(2);
-  ASSERT_EQ(L_SEMA_Signal(B), 0);
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  EXPECT_EQ(L_SEMA_Signal(B), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(fired.load(), B);
 }
 

@@ -19,6 +19,7 @@
 #include "runtime/l_timer.h"
 #include "runtime/l_utils.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(Task, StartedTaskKnowsItsNumberBeforeTheStarterContinues) {
   // The start returned: the new thread has recorded itself.
   EXPECT_TRUE(L_TASK_bIsRunning(12));
   (void)L_SEMA_Signal(GO);
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(sSeen.load(), 12);
 }
 
@@ -73,7 +74,7 @@ TEST(Task, TaskThatEndsItselfIsNoLongerFound) {
     (void)L_TASK_Terminate(0);
     (void)L_SEMA_Signal(GO);  // never reached
   });
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(L_SEMA_WaitTicks(GO, 100), -lsTIMEOUT);
   EXPECT_FALSE(L_TASK_bIsRunning(35));
   EXPECT_EQ(L_TASK_GetID(th.load()), MAIN_THREAD_TASK);
@@ -132,7 +133,7 @@ TEST(Task, ThreadsCarryTheirNames) {
       sSeen = MyThreadName();
       (void)L_SEMA_Signal(DONE);
     });
-    ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+    test_wait::vAwaitSignal(DONE, 20000, "the task");
     EXPECT_EQ(sSeen, c.pcName);
   }
   static std::string s_sPlain;

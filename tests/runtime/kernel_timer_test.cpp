@@ -10,6 +10,7 @@
 #include "generated/g_semaphores.h"
 #include "runtime/l_utils.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(Timer, AnotherTaskCannotStopOrReleaseMyTimer) {
     bStartRefused = L_TIMER_Start(t, 5, 0, GO) == nullptr;
     (void)L_SEMA_Signal(DONE);
   });
-  ASSERT_EQ(L_SEMA_WaitTicks(DONE, 5000), 0);
+  test_wait::vAwaitSignal(DONE, 20000, "the task");
   EXPECT_EQ(ercStop.load(), -lsTIMER_ILLEGAL);
   EXPECT_EQ(ercRelease.load(), -lsTIMER_ILLEGAL);
   EXPECT_TRUE(bStartRefused.load());

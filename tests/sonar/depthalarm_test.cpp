@@ -338,7 +338,7 @@ TEST_F(DepthAlarmWithTasks, UserAndRemoteCancelsThroughTheirTasks) {
     S_DEPTHALARM_vRemotelyCancelledDepthAlarm();
     bDone = true;
   });
-  ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  test_wait::vAwaitUntil([&bDone] { return bDone.load(); }, 20000, "the link-box task's cancel");
   ASSERT_TRUE(WaitFor([] { return !Shows(); })) << "the clear reached the alarm task";
   S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(DEPTH_SOURCE_LOCAL_DEPTH, 8.0f, 10.0f);
   // A message sent after the depth is handled after the alarm, if one came.

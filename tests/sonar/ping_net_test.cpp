@@ -14,6 +14,7 @@
 #include "net_fixture.h"
 #include "runtime/l_mutex.h"
 #include "runtime/model.h"
+#include "test_wait.h"
 
 namespace ping_test {
 namespace {
@@ -475,7 +476,7 @@ TEST_F(PingNet, StructuredPingWithNoFreeBlockNeverHoldsTheSonarShare) {
     EXPECT_EQ(L_MUTEX_LockTime(RES_SONAR_SHARE, 1000), lsSUCCESS) << "and holds the sonar share";
     (void)L_MUTEX_Unlock(RES_SONAR_SHARE);
   }
-  ASSERT_TRUE(WaitFor([&] { return bHandled.load(); }));
+  test_wait::vAwaitUntil([&] { return bHandled.load(); }, 20000, "the ping task's handling");
   EXPECT_TRUE(Queued(GMSG_ID_SONAR_PING_DEPTH_DATA).empty()) << "no block for the report";
   EXPECT_EQ(T_N_PING_sNetStats().u32NoDescriptor, 1u) << "nor for the ping";
 }
@@ -588,8 +589,8 @@ TEST_F(PingNet, ImagingClientsAreForgottenUnderTheSonarShareMutex) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(bDone.load());
   EXPECT_TRUE(T_N_PING_bCheckActiveClientList(SONAR_SOURCE_FK));
-  ASSERT_EQ(L_MUTEX_Unlock(RES_SONAR_SHARE), lsSUCCESS);
-  EXPECT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  EXPECT_EQ(L_MUTEX_Unlock(RES_SONAR_SHARE), lsSUCCESS);
+  test_wait::vAwaitUntil([&bDone] { return bDone.load(); }, 20000, "the discovery task's reset");
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(SLPCLIENTTASK); }));
   EXPECT_FALSE(T_N_PING_bCheckActiveClientList(SONAR_SOURCE_FK));
   EXPECT_FALSE(T_N_PING_bCheckActiveClientList(SONAR_SOURCE_PK));

@@ -15,6 +15,7 @@
 #include "runtime/l_task.h"
 #include "sonar/t_n_ping_controls.h"
 #include "test_support.h"
+#include "test_wait.h"
 #include "ui/u_alarm.h"
 
 namespace ping_test {
@@ -244,8 +245,8 @@ TEST_F(PingSources, SwitchWaitsForTheSonarShareMutex) {
   EXPECT_FALSE(bDone.load());
   EXPECT_EQ(Get(KEY_ENPM), 1u);
   EXPECT_EQ(State(SONAR_SOURCE_2D), CONN);
-  ASSERT_EQ(L_MUTEX_Unlock(RES_SONAR_SHARE), lsSUCCESS);
-  EXPECT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  EXPECT_EQ(L_MUTEX_Unlock(RES_SONAR_SHARE), lsSUCCESS);
+  test_wait::vAwaitUntil([&bDone] { return bDone.load(); }, 20000, "the network task's switch");
   EXPECT_TRUE(WaitFor([] { return !L_TASK_bIsRunning(ETHERNETTASK); }));
   EXPECT_EQ(Get(KEY_ENPM), 0u);
   EXPECT_EQ(Get(KEY_ELPM), 1u);

@@ -228,17 +228,21 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   (void)L_TIMER_Stop(g_sHistory.s_pTransducerSelectionDelay);
   (void)L_TIMER_Release(g_sHistory.s_pTransducerSelectionDelay);
   g_sHistory.s_pTransducerSelectionDelay = nullptr;
-  std::atomic<TIMER_INFO*> pTimer{nullptr};
-  std::atomic<bool> bDone{false};
-  TEST_vRunAsTask(HISTORYTASK, [&bDone, &pTimer] {
+  // The task runs on until its shutdown below: what it writes outlives an
+  // early end of the test.
+  static std::atomic<TIMER_INFO*> pTimer;
+  static std::atomic<bool> bDone;
+  pTimer = nullptr;
+  bDone = false;
+  TEST_vRunAsTask(HISTORYTASK, [] {
     g_sHistory.s_pTransducerSelectionDelay = L_TIMER_Allocate();
     pTimer = g_sHistory.s_pTransducerSelectionDelay;
     while (T_N_HISTORY_bRunOnce()) {
     }
     bDone = true;
   });
-  ASSERT_TRUE(WaitFor([&pTimer] { return pTimer.load() != nullptr; }));
-  auto remaining = [&pTimer] { return L_TIMER_GetRemaining(pTimer.load()); };
+  ASSERT_TRUE(WaitFor([] { return pTimer.load() != nullptr; }));
+  auto remaining = [] { return L_TIMER_GetRemaining(pTimer.load()); };
   auto applied = [] { return S_TRANSDUCER_u8CurrentTransducer(0) == 12; };
   // Half a second: wide enough that a loaded machine still sees the restart
   // before that much of the delay has gone again.
@@ -257,7 +261,7 @@ TEST_F(HistoryTask, TransducerChoiceAppliedOnceAfterTheLastChange) {
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pMsg->Cmd = CMD_ID_SHUTDOWN;
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
-  ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  ASSERT_TRUE(WaitFor([] { return bDone.load(); }));
   // The task's own flag, read once the task has ended.
   EXPECT_FALSE(g_sHistory.s_bTransducerChanged);
   // One apply: the 2D beams' change withdraws the views, then enables them
@@ -277,8 +281,11 @@ TEST_F(HistoryTask, NowscanColumnRequestsARedraw) {
   ShowView(SONAR_VIEW_PRIORITY);
   ASSERT_TRUE(g_sHistory.bNowscanWindowUpdateable.load());
   EXPECT_EQ(T_N_HISTORY_pWaitList()[2], SEMA_NOWSCAN);
-  std::atomic<bool> bDone{false};
-  TEST_vRunAsTask(HISTORYTASK, [&bDone] {
+  // The task runs on until its shutdown below: what it writes outlives an
+  // early end of the test.
+  static std::atomic<bool> bDone;
+  bDone = false;
+  TEST_vRunAsTask(HISTORYTASK, [] {
     while (T_N_HISTORY_bRunOnce()) {
     }
     bDone = true;
@@ -289,7 +296,7 @@ TEST_F(HistoryTask, NowscanColumnRequestsARedraw) {
   auto* pMsg = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pMsg->Cmd = CMD_ID_SHUTDOWN;
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, pMsg, 3, 0), lsSUCCESS);
-  ASSERT_TRUE(WaitFor([&bDone] { return bDone.load(); }));
+  ASSERT_TRUE(WaitFor([] { return bDone.load(); }));
   // Without a strip or without a sonar the loop does not wait for columns.
   g_sHistory.bShutDown = FALSE;
   ShowView(PLUMBSCOPE_PLUS_SIDESCAN_VIEW_PRIORITY);

@@ -15,6 +15,7 @@
 #include "sonar/s_fresamp.h"
 #include "sonar_view/t_n_history_tsu.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -182,13 +183,15 @@ TEST_F(ColumnStore, ZoomColumnsWaitForTheStoreLock) {
     fRelease.wait_for(std::chrono::seconds(10));
     released.set_value();
   });
-  ASSERT_EQ(fHeld.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  test_wait::vAwaitEnd(fHeld, 10000, "the holder's lock");
   std::vector<U8> L(300), R(300);
   auto fBuilt = std::async(std::launch::async,
                            [&] { T_N_HISTORY_vBuildPkZoomColumn(7, L.data(), R.data(), 300, 0, 600, 0, 600); });
   EXPECT_EQ(fBuilt.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
   release.set_value();
-  ASSERT_EQ(fBuilt.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  ASSERT_EQ(fReleased.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const bool bBuilt = fBuilt.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  // The holder uses this frame's locals: waited for to its end.
+  test_wait::vAwaitEnd(fReleased, 10000, "the holder");
+  ASSERT_TRUE(bBuilt);
   EXPECT_GT(std::count_if(L.begin(), L.end(), [](U8 v) { return v != 0; }), 200);
 }

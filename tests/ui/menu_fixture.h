@@ -21,6 +21,7 @@
 #include "runtime/l_sema.h"
 #include "test_settings.h"
 #include "test_support.h"
+#include "test_wait.h"
 #include "ui/t_menu.h"
 #include "ui/t_menu_state.h"
 #include "ui/u_convert.h"
@@ -83,7 +84,8 @@ class MenuFixture : public ::testing::Test {
       fn();
       (void)L_SEMA_Signal(CBUGSEMA2);
     });
-    ASSERT_EQ(L_SEMA_WaitTicks(CBUGSEMA2, 10000), lsSUCCESS);
+    // fn may use the caller's locals: waited for to its end.
+    test_wait::vAwaitSignal(CBUGSEMA2, 10000, "the menu task's work");
   }
 
   // The key registrations and releases sent since the last call.

@@ -12,6 +12,7 @@
 #include "generated/keys/g_keys_ui.h"
 #include "platform/h_display.h"
 #include "review_fixture.h"
+#include "test_wait.h"
 
 using namespace review_fixture;
 
@@ -82,7 +83,8 @@ void FromAnotherTask(std::function<void()> fn) {
     fn();
     (void)L_SEMA_Signal(SEMA_ACK);
   });
-  ASSERT_EQ(L_SEMA_WaitTicks(SEMA_ACK, 10000), lsSUCCESS);
+  // fn may use the caller's locals: waited for to its end.
+  test_wait::vAwaitSignal(SEMA_ACK, 10000, "the other task's request");
 }
 
 void Key(CURSOR_POSITION e) { ReviewFixture::Cursor(e); }

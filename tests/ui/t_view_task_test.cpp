@@ -28,6 +28,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "test_support.h"
+#include "test_wait.h"
 #include "ui/g_box.h"
 #include "ui/t_view.h"
 #include "ui/u_view.h"
@@ -154,7 +155,8 @@ class ViewTask : public ::testing::Test {
       fn();
       (void)L_SEMA_Signal(SEMA_ACK);
     });
-    ASSERT_EQ(L_SEMA_WaitTicks(SEMA_ACK, 10000), lsSUCCESS);
+    // fn may use the caller's locals: waited for to its end.
+    test_wait::vAwaitSignal(SEMA_ACK, 10000, "the client's work");
   }
 
   // Makes the view current and waits for the frame that the change brings.
