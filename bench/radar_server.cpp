@@ -8,8 +8,9 @@
 // of BATCH, fewer than the data task's backlog bound; after each round the
 // two mailboxes are emptied as the data task and the UDP send task would,
 // outside the timed part, so every timed packet takes the accepted path and
-// none the dropped one. Both benchmarks time their rounds the same way and
-// report the time per packet. Goal: within 5x of the anchor; 100 packets a
+// none the dropped one. Both benchmarks time their rounds the same way: the
+// time shown is that of a round of BATCH packets, items_per_second counts
+// packets. Goal: within 5x of the anchor; 100 packets a
 // second under 1% of a core (under 100 us a packet).
 #include <benchmark/benchmark.h>
 
@@ -53,10 +54,8 @@ std::vector<std::vector<U8>> Turn() {
   return v;
 }
 
-// Seconds per packet of a round that took t0..t1.
-double dPerPacket(CLOCK::time_point t0, CLOCK::time_point t1) {
-  return std::chrono::duration<double>(t1 - t0).count() / BATCH;
-}
+// Seconds of a round that took t0..t1.
+double dRound(CLOCK::time_point t0, CLOCK::time_point t1) { return std::chrono::duration<double>(t1 - t0).count(); }
 
 void BM_MemcpyOfASweepPacket(benchmark::State& state) {
   const std::vector<std::vector<U8>> turn = Turn();
@@ -70,9 +69,9 @@ void BM_MemcpyOfASweepPacket(benchmark::State& state) {
       benchmark::DoNotOptimize(au8);
       benchmark::ClobberMemory();
     }
-    state.SetIterationTime(dPerPacket(t0, CLOCK::now()));
+    state.SetIterationTime(dRound(t0, CLOCK::now()));
   }
-  state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations() * BATCH);
 }
 BENCHMARK(BM_MemcpyOfASweepPacket)->UseManualTime();
 
@@ -117,10 +116,10 @@ void BM_HandleASweepPacket(benchmark::State& state) {
   for (auto _ : state) {
     const CLOCK::time_point t0 = CLOCK::now();
     for (U32 k = 0; k < BATCH; ++k) T_RADAR_SERVER_vHandleDatagram(turn[i++ % PACKETS]);
-    state.SetIterationTime(dPerPacket(t0, CLOCK::now()));
+    state.SetIterationTime(dRound(t0, CLOCK::now()));
     vDrain(&u32Handed, &u32Multicast);
   }
-  state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations() * BATCH);
   (void)T_RADAR_SERVER_bRegisterNetworkDestination(T_RADAR_SERVER_pvClientList(), &client, FALSE, 9);
   (void)U_GMSG_bDeleteMailboxNode(pLink);
   const U64 u64Packets = static_cast<U64>(state.iterations()) * BATCH;
