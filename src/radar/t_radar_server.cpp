@@ -131,14 +131,21 @@ void vProcessRawData(std::span<const U8> d, const RADAR_SWEEP_HEADER& h) {
   } else if (s.eRadarState == RADAR_STATE_AUTO_TUNE) {
     s.bAutoTunePending = FALSE;
   }
-  if (T_RADAR_SERVER_bAnyNetworkDestination()) T_RADAR_SERVER_vSendRadarMessageMulticast(d.data(), d.size());
-  if (s.s32CurrentView != RADAR_VIEW_PRIORITY && s.s32CurrentView != RADAR_PLUS_CHART_VIEW_PRIORITY) return;
-  s.nImageErrorMask = h.u8ImageErrors;
-  const S32 s32First = h.u16FirstSweep;
-  if (h.u16FirstSweep >= h.u16SweepsPerRotation || s32First == s.nOldSweepNumber) return;
-  s.nOldSweepNumber = s32First;
-  T_RADAR_SERVER_vSendToRadarData(d.data(), 4096u / h.u16SweepsPerRotation, h.u16FirstSweep,
-                                  U_RADAR_SERVER_u32SweepPacketLength(h), h.u16SweepsPerRotation, h.u8Sweeps);
+  const BOOLEAN bMulticast = T_RADAR_SERVER_bAnyNetworkDestination();
+  bool bForward = false;
+  if (s.s32CurrentView == RADAR_VIEW_PRIORITY || s.s32CurrentView == RADAR_PLUS_CHART_VIEW_PRIORITY) {
+    s.nImageErrorMask = h.u8ImageErrors;
+    const S32 s32First = h.u16FirstSweep;
+    bForward = h.u16FirstSweep < h.u16SweepsPerRotation && s32First != s.nOldSweepNumber;
+    if (bForward) s.nOldSweepNumber = s32First;
+  }
+  if (!bForward) {
+    if (bMulticast) T_RADAR_SERVER_vSendRadarMessageMulticast(d.data(), static_cast<U32>(d.size()));
+    return;
+  }
+  // Clients and the data task get the packet from one copy.
+  T_RADAR_SERVER_vSendSweep(d, bMulticast, 4096u / h.u16SweepsPerRotation, h.u16FirstSweep,
+                            U_RADAR_SERVER_u32SweepPacketLength(h), h.u16SweepsPerRotation, h.u8Sweeps);
 }
 
 void vParseModelCode(U8 u8Code) {

@@ -1,13 +1,16 @@
 // The hand-over to the unit's radar data task: each sweep packet and each
 // sector report of the antenna unit becomes one mailbox message to mailbox 60
 // at priority 3, freed by the data task. Runs in the radar server task on the
-// master and in the radar client task on the other units.
+// master and in the radar client task on the other units. On the master a
+// sweep packet that also goes to the clients is copied once: the message's
+// block is shared with the UDP transport, and the last of the two frees it.
 #include "radar/t_radar_server_share.h"
 
 #include <cstring>
 
 #include "generated/g_mailboxes.h"
 #include "radar/t_radar_server_int.h"
+#include "radar/t_radar_share.h"
 #include "radar/u_radar_data.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -30,11 +33,13 @@ void T_RADAR_SERVER_vSendToRadarData(const U8* pu8Packet, U32 u32Step, U32 u32Sw
                                 u32SweepsPerPacket, g_sRadarServer.u32RangeIdx, g_sRadarServer.u32Gain);
 }
 
-void T_RADAR_SERVER_vSendRadarData(const U8* pu8Packet, U32 u32Step, U32 u32SweepPosition, U32 u32Length,
-                                   U32 u32SweepsPerRotation, U32 u32SweepsPerPacket, U32 u32RangeIdx, U32 u32Gain) {
-  if (u32Length > RADAR_DATA_BYTES) u32Length = RADAR_DATA_BYTES;
+namespace {
+// A data message with its fields filled, the packet's bytes still to copy;
+// null without memory.
+MSG_RADAR_DATA* pNewRadarData(U32 u32Step, U32 u32SweepPosition, U32 u32Length, U32 u32SweepsPerRotation,
+                              U32 u32SweepsPerPacket, U32 u32RangeIdx, U32 u32Gain) {
   auto* p = static_cast<MSG_RADAR_DATA*>(H_MEMORY_pvMalloc(sizeof(MSG_RADAR_DATA)));
-  if (p == nullptr) return;
+  if (p == nullptr) return nullptr;
   p->u32Step = u32Step;
   p->u32SweepPosition = u32SweepPosition;
   p->u32DataLen = u32Length;
@@ -42,8 +47,41 @@ void T_RADAR_SERVER_vSendRadarData(const U8* pu8Packet, U32 u32Step, U32 u32Swee
   p->u32SweepsPerPacket = u32SweepsPerPacket;
   p->u32RangeIdx = u32RangeIdx;
   p->u32Gain = u32Gain;
+  return p;
+}
+}  // namespace
+
+void T_RADAR_SERVER_vSendRadarData(const U8* pu8Packet, U32 u32Step, U32 u32SweepPosition, U32 u32Length,
+                                   U32 u32SweepsPerRotation, U32 u32SweepsPerPacket, U32 u32RangeIdx, U32 u32Gain) {
+  if (u32Length > RADAR_DATA_BYTES) u32Length = RADAR_DATA_BYTES;
+  MSG_RADAR_DATA* p = pNewRadarData(u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation, u32SweepsPerPacket,
+                                    u32RangeIdx, u32Gain);
+  if (p == nullptr) return;
   // Only the used bytes: readers of the message go no further than u32DataLen.
   memcpy(U_RADAR_DATA_pu8Packet(p), pu8Packet, u32Length);
+  vSend(&p->header, CMD_ID_RADAR_DATA);
+}
+
+void T_RADAR_SERVER_vSendSweep(std::span<const U8> datagram, BOOLEAN bMulticast, U32 u32Step, U32 u32SweepPosition,
+                               U32 u32Length, U32 u32SweepsPerRotation, U32 u32SweepsPerPacket) {
+  // The datagram whole fits the message (it is never longer than 4024 bytes);
+  // only then is one copy enough for both.
+  if (datagram.size() > RADAR_DATA_BYTES || u32Length > datagram.size()) {
+    if (bMulticast) T_RADAR_SERVER_vSendRadarMessageMulticast(datagram.data(), static_cast<U32>(datagram.size()));
+    T_RADAR_SERVER_vSendToRadarData(datagram.data(), u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation,
+                                    u32SweepsPerPacket);
+    return;
+  }
+  MSG_RADAR_DATA* p = pNewRadarData(u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation, u32SweepsPerPacket,
+                                    g_sRadarServer.u32RangeIdx, g_sRadarServer.u32Gain);
+  if (p == nullptr) {
+    if (bMulticast) T_RADAR_SERVER_vSendRadarMessageMulticast(datagram.data(), static_cast<U32>(datagram.size()));
+    return;
+  }
+  U8* pu8Packet = U_RADAR_DATA_pu8Packet(p);
+  memcpy(pu8Packet, datagram.data(), bMulticast ? datagram.size() : u32Length);
+  // Shared before it is sent on: from then on both holders only read it.
+  if (bMulticast) T_RADAR_SERVER_vSendRadarMessageMulticastShared(p, pu8Packet, static_cast<U32>(datagram.size()));
   vSend(&p->header, CMD_ID_RADAR_DATA);
 }
 

@@ -293,15 +293,35 @@ void T_RADAR_SERVER_vSendSettingsAll(FOURCHARID id, const void* pvValue) {
 
 BOOLEAN T_RADAR_SERVER_bAnyNetworkDestination() { return s_u32Clients.load() > 0 ? TRUE : FALSE; }
 
+namespace {
+
+// Where the multicast goes; TRUE when a test's hook took the datagram.
+bool bMulticastHooked(const U8* pu8Bytes, U32 u32Length, GMSG_ADDRESS* pTo) {
+  GMSG_vMakeSocketAddress(pTo, g_sRadarServer.u32RadarMulticastIpAddress, RADAR_MULTICAST_PORT);
+  RADAR_SHARE_MULTICAST_HOOK pf = s_pfMulticastHook.load();
+  if (pf == nullptr) return false;
+  ++s_u32Multicasts;
+  pf(*pTo, pu8Bytes, u32Length);
+  return true;
+}
+
+// Hands the bytes, owned by the caller's pool block, to the UDP transport,
+// which frees them after sending; a refused hand-over frees them here.
+void vHandOver(const GMSG_ADDRESS& to, U8* pu8Owned, U32 u32Length) {
+  const GMSG_ALT_TRANSPORT alt{TRUE, u32Length, 1};
+  if (U_GMSG_bSendMsgNoReplyAlt(M_RADAR_SERVER, &to, GMSG_ID_RADAR_RECEIVE_DATA, nullptr, pu8Owned, 0, &alt)) {
+    ++s_u32Multicasts;
+  } else {
+    H_MEMORY_vFree(pu8Owned);
+  }
+}
+
+}  // namespace
+
 void T_RADAR_SERVER_vSendRadarMessageMulticast(const U8* pu8Bytes, U32 u32Length) {
   if (!T_RADAR_SERVER_bAnyNetworkDestination() || pu8Bytes == nullptr || u32Length == 0) return;
   GMSG_ADDRESS to;
-  GMSG_vMakeSocketAddress(&to, g_sRadarServer.u32RadarMulticastIpAddress, RADAR_MULTICAST_PORT);
-  if (RADAR_SHARE_MULTICAST_HOOK pf = s_pfMulticastHook.load()) {
-    ++s_u32Multicasts;
-    pf(to, pu8Bytes, u32Length);
-    return;
-  }
+  if (bMulticastHooked(pu8Bytes, u32Length, &to)) return;
   auto* pCopy = static_cast<U8*>(H_MEMORY_pvMallocNoWait(u32Length));
   if (pCopy == nullptr) {
     ++s_u32MulticastNoMem;
@@ -309,12 +329,18 @@ void T_RADAR_SERVER_vSendRadarMessageMulticast(const U8* pu8Bytes, U32 u32Length
     return;
   }
   memcpy(pCopy, pu8Bytes, u32Length);
-  const GMSG_ALT_TRANSPORT alt{TRUE, u32Length, 1};
-  if (U_GMSG_bSendMsgNoReplyAlt(M_RADAR_SERVER, &to, GMSG_ID_RADAR_RECEIVE_DATA, nullptr, pCopy, 0, &alt)) {
-    ++s_u32Multicasts;
-  } else {
-    H_MEMORY_vFree(pCopy);
+  vHandOver(to, pCopy, u32Length);
+}
+
+void T_RADAR_SERVER_vSendRadarMessageMulticastShared(void* pvBlock, const U8* pu8Bytes, U32 u32Length) {
+  if (!T_RADAR_SERVER_bAnyNetworkDestination() || pu8Bytes == nullptr || u32Length == 0) return;
+  GMSG_ADDRESS to;
+  if (bMulticastHooked(pu8Bytes, u32Length, &to)) return;
+  if (!H_MEMORY_bShare(pvBlock)) {
+    T_RADAR_SERVER_vSendRadarMessageMulticast(pu8Bytes, u32Length);
+    return;
   }
+  vHandOver(to, const_cast<U8*>(pu8Bytes), u32Length);
 }
 
 // ---- observation ----

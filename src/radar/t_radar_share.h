@@ -50,6 +50,10 @@ void T_RADAR_SERVER_vSendSettingsToNetworkDestination(const GMSG_ADDRESS* pAddre
 void T_RADAR_SERVER_vSendSettingsAll(FOURCHARID id, const void* pvValue);
 // One raw datagram to the radar group, port 50881, while a client is registered.
 void T_RADAR_SERVER_vSendRadarMessageMulticast(const U8* pu8Bytes, U32 u32Length);
+// The same for a datagram that lies inside the pool block pvBlock, which the
+// caller hands on to a reader too: the transport becomes the block's second
+// owner instead of sending a copy (a copy when the block cannot be shared).
+void T_RADAR_SERVER_vSendRadarMessageMulticastShared(void* pvBlock, const U8* pu8Bytes, U32 u32Length);
 // TRUE while at least one client unit is registered.
 [[nodiscard]] BOOLEAN T_RADAR_SERVER_bAnyNetworkDestination();
 // Creates the client list when the master first sets up its network.

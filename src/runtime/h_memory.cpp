@@ -1,7 +1,8 @@
 // Block pools over the kernel's memory maps. Each block starts with a header
 // whose first four bytes name its map (little-endian), so a block is freed from
-// its pointer alone; the header is 16 bytes so that every block handed out is
-// 16-byte aligned on this machine. Usable sizes and counts are fixed.
+// its pointer alone; the next four count the owners of a shared block (0 for
+// the usual single owner). The header is 16 bytes so that every block handed
+// out is 16-byte aligned on this machine. Usable sizes and counts are fixed.
 #include "h_memory.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "l_log.h"
 #include "l_mem.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr U32 HEADER = 16;
+constexpr U32 OWNERS_AT = 4;  // the owners word in the header
 
 struct PARTITION_CONFIG {
   U32 u32Usable;
@@ -100,10 +103,38 @@ void vCreatePools() {
 
 static_assert(std::endian::native == std::endian::little, "the tag is stored as a native 32-bit word");
 
+U32* pu32Owners(void* pvHead) { return reinterpret_cast<U32*>(static_cast<U8*>(pvHead) + OWNERS_AT); }
+
 void* pvTag(void* pvBlock, MAP m) {
   const U32 u32Map = static_cast<U32>(m);
   memcpy(pvBlock, &u32Map, sizeof u32Map);
+  __atomic_store_n(pu32Owners(pvBlock), 0u, __ATOMIC_RELAXED);
   return static_cast<U8*>(pvBlock) + HEADER;
+}
+
+// Offset of the block holding offset uRel of a row's area, by the row's
+// stride known at compile time (a multiplication, not a division).
+template <size_t I>
+size_t uBlockIn(size_t uRel) {
+  constexpr size_t STRIDE = u32Stride(s_partitionConfig[I].u32Usable);
+  return uRel / STRIDE * STRIDE;
+}
+template <size_t... I>
+constexpr std::array<size_t (*)(size_t), sizeof...(I)> BlockFinders(std::index_sequence<I...>) {
+  return {&uBlockIn<I>...};
+}
+constexpr auto s_apfBlockIn = BlockFinders(std::make_index_sequence<H_MEMORY_NUM_POOLS>{});
+
+// The header of the block whose usable bytes hold pv, or nullptr (outside
+// the pools, or inside a header).
+U8* pu8HeadOf(const void* pv) {
+  const U8* pu8 = static_cast<const U8*>(pv);
+  if (pu8 < s_partitionData || pu8 >= s_partitionData + s_TotalBytes) return nullptr;
+  const size_t uOffset = static_cast<size_t>(pu8 - s_partitionData);
+  size_t uRow = 0;
+  while (uOffset >= s_auAreaStart[uRow + 1]) ++uRow;
+  const size_t uHead = s_auAreaStart[uRow] + s_apfBlockIn[uRow](uOffset - s_auAreaStart[uRow]);
+  return uOffset >= uHead + HEADER ? s_partitionData + uHead : nullptr;
 }
 
 // The map a block's tag names, or 0 for an address outside the pools. The
@@ -215,13 +246,40 @@ void* H_MEMORY_pvRealloc(void* pvOld, U32 u32Size) {
 
 void H_MEMORY_vFree(void* pv) {
   if (pv == nullptr) return;
-  const MAP m = sMapOf(pv);
+  U8* pu8Head = pu8HeadOf(pv);
+  if (pu8Head != nullptr && __atomic_load_n(pu32Owners(pu8Head), __ATOMIC_ACQUIRE) != 0) {
+    // Shared: only the last owner's free gives the block back, through any
+    // pointer into it.
+    if (__atomic_sub_fetch(pu32Owners(pu8Head), 1u, __ATOMIC_ACQ_REL) != 0) return;
+  } else if (pu8Head != nullptr && pu8Head + HEADER != pv) {
+    log_me("H_MEMORY_vFree: %p is not a block start", pv);
+    return;
+  }
+  const MAP m = pu8Head != nullptr ? sMapOf(pu8Head + HEADER) : 0;
   if (m == 0) {
     log_me("H_MEMORY_vFree: %p is not a pool block", pv);
     return;
   }
   // The map logs a block it refuses (freed twice).
-  (void)L_MEM_Free(m, static_cast<U8*>(pv) - HEADER);
+  (void)L_MEM_Free(m, pu8Head);
+}
+
+BOOLEAN H_MEMORY_bShare(void* pv) {
+  U8* pu8Head = pv != nullptr ? pu8HeadOf(pv) : nullptr;
+  if (pu8Head == nullptr || pu8Head + HEADER != pv || sMapOf(pv) == 0) return FALSE;
+  U32 u32Owners = __atomic_load_n(pu32Owners(pu8Head), __ATOMIC_RELAXED);
+  // A single owner is the caller: nobody else may touch the word now, so a
+  // plain store serves (the usual case, and a locked step fewer).
+  if (u32Owners == 0) {
+    __atomic_store_n(pu32Owners(pu8Head), 2u, __ATOMIC_RELAXED);
+    return TRUE;
+  }
+  U32 u32Next;
+  do {
+    u32Next = u32Owners + 1u;
+  } while (!__atomic_compare_exchange_n(pu32Owners(pu8Head), &u32Owners, u32Next, true, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_RELAXED));
+  return TRUE;
 }
 
 void H_MEMORY_vDumpMail(RTXCMSG* pMsg) {

@@ -1,5 +1,7 @@
 // Mailboxes. Sending costs one lock, a walk past the messages of lower or
 // equal priority and at most one semaphore signal; messages are never copied.
+// A message whose priority is no more urgent than the last one's (the usual
+// case: most mail goes at one priority) is appended at the tail at once.
 // Blocking receivers sleep on the mailbox's own condition.
 #include "l_mbox.h"
 #include "l_testreset.h"
@@ -23,6 +25,7 @@ namespace {
 
 struct MBOX_INFO {
   RTXCMSG* MboxHeadPtr;
+  RTXCMSG* MboxTailPtr;  // last message of the list; valid while the head is set
   U32 u32Queued;  // messages in the list
   SEMA MboxSemaphore;
   pthread_mutex_t MboxMutex;
@@ -37,6 +40,7 @@ struct MBOX_TABLE {
     pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
     for (auto& mi : Info) {
       mi.MboxHeadPtr = nullptr;
+      mi.MboxTailPtr = nullptr;
       mi.u32Queued = 0;
       mi.MboxSemaphore = 0;
       pthread_mutex_init(&mi.MboxMutex, &ma);
@@ -91,12 +95,16 @@ ERC ercSend(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, U32 u32
     if (mi.u32Queued >= u32Limit) return -lsQUEUE_FULL;
     ++mi.u32Queued;
     if (mi.MboxHeadPtr == nullptr) {
-      mi.MboxHeadPtr = pHdr;
+      mi.MboxHeadPtr = mi.MboxTailPtr = pHdr;
       sAnnounce = mi.MboxSemaphore != 0 ? mi.MboxSemaphore : -1;
+    } else if (mi.MboxTailPtr->MsgPriority <= sPriority) {
+      mi.MboxTailPtr->MsgNext = pHdr;
+      mi.MboxTailPtr = pHdr;
     } else if (sPriority < mi.MboxHeadPtr->MsgPriority) {
       pHdr->MsgNext = mi.MboxHeadPtr;
       mi.MboxHeadPtr = pHdr;
     } else {
+      // Inside the list: the tail is less urgent, so the walk stops before it.
       RTXCMSG* p = mi.MboxHeadPtr;
       while (p->MsgNext != nullptr && p->MsgNext->MsgPriority <= sPriority) p = p->MsgNext;
       pHdr->MsgNext = p->MsgNext;
@@ -260,6 +268,7 @@ void L_MBOX_vTestReset() {
   for (MBOX_INFO& mi : Table().Info) {
     L_SYNC_LOCK lock(&mi.MboxMutex);
     mi.MboxHeadPtr = nullptr;
+    mi.MboxTailPtr = nullptr;
     mi.u32Queued = 0;
     mi.MboxSemaphore = 0;
   }

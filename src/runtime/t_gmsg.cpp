@@ -14,7 +14,10 @@
 // a reading hold on the registration; with GMSG_MAX_OUTSTANDING held, the
 // registration is not polled until its task gives one back. End of stream or
 // a malformed header closes the connection, and the task gets
-// CMD_ID_GMSG_DISCONNECT.
+// CMD_ID_GMSG_DISCONNECT. Asked to end, it leaves between two rounds (within
+// one poll period), never from inside a socket call, so that whoever waits
+// for its end sees everything it did, and a socket task started after it
+// never meets it on the poll set.
 //
 // The GMSG task (task 51) waits on its mailbox (semaphore 202) and its 250 ms
 // timer (semaphore 203). It registers and unregisters mailboxes, writes the
@@ -28,6 +31,7 @@
 #include "t_gmsg.h"
 
 #include <poll.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +46,7 @@
 #include "l_clock.h"
 #include "l_log.h"
 #include "l_sema.h"
+#include "l_task.h"
 #include "l_timer.h"
 #include "platform/u_reset.h"
 #include "runtime_error.h"
@@ -249,9 +254,14 @@ void T_GMSG_vMain() {
 }
 
 void T_GMSG_vSocketMain() {
+  // Not cancelled inside poll() or a receive: the end request is looked at
+  // between rounds (the semaphore wait looks at it too).
+  int nOldCancel;
+  (void)pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &nOldCancel);
   for (;;) {
     (void)L_SEMA_Wait(SEMA_GMSG_SELECT);
     (void)L_SEMA_SetPending(SEMA_GMSG_SELECT);
-    while (!s_bShutdown && U_GMSG_bGetMailboxFdSet(&s_PollSet)) vPollRound(&s_PollSet);
+    while (!s_bShutdown && !L_TASK_bMyEndRequested() && U_GMSG_bGetMailboxFdSet(&s_PollSet)) vPollRound(&s_PollSet);
+    L_TASK_vExitIfTerminated();
   }
 }

@@ -31,6 +31,19 @@ namespace {
 
 GMSG_REG_MAILBOX_LIST s_RegMailboxList = {nullptr};
 
+// Registrations of each mailbox not marked for delete; changed under the list
+// lock, read without it by sends that need only know one exists (those handed
+// to the packet transport, which never touch the registration itself).
+std::atomic<int> s_anLive[nmboxes + 1];
+
+void vCountLive(MBOX Mailbox, int nChange) {
+  if (Mailbox >= 1 && Mailbox <= nmboxes) s_anLive[Mailbox].fetch_add(nChange, std::memory_order_release);
+}
+
+bool bLive(MBOX Mailbox) {
+  return Mailbox >= 1 && Mailbox <= nmboxes && s_anLive[Mailbox].load(std::memory_order_acquire) > 0;
+}
+
 // Wakes the socket task: semaphore 205 when it sleeps without anything to
 // poll, the eventfd in its poll set otherwise. One write stands for every
 // wake-up until the socket task drains it.
@@ -90,6 +103,7 @@ bool bUnlinkSocketNode(GMSG_REG_MAILBOX_NODE* pNode, GMSG_SOCKET_NODE* pSocket) 
 
 // Frees a registration that nobody holds; the list lock is held.
 void vDestroyMailboxNode(GMSG_REG_MAILBOX_NODE* pNode) {
+  if (!pNode->Mailbox.bMarkForDelete) vCountLive(pNode->Mailbox.RtxcMailbox, -1);
   for (GMSG_REG_MAILBOX_NODE** pp = &s_RegMailboxList.pHead; *pp; pp = &(*pp)->pNext) {
     if (*pp == pNode) {
       *pp = pNode->pNext;
@@ -167,6 +181,7 @@ GMSG_REG_MAILBOX_NODE* U_GMSG_pAddNewMailboxNode(const GMSG_MAP_INFO* pMsgMapInf
   L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
   pNode->pNext = s_RegMailboxList.pHead;
   s_RegMailboxList.pHead = pNode;
+  vCountLive(Mailbox, 1);
   return pNode;
 }
 
@@ -174,6 +189,7 @@ BOOLEAN U_GMSG_bDeleteMailboxNode(GMSG_REG_MAILBOX_NODE* pNode) {
   if (!pNode) return FALSE;
   L_MUTEX_GUARD guard(RES_GMSG_MBOX_LIST);
   if (pNode->Mailbox.nReading > 0 || pNode->Mailbox.nAccess > 0) {
+    if (!pNode->Mailbox.bMarkForDelete) vCountLive(pNode->Mailbox.RtxcMailbox, -1);
     pNode->Mailbox.bMarkForDelete = TRUE;
     return FALSE;
   }
@@ -616,9 +632,10 @@ BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE
                      void* pData, U64 u64UserToken, U64 __u64ReplyToken, U32 u32Flags,
                      const GMSG_ALT_TRANSPORT* altTransport, BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync,
                      U32 u32TimeoutInMs) {
-  GMSG_REG_MAILBOX_NODE* pNode = U_GMSG_pAcquireMailboxNodeById(Mailbox, FALSE);
-  if (!pNode) return FALSE;
   if (altTransport) {
+    // The packet transport sends it: the registration must exist, nothing
+    // of it is used (a per-packet path, so no lock is taken for it).
+    if (!bLive(Mailbox)) return FALSE;
     auto* pOut = pNewMessage<MSG_SUDP_OUT_SEND>(CMD_ID_SUDP_OUT_SEND);
     pOut->u32Address = pDstAddress->u.Socket.u32Address;
     pOut->u32Port = pDstAddress->u.Socket.u32Port;
@@ -633,16 +650,16 @@ BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDstAddress, GMSG_ID_TYPE
                          u32Flags, FALSE, 0)) {
         log_me("Compose failed!\n");
         H_MEMORY_vFree(pOut);
-        (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
         return FALSE;
       }
       pOut->ucpMessage = info.pMsgHeader;
       pOut->u32MessageLength = GMSG_HEADER_SIZE + info.Header.u32MsgSize;
     }
     (void)L_MBOX_Send(M_SUDPOUT, pOut, GMSG_PRIORITY, 0);
-    (void)U_GMSG_bReleaseMailboxNode(pNode, FALSE);
     return TRUE;
   }
+  GMSG_REG_MAILBOX_NODE* pNode = U_GMSG_pAcquireMailboxNodeById(Mailbox, FALSE);
+  if (!pNode) return FALSE;
   GMSG_INFO info;
   if (!GMSG_bCompose(&info, nullptr, pDstAddress, eMsgId, pDataType, pData, u64UserToken, __u64ReplyToken, u32Flags,
                      bUdp, u32UdpLength)) {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "generated/g_mailboxes.h"
+#include "generated/g_mutexes.h"
 #include "generated/g_semaphores.h"
 #include "generated/keys/g_keys_radar.h"
 #include "radar/t_radar_server.h"
@@ -17,7 +19,11 @@
 #include "radar_data_mail.h"
 #include "radar_share_record.h"
 #include "radar_view_mail.h"
+#include "runtime/h_memory.h"
+#include "runtime/l_mbox.h"
+#include "runtime/l_mem.h"
 #include "runtime/system_state.h"
+#include "runtime/u_gmsg.h"
 #include "test_settings.h"
 #include "ui/u_view.h"
 
@@ -269,6 +275,45 @@ TEST_F(RadarServer, SweepsRefreshTheResponseAndReachClientsOutsideTheRadarView) 
   s_u64Now += 10'000;
   T_RADAR_SERVER_vOnHeartbeatTimer();
   EXPECT_EQ(T_RADAR_SERVER_eState(), RADAR_STATE_ACTIVE);
+}
+
+// With the antenna link registered and a client, a sweep shown in the radar
+// view goes to the data task and, from the same block, to the UDP transport
+// (the datagram whole, bytes past its sweeps included); the block goes back
+// to its pool once both have given it back, in either order.
+TEST_F(RadarServer, OneCopyServesTheDataTaskAndTheMulticastUntilBothGiveItBack) {
+  Ready();
+  T_RADAR_SERVER_vSetShareHooks(nullptr, nullptr);
+  g_sRadarServer.s32CurrentView = RADAR_VIEW_PRIORITY;
+  g_sRadarServer.u32RadarMulticastIpAddress = 0x0A0101EF;
+  static const GMSG_MAP_INFO NONE[1] = {{0, nullptr, nullptr, nullptr, nullptr}};
+  GMSG_REG_MAILBOX_NODE* pLink =
+      U_GMSG_pAddNewMailboxNode(NONE, 0, M_RADAR_SERVER, RES_RADAR_SERVER, SEMA_GMSG_RADAR_SERVER, TRUE);
+  ASSERT_NE(pLink, nullptr);
+  for (const bool bDataTaskFirst : {true, false}) {
+    const std::vector<U8> v = radar_antenna::Sweep(bDataTaskFirst ? 0 : 4, 4, 512, 1024, 100);
+    Feed(v);
+    auto* pData = static_cast<MSG_RADAR_DATA*>(L_MBOX_Receive(M_RADAR_DATA));
+    auto* pSend = static_cast<MSG_SUDP_OUT_SEND*>(L_MBOX_Receive(M_SUDPOUT));
+    ASSERT_NE(pData, nullptr);
+    ASSERT_NE(pSend, nullptr);
+    EXPECT_EQ(pData->u32DataLen, 44u + 4u * 256u);
+    EXPECT_EQ(memcmp(U_RADAR_DATA_pu8Packet(pData), v.data(), pData->u32DataLen), 0);
+    EXPECT_EQ(std::vector<U8>(pSend->ucpMessage, pSend->ucpMessage + pSend->u32MessageLength), v);
+    EXPECT_EQ(pSend->u32Port, RADAR_MULTICAST_PORT);
+    EXPECT_EQ(pSend->u32Address, 0x0A0101EFu);
+    ASSERT_EQ(H_MEMORY_u32UsableSize(pData), 8796u) << "a block of the fifth pool";
+    const MAP m = H_MEMORY_sPoolMap(5);
+    const S32 s32Held = L_MEM_s32Available(m);
+    const auto vFreeData = [pData] { H_MEMORY_vDumpMail(&pData->header.msghdr); };
+    const auto vFreeSend = [pSend] { H_MEMORY_vFree(pSend->ucpMessage); };
+    if (bDataTaskFirst) vFreeData(); else vFreeSend();
+    EXPECT_EQ(L_MEM_s32Available(m), s32Held) << "the other still holds it";
+    if (bDataTaskFirst) vFreeSend(); else vFreeData();
+    EXPECT_EQ(L_MEM_s32Available(m), s32Held + 1);
+    H_MEMORY_vDumpMail(&pSend->Generic.msghdr);
+  }
+  (void)U_GMSG_bDeleteMailboxNode(pLink);
 }
 
 TEST_F(RadarServer, TransmissionRepliesAndHeartbeatReplyWhileActive) {

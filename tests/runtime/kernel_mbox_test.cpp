@@ -49,6 +49,8 @@ TEST(Mbox, DeliversByPriorityFifoAmongEquals) {
       {{{1, 5}, {2, 2}, {3, 5}}, {2, 1, 3}},
       {{{1, 3}, {2, 3}, {3, 3}}, {1, 2, 3}},
       {{{1, 9}, {2, 1}, {3, 4}, {4, 1}, {5, 9}}, {2, 4, 3, 1, 5}},
+      // The last message moves as mail goes in front of it, inside and after it.
+      {{{1, 5}, {2, 2}, {3, 3}, {4, 5}, {5, 2}, {6, 9}, {7, 3}, {8, 9}}, {2, 5, 3, 7, 1, 4, 6, 8}},
   };
   for (const auto& c : cases) {
     for (const auto& [tag, prio] : c.sends) ASSERT_EQ(L_MBOX_Send(BOX, pNewMsg(tag), prio, 0), 0);

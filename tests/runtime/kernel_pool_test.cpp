@@ -1,6 +1,6 @@
 // Block pools: smallest fitting pool, fall-back, waiting for the smallest
 // fitting pool only, blocks kept in threads' caches, many threads at once,
-// reallocation and the fatal over-large request.
+// reallocation, blocks shared by two owners and the fatal over-large request.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -289,6 +289,75 @@ TEST(Pool, CallocZeroesAndFreeRefusesForeignPointers) {
   EXPECT_EQ(L_MEM_s32Available(m), before + 1);
   H_MEMORY_vFree(p);  // a second free changes nothing
   EXPECT_EQ(L_MEM_s32Available(m), before + 1);
+}
+
+TEST(Pool, SharedBlockGoesBackOnItsLastOwnersFreeThroughAnyPointerIntoIt) {
+  const MAP m = H_MEMORY_sPoolMap(4);  // 4096-byte blocks
+  const S32 before = L_MEM_s32Available(m);
+  struct CASE {
+    int nOwners;
+    std::vector<size_t> frees;  // each owner's free, by its offset into the block
+  };
+  const CASE cases[] = {{2, {0, 60}}, {2, {60, 0}}, {3, {100, 0, 4095}}};
+  for (const CASE& c : cases) {
+    auto* p = static_cast<U8*>(H_MEMORY_pvMalloc(3000));
+    for (int i = 1; i < c.nOwners; ++i) ASSERT_TRUE(H_MEMORY_bShare(p));
+    for (size_t k = 0; k < c.frees.size(); ++k) {
+      EXPECT_EQ(L_MEM_s32Available(m), before - 1) << "held until the last free, " << k;
+      H_MEMORY_vFree(p + c.frees[k]);
+    }
+    EXPECT_EQ(L_MEM_s32Available(m), before);
+  }
+  // A block nobody shares: a pointer into it is refused and frees nothing.
+  auto* p = static_cast<U8*>(H_MEMORY_pvMalloc(3000));
+  H_MEMORY_vFree(p + 60);
+  EXPECT_EQ(L_MEM_s32Available(m), before - 1);
+  EXPECT_FALSE(H_MEMORY_bShare(p + 60));
+  int onStack = 0;
+  EXPECT_FALSE(H_MEMORY_bShare(&onStack));
+  H_MEMORY_vFree(p);
+  EXPECT_EQ(L_MEM_s32Available(m), before);
+  // A block shared and given back has one owner when handed out again: its
+  // single free returns it.
+  auto* q = static_cast<U8*>(H_MEMORY_pvMalloc(3000));
+  ASSERT_TRUE(H_MEMORY_bShare(q));
+  H_MEMORY_vFree(q);
+  H_MEMORY_vFree(q + 8);
+  for (int i = 0; i < 3; ++i) H_MEMORY_vFree(H_MEMORY_pvMalloc(3000));
+  EXPECT_EQ(L_MEM_s32Available(m), before);
+}
+
+TEST(Pool, TwoOwnersFreeingAtOnceGiveEachSharedBlockBackOnce) {
+  constexpr int ROUNDS = 20, BLOCKS = 200;
+  const MAP m = H_MEMORY_sPoolMap(4);
+  const S32 before = L_MEM_s32Available(m);
+  for (int r = 0; r < ROUNDS; ++r) {
+    std::vector<U8*> blocks;
+    for (int i = 0; i < BLOCKS; ++i) {
+      blocks.push_back(static_cast<U8*>(H_MEMORY_pvMalloc(3000)));
+      memset(blocks.back(), i, 3000);
+      ASSERT_TRUE(H_MEMORY_bShare(blocks.back()));
+    }
+    // One owner reads its part and frees through the start, the other
+    // through a pointer inside, as a receiver and a transport would.
+    std::atomic<int> nBad{0};
+    std::thread a([&] {
+      for (int i = 0; i < BLOCKS; ++i) {
+        if (blocks[i][0] != static_cast<U8>(i)) ++nBad;
+        H_MEMORY_vFree(blocks[i]);
+      }
+    });
+    std::thread b([&] {
+      for (int i = 0; i < BLOCKS; ++i) {
+        if (blocks[i][2999] != static_cast<U8>(i)) ++nBad;
+        H_MEMORY_vFree(blocks[i] + 48);
+      }
+    });
+    a.join();
+    b.join();
+    EXPECT_EQ(nBad.load(), 0);
+    ASSERT_EQ(L_MEM_s32Available(m), before) << "round " << r;
+  }
 }
 
 TEST(Pool, MapCreationAndBadArguments) {
