@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 
@@ -58,6 +59,14 @@ struct ENGINE {
   S32 nLinks = 0;
 };
 ENGINE s_E;
+
+// A height or depth times the vertical exaggeration, held to the fixed
+// type's range (a stored sample may be anything).
+damFixed zExaggerated(S32 s32) {
+  const double d = static_cast<double>(s32) * s_E.fExaggeration;
+  constexpr double LO = std::numeric_limits<damFixed>::min(), HI = std::numeric_limits<damFixed>::max();
+  return static_cast<damFixed>(d < LO ? LO : (d > HI ? HI : d));
+}
 // The index lives here (the stand-in's own static memory).
 DAM_LINK s_aLinks[MAX_LINKS];
 
@@ -379,8 +388,8 @@ S32 GetZValue(double dX, double dY, S32 nMode, damFixed* pZ, damFixed* pDepth, S
   const S32 g = p->h.u16Grid;
   const S32 i = std::clamp(static_cast<S32>(std::lround((dX - r.west) / dTile() * (g - 1))), 0, g - 1);
   const S32 j = std::clamp(static_cast<S32>(std::lround((dY - r.south) / dTile() * (g - 1))), 0, g - 1);
-  if (pZ != nullptr) *pZ = static_cast<damFixed>(p->ps32Z[j * g + i] * s_E.fExaggeration);
-  if (pDepth != nullptr) *pDepth = static_cast<damFixed>(p->ps32Depth[j * g + i] * s_E.fExaggeration);
+  if (pZ != nullptr) *pZ = zExaggerated(p->ps32Z[j * g + i]);
+  if (pDepth != nullptr) *pDepth = zExaggerated(p->ps32Depth[j * g + i]);
   return 1;
 }
 
@@ -446,7 +455,7 @@ S32 RefineTileMesh_Fix(S32 nTile, DF_Point3d* pVerts, void*, S32* pnTexCoords, S
   auto put = [&](S32 i, S32 j) {
     pVerts[n].x = static_cast<damFixed>(std::lround((r.west + i * dCell) * 8.0));
     pVerts[n].y = static_cast<damFixed>(std::lround((r.south + j * dCell) * 8.0));
-    pVerts[n].z = static_cast<damFixed>(p->ps32Z[j * g + i] * s_E.fExaggeration);
+    pVerts[n].z = zExaggerated(p->ps32Z[j * g + i]);
     pnTexCoords[2 * n] = static_cast<S32>((S64{i} << 16) / (g - 1));
     pnTexCoords[2 * n + 1] = static_cast<S32>((S64{j} << 16) / (g - 1));
     ++n;
@@ -463,7 +472,7 @@ S32 RefineTileMesh_Fix(S32 nTile, DF_Point3d* pVerts, void*, S32* pnTexCoords, S
 }
 
 void BeginNewRefinement() {}
-void SetVerticalExageration(float f) { s_E.fExaggeration = f > 0.0f ? f : 1.0f; }
+void SetVerticalExageration(float f) { s_E.fExaggeration = std::isfinite(f) && f > 0.0f ? f : 1.0f; }
 void SetScreenError(float) {}
 void SetFieldOfViewParams(float, float, S32) {}
 void SetCameraPos(float, float, float) {}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,18 @@ TEST_F(DamEngineDataset, HeightsMeshesAndMapsComeFromLoadedTiles) {
   ASSERT_EQ(GetZValue(6000.0, 6000.0, DAM_RELATIVE, &z, &depth, nullptr), 1);
   EXPECT_EQ(z, -32);
   EXPECT_EQ(depth, 48);
+  // An exaggeration past the fixed type's range holds at its ends; one that is
+  // not a finite positive number is refused (1 instead).
+  SetVerticalExageration(1e30f);
+  ASSERT_EQ(GetZValue(6000.0, 6000.0, DAM_RELATIVE, &z, &depth, nullptr), 1);
+  EXPECT_EQ(z, std::numeric_limits<damFixed>::min());
+  EXPECT_EQ(depth, std::numeric_limits<damFixed>::max());
+  for (float f : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -2.0f}) {
+    SetVerticalExageration(f);
+    ASSERT_EQ(GetZValue(6000.0, 6000.0, DAM_RELATIVE, &z, &depth, nullptr), 1);
+    EXPECT_EQ(z, -16) << f;
+  }
+  SetVerticalExageration(2.0f);
   EXPECT_EQ(LoadTile(5), 0) << "no tile file";
   EXPECT_EQ(LoadTile(99), 0);
 

@@ -114,7 +114,9 @@ TEST(SettingsCompat, AStoreOfTheEarlierUnitLoadsWithEveryValueAsWritten) {
 }
 
 // STVG's first value follows how far the sonar's start got when the store
-// was saved, so it may differ between two runs of one build.
+// was saved, and SG00/SS00 (gain and STC kept for the first radar range)
+// whether the radar task had asked for gain changes when the defaults were
+// written, so they may differ between two runs of one build.
 TEST(SettingsCompat, AFirstStartWritesTheStoreTheEarlierUnitWrote) {
   const std::string sDir = TEST_sTempDir();
   {
@@ -127,8 +129,10 @@ TEST(SettingsCompat, AFirstStartWritesTheStoreTheEarlierUnitWrote) {
   ASSERT_EQ(r.nStatus, 2) << r.sStderr;
   std::map<std::string, U32> expected = mFixture();
   std::map<std::string, U32> written = mOnDisk(sDir);
-  expected.erase("STVG");
-  written.erase("STVG");
+  for (const char* pc : {"STVG", "SG00", "SS00"}) {
+    expected.erase(pc);
+    written.erase(pc);
+  }
   EXPECT_EQ(written, expected);
 }
 
