@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <thread>
 
 #include "generated/g_mutexes.h"
 #include "generated/g_tasks.h"
@@ -21,6 +20,7 @@
 #include "runtime/l_mutex.h"
 #include "test_frame.h"
 #include "test_support.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -101,15 +101,9 @@ TEST_F(ManagerTest, TheViewTaskDrawsWhileTheNavigationTaskWorks) {
   // The tasks use this frame's locals: they are waited for to the end (the
   // test's time-out stops a hung one), a late end failing the test.
   std::future<void> fNav = navDone.get_future(), fView = viewDone.get_future();
-  if (fNav.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
-    ADD_FAILURE() << "the navigation task's work did not end";
-    fNav.wait();
-  }
+  test_wait::vAwaitEnd(fNav, 120000, "the navigation task's work");
   bStop.store(true);
-  if (fView.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-    ADD_FAILURE() << "the view task did not stop";
-    fView.wait();
-  }
+  test_wait::vAwaitEnd(fView, 30000, "the view task");
 
   EXPECT_GT(u32Frames.load(), 0u);
   EXPECT_EQ(u32Inconsistent.load(), 0u) << "every frame's rows are a window of its list";
@@ -155,11 +149,7 @@ TEST_F(ManagerTest, ALeafThatClosesTheManagerHoldsNoDataLockWhileTheMenuCloses) 
     menuHeld.set_value();
     // Once the command has run, the navigation task goes on to close the
     // menu and waits here for RES_MENU; the data lock must be free by then.
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (H_KEY_tGet(KEY_ICWP, 0xFFFFu) != wp && std::chrono::steady_clock::now() < tEnd) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    bCommandSeen.store(H_KEY_tGet(KEY_ICWP, 0xFFFFu) == wp);
+    bCommandSeen.store(test_wait::bUntil([&] { return H_KEY_tGet(KEY_ICWP, 0xFFFFu) == wp; }, 30000));
     if (L_MUTEX_LockTime(RES_NAV_DATA, 5000) == lsSUCCESS) {
       bDataTaken.store(true);
       (void)L_MUTEX_Unlock(RES_NAV_DATA);
@@ -175,12 +165,8 @@ TEST_F(ManagerTest, ALeafThatClosesTheManagerHoldsNoDataLockWhileTheMenuCloses) 
   });
   // Both tasks use this frame's locals: they are waited for to the end.
   std::future<void> fMenu = menuDone.get_future(), fNav = navDone.get_future();
-  for (std::future<void>* pf : {&fMenu, &fNav}) {
-    if (pf->wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-      ADD_FAILURE() << "a task did not end";
-      pf->wait();
-    }
-  }
+  test_wait::vAwaitEnd(fMenu, 60000, "the menu task");
+  test_wait::vAwaitEnd(fNav, 60000, "the navigation task");
   EXPECT_TRUE(bCommandSeen.load()) << "Cursor To ran";
   EXPECT_TRUE(bDataTaken.load()) << "the data lock was free while the menu was being closed";
   EXPECT_FALSE(T_NAV_GROUP_vWindowExist()) << "the manager closed";
