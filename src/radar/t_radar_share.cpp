@@ -295,12 +295,18 @@ BOOLEAN T_RADAR_SERVER_bAnyNetworkDestination() { return s_u32Clients.load() > 0
 
 namespace {
 
+// The multicast counters have one writer, the server task, so a plain add
+// serves where a locked increment would cost every packet.
+void vCountByServer(std::atomic<U32>* pu32) {
+  pu32->store(pu32->load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 // Where the multicast goes; TRUE when a test's hook took the datagram.
 bool bMulticastHooked(const U8* pu8Bytes, U32 u32Length, GMSG_ADDRESS* pTo) {
   GMSG_vMakeSocketAddress(pTo, g_sRadarServer.u32RadarMulticastIpAddress, RADAR_MULTICAST_PORT);
   RADAR_SHARE_MULTICAST_HOOK pf = s_pfMulticastHook.load();
   if (pf == nullptr) return false;
-  ++s_u32Multicasts;
+  vCountByServer(&s_u32Multicasts);
   pf(*pTo, pu8Bytes, u32Length);
   return true;
 }
@@ -310,7 +316,7 @@ bool bMulticastHooked(const U8* pu8Bytes, U32 u32Length, GMSG_ADDRESS* pTo) {
 void vHandOver(const GMSG_ADDRESS& to, U8* pu8Owned, U32 u32Length) {
   const GMSG_ALT_TRANSPORT alt{TRUE, u32Length, 1};
   if (U_GMSG_bSendMsgNoReplyAlt(M_RADAR_SERVER, &to, GMSG_ID_RADAR_RECEIVE_DATA, nullptr, pu8Owned, 0, &alt)) {
-    ++s_u32Multicasts;
+    vCountByServer(&s_u32Multicasts);
   } else {
     H_MEMORY_vFree(pu8Owned);
   }
@@ -324,7 +330,7 @@ void T_RADAR_SERVER_vSendRadarMessageMulticast(const U8* pu8Bytes, U32 u32Length
   if (bMulticastHooked(pu8Bytes, u32Length, &to)) return;
   auto* pCopy = static_cast<U8*>(H_MEMORY_pvMallocNoWait(u32Length));
   if (pCopy == nullptr) {
-    ++s_u32MulticastNoMem;
+    vCountByServer(&s_u32MulticastNoMem);
     log_me("T_RADAR_SERVER_vSendRadarMessageMulticast no mem");
     return;
   }

@@ -148,19 +148,24 @@ inline MAP sMapOf(const void* pv) {
   return u32Tag <= static_cast<U32>(dnmaps) ? static_cast<MAP>(u32Tag) : 0;
 }
 
-// The pool of a block handed out here, or -1: the tag's map, when the block
-// starts one of that map's blocks. For the paths that read the block whole.
-int nPoolOfBlock(const void* pv) {
+// The header of the block starting at pv, found from its tag alone: the
+// tag's map, when pv starts one of that map's blocks; else nullptr. No row
+// search, for the paths every message takes.
+U8* pu8HeadByTag(const void* pv) {
   const MAP m = pv == nullptr ? 0 : sMapOf(pv);
-  if (m < 1 || s_anRowOfMap[m] < 0) return -1;
+  if (m < 1 || s_anRowOfMap[m] < 0) return nullptr;
   const size_t uRow = static_cast<size_t>(s_anRowOfMap[m]);
   const size_t uOffset = static_cast<size_t>(static_cast<const U8*>(pv) - HEADER - s_partitionData);
-  const size_t uStride = u32Stride(s_partitionConfig[uRow].u32Usable);
-  if (uOffset < s_auAreaStart[uRow] || uOffset >= s_auAreaStart[uRow + 1] ||
-      (uOffset - s_auAreaStart[uRow]) % uStride != 0) {
-    return -1;
-  }
-  return s_nPoolOfMap[m];
+  if (uOffset < s_auAreaStart[uRow] || uOffset >= s_auAreaStart[uRow + 1]) return nullptr;
+  const size_t uRel = uOffset - s_auAreaStart[uRow];
+  return s_apfBlockIn[uRow](uRel) == uRel ? s_partitionData + uOffset : nullptr;
+}
+
+// The pool of a block handed out here, or -1. For the paths that read the
+// block whole.
+int nPoolOfBlock(const void* pv) {
+  const U8* pu8Head = pu8HeadByTag(pv);
+  return pu8Head == nullptr ? -1 : s_nPoolOfMap[sMapOf(pv)];
 }
 
 // Index of the smallest pool that fits, or -1 (too large). Every usable size
@@ -246,10 +251,12 @@ void* H_MEMORY_pvRealloc(void* pvOld, U32 u32Size) {
 
 void H_MEMORY_vFree(void* pv) {
   if (pv == nullptr) return;
-  U8* pu8Head = pu8HeadOf(pv);
+  U8* pu8Head = pu8HeadByTag(pv);
+  // Only a shared block is freed through a pointer inside it: that one is
+  // found by its address.
+  if (pu8Head == nullptr) pu8Head = pu8HeadOf(pv);
   if (pu8Head != nullptr && __atomic_load_n(pu32Owners(pu8Head), __ATOMIC_ACQUIRE) != 0) {
-    // Shared: only the last owner's free gives the block back, through any
-    // pointer into it.
+    // Shared: only the last owner's free gives the block back.
     if (__atomic_sub_fetch(pu32Owners(pu8Head), 1u, __ATOMIC_ACQ_REL) != 0) return;
   } else if (pu8Head != nullptr && pu8Head + HEADER != pv) {
     log_me("H_MEMORY_vFree: %p is not a block start", pv);
@@ -265,8 +272,8 @@ void H_MEMORY_vFree(void* pv) {
 }
 
 BOOLEAN H_MEMORY_bShare(void* pv) {
-  U8* pu8Head = pv != nullptr ? pu8HeadOf(pv) : nullptr;
-  if (pu8Head == nullptr || pu8Head + HEADER != pv || sMapOf(pv) == 0) return FALSE;
+  U8* pu8Head = pu8HeadByTag(pv);
+  if (pu8Head == nullptr) return FALSE;
   U32 u32Owners = __atomic_load_n(pu32Owners(pu8Head), __ATOMIC_RELAXED);
   // A single owner is the caller: nobody else may touch the word now, so a
   // plain store serves (the usual case, and a locked step fewer).

@@ -1,13 +1,15 @@
-// Mailboxes. Sending costs one lock, a walk past the messages of lower or
-// equal priority and at most one semaphore signal; messages are never copied.
-// A message whose priority is no more urgent than the last one's (the usual
-// case: most mail goes at one priority) is appended at the tail at once.
-// Blocking receivers sleep on the mailbox's own condition.
+// Mailboxes. Sending costs one short list lock, a walk past the messages of
+// lower or equal priority and at most one semaphore signal; messages are
+// never copied. A message whose priority is no more urgent than the last
+// one's (the usual case: most mail goes at one priority) is appended at the
+// tail at once. Blocking receivers sleep on a condition of the mailbox's own,
+// which a sender touches only when someone sleeps there.
 #include "l_mbox.h"
 #include "l_testreset.h"
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 #include <iterator>
 
@@ -24,29 +26,32 @@
 namespace {
 
 struct MBOX_INFO {
+  L_SYNC_SPIN_LOCK Lock;  // guards the list, the count, the semaphore and the sleepers
   RTXCMSG* MboxHeadPtr;
   RTXCMSG* MboxTailPtr;  // last message of the list; valid while the head is set
   U32 u32Queued;  // messages in the list
+  U32 u32Sleepers;  // blocking receivers between an empty look and their wake-up
   SEMA MboxSemaphore;
-  pthread_mutex_t MboxMutex;
+  // Bumped under SleepMutex by a sender that found sleepers: a receiver
+  // sleeps only while it is unchanged since its empty look.
+  std::atomic<U32> u32Posts;
+  pthread_mutex_t SleepMutex;
   pthread_cond_t MboxCond;
 };
 
 struct MBOX_TABLE {
   MBOX_INFO Info[nmboxes + 1];
   MBOX_TABLE() {
-    pthread_mutexattr_t ma;
-    pthread_mutexattr_init(&ma);
-    pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
     for (auto& mi : Info) {
       mi.MboxHeadPtr = nullptr;
       mi.MboxTailPtr = nullptr;
       mi.u32Queued = 0;
+      mi.u32Sleepers = 0;
       mi.MboxSemaphore = 0;
-      pthread_mutex_init(&mi.MboxMutex, &ma);
+      mi.u32Posts.store(0, std::memory_order_relaxed);
+      pthread_mutex_init(&mi.SleepMutex, nullptr);
       L_SYNC_vInitCond(&mi.MboxCond);
     }
-    pthread_mutexattr_destroy(&ma);
   }
 };
 
@@ -67,16 +72,56 @@ RTXCMSG* pTakeFirst(MBOX_INFO& mi) {
   return p;
 }
 
+// Counts a receiver out of the sleepers however it leaves, a cancelled
+// task's unwinding included.
+class SLEEPER {
+ public:
+  explicit SLEEPER(MBOX_INFO* pmi) : m_pmi(pmi) {}
+  ~SLEEPER() {
+    L_SYNC_SPIN_GUARD lock(&m_pmi->Lock);
+    --m_pmi->u32Sleepers;
+  }
+  SLEEPER(const SLEEPER&) = delete;
+  SLEEPER& operator=(const SLEEPER&) = delete;
+
+ private:
+  MBOX_INFO* m_pmi;
+};
+
+// Sleeps until a sender bumps the posts past u32Seen; FALSE when the deadline
+// passed first.
+bool bSleepPast(MBOX_INFO& mi, U32 u32Seen, const struct timespec* pDeadline) {
+  L_SYNC_LOCK lock(&mi.SleepMutex);
+  while (mi.u32Posts.load(std::memory_order_relaxed) == u32Seen) {
+    if (!L_SYNC_bWait(&mi.MboxCond, &mi.SleepMutex, pDeadline)) return false;
+  }
+  return true;
+}
+
 void* pvReceiveBlocking(MBOX sMbox, const struct timespec* pDeadline) {
   if (!bValid(sMbox)) return nullptr;
   MBOX_INFO& mi = Table().Info[sMbox];
-  L_SYNC_LOCK lock(&mi.MboxMutex);
   for (;;) {
-    if (RTXCMSG* p = pTakeFirst(mi)) return p;
-    L_TASK_Deactivate();
-    const bool bTimedOut = !L_SYNC_bWait(&mi.MboxCond, &mi.MboxMutex, pDeadline);
-    L_TASK_Activate();
-    if (bTimedOut) return pTakeFirst(mi);
+    U32 u32Seen;
+    {
+      L_SYNC_SPIN_GUARD lock(&mi.Lock);
+      if (RTXCMSG* p = pTakeFirst(mi)) return p;
+      // Read under the list lock: a sender that queues after this look sees
+      // the sleeper and bumps the posts.
+      u32Seen = mi.u32Posts.load(std::memory_order_relaxed);
+      ++mi.u32Sleepers;
+    }
+    bool bWoken;
+    {
+      SLEEPER sleeper(&mi);
+      L_TASK_Deactivate();
+      bWoken = bSleepPast(mi, u32Seen, pDeadline);
+      L_TASK_Activate();
+    }
+    if (!bWoken) {
+      L_SYNC_SPIN_GUARD lock(&mi.Lock);
+      return pTakeFirst(mi);
+    }
   }
 }
 
@@ -90,13 +135,14 @@ ERC ercSend(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, U32 u32
   pHdr->MsgNext = nullptr;
   MBOX_INFO& mi = Table().Info[sMbox];
   SEMA sAnnounce = 0;
+  bool bWake;
   {
-    L_SYNC_LOCK lock(&mi.MboxMutex);
+    L_SYNC_SPIN_GUARD lock(&mi.Lock);
     if (mi.u32Queued >= u32Limit) return -lsQUEUE_FULL;
     ++mi.u32Queued;
     if (mi.MboxHeadPtr == nullptr) {
       mi.MboxHeadPtr = mi.MboxTailPtr = pHdr;
-      sAnnounce = mi.MboxSemaphore != 0 ? mi.MboxSemaphore : -1;
+      sAnnounce = mi.MboxSemaphore;
     } else if (mi.MboxTailPtr->MsgPriority <= sPriority) {
       mi.MboxTailPtr->MsgNext = pHdr;
       mi.MboxTailPtr = pHdr;
@@ -110,12 +156,15 @@ ERC ercSend(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSemaphore, U32 u32
       pHdr->MsgNext = p->MsgNext;
       p->MsgNext = pHdr;
     }
+    bWake = mi.u32Sleepers != 0;
   }
-  // The receiver is told after the lock is free, so that it does not wake
-  // only to sleep on the lock. The semaphore stays done until the receiver
-  // waits, and a receiver that drained meanwhile finds an empty mailbox.
-  if (sAnnounce != 0) {
-    if (sAnnounce > 0) (void)L_SEMA_Signal(sAnnounce);
+  // Receivers are told after the list lock is free, so that they do not wake
+  // only to wait on it. The semaphore stays done until the receiver waits,
+  // and a receiver that drained meanwhile finds an empty mailbox.
+  if (sAnnounce > 0) (void)L_SEMA_Signal(sAnnounce);
+  if (bWake) {
+    L_SYNC_LOCK lock(&mi.SleepMutex);
+    mi.u32Posts.fetch_add(1, std::memory_order_relaxed);
     pthread_cond_broadcast(&mi.MboxCond);
   }
   return lsSUCCESS;
@@ -162,7 +211,7 @@ ERC L_MBOX_SendWaitSeconds(MBOX sMbox, void* pMsg, PRIORITY sPriority, SEMA sSem
 void* L_MBOX_Receive(MBOX sMbox) {
   if (!bValid(sMbox)) return nullptr;
   MBOX_INFO& mi = Table().Info[sMbox];
-  L_SYNC_LOCK lock(&mi.MboxMutex);
+  L_SYNC_SPIN_GUARD lock(&mi.Lock);
   return pTakeFirst(mi);
 }
 
@@ -184,14 +233,16 @@ ERC L_MBOX_DefineSema(MBOX sMbox, SEMA sSema) {
   if (!bValid(sMbox)) return -lsMBOX_INVALID;
   if (sSema < 0 || sSema > nsemas) return -lsSEMA_INVALID;
   MBOX_INFO& mi = Table().Info[sMbox];
-  L_SYNC_LOCK lock(&mi.MboxMutex);
+  L_SYNC_SPIN_GUARD lock(&mi.Lock);
   mi.MboxSemaphore = sSema;
   return lsSUCCESS;
 }
 
 SEMA L_MBOX_GetSema(MBOX sMbox) {
   if (!bValid(sMbox)) return 0;
-  return Table().Info[sMbox].MboxSemaphore;
+  MBOX_INFO& mi = Table().Info[sMbox];
+  L_SYNC_SPIN_GUARD lock(&mi.Lock);
+  return mi.MboxSemaphore;
 }
 
 ERC L_MBOX_AckMessage(void* pMsg) {
@@ -221,13 +272,14 @@ void L_MBOX_Debug() {
   log_me("mbox information (%d total)", nmboxes);
   for (MBOX m = 1; m <= nmboxes; ++m) {
     MBOX_INFO& mi = mt.Info[m];
-    const int nLockWord = mi.MboxMutex.__data.__lock;
+    const unsigned uLockWord = mi.Lock.u32Word();
     SEMA sSema;
     U32 u32Copied = 0, u32More = 0;
     {
-      L_SYNC_TIMED_LOCK lock(&mi.MboxMutex, L_SYNC_DUMP_LOCK_MS);
-      if (!lock.bHeld()) {
-        log_me("  %02d %s: lock busy, not read mutex.lock %d", m, str_mailboxes[m], nLockWord);
+      struct timespec deadline;
+      L_CLOCK_PrepTimeoutTicks(&deadline, static_cast<TICKS>(L_SYNC_DUMP_LOCK_MS));
+      if (!mi.Lock.bLockUntil(&deadline)) {
+        log_me("  %02d %s: lock busy, not read lock %u", m, str_mailboxes[m], uLockWord);
         continue;
       }
       sSema = mi.MboxSemaphore;
@@ -239,9 +291,9 @@ void L_MBOX_Debug() {
         s_aCopy[u32Copied++] = {static_cast<GENERIC_MESSAGE*>(static_cast<void*>(p))->Cmd, p->sema, p->MsgPriority,
                                 p->task};
       }
+      mi.Lock.vUnlock();
     }
-    log_me("  %02d %s: sema #%d (%s) mutex.lock %d", m, str_mailboxes[m], sSema, get_semaphore_name(sSema),
-           nLockWord);
+    log_me("  %02d %s: sema #%d (%s) lock %u", m, str_mailboxes[m], sSema, get_semaphore_name(sSema), uLockWord);
     for (U32 i = 0; i < u32Copied; ++i) {
       const MSG_COPY& c = s_aCopy[i];
       log_me("    msg #%d: sema %d (%s) priority %d task %d (%s)", c.eCmd, c.sema, get_semaphore_name(c.sema),
@@ -256,9 +308,9 @@ void L_MBOX_vHoldLockForTest(MBOX sMbox, BOOLEAN bHold) {
   if (!bValid(sMbox)) return;
   MBOX_INFO& mi = Table().Info[sMbox];
   if (bHold) {
-    pthread_mutex_lock(&mi.MboxMutex);
+    mi.Lock.vLock();
   } else {
-    pthread_mutex_unlock(&mi.MboxMutex);
+    mi.Lock.vUnlock();
   }
 }
 
@@ -266,7 +318,7 @@ void L_MBOX_vHoldLockForTest(MBOX sMbox, BOOLEAN bHold) {
 // messages are dropped with the pools they came from). Call only when no task runs.
 void L_MBOX_vTestReset() {
   for (MBOX_INFO& mi : Table().Info) {
-    L_SYNC_LOCK lock(&mi.MboxMutex);
+    L_SYNC_SPIN_GUARD lock(&mi.Lock);
     mi.MboxHeadPtr = nullptr;
     mi.MboxTailPtr = nullptr;
     mi.u32Queued = 0;

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 
 #include "l_clock.h"
@@ -93,3 +97,67 @@ inline bool L_SYNC_bWait(pthread_cond_t* pCond, pthread_mutex_t* pMutex, const s
   }
   return pthread_cond_timedwait(pCond, pMutex, pDeadline) != ETIMEDOUT;
 }
+
+// A lock for sections of a few dozen instructions (a mailbox's list): taking
+// and freeing it costs one atomic exchange and one store where a mutex costs
+// two atomic operations and a futex check. A waiter spins briefly, then
+// yields, then naps, so a holder that lost its core still gets it back.
+class L_SYNC_SPIN_LOCK {
+ public:
+  void vLock() {
+    if (!m_u32Word.exchange(1, std::memory_order_acquire)) return;
+    vLockSlow();
+  }
+  [[nodiscard]] bool bTryLock() { return !m_u32Word.exchange(1, std::memory_order_acquire); }
+  void vUnlock() { m_u32Word.store(0, std::memory_order_release); }
+  // Tries until the monotonic deadline; TRUE when taken (the object dump).
+  [[nodiscard]] bool bLockUntil(const struct timespec* pDeadline) {
+    for (;;) {
+      if (bTryLock()) return true;
+      struct timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec > pDeadline->tv_sec || (now.tv_sec == pDeadline->tv_sec && now.tv_nsec >= pDeadline->tv_nsec))
+        return false;
+      vNap();
+    }
+  }
+  // The lock word as the dump shows it: 1 while held.
+  [[nodiscard]] std::uint32_t u32Word() const { return m_u32Word.load(std::memory_order_relaxed); }
+
+ private:
+  static void vNap() {
+    const struct timespec nap = {0, 50 * 1000};
+    nanosleep(&nap, nullptr);
+  }
+  void vLockSlow() {
+    for (unsigned n = 0;; ++n) {
+      // Waits reading, so the word's cache line is not pulled back and forth.
+      while (m_u32Word.load(std::memory_order_relaxed) != 0) {
+        if (n < 100) {
+          __builtin_ia32_pause();
+        } else if (n < 120) {
+          sched_yield();
+        } else {
+          vNap();
+        }
+        ++n;
+      }
+      if (bTryLock()) return;
+    }
+  }
+
+  std::atomic<std::uint32_t> m_u32Word{0};
+};
+
+// Holds an L_SYNC_SPIN_LOCK for a scope; frees it when a cancelled thread is
+// unwound.
+class L_SYNC_SPIN_GUARD {
+ public:
+  explicit L_SYNC_SPIN_GUARD(L_SYNC_SPIN_LOCK* pLock) : m_pLock(pLock) { m_pLock->vLock(); }
+  ~L_SYNC_SPIN_GUARD() { m_pLock->vUnlock(); }
+  L_SYNC_SPIN_GUARD(const L_SYNC_SPIN_GUARD&) = delete;
+  L_SYNC_SPIN_GUARD& operator=(const L_SYNC_SPIN_GUARD&) = delete;
+
+ private:
+  L_SYNC_SPIN_LOCK* m_pLock;
+};

@@ -224,6 +224,76 @@ TEST(Mbox, LongPingPongBetweenTwoTasksLosesNoWakeUp) {
   (void)L_MBOX_DefineSema(PONG, 0);
 }
 
+// The same bounce with both sides asleep in a blocking receive, the path
+// that wakes through the mailbox's condition rather than its semaphore.
+TEST(Mbox, LongPingPongOverBlockingReceivesLosesNoWakeUp) {
+  constexpr MBOX PING = 38, PONG = 39;
+  constexpr int ROUNDS = 20000;
+  std::atomic<int> nTimeouts{0};
+  std::atomic<bool> bDone{false};
+  TEST_vRunAsTask(37, [&] {
+    for (int n = 0; n < ROUNDS; ++n) {
+      auto* p = static_cast<TEST_MSG*>(L_MBOX_ReceiveWaitTicks(PING, 5000));
+      if (p == nullptr) {
+        ++nTimeouts;
+        break;
+      }
+      (void)L_MBOX_Send(PONG, p, 2, 0);
+    }
+    bDone = true;
+  });
+  TEST_MSG* p = pNewMsg(0);
+  int nRound = 0;
+  for (; nRound < ROUNDS && nTimeouts == 0; ++nRound) {
+    p->nTag = nRound;
+    EXPECT_EQ(L_MBOX_Send(PING, p, 2, 0), 0);
+    p = static_cast<TEST_MSG*>(L_MBOX_ReceiveWaitTicks(PONG, 5000));
+    if (p == nullptr || p->nTag != nRound) break;
+  }
+  test_wait::vAwaitUntil([&] { return bDone.load(); }, 20000, "the bouncing task");
+  EXPECT_EQ(nRound, ROUNDS) << "the bounce stopped";
+  EXPECT_EQ(nTimeouts.load(), 0);
+  if (p != nullptr) H_MEMORY_vFree(p);
+  EXPECT_TRUE(DrainTags(PING).empty());
+  EXPECT_TRUE(DrainTags(PONG).empty());
+}
+
+// Several senders at mixed priorities race two receivers going to sleep on
+// one mailbox: every message arrives exactly once.
+TEST(Mbox, BlockingReceiversUnderManySendersLoseNoMessage) {
+  constexpr int SENDERS = 4, PER_SENDER = 500, TOTAL = SENDERS * PER_SENDER;
+  constexpr TASK FIRST_SENDER = 32, FIRST_RECEIVER = 36;
+  std::atomic<int> nReceived{0}, nEnded{0};
+  std::atomic<long> lTagSum{0};
+  std::atomic<int> anPerSender[SENDERS] = {};
+  for (int r = 0; r < 2; ++r) {
+    TEST_vRunAsTask(static_cast<TASK>(FIRST_RECEIVER + r), [&] {
+      while (nReceived.load() < TOTAL) {
+        auto* p = static_cast<TEST_MSG*>(L_MBOX_ReceiveWaitTicks(BOX, 100));
+        if (p == nullptr) continue;
+        lTagSum += p->nTag;
+        ++anPerSender[p->nTag / PER_SENDER];
+        ++nReceived;
+        H_MEMORY_vFree(p);
+      }
+      ++nEnded;
+    });
+  }
+  for (int sn = 0; sn < SENDERS; ++sn) {
+    TEST_vRunAsTask(static_cast<TASK>(FIRST_SENDER + sn), [&nEnded, sn] {
+      for (int i = 0; i < PER_SENDER; ++i) {
+        (void)L_MBOX_Send(BOX, pNewMsg(sn * PER_SENDER + i), static_cast<PRIORITY>(1 + (i + sn) % 4), 0);
+      }
+      ++nEnded;
+    });
+  }
+  test_wait::vAwaitUntil([&] { return nEnded.load() == SENDERS + 2; }, 30000, "the senders and receivers");
+  EXPECT_EQ(nReceived.load(), TOTAL);
+  EXPECT_EQ(lTagSum.load(), static_cast<long>(TOTAL) * (TOTAL - 1) / 2);
+  for (const auto& n : anPerSender) EXPECT_EQ(n.load(), PER_SENDER);
+  EXPECT_TRUE(DrainTags(BOX).empty());
+}
+
 }  // namespace
 
 namespace {
