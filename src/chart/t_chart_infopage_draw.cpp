@@ -20,6 +20,7 @@
 #include "ui/g_icon.h"
 #include "ui/g_string.h"
 #include "ui/u_dialog.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void vText(BITMAP* pBitmap, const NAV_INFO_PAGE& info) {
 
 void vNotice(BITMAP* pBitmap, const NAV_INFO_PAGE& info) {
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
-  const char* pc = T_NAV_INFO_PHRASES::Retrieving_Data[info.nLang < NUMBER_OF_LANGUAGES ? info.nLang : 0];
+  const char* pc = T_NAV_INFO_PHRASES::Retrieving_Data[LANGUAGE_u32Index(info.nLang)];
   const U32 w = std::min(G_STRING_u32GetWidth(pFont, pc) + NOTICE_MARGIN, NOTICE_MAX_WIDTH);
   U_DIALOG_vDrawDialog(pBitmap, pc, pFont, 0, static_cast<U16>(w), nullptr, nullptr, JUSTIFICATION_CENTER,
                        JUSTIFICATION_CENTER);

@@ -25,6 +25,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/l_task.h"
 #include "ui/t_info.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr const char* NO_VALUE = "---";
 // The degree sign of the rotation line in the interface code page.
 constexpr const char* ROT_DEGREE = "\xBA";
 
-const char* pcText(const PHRASE& phrase, U32 nLang) { return phrase[nLang < NUMBER_OF_LANGUAGES ? nLang : 0]; }
+const char* pcText(const PHRASE& phrase, U32 nLang) { return phrase[LANGUAGE_u32Index(nLang)]; }
 
 // "label: value" through the line store; FALSE when refused.
 BOOLEAN bLabelled(const PHRASE& label, U32 nLang, const char* pcValue, U32 u32Indent = 0) {

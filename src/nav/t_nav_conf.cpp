@@ -57,7 +57,7 @@ CONF_INFO_NODE* s_pConf = nullptr;
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr.load(); }
 COLOR colour(U32 u) { return COLOR_colEntry(u); }
 S32 s32Width(const char* pc) { return pc != nullptr ? static_cast<S32>(G_STRING_u32GetWidth(pFont(), pc)) : 0; }
-const char* pcPhrase(const PHRASE& p) { return p[nCurrentLanguage() % NUMBER_OF_LANGUAGES]; }
+const char* pcPhrase(const PHRASE& p) { return p[nCurrentLanguage()]; }
 
 void vGoodClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vRun(NAV_CONF_ACTION pf) {

@@ -115,7 +115,7 @@ void vContinueChoice(ALARM_PRIORITY) { T_NAV_PIVORA_vContinueFTCNavReqFromUser()
 
 const char* pcAlarmText() {
   if (s_bAlarmText) return s_acAlarmText;
-  const char* pc = NAV_TEXT::Path_Below_Mindepth_Warning[nCurrentLanguage() % NUMBER_OF_LANGUAGES];
+  const char* pc = NAV_TEXT::Path_Below_Mindepth_Warning[nCurrentLanguage()];
   const char* pHash = std::strchr(pc, '#');
   if (pHash != nullptr && std::strchr(pHash + 1, '#') == nullptr) {
     std::snprintf(s_acAlarmText, sizeof s_acAlarmText, "%.*s%dft%s", static_cast<int>(pHash - pc), pc,
@@ -252,7 +252,7 @@ void vPostAlarm(bool bRaise) {
   U32 u32Mailbox = 0;
   if (!nav_db::bU32(KEY_TALR, &u32Mailbox)) return;
   const MBOX mb = static_cast<MBOX>(u32Mailbox);
-  const U32 nLang = nCurrentLanguage() % NUMBER_OF_LANGUAGES;
+  const U32 nLang = nCurrentLanguage();
   auto* p = static_cast<ALARM_SET_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(ALARM_SET_MESSAGE)));
   *p = ALARM_SET_MESSAGE{};
   p->header.Cmd = CMD_ID_SET_EXT_ALARM;

@@ -231,7 +231,7 @@ void IBRF_vRenderTimeOnlyInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32
   const FONT_DEF* pLarge = f31x57_font_def_ptr;
   vText(pBitmap, c, pt.x + BOX_W - s32Width(pLarge, acTime), pt.y + 4, pLarge, acTime);
   const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
-  vText(pBitmap, c, pt.x + 2, s32BaselineForTop(pFont, pt.y + 92), pFont, NAV_TEXT::Time[nLang < NUMBER_OF_LANGUAGES ? nLang : 0]);
+  vText(pBitmap, c, pt.x + 2, s32BaselineForTop(pFont, pt.y + 92), pFont, NAV_TEXT::Time[LANGUAGE_u32Index(nLang)]);
 }
 
 void IBRF_vRenderPositionInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32 nLang) {

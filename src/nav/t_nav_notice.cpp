@@ -65,7 +65,7 @@ std::atomic<void (*)(const char*, int, int)> s_pfExit{nullptr};
 BITMAP* s_pSnapshotPreviewImage = nullptr;
 std::atomic<BOOLEAN> s_bSnapshotPreviewImage{FALSE};
 
-const char* pcText(const PHRASE& p) { return p[nCurrentLanguage() % NUMBER_OF_LANGUAGES]; }
+const char* pcText(const PHRASE& p) { return p[nCurrentLanguage()]; }
 
 void vRegisterNotice(DRAW_FUNCTION* pf, LAYER_ID eLayer) {
   (void)U_VIEW_bRegisterLayer(pf, eLayer, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);

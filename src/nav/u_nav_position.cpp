@@ -8,6 +8,7 @@
 
 #include "generated/g_language.h"
 #include "nav/u_nav.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ HEMISPHERES sHemispheres(DATA_TYPE eType) {
 }
 
 const char* pcPhrase(const PHRASE* pPhrase, U32 nLang) {
-  return (*pPhrase)[nLang < NUMBER_OF_LANGUAGES ? nLang : LANGUAGE_ENGLISH];
+  return (*pPhrase)[LANGUAGE_u32Index(nLang)];
 }
 
 // Reads an unsigned decimal number ("45", "07.404", ".5") at pc; the end in

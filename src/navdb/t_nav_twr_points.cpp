@@ -119,7 +119,7 @@ void T_NAV_vGetTwrPointName(const ST_POINT_TYPE_INDEX* pPoint, char* pBuf, S32 n
       return;
   }
   if (!bIncludeStartEnd || (u32End != NAV_POINT_START && u32End != NAV_POINT_END)) return;
-  const U32 nLang = nCurrentLanguage() % NUMBER_OF_LANGUAGES;
+  const U32 nLang = nCurrentLanguage();
   vAppend(pBuf, nBufLen, " ");
   vAppend(pBuf, nBufLen,
           (u32End == NAV_POINT_START ? T_NAV_DB_PHRASES::PHRASE_to_start : T_NAV_DB_PHRASES::PHRASE_to_end)[nLang]);

@@ -34,7 +34,7 @@ constexpr U32 SETTING_PRIORITY = 2;
 constexpr S32 LABEL_X = 300, VALUE_BOX_X = 428, VALUE_X = 433;
 constexpr S32 CPA_Y = 332, TCPA_Y = 288, SAVE_Y = 244;
 
-U32 u32Lang() { return s_AisEdit.nLang < NUMBER_OF_LANGUAGES ? s_AisEdit.nLang : 0; }
+U32 u32Lang() { return LANGUAGE_u32Index(s_AisEdit.nLang); }
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 bool bDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -62,7 +62,7 @@ void vText(BITMAP* p, S32 x, S32 y, const char* pc) {
   G_STRING_vPut(p, col(BLACK), &a, std_11x14_font_def_ptr.load(), pc);
 }
 
-U32 u32Lang() { return s_AisList.nLang < NUMBER_OF_LANGUAGES ? s_AisList.nLang : 0; }
+U32 u32Lang() { return LANGUAGE_u32Index(s_AisList.nLang); }
 
 // The pool's target at an index, or null (the caller holds RES_AIS_DATA).
 const ais_DeviceInfo* pTarget(S32 nIndex) {

@@ -8,6 +8,7 @@
 // Latvian and Lithuanian leave out one capital each (Ů, Ņ, Ų), and Estonian
 // holds the byte 0xF4 for its small õ.
 #include "navscreens/t_nav_alphabet.h"
+#include "runtime/language.h"
 
 #include <cstring>
 
@@ -94,7 +95,7 @@ S32 s32Find(const char* pcAlphabet, size_t nLength, char c) {
 
 }  // namespace
 
-const char* T_NAV_pcAlphabet(U32 nLang) { return s_apAlphabet[nLang < NUMBER_OF_LANGUAGES ? nLang : 0]; }
+const char* T_NAV_pcAlphabet(U32 nLang) { return s_apAlphabet[LANGUAGE_u32Index(nLang)]; }
 
 char T_NAV_cNextCharInAlphabet(U32 nLang, char cThis) {
   const char* pc = T_NAV_pcAlphabet(nLang);

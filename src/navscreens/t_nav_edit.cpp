@@ -19,6 +19,7 @@
 #include "runtime/h_database.h"
 #include "runtime/l_sema.h"
 #include "ui/u_view.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ void T_NAV_EDIT_vAskOrSelect(const PHRASE* pConfirmation, U32 nLang, void (*pfSe
     pfSelect();
     return;
   }
-  T_NAV_CONF_vSetup((*pConfirmation)[nLang < NUMBER_OF_LANGUAGES ? nLang : 0], pfSelect, pfCancel);
+  T_NAV_CONF_vSetup((*pConfirmation)[LANGUAGE_u32Index(nLang)], pfSelect, pfCancel);
   T_NAV_EDIT_vGoodClick();
 }
 

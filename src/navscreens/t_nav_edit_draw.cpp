@@ -12,6 +12,7 @@
 #include "ui/g_pixel.h"
 #include "ui/g_string.h"
 #include "ui/t_info.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void T_NAV_vDrawTitleBoxString(BITMAP* pBitmap, const char* sTitle) {
 
 void T_NAV_vDrawTitleBox(BITMAP* pBitmap, const PHRASE* pTitle, U32 nLang) {
   if (pTitle == nullptr) return;
-  T_NAV_vDrawTitleBoxString(pBitmap, (*pTitle)[nLang < NUMBER_OF_LANGUAGES ? nLang : 0]);
+  T_NAV_vDrawTitleBoxString(pBitmap, (*pTitle)[LANGUAGE_u32Index(nLang)]);
 }
 
 void T_NAV_vDrawScrollTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BOOLEAN bDown) {
@@ -169,7 +170,7 @@ void T_NAV_EDIT_vDrawFooterText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) {
 
 void T_NAV_EDIT_vDrawCreatedLine(BITMAP* pBitmap, S32 x, S32 y, U32 u32DateTime, U32 nLang) {
   const FONT_DEF* pFont = std_16x17_font_def_ptr.load();
-  const char* pcCreated = T_NAV_EDIT_PHRASES::Created[nLang < NUMBER_OF_LANGUAGES ? nLang : 0];
+  const char* pcCreated = T_NAV_EDIT_PHRASES::Created[LANGUAGE_u32Index(nLang)];
   char acTime[T_INFO_MAX_TEXT + 1] = "", acDate[T_INFO_MAX_TEXT + 1] = "", acLeft[FOOTER_TEXT];
   T_INFO_vFormatTime(static_cast<time_t>(u32DateTime), TRUE, TRUE, acTime, acDate, nullptr);
   std::snprintf(acLeft, sizeof acLeft, "%s: %s ", pcCreated, acTime);

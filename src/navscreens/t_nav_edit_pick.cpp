@@ -40,7 +40,6 @@ constexpr size_t FOOTER_TEXT = 41;  // a footer line: 40 characters
 constexpr size_t POINT_NAME = 24;
 
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
-U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 
 // The position format of the footers: SIPF, or degrees and minutes.
 NAV_FORMAT_ENUM ePositionFormat() {
@@ -86,7 +85,7 @@ U32 u32ChoiceWidth(const CHOICES& c, U32 nLang, bool bHighlighted) {
   if (!bHighlighted) return 122;
   U32 w = 0;
   for (U32 i = 0; i < c.u32Count; ++i) {
-    w = std::max(w, G_STRING_u32GetWidth(std_11x14_font_def_ptr.load(), (*c.ap[i])[u32Lang(nLang)]));
+    w = std::max(w, G_STRING_u32GetWidth(std_11x14_font_def_ptr.load(), (*c.ap[i])[LANGUAGE_u32Index(nLang)]));
   }
   return std::max<U32>(w + 4, 120);
 }
@@ -94,7 +93,7 @@ U32 u32ChoiceWidth(const CHOICES& c, U32 nLang, bool bHighlighted) {
 // The Sort By row: the label at xLabel, the choice's control at xChoice.
 void vSortRow(BITMAP* p, S32 xLabel, S32 xChoice, S32 y, const CHOICES& c, U32 nLang, bool bHighlighted) {
   POINT label{xLabel, y};
-  G_STRING_vPut(p, col(BLACK), &label, std_16x17_font_def_ptr.load(), Sort_By[u32Lang(nLang)]);
+  G_STRING_vPut(p, col(BLACK), &label, std_16x17_font_def_ptr.load(), Sort_By[LANGUAGE_u32Index(nLang)]);
   if (bHighlighted) {
     M_SELECTION_BOX_PARAMETERS params{0, c.ap, nullptr, nullptr, static_cast<U8>(c.u32Current), c.u32Count};
     U_MENU_vDrawControlSelectionBox(p, POINT{xChoice, y - 5}, static_cast<U8>(c.u32Current), &params,
@@ -103,7 +102,7 @@ void vSortRow(BITMAP* p, S32 xLabel, S32 xChoice, S32 y, const CHOICES& c, U32 n
   }
   const POINT frame{xChoice, y - 5};
   G_BOX_vDrawRounded(p, col(DARK_GREY), &frame, 122, 27, 3);
-  const char* pc = c.u32Current < c.u32Count ? (*c.ap[c.u32Current])[u32Lang(nLang)] : "";
+  const char* pc = c.u32Current < c.u32Count ? (*c.ap[c.u32Current])[LANGUAGE_u32Index(nLang)] : "";
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
   POINT text{xChoice + (122 - static_cast<S32>(G_STRING_u32GetWidth(pFont, pc))) / 2, y};
   G_STRING_vPut(p, col(BLACK), &text, pFont, pc);
@@ -128,9 +127,9 @@ void vPositionLine(BITMAP* p, double dLat, double dLon, NAV_FORMAT_ENUM eFormat,
     WGS84_2_Datum(dLat, dLon, &dLat, &dLon, static_cast<DATUM_PLANE>(u32Datum));
   }
   char ac[NAV_POSITION_TEXT_SIZE];
-  U_NAV_vFormatPosition(D_POSITION_LAT, dLat, ac, eFormat, u32Lang(nLang), IPS_SPACE);
+  U_NAV_vFormatPosition(D_POSITION_LAT, dLat, ac, eFormat, LANGUAGE_u32Index(nLang), IPS_SPACE);
   T_NAV_EDIT_vDrawFooterText(p, 306, 52, ac);
-  U_NAV_vFormatPosition(D_POSITION_LON, dLon, ac, eFormat, u32Lang(nLang), IPS_SPACE);
+  U_NAV_vFormatPosition(D_POSITION_LON, dLon, ac, eFormat, LANGUAGE_u32Index(nLang), IPS_SPACE);
   T_NAV_EDIT_vDrawFooterText(p, 480, 52, ac);
 }
 
@@ -184,8 +183,8 @@ void T_NAV_EDIT_vDrawWaypointSortRow(BITMAP* pBitmap, S32 xBox, S32 wBox, S32 y,
                                      U32 nLang, BOOLEAN bHighlighted) {
   const CHOICES c = cWaypointChoices(eSortBy);
   const bool bLit = bHighlighted != FALSE;
-  const S32 wChoice = static_cast<S32>(u32ChoiceWidth(c, u32Lang(nLang), bLit));
-  vSortRow(pBitmap, xBox + 12, xBox + wBox - 28 - wChoice, y, c, u32Lang(nLang), bLit);
+  const S32 wChoice = static_cast<S32>(u32ChoiceWidth(c, LANGUAGE_u32Index(nLang), bLit));
+  vSortRow(pBitmap, xBox + 12, xBox + wBox - 28 - wChoice, y, c, LANGUAGE_u32Index(nLang), bLit);
 }
 
 void T_NAV_EDIT_vDrawPositionLine(BITMAP* pBitmap, POINT pt, NAV_FORMAT_ENUM eFormat, U32 nLang) {
@@ -244,7 +243,7 @@ void T_NAV_vSWCancel() {
 void T_NAV_vSelectWaypointRender(BITMAP* pBitmap) {
   const NAV_WPT_SEL& s = T_NAV_EDIT_rWptSel();
   const bool bLakes = T_NAV_EDIT_bLakeListMode() != FALSE;
-  const U32 nLang = u32Lang(s.nLang);
+  const U32 nLang = LANGUAGE_u32Index(s.nLang);
   const PHRASE* pTitle = T_NAV_EDIT_pTitle();
   if (pTitle != nullptr) T_NAV_vDrawTitleBoxString(pBitmap, (*pTitle)[nLang]);
   const S32 wLabel = static_cast<S32>(G_STRING_u32GetWidth(std_16x17_font_def_ptr.load(), Sort_By[nLang]));
@@ -383,7 +382,7 @@ BOOLEAN T_NAV_vSelectTwrPointHandleKeys(const MSG_KEY_CHANGE* pMsg) {
 
 void T_NAV_vSelectTWRPointRender(BITMAP* pBitmap) {
   const NAV_TWR_POINT_SEL& s = T_NAV_EDIT_rTwrPointSel();
-  const U32 nLang = u32Lang(s.nLang);
+  const U32 nLang = LANGUAGE_u32Index(s.nLang);
   const PHRASE* pTitle = T_NAV_EDIT_pTitle();
   if (pTitle != nullptr) T_NAV_vDrawTitleBoxString(pBitmap, (*pTitle)[nLang]);
   const LIST_BOX box{POINT_BOX_X, POINT_BOX_WIDTH};

@@ -28,7 +28,6 @@ constexpr S32 NAME_LAST = 18;  // index of the 19th and last character
 NAV_RTE_SEL s_RteSel{};
 NAV_RTE_EDIT s_RteEdit{};
 
-U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 bool bCursor(const MSG_KEY_CHANGE* pMsg, CURSOR_POSITION e) { return pMsg->cursor == e; }
 
 // ---- picker ----
@@ -132,7 +131,7 @@ void vNameStep(bool bUp) {
   NAV_RTE_EDIT& r = s_RteEdit;
   char& c = r.Route.sName[r.nPosition];
   if (c == '\0') r.Route.sName[r.nPosition + 1] = '\0';
-  c = bUp ? T_NAV_cNextCharInAlphabet(u32Lang(r.nLang), c) : T_NAV_cPrevCharInAlphabet(u32Lang(r.nLang), c);
+  c = bUp ? T_NAV_cNextCharInAlphabet(LANGUAGE_u32Index(r.nLang), c) : T_NAV_cPrevCharInAlphabet(LANGUAGE_u32Index(r.nLang), c);
   r.bDirty = TRUE;
 }
 
@@ -165,7 +164,7 @@ void vNameLeft() {
 // to be saved.
 void vExitFromField() {
   const NAV_RTE_EDIT& r = s_RteEdit;
-  const U32 nLang = u32Lang(r.nLang);
+  const U32 nLang = LANGUAGE_u32Index(r.nLang);
   if (!r.bDirty) {
     T_NAV_vERCancel();
     return;

@@ -22,6 +22,7 @@
 #include "ui/u_menu.h"
 #include "ui/u_menu_arrow.h"
 #include "ui/u_menu_controls.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr U32 WHITE = 128, LIGHT_GREY = 129, DARK_GREY = 130, BLACK = 131, SELEC
 constexpr size_t NAME_TEXT = 24;
 
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
-U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 const FONT_DEF* pBig() { return std_16x17_font_def_ptr.load(); }
 const FONT_DEF* pSmall() { return std_11x14_font_def_ptr.load(); }
 S32 s32Width(const FONT_DEF* pFont, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)); }
@@ -66,7 +66,7 @@ constexpr S32 SEL_BOX_X = 328, SEL_BOX_W = 304, LIST_Y = 109, LIST_H = 263;
 constexpr S32 SEL_TEXT_X = 341, SEL_CHOICE_X = 494, FIRST_BASELINE = 340, ROW_PITCH = 32;
 
 void vDirectionRow(BITMAP* p, const NAV_RTE_SEL& s, S32 y, bool bLit) {
-  const U32 nLang = u32Lang(s.nLang);
+  const U32 nLang = LANGUAGE_u32Index(s.nLang);
   vText(p, SEL_TEXT_X, y, NAV_TEXT::Direction[nLang]);
   static const MENU_NAME s_ap[2] = {&T_NAV_GROUP_PHRASES::Forward, &NAV_TEXT::Reverse};
   const U8 u8 = s.bReverse ? 1 : 0;
@@ -134,7 +134,7 @@ void vList(BITMAP* p, const LIST_VIEW& v) {
 
 // The point menu beside the highlighted point: Up, Down, Delete as they apply.
 void vPointMenu(BITMAP* p, const NAV_RTE_EDIT& r) {
-  const U32 nLang = u32Lang(r.nLang);
+  const U32 nLang = LANGUAGE_u32Index(r.nLang);
   const S32 nPoints = static_cast<S32>(T_NAV_TWR_u32RoutePoints(&r.Route));
   struct ITEM {
     RTE_EDIT_STATE e;
@@ -171,7 +171,7 @@ void vPointMenu(BITMAP* p, const NAV_RTE_EDIT& r) {
 
 void T_NAV_vSelectRouteRender(BITMAP* pBitmap) {
   const NAV_RTE_SEL& s = T_NAV_EDIT_rRteSel();
-  const U32 nLang = u32Lang(s.nLang);
+  const U32 nLang = LANGUAGE_u32Index(s.nLang);
   const U32 nCount = std::min<U32>(s.nCount, NAV_ROUTES);
   T_NAV_vDrawTitleBox(pBitmap, T_NAV_EDIT_pTitle(), nLang);
   T_NAV_EDIT_vDrawListBox(pBitmap, SEL_BOX_X, LIST_Y, SEL_BOX_W, LIST_H);
@@ -211,7 +211,7 @@ void T_NAV_vSelectRouteRender(BITMAP* pBitmap) {
 
 void T_NAV_vEditRouteRender(BITMAP* pBitmap) {
   const NAV_RTE_EDIT& r = T_NAV_EDIT_rRteEdit();
-  const U32 nLang = u32Lang(r.nLang);
+  const U32 nLang = LANGUAGE_u32Index(r.nLang);
   const RTE_EDIT_STATE e = r.eState;
   const POINT bg{ED_X, 0};
   G_BOX_vDrawFilled(pBitmap, col(LIGHT_GREY), &bg, ED_W, 480);

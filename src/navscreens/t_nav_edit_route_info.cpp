@@ -32,7 +32,6 @@ constexpr S32 DISTANCE_RIGHT = 595, BEARING_RIGHT = 665;
 constexpr size_t LINE_TEXT = 41;  // a line of the list or footer: 40 characters
 constexpr size_t TITLE_TEXT = 64;
 
-U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr.load(); }
 S32 s32Width(const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont(), pc)); }
 
@@ -50,7 +49,7 @@ void vTextRight(BITMAP* p, S32 xRight, S32 y, const char* pc) {
 
 // The leg's distance and bearing under a row.
 void vLeg(BITMAP* p, const NAV_RTE_INFO& r, S32 y, double dDistance, double dBearing) {
-  const U32 nLang = u32Lang(r.nLang);
+  const U32 nLang = LANGUAGE_u32Index(r.nLang);
   UNIT_TYPE eUnits = r.unitsDTG;
   char acValue[T_INFO_MAX_TEXT + 1] = "", ac[LINE_TEXT];
   T_INFO_vFormatDistance(dDistance, &eUnits, acValue);
@@ -99,7 +98,7 @@ void T_NAV_EDIT_vRouteInfoSetup(U32 nIndex, const PHRASE* pTitle) {
 
 void T_NAV_vRouteInfoRender(BITMAP* pBitmap) {
   const NAV_RTE_INFO& r = T_NAV_EDIT_rRteInfo();
-  const U32 nLang = u32Lang(r.nLang);
+  const U32 nLang = LANGUAGE_u32Index(r.nLang);
   const S32 nPoints = static_cast<S32>(T_NAV_TWR_u32RoutePoints(&r.Route));
   char acName[sizeof r.Route.sName];
   std::snprintf(acName, sizeof acName, "%.*s", static_cast<int>(strnlen(r.Route.sName, sizeof r.Route.sName - 1)),

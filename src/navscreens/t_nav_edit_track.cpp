@@ -34,7 +34,6 @@ constexpr U32 RANDOM_COLORS = 15;  // a random colour is one of 0 to 14
 enum class CLICK { GOOD, BAD, MOVE, NONE };
 enum class KEY { UP, RIGHT, DOWN, LEFT };
 
-U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 bool bLineStyle(U32 u32Style) {
   return u32Style >= TRACK_STYLE_SHORT_DASHED_LINE && u32Style <= TRACK_STYLE_WIDE_LINE;
 }
@@ -100,7 +99,7 @@ void vNameStep(bool bNext) {
   const S32 n = t.nPosition;
   // Writing over the terminator keeps the name ended after it.
   if (s[n] == '\0') s[n + 1] = '\0';
-  s[n] = bNext ? T_NAV_cNextCharInAlphabet(u32Lang(t.nLang), s[n]) : T_NAV_cPrevCharInAlphabet(u32Lang(t.nLang), s[n]);
+  s[n] = bNext ? T_NAV_cNextCharInAlphabet(LANGUAGE_u32Index(t.nLang), s[n]) : T_NAV_cPrevCharInAlphabet(LANGUAGE_u32Index(t.nLang), s[n]);
   t.bDirty = TRUE;
 }
 
@@ -242,7 +241,7 @@ void vExit() {
   switch (t.eState) {
     case TRK_EDIT_NAME: case TRK_EDIT_VISIBILITY: case TRK_EDIT_STYLE: case TRK_EDIT_COLOR: case TRK_EDIT_SAVE:
       if (t.bDirty) {
-        T_NAV_CONF_vSetup(T_NAV_EDIT_PHRASES::Save_Changes[u32Lang(t.nLang)], pfSave(), T_NAV_vETCancel);
+        T_NAV_CONF_vSetup(T_NAV_EDIT_PHRASES::Save_Changes[LANGUAGE_u32Index(t.nLang)], pfSave(), T_NAV_vETCancel);
         T_NAV_EDIT_vGoodClick();
       } else {
         T_NAV_vETCancel();
@@ -402,16 +401,7 @@ BOOLEAN T_NAV_EDIT_bTrackHandleKeys(const MSG_KEY_CHANGE* pMsg) {
 // ---- picker ----
 
 void T_NAV_vSTSelect() {
-  const NAV_EDIT_LOCK lock;
-  const NAV_TRK_SEL& s = s_TrkSel;
-  if (s.nPosition < 0 || static_cast<U32>(s.nPosition) >= s.nCount) return;
-  const U32 u32Track = s.au16SortedIndexes[s.nPosition];
-  vClose(NAV_EDIT_SELECT_TRACK);
-  if (s.pSelect != nullptr) {
-    T_NAV_EDIT_vAfterUnlock(s.pSelect, u32Track);
-  } else {
-    T_NAV_EDIT_vGoodClick();
-  }
+  T_NAV_EDIT_vSelectLit(NAV_EDIT_SELECT_TRACK, s_TrkSel, &NAV_TRK_SEL::au16SortedIndexes, T_NAV_EDIT_vAfterUnlock);
 }
 
 void T_NAV_vSTCancel() {

@@ -23,6 +23,7 @@
 #include "ui/g_fonts.h"
 #include "ui/g_string.h"
 #include "ui/u_menu_arrow.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ constexpr U32 STRIPE_FIRST = 163, STRIPE_WIDE = 14, STRIPES_WIDE = 14, STRIPE_NA
 constexpr size_t INFO_TEXT = 41;  // a line of the information box: 40 characters
 
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
-U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr.load(); }
 S32 s32Width(const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont(), pc)); }
 
@@ -161,7 +161,7 @@ struct LAYOUT {
 
 void vPanelAndRows(BITMAP* p, const LAYOUT& l, bool bRandomChoice) {
   const NAV_TRK_EDIT& t = T_NAV_EDIT_rTrkEdit();
-  const U32 nLang = u32Lang(t.nLang);
+  const U32 nLang = LANGUAGE_u32Index(t.nLang);
   T_NAV_EDIT_vDrawRounded(p, WHITE, 289, l.y, 382, l.h, 6, true);
   T_NAV_vDrawTitleBox(p, T_NAV_EDIT_pTitle(), nLang);
   vFrame(p, 290, l.yFrame, 380, l.hFrame);
@@ -229,7 +229,7 @@ void T_NAV_vTrackDefaultsRender(BITMAP* pBitmap) {
 
 void T_NAV_vEditTrackRender(BITMAP* pBitmap) {
   const NAV_TRK_EDIT& t = T_NAV_EDIT_rTrkEdit();
-  const U32 nLang = u32Lang(t.nLang);
+  const U32 nLang = LANGUAGE_u32Index(t.nLang);
   vPanelAndRows(pBitmap, LAYOUT{17, 396, 92, 320, {357, 297, 237, 177, 117}}, false);
   vLabel(pBitmap, 357, T_NAV_EDIT_PHRASES::Name[nLang], t.eState == TRK_EDIT_NAME);
   vName(pBitmap, t);
@@ -240,7 +240,7 @@ void T_NAV_vEditTrackRender(BITMAP* pBitmap) {
 
 void T_NAV_vSelectTrackRender(BITMAP* pBitmap) {
   const NAV_TRK_SEL& s = T_NAV_EDIT_rTrkSel();
-  const U32 nLang = u32Lang(s.nLang);
+  const U32 nLang = LANGUAGE_u32Index(s.nLang);
   T_NAV_vDrawTitleBox(pBitmap, T_NAV_EDIT_pTitle(), nLang);
   T_NAV_EDIT_vDrawRounded(pBitmap, WHITE, PICK_X, PICK_Y, PICK_W, PICK_H, 4, false);
   T_NAV_EDIT_vDrawRounded(pBitmap, BLACK, PICK_X + 1, PICK_Y + 1, PICK_W - 2, PICK_H - 2, 4, false);

@@ -79,7 +79,7 @@ WPT_EDIT_STATE s_aeNextState[WPT_EDIT_STATE_COUNT][WPT_KEY_COUNT] = {
     {W_ICON, W_SHARE_V, W_SAVE, W_ICON},   {W_NONE, W_SAVE, W_NONE, W_SHARE},       {W_ICON, W_NONE, W_SAVE, W_ICON},
 };
 
-U32 u32Lang() { return s_WptEdit.nLang < NUMBER_OF_LANGUAGES ? s_WptEdit.nLang : 0; }
+U32 u32Lang() { return LANGUAGE_u32Index(s_WptEdit.nLang); }
 char cFirst(const PHRASE& phrase) { return phrase[u32Lang()][0]; }
 bool bIsMob() { return s_WptEdit.Waypoint.u8Status == WAYPOINT_STATUS_MOB; }
 bool bDigit(char c) { return c >= '0' && c <= '9'; }

@@ -48,7 +48,6 @@ std::array<U16, NAV_ROUTES> s_au16Routes{};
 char s_pTooManyMsg[NAV_SHARE_MSG_SIZE] = "";
 
 COLOR col(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
-U32 u32Lang(U32 nLang) { return nLang < NUMBER_OF_LANGUAGES ? nLang : 0; }
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr.load(); }
 S32 s32Width(const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont(), pc)); }
 
@@ -104,11 +103,11 @@ void vExit(BOOLEAN bDirty, BOOLEAN bTooMany, U32 nLang, NAV_CONF_ACTION pfSave) 
     return;
   }
   if (bTooMany) {
-    T_NAV_EDIT_vBuildTooManyMsg(Vellicor_too_much_cnfrm[u32Lang(nLang)], s_WptShare.nCountTooMany,
+    T_NAV_EDIT_vBuildTooManyMsg(Vellicor_too_much_cnfrm[LANGUAGE_u32Index(nLang)], s_WptShare.nCountTooMany,
                                 s_RteShare.nCountTooMany, s_pTooManyMsg, sizeof s_pTooManyMsg);
     T_NAV_CONF_vSetup(s_pTooManyMsg, T_NAV_vSWCancel, nullptr);
   } else {
-    T_NAV_CONF_vSetup(Save_Changes[u32Lang(nLang)], pfSave, T_NAV_vSWCancel);
+    T_NAV_CONF_vSetup(Save_Changes[LANGUAGE_u32Index(nLang)], pfSave, T_NAV_vSWCancel);
   }
   T_NAV_EDIT_vGoodClick();
 }
@@ -136,7 +135,7 @@ void vToggleWaypoint(NAV_WPT_SHARE& s) {
   TMP_SHARE_STATUS& e = s.shareStatus[s.nPosition];
   switch (e.eShareState) {
     case WYPT_NOT_LOCKABLE:
-      T_GATEWAY_NAV_vSetGatewayFeedbackMsg(Waypoint_in_shared_route[u32Lang(s.nLang)]);
+      T_GATEWAY_NAV_vSetGatewayFeedbackMsg(Waypoint_in_shared_route[LANGUAGE_u32Index(s.nLang)]);
       T_NAV_EDIT_vBadClick();
       return;
     case WYPT_SHARED:
@@ -427,7 +426,7 @@ void T_NAV_EDIT_vDoSaveSharedWaypoints() {
 
 void T_NAV_vShareWaypointsRender(BITMAP* pBitmap) {
   const NAV_WPT_SHARE& s = s_WptShare;
-  const U32 nLang = u32Lang(s.nLang);
+  const U32 nLang = LANGUAGE_u32Index(s.nLang);
   T_NAV_vDrawTitleBox(pBitmap, &Select_Waypoints_to_Share, nLang);
   const BOX b = sBox(Sort_By[nLang], 188);
   T_NAV_EDIT_vDrawListBox(pBitmap, b.x, BOX_Y, b.w, BOX_HEIGHT);
@@ -547,7 +546,7 @@ void T_NAV_EDIT_vDoSaveSharedRoutes() {
 
 void T_NAV_vShareRoutesRender(BITMAP* pBitmap) {
   const NAV_RTE_SHARE& s = s_RteShare;
-  const U32 nLang = u32Lang(s.nLang);
+  const U32 nLang = LANGUAGE_u32Index(s.nLang);
   T_NAV_vDrawTitleBox(pBitmap, &Select_Routes_to_Share, nLang);
   const BOX b = sBox(Shared[nLang], 302);
   T_NAV_EDIT_vDrawListBox(pBitmap, b.x, BOX_Y, b.w, BOX_HEIGHT);

@@ -33,6 +33,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/l_testreset.h"
 #include "runtime/l_timer.h"
+#include "runtime/language.h"
 #include "sonar/t_n_ping.h"
 #include "sonar_view/s_transducer.h"
 
@@ -139,12 +140,6 @@ BOOLEAN bHasSavedChoice(U8 u8Tab) {
                  u32Info != NO_CHOICE
              ? TRUE
              : FALSE;
-}
-
-U32 u32Language() {
-  U32 u32 = 0;
-  if (!H_DATABASE_bFetchU32(KEY_SLNG, &u32) || u32 >= NUMBER_OF_LANGUAGES) u32 = 0;
-  return u32;
 }
 
 void vCopyText(char* pcDest, size_t nDest, const char* pcSrc) {
@@ -411,7 +406,7 @@ void vShowNotFoundIfNoneWasLeft(U32 eType) {
 }  // namespace
 
 const char* T_ETHERNET_vGetModelFromEnum(U32 u32Model) {
-  return u32Model < NET_NAME_ENUM_UNKNOWN ? caNetworkDeviceNames[u32Model] : PHRASE_SOURCE_UNKNOWN_MODEL[u32Language()];
+  return u32Model < NET_NAME_ENUM_UNKNOWN ? caNetworkDeviceNames[u32Model] : PHRASE_SOURCE_UNKNOWN_MODEL[nCurrentLanguage()];
 }
 
 void T_ETHERNET_vSetLocalUniqueId(U32 u32Id) {
@@ -423,7 +418,7 @@ void T_ETHERNET_vAddNetSource(const char* pcName, U32 u32ModelName, U32 u32Col3V
                               NET_SOURCE_TYPE eType, BOOLEAN bSaved) {
   if (pcName == nullptr || eType >= INVALID_SOURCE) return;
   const BOOLEAN bNmea2k = u32ModelName == ETH_MODEL_NMEA2K ? TRUE : FALSE;
-  const U32 u32Lang = u32Language();
+  const U32 u32Lang = nCurrentLanguage();
 
   // The entry as it would be listed; each tab takes its own copy.
   NETSOURCE_ITEM sNew{};
@@ -633,7 +628,7 @@ void T_ETHERNET_vRemoveAllNetSources() {
 }
 
 void T_ETHERNET_vRefreshSourceTexts() {
-  const U32 u32Lang = u32Language();
+  const U32 u32Lang = nCurrentLanguage();
   const L_MUTEX_GUARD guard(RES_NET_DIALOG);
   for (U8 t = 0; t < ETH_SOURCE_TABS; ++t) {
     for (NETSOURCE_ITEM* p = s_sourceLists[t].pHeadItem; p != nullptr; p = p->pNextItem) vSetColumnTexts(p, u32Lang);

@@ -23,6 +23,7 @@
 #include <iterator>
 
 #include "generated/g_language.h"
+#include "runtime/language.h"
 #include "generated/g_mailboxes.h"
 #include "generated/g_semaphores.h"
 #include "generated/g_tasks.h"
@@ -312,9 +313,7 @@ void vUnregister(LAYER_ID eLayer) { (void)U_VIEW_bUnRegisterLayer(eLayer); }
 
 // The interface fonts follow the language setting.
 void vSelectFontsForLanguage() {
-  U32 u32Lang = 0;
-  if (!H_DATABASE_bFetchU32(KEY_SLNG, &u32Lang) || u32Lang >= NUMBER_OF_LANGUAGES) u32Lang = LANGUAGE_ENGLISH;
-  U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(u32Lang));
+  U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(nCurrentLanguage()));
 }
 
 void T_STARTUP_vSetupMenuTabs() {

@@ -437,7 +437,7 @@ void T_STARTUP_EDIT_vDrawConf(BITMAP* pBitmap) {
   const STARTUP_CONF_NODE* pNode = s_pConf;
   if (pNode == nullptr) return;
   const FONT_DEF* pFont = std_16x17_font_def_ptr;
-  const U32 u32Lang = pNode->nLang < NUMBER_OF_LANGUAGES ? pNode->nLang : 0;
+  const U32 u32Lang = LANGUAGE_u32Index(pNode->nLang);
   const char* pcTitle = PHRASE_Confirm[u32Lang];
   const U32 u32Icon = G_ICON_u32GetWidth(&confirm_icon);
   const U32 u32Title = G_STRING_u32GetWidth(pFont, pcTitle);

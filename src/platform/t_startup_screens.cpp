@@ -62,7 +62,7 @@ namespace {
 constexpr COLOR PERSONAL_TEXT_COLOR = 0xFEC0;
 
 COLOR col(U32 u32Index) { return COLOR_colEntry(u32Index); }
-const char* phrase(const char* const* p) { return p[nCurrentLanguage() < NUMBER_OF_LANGUAGES ? nCurrentLanguage() : 0]; }
+const char* phrase(const char* const* p) { return p[nCurrentLanguage()]; }
 
 S32 s32Width(const FONT_DEF* f, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(f, pc)); }
 S32 s32Height(const FONT_DEF* f) { return static_cast<S32>(G_FONTS_u32GetHeight(f)); }

@@ -65,17 +65,18 @@ void T_RADAR_SERVER_vSendRadarData(const U8* pu8Packet, U32 u32Step, U32 u32Swee
 void T_RADAR_SERVER_vSendSweep(std::span<const U8> datagram, BOOLEAN bMulticast, U32 u32Step, U32 u32SweepPosition,
                                U32 u32Length, U32 u32SweepsPerRotation, U32 u32SweepsPerPacket) {
   // The datagram whole fits the message (it is never longer than 4024 bytes);
-  // only then is one copy enough for both.
-  if (datagram.size() > RADAR_DATA_BYTES || u32Length > datagram.size()) {
-    if (bMulticast) T_RADAR_SERVER_vSendRadarMessageMulticast(datagram.data(), static_cast<U32>(datagram.size()));
-    T_RADAR_SERVER_vSendToRadarData(datagram.data(), u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation,
-                                    u32SweepsPerPacket);
-    return;
-  }
-  MSG_RADAR_DATA* p = pNewRadarData(u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation, u32SweepsPerPacket,
-                                    g_sRadarServer.u32RangeIdx, g_sRadarServer.u32Gain);
+  // only then is one copy enough for both. Otherwise, or without memory for
+  // the message, the two go their own ways.
+  const bool bOneCopy = datagram.size() <= RADAR_DATA_BYTES && u32Length <= datagram.size();
+  MSG_RADAR_DATA* p = bOneCopy ? pNewRadarData(u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation,
+                                               u32SweepsPerPacket, g_sRadarServer.u32RangeIdx, g_sRadarServer.u32Gain)
+                               : nullptr;
   if (p == nullptr) {
     if (bMulticast) T_RADAR_SERVER_vSendRadarMessageMulticast(datagram.data(), static_cast<U32>(datagram.size()));
+    if (!bOneCopy) {
+      T_RADAR_SERVER_vSendToRadarData(datagram.data(), u32Step, u32SweepPosition, u32Length, u32SweepsPerRotation,
+                                      u32SweepsPerPacket);
+    }
     return;
   }
   U8* pu8Packet = U_RADAR_DATA_pu8Packet(p);

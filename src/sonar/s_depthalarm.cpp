@@ -55,7 +55,7 @@ bool bPost(DEPTH_SOURCE eSource, DEPTH_ALARM_STATE eState, const char* const* pA
     p->header.Cmd = CMD_ID_SET_ALARM;
     p->Priority = eSlotOf(eSource);
     p->bExtended = FALSE;
-    p->pMessageString = pText[nCurrentLanguage() % NUMBER_OF_LANGUAGES];
+    p->pMessageString = pText[nCurrentLanguage()];
     p->InitialToneID = TONE_USE_CUSTOM;
     p->pInitialCustomTone = &g_tDepthAlarmTone;
     p->ReminderToneID = TONE_USE_CUSTOM;

@@ -56,7 +56,7 @@ bool s_bPkEnhanceModeNeedsInit = true;
 PK_ENHANCE_LAYOUT s_sLayout{};
 
 COLOR colEntry(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
-const char* pcText(const PHRASE* p, U32 nLanguage) { return (*p)[nLanguage < NUMBER_OF_LANGUAGES ? nLanguage : 0]; }
+const char* pcText(const PHRASE* p, U32 nLanguage) { return (*p)[LANGUAGE_u32Index(nLanguage)]; }
 S32 s32Width(const FONT_DEF* pFont, const char* pc) { return static_cast<S32>(G_STRING_u32GetWidth(pFont, pc)); }
 
 void vLayOut(const FONT_DEF* pFont, U32 nLanguage) {

@@ -185,7 +185,7 @@ void vOnRunSystem() {
 void vOnLanguage(const MESSAGE_NEW_DATA* pData) {
   T_INFO_vUpdateInfoboxChoices();
   const U32 u32Lang = pData->dbValue.u32Val;
-  U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(u32Lang < NUMBER_OF_LANGUAGES ? u32Lang : LANGUAGE_ENGLISH));
+  U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(LANGUAGE_u32Index(u32Lang)));
   G_TRUETYPE_vRemoveList();
 }
 
@@ -201,7 +201,7 @@ void vStart() {
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SLNG, M_INFO, TRUE, FALSE, FALSE);
   U32 u32 = 0;
   if (H_DATABASE_bFetchU32(KEY_SLNG, &u32)) {
-    U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(u32 < NUMBER_OF_LANGUAGES ? u32 : LANGUAGE_ENGLISH));
+    U_FONTS_vSelectFontSet(static_cast<LANGUAGE>(LANGUAGE_u32Index(u32)));
   }
   (void)H_DATABASE_bRegisterForDataWithConditions(KEY_SPAL, M_INFO, TRUE, FALSE, FALSE);
   T_INFO_vSetReadoutPalette(H_DATABASE_bFetchU32(KEY_SPAL, &u32) ? u32 : 1);

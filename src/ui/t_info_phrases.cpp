@@ -3,9 +3,10 @@
 // they are used by address.
 #include "ui/t_info_int.h"
 #include "generated/phrases/g_phrases_t_info_phrase.h"
+#include "runtime/language.h"
 
 const char* T_INFO_pcText(const char* const* ppcPhrase, U32 nLang) {
   if (ppcPhrase == nullptr) return "";
-  const char* pc = ppcPhrase[nLang < NUMBER_OF_LANGUAGES ? nLang : 0];
+  const char* pc = ppcPhrase[LANGUAGE_u32Index(nLang)];
   return pc != nullptr ? pc : "";
 }

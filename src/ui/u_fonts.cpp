@@ -5,12 +5,13 @@
 
 #include "g_fonts.h"
 #include "g_truetype.h"
+#include "runtime/language.h"
 
 std::atomic<const FONT_DEF*> std_11x14_font_def_ptr{&tolvex_11x14_font_def};
 std::atomic<const FONT_DEF*> std_16x17_font_def_ptr{&tolvex_16x17_font_def};
 
 void U_FONTS_vSelectFontSet(LANGUAGE lang) {
-  const FONT_SET eSet = static_cast<U32>(lang) < NUMBER_OF_LANGUAGES ? g_eFontSet[lang] : FONT_SET_1;
+  const FONT_SET eSet = g_eFontSet[LANGUAGE_u32Index(static_cast<U32>(lang))];
   if (eSet != FONT_SET_1) {
     std_11x14_font_def_ptr = &tolvex_11x14_Cro_Rus_font_def;
     std_16x17_font_def_ptr = &tolvex_16x17_Cro_Rus_font_def;

@@ -412,6 +412,17 @@ TEST_F(TrackScreens, PickerListsSavedTracksAndHandsOneOver) {
   EXPECT_TRUE(Answer(false));
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_NONE);
   EXPECT_TRUE(s_vIndexCalls.empty());
+  // A Yes that comes after man overboard closed the picker hands nothing
+  // over and leaves a screen opened since alone.
+  ASSERT_TRUE(T_NAV_EDIT_bSelectTrackSetup(vIndexCall, &T_NAV_GROUP_PHRASES::Edit_Track, &T_NAV_GROUP_PHRASES::Edit_Track));
+  (void)Press("r");
+  ASSERT_EQ(Questions(), 1u);
+  T_NAV_EDIT_vResetState();
+  T_NAV_vCurrentTrackAppearance();
+  EXPECT_TRUE(Answer(true));
+  EXPECT_TRUE(s_vIndexCalls.empty());
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_CURRENT_TRACK_APPEARANCE);
+  T_NAV_EDIT_vResetState();
 }
 
 TEST_F(TrackScreens, TheNavigationMenusOpenTheirScreens) {

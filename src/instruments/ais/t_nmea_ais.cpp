@@ -212,7 +212,7 @@ BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pAisInfo, UINT index) {
 void T_NMEA_vGetShipTypeStr(ULONG nShipType, U32 nLang, char* pShipTypeStr) {
   for (const SHIP_TYPE_ROW& r : SHIP_TYPES) {
     if (nShipType >= r.u32First && nShipType <= r.u32Last) {
-      std::strcpy(pShipTypeStr, r.pPhrase[nLang % NUMBER_OF_LANGUAGES]);
+      std::strcpy(pShipTypeStr, r.pPhrase[LANGUAGE_u32Index(nLang)]);
       return;
     }
   }
@@ -279,7 +279,7 @@ void T_NAV_vUpdateAisAlarm(BOOLEAN bAisAlarm, ais_DeviceInfo* p) {
   if (bAisAlarm && !p->bAisAlarmActive) {
     p->bAisAlarmActive = TRUE;
     (void)std::snprintf(p->sAlarmString, sizeof p->sAlarmString, "%s <%lu>",
-                        PHRASE_Ais_Alarm[nCurrentLanguage() % NUMBER_OF_LANGUAGES], p->aisInfo.MMSI);
+                        PHRASE_Ais_Alarm[nCurrentLanguage()], p->aisInfo.MMSI);
     vSendAlarm(p->sAlarmString);
   } else if (!bAisAlarm && p->bAisAlarmActive) {
     p->bAisAlarmActive = FALSE;
