@@ -392,7 +392,8 @@ TEST(ServiceDirectory, ReplacingTheGlobalDirectoryWaitsForItsHolder) {
     U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(p);
     nStage = 2;
   });
-  ASSERT_TRUE(test_wait::WaitFor([&] { return nStage.load() == 1; }));
+  // The tasks use this test's locals: it waits for them however it goes.
+  test_wait::vAwaitUntil([&] { return nStage.load() == 1; }, 10000, "the holding task");
   std::atomic<bool> bSet{false};
   TEST_vRunAsTask(SLPTESTTASK, [&] {
     (void)U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(Directory({CLIENT_B}));
@@ -401,7 +402,7 @@ TEST(ServiceDirectory, ReplacingTheGlobalDirectoryWaitsForItsHolder) {
   // The replacement waits while the directory is held.
   EXPECT_FALSE(test_wait::bUntil([&] { return bSet.load(); }, 100));
   bRelease = true;
-  EXPECT_TRUE(test_wait::WaitFor([&] { return bSet.load() && nStage.load() == 2; }));
+  test_wait::vAwaitUntil([&] { return bSet.load() && nStage.load() == 2; }, 10000, "the two tasks");
   EXPECT_EQ(asSeen, std::vector<std::string>{CLIENT_A});
   ServiceDirectoryType* p = U_SERVICE_DIRECTORY_pObtainGobalServiceDirectory();
   EXPECT_EQ(Items(p), std::vector<std::string>{CLIENT_B});

@@ -52,6 +52,7 @@
 #include "runtime/l_queue.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
+#include "runtime/l_utils.h"
 #include "runtime/t_gmsg.h"
 #include "sonar/s_tvg.h"
 #include "sonar/t_n_ping.h"
@@ -199,6 +200,15 @@ bool bCommand() {
   return true;
 }
 
+// A unit's step once its tasks run: a failure ends the unit at once, where a
+// returning test would leave the tasks using its locals.
+void vRequire(bool bOk, const char* pcWhat) {
+  if (bOk) return;
+  printf("UNIT FAILED %s\n", pcWhat);
+  fflush(stdout);
+  _exit(1);
+}
+
 TEST(SonarUnit, DISABLED_Unit) {
   const char* pcRole = getenv("TOLVEX_UNIT_ROLE");
   ASSERT_NE(pcRole, nullptr);
@@ -239,23 +249,23 @@ TEST(SonarUnit, DISABLED_Unit) {
   T_SLP_CLIENT_vSetPeriods(DISCOVERY_TICK_MS, DISCOVERY_RENEW_MS);
   TEST_vRunAsTask(GMSGTASK, [] { T_GMSG_vRun(); });
   for (TASK t : {GMSGSOCKETTASK, SUDPIN, SUDPOUT, NETPINGRECEIVETASK, SLPCLIENTTASK, ALARMTASK}) {
-    ASSERT_EQ(L_TASK_Start(t), lsSUCCESS) << t;
+    vRequire(L_TASK_Start(t) == lsSUCCESS, get_task_name(t));
   }
   if (getenv("TOLVEX_UNIT_PROCESSING") != nullptr) {
     // The processing task begins once the history task has its windows.
-    ASSERT_EQ(L_TASK_Start(PROCESSTASK), lsSUCCESS);
+    vRequire(L_TASK_Start(PROCESSTASK) == lsSUCCESS, "the processing task");
     (void)L_SEMA_Signal(SEMA_TNHIST_WAIT);
   } else {
     TEST_vRunAsTask(PROCESSTASK, vConsume);
   }
-  ASSERT_EQ(L_TASK_Start(PINGTASK), lsSUCCESS);
+  vRequire(L_TASK_Start(PINGTASK) == lsSUCCESS, "the ping task");
   // The task set up its network before it took this.
   GENERIC_MESSAGE m{};
   m.Cmd = CMD_ID_INVALID_ID;
-  ASSERT_EQ(L_MBOX_SendWaitTicks(M_PING, &m, 3, CBUGSEMA, 20000), lsSUCCESS);
+  vRequire(L_MBOX_SendWaitTicks(M_PING, &m, 3, CBUGSEMA, 20000) == lsSUCCESS, "the ping task's network");
   auto* pRun = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE)));
   pRun->Cmd = CMD_ID_RUN_SYSTEM;
-  ASSERT_EQ(L_MBOX_Send(M_PING, pRun, 3, 0), lsSUCCESS);
+  vRequire(L_MBOX_Send(M_PING, pRun, 3, 0) == lsSUCCESS, "the run message");
   printf("UNIT READY\n");
   fflush(stdout);
   while (bCommand()) {

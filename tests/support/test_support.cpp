@@ -88,6 +88,7 @@ CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std
   }
   close(out[1]);
   close(err[1]);
+  nTimeoutMs *= TEST_nTimeScale();
   const auto tStart = std::chrono::steady_clock::now();
   bool bSignalled = false;
   int nFirstOutput = -1;

@@ -43,7 +43,7 @@ CHILD_RESULT TEST_RunTolvex(const std::vector<std::string>& args, const std::vec
 // The same, but the signal delay counts from the first log line that holds
 // sWaitFor, so a slow start under load does not cut the run short. A caller
 // that watches the unit from another thread can send the signal sooner by
-// setting *pbSignalNow.
+// setting *pbSignalNow. The time-out stretches by TEST_nTimeScale().
 CHILD_RESULT TEST_RunTolvexUntil(const std::vector<std::string>& args, const std::vector<std::string>& env,
                                  const std::string& sWaitFor, int nSignalAfterMs, int nSignal, int nTimeoutMs = 30000,
                                  const std::atomic<bool>* pbSignalNow = nullptr);
