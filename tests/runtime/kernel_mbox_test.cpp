@@ -195,6 +195,7 @@ TEST(Mbox, LongPingPongBetweenTwoTasksLosesNoWakeUp) {
   ASSERT_EQ(L_MBOX_DefineSema(PING, PING_MAIL), 0);
   ASSERT_EQ(L_MBOX_DefineSema(PONG, PONG_MAIL), 0);
   std::atomic<int> nTimeouts{0};
+  std::atomic<bool> bDone{false};
   TEST_vRunAsTask(37, [&] {
     const SEMA list[] = {PING_MAIL, 0};
     for (int n = 0; n < ROUNDS;) {
@@ -207,19 +208,22 @@ TEST(Mbox, LongPingPongBetweenTwoTasksLosesNoWakeUp) {
         (void)L_MBOX_Send(PONG, p, 2, 0);
       }
     }
+    bDone = true;
   });
   TEST_MSG* p = pNewMsg(0);
-  for (int i = 0; i < ROUNDS && nTimeouts == 0; ++i) {
-    p->nTag = i;
-    ASSERT_EQ(L_MBOX_Send(PING, p, 2, 0), 0);
-    ASSERT_EQ(L_SEMA_WaitTicks(PONG_MAIL, 5000), 0) << "round " << i;
+  int nRound = 0;
+  for (; nRound < ROUNDS && nTimeouts == 0; ++nRound) {
+    p->nTag = nRound;
+    EXPECT_EQ(L_MBOX_Send(PING, p, 2, 0), 0);
+    if (L_SEMA_WaitTicks(PONG_MAIL, 5000) != lsSUCCESS) break;
     p = static_cast<TEST_MSG*>(L_MBOX_Receive(PONG));
-    ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->nTag, i);
-    ASSERT_EQ(L_MBOX_Receive(PONG), nullptr);
+    if (p == nullptr || p->nTag != nRound || L_MBOX_Receive(PONG) != nullptr) break;
   }
+  // The task uses this test's locals: it is awaited however the bounce went.
+  test_wait::vAwaitUntil([&] { return bDone.load(); }, 20000, "the bouncing task");
+  EXPECT_EQ(nRound, ROUNDS) << "the bounce stopped";
   EXPECT_EQ(nTimeouts.load(), 0);
-  H_MEMORY_vFree(p);
+  if (p != nullptr) H_MEMORY_vFree(p);
   (void)L_MBOX_DefineSema(PING, 0);
   (void)L_MBOX_DefineSema(PONG, 0);
 }
