@@ -125,6 +125,43 @@ constexpr std::array<size_t (*)(size_t), sizeof...(I)> BlockFinders(std::index_s
 }
 constexpr auto s_apfBlockIn = BlockFinders(std::make_index_sequence<H_MEMORY_NUM_POOLS>{});
 
+// Whether an offset into a row's area starts one of its blocks, with neither
+// a division nor a call: the stride is 2^k times an odd d, and exactly the
+// multiples of d, times d's inverse modulo 2^64, come to at most (2^64-1)/d.
+struct STRIDE_TEST {
+  U32 u32Shift;
+  U64 u64Inverse;
+  U64 u64Limit;
+};
+constexpr std::array<STRIDE_TEST, H_MEMORY_NUM_POOLS> s_aStrideTest = [] {
+  std::array<STRIDE_TEST, H_MEMORY_NUM_POOLS> a{};
+  for (size_t i = 0; i < H_MEMORY_NUM_POOLS; ++i) {
+    const U32 u32Step = u32Stride(s_partitionConfig[i].u32Usable);
+    const U32 u32Shift = static_cast<U32>(std::countr_zero(u32Step));
+    const U64 u64Odd = u32Step >> u32Shift;
+    U64 x = u64Odd;  // right in its low 3 bits; each step doubles them
+    for (int n = 0; n < 5; ++n) x *= 2 - u64Odd * x;
+    a[i] = {u32Shift, x, ~U64{0} / u64Odd};
+  }
+  return a;
+}();
+constexpr bool bStartsBlock(size_t uRow, U64 u64Rel) {
+  const STRIDE_TEST& t = s_aStrideTest[uRow];
+  return (u64Rel & ((U64{1} << t.u32Shift) - 1)) == 0 && (u64Rel >> t.u32Shift) * t.u64Inverse <= t.u64Limit;
+}
+static_assert([] {
+  for (size_t i = 0; i < H_MEMORY_NUM_POOLS; ++i) {
+    const U64 u64Stride = u32Stride(s_partitionConfig[i].u32Usable);
+    for (U64 k = 0; k < 300; ++k) {
+      if (!bStartsBlock(i, k * u64Stride) || bStartsBlock(i, k * u64Stride + 16) ||
+          bStartsBlock(i, k * u64Stride + u64Stride / 2 + 1)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}());
+
 // The header of the block whose usable bytes hold pv, or nullptr (outside
 // the pools, or inside a header).
 U8* pu8HeadOf(const void* pv) {
@@ -157,8 +194,7 @@ U8* pu8HeadByTag(const void* pv) {
   const size_t uRow = static_cast<size_t>(s_anRowOfMap[m]);
   const size_t uOffset = static_cast<size_t>(static_cast<const U8*>(pv) - HEADER - s_partitionData);
   if (uOffset < s_auAreaStart[uRow] || uOffset >= s_auAreaStart[uRow + 1]) return nullptr;
-  const size_t uRel = uOffset - s_auAreaStart[uRow];
-  return s_apfBlockIn[uRow](uRel) == uRel ? s_partitionData + uOffset : nullptr;
+  return bStartsBlock(uRow, uOffset - s_auAreaStart[uRow]) ? s_partitionData + uOffset : nullptr;
 }
 
 // The pool of a block handed out here, or -1. For the paths that read the

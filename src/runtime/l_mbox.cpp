@@ -55,7 +55,8 @@ struct MBOX_TABLE {
   }
 };
 
-MBOX_TABLE& Table() {
+// Inlined: every send and receive asks, and the made-once check is a load.
+[[gnu::always_inline]] inline MBOX_TABLE& Table() {
   static MBOX_TABLE s_Table;
   return s_Table;
 }
