@@ -100,9 +100,11 @@ TEST(TimedWait, DeadlinesAreOnTheMonotonicClock) {
   };
   for (const ROW& r : rows) {
     auto f = std::async(std::launch::async, [&] {
+      // Read before the deadline is made, so that the time between the two
+      // does not count against the wait.
+      const auto t0 = std::chrono::steady_clock::now();
       struct timespec deadline;
       L_CLOCK_PrepTimeoutTicks(&deadline, AHEAD_MS);
-      const auto t0 = std::chrono::steady_clock::now();
       const bool bDone = r.fnWait(&deadline);
       return std::make_pair(bDone, std::chrono::steady_clock::now() - t0);
     });
