@@ -185,81 +185,56 @@ TEST(Mbox, TaskMainLoopWakesForItsMailboxAndItsCyclicTimer) {
   EXPECT_GE(nTicks.load(), 3);
 }
 
-// Two tasks bounce one message many times through two mailboxes, each woken
-// only by its mailbox's semaphore: a wake-up lost anywhere on the way shows
-// as a wait that runs out.
+// Two tasks bounce one message many times through two mailboxes, each side
+// asleep between rounds: on the mailbox's semaphore, or in a blocking
+// receive, which wakes through the mailbox's condition. A wake-up lost
+// anywhere on the way shows as a wait that runs out.
 TEST(Mbox, LongPingPongBetweenTwoTasksLosesNoWakeUp) {
   constexpr MBOX PING = 38, PONG = 39;
   constexpr SEMA PING_MAIL = 61, PONG_MAIL = 29;
   constexpr int ROUNDS = 20000;
-  ASSERT_EQ(L_MBOX_DefineSema(PING, PING_MAIL), 0);
-  ASSERT_EQ(L_MBOX_DefineSema(PONG, PONG_MAIL), 0);
-  std::atomic<int> nTimeouts{0};
-  std::atomic<bool> bDone{false};
-  TEST_vRunAsTask(37, [&] {
-    const SEMA list[] = {PING_MAIL, 0};
-    for (int n = 0; n < ROUNDS;) {
-      if (L_SEMA_WaitMultipleTicks(list, 5000) != PING_MAIL) {
-        ++nTimeouts;
-        break;
-      }
-      while (auto* p = static_cast<TEST_MSG*>(L_MBOX_Receive(PING))) {
-        ++n;
+  for (const bool bBlocking : {false, true}) {
+    ASSERT_EQ(L_MBOX_DefineSema(PING, bBlocking ? 0 : PING_MAIL), 0);
+    ASSERT_EQ(L_MBOX_DefineSema(PONG, bBlocking ? 0 : PONG_MAIL), 0);
+    // The one message in flight, once it is in mailbox m; nullptr after 5 s.
+    auto pNext = [bBlocking](MBOX m, SEMA sMail) -> TEST_MSG* {
+      if (bBlocking) return static_cast<TEST_MSG*>(L_MBOX_ReceiveWaitTicks(m, 5000));
+      const SEMA list[] = {sMail, 0};
+      if (L_SEMA_WaitMultipleTicks(list, 5000) != sMail) return nullptr;
+      auto* p = static_cast<TEST_MSG*>(L_MBOX_Receive(m));
+      return L_MBOX_Receive(m) == nullptr ? p : nullptr;
+    };
+    std::atomic<int> nTimeouts{0};
+    std::atomic<bool> bDone{false};
+    TEST_vRunAsTask(37, [&] {
+      for (int n = 0; n < ROUNDS; ++n) {
+        TEST_MSG* p = pNext(PING, PING_MAIL);
+        if (p == nullptr) {
+          ++nTimeouts;
+          break;
+        }
         (void)L_MBOX_Send(PONG, p, 2, 0);
       }
+      bDone = true;
+    });
+    TEST_MSG* p = pNewMsg(0);
+    int nRound = 0;
+    for (; nRound < ROUNDS && nTimeouts == 0; ++nRound) {
+      p->nTag = nRound;
+      EXPECT_EQ(L_MBOX_Send(PING, p, 2, 0), 0);
+      p = pNext(PONG, PONG_MAIL);
+      if (p == nullptr || p->nTag != nRound) break;
     }
-    bDone = true;
-  });
-  TEST_MSG* p = pNewMsg(0);
-  int nRound = 0;
-  for (; nRound < ROUNDS && nTimeouts == 0; ++nRound) {
-    p->nTag = nRound;
-    EXPECT_EQ(L_MBOX_Send(PING, p, 2, 0), 0);
-    if (L_SEMA_WaitTicks(PONG_MAIL, 5000) != lsSUCCESS) break;
-    p = static_cast<TEST_MSG*>(L_MBOX_Receive(PONG));
-    if (p == nullptr || p->nTag != nRound || L_MBOX_Receive(PONG) != nullptr) break;
+    // The task uses this test's locals: it is awaited however the bounce went.
+    test_wait::vAwaitUntil([&] { return bDone.load(); }, 20000, "the bouncing task");
+    EXPECT_EQ(nRound, ROUNDS) << "the bounce stopped; blocking " << bBlocking;
+    EXPECT_EQ(nTimeouts.load(), 0) << "blocking " << bBlocking;
+    if (p != nullptr) H_MEMORY_vFree(p);
+    EXPECT_TRUE(DrainTags(PING).empty());
+    EXPECT_TRUE(DrainTags(PONG).empty());
   }
-  // The task uses this test's locals: it is awaited however the bounce went.
-  test_wait::vAwaitUntil([&] { return bDone.load(); }, 20000, "the bouncing task");
-  EXPECT_EQ(nRound, ROUNDS) << "the bounce stopped";
-  EXPECT_EQ(nTimeouts.load(), 0);
-  if (p != nullptr) H_MEMORY_vFree(p);
   (void)L_MBOX_DefineSema(PING, 0);
   (void)L_MBOX_DefineSema(PONG, 0);
-}
-
-// The same bounce with both sides asleep in a blocking receive, the path
-// that wakes through the mailbox's condition rather than its semaphore.
-TEST(Mbox, LongPingPongOverBlockingReceivesLosesNoWakeUp) {
-  constexpr MBOX PING = 38, PONG = 39;
-  constexpr int ROUNDS = 20000;
-  std::atomic<int> nTimeouts{0};
-  std::atomic<bool> bDone{false};
-  TEST_vRunAsTask(37, [&] {
-    for (int n = 0; n < ROUNDS; ++n) {
-      auto* p = static_cast<TEST_MSG*>(L_MBOX_ReceiveWaitTicks(PING, 5000));
-      if (p == nullptr) {
-        ++nTimeouts;
-        break;
-      }
-      (void)L_MBOX_Send(PONG, p, 2, 0);
-    }
-    bDone = true;
-  });
-  TEST_MSG* p = pNewMsg(0);
-  int nRound = 0;
-  for (; nRound < ROUNDS && nTimeouts == 0; ++nRound) {
-    p->nTag = nRound;
-    EXPECT_EQ(L_MBOX_Send(PING, p, 2, 0), 0);
-    p = static_cast<TEST_MSG*>(L_MBOX_ReceiveWaitTicks(PONG, 5000));
-    if (p == nullptr || p->nTag != nRound) break;
-  }
-  test_wait::vAwaitUntil([&] { return bDone.load(); }, 20000, "the bouncing task");
-  EXPECT_EQ(nRound, ROUNDS) << "the bounce stopped";
-  EXPECT_EQ(nTimeouts.load(), 0);
-  if (p != nullptr) H_MEMORY_vFree(p);
-  EXPECT_TRUE(DrainTags(PING).empty());
-  EXPECT_TRUE(DrainTags(PONG).empty());
 }
 
 // Several senders at mixed priorities race two receivers going to sleep on
