@@ -179,7 +179,7 @@ int IdleBuffers() {
 // Blocks free in the pools, to see a message given back.
 S32 FreeBlocks() {
   S32 n = 0;
-  for (U32 u = 0; u < 8; ++u) n += L_MEM_s32Available(H_MEMORY_sPoolMap(u));
+  for (U32 u = 1; u <= H_MEMORY_NUM_POOLS; ++u) n += L_MEM_s32Available(H_MEMORY_sPoolMap(u));
   return n;
 }
 
@@ -189,6 +189,9 @@ S32 FreeBlocks() {
 // and the buffer goes back.
 TEST_F(Capture, StoredPictureIsLoadedOnRequest) {
   AddSnapshot(m_sCardFolder, 3, GREEN, 0);
+  // Counted once the card task has answered all it was sent and the view
+  // task has taken what came back: no message of the start is in flight.
+  Sync();
   PumpView();
   const int nIdle = IdleBuffers();
   const S32 nFree = FreeBlocks();
@@ -212,7 +215,7 @@ TEST_F(Capture, StoredPictureIsLoadedOnRequest) {
   EXPECT_FALSE(T_VIEW_bRequestSnapshotImage(&pBitmap, Snapshot("S00003.DAT").c_str(), CBUGSEMA2));
   EXPECT_EQ(pBitmap, nullptr);
   EXPECT_EQ(IdleBuffers(), nIdle) << "the buffer went back";
-  EXPECT_EQ(FreeBlocks(), nFree);
+  EXPECT_TRUE(test_wait::WaitFor([&] { return FreeBlocks() == nFree; })) << FreeBlocks() << " free, not " << nFree;
 }
 
 // Bitmaps over display buffers exist only while a buffer is idle.
