@@ -114,7 +114,7 @@ void vPostAlarm(ALARM_PRIORITY ePriority, const char* pcText) {
   *p = ALARM_SET_MESSAGE{};
   p->header.Cmd = CMD_ID_SET_ALARM;
   p->Priority = ePriority;
-  p->pMessageString = pRow->pText != nullptr ? (*pRow->pText)[nCurrentLanguage()] : pcText;
+  p->pMessageString = pRow->pText != nullptr ? LANGUAGE_pcText(*pRow->pText) : pcText;
   if (pRow->bOffCourseTones) {
     p->InitialToneID = TONE_USE_CUSTOM;
     p->pInitialCustomTone = &s_tOffCourseTone;
@@ -216,7 +216,7 @@ void T_NAV_vSetNavUINote(const PHRASE* pMessageText, const char* sParam, BOOLEAN
 
 void T_NAV_vSetNavUINoteWithTimeout(const PHRASE* pMessageText, const char* sParam, S32 nUINoteCountdown, BOOLEAN) {
   char acText[NAV_NOTE_MAX_CHARS + 1];
-  const char* pcPhrase = pMessageText != nullptr ? (*pMessageText)[nCurrentLanguage()] : "";
+  const char* pcPhrase = pMessageText != nullptr ? LANGUAGE_pcText(*pMessageText) : "";
   vExpand(pcPhrase, sParam, acText);
   std::lock_guard<std::mutex> guard(s_Lock);
   s.pLastPhrase = pMessageText;
@@ -238,7 +238,7 @@ void T_NAV_ALARM_vSetNavUIRawNoteWithTimeout(const char* pcText, S32 nUINoteCoun
 }
 
 void T_NAV_vSetNavUIError(const PHRASE* pMessageText) {
-  const char* pcText = pMessageText != nullptr ? (*pMessageText)[nCurrentLanguage()] : "";
+  const char* pcText = pMessageText != nullptr ? LANGUAGE_pcText(*pMessageText) : "";
   std::lock_guard<std::mutex> guard(s_Lock);
   if (s.bUIErrorActive) {
     vPostClear(NAV_UI_ALARM);

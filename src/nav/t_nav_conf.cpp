@@ -57,7 +57,6 @@ CONF_INFO_NODE* s_pConf = nullptr;
 const FONT_DEF* pFont() { return std_16x17_font_def_ptr.load(); }
 COLOR colour(U32 u) { return COLOR_colEntry(u); }
 S32 s32Width(const char* pc) { return pc != nullptr ? static_cast<S32>(G_STRING_u32GetWidth(pFont(), pc)) : 0; }
-const char* pcPhrase(const PHRASE& p) { return p[nCurrentLanguage()]; }
 
 void vGoodClick() { (void)L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 void vRun(NAV_CONF_ACTION pf) {
@@ -97,7 +96,7 @@ void vText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) {
 }  // namespace
 
 void T_NAV_CONF_vSetup(const char* pStatement, NAV_CONF_ACTION pYes, NAV_CONF_ACTION pNo) {
-  T_NAV_CONF_vShowOptions(pcPhrase(Confirm), &confirm_icon, pStatement, pcPhrase(No), pcPhrase(Yes), pNo, pYes);
+  T_NAV_CONF_vShowOptions(LANGUAGE_pcText(Confirm), &confirm_icon, pStatement, LANGUAGE_pcText(No), LANGUAGE_pcText(Yes), pNo, pYes);
 }
 
 void T_NAV_CONF_vShowOptions(const char* pTitle, const ICON* pTitleIcon, const char* pStatement,

@@ -115,7 +115,7 @@ void vContinueChoice(ALARM_PRIORITY) { T_NAV_PIVORA_vContinueFTCNavReqFromUser()
 
 const char* pcAlarmText() {
   if (s_bAlarmText) return s_acAlarmText;
-  const char* pc = NAV_TEXT::Path_Below_Mindepth_Warning[nCurrentLanguage()];
+  const char* pc = LANGUAGE_pcText(NAV_TEXT::Path_Below_Mindepth_Warning);
   const char* pHash = std::strchr(pc, '#');
   if (pHash != nullptr && std::strchr(pHash + 1, '#') == nullptr) {
     std::snprintf(s_acAlarmText, sizeof s_acAlarmText, "%.*s%dft%s", static_cast<int>(pHash - pc), pc,

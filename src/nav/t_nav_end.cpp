@@ -200,7 +200,7 @@ bool bStoreCurrentRoute() {
 }  // namespace
 
 const char* T_NAV_pcSaveRouteStatement() {
-  return NAV_TEXT::Save_Current_Route[nCurrentLanguage()];
+  return LANGUAGE_pcText(NAV_TEXT::Save_Current_Route);
 }
 
 void T_NAV_vSetEndNavigationComplete(NAV_END_COMPLETE pComplete) { s_pEndNavigationComplete = pComplete; }

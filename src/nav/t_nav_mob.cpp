@@ -87,7 +87,7 @@ void T_NAV_vResetMOB() { s_u16MOBWaypoint = NAV_NO_ID; }
 void T_NAV_MOB_vTestSet(U16 u16Waypoint) { s_u16MOBWaypoint = u16Waypoint; }
 
 void T_NAV_vCreateMOBName(char* sName) {
-  const char* pcMob = NAV_TEXT::MOB[nCurrentLanguage()];
+  const char* pcMob = LANGUAGE_pcText(NAV_TEXT::MOB);
   U32 u32Time = 0;
   if (!nav_db::bU32(KEY_IDTM, &u32Time)) {
     T_NAV_TWR_vCopyName(sName, sizeof(WAYPOINT::sName), pcMob);

@@ -65,7 +65,6 @@ std::atomic<void (*)(const char*, int, int)> s_pfExit{nullptr};
 BITMAP* s_pSnapshotPreviewImage = nullptr;
 std::atomic<BOOLEAN> s_bSnapshotPreviewImage{FALSE};
 
-const char* pcText(const PHRASE& p) { return p[nCurrentLanguage()]; }
 
 void vRegisterNotice(DRAW_FUNCTION* pf, LAYER_ID eLayer) {
   (void)U_VIEW_bRegisterLayer(pf, eLayer, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
@@ -74,7 +73,7 @@ void vRegisterNotice(DRAW_FUNCTION* pf, LAYER_ID eLayer) {
 }
 
 void vDialog(BITMAP* pBitmap, const PHRASE& p, U16 u16Width) {
-  U_DIALOG_vDrawDialog(pBitmap, pcText(p), std_11x14_font_def_ptr.load(), LINE_GAP, u16Width, nullptr, nullptr,
+  U_DIALOG_vDrawDialog(pBitmap, LANGUAGE_pcText(p), std_11x14_font_def_ptr.load(), LINE_GAP, u16Width, nullptr, nullptr,
                        JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
 }
 
@@ -131,13 +130,13 @@ void T_NAV_vBusyFormatNoticeDisplay(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
 }
 
 U16 T_NAV_u16TrackMemoryWarningWidth(const BITMAP* pBitmap) {
-  const U32 w = G_STRING_u32GetWidth(std_11x14_font_def_ptr.load(), pcText(NAV_TEXT::TrackMemoryWarning)) + 14;
+  const U32 w = G_STRING_u32GetWidth(std_11x14_font_def_ptr.load(), LANGUAGE_pcText(NAV_TEXT::TrackMemoryWarning)) + 14;
   const U32 u32Screen = static_cast<U32>(pBitmap->pixels_wide);
   return static_cast<U16>(w >= u32Screen ? u32Screen - 2 : w);
 }
 
 void T_NAV_vTrackMemoryWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
-  U_DIALOG_vDrawDialog(pBitmap, pcText(NAV_TEXT::TrackMemoryWarning), std_11x14_font_def_ptr.load(), LINE_GAP,
+  U_DIALOG_vDrawDialog(pBitmap, LANGUAGE_pcText(NAV_TEXT::TrackMemoryWarning), std_11x14_font_def_ptr.load(), LINE_GAP,
                        T_NAV_u16TrackMemoryWarningWidth(pBitmap), nullptr, nullptr, JUSTIFICATION_CENTER,
                        JUSTIFICATION_CENTER);
 }
@@ -150,7 +149,7 @@ void T_NAV_vDeleteAllNavData() {
     return;
   }
   const bool bNetwork = T_GATEWAY_NAV_bIsParticipating() && nav_db::bTrue(KEY_NLUF);
-  T_NAV_CONF_vSetup(pcText(bNetwork ? NAV_TEXT::Delete_All_Network : NAV_TEXT::Delete_All_TWR),
+  T_NAV_CONF_vSetup(LANGUAGE_pcText(bNetwork ? NAV_TEXT::Delete_All_Network : NAV_TEXT::Delete_All_TWR),
                     T_NAV_vDoDeleteAllNavData, nullptr);
   nav_db::vGoodClick();
 }
@@ -164,7 +163,7 @@ void T_NAV_vDoDeleteAllNavData() {
 }
 
 void T_NAV_vExportAllNavData() {
-  T_NAV_CONF_vSetup(pcText(NAV_TEXT::Chartplotter_save), T_NAV_vDoExportAllNavData, nullptr);
+  T_NAV_CONF_vSetup(LANGUAGE_pcText(NAV_TEXT::Chartplotter_save), T_NAV_vDoExportAllNavData, nullptr);
   nav_db::vGoodClick();
 }
 
@@ -172,7 +171,7 @@ void T_NAV_vDoExportAllNavData() { vSendExport(CMD_ID_EXPORT_NAV_DATA); }
 void T_NAV_vExportSelectNavData() { vSendExport(CMD_ID_EXPORT_SELECTED_NAV_DATA); }
 
 void T_NAV_vWipeNav() {
-  T_NAV_CONF_vSetup(pcText(NAV_TEXT::Continue_Nav_Confirm), []() { (void)T_NAV_bWipeFlash(); }, nullptr);
+  T_NAV_CONF_vSetup(LANGUAGE_pcText(NAV_TEXT::Continue_Nav_Confirm), []() { (void)T_NAV_bWipeFlash(); }, nullptr);
   nav_db::vGoodClick();
 }
 

@@ -555,7 +555,7 @@ void T_NAV_DATA_vExportCleanup(const char* pcPath) {
 }
 
 void T_NAV_DATA_vDrawSavingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
-  U_DIALOG_vDrawDialog(pBitmap, T_NAV_DB_PHRASES::PHRASE_Saving[nCurrentLanguage()],
+  U_DIALOG_vDrawDialog(pBitmap, LANGUAGE_pcText(T_NAV_DB_PHRASES::PHRASE_Saving),
                        std_11x14_font_def_ptr.load(), 2, SAVING_BOX_WIDTH, nullptr, nullptr, JUSTIFICATION_CENTER,
                        JUSTIFICATION_CENTER);
 }

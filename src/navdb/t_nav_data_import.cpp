@@ -311,7 +311,7 @@ NAV_DATA_FILE_KIND T_NAV_DATA_eFileKind(const char* pcName) {
 
 void T_NAV_DATA_vImportFromMMC(int nDeviceID) {
   s_s32DeviceID = nDeviceID;
-  T_NAV_CONF_vSetup(T_NAV_DB_PHRASES::PHRASE_Upload_Question[nCurrentLanguage()],
+  T_NAV_CONF_vSetup(LANGUAGE_pcText(T_NAV_DB_PHRASES::PHRASE_Upload_Question),
                     vConfirmedImport, nullptr);
 }
 
@@ -393,7 +393,7 @@ int T_NAV_DATA_nSplitString(char* pTemplate, char** pStringMarkers, int nMaxMess
 }
 
 void T_NAV_DATA_vDrawLoadingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*) {
-  U_DIALOG_vDrawDialog(pBitmap, T_NAV_DB_PHRASES::PHRASE_Loading[nCurrentLanguage()],
+  U_DIALOG_vDrawDialog(pBitmap, LANGUAGE_pcText(T_NAV_DB_PHRASES::PHRASE_Loading),
                        std_11x14_font_def_ptr.load(), 2, LOADING_BOX_WIDTH, nullptr, nullptr, JUSTIFICATION_LEFT,
                        JUSTIFICATION_CENTER);
 }

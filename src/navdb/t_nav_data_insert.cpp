@@ -330,7 +330,7 @@ void vInsertFlat(U16 u16Parent) {
 // when its marks do not match the numbers.
 std::string sCountNote(const PHRASE& phrase, const U32* pu32Numbers, int nNumbers) {
   char acTemplate[NOTE_BYTES];
-  std::snprintf(acTemplate, sizeof acTemplate, "%s", phrase[nCurrentLanguage()]);
+  std::snprintf(acTemplate, sizeof acTemplate, "%s", LANGUAGE_pcText(phrase));
   char* apcPieces[8] = {};
   const int nPieces = T_NAV_DATA_nSplitString(acTemplate, apcPieces, static_cast<int>(sizeof acTemplate) - 1,
                                               nNumbers + 1);
@@ -346,7 +346,7 @@ std::string sOutcome() {
             g = s_nGroupsLoadedFromMMC, k = s_nWakelinesLoadedFromMMC;
   std::string s;
   if (t + w + r + g + k == 0) {
-    s = P::PHRASE_No_New_Data[nCurrentLanguage()];
+    s = LANGUAGE_pcText(P::PHRASE_No_New_Data);
   } else if (w + r + g + k == 0) {
     s = sCountNote(P::PHRASE_Loaded_Tracks, &t, 1);
   } else if (k != 0 && g != 0) {
@@ -362,7 +362,7 @@ std::string sOutcome() {
     const U32 a[] = {t, w, r};
     s = sCountNote(P::PHRASE_Loaded, a, 3);
   }
-  if (s_bOutOfMemoryForLoading) s += std::string(" ") + P::PHRASE_Not_Enough_Memory[nCurrentLanguage()];
+  if (s_bOutOfMemoryForLoading) s += std::string(" ") + LANGUAGE_pcText(P::PHRASE_Not_Enough_Memory);
   if (s.size() > NOTE_BYTES - 1) s.resize(NOTE_BYTES - 1);
   return s;
 }

@@ -198,7 +198,7 @@ U16 T_NAV_GROUP_u16ChainStart(U16 u16Group, const GROUP_HEADER* pHeader, U16 u16
   return pHeader->u16FirstBodyIndex;
 }
 
-const char* T_NAV_GROUP_DATA_pcHomeName() { return T_NAV_DB_PHRASES::PHRASE_Home[nCurrentLanguage()]; }
+const char* T_NAV_GROUP_DATA_pcHomeName() { return LANGUAGE_pcText(T_NAV_DB_PHRASES::PHRASE_Home); }
 
 GROUP_HEADER T_NAV_GROUP_DATA_sMakeHeader(BOOLEAN bNotShared, U16 u16Parent, const char* pcName) {
   GROUP_HEADER h{};

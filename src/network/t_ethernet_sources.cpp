@@ -406,7 +406,7 @@ void vShowNotFoundIfNoneWasLeft(U32 eType) {
 }  // namespace
 
 const char* T_ETHERNET_vGetModelFromEnum(U32 u32Model) {
-  return u32Model < NET_NAME_ENUM_UNKNOWN ? caNetworkDeviceNames[u32Model] : PHRASE_SOURCE_UNKNOWN_MODEL[nCurrentLanguage()];
+  return u32Model < NET_NAME_ENUM_UNKNOWN ? caNetworkDeviceNames[u32Model] : LANGUAGE_pcText(PHRASE_SOURCE_UNKNOWN_MODEL);
 }
 
 void T_ETHERNET_vSetLocalUniqueId(U32 u32Id) {

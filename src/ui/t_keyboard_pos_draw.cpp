@@ -59,7 +59,7 @@ constexpr PIXEL MARKUP_NUMBER_AT = 7;  // "[HSPACE 13]": the number's column in 
 
 COLOR colour(U32 u32Entry) { return COLOR_colEntry(u32Entry); }
 
-const char* pcExitText() { return Press_exit_to_leave_demo[nCurrentLanguage()]; }
+const char* pcExitText() { return LANGUAGE_pcText(Press_exit_to_leave_demo); }
 
 // The number of a spacing tag; 0 when the tag is too short to hold one.
 PIXEL pixTagNumber(const char* pcTag) {

@@ -279,7 +279,7 @@ void T_NAV_vUpdateAisAlarm(BOOLEAN bAisAlarm, ais_DeviceInfo* p) {
   if (bAisAlarm && !p->bAisAlarmActive) {
     p->bAisAlarmActive = TRUE;
     (void)std::snprintf(p->sAlarmString, sizeof p->sAlarmString, "%s <%lu>",
-                        PHRASE_Ais_Alarm[nCurrentLanguage()], p->aisInfo.MMSI);
+                        LANGUAGE_pcText(PHRASE_Ais_Alarm), p->aisInfo.MMSI);
     vSendAlarm(p->sAlarmString);
   } else if (!bAisAlarm && p->bAisAlarmActive) {
     p->bAisAlarmActive = FALSE;
