@@ -227,8 +227,9 @@ TEST_F(StartupTask, RightTakesSystemStatusAndViewPagesThroughItsScreens) {
   ASSERT_TRUE(bWaitFor([] { return g_sStartupScreen.s32MenuLine == 2; }));
   key(0x10, CURSOR_EAST);
   ASSERT_TRUE(bWaitFor([] { return bState(STATE_DIAGNOSTIC); }));
+  // The state is published first; the page's view comes last.
+  ASSERT_TRUE(bWaitFor([] { return test_settings::Get(KEY_CVEW) == static_cast<U32>(DIAGNOSTIC_SELF_TEST); }));
   EXPECT_EQ(test_settings::Get(KEY_SVST), 1u);
-  EXPECT_EQ(test_settings::Get(KEY_CVEW), static_cast<U32>(DIAGNOSTIC_SELF_TEST));
   EXPECT_EQ(m_peer.count(M_VIEW, CMD_ID_REGISTER_LAYER, STARTUP_CHART_DISCLAIMER), 0);
   // Without a GPS the third page is skipped.
   key(0x2);
