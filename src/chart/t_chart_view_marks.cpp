@@ -241,7 +241,7 @@ void T_CHART_vRenderChartScale(NAV_VIEW_INFO* pNVI, S32 nXPosition, S32 nYPositi
   vBarLine(pBitmap, BAR_DARK_ENTRY, x + 1, y0 + n - 1, x + 5, y0 + n - 1);
 
   char acLabel[48];
-  const char* pcUnits = pRow->sUnits != nullptr ? (*pRow->sUnits)[nCurrentLanguage()] : "";
+  const char* pcUnits = pRow->sUnits != nullptr ? LANGUAGE_pcText(*pRow->sUnits) : "";
   std::snprintf(acLabel, sizeof acLabel, "%s%s", pRow->sNumber != nullptr ? pRow->sNumber : "", pcUnits);
   const S32 nCore = static_cast<S32>(G_FONTS_u32GetCoreHeight(pFont));
   const S32 y = nYPosition - nCore / 2;

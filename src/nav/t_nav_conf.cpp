@@ -96,7 +96,8 @@ void vText(BITMAP* pBitmap, S32 x, S32 y, const char* pc) {
 }  // namespace
 
 void T_NAV_CONF_vSetup(const char* pStatement, NAV_CONF_ACTION pYes, NAV_CONF_ACTION pNo) {
-  T_NAV_CONF_vShowOptions(LANGUAGE_pcText(Confirm), &confirm_icon, pStatement, LANGUAGE_pcText(No), LANGUAGE_pcText(Yes), pNo, pYes);
+  T_NAV_CONF_vShowOptions(LANGUAGE_pcText(Confirm), &confirm_icon, pStatement, LANGUAGE_pcText(No),
+                          LANGUAGE_pcText(Yes), pNo, pYes);
 }
 
 void T_NAV_CONF_vShowOptions(const char* pTitle, const ICON* pTitleIcon, const char* pStatement,

@@ -65,7 +65,6 @@ std::atomic<void (*)(const char*, int, int)> s_pfExit{nullptr};
 BITMAP* s_pSnapshotPreviewImage = nullptr;
 std::atomic<BOOLEAN> s_bSnapshotPreviewImage{FALSE};
 
-
 void vRegisterNotice(DRAW_FUNCTION* pf, LAYER_ID eLayer) {
   (void)U_VIEW_bRegisterLayer(pf, eLayer, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
   T_VIEW_vRequestExpeditedViewUpdate();

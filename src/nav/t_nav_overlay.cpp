@@ -192,7 +192,7 @@ void T_NAV_vRenderOrientationText(NAV_VIEW_INFO* pNVI) {
     anchor.x = pNVI->nWindowWidth - bw - 4;
   }
   const COLOR colour = colEntry(H_KEY_tGet(KEY_SPAL, 0) == 2 ? 40 : 32);
-  G_STRING_vPut(pNVI->pBitmap, colour, &anchor, std_11x14_font_def_ptr.load(), (*pText)[nCurrentLanguage()]);
+  G_STRING_vPut(pNVI->pBitmap, colour, &anchor, std_11x14_font_def_ptr.load(), LANGUAGE_pcText(*pText));
 }
 
 void T_NAV_vDrawChartTwrSelected(NAV_VIEW_INFO* pNVI, const U16* pTwrItemsSelected) {

@@ -172,7 +172,7 @@ S64 T_NAV_s64GroundToMM(const NAV_VIEW_INFO* pNVI, S64 nMetres) {
 void T_NAV_vRingLabel(NAV_VIEW_INFO* pNVI, POINT anchor, const char* pcNumber,
                       const char* const (*pUnit)[NUMBER_OF_LANGUAGES]) {
   char acText[32];
-  (void)snprintf(acText, sizeof acText, "%s%s", pcNumber, (*pUnit)[nCurrentLanguage()]);
+  (void)snprintf(acText, sizeof acText, "%s%s", pcNumber, LANGUAGE_pcText(*pUnit));
   const FONT_DEF* pFont = std_11x14_font_def_ptr.load();
   const S32 w = static_cast<S32>(G_STRING_u32GetWidth(pFont, acText));
   const POINT box{anchor.x - w / 2 + 1, anchor.y - 3};

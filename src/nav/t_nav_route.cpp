@@ -188,8 +188,7 @@ BOOLEAN T_NAV_bStartRouteWithWayptOrigin(U32 nIndex, const POINT* ptOrigin) {
 
   U16 u16Origin = T_NAV_nFindWaypointAtPosition(ptOrigin->x, ptOrigin->y, FALSE);
   if (u16Origin == NAV_NO_ID) {
-    const PHRASE& start = NAV_TEXT::START;
-    WAYPOINT w = sTemporary(*ptOrigin, WAYPOINT1_ICON, LANGUAGE_pcText(start));
+    WAYPOINT w = sTemporary(*ptOrigin, WAYPOINT1_ICON, LANGUAGE_pcText(NAV_TEXT::START));
     u16Origin = T_NAV_nAddWaypoint(&w, FALSE);
   }
   if (s_sState.s16RouteStartWPIndex == -1) {

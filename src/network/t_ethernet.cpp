@@ -155,7 +155,7 @@ void vAlarm(U32 u32Event) {
   *pMsg = {};
   pMsg->header.Cmd = CMD_ID_SET_ALARM;
   pMsg->Priority = pAlarm->ePriority;
-  pMsg->pMessageString = (*pAlarm->pPhrase)[nCurrentLanguage()];
+  pMsg->pMessageString = LANGUAGE_pcText(*pAlarm->pPhrase);
   pMsg->InitialToneID = TONE_GENERAL_ALERT;
   if (L_MBOX_Send(M_ALARM, pMsg, MAIL_PRIORITY, 0) != lsSUCCESS) H_MEMORY_vFree(pMsg);
 }

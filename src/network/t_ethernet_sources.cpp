@@ -406,7 +406,8 @@ void vShowNotFoundIfNoneWasLeft(U32 eType) {
 }  // namespace
 
 const char* T_ETHERNET_vGetModelFromEnum(U32 u32Model) {
-  return u32Model < NET_NAME_ENUM_UNKNOWN ? caNetworkDeviceNames[u32Model] : LANGUAGE_pcText(PHRASE_SOURCE_UNKNOWN_MODEL);
+  return u32Model < NET_NAME_ENUM_UNKNOWN ? caNetworkDeviceNames[u32Model]
+                                          : LANGUAGE_pcText(PHRASE_SOURCE_UNKNOWN_MODEL);
 }
 
 void T_ETHERNET_vSetLocalUniqueId(U32 u32Id) {

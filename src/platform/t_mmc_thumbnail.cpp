@@ -264,7 +264,7 @@ ThumbNail_File_Node* pFindNamedLocked(const char* pcName) {
 
 THUMBNAIL_TYPE eReport(const ThumbNail_File_Node* p, char* pcName, U32* pu32Position) {
   if (p == nullptr) {
-    if (pcName != nullptr) vCopyBounded(pcName, T_MMC_THUMBNAIL_NAME_SIZE, PHRASE_None[nCurrentLanguage()]);
+    if (pcName != nullptr) vCopyBounded(pcName, T_MMC_THUMBNAIL_NAME_SIZE, LANGUAGE_pcText(PHRASE_None));
     return THUMBNAIL_NONE;
   }
   if (pcName != nullptr) snprintf(pcName, T_MMC_THUMBNAIL_NAME_SIZE, "%s%s", p->cFilePath, p->cFileName);

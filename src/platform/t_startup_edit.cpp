@@ -315,7 +315,7 @@ BOOLEAN T_STARTUP_EDIT_bHandleKey(U32 u32Key, CURSOR_POSITION eCursor, U32 u32Co
       e.nPosition = 0;
       vClick();
     } else if (e.bDirty) {
-      T_STARTUP_EDIT_vConfirmationSetup(PHRASE_Save_Changes[nCurrentLanguage()], T_STARTUP_EDIT_vEditSave,
+      T_STARTUP_EDIT_vConfirmationSetup(LANGUAGE_pcText(PHRASE_Save_Changes), T_STARTUP_EDIT_vEditSave,
                                         T_STARTUP_EDIT_vEditCancel);
       vClick();
     } else {
@@ -489,7 +489,7 @@ void T_STARTUP_EDIT_vDrawIPAddressSetup(BITMAP* pBitmap) {
   const S32 x0 = (pBitmap->pixels_wide - static_cast<S32>(PANEL_W)) / 2;
   const S32 y0 = (pBitmap->pixels_high - static_cast<S32>(PANEL_H)) / 2 - 16;
   // Title box over the panel.
-  const char* pcTitle = PHRASE_IP_Address_Setup[nCurrentLanguage()];
+  const char* pcTitle = LANGUAGE_pcText(PHRASE_IP_Address_Setup);
   POINT ptTitle{x0, y0 + static_cast<S32>(PANEL_H) + 2};
   G_BOX_vDrawRoundedFilled(pBitmap, colTable(128), &ptTitle, PANEL_W, 30, 6);
   vDoubleOutline(pBitmap, colTable(130), x0, ptTitle.y, PANEL_W, 30, 6);

@@ -294,7 +294,7 @@ void vValueUnits(BITMAP* p, S32 xRight, S32 y, const char* pcValue, const char* 
   if (pcUnits != nullptr) vPut(p, xRight - wu, y, pcUnits);
 }
 
-const char* pcUnits() { return NAV_OVERLAY_TEXT::nm[nCurrentLanguage()]; }
+const char* pcUnits() { return LANGUAGE_pcText(NAV_OVERLAY_TEXT::nm); }
 
 U32 u32PairOf(FOURCHARID fcid) { return fcid == KEY_CRV2 ? 2 : 1; }
 

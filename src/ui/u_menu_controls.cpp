@@ -282,7 +282,7 @@ void U_PALETTE_vRegisterMenuItem() {}
 
 namespace {
 
-const char* pcPhrase(MENU_NAME p) { return p != nullptr ? (*p)[nCurrentLanguage()] : nullptr; }
+const char* pcPhrase(MENU_NAME p) { return p != nullptr ? LANGUAGE_pcText(*p) : nullptr; }
 
 U_MENU_RANGE sRange(DB_DATA_TYPE minV, DB_DATA_TYPE maxV, DATA_FORMAT f, MENU_NAME pLeft, MENU_NAME pRight,
                     const char* pcMin, const char* pcMax, U8 u8Precision) {
