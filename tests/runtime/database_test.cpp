@@ -15,7 +15,7 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
-#include "runtime/l_mem.h"
+#include "pool_blocks.h"
 #include "test_support.h"
 
 namespace {
@@ -172,26 +172,19 @@ TEST_F(Database, ChangedAndUpdatedSubscribers) {
   EXPECT_EQ(Drain(MB_A).size(), 1u);
 }
 
-// Blocks free in all pools, those kept by threads included.
-S32 FreeBlocks() {
-  S32 n = 0;
-  for (U32 u32Pool = 1; u32Pool <= H_MEMORY_NUM_POOLS; ++u32Pool) n += L_MEM_s32Available(H_MEMORY_sPoolMap(u32Pool));
-  return n;
-}
-
 // Starting the table afresh hands its subscriber lists back to the pools and
 // forgets them: a new element of the same key tells nobody.
 TEST_F(Database, AFreshStartReturnsEverySubscription) {
-  const S32 nFree = FreeBlocks();
+  const S32 nFree = TEST_s32FreePoolBlocks();
   for (int nRound = 0; nRound < 3; ++nRound) {
     for (U32 i = 0; i < 300; ++i) {
       const FOURCHARID id = MAKE_FCID("S000") + i;
       ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(id, MB_A, TRUE, FALSE, FALSE));
       ASSERT_TRUE(H_DATABASE_bRegisterForDataWithConditions(id, MB_B, TRUE, FALSE, FALSE));
     }
-    EXPECT_LT(FreeBlocks(), nFree);
+    EXPECT_LT(TEST_s32FreePoolBlocks(), nFree);
     H_DATABASE_vInit();
-    EXPECT_EQ(FreeBlocks(), nFree) << "round " << nRound;
+    EXPECT_EQ(TEST_s32FreePoolBlocks(), nFree) << "round " << nRound;
   }
   EXPECT_FALSE(H_DATABASE_bUpdateValueU32(MAKE_FCID("S000"), 1, P_NORMAL));
   EXPECT_TRUE(Drain(MB_A).empty());

@@ -8,7 +8,7 @@
 
 #include "generated/g_tasks.h"
 #include "navdb/t_nav_twr.h"
-#include "runtime/l_mem.h"
+#include "pool_blocks.h"
 #include "review_fixture.h"
 #include "test_png.h"
 #include "test_wait.h"
@@ -176,13 +176,6 @@ int IdleBuffers() {
   return static_cast<int>(v.size());
 }
 
-// Blocks free in the pools, to see a message given back.
-S32 FreeBlocks() {
-  S32 n = 0;
-  for (U32 u = 1; u <= H_MEMORY_NUM_POOLS; ++u) n += L_MEM_s32Available(H_MEMORY_sPoolMap(u));
-  return n;
-}
-
 // A stored picture loaded for another task: the card task draws it into a
 // bitmap over a display buffer and signals the caller's semaphore; the
 // request is freed by the card task. Without the card task nothing is sent
@@ -194,7 +187,7 @@ TEST_F(Capture, StoredPictureIsLoadedOnRequest) {
   Sync();
   PumpView();
   const int nIdle = IdleBuffers();
-  const S32 nFree = FreeBlocks();
+  const S32 nFree = TEST_s32FreePoolBlocks();
   BITMAP* pBitmap = nullptr;
   ASSERT_TRUE(T_VIEW_bRequestSnapshotImage(&pBitmap, Snapshot("S00003.DAT").c_str(), CBUGSEMA2));
   ASSERT_NE(pBitmap, nullptr);
@@ -204,8 +197,8 @@ TEST_F(Capture, StoredPictureIsLoadedOnRequest) {
   PumpView();
   // The card task frees the request after it signals, so its block may come
   // back a moment later.
-  EXPECT_TRUE(test_wait::WaitFor([&] { return FreeBlocks() == nFree - 1; }))
-      << "only the bitmap's header is still taken: " << FreeBlocks() << " free, not " << nFree - 1;
+  EXPECT_TRUE(test_wait::WaitFor([&] { return TEST_s32FreePoolBlocks() == nFree - 1; }))
+      << "only the bitmap's header is still taken: " << TEST_s32FreePoolBlocks() << " free, not " << nFree - 1;
   EXPECT_EQ(IdleBuffers(), nIdle - 1);
   H_DISPLAY_vFreeDisplayBuffer(pBitmap->pBuffer);
   G_BUFFERS_vFreeFullScreenBitmapHeader(pBitmap);
@@ -215,7 +208,7 @@ TEST_F(Capture, StoredPictureIsLoadedOnRequest) {
   EXPECT_FALSE(T_VIEW_bRequestSnapshotImage(&pBitmap, Snapshot("S00003.DAT").c_str(), CBUGSEMA2));
   EXPECT_EQ(pBitmap, nullptr);
   EXPECT_EQ(IdleBuffers(), nIdle) << "the buffer went back";
-  EXPECT_TRUE(test_wait::WaitFor([&] { return FreeBlocks() == nFree; })) << FreeBlocks() << " free, not " << nFree;
+  EXPECT_TRUE(test_wait::WaitFor([&] { return TEST_s32FreePoolBlocks() == nFree; })) << TEST_s32FreePoolBlocks() << " free, not " << nFree;
 }
 
 // Bitmaps over display buffers exist only while a buffer is idle.

@@ -5,9 +5,9 @@
 #include "generated/g_mailboxes.h"
 #include "generated/keys/g_keys_platform.h"
 #include "generated/keys/g_keys_ui.h"
+#include "pool_blocks.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
-#include "runtime/l_mem.h"
 #include "ui/u_view.h"
 
 namespace {
@@ -15,13 +15,6 @@ namespace {
 const char* const s_apcPlay[22] = {"Playback"};
 
 void vDrawNothing(BITMAP*, WINDOW_SPECIFICATION*) {}
-
-// Free blocks over all pools: a request that fails must leave none behind.
-S32 s32FreeBlocks() {
-  S32 n = 0;
-  for (U32 i = 1; i <= H_MEMORY_NUM_POOLS; ++i) n += L_MEM_s32Available(H_MEMORY_sPoolMap(i));
-  return n;
-}
 
 class ViewRequests : public ::testing::Test {
  protected:
@@ -89,7 +82,7 @@ TEST_F(ViewRequests, UnregisterNamesLayerAndPane) {
 // Without a valid published mailbox nothing is sent; a mailbox that refuses the
 // message gets FALSE and the message back in its pool.
 TEST_F(ViewRequests, UnpublishedOrRefusingMailboxGivesFalseAndLeaksNothing) {
-  const S32 s32Before = s32FreeBlocks();
+  const S32 s32Before = TEST_s32FreePoolBlocks();
   EXPECT_FALSE(U_VIEW_bRegisterLayer(vDrawNothing, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr, nullptr,
                                      nullptr));
   EXPECT_FALSE(U_VIEW_bUnRegisterLayer(CHART_VIEW_PRIORITY));
@@ -104,7 +97,7 @@ TEST_F(ViewRequests, UnpublishedOrRefusingMailboxGivesFalseAndLeaksNothing) {
   EXPECT_FALSE(U_VIEW_bRegisterLayerSplit(vDrawNothing, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr,
                                           nullptr, nullptr, SPLIT_LEFT_WINDOW, 0));
   EXPECT_FALSE(U_VIEW_bUnRegisterLayerSplit(CHART_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
-  EXPECT_EQ(s32FreeBlocks(), s32Before);
+  EXPECT_EQ(TEST_s32FreePoolBlocks(), s32Before);
 }
 
 TEST_F(ViewRequests, CurrentViewAndSplitFallBackWhenUnset) {
